@@ -1,0 +1,31 @@
+# Build helpers shared by every folder of the tree.
+
+# Adds every immediate sub-folder that has a CMakeLists.txt. Each folder lists
+# its own sources, so modules can be added without touching their parents.
+function(tarnwick_add_subdirs)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tarnwick_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# One GoogleTest executable, registered with CTest test by test. Tests start
+# in their own build folder; tests that touch files make their own temporary
+# working directory (tests/support/TestSupport.h).
+function(tarnwick_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarnwick_test_support
+                        GTest::gtest GTest::gtest_main dep::threads)
+  set(props TIMEOUT 300)
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,56 @@
+#pragma once
+// Type-erased owner of one value. Readers name the type under which the value
+// was stored; the type is not checked (each user reads what it wrote).
+#include <utility>
+
+namespace Zelk {
+
+class Any {
+public:
+    class Placeholder {
+    public:
+        virtual ~Placeholder() {}
+        virtual Placeholder* Clone() const = 0;
+    };
+
+    template <class T>
+    class Holder : public Placeholder {
+    public:
+        explicit Holder(const T& value) : m_value(value) {}
+        Placeholder* Clone() const override { return new Holder<T>(m_value); }
+        T m_value;
+    };
+
+    Any() : m_content(nullptr) {}
+    template <class T>
+    Any(const T& value) : m_content(new Holder<T>(value)) {}
+    Any(const Any& other) : m_content(other.m_content ? other.m_content->Clone() : nullptr) {}
+    Any(Any&& other) noexcept : m_content(other.m_content) { other.m_content = nullptr; }
+    ~Any() { delete m_content; }
+
+    Any& operator=(const Any& other)
+    {
+        if (this != &other) {
+            Any copy(other);
+            std::swap(m_content, copy.m_content);
+        }
+        return *this;
+    }
+    Any& operator=(Any&& other) noexcept
+    {
+        std::swap(m_content, other.m_content);
+        return *this;
+    }
+
+    bool IsEmpty() const { return m_content == nullptr; }
+
+    template <class T>
+    T& Get() { return static_cast<Holder<T>*>(m_content)->m_value; }
+    template <class T>
+    const T& Get() const { return static_cast<const Holder<T>*>(m_content)->m_value; }
+
+private:
+    Placeholder* m_content;
+};
+
+} // namespace Zelk

@@ -1,0 +1,73 @@
+#include "support/TestSupport.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace TestSupport {
+
+ScopedTempDir::ScopedTempDir()
+{
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof(buf))) m_previous = buf;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-test-XXXXXX").string();
+    std::vector<char> tmpl(pattern.begin(), pattern.end());
+    tmpl.push_back('\0');
+    if (mkdtemp(tmpl.data())) {
+        m_path = tmpl.data();
+        if (chdir(m_path.c_str()) != 0) m_path.clear();
+    }
+}
+
+ScopedTempDir::~ScopedTempDir()
+{
+    if (!m_previous.empty() && chdir(m_previous.c_str()) != 0) {
+        // Nothing sensible to do; the directory is still removed below.
+    }
+    if (!m_path.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+}
+
+bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool WriteFileText(const std::string& path, const std::string& text)
+{
+    return WriteFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+std::vector<unsigned char> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadFileText(const std::string& path)
+{
+    std::vector<unsigned char> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool MakeDirs(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return !ec;
+}
+
+std::string SourceDir() { return TARNWICK_SOURCE_DIR; }
+std::string BinaryDir() { return TARNWICK_BINARY_DIR; }
+
+} // namespace TestSupport

@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers shared by the test programs.
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// Makes a fresh directory under the system temporary folder and, while it
+// lives, makes it the working directory; removes it (recursively) afterwards.
+class ScopedTempDir {
+public:
+    ScopedTempDir();
+    ~ScopedTempDir();
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+// Whole-file helpers on native paths (tests only; the engine goes through its VFS).
+bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+bool WriteFileText(const std::string& path, const std::string& text);
+std::vector<unsigned char> ReadFileBytes(const std::string& path);
+std::string ReadFileText(const std::string& path);
+bool MakeDirs(const std::string& path);
+
+// Root of the source tree and of the build tree.
+std::string SourceDir();
+std::string BinaryDir();
+
+} // namespace TestSupport
