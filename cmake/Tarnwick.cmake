@@ -3,7 +3,7 @@
 # Adds every immediate sub-folder that has a CMakeLists.txt. Each folder lists
 # its own sources, so modules can be added without touching their parents.
 function(tarnwick_add_subdirs)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
