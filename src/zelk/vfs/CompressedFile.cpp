@@ -1,0 +1,275 @@
+#include "zelk/vfs/CompressedFile.h"
+
+#include <lzma.h>
+
+#include <cstring>
+#include <new>
+
+namespace Zelk {
+
+namespace {
+
+const uint32_t PROPERTIES_LIMIT = 9 * 5 * 5;
+const uint32_t MIN_DICTIONARY = 4096;
+const uint32_t SKIP_BUFFER_SIZE = 512;
+
+uint32_t ReadLE32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+// The LZMA decoder with its input buffer, pulling input from the source.
+struct CompressedFile::Decoder {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    lzma_options_lzma options;
+    lzma_filter filters[2];
+    uint8_t input[INPUT_BUFFER_SIZE];
+    bool sourceEnded = false;
+
+    ~Decoder() { lzma_end(&stream); }
+};
+
+CompressedFile::CompressedFile()
+    : m_decoder(nullptr), m_length(0), m_position(0), m_produced(0), m_currentBlock(-1),
+      m_dataBase(0), m_blockSize(0), m_compressed(true), m_table(nullptr), m_blockCount(0)
+{
+}
+
+CompressedFile::~CompressedFile()
+{
+    Close();
+}
+
+bool CompressedFile::Close()
+{
+    delete[] m_table;
+    m_table = nullptr;
+    delete m_decoder;
+    m_decoder = nullptr;
+    m_blockCount = 0;
+    m_length = 0;
+    m_position = 0;
+    m_produced = 0;
+    m_currentBlock = -1;
+    return true;
+}
+
+bool CompressedFile::ReadExact(void* buffer, uint32_t size)
+{
+    return m_source->Read(buffer, size) == static_cast<int32_t>(size);
+}
+
+bool CompressedFile::ResetDecoder()
+{
+    m_decoder->stream.avail_in = 0;
+    m_decoder->stream.next_in = nullptr;
+    m_decoder->sourceEnded = false;
+    return lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) == LZMA_OK;
+}
+
+bool CompressedFile::Open(SeekableStream* source)
+{
+    Close();
+    m_source = source;
+    if (!source) return false;
+
+    uint8_t header[HEADER_SIZE];
+    if (!ReadExact(header, HEADER_SIZE)) return false;
+    uint32_t dataBase = ReadLE32(header);
+    uint32_t blockSize = ReadLE32(header + 4);
+    int64_t tableSize = static_cast<int32_t>(ReadLE32(header + 8));
+    uint32_t props = header[12];
+    uint32_t dictSize = ReadLE32(header + 13);
+    if (props >= PROPERTIES_LIMIT || blockSize == 0) return false;
+
+    uint64_t tableBytes = tableSize < 0 ? static_cast<uint64_t>(-tableSize) : static_cast<uint64_t>(tableSize);
+    uint32_t count = static_cast<uint32_t>(tableBytes / 4);
+    uint64_t sourceLength = source->Length();
+    // Every block holds at least one stored byte, so a table can't list more
+    // blocks than the source has bytes; this bounds the allocation below.
+    if (count == 0 || count > sourceLength || dataBase > sourceLength) return false;
+
+    // One LZMA stream never yields more than a block or the table, so a larger
+    // dictionary would never be used.
+    uint64_t longest = blockSize > count * 4ull ? blockSize : count * 4ull;
+    if (dictSize == 0) dictSize = 1;
+    if (dictSize > longest) dictSize = static_cast<uint32_t>(longest);
+    if (dictSize < MIN_DICTIONARY) dictSize = MIN_DICTIONARY;
+
+    m_decoder = new (std::nothrow) Decoder;
+    m_table = new (std::nothrow) uint32_t[count];
+    if (!m_decoder || !m_table) {
+        Close();
+        return false;
+    }
+    memset(&m_decoder->options, 0, sizeof(m_decoder->options));
+    m_decoder->options.dict_size = dictSize;
+    m_decoder->options.lc = props % 9;
+    m_decoder->options.lp = (props / 9) % 5;
+    m_decoder->options.pb = props / 45;
+    m_decoder->filters[0].id = LZMA_FILTER_LZMA1;
+    m_decoder->filters[0].options = &m_decoder->options;
+    m_decoder->filters[1].id = LZMA_VLI_UNKNOWN;
+    m_decoder->filters[1].options = nullptr;
+
+    uint8_t* raw = reinterpret_cast<uint8_t*>(m_table);
+    uint32_t rawSize = count * 4;
+    bool tableOk;
+    if (tableSize >= 0) tableOk = ResetDecoder() && Decode(raw, rawSize) == rawSize;
+    else tableOk = ReadExact(raw, rawSize);
+    if (!tableOk) {
+        Close();
+        return false;
+    }
+
+    bool anyCompressed = false;
+    uint32_t previousEnd = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entry = ReadLE32(raw + i * 4);
+        m_table[i] = entry;
+        uint32_t end = entry & BLOCK_END_MASK;
+        if (end < previousEnd || end > sourceLength - dataBase) {
+            Close();
+            return false;
+        }
+        previousEnd = end;
+        if (entry & BLOCK_COMPRESSED) anyCompressed = true;
+    }
+
+    uint64_t length;
+    if (anyCompressed) {
+        length = static_cast<uint64_t>(blockSize) * count;
+        // The decoder must accept these properties before any block needs it.
+        if (length > UINT32_MAX || !ResetDecoder()) {
+            Close();
+            return false;
+        }
+    } else {
+        length = sourceLength;
+    }
+
+    m_blockCount = count;
+    m_blockSize = blockSize;
+    m_dataBase = dataBase;
+    m_length = static_cast<uint32_t>(length);
+    m_position = 0;
+    m_produced = 0;
+    m_currentBlock = -1;
+    m_compressed = true;
+    return true;
+}
+
+uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
+{
+    lzma_stream& stream = m_decoder->stream;
+    stream.next_out = out;
+    stream.avail_out = count;
+    while (stream.avail_out > 0) {
+        if (stream.avail_in == 0 && !m_decoder->sourceEnded) {
+            int32_t got = m_source->Read(m_decoder->input, INPUT_BUFFER_SIZE);
+            if (got <= 0) {
+                m_decoder->sourceEnded = true;
+                got = 0;
+            }
+            stream.next_in = m_decoder->input;
+            stream.avail_in = static_cast<size_t>(got);
+        }
+        size_t outBefore = stream.avail_out;
+        size_t inBefore = stream.avail_in;
+        lzma_ret ret = lzma_code(&stream, LZMA_RUN);
+        if (ret != LZMA_OK) break;
+        if (stream.avail_out == outBefore && stream.avail_in == inBefore && m_decoder->sourceEnded) break;
+    }
+    return count - static_cast<uint32_t>(stream.avail_out);
+}
+
+bool CompressedFile::StartBlock(uint32_t block)
+{
+    uint32_t start = block == 0 ? 0 : (m_table[block - 1] & BLOCK_END_MASK);
+    m_currentBlock = -1;
+    m_produced = 0;
+    m_compressed = (m_table[block] & BLOCK_COMPRESSED) != 0;
+    uint64_t target = static_cast<uint64_t>(m_dataBase) + start;
+    if (target > INT32_MAX || !m_source->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_SET)) return false;
+    if (m_compressed && !ResetDecoder()) return false;
+    m_currentBlock = static_cast<int32_t>(block);
+    return true;
+}
+
+// Produces chunk bytes at offset of the current block into out; returns the
+// count produced, short when the block's data is damaged or missing.
+uint32_t CompressedFile::ReadFromBlock(uint8_t* out, uint32_t offset, uint32_t chunk)
+{
+    if (m_compressed) {
+        uint8_t scratch[SKIP_BUFFER_SIZE];
+        while (m_produced < offset) {
+            uint32_t skip = offset - m_produced;
+            if (skip > SKIP_BUFFER_SIZE) skip = SKIP_BUFFER_SIZE;
+            uint32_t got = Decode(scratch, skip);
+            m_produced += got;
+            if (got < skip) return 0;
+        }
+        uint32_t got = Decode(out, chunk);
+        m_produced += got;
+        return got;
+    }
+    if (m_produced < offset) {
+        uint32_t gap = offset - m_produced;
+        if (gap > INT32_MAX || !m_source->Seek(static_cast<int32_t>(gap), SEEK_ORIGIN_CUR)) return 0;
+        m_produced = offset;
+    }
+    int32_t got = m_source->Read(out, chunk);
+    if (got <= 0) return 0;
+    m_produced += static_cast<uint32_t>(got);
+    return static_cast<uint32_t>(got);
+}
+
+int32_t CompressedFile::Read(void* buffer, uint32_t size)
+{
+    if (!m_table || m_position >= m_length) return 0;
+    uint32_t n = m_length - m_position;
+    if (size < n) n = size;
+    if (n > INT32_MAX) n = INT32_MAX;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint32_t total = 0;
+    while (n > 0) {
+        uint32_t block = m_position / m_blockSize;
+        uint32_t offset = m_position % m_blockSize;
+        if (block >= m_blockCount) break;
+        bool resume = static_cast<int32_t>(block) == m_currentBlock && offset >= m_produced;
+        if (!resume && !StartBlock(block)) break;
+        uint32_t chunk = m_blockSize - offset;
+        if (chunk > n) chunk = n;
+        uint32_t got = ReadFromBlock(out, offset, chunk);
+        out += got;
+        m_position += got;
+        total += got;
+        n -= got;
+        if (got < chunk) {
+            // The decoder state is unusable after an error; start over next time.
+            m_currentBlock = -1;
+            break;
+        }
+    }
+    return static_cast<int32_t>(total);
+}
+
+bool CompressedFile::Seek(int32_t offset, int32_t origin)
+{
+    int64_t target;
+    switch (origin) {
+    case SEEK_ORIGIN_SET: target = offset; break;
+    case SEEK_ORIGIN_CUR: target = static_cast<int64_t>(m_position) + offset; break;
+    case SEEK_ORIGIN_END: target = static_cast<int64_t>(m_length) + offset; break;
+    default: return true;
+    }
+    if (target < 0) target = 0;
+    if (target > m_length) target = m_length;
+    m_position = static_cast<uint32_t>(target);
+    return true;
+}
+
+} // namespace Zelk

@@ -1,0 +1,118 @@
+#include "zelk/vfs/PakMount.h"
+
+#include "zelk/vfs/VirtualFile.h"
+#include "zelk/vfs/doruvori/DoruvoriFile.h"
+
+namespace Zelk {
+
+namespace {
+
+uint32_t ReadLE32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Byte-wise comparison with ASCII letters folded to lower case.
+int CompareNames(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int ca = VfsMount::FoldAscii(static_cast<unsigned char>(*a));
+        int cb = VfsMount::FoldAscii(static_cast<unsigned char>(*b));
+        if (ca != cb) return ca - cb;
+        if (ca == 0) return 0;
+    }
+}
+
+} // namespace
+
+PakMount::PakMount(const char* path, const char* prefix, uint32_t flags) : VfsMount(prefix, flags)
+{
+    SmartPtr<DoruvoriFile> file = new DoruvoriFile;
+    file->OpenRead(path);
+    if (file->IsOpen() && m_stream.Open(file.Get())) ReadDirectory();
+}
+
+PakMount::PakMount(SeekableStream* stream, const char* prefix, uint32_t flags) : VfsMount(prefix, flags)
+{
+    if (stream && m_stream.Open(stream)) ReadDirectory();
+}
+
+// Reads and checks the directory; anything inconsistent leaves it empty so a
+// damaged archive answers no lookups instead of reading out of bounds.
+void PakMount::ReadDirectory()
+{
+    uint8_t word[4];
+    if (m_stream.Read(word, 4) != 4) return;
+    int32_t count = static_cast<int32_t>(ReadLE32(word));
+    if (count < 1 || static_cast<uint32_t>(count) > MAX_ENTRIES) return;
+    uint64_t length = m_stream.Length();
+    uint64_t directoryEnd = 8 + static_cast<uint64_t>(count) * ENTRY_SIZE;
+    if (directoryEnd > length) return;
+
+    std::vector<uint8_t> raw(static_cast<size_t>(count) * ENTRY_SIZE);
+    if (m_stream.Read(raw.data(), static_cast<uint32_t>(raw.size())) != static_cast<int32_t>(raw.size())) return;
+    if (m_stream.Read(word, 4) != 4) return;
+    uint32_t blobSize = ReadLE32(word);
+    if (blobSize == 0 || blobSize > MAX_NAME_BLOB || blobSize > length - directoryEnd) return;
+    std::vector<char> names(blobSize);
+    if (m_stream.Read(names.data(), blobSize) != static_cast<int32_t>(blobSize)) return;
+    // Every name must end inside the blob.
+    if (names[blobSize - 1] != 0) return;
+
+    std::vector<PakEntry> entries(static_cast<size_t>(count));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        PakEntry& entry = entries[i];
+        entry.nameOffset = ReadLE32(&raw[i * ENTRY_SIZE]);
+        entry.dataOffset = ReadLE32(&raw[i * ENTRY_SIZE + 4]);
+        entry.size = ReadLE32(&raw[i * ENTRY_SIZE + 8]);
+        if (entry.nameOffset >= blobSize) return;
+        if (static_cast<uint64_t>(entry.dataOffset) + entry.size > length) return;
+        // The lookup is a binary search: the order must hold.
+        if (i > 0 && CompareNames(&names[entries[i - 1].nameOffset], &names[entry.nameOffset]) > 0) return;
+    }
+    m_entries.swap(entries);
+    m_names.swap(names);
+}
+
+const PakEntry* PakMount::Find(const char* path) const
+{
+    if (!path) return nullptr;
+    int64_t low = 0;
+    int64_t high = static_cast<int64_t>(m_entries.size()) - 1;
+    while (low <= high) {
+        int64_t mid = low + (high - low) / 2;
+        const PakEntry& entry = m_entries[static_cast<size_t>(mid)];
+        int order = CompareNames(path, m_names.data() + entry.nameOffset);
+        if (order == 0) return &entry;
+        if (order < 0) high = mid - 1;
+        else low = mid + 1;
+    }
+    return nullptr;
+}
+
+File* PakMount::OpenRead(const char* path)
+{
+    const PakEntry* entry = Find(path);
+    if (!entry) return nullptr;
+    return new VirtualFile(this, entry);
+}
+
+int32_t PakMount::ReadEntry(const PakEntry& entry, uint32_t position, void* buffer, uint32_t size)
+{
+    if (position >= entry.size) return 0;
+    uint32_t n = entry.size - position;
+    if (size < n) n = size;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint64_t target = static_cast<uint64_t>(entry.dataOffset) + position;
+    m_stream.Seek(0, SEEK_ORIGIN_SET);
+    // Positions above 2 GiB need two relative steps: offsets are signed.
+    while (target > 0) {
+        uint32_t step = target > INT32_MAX ? INT32_MAX : static_cast<uint32_t>(target);
+        m_stream.Seek(static_cast<int32_t>(step), SEEK_ORIGIN_CUR);
+        target -= step;
+    }
+    return m_stream.Read(buffer, n);
+}
+
+} // namespace Zelk

@@ -1,0 +1,82 @@
+#include "zelk/vfs/posix/PosixFile.h"
+
+namespace Zelk {
+
+PosixFile::~PosixFile()
+{
+    g_vfsAccess = 1;
+    if (m_file) fclose(m_file);
+}
+
+bool PosixFile::OpenMode(const char* path, const char* mode)
+{
+    Close();
+    if (!path) return false;
+    m_file = fopen(path, mode);
+    return m_file != nullptr;
+}
+
+bool PosixFile::OpenRead(const char* path) { return OpenMode(path, "rb"); }
+bool PosixFile::OpenWrite(const char* path) { return OpenMode(path, "wb"); }
+bool PosixFile::OpenAppend(const char* path) { return OpenMode(path, "ab"); }
+
+int32_t PosixFile::Read(void* buffer, uint32_t size)
+{
+    if (!m_file) return 0;
+    g_vfsAccess = 1;
+    if (size > INT32_MAX) size = INT32_MAX;
+    return static_cast<int32_t>(fread(buffer, 1, size, m_file));
+}
+
+int32_t PosixFile::Write(const void* data, uint32_t size)
+{
+    if (!m_file) return 0;
+    g_vfsAccess = 1;
+    if (size > INT32_MAX) size = INT32_MAX;
+    return static_cast<int32_t>(fwrite(data, 1, size, m_file));
+}
+
+bool PosixFile::Seek(int32_t offset, int32_t origin)
+{
+    if (!m_file) return false;
+    int whence;
+    switch (origin) {
+    case SEEK_ORIGIN_SET: whence = SEEK_SET; break;
+    case SEEK_ORIGIN_CUR: whence = SEEK_CUR; break;
+    case SEEK_ORIGIN_END: whence = SEEK_END; break;
+    default: return false;
+    }
+    g_vfsAccess = 1;
+    return fseek(m_file, offset, whence) == 0;
+}
+
+uint32_t PosixFile::Tell()
+{
+    if (!m_file) return 0;
+    g_vfsAccess = 1;
+    long pos = ftell(m_file);
+    return pos < 0 ? 0 : static_cast<uint32_t>(pos);
+}
+
+uint32_t PosixFile::Length()
+{
+    if (!m_file) return 0;
+    g_vfsAccess = 1;
+    long pos = ftell(m_file);
+    if (pos < 0 || fseek(m_file, 0, SEEK_END) != 0) return 0;
+    long end = ftell(m_file);
+    fseek(m_file, pos, SEEK_SET);
+    return end < 0 ? 0 : static_cast<uint32_t>(end);
+}
+
+bool PosixFile::Close()
+{
+    if (m_file) {
+        g_vfsAccess = 1;
+        fclose(m_file);
+        m_file = nullptr;
+    }
+    return true;
+}
+
+} // namespace Zelk

@@ -1,0 +1,37 @@
+#pragma once
+// A native file of the device through the C library's buffered files.
+#include <cstdio>
+
+#include "zelk/base/IOStream.h"
+
+namespace Zelk {
+
+class PosixFile : public File {
+public:
+    PosixFile() : m_file(nullptr) {}
+    ~PosixFile() override;
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    int32_t Read(void* buffer, uint32_t size) override;
+    int32_t Write(const void* data, uint32_t size) override;
+    bool IsOpen() override { return m_file != nullptr; }
+    bool Seek(int32_t offset, int32_t origin) override;
+    uint32_t Tell() override;
+    uint32_t Length() override;
+    // Each open first closes a handle held from before.
+    bool OpenWrite(const char* path) override;
+    bool OpenRead(const char* path) override;
+    bool OpenAppend(const char* path) override;
+    // The C library's buffers are written at close.
+    bool Flush() override { return true; }
+    virtual bool Close();
+
+protected:
+    bool OpenMode(const char* path, const char* mode);
+
+private:
+    FILE* m_file;
+};
+
+} // namespace Zelk

@@ -1,0 +1,105 @@
+// Archives written by the packer read back byte-identical through the file
+// system, by exact and differently-cased names, sequentially and with seeks.
+#include <gtest/gtest.h>
+
+#include "VfsTestSupport.h"
+#include "support/TestSupport.h"
+#include "zelk/vfs/PakMount.h"
+#include "zelk/vfs/Vfs.h"
+
+using namespace Zelk;
+using VfsTest::MakeData;
+using VfsTest::ReadAll;
+
+namespace {
+
+struct PackForm {
+    const char* label;
+    uint32_t blockSize;
+    bool rawTable;
+    bool allStored;
+    bool mixed;
+};
+
+void PrintTo(const PackForm& form, std::ostream* os) { *os << form.label; }
+
+class PakRoundTrip : public ::testing::TestWithParam<PackForm> {
+protected:
+    void SetUp() override
+    {
+        const PackForm& form = GetParam();
+        m_entries = {
+            {"ui/game/hud/chest_time.png", MakeData(5000, 1)},
+            {"Data/Lua/EntityDB.lua", MakeData(20000, 2)},
+            {"sound/noise.ogg", MakeData(9000, 3, true)},
+            {"empty.txt", {}},
+            {"a", MakeData(1, 4)},
+        };
+        PakPack::Options options;
+        options.blockSize = form.blockSize;
+        options.rawTable = form.rawTable;
+        options.allStored = form.allStored;
+        if (form.mixed) options.storeBlock = [](uint32_t block) { return block % 3 == 1; };
+        VfsTest::InstallArchive("res.pak", VfsTest::Pack(m_entries, options));
+        Vfs::Init();
+        ASSERT_NE(Vfs::MountPak("res.pak", "", 0), nullptr);
+    }
+    void TearDown() override { Vfs::Shutdown(); }
+
+    TestSupport::ScopedTempDir m_dir;
+    std::vector<PakPack::Entry> m_entries;
+};
+
+std::string Upper(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST_P(PakRoundTrip, EveryEntryReadsBackByExactAndFoldedName)
+{
+    for (const PakPack::Entry& entry : m_entries) {
+        for (const std::string& name : {entry.name, Upper(entry.name)}) {
+            SmartPtr<File> file = Vfs::Open(name.c_str());
+            ASSERT_TRUE(file) << name;
+            EXPECT_EQ(file->Length(), entry.data.size()) << name;
+            EXPECT_EQ(ReadAll(file.Get(), 777), entry.data) << name;
+        }
+    }
+    EXPECT_FALSE(SmartPtr<File>(Vfs::Open("ui/game/hud/chest_time.pn")));
+    EXPECT_FALSE(SmartPtr<File>(Vfs::Open("zzz")));
+}
+
+TEST_P(PakRoundTrip, SeeksLandInsideBlocksForwardAndBackward)
+{
+    const std::vector<uint8_t>& data = m_entries[1].data;
+    SmartPtr<File> file = Vfs::Open("data/lua/entitydb.lua");
+    ASSERT_TRUE(file);
+    uint32_t bs = GetParam().blockSize;
+    // Forward within a block, backward within it, across a boundary, and back
+    // to an earlier block.
+    const uint32_t positions[] = {100, 5000, 100, bs - 4, 3 * bs + 7, 2, 19990, bs + 1};
+    for (uint32_t pos : positions) {
+        if (pos >= data.size()) continue;
+        ASSERT_TRUE(file->Seek(static_cast<int32_t>(pos), SEEK_ORIGIN_SET));
+        uint8_t buffer[10] = {};
+        uint32_t want = std::min<uint32_t>(10, static_cast<uint32_t>(data.size()) - pos);
+        ASSERT_EQ(file->Read(buffer, 10), static_cast<int32_t>(want)) << pos;
+        EXPECT_TRUE(std::equal(buffer, buffer + want, data.begin() + pos)) << pos;
+        EXPECT_EQ(file->Tell(), pos + want);
+    }
+}
+
+const PackForm FORMS[] = {
+    {"CompressedTable", 4096, false, false, false},
+    {"RawTable", 4096, true, false, false},
+    {"AllStored", 4096, true, true, false},
+    {"MixedStoredBlocks", 4096, false, false, true},
+    {"TinyBlocks", 512, false, false, true},
+    {"OneBlock", 1 << 20, false, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, PakRoundTrip, ::testing::ValuesIn(FORMS),
+                         [](const ::testing::TestParamInfo<PackForm>& info) { return info.param.label; });
+
+} // namespace

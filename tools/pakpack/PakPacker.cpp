@@ -1,0 +1,163 @@
+#include "PakPacker.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+
+namespace PakPack {
+
+namespace {
+
+void PutLE32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void SetLE32(std::vector<uint8_t>& out, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+int Fold(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+} // namespace
+
+int CompareNames(const std::string& a, const std::string& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int ca = Fold(static_cast<unsigned char>(a[i]));
+        int cb = Fold(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca - cb;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool BuildContent(std::vector<Entry> entries, std::vector<uint8_t>& content)
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return CompareNames(a.name, b.name) < 0; });
+    std::string blob;
+    std::vector<uint32_t> nameOffsets;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].name;
+        if (name.empty() || name.find('\0') != std::string::npos) return false;
+        if (i > 0 && CompareNames(entries[i - 1].name, name) == 0) return false;
+        nameOffsets.push_back(static_cast<uint32_t>(blob.size()));
+        blob += name;
+        blob += '\0';
+    }
+    uint64_t dataOffset = 4 + 12 * static_cast<uint64_t>(entries.size()) + 4 + blob.size();
+    uint64_t total = dataOffset;
+    for (const Entry& entry : entries) total += entry.data.size();
+    if (total > UINT32_MAX) return false;
+
+    content.clear();
+    content.reserve(static_cast<size_t>(total));
+    PutLE32(content, static_cast<uint32_t>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        PutLE32(content, nameOffsets[i]);
+        PutLE32(content, static_cast<uint32_t>(dataOffset));
+        PutLE32(content, static_cast<uint32_t>(entries[i].data.size()));
+        dataOffset += entries[i].data.size();
+    }
+    PutLE32(content, static_cast<uint32_t>(blob.size()));
+    content.insert(content.end(), blob.begin(), blob.end());
+    for (const Entry& entry : entries) content.insert(content.end(), entry.data.begin(), entry.data.end());
+    return true;
+}
+
+bool CompressRaw(const uint8_t* data, size_t size, const Options& options, uint32_t dictSize,
+                 std::vector<uint8_t>& out)
+{
+    lzma_options_lzma lzma;
+    if (lzma_lzma_preset(&lzma, options.preset)) return false;
+    lzma.dict_size = dictSize;
+    lzma.lc = options.lc;
+    lzma.lp = options.lp;
+    lzma.pb = options.pb;
+    // The decoder stops at a known size, so no end marker is written.
+    lzma.ext_flags = 0;
+    lzma.ext_size_low = static_cast<uint32_t>(size);
+    lzma.ext_size_high = static_cast<uint32_t>(static_cast<uint64_t>(size) >> 32);
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &lzma}, {LZMA_VLI_UNKNOWN, nullptr}};
+
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return false;
+    out.resize(size + size / 2 + 1024);
+    stream.next_in = data;
+    stream.avail_in = size;
+    stream.next_out = out.data();
+    stream.avail_out = out.size();
+    lzma_ret ret;
+    do {
+        ret = lzma_code(&stream, LZMA_FINISH);
+        if (ret == LZMA_OK && stream.avail_out == 0) {
+            size_t used = out.size();
+            out.resize(used * 2);
+            stream.next_out = out.data() + used;
+            stream.avail_out = out.size() - used;
+        }
+    } while (ret == LZMA_OK);
+    out.resize(out.size() - stream.avail_out);
+    lzma_end(&stream);
+    return ret == LZMA_STREAM_END;
+}
+
+bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out)
+{
+    const uint32_t blockSize = options.blockSize;
+    if (blockSize == 0 || blockSize > 0x7FFFFFFF || content.empty()) return false;
+    if (options.lc > 8 || options.lp > 4 || options.pb > 4) return false;
+    size_t count = (content.size() + blockSize - 1) / blockSize;
+    if (count * 4 > 0x7FFFFFFF) return false;
+    uint32_t dictSize = std::max<uint32_t>(4096, blockSize);
+
+    std::vector<uint8_t> blocks;
+    std::vector<uint32_t> table;
+    std::vector<uint8_t> packed;
+    for (size_t i = 0; i < count; ++i) {
+        size_t start = i * blockSize;
+        size_t size = std::min<size_t>(blockSize, content.size() - start);
+        bool store = options.allStored || (options.storeBlock && options.storeBlock(static_cast<uint32_t>(i)));
+        if (!store) {
+            if (!CompressRaw(content.data() + start, size, options, dictSize, packed)) return false;
+            store = packed.size() >= size;
+        }
+        if (store) blocks.insert(blocks.end(), content.begin() + start, content.begin() + start + size);
+        else blocks.insert(blocks.end(), packed.begin(), packed.end());
+        if (blocks.size() > 0x7FFFFFFF) return false;
+        table.push_back(static_cast<uint32_t>(blocks.size()) | (store ? 0u : 0x80000000u));
+    }
+
+    std::vector<uint8_t> tableBytes;
+    for (uint32_t entry : table) PutLE32(tableBytes, entry);
+    std::vector<uint8_t> storedTable;
+    if (options.rawTable) storedTable = tableBytes;
+    else if (!CompressRaw(tableBytes.data(), tableBytes.size(), options, dictSize, storedTable)) return false;
+
+    out.clear();
+    PutLE32(out, 0); // data base, filled in below
+    PutLE32(out, blockSize);
+    int32_t tableSize = static_cast<int32_t>(tableBytes.size());
+    PutLE32(out, static_cast<uint32_t>(options.rawTable ? -tableSize : tableSize));
+    out.push_back(static_cast<uint8_t>((options.pb * 5 + options.lp) * 9 + options.lc));
+    PutLE32(out, dictSize);
+    out.insert(out.end(), storedTable.begin(), storedTable.end());
+    if (out.size() + blocks.size() > UINT32_MAX) return false;
+    SetLE32(out, 0, static_cast<uint32_t>(out.size()));
+    out.insert(out.end(), blocks.begin(), blocks.end());
+    return true;
+}
+
+bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std::vector<uint8_t>& out)
+{
+    std::vector<uint8_t> content;
+    return BuildContent(entries, content) && EncodeBlocks(content, options, out);
+}
+
+} // namespace PakPack

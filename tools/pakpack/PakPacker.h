@@ -1,0 +1,51 @@
+#pragma once
+// Writes pak archives: a directory of names sorted case-insensitively followed
+// by the entries' bytes, stored in the block-compressed form the engine reads
+// (raw LZMA1 blocks or stored blocks, with a compressed or a stored block
+// table). Used by the command-line packer, the tests and the benchmarks.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace PakPack {
+
+struct Entry {
+    std::string name;
+    std::vector<uint8_t> data;
+};
+
+struct Options {
+    // Uncompressed size of every block.
+    uint32_t blockSize = 64 * 1024;
+    // Stored (raw) block table instead of an LZMA-compressed one.
+    bool rawTable = false;
+    // Every block stored as is; the table then has no compressed flag at all.
+    bool allStored = false;
+    // Blocks for which this returns true are stored even when they compress.
+    std::function<bool(uint32_t block)> storeBlock;
+    // LZMA parameters, used for every block and the table.
+    uint32_t preset = 6;
+    uint32_t lc = 3;
+    uint32_t lp = 0;
+    uint32_t pb = 2;
+};
+
+// Case-insensitive (ASCII) name order, the order the engine's lookup expects.
+int CompareNames(const std::string& a, const std::string& b);
+
+// The decompressed archive content: directory, name blob, entry data. False
+// for an empty name or for two names equal apart from letter case.
+bool BuildContent(std::vector<Entry> entries, std::vector<uint8_t>& content);
+
+// Cuts content into blocks and writes the block-compressed file.
+bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out);
+
+// BuildContent followed by EncodeBlocks.
+bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std::vector<uint8_t>& out);
+
+// Compresses data as one raw LZMA1 stream without an end marker.
+bool CompressRaw(const uint8_t* data, size_t size, const Options& options, uint32_t dictSize,
+                 std::vector<uint8_t>& out);
+
+} // namespace PakPack
