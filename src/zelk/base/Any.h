@@ -1,6 +1,7 @@
 #pragma once
 // Type-erased owner of one value. Readers name the type under which the value
 // was stored; the type is not checked (each user reads what it wrote).
+#include <type_traits>
 #include <utility>
 
 namespace Zelk {
@@ -22,8 +23,9 @@ public:
     };
 
     Any() : m_content(nullptr) {}
+    // Arrays and functions are held as pointers (a string literal as const char*).
     template <class T>
-    Any(const T& value) : m_content(new Holder<T>(value)) {}
+    Any(const T& value) : m_content(new Holder<typename std::decay<const T>::type>(value)) {}
     Any(const Any& other) : m_content(other.m_content ? other.m_content->Clone() : nullptr) {}
     Any(Any&& other) noexcept : m_content(other.m_content) { other.m_content = nullptr; }
     ~Any() { delete m_content; }

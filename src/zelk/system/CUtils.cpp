@@ -18,40 +18,36 @@ double StrToFloat(const char* text, const char** end)
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
 
-    // Integer and fraction digits accumulate in 64 bits so that long digit
-    // runs do not wrap; past 19 digits further integer digits only scale.
+    // Digits accumulate in 64 bits, so long digit runs do not wrap. An integer
+    // part too long for 64 bits continues in double precision.
+    const uint64_t LIMIT = (UINT64_MAX - 9) / 10;
     uint64_t whole = 0;
-    double result = 0.0;
-    int digits = 0;
+    double wide = 0.0;
+    bool isWide = false;
     while (*p >= '0' && *p <= '9') {
-        if (digits < 19) {
-            whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+        unsigned digit = static_cast<unsigned>(*p++ - '0');
+        if (!isWide && whole <= LIMIT) {
+            whole = whole * 10 + digit;
         } else {
-            result = result * 10.0 + static_cast<double>(*p - '0');
+            if (!isWide) wide = static_cast<double>(whole);
+            isWide = true;
+            wide = wide * 10.0 + digit;
         }
-        ++digits;
-        ++p;
     }
-    if (digits <= 19) {
-        result = static_cast<double>(whole);
-    } else {
-        double scale = 1.0;
-        for (int k = 19; k < digits; ++k) scale *= 10.0;
-        result = static_cast<double>(whole) * scale + result;
-    }
+    double result = isWide ? wide : static_cast<double>(whole);
 
     if (*p == '.') {
         ++p;
+        // Each fraction digit scales by 0.1 rounded to single precision; the
+        // parsed values keep that rounding.
         const double tenth = static_cast<double>(0.1f);
         double scale = 1.0;
         uint64_t fraction = 0;
-        int fractionDigits = 0;
         while (*p >= '0' && *p <= '9') {
-            // Digits past the 19th are below any double's precision.
-            if (fractionDigits < 19) {
-                fraction = fraction * 10 + static_cast<uint64_t>(*p - '0');
+            // Digits beyond 64 bits of fraction are below double precision.
+            if (fraction <= LIMIT) {
+                fraction = fraction * 10 + static_cast<unsigned>(*p - '0');
                 scale *= tenth;
-                ++fractionDigits;
             }
             ++p;
         }
