@@ -121,6 +121,21 @@ PixelDataGL::PixelDataGL(PixelData* memory)
         m_source->pixels = PadCopy(*memory, m_textureWidth, m_textureHeight);
 }
 
+PixelDataGL::PixelDataGL()
+{
+}
+
+PixelDataGL* PixelDataGL::CreateForFramebuffer(int width, int height, int32_t format, uint32_t framebuffer)
+{
+    PixelDataGL* p = new PixelDataGL();
+    p->InitTexture(width, height, IsValidPixelFormat(format) ? format : RGB888);
+    LiveSet().erase(p);
+    p->ReleaseSource();
+    p->m_framebufferName = framebuffer;
+    p->m_uploaded = true;
+    return p;
+}
+
 PixelDataGL::~PixelDataGL()
 {
     if (m_textureName != 0) {

@@ -37,6 +37,11 @@ public:
     explicit PixelDataGL(PixelData* memory);
     ~PixelDataGL() override;
 
+    // Pixel data standing for an existing framebuffer (the display's, name 0):
+    // already "uploaded", no texture, and not in the live set, so releasing
+    // the GL objects never touches it.
+    static PixelDataGL* CreateForFramebuffer(int width, int height, int32_t format, uint32_t framebuffer);
+
     uint8_t* GetData() override;
     const uint8_t* GetData() const override;
     void MarkUsed() override;
@@ -73,6 +78,7 @@ public:
     static const std::set<PixelDataGL*>& GetLive();
 
 private:
+    PixelDataGL();
     void InitTexture(int width, int height, int32_t format);
     void ReleaseSource();
     void DeleteGLObjects();
