@@ -38,9 +38,15 @@ public:
         }
         return *this;
     }
+    // The value held so far is destroyed at once, not handed to other.
     Any& operator=(Any&& other) noexcept
     {
-        std::swap(m_content, other.m_content);
+        if (this != &other) {
+            Placeholder* old = m_content;
+            m_content = other.m_content;
+            other.m_content = nullptr;
+            delete old;
+        }
         return *this;
     }
 

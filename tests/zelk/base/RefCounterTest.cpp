@@ -195,8 +195,10 @@ TEST(Any, CopiesCloneTheHeldHandle)
     Any last(object);
     object = nullptr;
     EXPECT_EQ(deaths, 0);
-    last = Any();
+    Any replacement(5);
+    last = std::move(replacement);
     EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(last.Get<int>(), 5);
 }
 
 TEST(Any, EmptyStaysEmptyAndValuesAreIndependent)
