@@ -1,2 +1,57 @@
-// Program entry.
-int main() { return 0; }
+// Program entry: sets up the platform, creates the application through the
+// game's factory, opens the window and runs the event loop.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
+#include "zelk/application/doruvori/DoruvoriApplication.h"
+
+namespace {
+
+const char* const WINDOW_GROUP = "ZelkApplication";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Platform::Options options;
+    std::string error;
+    if (!Platform::ParseOptions(argc, argv, options, error) || !Platform::Configure(options, error)) {
+        std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), Platform::Usage());
+        return 2;
+    }
+
+    Zelk::SmartPtr<Zelk::DoruvoriApplication> app(CreateApplication());
+    Platform::Initialize();
+    if (!Platform::RequestNavigatorEvents()) std::exit(-1);
+
+    Platform::Context* context = Platform::CreateContext();
+    if (!context || !Platform::RequestScreenEvents(context)) {
+        app = nullptr;
+        return 1;
+    }
+    app->SetContext(context);
+    Platform::Window* window = Platform::CreateWindow(context);
+    if (!window || !Platform::CreateWindowGroup(window, WINDOW_GROUP)) {
+        app = nullptr;
+        return 1;
+    }
+    app->SetWindow(window);
+
+    int result = 0;
+    if (app->Init()) {
+        app->Run();
+        app->Shutdown();
+    } else {
+        result = 1; // no display: the GL context or drawable could not be made
+    }
+    app = nullptr; // the last reference: releases the engine's global services
+
+    Platform::Shutdown();
+    bool windowGone = Platform::DestroyWindow(window);
+    bool contextGone = Platform::DestroyContext(context);
+    if (!windowGone || !contextGone) result = 1;
+    return result;
+}

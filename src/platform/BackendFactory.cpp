@@ -1,0 +1,25 @@
+// The one place that chooses the window-system backend.
+#include "platform/Backend.h"
+#include "platform/PlatformOptions.h"
+
+#include <cstdlib>
+
+namespace Platform {
+
+std::unique_ptr<Backend> OpenBackend(int choice)
+{
+    std::unique_ptr<Backend> backend;
+    if (choice == BACKEND_X11 || choice == BACKEND_AUTO) {
+        const char* display = std::getenv("DISPLAY");
+        if (choice == BACKEND_X11 || (display && *display)) {
+            backend = CreateX11Backend();
+            if (backend && backend->Open()) return backend;
+            if (choice == BACKEND_X11) return nullptr;
+        }
+    }
+    backend = CreateHeadlessBackend();
+    if (!backend->Open()) return nullptr;
+    return backend;
+}
+
+} // namespace Platform

@@ -1,0 +1,61 @@
+#pragma once
+// The platform's event service and navigator: a stand-in for the tablet's
+// system services. Events come from the window-system backend (X11 or
+// headless), from a script of timed events, from the movie renderer and from
+// posts by the platform itself. Everything runs on the main thread.
+#include <string>
+#include <vector>
+
+#include "platform/PlatformEvent.h"
+#include "platform/PlatformOptions.h"
+
+namespace Platform {
+
+// Replaces the whole platform state (queue, script, trace, windows, renderer)
+// by a fresh one set up from options. Loads the script; false with a message
+// when it cannot be read or parsed.
+bool Configure(const Options& options, std::string& error);
+const Options& GetOptions();
+
+// Starts the event service and its clock; script times count from here.
+bool Initialize();
+// Stops the event service; undelivered events are dropped.
+void Shutdown();
+
+// Asks for navigator events; false when they cannot be had.
+bool RequestNavigatorEvents();
+
+// Takes the next pending event without waiting; false when none is pending.
+bool GetEvent(Event& event);
+// Appends an event to the pending ones.
+void PostEvent(const Event& event);
+
+// Answers an orientation check.
+void OrientationCheckResponse(const Event& event, bool accept);
+
+// Asks the system to open a URL (a web page). Only URLs that start with a
+// scheme ("https:", "mailto:" ...) and hold no control characters are passed
+// on. The X11 backend starts the desktop's opener with the URL as a separate
+// argument; every backend records it. True when the invocation was accepted.
+bool NavigatorInvoke(const std::string& url);
+// Every URL accepted by NavigatorInvoke since Configure.
+const std::vector<std::string>& InvokedUrls();
+
+// Milliseconds since Initialize on a monotonic clock.
+int64_t NowMs();
+
+// Name of the backend in use ("x11" or "headless"); empty before the first
+// context exists.
+const char* BackendName();
+
+// Writes one line to the trace (file and/or memory) when tracing is on.
+void Trace(const std::string& line);
+bool Tracing();
+// The lines kept when Options::traceToMemory is set.
+const std::vector<std::string>& TraceLines();
+
+// Counts presented frames; posts the navigator exit when the frame limit is reached.
+void FramePresented();
+int FramesPresented();
+
+} // namespace Platform

@@ -1,0 +1,112 @@
+#include "platform/PlatformOptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+
+bool ParseCount(const char* text, int& value)
+{
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < 0 || parsed > INT_MAX) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+struct NamedFailure {
+    const char* name;
+    unsigned bit;
+};
+
+const NamedFailure FAILURES[] = {
+    {"navigator", FAIL_NAVIGATOR}, {"context", FAIL_CONTEXT}, {"window", FAIL_WINDOW},
+    {"group", FAIL_GROUP},         {"invoke", FAIL_INVOKE},   {"gl", FAIL_GL},
+};
+
+bool ParseFailures(const std::string& list, unsigned& bits)
+{
+    std::istringstream in(list);
+    std::string name;
+    while (std::getline(in, name, ',')) {
+        bool known = false;
+        for (const NamedFailure& f : FAILURES) {
+            if (name == f.name) {
+                bits |= f.bit;
+                known = true;
+            }
+        }
+        if (!known) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const char* Usage()
+{
+    return "usage: tarnwick [options]\n"
+           "  --headless          no window, even when an X display is available\n"
+           "  --x11               a window on the X display (fails without one)\n"
+           "  --frames N          exit after N frames were shown\n"
+           "  --script FILE       timed input events (see src/platform/PlatformScript.h)\n"
+           "  --trace FILE        write a line for every platform call worth observing\n"
+           "  --movie-ms N        how long the stand-in movie renderer plays a file\n"
+           "  --fail LIST         make platform calls fail (navigator,context,window,group,invoke,gl)\n"
+           "  --no-launch-urls    record opened URLs without starting the desktop's opener\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool takesValue = true;
+        if (!std::strcmp(arg, "--headless")) {
+            options.backend = BACKEND_HEADLESS;
+            takesValue = false;
+        } else if (!std::strcmp(arg, "--x11")) {
+            options.backend = BACKEND_X11;
+            takesValue = false;
+        } else if (!std::strcmp(arg, "--no-launch-urls")) {
+            options.launchUrls = false;
+            takesValue = false;
+        } else if (!value) {
+            error = std::string("unknown option or missing value: ") + arg;
+            return false;
+        } else if (!std::strcmp(arg, "--frames")) {
+            if (!ParseCount(value, options.frameLimit)) {
+                error = std::string("--frames needs a count, not ") + value;
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--movie-ms")) {
+            if (!ParseCount(value, options.movieMs)) {
+                error = std::string("--movie-ms needs a count, not ") + value;
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--script")) {
+            options.scriptPath = value;
+        } else if (!std::strcmp(arg, "--trace")) {
+            options.tracePath = value;
+        } else if (!std::strcmp(arg, "--fail")) {
+            if (!ParseFailures(value, options.failures)) {
+                error = std::string("--fail: unknown call in ") + value;
+                return false;
+            }
+        } else {
+            error = std::string("unknown option: ") + arg;
+            return false;
+        }
+        if (takesValue) ++i;
+    }
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,41 @@
+#pragma once
+// Start-up options of the platform layer, taken from the command line.
+#include <string>
+
+namespace Platform {
+
+enum BackendChoice {
+    BACKEND_AUTO = 0,     // X11 when a display can be opened, headless otherwise
+    BACKEND_HEADLESS = 1,
+    BACKEND_X11 = 2,
+};
+
+// Calls that tests can make fail, one bit each.
+enum Failure : unsigned {
+    FAIL_NAVIGATOR = 1u << 0, // requesting navigator events
+    FAIL_CONTEXT = 1u << 1,   // creating the screen context
+    FAIL_WINDOW = 1u << 2,    // creating the window
+    FAIL_GROUP = 1u << 3,     // creating the window group
+    FAIL_INVOKE = 1u << 4,    // navigator invocations (opening URLs)
+    FAIL_GL = 1u << 5,        // creating the window's GL surface
+};
+
+struct Options {
+    BackendChoice backend = BACKEND_AUTO;
+    std::string scriptPath;  // timed input events, see PlatformScript.h
+    std::string tracePath;   // a line for every platform call worth observing
+    bool traceToMemory = false; // keep the trace lines for TraceLines() (tests)
+    int frameLimit = 0;      // post a navigator exit after this many presented frames; 0 none
+    int movieMs = 5000;      // how long the movie renderer "plays" a file
+    unsigned failures = 0;   // Failure bits
+    bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
+};
+
+// Parses the program's arguments (argv[0] is skipped). On a bad argument
+// returns false with a message in error.
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The text listing the options.
+const char* Usage();
+
+} // namespace Platform

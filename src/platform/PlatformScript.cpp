@@ -1,0 +1,171 @@
+#include "platform/PlatformScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace Platform {
+
+namespace {
+
+bool ParseInt(const std::string& word, long long low, long long high, long long& value)
+{
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long parsed = std::strtoll(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+// Fills event from the words after the event name; false when they do not fit.
+typedef bool (*EventParser)(const std::vector<std::string>& args, Event& event);
+
+bool Navigator(Event& event, int code, int value = 0)
+{
+    event.domain = DOMAIN_NAVIGATOR;
+    event.code = code;
+    event.value = value;
+    return true;
+}
+
+bool ParseExit(const std::vector<std::string>& args, Event& e) { return args.empty() && Navigator(e, NAVIGATOR_EXIT); }
+bool ParseActive(const std::vector<std::string>& args, Event& e) { return args.empty() && Navigator(e, NAVIGATOR_WINDOW_ACTIVE); }
+bool ParseInactive(const std::vector<std::string>& args, Event& e) { return args.empty() && Navigator(e, NAVIGATOR_WINDOW_INACTIVE); }
+
+bool ParseWindowState(const std::vector<std::string>& args, Event& e)
+{
+    static const char* const NAMES[] = {"fullscreen", "thumbnail", "invisible"};
+    if (args.size() != 1) return false;
+    for (int i = 0; i < 3; ++i)
+        if (args[0] == NAMES[i]) return Navigator(e, NAVIGATOR_WINDOW_STATE, i);
+    return false;
+}
+
+bool ParseAngle(const std::vector<std::string>& args, Event& e, int code)
+{
+    long long angle = 0;
+    if (args.size() != 1 || !ParseInt(args[0], -360, 360, angle)) return false;
+    return Navigator(e, code, static_cast<int>(angle));
+}
+bool ParseOrientationCheck(const std::vector<std::string>& args, Event& e) { return ParseAngle(args, e, NAVIGATOR_ORIENTATION_CHECK); }
+bool ParseOrientation(const std::vector<std::string>& args, Event& e) { return ParseAngle(args, e, NAVIGATOR_ORIENTATION); }
+
+bool ParseTouch(const std::vector<std::string>& args, Event& e, int type)
+{
+    long long x = 0, y = 0, id = 0;
+    if (args.size() != 3 || !ParseInt(args[0], INT_MIN, INT_MAX, x) || !ParseInt(args[1], INT_MIN, INT_MAX, y) ||
+        !ParseInt(args[2], INT_MIN, INT_MAX, id))
+        return false;
+    e.domain = DOMAIN_SCREEN;
+    e.code = type;
+    e.x = static_cast<int>(x);
+    e.y = static_cast<int>(y);
+    e.touchId = static_cast<int>(id);
+    return true;
+}
+bool ParseTouchDown(const std::vector<std::string>& args, Event& e) { return ParseTouch(args, e, SCREEN_TOUCH); }
+bool ParseMove(const std::vector<std::string>& args, Event& e) { return ParseTouch(args, e, SCREEN_MOVE); }
+bool ParseRelease(const std::vector<std::string>& args, Event& e) { return ParseTouch(args, e, SCREEN_RELEASE); }
+
+bool ParseNavigator(const std::vector<std::string>& args, Event& e)
+{
+    long long code = 0, value = 0;
+    if (args.empty() || args.size() > 2 || !ParseInt(args[0], 0, INT_MAX, code)) return false;
+    if (args.size() == 2 && !ParseInt(args[1], INT_MIN, INT_MAX, value)) return false;
+    return Navigator(e, static_cast<int>(code), static_cast<int>(value));
+}
+
+struct NamedParser {
+    const char* name;
+    EventParser parse;
+};
+
+const NamedParser PARSERS[] = {
+    {"exit", ParseExit},
+    {"active", ParseActive},
+    {"inactive", ParseInactive},
+    {"window-state", ParseWindowState},
+    {"orientation-check", ParseOrientationCheck},
+    {"orientation", ParseOrientation},
+    {"touch", ParseTouchDown},
+    {"move", ParseMove},
+    {"release", ParseRelease},
+    {"navigator", ParseNavigator},
+};
+
+} // namespace
+
+bool Script::Parse(const std::string& text, std::string& error)
+{
+    m_events.clear();
+    m_next = 0;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        std::string word;
+        while (in >> word) words.push_back(word);
+        if (words.empty() || words[0][0] == '#') continue;
+        std::ostringstream where;
+        where << "line " << number << ": ";
+        long long time = 0;
+        if (!ParseInt(words[0], 0, LLONG_MAX, time)) {
+            error = where.str() + "expected a time in milliseconds";
+            return false;
+        }
+        if (words.size() < 2) {
+            error = where.str() + "missing event";
+            return false;
+        }
+        const NamedParser* parser = nullptr;
+        for (const NamedParser& p : PARSERS)
+            if (words[1] == p.name) parser = &p;
+        if (!parser) {
+            error = where.str() + "unknown event '" + words[1] + "'";
+            return false;
+        }
+        ScriptEvent scripted;
+        scripted.timeMs = time;
+        std::vector<std::string> args(words.begin() + 2, words.end());
+        if (!parser->parse(args, scripted.event)) {
+            error = where.str() + "bad arguments for '" + words[1] + "'";
+            return false;
+        }
+        m_events.push_back(scripted);
+    }
+    // Due order is time order; lines with equal times keep file order.
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.timeMs < b.timeMs; });
+    return true;
+}
+
+bool Script::Load(const std::string& path, std::string& error)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    if (!file) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!Parse(text.str(), error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void Script::TakeDue(int64_t nowMs, std::vector<Event>& out)
+{
+    while (m_next < m_events.size() && m_events[m_next].timeMs <= nowMs) out.push_back(m_events[m_next++].event);
+}
+
+} // namespace Platform

@@ -1,0 +1,179 @@
+// The X11 backend: one top-level window; the left mouse button acts as touch
+// id 0, closing the window is the navigator's exit, unmapping and mapping it
+// are window-state changes.
+#include "platform/Backend.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace Platform {
+
+namespace {
+
+class X11Backend : public Backend {
+public:
+    ~X11Backend() override
+    {
+        DestroyNativeWindow();
+        if (m_display) XCloseDisplay(m_display);
+        ReapChildren(true); // openers still running are left to finish on their own
+    }
+
+    const char* GetName() const override { return "x11"; }
+
+    bool Open() override
+    {
+        m_display = XOpenDisplay(nullptr);
+        return m_display != nullptr;
+    }
+
+    bool CreateNativeWindow(int width, int height) override
+    {
+        if (!m_display || m_window) return false;
+        int screen = DefaultScreen(m_display);
+        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0,
+                                       static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                       BlackPixel(m_display, screen), BlackPixel(m_display, screen));
+        if (!m_window) return false;
+        m_width = width;
+        m_height = height;
+        XStoreName(m_display, m_window, "Tarnwick");
+        // A fixed-size window, as the tablet's screen is.
+        XSizeHints* hints = XAllocSizeHints();
+        if (hints) {
+            hints->flags = PMinSize | PMaxSize;
+            hints->min_width = hints->max_width = width;
+            hints->min_height = hints->max_height = height;
+            XSetWMNormalHints(m_display, m_window, hints);
+            XFree(hints);
+        }
+        m_deleteAtom = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(m_display, m_window, &m_deleteAtom, 1);
+        XSelectInput(m_display, m_window,
+                     ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask);
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+        return true;
+    }
+
+    void DestroyNativeWindow() override
+    {
+        if (m_display && m_window) {
+            XDestroyWindow(m_display, m_window);
+            XSync(m_display, False);
+        }
+        m_window = 0;
+    }
+
+    void GetWindowSize(int& width, int& height) const override
+    {
+        width = m_width;
+        height = m_height;
+    }
+
+    void Pump(std::vector<Event>& events) override
+    {
+        ReapChildren(true);
+        if (!m_display) return;
+        while (XPending(m_display) > 0) {
+            XEvent xe;
+            XNextEvent(m_display, &xe);
+            Translate(xe, events);
+        }
+    }
+
+    EglBinding GetEglBinding() const override
+    {
+        EglBinding binding;
+        binding.eglPlatform = EGL_PLATFORM_X11_KHR;
+        binding.nativeDisplay = m_display;
+        // The X11 EGL platform takes a pointer to the window id.
+        binding.nativeWindow = m_window ? const_cast<::Window*>(&m_window) : nullptr;
+        return binding;
+    }
+
+    // Starts xdg-open with the URL as its own argument: no shell sees it.
+    bool LaunchUrl(const std::string& url) override
+    {
+        std::string program = "xdg-open";
+        char* argv[] = {&program[0], const_cast<char*>(url.c_str()), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+        m_children.push_back(pid);
+        return true;
+    }
+
+private:
+    void Translate(const XEvent& xe, std::vector<Event>& events)
+    {
+        Event event;
+        switch (xe.type) {
+        case ButtonPress:
+        case ButtonRelease:
+            if (xe.xbutton.button != Button1) return;
+            event.domain = DOMAIN_SCREEN;
+            event.code = xe.type == ButtonPress ? SCREEN_TOUCH : SCREEN_RELEASE;
+            event.x = xe.xbutton.x;
+            event.y = xe.xbutton.y;
+            break;
+        case MotionNotify:
+            event.domain = DOMAIN_SCREEN;
+            event.code = SCREEN_MOVE;
+            event.x = xe.xmotion.x;
+            event.y = xe.xmotion.y;
+            break;
+        case ConfigureNotify:
+            m_width = xe.xconfigure.width;
+            m_height = xe.xconfigure.height;
+            return;
+        case MapNotify:
+        case UnmapNotify:
+            event.domain = DOMAIN_NAVIGATOR;
+            event.code = NAVIGATOR_WINDOW_STATE;
+            event.value = xe.type == MapNotify ? WINDOW_FULLSCREEN : WINDOW_INVISIBLE;
+            break;
+        case ClientMessage:
+            if (static_cast<Atom>(xe.xclient.data.l[0]) != m_deleteAtom) return;
+            event.domain = DOMAIN_NAVIGATOR;
+            event.code = NAVIGATOR_EXIT;
+            break;
+        default:
+            return;
+        }
+        events.push_back(event);
+    }
+
+    void ReapChildren(bool noWait)
+    {
+        for (size_t i = 0; i < m_children.size();) {
+            pid_t done = waitpid(m_children[i], nullptr, noWait ? WNOHANG : 0);
+            if (done == 0) {
+                ++i;
+                continue;
+            }
+            m_children.erase(m_children.begin() + static_cast<long>(i));
+        }
+    }
+
+    Display* m_display = nullptr;
+    ::Window m_window = 0;
+    Atom m_deleteAtom = 0;
+    int m_width = DEFAULT_WINDOW_WIDTH;
+    int m_height = DEFAULT_WINDOW_HEIGHT;
+    std::vector<pid_t> m_children;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> CreateX11Backend() { return std::unique_ptr<Backend>(new X11Backend()); }
+
+} // namespace Platform
