@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "zelk/system/AllocPool.h"
 #include "zelk/system/Memory.h"
@@ -282,6 +285,37 @@ TEST_F(PoolTest, ReallocStaysInItsBlockOrMovesWithTheBytes)
         ZelkFree(onHeap);
         ZelkFree(fromNull);
     }
+}
+
+TEST_F(PoolTest, ThreadsNeverShareABlock)
+{
+    // Each thread stamps the blocks it holds and checks the stamps before
+    // returning them; a block handed out twice shows as a foreign stamp.
+    std::vector<std::thread> threads;
+    std::vector<int> clashes(4, 0);
+    std::atomic<int> ready(0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, t, &clashes, &ready] {
+            ++ready;
+            while (ready.load() < 4) std::this_thread::yield();
+            if (t == 0) m_pools->AddPool(64, 8);
+            for (int round = 0; round < 50000; ++round) {
+                void* held[2];
+                for (void*& p : held) {
+                    p = m_pools->Alloc(40);
+                    if (p) static_cast<int*>(p)[2] = t;
+                }
+                for (void* p : held) {
+                    if (!p) continue;
+                    if (static_cast<int*>(p)[2] != t) ++clashes[t];
+                    m_pools->Free(p);
+                }
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(clashes, std::vector<int>(4, 0));
+    EXPECT_EQ(Used(64), 0u);
 }
 
 TEST(AllocPool, RegistersItselfWhileItLives)
