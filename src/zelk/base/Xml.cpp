@@ -1,10 +1,11 @@
 #include "zelk/base/Xml.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "zelk/base/IOStream.h"
+#include "zelk/system/Memory.h"
+#include "zelk/vfs/Vfs.h"
 
 namespace Zelk {
 
@@ -14,7 +15,7 @@ namespace {
 // the engine's allocator. Set once, before the first document exists.
 bool RouteParserAllocation()
 {
-    pugi::set_memory_management_functions(std::malloc, std::free);
+    pugi::set_memory_management_functions(ZelkMalloc, ZelkFree);
     return true;
 }
 
@@ -98,6 +99,14 @@ Xml* Xml::CreateFromStream(SeekableStream* stream)
         return nullptr;
     }
     return CreateFromBuffer(buffer, static_cast<size_t>(got));
+}
+
+Xml* Xml::LoadFile(const char* path)
+{
+    if (!path) return nullptr;
+    SmartPtr<File> file = Vfs::Open(path);
+    if (!file) return nullptr;
+    return CreateFromStream(file.Get());
 }
 
 } // namespace Zelk

@@ -6,6 +6,7 @@
 
 #include "zelk/base/IOStream.h"
 #include "zelk/base/Xml.h"
+#include "zelk/system/Memory.h"
 
 using Zelk::NarrowString;
 using Zelk::SmartPtr;
@@ -80,6 +81,13 @@ TEST(Xml, MalformedOrEmptyTextGivesNull)
     SmartPtr<Xml> xml = Xml::CreateFromBuffer(good, 4);
     ASSERT_TRUE(xml);
     EXPECT_STREQ(XmlIterator::Root(xml.Get()).GetName(), "r");
+}
+
+TEST(Xml, ParserAllocatesThroughTheEngine)
+{
+    ASSERT_TRUE(Parse("<r/>"));
+    EXPECT_EQ(pugi::get_memory_allocation_function(), &ZelkMalloc);
+    EXPECT_EQ(pugi::get_memory_deallocation_function(), &ZelkFree);
 }
 
 TEST(Xml, StreamParsesOnlyTheBytesDelivered)
