@@ -45,6 +45,12 @@ public:
     static File* OpenCached(const char* path);
 
     // Enciphered files.
+    // Reads and deciphers path with the key text; null when the file is
+    // missing, not enciphered, or does not decipher with this key.
+    static File* OpenEncrypted(const char* path, const char* key);
+    // An empty enciphered file for path; the file is written at each flush,
+    // at close and at release.
+    static File* CreateEncrypted(const char* path, const char* key);
 };
 
 } // namespace Zelk
