@@ -1,0 +1,265 @@
+// The block-compressed stream over hand-built headers and tables.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "VfsTestSupport.h"
+#include "zelk/vfs/CachedFile.h"
+#include "zelk/vfs/CompressedFile.h"
+
+using namespace Zelk;
+using VfsTest::MakeData;
+
+namespace {
+
+void Put(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+std::vector<uint8_t> Lzma(const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(PakPack::CompressRaw(data.data(), data.size(), PakPack::Options(), 1 << 16, out));
+    return out;
+}
+
+// A stream from hand-picked parts: blocks given as (bytes, compressed?),
+// the table stored raw (tableForm < 0), LZMA-compressed (> 0) or with an
+// explicit table size field.
+struct Layout {
+    uint32_t blockSize = 4096;
+    int tableForm = -1;
+    uint8_t props = 93; // lc 3, lp 0, pb 2
+    uint32_t dictSize = 1 << 16;
+    std::vector<std::pair<std::vector<uint8_t>, bool>> blocks;
+};
+
+std::vector<uint8_t> Build(const Layout& layout)
+{
+    std::vector<uint8_t> table, data;
+    for (const auto& block : layout.blocks) {
+        data.insert(data.end(), block.first.begin(), block.first.end());
+        Put(table, static_cast<uint32_t>(data.size()) | (block.second ? 0x80000000u : 0));
+    }
+    std::vector<uint8_t> storedTable = layout.tableForm < 0 ? table : Lzma(table);
+    int32_t tableSize = static_cast<int32_t>(table.size());
+    std::vector<uint8_t> out;
+    Put(out, static_cast<uint32_t>(17 + storedTable.size()));
+    Put(out, layout.blockSize);
+    Put(out, static_cast<uint32_t>(layout.tableForm < 0 ? -tableSize : tableSize));
+    out.push_back(layout.props);
+    Put(out, layout.dictSize);
+    out.insert(out.end(), storedTable.begin(), storedTable.end());
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+struct Opened {
+    SmartPtr<CachedFile> source;
+    SmartPtr<CompressedFile> stream;
+    bool ok;
+};
+
+Opened Open(const std::vector<uint8_t>& bytes)
+{
+    Opened o;
+    o.source = new CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
+    o.stream = new CompressedFile;
+    o.ok = o.stream->Open(o.source.Get());
+    return o;
+}
+
+class CompressedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 3; ++i) m_plain.push_back(MakeData(4096, 10 + i));
+        // Block 0 compressed, block 1 stored, block 2 compressed.
+        m_layout.blocks = {{Lzma(m_plain[0]), true}, {m_plain[1], false}, {Lzma(m_plain[2]), true}};
+        for (const auto& p : m_plain) m_content.insert(m_content.end(), p.begin(), p.end());
+    }
+    std::vector<std::vector<uint8_t>> m_plain;
+    std::vector<uint8_t> m_content;
+    Layout m_layout;
+};
+
+TEST_F(CompressedFileTest, BothTableFormsDecodeTheSameContent)
+{
+    for (int form : {-1, 1}) {
+        m_layout.tableForm = form;
+        Opened o = Open(Build(m_layout));
+        ASSERT_TRUE(o.ok) << form;
+        EXPECT_EQ(o.stream->Length(), 3u * 4096u);
+        EXPECT_EQ(VfsTest::ReadAll(o.stream.Get(), 1500), m_content) << form;
+    }
+}
+
+TEST_F(CompressedFileTest, ReadsAcrossBlockBoundariesAndBackwardInsideABlock)
+{
+    Opened o = Open(Build(m_layout));
+    ASSERT_TRUE(o.ok);
+    struct Step { uint32_t position; uint32_t size; };
+    // Across 0->1 (compressed to stored), 1->2; back inside block 0 after
+    // reading far into it; forward skip inside block 2.
+    const Step steps[] = {{4092, 10}, {8190, 10}, {0, 5000}, {100, 50}, {8192 + 3000, 20}, {8192 + 3500, 9}};
+    for (const Step& step : steps) {
+        std::vector<uint8_t> buffer(step.size);
+        o.stream->Seek(static_cast<int32_t>(step.position), SEEK_ORIGIN_SET);
+        ASSERT_EQ(o.stream->Read(buffer.data(), step.size), static_cast<int32_t>(step.size));
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), m_content.begin() + step.position)) << step.position;
+    }
+}
+
+TEST_F(CompressedFileTest, SeekClampsAndKeepsPositionOnUnknownOrigin)
+{
+    Opened o = Open(Build(m_layout));
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(o.stream->Seek(-1, SEEK_ORIGIN_SET));
+    EXPECT_EQ(o.stream->Tell(), 0u);
+    EXPECT_TRUE(o.stream->Seek(10, SEEK_ORIGIN_END));
+    EXPECT_EQ(o.stream->Tell(), o.stream->Length());
+    EXPECT_TRUE(o.stream->Seek(0, 9));
+    EXPECT_EQ(o.stream->Tell(), o.stream->Length());
+    uint8_t b;
+    EXPECT_EQ(o.stream->Read(&b, 1), 0);
+}
+
+TEST_F(CompressedFileTest, LengthIsTheSourceLengthWhenNoBlockIsCompressed)
+{
+    m_layout.blocks = {{m_plain[0], false}, {m_plain[1], false}, {m_plain[2], false}};
+    std::vector<uint8_t> bytes = Build(m_layout);
+    Opened o = Open(bytes);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.stream->Length(), bytes.size());
+    // Reads stop at the last block even though the length runs further.
+    std::vector<uint8_t> all = VfsTest::ReadAll(o.stream.Get());
+    EXPECT_EQ(all, m_content);
+}
+
+TEST_F(CompressedFileTest, HeaderCases)
+{
+    struct Case { const char* label; int32_t tableSizeField; int props; uint32_t dict; uint32_t blockSize; bool ok; };
+    const Case cases[] = {
+        {"raw table of two entries", -8, -1, 1 << 16, 4096, true},
+        {"table size 0", 0, -1, 1 << 16, 4096, false},
+        {"table size 3", 3, -1, 1 << 16, 4096, false},
+        {"table size -3", -3, -1, 1 << 16, 4096, false},
+        {"properties 225", -8, 225, 1 << 16, 4096, false},
+        {"properties 224", -8, 224, 1 << 16, 4096, false}, // lc 8 is beyond the decoder
+        {"dictionary 0", -8, -1, 0, 4096, true},
+        {"dictionary 4 GiB", -8, -1, 0xFFFFFFFFu, 4096, true},
+        {"block size 0", -8, -1, 1 << 16, 0, false},
+        {"length past 4 GiB", -8, -1, 1 << 16, 0x80000000u, false},
+        {"table bigger than the source", -0x7FFFFFF0, -1, 1 << 16, 4096, false},
+        {"smallest table size", static_cast<int32_t>(0x80000000u), -1, 1 << 16, 4096, false},
+    };
+    for (const Case& c : cases) {
+        Layout layout = m_layout;
+        layout.blocks.resize(2);
+        layout.blockSize = c.blockSize;
+        layout.dictSize = c.dict;
+        if (c.props >= 0) layout.props = static_cast<uint8_t>(c.props);
+        std::vector<uint8_t> bytes = Build(layout);
+        VfsTest::SetLE32(bytes, 8, static_cast<uint32_t>(c.tableSizeField));
+        Opened o = Open(bytes);
+        EXPECT_EQ(o.ok, c.ok) << c.label;
+        if (!c.ok) {
+            EXPECT_EQ(o.stream->Length(), 0u) << c.label;
+            uint8_t b;
+            EXPECT_EQ(o.stream->Read(&b, 1), 0) << c.label;
+        } else {
+            std::vector<uint8_t> first(8192);
+            EXPECT_EQ(o.stream->Read(first.data(), 8192), 8192) << c.label;
+            EXPECT_TRUE(std::equal(first.begin(), first.end(), m_content.begin())) << c.label;
+        }
+    }
+}
+
+TEST_F(CompressedFileTest, CompressedTableMustDecodeToItsFullSize)
+{
+    m_layout.tableForm = 1;
+    std::vector<uint8_t> bytes = Build(m_layout);
+    // Claim a fourth entry the compressed table does not hold.
+    VfsTest::SetLE32(bytes, 8, 16);
+    bytes.resize(17 + 3); // and cut the stream inside the table
+    EXPECT_FALSE(Open(bytes).ok);
+}
+
+// A source whose bytes end before the length it reports, as a file cut short
+// after it was opened.
+class ShortSource : public SeekableStream {
+public:
+    ShortSource(std::vector<uint8_t> bytes, uint32_t claimed) : m_bytes(std::move(bytes)), m_claimed(claimed) {}
+    int32_t Read(void* buffer, uint32_t size) override
+    {
+        if (m_position >= m_bytes.size()) return 0;
+        uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(m_bytes.size()) - m_position);
+        memcpy(buffer, m_bytes.data() + m_position, n);
+        m_position += n;
+        return static_cast<int32_t>(n);
+    }
+    int32_t Write(const void*, uint32_t) override { return 0; }
+    bool Seek(int32_t offset, int32_t origin) override
+    {
+        if (origin == SEEK_ORIGIN_SET) m_position = static_cast<uint32_t>(offset);
+        else if (origin == SEEK_ORIGIN_CUR) m_position += static_cast<uint32_t>(offset);
+        else m_position = m_claimed + static_cast<uint32_t>(offset);
+        return true;
+    }
+    uint32_t Tell() override { return m_position; }
+    uint32_t Length() override { return m_claimed; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_claimed;
+    uint32_t m_position = 0;
+};
+
+TEST_F(CompressedFileTest, ReadReturnsOnlyTheBytesASourceCutShortProduced)
+{
+    for (bool lastCompressed : {true, false}) {
+        m_layout.blocks[2].second = lastCompressed;
+        if (!lastCompressed) m_layout.blocks[2].first = m_plain[2];
+        else m_layout.blocks[2].first = Lzma(m_plain[2]);
+        std::vector<uint8_t> bytes = Build(m_layout);
+        uint32_t fullSize = static_cast<uint32_t>(bytes.size());
+        bytes.resize(bytes.size() - m_layout.blocks[2].first.size() / 2);
+        SmartPtr<ShortSource> source = new ShortSource(bytes, fullSize);
+        SmartPtr<CompressedFile> stream = new CompressedFile;
+        ASSERT_TRUE(stream->Open(source.Get()));
+        stream->Seek(8192 + 10, SEEK_ORIGIN_SET);
+        std::vector<uint8_t> buffer(4096);
+        int32_t got = stream->Read(buffer.data(), 4096);
+        EXPECT_GT(got, 0) << lastCompressed;
+        EXPECT_LT(got, 4086) << lastCompressed;
+        EXPECT_EQ(stream->Tell(), 8192u + 10u + static_cast<uint32_t>(got));
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + got, m_content.begin() + 8192 + 10));
+        // The earlier blocks still read correctly afterwards.
+        stream->Seek(4000, SEEK_ORIGIN_SET);
+        ASSERT_EQ(stream->Read(buffer.data(), 200), 200);
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 200, m_content.begin() + 4000));
+    }
+}
+
+TEST_F(CompressedFileTest, TableEndingPastTheSourceFailsToOpen)
+{
+    std::vector<uint8_t> bytes = Build(m_layout);
+    bytes.resize(bytes.size() - 1);
+    EXPECT_FALSE(Open(bytes).ok);
+}
+
+TEST(CompressedFileUnopened, ReadsNothing)
+{
+    SmartPtr<CompressedFile> stream = new CompressedFile;
+    uint8_t b;
+    EXPECT_EQ(stream->Read(&b, 1), 0);
+    EXPECT_EQ(stream->Length(), 0u);
+    EXPECT_FALSE(stream->Open(static_cast<SeekableStream*>(nullptr)));
+    std::vector<uint8_t> shortHeader(16, 0);
+    SmartPtr<CachedFile> source = new CachedFile(shortHeader.data(), 16, true);
+    EXPECT_FALSE(stream->Open(source.Get()));
+    EXPECT_EQ(stream->Read(&b, 1), 0);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// Damaged archives are outside input: every case must mount empty or fail
+// cleanly, and reading whatever mounted must stay in bounds.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "VfsTestSupport.h"
+#include "zelk/vfs/CachedFile.h"
+#include "zelk/vfs/PakMount.h"
+
+using namespace Zelk;
+using VfsTest::MakeData;
+using VfsTest::SetLE32;
+
+namespace {
+
+std::vector<PakPack::Entry> Entries()
+{
+    return {{"a/one.txt", MakeData(700, 1)}, {"b/two.bin", MakeData(1500, 2, true)}, {"c/three", MakeData(2000, 3)}};
+}
+
+PakPack::Options SmallBlocks()
+{
+    PakPack::Options options;
+    options.blockSize = 512;
+    options.storeBlock = [](uint32_t block) { return block == 2; };
+    return options;
+}
+
+// Mounts the bytes and reads every entry through every name it lists.
+SmartPtr<PakMount> MountAndReadAll(const std::vector<uint8_t>& bytes)
+{
+    SmartPtr<CachedFile> source = new CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
+    SmartPtr<PakMount> mount = new PakMount(source.Get(), "", 0);
+    for (uint32_t i = 0; i < mount->GetEntryCount(); ++i) {
+        SmartPtr<File> file = mount->OpenRead(mount->GetName(mount->GetEntry(i)));
+        if (!file) continue;
+        std::vector<uint8_t> all = VfsTest::ReadAll(file.Get(), 300);
+        EXPECT_LE(all.size(), file->Length());
+        file->Seek(-7, SEEK_ORIGIN_END);
+        uint8_t tail[16];
+        EXPECT_LE(file->Read(tail, 16), 7);
+    }
+    for (const PakPack::Entry& entry : Entries()) SmartPtr<File> file = mount->OpenRead(entry.name.c_str());
+    return mount;
+}
+
+struct ContentDamage {
+    const char* label;
+    std::function<void(std::vector<uint8_t>&)> apply;
+};
+
+// Damage to the decompressed directory, re-encoded into a well-formed
+// archive: the directory checks alone must catch it.
+TEST(PakDamage, DirectoryDamageMountsEmpty)
+{
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(PakPack::BuildContent(Entries(), good));
+    const uint32_t count = VfsTest::GetLE32(good, 0);
+    const size_t blobSizeAt = 4 + count * 12;
+    const ContentDamage cases[] = {
+        {"count 0", [](std::vector<uint8_t>& c) { SetLE32(c, 0, 0); }},
+        {"count negative", [](std::vector<uint8_t>& c) { SetLE32(c, 0, 0xFFFFFFFFu); }},
+        {"count huge", [](std::vector<uint8_t>& c) { SetLE32(c, 0, 0x7FFFFFFFu); }},
+        {"count one too many", [count](std::vector<uint8_t>& c) { SetLE32(c, 0, count + 1); }},
+        {"name offset past blob", [](std::vector<uint8_t>& c) { SetLE32(c, 4, 0xFFFFFF00u); }},
+        {"data offset past end", [](std::vector<uint8_t>& c) { SetLE32(c, 8, 0x7FFFFFFFu); }},
+        {"size past end", [](std::vector<uint8_t>& c) { SetLE32(c, 12 + 12, 0x10000u); }},
+        {"offset plus size wraps", [](std::vector<uint8_t>& c) { SetLE32(c, 8, 0xFFFFFFF0u); SetLE32(c, 12, 0x20u); }},
+        {"blob size huge", [blobSizeAt](std::vector<uint8_t>& c) { SetLE32(c, blobSizeAt, 0xFFFFFFFFu); }},
+        {"blob size 0", [blobSizeAt](std::vector<uint8_t>& c) { SetLE32(c, blobSizeAt, 0); }},
+        {"last name unterminated", [blobSizeAt](std::vector<uint8_t>& c) {
+             uint32_t blob = VfsTest::GetLE32(c, blobSizeAt);
+             c[blobSizeAt + 4 + blob - 1] = 'x';
+         }},
+        {"names out of order", [blobSizeAt](std::vector<uint8_t>& c) { c[blobSizeAt + 4] = 'z'; }},
+    };
+    for (const ContentDamage& damage : cases) {
+        std::vector<uint8_t> content = good;
+        damage.apply(content);
+        std::vector<uint8_t> archive;
+        ASSERT_TRUE(PakPack::EncodeBlocks(content, SmallBlocks(), archive));
+        SmartPtr<PakMount> mount = MountAndReadAll(archive);
+        EXPECT_EQ(mount->GetEntryCount(), 0u) << damage.label;
+    }
+}
+
+struct FileDamage {
+    const char* label;
+    std::function<void(std::vector<uint8_t>&)> apply;
+    bool mountsEmpty;
+};
+
+// Damage to the stored file: header, table, truncation, block bytes.
+TEST(PakDamage, StoredFileDamageFailsCleanly)
+{
+    for (bool rawTable : {false, true}) {
+        PakPack::Options options = SmallBlocks();
+        options.rawTable = rawTable;
+        const std::vector<uint8_t> good = VfsTest::Pack(Entries(), options);
+        const uint32_t dataBase = VfsTest::GetLE32(good, 0);
+        const FileDamage cases[] = {
+            {"empty file", [](std::vector<uint8_t>& b) { b.clear(); }, true},
+            {"cut in header", [](std::vector<uint8_t>& b) { b.resize(16); }, true},
+            {"cut after header", [](std::vector<uint8_t>& b) { b.resize(17); }, true},
+            {"cut in table", [dataBase](std::vector<uint8_t>& b) { b.resize(17 + (dataBase - 17) / 2); }, true},
+            {"cut at data base", [dataBase](std::vector<uint8_t>& b) { b.resize(dataBase); }, true},
+            {"cut in first block", [dataBase](std::vector<uint8_t>& b) { b.resize(dataBase + 10); }, true},
+            {"cut by one byte", [](std::vector<uint8_t>& b) { b.pop_back(); }, true},
+            {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, true},
+            {"data base past end", [](std::vector<uint8_t>& b) { SetLE32(b, 0, 0xFFFFFFFFu); }, true},
+            {"data base 0", [](std::vector<uint8_t>& b) { SetLE32(b, 0, 0); }, false},
+            {"block size 0", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 0); }, true},
+            {"block size 1", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 1); }, false},
+            {"block size huge", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 0xFFFFFFFFu); }, true},
+            {"table size minimum", [](std::vector<uint8_t>& b) { SetLE32(b, 8, 0x80000000u); }, true},
+            {"table size flipped sign", [](std::vector<uint8_t>& b) {
+                 SetLE32(b, 8, static_cast<uint32_t>(-static_cast<int32_t>(VfsTest::GetLE32(b, 8))));
+             }, true},
+            {"properties 255", [](std::vector<uint8_t>& b) { b[12] = 255; }, true},
+            {"properties changed", [](std::vector<uint8_t>& b) { b[12] = 0; }, false},
+            {"dictionary 4 GiB", [](std::vector<uint8_t>& b) { SetLE32(b, 13, 0xFFFFFFFFu); }, false},
+            {"table entry scrambled", [](std::vector<uint8_t>& b) { b[20] ^= 0x5A; }, false},
+            {"block bytes scrambled", [dataBase](std::vector<uint8_t>& b) {
+                 for (size_t i = dataBase + 8; i < b.size(); i += 13) b[i] ^= 0xA5;
+             }, false},
+        };
+        for (const FileDamage& damage : cases) {
+            std::vector<uint8_t> bytes = good;
+            damage.apply(bytes);
+            SmartPtr<PakMount> mount = MountAndReadAll(bytes);
+            if (damage.mountsEmpty) {
+                EXPECT_EQ(mount->GetEntryCount(), 0u) << damage.label << " raw=" << rawTable;
+            }
+        }
+    }
+}
+
+// Random byte changes anywhere in the file, a fixed seed for repeatability.
+TEST(PakDamage, RandomMutationsNeverReadOutOfBounds)
+{
+    const std::vector<uint8_t> good = VfsTest::Pack(Entries(), SmallBlocks());
+    uint32_t x = 2024;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes = good;
+        int changes = 1 + round % 4;
+        for (int i = 0; i < changes; ++i) {
+            x = x * 1103515245u + 12345u;
+            size_t at = (x >> 8) % bytes.size();
+            x = x * 1103515245u + 12345u;
+            bytes[at] = static_cast<uint8_t>(x >> 16);
+        }
+        if (round % 7 == 0) bytes.resize((x >> 4) % bytes.size());
+        MountAndReadAll(bytes);
+    }
+}
+
+// Entries of one archive read from several threads at once come back intact.
+TEST(PakConcurrency, ThreadsShareTheArchiveStream)
+{
+    std::vector<PakPack::Entry> entries;
+    for (int i = 0; i < 4; ++i) entries.push_back({"e" + std::to_string(i), MakeData(20000, 40 + i)});
+    PakPack::Options options;
+    options.blockSize = 4096;
+    std::vector<uint8_t> bytes = VfsTest::Pack(entries, options);
+    SmartPtr<CachedFile> source = new CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), true);
+    SmartPtr<PakMount> mount = new PakMount(source.Get(), "", 0);
+    std::vector<int> ok(entries.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < entries.size(); ++t) {
+        threads.emplace_back([&, t] {
+            SmartPtr<File> file = mount->OpenRead(entries[t].name.c_str());
+            bool same = true;
+            for (int pass = 0; pass < 5 && file; ++pass) {
+                file->Seek(0, SEEK_ORIGIN_SET);
+                same = same && VfsTest::ReadAll(file.Get(), 333 + static_cast<uint32_t>(t)) == entries[t].data;
+            }
+            ok[t] = file && same;
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t t = 0; t < entries.size(); ++t) EXPECT_TRUE(ok[t]) << t;
+}
+
+} // namespace
