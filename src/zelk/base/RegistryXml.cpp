@@ -1,0 +1,225 @@
+// Registry persistence: subtrees written as XML text and merged back in.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "zelk/base/Registry.h"
+#include "zelk/base/Xml.h"
+#include "zelk/system/CUtils.h"
+#include "zelk/vfs/SafeWrite.h"
+#include "zelk/vfs/Vfs.h"
+
+namespace Zelk {
+
+namespace {
+
+// Escapes the characters XML reserves; the double quote only matters inside
+// attribute values.
+void AppendEscaped(NarrowString& out, const std::string& text, bool inAttribute)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (inAttribute)
+                out += "&quot;";
+            else
+                out += c;
+            break;
+        default: out += c; break;
+        }
+    }
+}
+
+void AppendFloat(NarrowString& out, float value)
+{
+    // Non-finite values have no decimal form the reader accepts; they are
+    // written as 0 so the document stays readable.
+    if (!std::isfinite(value)) value = 0.0f;
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value));
+    out += buffer;
+}
+
+void WriteKey(NarrowString& out, int depth, const std::string& name, const RegistryKey& key)
+{
+    static const char* const TYPE_NAMES[] = {nullptr, "bool", "int", "float", "string"};
+    int32_t type = key.GetType();
+    if (type < RegistryKey::TYPE_BOOL || type > RegistryKey::TYPE_STRING) return; // untyped keys are not saved
+    RegistryKey::Data data = key.GetData();
+    out.append(static_cast<size_t>(depth), '\t');
+    out += "<key name=\"";
+    AppendEscaped(out, name, true);
+    out += "\" type=\"";
+    out += TYPE_NAMES[type];
+    out += "\">";
+    switch (type) {
+    case RegistryKey::TYPE_BOOL: out += data.AsBool() ? "true" : "false"; break;
+    case RegistryKey::TYPE_INT: out << static_cast<int>(data.AsInt()); break;
+    case RegistryKey::TYPE_FLOAT: AppendFloat(out, data.AsFloat()); break;
+    case RegistryKey::TYPE_STRING: AppendEscaped(out, data.text ? data.text : "", false); break;
+    }
+    out += "</key>\n";
+}
+
+void WriteNode(NarrowString& out, int depth, const std::string& name, const Registry::Node& node)
+{
+    out.append(static_cast<size_t>(depth), '\t');
+    out += "<node name=\"";
+    AppendEscaped(out, name, true);
+    out += "\">\n";
+    for (const auto& key : node.keys) WriteKey(out, depth + 1, key.first, *key.second);
+    for (const auto& child : node.children) WriteNode(out, depth + 1, child.first, *child.second);
+    out.append(static_cast<size_t>(depth), '\t');
+    out += "</node>\n";
+}
+
+} // namespace
+
+NarrowString Registry::ToXml(const char* subtree) const
+{
+    const Node* node = ResolveNode(subtree, false);
+    if (!node) return NarrowString();
+    NarrowString out("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<registry>\n");
+    WriteNode(out, 1, subtree, *node);
+    out += "</registry>\n";
+    return out;
+}
+
+} // namespace Zelk
+
+// ---------------------------------------------------------------------------
+// Loading
+
+namespace Zelk {
+
+namespace {
+
+// "%i" semantics: decimal, 0x hexadecimal, leading-0 octal. Text that does
+// not convert gives 0.
+int32_t ParseInt(const char* text)
+{
+    int value = 0;
+    if (std::sscanf(text, "%i", &value) != 1) return 0;
+    return static_cast<int32_t>(value);
+}
+
+// The path of a key or child below nodePath ("/" names the root).
+NarrowString JoinPath(const NarrowString& nodePath, const char* name)
+{
+    NarrowString path(nodePath == "/" ? NarrowString() : nodePath);
+    path << "/" << name;
+    return path;
+}
+
+void ApplyKey(Registry& registry, Registry::Node& node, const XmlIterator& element, bool notify,
+              const NarrowString& nodePath)
+{
+    const char* name = element.GetAttribute("name");
+    const char* type = element.GetAttribute("type");
+    if (!name) return;
+    auto it = node.keys.find(name);
+    if (it == node.keys.end()) it = node.keys.emplace(name, std::make_unique<RegistryKey>()).first;
+    RegistryKey* key = it->second.get();
+    const char* text = element.GetText();
+    if (!text) text = "";
+    if (type) {
+        if (std::strcmp(type, "bool") == 0) {
+            // Only the exact words convert; anything else reads as false.
+            key->SetBool(std::strcmp(text, "true") == 0);
+        } else if (std::strcmp(type, "int") == 0) {
+            key->SetInt(ParseInt(text));
+        } else if (std::strcmp(type, "float") == 0) {
+            key->SetFloat(static_cast<float>(StrToFloat(text)));
+        } else if (std::strcmp(type, "string") == 0) {
+            key->SetString(text);
+        }
+    }
+    if (notify) registry.FireCallbacks(JoinPath(nodePath, name), key);
+}
+
+void ApplyNode(Registry& registry, Registry::Node& node, const XmlIterator& element, bool notify,
+               const NarrowString& nodePath)
+{
+    // Keys first, then child nodes, whatever their order in the file.
+    for (XmlIterator key = element.Child("key"); key.IsValid(); key.Next())
+        ApplyKey(registry, node, key, notify, nodePath);
+    for (XmlIterator child = element.Child("node"); child.IsValid(); child.Next()) {
+        const char* name = child.GetAttribute("name");
+        if (!name) continue;
+        auto it = node.children.find(name);
+        if (it == node.children.end()) it = node.children.emplace(name, std::make_unique<Registry::Node>()).first;
+        ApplyNode(registry, *it->second, child, notify, notify ? JoinPath(nodePath, name) : NarrowString());
+    }
+}
+
+} // namespace
+
+bool Registry::LoadXml(XmlIterator root, bool notify, const char* targetPath)
+{
+    const char* rootName = root.GetName();
+    if (!rootName || std::strcmp(rootName, "registry") != 0) return false;
+    XmlIterator saved = root.Child("node");
+    if (!saved.IsValid()) return false;
+    const char* destination = (targetPath && *targetPath) ? targetPath : saved.GetAttribute("name");
+    if (!destination) return false;
+    Node* node = ResolveNode(destination, false, true);
+    if (!node) return false;
+    NarrowString path(destination);
+    // A trailing slash does not name another node; keep key paths clean.
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    ApplyNode(*this, *node, saved, notify, path);
+    return true;
+}
+
+bool Registry::LoadFromString(const NarrowString& text, bool notify, const char* targetPath)
+{
+    SmartPtr<Xml> document(Xml::CreateFromString(text));
+    if (!document) return false;
+    return LoadXml(XmlIterator::Root(document.Get()), notify, targetPath);
+}
+
+bool Registry::LoadFromStream(SeekableStream* stream, bool notify, const char* targetPath)
+{
+    if (!stream) return false;
+    SmartPtr<Xml> document(Xml::CreateFromStream(stream));
+    if (!document) return false;
+    return LoadXml(XmlIterator::Root(document.Get()), notify, targetPath);
+}
+
+bool Registry::Load(const char* filePath, bool notify, const char* targetPath)
+{
+    SmartPtr<File> file(Vfs::Open(filePath));
+    return LoadFromStream(file.Get(), notify, targetPath);
+}
+
+} // namespace Zelk
+
+namespace Zelk {
+
+bool Registry::Save(const char* filePath, const char* subtree) const
+{
+    NarrowString text = ToXml(subtree);
+    if (text.empty()) return false;
+    return SafeWriteFile(filePath, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+bool Registry::SaveEncrypted(const char* filePath, const char* key, const char* subtree) const
+{
+    NarrowString text = ToXml(subtree);
+    if (text.empty()) return false;
+    SmartPtr<File> file(Vfs::CreateEncrypted(filePath, key));
+    if (!file) return false;
+    if (!file->WriteString(text)) return false;
+    return file->Flush();
+}
+
+bool Registry::LoadEncrypted(const char* filePath, const char* key, bool notify, const char* targetPath)
+{
+    SmartPtr<File> file(Vfs::OpenEncrypted(filePath, key));
+    return LoadFromStream(file.Get(), notify, targetPath);
+}
+
+} // namespace Zelk
