@@ -11,6 +11,8 @@ public:
     MemPixelData(int width, int height, int32_t format);
     // Deep copy of another pixel data's memory pixels.
     explicit MemPixelData(const PixelData& source);
+    MemPixelData(const MemPixelData& source) : MemPixelData(static_cast<const PixelData&>(source)) {}
+    MemPixelData& operator=(const MemPixelData&) = delete;
     // An RGB888 image from XPM text (values line, colour lines, pixel rows).
     explicit MemPixelData(const char* const* xpm);
     ~MemPixelData() override;
