@@ -60,7 +60,8 @@ const char* Usage()
            "  --trace FILE        write a line for every platform call worth observing\n"
            "  --movie-ms N        how long the stand-in movie renderer plays a file\n"
            "  --fail LIST         make platform calls fail (navigator,context,window,group,invoke,gl)\n"
-           "  --no-launch-urls    record opened URLs without starting the desktop's opener\n";
+           "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
+           "  --help              this list\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error)
@@ -74,6 +75,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             takesValue = false;
         } else if (!std::strcmp(arg, "--x11")) {
             options.backend = BACKEND_X11;
+            takesValue = false;
+        } else if (!std::strcmp(arg, "--help")) {
+            options.help = true;
             takesValue = false;
         } else if (!std::strcmp(arg, "--no-launch-urls")) {
             options.launchUrls = false;

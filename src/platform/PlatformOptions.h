@@ -29,6 +29,7 @@ struct Options {
     int movieMs = 5000;      // how long the movie renderer "plays" a file
     unsigned failures = 0;   // Failure bits
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
+    bool help = false;       // list the options and end
 };
 
 // Parses the program's arguments (argv[0] is skipped). On a bad argument

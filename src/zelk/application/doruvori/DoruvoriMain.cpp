@@ -22,6 +22,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), Platform::Usage());
         return 2;
     }
+    if (options.help) {
+        std::fputs(Platform::Usage(), stdout);
+        return 0;
+    }
 
     Zelk::SmartPtr<Zelk::DoruvoriApplication> app(CreateApplication());
     Platform::Initialize();
