@@ -199,7 +199,14 @@ TEST(MixerDevice, PlayAndStopWhileTheAudioThreadMixes)
             mixer.SetPauseFlags(Mixer::PAUSE_INACTIVE, true);
             mixer.SetPauseFlags(Mixer::PAUSE_INACTIVE, false);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // Hold and drop handles while sounds end on the audio thread.
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+        while (std::chrono::steady_clock::now() < until) {
+            for (const WeakPtr<AudioChannel>& h : handles) {
+                if (SmartPtr<AudioChannel> channel = h.Lock()) channel->m_paused = false;
+            }
+        }
+        if (handles.size() > 50) handles.erase(handles.begin(), handles.begin() + 25);
     }
     EXPECT_GT(mixer.GetLastReadTime(), 0u);
     mixer.StopAll();
