@@ -1,0 +1,94 @@
+#pragma once
+// One blocking HTTP/1.1 request whose response body is collected in memory.
+// Use: construct from a Uri, Run, and when HasError is false ReadBody; when it
+// is still false, copy GetBody/GetContentLength before the request goes.
+// The reply is outside input: lengths, header lines, chunks and the body are
+// bounded by the limits below, and the connection has the network service's
+// time-outs.
+#include <cstdint>
+
+#include "zelk/base/RefCounter.h"
+#include "zelk/network/Network.h"
+#include "zelk/network/Uri.h"
+
+namespace Zelk {
+
+struct HttpLimits {
+    // One header or chunk-size line, without its line end.
+    uint32_t maxHeaderLine = 8 * 1024;
+    // All header lines together, line ends included.
+    uint32_t maxHeaderBytes = 64 * 1024;
+    // The whole body, and therefore any one chunk or Content-Length.
+    uint32_t maxBody = 8 * 1024 * 1024;
+};
+
+class HttpRequest : public RefCounter {
+public:
+    enum State : uint32_t {
+        STATE_IDLE = 0,
+        STATE_RESOLVING = 1,
+        STATE_CONNECTING = 2,
+        STATE_SENDING = 3,
+        STATE_READING_HEADERS = 4,
+        STATE_FINISHED = 5,
+    };
+
+    explicit HttpRequest(const Uri& target);
+    ~HttpRequest() override;
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // Makes the request a form POST with this body.
+    void SetPost(const NarrowString& body);
+
+    // Resolves, connects, sends the request and reads the response headers
+    // through the shared network service. Failures set the error flag.
+    void Run();
+    // The sending and header part of Run over a stream that is already
+    // connected; the request keeps a reference to it.
+    void Exchange(StreamSocket* connection);
+    // Reads the body according to the headers. Only after a Run (or
+    // Exchange) that left the error flag clear.
+    void ReadBody();
+
+    bool HasError() const { return m_error; }
+    uint32_t GetState() const { return m_state; }
+    // The body bytes, owned by the request; null when the body is empty.
+    const uint8_t* GetBody() const { return m_body; }
+    // The Content-Length value (-1 unknown) after Run; the number of body
+    // bytes after ReadBody.
+    int32_t GetContentLength() const { return m_contentLength; }
+    bool IsChunked() const { return m_chunked; }
+    bool IsClose() const { return m_close; }
+
+    // Thread-safe; a request reads them when it starts its exchange.
+    static void SetLimits(const HttpLimits& limits);
+    static HttpLimits GetLimits();
+
+private:
+    void Fail() { m_error = true; }
+    bool SendAll(const NarrowString& text);
+    // 1: a line was read; 0: the stream ended first; -1: the line or the
+    // byte budget was exceeded.
+    int ReadLimitedLine(NarrowString& line, uint32_t& budget);
+    bool ParseHeader(const NarrowString& line);
+    bool Reserve(uint32_t size);
+    bool ReadChunked();
+    bool ReadUntilClose();
+    bool ReadKnownLength();
+
+    Uri m_target;
+    uint32_t m_state;
+    bool m_error;
+    uint32_t m_post;
+    NarrowString m_postBody;
+    uint8_t* m_body;
+    uint32_t m_bodyCapacity;
+    int32_t m_contentLength;
+    bool m_chunked;
+    bool m_close;
+    SmartPtr<StreamSocket> m_connection;
+    HttpLimits m_limits;
+};
+
+} // namespace Zelk
