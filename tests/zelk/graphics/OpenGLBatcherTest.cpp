@@ -282,6 +282,15 @@ TEST_F(OpenGLBatcherTest, UnchangedStateMakesNoGLCall)
     EXPECT_EQ(GlCallCounter::Total(), 0);
     EXPECT_EQ(b->GetPendingIndexCount(), 6); // nothing flushed
 
+    // A real program switch flushes, and the program put in use gets "screen".
+    b->SetTexturing(false);
+    EXPECT_EQ(GlCallCounter::Count("glDrawElements"), 1);
+    EXPECT_EQ(GlCallCounter::Count("glUseProgram"), 1);
+    EXPECT_EQ(GlCallCounter::Count("glUniform3f"), 1);
+    b->SetTexturing(true);
+    EXPECT_EQ(GlCallCounter::Count("glUseProgram"), 2);
+    EXPECT_EQ(GlCallCounter::Count("glUniform3f"), 2);
+
     b->Clear(0.5f, 0, 0, 1);
     EXPECT_EQ(b->GetPendingIndexCount(), 0);
     GlCallCounter::Reset();

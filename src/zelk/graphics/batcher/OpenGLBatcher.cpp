@@ -235,7 +235,10 @@ void OpenGLBatcher::SetTexturing(bool textured)
     if (textured == m_texturing) return;
     Flush();
     m_texturing = textured;
-    if (!m_overrideOn && m_shadersAvailable) SelectProgram(StateProgram());
+    if (m_overrideOn || !m_shadersAvailable) return;
+    // Textured drawing keeps a colour key that is on; solid drawing never samples.
+    if (!textured) SelectProgram(m_programs[PROGRAM_SOLID].Get());
+    else SelectProgram(StateProgram());
 }
 
 void OpenGLBatcher::SetLineMode(bool lines)
