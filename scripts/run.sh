@@ -9,8 +9,8 @@ build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tarnwick
 cd "$build"
-# Headless and without arguments there is nothing to see or close: show a few
-# seconds' worth of frames and end.
+# Headless and without arguments there is nothing to see or close: run 400
+# frames and end.
 if [ -z "${DISPLAY:-}" ] && [ $# -eq 0 ]; then
   set -- --frames 400
 fi
