@@ -18,6 +18,8 @@ public:
     // Shifts count samples in place; shift 0 leaves them untouched.
     static void ShiftSamples(int16_t* samples, uint32_t count, int32_t shift);
 
+    const AudioFormat& GetFormat() const { return m_format; }
+
 private:
     typedef void (EffectVolumeShift::*SampleRoutine)(int16_t* samples, uint32_t count);
     void ApplyShift(int16_t* samples, uint32_t count);
