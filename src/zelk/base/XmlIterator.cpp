@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "zelk/base/Xml.h"
+#include "zelk/network/Uri.h"
 #include "zelk/system/CUtils.h"
 
 namespace Zelk {
@@ -146,6 +147,14 @@ void XmlIterator::ReadBoolText(bool& target) const
     }
 }
 
+bool XmlIterator::ReadUriText(Uri& target) const
+{
+    const char* text = GetText();
+    if (!text) return false;
+    target.Parse(text);
+    return true;
+}
+
 bool XmlIterator::ReadStringAttribute(const char* name, NarrowString& target) const
 {
     const char* value = GetAttribute(name);
@@ -197,6 +206,14 @@ void XmlIterator::ReadBoolAttribute(const char* name, bool& target) const
     const BoolWord* word = BOOL_ATTRIBUTE_WORDS;
     while (word->text && std::strcmp(word->text, value) != 0) ++word;
     if (word->value != -1) target = word->value != 0;
+}
+
+bool XmlIterator::ReadUriAttribute(const char* name, Uri& target) const
+{
+    const char* value = GetAttribute(name);
+    if (!value) return false;
+    target.Parse(value);
+    return true;
 }
 
 } // namespace Zelk

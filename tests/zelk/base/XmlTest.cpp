@@ -6,6 +6,7 @@
 
 #include "zelk/base/IOStream.h"
 #include "zelk/base/Xml.h"
+#include "zelk/network/Uri.h"
 #include "zelk/system/Memory.h"
 
 using Zelk::NarrowString;
@@ -340,4 +341,27 @@ TEST(XmlIterator, MissingElementLeavesTextTargetsUnchanged)
     EXPECT_EQ(text, "5");
     EXPECT_TRUE(Element(xml, "a").ReadWideText(wide));
     EXPECT_EQ(wide, WideString(U"5"));
+}
+
+TEST(XmlIterator, UriReaders)
+{
+    SmartPtr<Xml> xml = Parse("<r href=\"s://u@h:81/p?a=b#f\"><u>http://example.test/a%20b</u></r>");
+    ASSERT_TRUE(xml);
+    XmlIterator root = XmlIterator::Root(xml.Get());
+    Zelk::Uri uri;
+    EXPECT_TRUE(root.ReadUriAttribute("href", uri));
+    EXPECT_EQ(uri.GetUserInfo(), "u");
+    EXPECT_EQ(uri.GetHost(), "h");
+    EXPECT_EQ(uri.GetPort(), "81");
+    EXPECT_EQ(uri.GetPath(), "/p");
+    EXPECT_EQ(uri.GetQuery(), "a=b");
+    EXPECT_EQ(uri.GetFragment(), "f");
+    EXPECT_TRUE(XmlIterator(root, "u").ReadUriText(uri));
+    EXPECT_EQ(uri.GetHost(), "example.test");
+    EXPECT_EQ(uri.GetPath(), "/a b");
+    EXPECT_EQ(uri.GetUserInfo(), "");
+
+    EXPECT_FALSE(root.ReadUriAttribute("none", uri));
+    EXPECT_FALSE(XmlIterator(root, "missing").ReadUriText(uri));
+    EXPECT_EQ(uri.GetHost(), "example.test");
 }
