@@ -62,8 +62,14 @@ bool CompressedFile::ReadExact(void* buffer, uint32_t size)
     return m_source->Read(buffer, size) == static_cast<int32_t>(size);
 }
 
-bool CompressedFile::ResetDecoder()
+// One LZMA stream never yields more than outputSize bytes, so a dictionary
+// larger than that would never be used; a damaged header can't make it huge.
+bool CompressedFile::ResetDecoder(uint32_t outputSize)
 {
+    uint32_t dictSize = m_declaredDictSize;
+    if (dictSize > outputSize) dictSize = outputSize;
+    if (dictSize < MIN_DICTIONARY) dictSize = MIN_DICTIONARY;
+    m_decoder->options.dict_size = dictSize;
     m_decoder->stream.avail_in = 0;
     m_decoder->stream.next_in = nullptr;
     m_decoder->sourceEnded = false;
@@ -92,12 +98,7 @@ bool CompressedFile::Open(SeekableStream* source)
     // blocks than the source has bytes; this bounds the allocation below.
     if (count == 0 || count > sourceLength || dataBase > sourceLength) return false;
 
-    // One LZMA stream never yields more than a block or the table, so a larger
-    // dictionary would never be used.
-    uint64_t longest = blockSize > count * 4ull ? blockSize : count * 4ull;
     if (dictSize == 0) dictSize = 1;
-    if (dictSize > longest) dictSize = static_cast<uint32_t>(longest);
-    if (dictSize < MIN_DICTIONARY) dictSize = MIN_DICTIONARY;
 
     m_decoder = new (std::nothrow) Decoder;
     m_table = new (std::nothrow) uint32_t[count];
@@ -106,7 +107,7 @@ bool CompressedFile::Open(SeekableStream* source)
         return false;
     }
     memset(&m_decoder->options, 0, sizeof(m_decoder->options));
-    m_decoder->options.dict_size = dictSize;
+    m_declaredDictSize = dictSize;
     m_decoder->options.lc = props % 9;
     m_decoder->options.lp = (props / 9) % 5;
     m_decoder->options.pb = props / 45;
@@ -118,7 +119,7 @@ bool CompressedFile::Open(SeekableStream* source)
     uint8_t* raw = reinterpret_cast<uint8_t*>(m_table);
     uint32_t rawSize = count * 4;
     bool tableOk;
-    if (tableSize >= 0) tableOk = ResetDecoder() && Decode(raw, rawSize) == rawSize;
+    if (tableSize >= 0) tableOk = ResetDecoder(rawSize) && Decode(raw, rawSize) == rawSize;
     else tableOk = ReadExact(raw, rawSize);
     if (!tableOk) {
         Close();
@@ -142,8 +143,9 @@ bool CompressedFile::Open(SeekableStream* source)
     uint64_t length;
     if (anyCompressed) {
         length = static_cast<uint64_t>(blockSize) * count;
-        // The decoder must accept these properties before any block needs it.
-        if (length > UINT32_MAX || !ResetDecoder()) {
+        // Compressed blocks are decoded from their start, so their size bounds
+        // the work of a single read; the decoder must accept the properties.
+        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize)) {
             Close();
             return false;
         }
@@ -194,7 +196,7 @@ bool CompressedFile::StartBlock(uint32_t block)
     m_compressed = (m_table[block] & BLOCK_COMPRESSED) != 0;
     uint64_t target = static_cast<uint64_t>(m_dataBase) + start;
     if (target > INT32_MAX || !m_source->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_SET)) return false;
-    if (m_compressed && !ResetDecoder()) return false;
+    if (m_compressed && !ResetDecoder(m_blockSize)) return false;
     m_currentBlock = static_cast<int32_t>(block);
     return true;
 }

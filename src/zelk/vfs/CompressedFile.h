@@ -22,7 +22,9 @@ public:
         BLOCK_COMPRESSED = 0x80000000u,
         BLOCK_END_MASK = 0x7FFFFFFFu,
         HEADER_SIZE = 17,
-        INPUT_BUFFER_SIZE = 4096
+        INPUT_BUFFER_SIZE = 4096,
+        // Largest block size accepted when blocks are compressed.
+        MAX_COMPRESSED_BLOCK = 64u << 20
     };
 
     CompressedFile();
@@ -55,12 +57,13 @@ private:
 
     bool ReadExact(void* buffer, uint32_t size);
     bool StartBlock(uint32_t block);
-    bool ResetDecoder();
+    bool ResetDecoder(uint32_t outputSize);
     // Decodes up to count bytes of the current LZMA stream into out.
     uint32_t Decode(uint8_t* out, uint32_t count);
     uint32_t ReadFromBlock(uint8_t* out, uint32_t offset, uint32_t chunk);
 
     Decoder* m_decoder;
+    uint32_t m_declaredDictSize;
     uint32_t m_length;
     uint32_t m_position;
     uint32_t m_produced;

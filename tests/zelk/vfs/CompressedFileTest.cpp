@@ -151,6 +151,8 @@ TEST_F(CompressedFileTest, HeaderCases)
         {"dictionary 4 GiB", -8, -1, 0xFFFFFFFFu, 4096, true},
         {"block size 0", -8, -1, 1 << 16, 0, false},
         {"length past 4 GiB", -8, -1, 1 << 16, 0x80000000u, false},
+        {"compressed blocks of 128 MiB", -8, -1, 1 << 16, 128u << 20, false},
+        {"compressed blocks of 64 MiB", -8, -1, 1 << 16, 64u << 20, true},
         {"table bigger than the source", -0x7FFFFFF0, -1, 1 << 16, 4096, false},
         {"smallest table size", static_cast<int32_t>(0x80000000u), -1, 1 << 16, 4096, false},
     };
@@ -168,7 +170,7 @@ TEST_F(CompressedFileTest, HeaderCases)
             EXPECT_EQ(o.stream->Length(), 0u) << c.label;
             uint8_t b;
             EXPECT_EQ(o.stream->Read(&b, 1), 0) << c.label;
-        } else {
+        } else if (c.blockSize == 4096) {
             std::vector<uint8_t> first(8192);
             EXPECT_EQ(o.stream->Read(first.data(), 8192), 8192) << c.label;
             EXPECT_TRUE(std::equal(first.begin(), first.end(), m_content.begin())) << c.label;
