@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "zelk/base/IOStream.h"
+#include "zelk/graphics/pixeldata/PixelDataGL.h"
 
 namespace Zelk {
-
-class PixelDataGL;
 
 // Little-endian words inside a header.
 inline uint32_t ReadLe32(const uint8_t* p)
@@ -27,7 +26,7 @@ uint64_t MipChainBytes(uint64_t firstLevel, int width, int height, int extraLeve
 // piece; otherwise only the first level's whole block rows (blockBytes per
 // 4 x 4 block) are copied and the other levels are skipped. Null on a short
 // read.
-PixelDataGL* ReadCompressedTexture(SeekableStream* stream, int32_t format, int width, int height,
+SmartPtr<PixelDataGL> ReadCompressedTexture(SeekableStream* stream, int32_t format, int width, int height,
                                    int extraLevels, uint32_t totalBytes, int blockBytes);
 
 } // namespace Zelk

@@ -1,5 +1,7 @@
 #include "zelk/graphics/image/DxtDecoder.h"
 
+#include <cstddef>
+
 namespace Zelk {
 namespace Dxt {
 
