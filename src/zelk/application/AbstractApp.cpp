@@ -6,6 +6,7 @@
 #include "zelk/application/GlobalServices.h"
 #include "zelk/application/MoviePlayerInterface.h"
 #include "zelk/application/doruvori/DoruvoriMoviePlayer.h"
+#include "zelk/base/KeyCode.h"
 #include "zelk/graphics/batcher/Batcher.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 #include "zelk/graphics/doruvori/DoruvoriSurface.h"
@@ -24,7 +25,8 @@ std::vector<SmartPtr<Joystick>> s_joysticks;
 // Ids the application sees without FLAG_WIDE_TOUCH_IDS; the console takes
 // only these too.
 const int MAX_NARROW_TOUCH_ID = 255;
-const int KEY_CONSOLE_TOGGLE = 30;
+// The key under Escape opens and closes the debug console.
+const int KEY_CONSOLE_TOGGLE = KEY_TILDE;
 const int TOUCH_DOWN = 0;
 const int TOUCH_UP = 1;
 const int TOUCH_MOVE = 2;
