@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "zelk/base/IOStream.h"
 #include "zelk/base/Xml.h"
 #include "zelk/network/Uri.h"
 #include "zelk/system/Memory.h"
+#include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/VfsMount.h"
 
 using Zelk::NarrowString;
 using Zelk::SmartPtr;
@@ -103,6 +106,24 @@ TEST(Xml, StreamParsesOnlyTheBytesDelivered)
     MemoryStream empty("", 1000);
     EXPECT_FALSE(Xml::CreateFromStream(&empty));
     EXPECT_FALSE(Xml::CreateFromStream(nullptr));
+}
+
+TEST(Xml, LoadsFilesThroughTheFileSystem)
+{
+    TestSupport::ScopedTempDir dir;
+    ASSERT_TRUE(TestSupport::MakeDirs("data"));
+    ASSERT_TRUE(TestSupport::WriteFileText("data/save_doc.xml", "<r><a>x</a></r>"));
+    ASSERT_TRUE(TestSupport::WriteFileText("data/save_bad.xml", "<r><a>x</r>"));
+    Zelk::Vfs::Init();
+    Zelk::Vfs::MountNative("save/", "save/", Zelk::VfsMount::FLAG_SAVE_STORAGE);
+
+    SmartPtr<Xml> xml = Xml::LoadFile("save/doc.xml");
+    ASSERT_TRUE(xml);
+    EXPECT_STREQ(Element(xml, "a").GetText(), "x");
+    EXPECT_FALSE(Xml::LoadFile("save/bad.xml"));
+    EXPECT_FALSE(Xml::LoadFile("save/missing.xml"));
+    EXPECT_FALSE(Xml::LoadFile(nullptr));
+    Zelk::Vfs::Shutdown();
 }
 
 TEST(Xml, DetectsUtf16)
