@@ -146,7 +146,7 @@ int32_t UnixStreamSocket::Write(const void* data, uint32_t size)
 
 bool UnixStreamSocket::SetOption(int32_t option)
 {
-    if (option != 0) return false;
+    if (option != 0 || m_type != TYPE_STREAM) return false;
     int one = 1;
     return setsockopt(m_descriptor, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one)) == 0;
 }
