@@ -1,12 +1,14 @@
 // Reading a pak entry through the file system against liblzma decoding the
-// same blocks straight into memory. Compare each BM_Pak* time with its
-// BM_Lzma* twin: the ratio is the file system's overhead (locking, seeking,
-// the block cursor and the 4096-byte input pieces).
+// same blocks straight into memory. Each BM_Pak* reports the ratio of its time
+// to the baseline's as the counter vs_lzma (best of three runs each); the
+// BM_Lzma* twins show the baseline on its own.
 #include <benchmark/benchmark.h>
 
 #include <lzma.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "PakPacker.h"
@@ -121,6 +123,19 @@ private:
     std::vector<uint8_t> m_block;
 };
 
+// Best of a few runs, in seconds.
+double BestTime(const std::function<void()>& run)
+{
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        run();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
 Zelk::SmartPtr<Zelk::PakMount> MakeMount()
 {
     const Fixture& fixture = GetFixture();
@@ -133,12 +148,17 @@ void BM_PakSequential(benchmark::State& state)
 {
     Zelk::SmartPtr<Zelk::PakMount> mount = MakeMount();
     std::vector<uint8_t> buffer(SEQUENTIAL_CHUNK);
-    for (auto _ : state) {
+    auto readEntry = [&] {
         Zelk::SmartPtr<Zelk::File> file = mount->OpenRead("big.bin");
         while (file->Read(buffer.data(), SEQUENTIAL_CHUNK) > 0) {}
         benchmark::DoNotOptimize(buffer.data());
-    }
+    };
+    for (auto _ : state) readEntry();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * ENTRY_SIZE);
+    Baseline baseline;
+    const Fixture& fixture = GetFixture();
+    state.counters["vs_lzma"] =
+        BestTime(readEntry) / BestTime([&] { baseline.Read(fixture.entryOffset, ENTRY_SIZE); });
 }
 
 void BM_LzmaSequential(benchmark::State& state)
@@ -155,14 +175,19 @@ void BM_PakRandom(benchmark::State& state)
     Zelk::SmartPtr<Zelk::PakMount> mount = MakeMount();
     Zelk::SmartPtr<Zelk::File> file = mount->OpenRead("big.bin");
     std::vector<uint8_t> buffer(RANDOM_CHUNK);
-    for (auto _ : state) {
+    auto readRandom = [&] {
         for (uint32_t offset : fixture.randomOffsets) {
             file->Seek(static_cast<int32_t>(offset), Zelk::SEEK_ORIGIN_SET);
             file->Read(buffer.data(), RANDOM_CHUNK);
         }
         benchmark::DoNotOptimize(buffer.data());
-    }
+    };
+    for (auto _ : state) readRandom();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * RANDOM_READS);
+    Baseline baseline;
+    state.counters["vs_lzma"] = BestTime(readRandom) / BestTime([&] {
+        for (uint32_t offset : fixture.randomOffsets) baseline.Read(fixture.entryOffset + offset, RANDOM_CHUNK);
+    });
 }
 
 void BM_LzmaRandom(benchmark::State& state)
