@@ -55,6 +55,8 @@ public:
     // an arena of that size, over heapBuffer when given (not owned) or over a
     // buffer of its own. IsValid is false when the state could not be made.
     explicit Lua(uint32_t heapSize = 0, uint8_t* heapBuffer = nullptr);
+    // Lets Lua(0) name the heap size rather than a null state.
+    explicit Lua(int heapSize) : Lua(static_cast<uint32_t>(heapSize), nullptr) {}
     // Wraps a state owned elsewhere; nothing is closed on destruction.
     explicit Lua(lua_State* state);
     ~Lua() override;

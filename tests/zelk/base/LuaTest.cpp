@@ -97,7 +97,7 @@ protected:
 
 TEST(Lua, NewStateHasKeysRequireAndZelkMsgButNoLibraries)
 {
-    Lua lua;
+    Lua lua(0);
     ASSERT_TRUE(lua.IsValid());
     lua_State* L = lua.GetState();
     EXPECT_EQ(lua_gettop(L), 0);
