@@ -8,6 +8,9 @@
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
+#include "zelk/sound/mixer/Mixer.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -212,6 +215,28 @@ TEST_F(FrameStep, DestructorReleasesTheGlobalServices)
     EXPECT_EQ(AbstractApp::s_application, nullptr);
     EXPECT_EQ(Zelk::DoruvoriApplication::s_instance, nullptr);
     EXPECT_TRUE(AbstractApp::GetJoysticks().empty());
+}
+
+TEST_F(FrameStep, InactivityAndTheConsoleSuspendTheSoundAndTheMixerGoesWithTheApp)
+{
+    setenv("TARNWICK_SOUND", "null", 1); // no sound device in tests
+    Zelk::g_mixer = new Zelk::Mixer(Zelk::AudioFormat{1, 44100}, Zelk::MixerSettings{4096, 4});
+    Zelk::g_mixer->SetSuspended(false);
+    m_app->SetActive(false);
+    EXPECT_EQ(Zelk::g_mixer->GetPauseFlags(), 1u);
+    m_app->SetActive(true);
+    EXPECT_EQ(Zelk::g_mixer->GetPauseFlags(), 0u);
+
+    Calls calls;
+    RecordingOverlay* overlay = new RecordingOverlay(calls);
+    Zelk::g_debugOverlay = overlay;
+    m_app->KeyDown(30);
+    EXPECT_EQ(Zelk::g_mixer->GetPauseFlags(), 2u) << "console open";
+    m_app->KeyDown(30);
+    EXPECT_EQ(Zelk::g_mixer->GetPauseFlags(), 0u);
+
+    m_app = nullptr;
+    EXPECT_FALSE(Zelk::g_mixer);
 }
 
 } // namespace
