@@ -42,7 +42,7 @@ TEST(WriteString, TrueOnlyWhenEveryByteIsTaken)
     EXPECT_FALSE(file->WriteString("closed"));
     ASSERT_TRUE(file->OpenWrite("out.txt"));
     EXPECT_TRUE(file->WriteString("hello"));
-    file->Close();
+    EXPECT_TRUE(file->Flush());
     EXPECT_EQ(TestSupport::ReadFileText("out.txt"), "hello");
     // A read-only stream accepts nothing.
     EXPECT_FALSE(Text("abc")->WriteString("x"));

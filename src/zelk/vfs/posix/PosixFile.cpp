@@ -69,6 +69,13 @@ uint32_t PosixFile::Length()
     return end < 0 ? 0 : static_cast<uint32_t>(end);
 }
 
+bool PosixFile::Flush()
+{
+    if (!m_file) return true;
+    g_vfsAccess = 1;
+    return fflush(m_file) == 0;
+}
+
 bool PosixFile::Close()
 {
     if (m_file) {

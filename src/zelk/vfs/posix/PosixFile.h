@@ -23,8 +23,9 @@ public:
     bool OpenWrite(const char* path) override;
     bool OpenRead(const char* path) override;
     bool OpenAppend(const char* path) override;
-    // The C library's buffers are written at close.
-    bool Flush() override { return true; }
+    // Hands the C library's buffered bytes to the system; true without a
+    // handle too, as there is nothing left to write.
+    bool Flush() override;
     virtual bool Close();
 
 protected:
