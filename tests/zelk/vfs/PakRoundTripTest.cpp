@@ -40,7 +40,14 @@ protected:
         options.rawTable = form.rawTable;
         options.allStored = form.allStored;
         if (form.mixed) options.storeBlock = [](uint32_t block) { return block % 3 == 1; };
-        VfsTest::InstallArchive("res.pak", VfsTest::Pack(m_entries, options));
+        std::vector<uint8_t> archive = VfsTest::Pack(m_entries, options);
+        std::vector<uint8_t> content;
+        ASSERT_TRUE(PakPack::BuildContent(m_entries, content));
+        // Unless told to store everything, the packer really compresses.
+        if (!form.allStored) {
+            EXPECT_LT(archive.size(), content.size() * 3 / 4);
+        }
+        VfsTest::InstallArchive("res.pak", archive);
         Vfs::Init();
         ASSERT_NE(Vfs::MountPak("res.pak", "", 0), nullptr);
     }
