@@ -230,8 +230,8 @@ Bytes PvrtcWord(uint32_t modulation, uint32_t color)
 
 uint32_t PvrtcOpaqueColors(int ar, int ag, int ab, int br, int bg, int bb, bool modeBit)
 {
-    uint32_t a = 0x8000u | (ar << 10) | (ag << 5) | (ab << 1) | (modeBit ? 1 : 0);
-    uint32_t b = 0x8000u | (br << 10) | (bg << 5) | bb;
+    uint32_t a = 0x8000u | ((ar & 31) << 10) | ((ag & 31) << 5) | ((ab & 15) << 1) | (modeBit ? 1 : 0);
+    uint32_t b = 0x8000u | ((br & 31) << 10) | ((bg & 31) << 5) | (bb & 31);
     return a | (b << 16);
 }
 
