@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/batcher/Batcher.h"
+#include "zelk/graphics/batcher/OpenGL.h"
 
 #ifndef GL_COMPRESSED_RGB_S3TC_DXT1_EXT
 #define GL_COMPRESSED_RGB_S3TC_DXT1_EXT 0x83F0
@@ -30,6 +32,13 @@ std::set<PixelDataGL*>& LiveSet()
 
 // Eviction threshold in purge passes.
 const int MAX_IDLE_PASSES = 50;
+
+// Sources stay after upload when textures may be evicted and uploaded again.
+bool KeepSources()
+{
+    AbstractApp* app = AbstractApp::s_application;
+    return PixelDataGL::s_keepSources || (app && (app->GetFlags() & AbstractApp::FLAG_PURGE_TEXTURES));
+}
 
 } // namespace
 
@@ -133,6 +142,7 @@ PixelDataGL* PixelDataGL::CreateForFramebuffer(int width, int height, int32_t fo
     p->ReleaseSource();
     p->m_framebufferName = framebuffer;
     p->m_uploaded = true;
+    p->m_pitch = PixelFormatInfo[p->m_format].bytesPerPixel * width;
     return p;
 }
 
@@ -186,56 +196,70 @@ void PixelDataGL::Upload(uint32_t flags)
     GLint wrap = (flags & 16) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+
+    // A mipmapped filter needs every level down to 1 x 1, or the texture
+    // samples as black: without such a chain the plain filter is used.
     bool mipmapped = (flags & (4 | 8)) != 0;
+    const Source* s = m_source;
+    if (mipmapped && s) {
+        if (s->format != 0) {
+            mipmapped = OpenGL::GetCaps().glsl;
+        } else {
+            int largest = std::max(s->textureWidth, s->textureHeight);
+            mipmapped = s->pixels && s->extraLevels > 0 && (largest >> s->extraLevels) <= 1;
+        }
+    } else if (!s) {
+        mipmapped = false;
+    }
     GLint mag, min;
     if (flags & 2) {
         mag = GL_LINEAR;
-        min = (flags & 4) ? GL_LINEAR_MIPMAP_NEAREST : (flags & 8) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        min = !mipmapped ? GL_LINEAR : (flags & 4) ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
     } else {
         mag = GL_NEAREST;
-        min = (flags & 4) ? GL_NEAREST_MIPMAP_NEAREST : (flags & 8) ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST;
+        min = !mipmapped ? GL_NEAREST : (flags & 4) ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
 
-    // Without a source (released after an earlier upload) the pixels are
-    // gone; the texture keeps its size and undefined content.
-    if (m_source) {
-        const Source& s = *m_source;
-        if (s.format != 0) {
-            glTexImage2D(GL_TEXTURE_2D, 0, s.internalFormat, s.textureWidth, s.textureHeight, 0,
-                         s.format, s.type, s.pixels);
-            if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
-        } else if (s.pixels) {
-            const PixelFormatDesc& info = PixelFormatInfo[m_format];
-            int w = s.textureWidth, h = s.textureHeight;
-            size_t size = s.extraLevels > 0 ? static_cast<size_t>(info.bitsPerPixel) * w * h / 8 : s.byteSize;
-            glCompressedTexImage2D(GL_TEXTURE_2D, 0, s.internalFormat, w, h, 0,
-                                   static_cast<GLsizei>(size), s.pixels);
-            if (mipmapped) {
-                const uint8_t* data = s.pixels;
-                size_t used = size;
-                for (int level = 1; level <= s.extraLevels; ++level) {
-                    data += size;
-                    w = std::max(w / 2, 1);
-                    h = std::max(h / 2, 1);
-                    size = static_cast<size_t>(info.bitsPerPixel) * std::max(w, info.minWidth)
-                         * std::max(h, info.minHeight) / 8;
-                    if (used + size > s.byteSize) break;
-                    used += size;
-                    glCompressedTexImage2D(GL_TEXTURE_2D, level, s.internalFormat, w, h, 0,
-                                           static_cast<GLsizei>(size), data);
-                }
-            }
-        }
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_textureWidth, m_textureHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+    if (s && s->format != 0) {
+        glTexImage2D(GL_TEXTURE_2D, 0, s->internalFormat, s->textureWidth, s->textureHeight, 0, s->format,
+                     s->type, s->pixels);
+        if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    } else if (s && s->pixels) {
+        UploadCompressed(mipmapped);
+    } else if (!s) {
+        // The source went after an earlier upload: the pixels are gone, the
+        // texture keeps its size with undefined content.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_textureWidth, m_textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
     }
     // A record without pixels (a render target) is kept: it is all a later
     // upload needs to recreate the texture.
-    if (!s_keepSources && m_source && m_source->pixels) ReleaseSource();
+    if (!KeepSources() && m_source && m_source->pixels) ReleaseSource();
     m_uploaded = true;
+}
+
+void PixelDataGL::UploadCompressed(bool mipmapped)
+{
+    const Source& s = *m_source;
+    const PixelFormatDesc& info = PixelFormatInfo[m_format];
+    int w = s.textureWidth, h = s.textureHeight;
+    size_t size = s.extraLevels > 0 ? static_cast<size_t>(info.bitsPerPixel) * w * h / 8 : s.byteSize;
+    size = std::min(size, s.byteSize);
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, s.internalFormat, w, h, 0, static_cast<GLsizei>(size), s.pixels);
+    if (!mipmapped) return;
+    const uint8_t* data = s.pixels;
+    size_t used = size;
+    for (int level = 1; level <= s.extraLevels; ++level) {
+        data += size;
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        size = static_cast<size_t>(info.bitsPerPixel) * std::max(w, info.minWidth) * std::max(h, info.minHeight) / 8;
+        if (used + size > s.byteSize) break;
+        used += size;
+        glCompressedTexImage2D(GL_TEXTURE_2D, level, s.internalFormat, w, h, 0, static_cast<GLsizei>(size), data);
+    }
 }
 
 void PixelDataGL::ReleaseSource()

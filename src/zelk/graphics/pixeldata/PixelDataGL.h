@@ -67,7 +67,7 @@ public:
     // GL objects.
     static void PurgeDeleted();
     // Keep the upload source after uploading, so an evicted texture can be
-    // uploaded again.
+    // uploaded again. The application's texture purge flag does the same.
     static bool s_keepSources;
 
     static void SetGLFormat(Source& source, int32_t format);
@@ -80,6 +80,7 @@ public:
 private:
     PixelDataGL();
     void InitTexture(int width, int height, int32_t format);
+    void UploadCompressed(bool mipmapped);
     void ReleaseSource();
     void DeleteGLObjects();
 

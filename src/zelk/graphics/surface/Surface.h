@@ -7,10 +7,13 @@
 
 #include "zelk/base/RefCounter.h"
 #include "zelk/base/WeakRefCounter.h"
+#include "zelk/graphics/Color.h"
 #include "zelk/graphics/Rect.h"
 #include "zelk/graphics/pixeldata/PixelData.h"
 
 namespace Zelk {
+
+class IOStream;
 
 enum SurfaceFlags : uint32_t {
     SURFACE_COLOR_KEY = 1,      // texels of the pixel data's key colour are not drawn
@@ -47,15 +50,65 @@ public:
     // data, GL and composite pixel data are held as they are, anything else
     // leaves the surface empty.
     explicit Surface(PixelData* pixelData);
+    // An off-screen render target of width x height in the pixel format.
+    Surface(int width, int height, int format);
     ~Surface() override;
 
     // Advances animated surfaces; a plain surface does nothing and returns true.
     virtual bool Update(float seconds);
 
+    // Drawing onto this surface. Coordinates are floats in the target's
+    // units (logical pixels on the display, texels on a render target), y
+    // downwards; everything is clipped to m_clipRect. A surface without pixel
+    // data, or a call without a batcher, draws nothing.
+
+    // Clears the clip rectangle to the colour's red, green and blue; a 32-bit
+    // target becomes transparent, any other opaque. Pending drawing into the
+    // cleared area is dropped.
+    void Clear(const Color& color);
+    void Clear(int grey);
+    // Rectangle between two opposite corners, alpha-blended.
+    void FillRect(float x1, float y1, float x2, float y2, const Color& color);
+    // One-unit outline; called with pixel centres it covers the edge pixels
+    // of the box, x1 and x2 in either order, y1 the top and y2 the bottom.
+    void DrawRect(float x1, float y1, float x2, float y2, const Color& color);
+    void DrawLine(float x1, float y1, float x2, float y2, const Color& color);
+    void DrawVLine(float x, float y1, float y2, const Color& color) { DrawLine(x, y1, x, y2, color); }
+    void DrawHLine(float x1, float x2, float y, const Color& color) { DrawLine(x1, y, x2, y, color); }
+    // Inscribed regular polygon of about 4 x sqrt(radius) sides.
+    void FillCircle(float cx, float cy, float radius, const Color& color);
+    void DrawCircle(float cx, float cy, float radius, const Color& color);
+
+    // A 24-bit image not yet uploaded is stored as RGB565 instead.
+    void ConvertTo565();
+    // A new render-target surface (count 0) holding a copy of this one.
+    Surface* Clone();
+
+    // Blits: draw a rectangle of source (in the source's own coordinates; null
+    // for its clip rectangle) onto this surface, with the source's alpha and
+    // draw offset. Pieced sources draw the pieces that meet the rectangle.
+    void Blit(float x, float y, Surface* source, const Rect* sourceRect);
+    void BlitAdditive(float x, float y, Surface* source, const Rect* sourceRect);
+    // At the source's draw offset alone.
+    void BlitAtOrigin(Surface* source, const Rect* sourceRect);
+    // Over the whole of this surface's pixel data; no colour key.
+    void BlitStretched(Surface* source, const Rect* sourceRect);
+    // Multiplied by the colour's red, green and blue (its alpha is not used);
+    // pieces are ignored.
+    void BlitColored(float x, float y, const Color& color, Surface* source, const Rect* sourceRect);
+
     // Replaces the pieces by count empty ones.
     void SetPieceCount(int count);
     // Copies piece (lists included) into slot index, which must be below the count.
     void SetPiece(int index, const Piece& piece);
+    // Records, for every pair of pieces that share an edge, where the corners
+    // of each fall strictly inside the other's edge; run after the last SetPiece.
+    void BuildPieceSeams();
+    void FinishPieces() { BuildPieceSeams(); }
+    // Replaces the pieces by those of stream: a 32-bit little-endian count,
+    // then x, y, width and height as 16-bit little-endian values per piece.
+    // False (pieces unchanged) when the stream ends early.
+    bool ReadPieces(IOStream& stream);
 
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
@@ -74,6 +127,15 @@ public:
     uint8_t m_seamOrientation;
 
 private:
+    enum BlitKind { BLIT_AT, BLIT_ADDITIVE, BLIT_ORIGIN, BLIT_STRETCHED };
+
+    // Batcher state of the untextured primitives; false when nothing can be drawn.
+    bool BeginSolid(bool lines, uint8_t alpha);
+    // Batcher state of the blits; false when nothing can be drawn.
+    bool BeginTextured(Surface& source, int blendMode, bool useColorKey);
+    void BlitPieces(Surface& source, float dx, float dy, const Rect& clipped, float sx, float sy);
+    void DrawSource(BlitKind kind, float x, float y, Surface* source, const Rect* sourceRect);
+
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 };
