@@ -21,6 +21,10 @@ tarnwick_pkg_dep(x11 x11)
 tarnwick_pkg_dep(alsa alsa)
 
 add_library(dep::threads ALIAS Threads::Threads)
+# The reference Vorbis encoder, only for making Ogg fixtures (tools/audiogen).
+if(TARNWICK_TESTS OR TARNWICK_BENCH)
+  tarnwick_pkg_dep(vorbisenc "vorbisenc;vorbis;ogg")
+endif()
 
 if(TARNWICK_TESTS)
   find_package(GTest REQUIRED)
