@@ -59,7 +59,7 @@ public:
     static void SetAnimLoaderFactory(LoaderFactory factory);
 
     // Limits applied to every header before anything is allocated.
-    static const int MAX_SIDE = 16384;
+    static constexpr int MAX_SIDE = 16384;
     static size_t s_maxPixels;
     static bool SizeAllowed(int64_t width, int64_t height);
     // Bytes left between the stream's position and its end.

@@ -63,11 +63,11 @@ bool PvrHeader::Read(SeekableStream* stream)
     if (!stream || !ImageLoader::ReadFully(stream, h, sizeof h)) return false;
     content = ContentOf(h);
     if (content == NONE) return false;
-    uint32_t levels;
+    uint32_t levels, rawWidth, rawHeight;
     if (ReadLe32(h) == V2_HEADER_SIZE) {
         version = 2;
-        height = static_cast<int>(ReadLe32(h + 4) & 0x7FFFFFFF);
-        width = static_cast<int>(ReadLe32(h + 8) & 0x7FFFFFFF);
+        rawHeight = ReadLe32(h + 4);
+        rawWidth = ReadLe32(h + 8);
         levels = ReadLe32(h + 12);
         if (levels > MAX_LEVELS) return false;
         extraLevels = static_cast<int>(levels);
@@ -80,8 +80,8 @@ bool PvrHeader::Read(SeekableStream* stream)
         }
     } else {
         version = 3;
-        height = static_cast<int>(ReadLe32(h + 24) & 0x7FFFFFFF);
-        width = static_cast<int>(ReadLe32(h + 28) & 0x7FFFFFFF);
+        rawHeight = ReadLe32(h + 24);
+        rawWidth = ReadLe32(h + 28);
         levels = ReadLe32(h + 44);
         if (levels > MAX_LEVELS + 1) return false;
         extraLevels = levels > 0 ? static_cast<int>(levels) - 1 : 0;
@@ -98,7 +98,9 @@ bool PvrHeader::Read(SeekableStream* stream)
         format = ETC1;
         bitsPerPixel = 4;
     }
-    if (!ImageLoader::SizeAllowed(width, height)) return false;
+    if (!ImageLoader::SizeAllowed(rawWidth, rawHeight)) return false;
+    width = static_cast<int>(rawWidth);
+    height = static_cast<int>(rawHeight);
     if (version == 3 && metadataBytes > 0) {
         if (metadataBytes > MAX_METADATA || metadataBytes > ImageLoader::Remaining(stream)
             || !stream->Seek(static_cast<int32_t>(metadataBytes), SEEK_ORIGIN_CUR))
