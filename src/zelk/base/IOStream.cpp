@@ -2,7 +2,7 @@
 
 namespace Zelk {
 
-volatile uint8_t g_vfsAccess = 0;
+std::atomic<uint8_t> g_vfsAccess{0};
 
 bool IOStream::WriteString(const NarrowString& text)
 {

@@ -2,6 +2,7 @@
 // The stream family every byte of the engine passes through. Streams are
 // reference counted; factories hand them out with count 0 and releasing the
 // last reference closes whatever is behind them.
+#include <atomic>
 #include <cstdint>
 
 #include "zelk/base/NarrowString.h"
@@ -44,7 +45,8 @@ public:
     virtual bool Flush() { return false; }
 };
 
-// Set by every native file operation; only the debug overlay clears it.
-extern volatile uint8_t g_vfsAccess;
+// Set by every native file operation (from any thread); only the debug
+// overlay clears it.
+extern std::atomic<uint8_t> g_vfsAccess;
 
 } // namespace Zelk

@@ -44,7 +44,7 @@ public:
     SmartPtr(const SmartPtr& other) : m_ptr(other.m_ptr) { if (m_ptr) m_ptr->AddRef(); }
     template <class U>
     SmartPtr(const SmartPtr<U>& other) : m_ptr(other.Get()) { if (m_ptr) m_ptr->AddRef(); }
-    ~SmartPtr() { if (m_ptr) m_ptr->Release(); }
+    ~SmartPtr() { if (m_ptr) m_ptr->RefCounter::Release(); }
 
     // The incoming object is counted before the old one is released, so
     // assigning a handle to itself never destroys the object.
@@ -53,7 +53,7 @@ public:
         if (p) p->AddRef();
         T* old = m_ptr;
         m_ptr = p;
-        if (old) old->Release();
+        if (old) old->RefCounter::Release();
         return *this;
     }
     SmartPtr& operator=(const SmartPtr& other) { return *this = other.m_ptr; }

@@ -8,6 +8,7 @@
 #include "zelk/vfs/CachedFile.h"
 #include "zelk/vfs/Vfs.h"
 #include "zelk/vfs/VirtualFile.h"
+#include "zelk/vfs/posix/PosixFile.h"
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
 #include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
@@ -84,6 +85,18 @@ TEST(PosixFile, ReopeningClosesTheOldHandleAndAppendAppends)
     char buffer[8] = {};
     EXPECT_EQ(file->Read(buffer, 8), 5);
     EXPECT_EQ(std::string(buffer, 5), "abcde");
+}
+
+TEST(PosixFile, FlushAndCloseReportBytesThatCouldNotBeWritten)
+{
+    // /dev/full takes buffered writes and refuses them when they reach it.
+    Zelk::PosixFile file;
+    ASSERT_TRUE(file.OpenWrite("/dev/full"));
+    EXPECT_EQ(file.Write("abc", 3), 3);
+    EXPECT_FALSE(file.Flush());
+    EXPECT_EQ(file.Write("abc", 3), 3);
+    EXPECT_FALSE(file.Close());
+    EXPECT_TRUE(file.Close()); // closing a closed file is fine
 }
 
 TEST(DoruvoriFiles, ApplicationReadsAndFlatSaveStorage)

@@ -76,14 +76,16 @@ bool PosixFile::Flush()
     return fflush(m_file) == 0;
 }
 
+// False when buffered bytes could not be written out at close.
 bool PosixFile::Close()
 {
+    bool ok = true;
     if (m_file) {
         g_vfsAccess = 1;
-        fclose(m_file);
+        ok = fclose(m_file) == 0;
         m_file = nullptr;
     }
-    return true;
+    return ok;
 }
 
 } // namespace Zelk
