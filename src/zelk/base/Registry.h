@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk/base/Lunar.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/base/RegistryKey.h"
@@ -91,6 +92,12 @@ public:
     // Places a key object (a computed or read-only one) at a key path,
     // replacing what was there. Used to build the machine branch.
     bool InstallKey(const char* path, RegistryKey* key);
+
+    // Script methods "Set" and "Get" for the class binding ("Registry").
+    static const char className[];
+    static const Lunar<Registry>::RegType methods[];
+    int ScriptSet(lua_State* L);
+    int ScriptGet(lua_State* L);
 
     Node& Root() { return m_root; }
     const Node& Root() const { return m_root; }

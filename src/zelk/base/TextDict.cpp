@@ -45,3 +45,21 @@ int TextDict::Substitute(WideString& text, const NarrowString& name, const WideS
 }
 
 } // namespace Zelk
+
+namespace Zelk {
+
+const char TextDict::className[] = "TextDict";
+const Lunar<TextDict>::RegType TextDict::methods[] = {
+    {"Get", &TextDict::ScriptGet},
+    {nullptr, nullptr},
+};
+
+int TextDict::ScriptGet(lua_State* L)
+{
+    const char* id = luaL_checkstring(L, 1);
+    NarrowString text(Get(id));
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}
+
+} // namespace Zelk

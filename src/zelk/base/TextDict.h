@@ -3,6 +3,7 @@
 // id is never an error; the id itself comes back as the text.
 #include <map>
 
+#include "zelk/base/Lunar.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/base/WeakRefCounter.h"
@@ -27,6 +28,11 @@ public:
     // search goes on after each inserted value, so a value holding its own
     // placeholder is inserted once and the loop ends.
     static int Substitute(WideString& text, const NarrowString& name, const WideString& value);
+
+    // Script method "Get" (id) -> UTF-8 text, for the class binding ("TextDict").
+    static const char className[];
+    static const Lunar<TextDict>::RegType methods[];
+    int ScriptGet(lua_State* L);
 
 private:
     std::map<NarrowString, WideString> m_texts;
