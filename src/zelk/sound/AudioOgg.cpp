@@ -9,6 +9,8 @@ namespace Zelk {
 
 namespace {
 
+const uint32_t MAX_ERRORS_PER_READ = 64;
+
 size_t ReadCallback(void* ptr, size_t size, size_t count, void* datasource)
 {
     SeekableStream* stream = static_cast<SeekableStream*>(datasource);
@@ -80,11 +82,19 @@ uint32_t AudioOgg::Read(void* buffer, uint32_t bytes)
 {
     char* out = static_cast<char*>(buffer);
     uint32_t done = 0;
+    uint32_t errors = 0;
     while (done < bytes) {
         uint32_t want = bytes - done;
         if (want > INT_MAX) want = INT_MAX;
         long got = ov_read(m_decoder, out + done, static_cast<int>(want), nullptr);
-        if (got <= 0) break;
+        if (got == 0) break;
+        if (got < 0) {
+            // Damage ends the read early, but a read that has delivered
+            // nothing yet goes on past it: 0 would tell the mixer the sound
+            // had ended.
+            if (done > 0 || ++errors > MAX_ERRORS_PER_READ) break;
+            continue;
+        }
         done += static_cast<uint32_t>(got);
     }
     return done;

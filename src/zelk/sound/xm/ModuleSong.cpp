@@ -117,6 +117,7 @@ bool CModuleSong::LoadFromStream(SeekableStream* stream)
 {
     Free();
     if (!stream) return false;
+    SmartPtr<SeekableStream> hold(stream);
     bool ok = ReadHeader(stream);
     if (ok) {
         m_patterns.resize(m_patternCount);

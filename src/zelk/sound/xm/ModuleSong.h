@@ -77,6 +77,7 @@ public:
     // Frees what the song held, then reads the file through the file system.
     // False when it is missing or not a module this player can play.
     bool Load(const NarrowString& name);
+    // A stream handed over with reference count 0 is released afterwards.
     bool LoadFromStream(SeekableStream* stream);
     void Free();
 
