@@ -1,0 +1,37 @@
+#include "zelk/graphics/text/ParsedText.h"
+
+#include "zelk/graphics/text/FontSet.h"
+
+namespace Zelk {
+namespace Text {
+
+Format* ParsedText::GetRoot() const
+{
+    WeakRefCounter::WeakReference* record = root.GetRecord();
+    if (!record || !record->GetTarget()) return nullptr;
+    return static_cast<Format*>(record->GetTarget());
+}
+
+int32_t ParsedText::GetCharacterCount() const
+{
+    int32_t count = 0;
+    for (const SmartPtr<Line>& line : lines)
+        for (const SmartPtr<Word>& word : line->m_words) count += static_cast<int32_t>(word->m_characters.size());
+    return count;
+}
+
+Format* ParsedText::GetLastFormat() const
+{
+    return words.empty() ? nullptr : words.back()->GetLastFormat();
+}
+
+bool ParsedText::IsSingleFont() const
+{
+    const Format* r = GetRoot();
+    if (!r) return true;
+    if (r->m_child.IsEmpty()) return true;
+    return r->m_fontSet && r->m_fontSet->GetFontCount() == 1;
+}
+
+} // namespace Text
+} // namespace Zelk
