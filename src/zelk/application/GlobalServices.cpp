@@ -1,5 +1,6 @@
 #include "zelk/application/GlobalServices.h"
 
+#include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/sound/mixer/Mixer.h"
@@ -14,6 +15,7 @@ void SuspendSound(int flag, bool suspend)
 void ReleaseGlobalServices()
 {
     g_mixer = nullptr;
+    g_assetDict = nullptr;
     g_registry = nullptr;
     g_textDict = nullptr;
 }
