@@ -91,17 +91,16 @@ uint32_t AudioWave::Read(void* buffer, uint32_t bytes)
     return static_cast<uint32_t>(got);
 }
 
-void AudioWave::Rewind()
-{
-    m_stream->Seek(static_cast<int32_t>(m_dataStart), SEEK_ORIGIN_SET);
-    m_position = 0;
-}
+void AudioWave::Rewind() { Seek(0); }
 
 void AudioWave::Seek(uint32_t byteOffset)
 {
     // Past the end the source simply has nothing more to give.
     if (byteOffset > m_dataSize) byteOffset = m_dataSize;
-    if (m_stream->Seek(static_cast<int32_t>(m_dataStart + byteOffset), SEEK_ORIGIN_SET)) {
+    // When the stream cannot get there, the sound ends rather than playing
+    // from the wrong place.
+    uint64_t target = uint64_t(m_dataStart) + byteOffset;
+    if (target <= INT32_MAX && m_stream->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_SET)) {
         m_position = byteOffset;
     } else {
         m_position = m_dataSize;

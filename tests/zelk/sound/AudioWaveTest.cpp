@@ -87,6 +87,9 @@ TEST(AudioWave, RefusesWhatItCannotPlay)
         EXPECT_FALSE(WaveFrom(bytes));
     }
     std::vector<uint8_t> full = AudioGen::WriteWave(MonoSpec());
+    // The chunks cannot be walked on a stream that refuses to seek.
+    EXPECT_FALSE(AudioWave::CreateFromStream(new SoundTest::AwkwardStream(full, 4096, false)));
+    EXPECT_TRUE(SmartPtr<AudioSource>(AudioWave::CreateFromStream(new SoundTest::AwkwardStream(full, 4096, true))));
     for (size_t size : {size_t(0), size_t(20), size_t(35), size_t(43)}) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(WaveFrom(std::vector<uint8_t>(full.begin(), full.begin() + size)));
