@@ -27,7 +27,12 @@ void PngFlush(png_structp) {}
 
 } // namespace
 
-void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
+void Append(Bytes& to, const Bytes& more)
+{
+    size_t at = to.size();
+    to.resize(at + more.size());
+    if (!more.empty()) memcpy(&to[at], more.data(), more.size());
+}
 
 uint16_t Rgb565(int r5, int g6, int b5) { return static_cast<uint16_t>((r5 << 11) | (g6 << 5) | b5); }
 

@@ -1,7 +1,12 @@
 // imagegen <folder>: writes one small sample of every image container the
-// engine reads (seed files for the fuzz targets, or for trying the loaders).
+// engine reads, for trying the loaders.
+// imagegen --fuzz-seeds <folder>: the same samples as seed corpora of the two
+// image fuzz targets, in <folder>/files and <folder>/headers, each file led by
+// the byte that makes the target pick its loader.
 #include <cstdio>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "ImageGen.h"
 
@@ -9,12 +14,45 @@ using namespace ImageGen;
 
 namespace {
 
-bool Write(const std::string& path, const Bytes& bytes)
+bool s_seeds = false;
+std::string s_dir;
+
+// The loader-selecting first byte of each fuzz target, by file name.
+struct Seed {
+    const char* file;
+    const char* corpus;
+    uint8_t selector;
+};
+const Seed SEEDS[] = {
+    { "rgba.png", "files", 0 }, { "palette.png", "files", 0 }, { "interlaced.png", "files", 0 },
+    { "colour.jpg", "files", 1 }, { "alpha.jpg", "files", 1 }, { "image.jpga", "files", 2 },
+    { "dxt1.dds", "headers", 0 }, { "pvrtc.pvr", "headers", 1 }, { "etc1.pvr", "headers", 2 },
+    { "image.c565", "headers", 3 }, { "image.pvr+", "headers", 4 },
+};
+
+bool WriteFile(const std::string& path, const Bytes& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok;
+}
+
+bool Write(const std::string& name, const Bytes& bytes)
+{
+    if (!s_seeds) return WriteFile(s_dir + name, bytes);
+    for (const Seed& seed : SEEDS) {
+        if (name != seed.file) continue;
+        Bytes led = { seed.selector };
+        Append(led, bytes);
+        std::string path = s_dir + seed.corpus + "/" + name;
+        if (!WriteFile(path, led)) return false;
+        if (std::string(seed.corpus) == "headers") {
+            led[0] |= 0x80; // the same file on the GPU paths
+            if (!WriteFile(path + ".gpu", led)) return false;
+        }
+    }
+    return true;
 }
 
 std::vector<Rgba> Gradient(int w, int h)
@@ -31,11 +69,18 @@ std::vector<Rgba> Gradient(int w, int h)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: imagegen <folder>\n");
+    s_seeds = argc == 3 && std::string(argv[1]) == "--fuzz-seeds";
+    if (argc != 2 && !s_seeds) {
+        fprintf(stderr, "usage: imagegen [--fuzz-seeds] <folder>\n");
         return 2;
     }
-    std::string dir = std::string(argv[1]) + "/";
+    std::string dir = std::string(argv[argc - 1]) + "/";
+    s_dir = dir;
+    mkdir(dir.c_str(), 0755);
+    if (s_seeds) {
+        mkdir((dir + "files").c_str(), 0755);
+        mkdir((dir + "headers").c_str(), 0755);
+    }
     std::vector<Rgba> pixels = Gradient(8, 8);
     Bytes rgb, grey;
     for (const Rgba& p : pixels) {
@@ -55,18 +100,18 @@ int main(int argc, char** argv)
     for (int i = 0; i < 4; ++i) Append(pvrtc, PvrtcWord(0x55555555u, PvrtcOpaqueColors(31, 0, 0, 0, 0, 31, false)));
     Bytes png = MakePng(8, 8, pixels, PngOptions());
     std::string jpga = MakeJpga("colour.jpg", "alpha.jpg");
-    bool ok = Write(dir + "rgba.png", png) && Write(dir + "palette.png", MakePng(8, 8, pixels, palette))
-           && Write(dir + "interlaced.png", MakePng(8, 8, pixels, interlaced))
-           && Write(dir + "colour.jpg", MakeJpeg(8, 8, rgb, 3)) && Write(dir + "alpha.jpg", MakeJpeg(8, 8, grey, 1))
-           && Write(dir + "image.jpga", Bytes(jpga.begin(), jpga.end()))
-           && Write(dir + "dxt1.dds", MakeDds(8, 8, "DXT1", dxt1))
-           && Write(dir + "pvrtc.pvr", MakePvrV2(8, 8, 0x19, 4, true, 0, pvrtc))
-           && Write(dir + "etc1.pvr", MakePvrV3(8, 8, 6, 1, Bytes(), etc))
-           && Write(dir + "image.c565", MakeC565(2, 2, { 0xF800, 0x07E0, 0x001F, 0xFFFF }))
-           && Write(dir + "image.pvr+", MakePvrPlus(0x09, MakePvrV2(8, 8, 0x19, 4, true, 0, pvrtc),
+    bool ok = Write("rgba.png", png) && Write("palette.png", MakePng(8, 8, pixels, palette))
+           && Write("interlaced.png", MakePng(8, 8, pixels, interlaced))
+           && Write("colour.jpg", MakeJpeg(8, 8, rgb, 3)) && Write("alpha.jpg", MakeJpeg(8, 8, grey, 1))
+           && Write("image.jpga", Bytes(jpga.begin(), jpga.end()))
+           && Write("dxt1.dds", MakeDds(8, 8, "DXT1", dxt1))
+           && Write("pvrtc.pvr", MakePvrV2(8, 8, 0x19, 4, true, 0, pvrtc))
+           && Write("etc1.pvr", MakePvrV3(8, 8, 6, 1, Bytes(), etc))
+           && Write("image.c565", MakeC565(2, 2, { 0xF800, 0x07E0, 0x001F, 0xFFFF }))
+           && Write("image.pvr+", MakePvrPlus(0x09, MakePvrV2(8, 8, 0x19, 4, true, 0, pvrtc),
                                                     MakePvrV3(8, 8, 6, 1, Bytes(), etc)));
     if (!ok) {
-        fprintf(stderr, "imagegen: cannot write to %s\n", dir.c_str());
+        fprintf(stderr, "imagegen: cannot write to %s\n", s_dir.c_str());
         return 1;
     }
     return 0;

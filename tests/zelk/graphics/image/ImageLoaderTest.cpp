@@ -91,7 +91,8 @@ TEST(ImageRecognitionTest, LeadingBytesPickTheLoader)
             continue;
         }
         ASSERT_FALSE(loader.IsNull());
-        EXPECT_EQ(typeid(*loader), *c.loader);
+        const ImageLoader& made = *loader;
+        EXPECT_EQ(typeid(made), *c.loader);
         EXPECT_EQ(loader->GetStream(), nullptr) << "the factory attaches no stream";
         EXPECT_TRUE(ImageLoader::IsImage(s.Get()));
         SmartPtr<ImageLoader> opened = ImageLoader::OpenLoader(s.Get());
