@@ -1,0 +1,5 @@
+#include "zelk/application/ApplicationName.h"
+
+namespace Zelk {
+NarrowString g_applicationName;
+} // namespace Zelk
