@@ -1,5 +1,7 @@
 #include "zelk/graphics/image/JpgaImageLoader.h"
 
+#include <cctype>
+
 #include "zelk/vfs/Vfs.h"
 
 namespace Zelk {
@@ -47,7 +49,10 @@ bool JpgaImageLoader::IsAllowedPartPath(const NarrowString& path)
         if (end == NarrowString::npos) end = path.size();
         NarrowString part = path.substr(start, end - start);
         if (part.empty() || part == "." || part == "..") return false;
-        if (first && part == "save") return false;
+        // Mount prefixes match without regard to case.
+        if (first && part.size() == 4 && tolower(part[0]) == 's' && tolower(part[1]) == 'a'
+            && tolower(part[2]) == 'v' && tolower(part[3]) == 'e')
+            return false;
         first = false;
         start = end + 1;
     }

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "ImageTestSupport.h"
+#include "zelk/graphics/image/JpgaImageLoader.h"
 #include "zelk/graphics/image/PngImageLoader.h"
 
 using namespace Zelk;
@@ -233,6 +234,7 @@ TEST_F(JpgaImageTest, BadPartsAreRefused)
         { "leading parent", ImageGen::MakeJpga("../c.jpg", "img/a.jpg") },
         { "save storage", ImageGen::MakeJpga("img/c.jpg", "save/a.jpg") },
         { "save storage through dot", ImageGen::MakeJpga("img/c.jpg", "./save/a.jpg") },
+        { "save storage in capitals", ImageGen::MakeJpga("img/c.jpg", "SAVE/a.jpg") },
         { "no alpha line", "JPGA 1\nimg/c.jpg\n" },
         { "empty path", ImageGen::MakeJpga("img/c.jpg", "") },
         { "wrong header line", "JPGA 1x\nimg/c.jpg\nimg/a.jpg\n" },
@@ -240,4 +242,19 @@ TEST_F(JpgaImageTest, BadPartsAreRefused)
     };
     for (const Case& c : cases) EXPECT_TRUE(LoadText(c.text).IsNull()) << c.name;
     EXPECT_FALSE(LoadText(ImageGen::MakeJpga("img/c.jpg", "img/a.jpg")).IsNull()) << "the good file still loads";
+}
+
+TEST(JpgaPathTest, OnlyRelativeAssetPathsOutsideSaveStorage)
+{
+    struct Case {
+        const char* path;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "img/a.jpg", true }, { "a.jpg", true }, { "saved/a.jpg", true }, { "img/save/a.jpg", true },
+        { "", false }, { "/a.jpg", false }, { "../a.jpg", false }, { "img/../a.jpg", false },
+        { "./a.jpg", false }, { "save/a.jpg", false }, { "Save/a.jpg", false }, { "SAVE/x/a.jpg", false },
+        { "img//a.jpg", false }, { "img\\a.jpg", false }, { "img/", false },
+    };
+    for (const Case& c : cases) EXPECT_EQ(JpgaImageLoader::IsAllowedPartPath(c.path), c.allowed) << c.path;
 }
