@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "FontMaker.h"
 #include "ImageGen.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
@@ -203,4 +204,21 @@ TEST_F(FontFiles, AssetDictionarySharesFontsAndImages)
     EXPECT_EQ(a.Get(), b.Get());
     // The image name "fonts/small." finds the surface already loaded as png.
     EXPECT_EQ(image.Get(), a->m_image.Get());
+}
+
+TEST_F(FontFiles, FontMakerOutputLoadsBack)
+{
+    FontMaker::Font made = FontMaker::MakeBuiltin(2, 1);
+    ASSERT_TRUE(FontMaker::Write(made, "app/native/fonts/tiny"));
+    SmartPtr<FontEx> font = Zelk::LoadFontEx("fonts/tiny.xml");
+    ASSERT_TRUE(font->m_image);
+    EXPECT_EQ(made.glyphs.size(), font->GetGlyphCount());
+    EXPECT_EQ(made.kerning.size(), font->GetKerningCount());
+    EXPECT_EQ(1, font->m_leadingOffset);
+    EXPECT_EQ(12, font->GetHeight());
+    EXPECT_EQ(2, font->GetKerning('L', 'T'));
+    EXPECT_EQ(made.pageWidth, font->m_image->GetWidth());
+    EXPECT_EQ(Zelk::A8, font->m_image->GetPixelData()->m_format);
+    // U+FFFD stands in for codes the font lacks.
+    EXPECT_EQ(font->GetChar(0xFFFD), font->GetChar(0x263A));
 }
