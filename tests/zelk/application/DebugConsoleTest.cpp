@@ -1,12 +1,16 @@
 // The console's command table, key map, history, printing and scrolling.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "DebugOverlayTestSupport.h"
+#include "zelk/application/AbstractApp.h"
 #include "zelk/application/DebugPlot.h"
 #include "zelk/application/TimeSkew.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/IOStream.h"
 #include "zelk/base/KeyCode.h"
+#include "zelk/base/Lua.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 
@@ -385,4 +389,58 @@ TEST_F(DebugConsoleTest, ConsoleRowsArrowsAndScrollBar)
     m_batcher->ClearRecord();
     m_overlay->Render(*m_target);
     EXPECT_EQ(TextAt(0, 8 * 6), "\xa2") << "a short line shows only the left arrow";
+}
+
+namespace {
+
+class QuitRecordingApp : public AbstractApp {
+public:
+    QuitRecordingApp() : AbstractApp(FLAG_GAME) {}
+    void Update(float) override { ++updates; }
+    void OnKeyDown(int) override { ++appKeys; }
+    void Quit() override { ++quits; }
+    int updates = 0;
+    int appKeys = 0;
+    int quits = 0;
+};
+
+} // namespace
+
+TEST(DebugOverlayAppTest, ApplicationBaseOpensTheConsoleAndExitQuits)
+{
+    SmartPtr<QuitRecordingApp> app(new QuitRecordingApp());
+    DebugOverlay::Create();
+    DebugOverlay* overlay = DebugOverlay::GetInstance();
+    app->KeyDown(KEY_TILDE);
+    EXPECT_TRUE(DebugOverlay::s_consoleEnabled);
+    for (int key : { int(KEY_E), int(KEY_X), int(KEY_I), int(KEY_T) }) app->KeyDown(key);
+    EXPECT_EQ(overlay->GetInputLine(), "exit");
+    EXPECT_EQ(app->appKeys, 0);
+    app->Step(0.1f);
+    EXPECT_EQ(app->updates, 0) << "the application waits while the console is open";
+    app->KeyDown(KEY_SELECT);
+    EXPECT_EQ(app->quits, 1);
+    app->KeyDown(KEY_TILDE);
+    EXPECT_FALSE(DebugOverlay::s_consoleEnabled);
+    app->Step(0.1f);
+    EXPECT_EQ(app->updates, 1);
+    app = nullptr;
+    EXPECT_FALSE(g_debugOverlay) << "the application base releases the overlay";
+}
+
+TEST_F(DebugConsoleTest, ScriptErrorsOpenTheConsoleAtTheNextUpdate)
+{
+    ASSERT_NE(Lua::s_errorReporter, nullptr);
+    size_t before = m_overlay->GetConsoleLines().size();
+    // Scripts may fail on a loader thread; the report waits for the update.
+    std::thread loader([] { Lua::s_errorReporter("Fatal error reading file ai.lua", "ai.lua:3: boom"); });
+    loader.join();
+    EXPECT_FALSE(DebugOverlay::s_consoleEnabled);
+    m_overlay->Update(0.01f);
+    EXPECT_TRUE(DebugOverlay::s_consoleEnabled);
+    ASSERT_EQ(m_overlay->GetConsoleLines().size(), before + 2);
+    EXPECT_EQ(m_overlay->GetConsoleLines()[before], "Fatal error reading file ai.lua");
+    EXPECT_EQ(m_overlay->GetConsoleLines()[before + 1], "ai.lua:3: boom");
+    g_debugOverlay = nullptr;
+    EXPECT_EQ(Lua::s_errorReporter, nullptr) << "removed with the last overlay";
 }

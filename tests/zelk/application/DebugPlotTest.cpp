@@ -80,6 +80,8 @@ TEST(DebugPlotTest, FirstSampleSetsTheRangeAndTheWindowSlides)
     EXPECT_NEAR(sliding.GetMean(), mean, 1e-4f);
 }
 
+// Widening from the shown values instead of the targets would stop the
+// easing at the next sample and undo every rescan at once.
 TEST(DebugPlotTest, SpikeWidensAtOnceAndShrinksBackAfterLeavingTheWindow)
 {
     DebugPlot plot(Value);
