@@ -14,6 +14,7 @@
 #include "support/TestSupport.h"
 #include "zelk/sound/AudioBuffer.h"
 #include "zelk/sound/AudioOgg.h"
+#include "zelk/sound/AudioPosition.h"
 
 using namespace Zelk;
 using SoundTest::ReadAllSamples;
@@ -177,6 +178,29 @@ TEST_F(AudioOggTest, SeekLandsWhereTremorsSeekLands)
     EXPECT_EQ(ogg->Position(), 0u);
     ASSERT_EQ(ogg->Read(four, 8), 8u);
     EXPECT_EQ(four[0], f.reference[0]);
+}
+
+TEST_F(AudioOggTest, PositionsShareOneStreamedSource)
+{
+    // Two playbacks of one streamed sound, started apart and read in turns:
+    // each read seeks the shared decoder to that playback's own place.
+    const Fixture& f = s_fixtures["stereo.ogg"];
+    SmartPtr<AudioSource> shared = AudioSource::Load("stereo.ogg", false);
+    ASSERT_TRUE(shared);
+    SmartPtr<AudioSource> first = new AudioPosition(shared);
+    SmartPtr<AudioSource> second = new AudioPosition(shared);
+    std::vector<int16_t> a = ReadAllSamples(first.Get(), 4096, 3 * 4096);
+    std::vector<int16_t> b;
+    std::vector<int16_t> chunk(2048);
+    for (;;) {
+        uint32_t gotA = first->Read(chunk.data(), 4096);
+        a.insert(a.end(), chunk.begin(), chunk.begin() + gotA / 2);
+        uint32_t gotB = second->Read(chunk.data(), 4096);
+        b.insert(b.end(), chunk.begin(), chunk.begin() + gotB / 2);
+        if (gotA == 0 && gotB == 0) break;
+    }
+    EXPECT_EQ(a, f.reference);
+    EXPECT_EQ(b, f.reference);
 }
 
 TEST_F(AudioOggTest, ReadsThroughUnseekableAndTrickleStreams)
