@@ -194,27 +194,42 @@ TEST_F(AssetDictTest, EntriesOfAnotherTypeAreNeverReadAsSurfaces)
 
 TEST_F(AssetDictTest, ThreadsShareOneObjectPerName)
 {
-    // Loader threads and the main thread request the same names at once. Each
-    // thread keeps what it got, so every name must have given one object.
-    const char* names[] = { "t/0.png", "t/1.png", "t/2.png", "t/3.png" };
-    for (const char* n : names) WritePng(n, 2, 2);
-    const int THREADS = 4;
-    std::vector<std::vector<SmartPtr<Surface>>> got(THREADS);
+    // Loader threads and the main thread request the same names at once:
+    // sounds made by their own loader (Find, make, Insert) and images that
+    // are already loaded. Each thread keeps what it got, so every name must
+    // have given one object.
+    const char* images[] = { "t/0.png", "t/1.png" };
+    std::vector<SmartPtr<Surface>> loaded;
+    for (const char* n : images) {
+        WritePng(n, 2, 2);
+        loaded.push_back(AssetDict::Get<Surface>(n));
+    }
+    const char* sounds[] = { "s/0.wav", "s/1.wav", "s/2.wav", "s/3.wav" };
+    const int THREADS = 4, ROUNDS = 200;
+    std::vector<std::vector<SmartPtr<AudioSource>>> got(THREADS);
+    std::vector<int> wrongImages(THREADS, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t]() {
-            for (int i = 0; i < 100; ++i)
-                got[t].push_back(AssetDict::Get<Surface>(names[(i + t) % 4], i % 25 == 0));
+            for (int i = 0; i < ROUNDS; ++i) {
+                const char* name = sounds[(i + t) % 4];
+                SmartPtr<AudioSource> sound = g_assetDict->Find<AudioSource>(name, i % 50 == 0);
+                if (!sound) sound = g_assetDict->Insert<AudioSource>(name, new SilentSource, i % 50 == 0);
+                got[t].push_back(sound);
+                if (AssetDict::Get<Surface>(images[i % 2]) != loaded[i % 2]) ++wrongImages[t];
+                if (AssetDict::Get<Surface>("t/1.") != loaded[1]) ++wrongImages[t];
+            }
         });
     }
     for (std::thread& t : threads) t.join();
     for (int t = 0; t < THREADS; ++t) {
-        for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(wrongImages[t], 0);
+        for (int i = 0; i < ROUNDS; ++i) {
             ASSERT_TRUE(got[t][i]);
             EXPECT_EQ(got[t][i], got[0][(i + t) % 4]) << t << " " << i;
         }
     }
-    EXPECT_EQ(g_assetDict->GetIndexCount(), 4u);
+    EXPECT_EQ(g_assetDict->GetIndexCount(), 2u + 4u);
     EXPECT_EQ(g_assetDict->GetHeldCount(), 4u);
 }
 
