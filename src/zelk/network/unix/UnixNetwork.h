@@ -1,6 +1,7 @@
 #pragma once
 // The network service on BSD sockets. Socket and thread headers stay in the
 // .cpp files.
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -68,7 +69,9 @@ public:
     static const int NONBLOCKING_WAIT_MS = 100;
 
 private:
-    int32_t m_state;
+    // Written by whichever thread hits a failure (a reader on one thread,
+    // a writer on another), read by both.
+    std::atomic<int32_t> m_state;
     int m_descriptor;
     int m_type;
     bool m_blocking;
