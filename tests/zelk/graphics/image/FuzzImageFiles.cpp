@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "ImageGen.h"
 #include "support/TestSupport.h"
@@ -16,12 +19,38 @@
 
 using namespace Zelk;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+namespace {
+
+// The parts live in a temporary folder that becomes the working directory,
+// so relative corpus folders and the artifact prefix are made absolute first.
+void AbsoluteArguments(int* argc, char*** argv)
 {
+    static std::vector<std::string> args;
+    static std::vector<char*> pointers;
+    char cwd[4096];
+    std::string here = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
+    bool prefix = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string a = (*argv)[i];
+        if (a.rfind("-artifact_prefix=", 0) == 0) prefix = true;
+        if (i > 0 && !a.empty() && a[0] != '-' && a[0] != '/') a = here + a;
+        args.push_back(a);
+    }
+    if (!prefix) args.push_back("-artifact_prefix=" + here);
+    for (std::string& a : args) pointers.push_back(&a[0]);
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(args.size());
+    *argv = pointers.data();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    AbsoluteArguments(argc, argv);
     // Keep allocations for claimed sizes small enough for the fuzzer's limits.
     ImageLoader::s_maxPixels = 1 << 20;
-    static TestSupport::ScopedTempDir* dir = new TestSupport::ScopedTempDir;
-    (void)dir;
+    static TestSupport::ScopedTempDir dir;
     TestSupport::MakeDirs("app/native");
     ImageGen::Bytes grey(64, 200), rgb(192, 90);
     ImageGen::Bytes colour = ImageGen::MakeJpeg(8, 8, rgb, 3), alpha = ImageGen::MakeJpeg(8, 8, grey, 1);
