@@ -123,7 +123,7 @@ void AssetDict::AddAtlasImpl(const NarrowString& name)
     // Another thread may have registered the name meanwhile: the first stays.
     if (!m_atlases.emplace(name, atlas).second) return;
     for (const auto& sub : atlas->GetSurfaces())
-        m_index[sub.first] = Entry{ TypeTag<Surface>(), Any(WeakPtr<Surface>(sub.second)) };
+        m_index[sub.first] = IndexEntry<Surface>(sub.second.Get());
 }
 
 void AssetDict::Remove(const NarrowString& name)
@@ -136,6 +136,17 @@ void AssetDict::Remove(const NarrowString& name)
     if (it == dict->m_atlases.end()) return;
     released = it->second;
     dict->m_atlases.erase(it);
+}
+
+std::vector<AssetDict::EntryInfo> AssetDict::ListEntries()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<EntryInfo> list;
+    for (const auto& entry : m_index) {
+        bool alive = entry.second.alive && entry.second.alive(entry.second.handle);
+        list.push_back(EntryInfo{ entry.first, m_held.count(entry.first) != 0, alive });
+    }
+    return list;
 }
 
 size_t AssetDict::GetIndexCount()

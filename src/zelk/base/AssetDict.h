@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "zelk/base/Any.h"
 #include "zelk/base/NarrowString.h"
@@ -74,6 +75,15 @@ public:
     static bool IsComma(char c) { return c == ','; }
     static bool IsNotComma(char c) { return c != ','; }
 
+    // One index entry as the debug console lists it.
+    struct EntryInfo {
+        NarrowString name;
+        bool held;  // the held map has an entry of that name
+        bool alive; // the indexed asset still lives
+    };
+    // The index in key order.
+    std::vector<EntryInfo> ListEntries();
+
     // Introspection for tests and the debug console.
     size_t GetIndexCount();
     size_t GetHeldCount();
@@ -87,6 +97,7 @@ private:
     struct Entry {
         const void* type;
         Any handle; // WeakPtr<T> in the index, SmartPtr<T> in the held map
+        bool (*alive)(const Any& handle); // for index entries
     };
     typedef std::map<std::string, Entry> EntryMap;
 
@@ -95,6 +106,16 @@ private:
     {
         static const char tag = 0;
         return &tag;
+    }
+    template <class T>
+    static bool IsAlive(const Any& handle)
+    {
+        return !handle.template Get<WeakPtr<T>>().IsExpired();
+    }
+    template <class T>
+    static Entry IndexEntry(T* asset)
+    {
+        return Entry{ TypeTag<T>(), Any(WeakPtr<T>(asset)), &AssetDict::IsAlive<T> };
     }
     // The live asset of exactly that name; a dead or foreign entry is erased
     // when eraseDead is set.
@@ -149,7 +170,7 @@ template <class T>
 void AssetDict::Hold(const std::string& name, const SmartPtr<T>& asset)
 {
     if (m_held.find(name) != m_held.end()) return;
-    m_held.emplace(name, Entry{ TypeTag<T>(), Any(asset) });
+    m_held.emplace(name, Entry{ TypeTag<T>(), Any(asset), nullptr });
 }
 
 template <class T>
@@ -181,7 +202,7 @@ SmartPtr<T> AssetDict::Insert(const NarrowString& name, const SmartPtr<T>& asset
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     SmartPtr<T> indexed = Lookup<T>(name, true);
     if (!indexed) {
-        m_index[name] = Entry{ TypeTag<T>(), Any(WeakPtr<T>(asset)) };
+        m_index[name] = IndexEntry<T>(asset.Get());
         indexed = asset;
     }
     if (keep) Hold(name, indexed);

@@ -89,6 +89,20 @@ TEST_F(AssetDictTest, KeepHoldsTheAssetOnce)
     EXPECT_TRUE(watch.IsExpired());
 }
 
+TEST_F(AssetDictTest, ListingShowsHeldLiveAndDeadEntries)
+{
+    for (const char* n : { "l/held.png", "l/live.png", "l/dead.png" }) WritePng(n, 1, 1);
+    AssetDict::Get<Surface>("l/held.png", true);
+    SmartPtr<Surface> live = AssetDict::Get<Surface>("l/live.png");
+    AssetDict::Get<Surface>("l/dead.png");
+    std::vector<AssetDict::EntryInfo> list = g_assetDict->ListEntries();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "l/dead.png");
+    EXPECT_FALSE(list[0].held || list[0].alive);
+    EXPECT_TRUE(list[1].held && list[1].alive);
+    EXPECT_TRUE(!list[2].held && list[2].alive);
+}
+
 TEST_F(AssetDictTest, NameEndingInAPointFindsLoadedExtensionWithoutFiles)
 {
     WritePng("ui/fullscreen/map.png", 5, 5);
