@@ -306,6 +306,35 @@ TEST_F(TriangleEngineTest, ClippedTransposedPieceSamplesItsOwnTexels)
     EXPECT_NEAR(plain.vertices[0].v, 42 * s, 1e-6f);
 }
 
+TEST_F(TriangleEngineTest, FlippedPiecedRectangleLandsLikeTheFlippedQuad)
+{
+    // The same 8 x 4 pixels as one texture rectangle and as a one-piece
+    // asset: every flip of a part of it puts the same texel corners at the
+    // same places.
+    SmartPtr<Surface> plain = MakeSurface(8, 4);
+    plain->m_sourceOrigin = IntPoint{ 16, 0 };
+    SmartPtr<Surface> pieced = MakeSurface(8, 4);
+    pieced->SetPieceCount(1);
+    pieced->SetPiece(0, MakePiece(0, 0, 8, 4, 16, 0));
+    pieced->FinishPieces();
+    for (uint8_t flip = 0; flip < 4; ++flip) {
+        const Rect part{ 2, 1, 4, 2 };
+        TriangleEngine::Blit(m_target.Get(), plain.Get(), 10, 10, 0.3f, 2, 2, 1, 1, flip, part);
+        RecordingBatcher::Batch quad = Drawn();
+        TriangleEngine::Blit(m_target.Get(), pieced.Get(), 10, 10, 0.3f, 2, 2, 1, 1, flip, part);
+        RecordingBatcher::Batch fan = Drawn();
+        ASSERT_EQ(quad.vertices.size(), 4u);
+        ASSERT_EQ(fan.vertices.size(), 4u);
+        for (const Batcher::Vertex& q : quad.vertices) {
+            bool found = false;
+            for (const Batcher::Vertex& f : fan.vertices)
+                found = found || (f.u == q.u && f.v == q.v && std::fabs(f.x - q.x) < 1e-4f &&
+                                  std::fabs(f.y - q.y) < 1e-4f);
+            EXPECT_TRUE(found) << "flip " << int(flip) << " texel " << q.u * 32 << "," << q.v * 32;
+        }
+    }
+}
+
 TEST(TriangleEngineMatrix, MakeMatrixRotatesThenScales)
 {
     float m[4];
