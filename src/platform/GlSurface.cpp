@@ -4,7 +4,11 @@
 #include "platform/GlSurface.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -39,6 +43,22 @@ bool Fail(const char* step)
     return false;
 }
 
+// Mesa unloads its driver when the last display is terminated; memory the
+// driver's globals still hold then reads as leaked to the address sanitizer.
+// The driver stays mapped until the process ends instead (eglTerminate still
+// frees all it owns).
+void KeepGlDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 EGLDisplay AcquireDisplay(const EglBinding& binding)
 {
     if (s_shared.users > 0 && s_shared.platform == binding.eglPlatform && s_shared.native == binding.nativeDisplay) {
@@ -59,6 +79,7 @@ EGLDisplay AcquireDisplay(const EglBinding& binding)
         Fail("display");
         return EGL_NO_DISPLAY;
     }
+    KeepGlDriverLoaded();
     s_shared.display = display;
     s_shared.platform = binding.eglPlatform;
     s_shared.native = binding.nativeDisplay;

@@ -25,6 +25,11 @@ struct WindowSystemAccess {
     static void SetProperty(Window* window, int property, int value) { window->m_properties[property] = value; }
     static bool IsNative(const Window* window) { return window->m_native; }
     static void SetNative(Window* window, bool native) { window->m_native = native; }
+    static void SetBufferSize(Window* window, int width, int height)
+    {
+        window->m_bufferWidth = width;
+        window->m_bufferHeight = height;
+    }
 };
 
 struct State {

@@ -48,6 +48,7 @@ Window* WindowSystemAccess::NewWindow(Context* context, bool child)
 
 int Window::GetWidth() const
 {
+    if (m_bufferWidth > 0) return m_bufferWidth;
     int width = DEFAULT_WINDOW_WIDTH, height = DEFAULT_WINDOW_HEIGHT;
     if (GetState().backend) GetState().backend->GetWindowSize(width, height);
     return GetState().orientation % 180 != 0 ? height : width;
@@ -55,6 +56,7 @@ int Window::GetWidth() const
 
 int Window::GetHeight() const
 {
+    if (m_bufferHeight > 0) return m_bufferHeight;
     int width = DEFAULT_WINDOW_WIDTH, height = DEFAULT_WINDOW_HEIGHT;
     if (GetState().backend) GetState().backend->GetWindowSize(width, height);
     return GetState().orientation % 180 != 0 ? width : height;
@@ -105,6 +107,14 @@ Window* CreateWindow(Context* context)
     state.mainWindow = window;
     Trace("window " + std::to_string(window->GetWidth()) + "x" + std::to_string(window->GetHeight()));
     return window;
+}
+
+bool SetWindowBufferSize(Window* window, int width, int height)
+{
+    if (!OwnsWindow(window) || width < 1 || height < 1) return false;
+    WindowSystemAccess::SetBufferSize(window, width, height);
+    Trace("window-buffer-size " + std::to_string(width) + "x" + std::to_string(height));
+    return true;
 }
 
 bool CreateWindowGroup(Window* window, const char* name)

@@ -21,7 +21,8 @@ public:
     Context* GetContext() const { return m_context; }
     const std::string& GetGroup() const { return m_group; }
     bool IsChild() const { return m_child; }
-    // Size of the window's buffers for the current orientation.
+    // Size of the window's buffers: the size last set with
+    // SetWindowBufferSize, else the native window's for the current orientation.
     int GetWidth() const;
     int GetHeight() const;
     // The property's value, or fallback when it was never set.
@@ -34,6 +35,8 @@ private:
     std::map<int, int> m_properties;
     bool m_child = false;    // a renderer's video window inside a group
     bool m_native = false;   // the backend made a native window for it
+    int m_bufferWidth = 0;   // set by SetWindowBufferSize; 0 while unset
+    int m_bufferHeight = 0;
 };
 
 // Null on failure.
@@ -44,6 +47,10 @@ Window* CreateWindow(Context* context);
 // Makes the window the owner of the named group; false on failure.
 bool CreateWindowGroup(Window* window, const char* name);
 bool SetWindowProperty(Window* window, int property, int value);
+// Sets the source and buffer size of the window (the display turns its
+// buffers with the orientation); the window's GL drawable takes this size
+// when it is made or rebuilt. False for an unknown window or a size below 1.
+bool SetWindowBufferSize(Window* window, int width, int height);
 bool FlushContext(Context* context);
 bool DestroyWindow(Window* window);
 bool DestroyContext(Context* context);

@@ -1,10 +1,10 @@
 // The game's application factory. Until the game's application exists it
 // makes a small one: it plays the intro movie when the application directory
 // holds one (a touch skips it) and clears the screen every frame, black, or
-// blue while a touch is held so input shows.
-#include <GLES2/gl2.h>
-
+// blue while a touch is held so input shows, with a few shapes in the
+// top-left corner drawn through the engine.
 #include "zelk/application/doruvori/DoruvoriApplication.h"
+#include "zelk/graphics/surface/Surface.h"
 
 namespace Skirmer {
 
@@ -18,12 +18,16 @@ public:
 
     void OnStartup() override { PlayMovie("intro.mp4"); }
 
-    void Render(Zelk::Surface&) override
+    void Render(Zelk::Surface& target) override
     {
         bool held = false;
         for (bool down : m_down) held = held || down;
-        glClearColor(0.0f, 0.0f, held ? 1.0f : 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        target.Clear(Zelk::Color(0, 0, held ? 255 : 0));
+        // Away from the centre, which keeps the clear colour.
+        target.FillRect(16, 16, 112, 80, Zelk::Color(255, 0, 0));
+        target.DrawRect(128.5f, 16.5f, 224.5f, 80.5f, Zelk::Color(255, 255, 255));
+        target.FillCircle(64, 160, 40, Zelk::Color(0, 255, 0));
+        target.DrawLine(16.5f, 240.5f, 224.5f, 240.5f, Zelk::Color(255, 255, 0));
     }
 
     void OnTouchDown(int, int, int id) override { SetDown(id, true); }

@@ -172,7 +172,10 @@ TEST_F(TarnwickRun, OrientationChangeRebuildsTheDisplay)
     EXPECT_GE(Find(m_trace, "orientation-check-response 90 accept"), 0);
     int change = Find(m_trace, "event navigator orientation 8 90");
     ASSERT_GE(change, 0);
-    EXPECT_EQ(m_trace[change + 1], "gl-surface rebuild 600x1024");
+    int rebuild = Find(m_trace, "gl-surface rebuild", change);
+    ASSERT_GT(rebuild, change) << Dump();
+    EXPECT_EQ(m_trace[rebuild], "gl-surface rebuild 600x1024");
+    EXPECT_LT(rebuild, Find(m_trace, "swap", change)) << "rebuilt before the next frame";
     EXPECT_GT(CountBetween(m_trace, "swap", change, static_cast<int>(m_trace.size())), 0) << "frames go on";
 }
 

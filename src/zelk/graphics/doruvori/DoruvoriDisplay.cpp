@@ -1,7 +1,6 @@
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 
-#include "platform/WindowSystem.h"
-#include "zelk/application/doruvori/DoruvoriApplication.h"
+#include "zelk/application/AbstractApp.h"
 #include "zelk/base/WeakRefCounter.h"
 #include "zelk/graphics/doruvori/DoruvoriSurface.h"
 
@@ -9,29 +8,42 @@ namespace Zelk {
 
 namespace {
 
-// The display surface shared by every display; gone when the last display
-// holding it was released.
-WeakPtr<Surface> s_displaySurface;
+// The one display surface, shared by every display object. The displays own
+// it: it goes with the last of them, while the window and its GL context
+// still exist, rather than at static destruction after the window system
+// has been closed.
+WeakPtr<Surface> s_surface;
 
 } // namespace
 
+Display::~Display() {}
+
 Display* DoruvoriDisplay::CreateDisplay()
 {
-    DoruvoriApplication* app = DoruvoriApplication::s_instance;
-    Platform::Window* window = app ? app->GetWindow() : Platform::GetMainWindow();
-    SmartPtr<Surface> surface = s_displaySurface.Lock();
-    if (surface) {
-        if (!static_cast<DoruvoriSurface*>(surface.Get())->Rebuild()) return nullptr;
+    SmartPtr<Surface> held = s_surface.Lock();
+    int mask = ORIENTATION_ALL;
+    if (!held) {
+        held = DoruvoriSurface::Create();
+        if (!held) return nullptr;
+        s_surface = held;
     } else {
-        bool color32 = AbstractApp::s_application &&
-                       (AbstractApp::s_application->GetFlags() & AbstractApp::FLAG_COLOR32) != 0;
-        surface = DoruvoriSurface::Create(window, color32);
-        if (!surface) return nullptr;
-        s_displaySurface = surface;
+        // An orientation change: the window follows the device within the
+        // orientations the application allowed on the display it replaces.
+        Display* current = AbstractApp::s_application ? AbstractApp::s_application->GetDisplay() : nullptr;
+        if (current) mask = current->GetOrientation();
+        if (!static_cast<DoruvoriSurface*>(held.Get())->SetOrientation(mask)) return nullptr;
     }
     DoruvoriDisplay* display = new DoruvoriDisplay();
-    display->m_surface = surface;
+    display->m_surface = held;
+    display->m_orientationMask = mask;
     return display;
+}
+
+bool DoruvoriDisplay::SetOrientation(int mask)
+{
+    m_orientationMask = mask;
+    DoruvoriSurface* surface = static_cast<DoruvoriSurface*>(m_surface.Get());
+    return surface && surface->SetOrientation(mask);
 }
 
 } // namespace Zelk

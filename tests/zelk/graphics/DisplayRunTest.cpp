@@ -1,0 +1,180 @@
+// The real program with the real display: a headless run, and a window under
+// Xvfb whose frame (shapes drawn through the engine) is read back from the X
+// server while the program runs.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "XvfbServer.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+// A running tarnwick with its own environment.
+class Program {
+public:
+    Program(const Lines& args, const std::string& display)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+        if (!display.empty()) env.push_back("DISPLAY=" + display);
+        std::string path = TestSupport::BinaryDir() + "/tarnwick";
+        std::vector<std::string> argStrings = { path };
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<char*> argv, envp;
+        for (std::string& a : argStrings) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) m_pid = 0;
+    }
+    ~Program()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_pid > 0; }
+    // Exit status, or -1000 when the program did not end within the limit.
+    int Wait(int limitMs = 60000)
+    {
+        for (int waited = 0; waited < limitMs && m_pid > 0; waited += 10) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1000;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+Lines ReadLines(const std::string& path)
+{
+    Lines lines;
+    std::string text = TestSupport::ReadFileText(path), line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+int Count(const Lines& lines, const std::string& prefix)
+{
+    int n = 0;
+    for (const std::string& l : lines) n += l.compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+bool Has(const Lines& lines, const std::string& line)
+{
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+} // namespace
+
+TEST(DisplayRun, HeadlessRunDrawsThroughTheRealDisplay)
+{
+    TestSupport::ScopedTempDir dir;
+    Program program({ "--headless", "--trace", dir.Path() + "/trace.txt", "--frames", "4" }, std::string());
+    ASSERT_TRUE(program.Started());
+    ASSERT_EQ(program.Wait(), 0);
+    Lines trace = ReadLines(dir.Path() + "/trace.txt");
+    EXPECT_TRUE(Has(trace, "window-property 48 544 main")) << "usage set by the display surface";
+    EXPECT_TRUE(Has(trace, "window-buffer-size 1024x600"));
+    EXPECT_TRUE(Has(trace, "gl-surface create 1024x600 rgb565"));
+    EXPECT_EQ(Count(trace, "swap"), 4);
+    EXPECT_TRUE(Has(trace, "swap 4 000000ff")) << "the centre keeps the clear colour";
+    EXPECT_TRUE(Has(trace, "gl-surface destroy"));
+}
+
+TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
+{
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    TestSupport::ScopedTempDir dir;
+    std::string tracePath = dir.Path() + "/trace.txt";
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/script.txt", "8000 exit\n"));
+    Program program({ "--x11", "--no-launch-urls", "--trace", tracePath, "--script", dir.Path() + "/script.txt" },
+                    server.Display());
+    ASSERT_TRUE(program.Started());
+
+    // Wait until a few frames have been presented, then read the screen.
+    bool framed = false;
+    for (int waited = 0; waited < 7000 && !framed; waited += 20) {
+        framed = Count(ReadLines(tracePath), "swap") >= 3;
+        if (!framed) usleep(20000);
+    }
+    ASSERT_TRUE(framed) << TestSupport::ReadFileText(tracePath);
+    Display* x = XOpenDisplay(server.Display().c_str());
+    ASSERT_TRUE(x);
+    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, 1024, 600, AllPlanes, ZPixmap);
+    ASSERT_TRUE(image);
+    auto at = [&](int px, int py) {
+        unsigned long v = XGetPixel(image, px, py);
+        return Rgb{ static_cast<int>((v & image->red_mask) >> 16), static_cast<int>((v & image->green_mask) >> 8),
+                    static_cast<int>(v & image->blue_mask) };
+    };
+    struct Probe {
+        int x, y;
+        Rgb want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        { 60, 40, { 255, 0, 0 }, "filled rectangle" },
+        { 16, 16, { 255, 0, 0 }, "its top-left pixel" },
+        { 112, 40, { 0, 0, 0 }, "right of it" },
+        { 128, 40, { 255, 255, 255 }, "outline, left edge" },
+        { 175, 16, { 255, 255, 255 }, "outline, top edge" },
+        { 223, 60, { 255, 255, 255 }, "outline, right edge" },
+        { 175, 50, { 0, 0, 0 }, "inside the outline" },
+        { 64, 160, { 0, 255, 0 }, "disc centre" },
+        { 64, 190, { 0, 255, 0 }, "inside the disc" },
+        { 64, 205, { 0, 0, 0 }, "below the disc" },
+        { 120, 240, { 255, 255, 0 }, "line" },
+        { 120, 242, { 0, 0, 0 }, "below the line" },
+        { 512, 300, { 0, 0, 0 }, "centre: the clear colour" },
+    };
+    for (const Probe& p : probes) {
+        Rgb got = at(p.x, p.y);
+        // 16-bit buffers lose the low bits of each channel.
+        EXPECT_NEAR(got.r, p.want.r, 8) << p.what;
+        EXPECT_NEAR(got.g, p.want.g, 8) << p.what;
+        EXPECT_NEAR(got.b, p.want.b, 8) << p.what;
+    }
+    XDestroyImage(image);
+    XCloseDisplay(x);
+    EXPECT_EQ(program.Wait(), 0) << "ends at the scripted exit";
+}
