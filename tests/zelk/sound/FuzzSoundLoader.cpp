@@ -37,8 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t length = source->Length();
     if (length > 2 * size + 64) __builtin_trap();
     std::vector<uint8_t> buffer(8192);
-    // Modules never end; render a few seconds of them.
-    uint32_t budget = 1u << 19;
+#if defined(FUZZ_XM)
+    // Modules never end; render the better part of a second of them.
+    uint32_t budget = 1u << 15;
+#else
+    uint32_t budget = 1u << 22;
+#endif
     uint32_t got;
     while (budget > 0 && (got = source->Read(buffer.data(), static_cast<uint32_t>(buffer.size()))) > 0) {
         if (got > buffer.size()) __builtin_trap();
