@@ -27,7 +27,7 @@ namespace Text {
 class Typesetter : public RefCounter {
 public:
     // Labels lay out with this width for no limit.
-    static const int32_t UNLIMITED_WIDTH = INT32_MAX;
+    static constexpr int32_t UNLIMITED_WIDTH = INT32_MAX;
 
     Typesetter() {}
     ~Typesetter() override {}
