@@ -50,20 +50,6 @@ int RunProgram(const std::string& program, const Lines& args, const std::string&
     return -1000;
 }
 
-Lines ReadLines(const std::string& path)
-{
-    Lines lines;
-    std::string text = TestSupport::ReadFileText(path), line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    return lines;
-}
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -98,7 +84,7 @@ protected:
         if (display.empty()) args.push_back("--headless");
         args.insert(args.end(), extra.begin(), extra.end());
         int status = RunProgram(TestSupport::BinaryDir() + "/tarnwick", args, display);
-        m_trace = ReadLines(m_dir.Path() + "/trace.txt");
+        m_trace = TestSupport::ReadFileLines(m_dir.Path() + "/trace.txt");
         return status;
     }
 
@@ -249,7 +235,7 @@ TEST_F(TarnwickRun, WithoutADisplayTheChoiceFallsBackToHeadless)
 {
     Lines args = {"--trace", m_dir.Path() + "/trace.txt", "--frames", "1"};
     ASSERT_EQ(RunProgram(TestSupport::BinaryDir() + "/tarnwick", args, std::string()), 0);
-    EXPECT_GE(Find(ReadLines(m_dir.Path() + "/trace.txt"), "context headless"), 0);
+    EXPECT_GE(Find(TestSupport::ReadFileLines(m_dir.Path() + "/trace.txt"), "context headless"), 0);
     EXPECT_EQ(Run("", {"--x11"}, std::string()), 1) << "a window was asked for and cannot be had";
 }
 

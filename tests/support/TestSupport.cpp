@@ -60,6 +60,23 @@ std::string ReadFileText(const std::string& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+std::vector<std::string> ReadFileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::string text = ReadFileText(path);
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 bool MakeDirs(const std::string& path)
 {
     std::error_code ec;

@@ -26,6 +26,8 @@ bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
 bool WriteFileText(const std::string& path, const std::string& text);
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 std::string ReadFileText(const std::string& path);
+// The file's lines without their line feeds (a last line without one counts).
+std::vector<std::string> ReadFileLines(const std::string& path);
 bool MakeDirs(const std::string& path);
 
 // Root of the source tree and of the build tree.

@@ -69,20 +69,6 @@ private:
     pid_t m_pid = 0;
 };
 
-Lines ReadLines(const std::string& path)
-{
-    Lines lines;
-    std::string text = TestSupport::ReadFileText(path), line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    return lines;
-}
 
 int Count(const Lines& lines, const std::string& prefix)
 {
@@ -110,7 +96,7 @@ TEST(DisplayRun, HeadlessRunDrawsThroughTheRealDisplay)
     Program program({ "--headless", "--trace", dir.Path() + "/trace.txt", "--frames", "4" }, std::string());
     ASSERT_TRUE(program.Started());
     ASSERT_EQ(program.Wait(), 0);
-    Lines trace = ReadLines(dir.Path() + "/trace.txt");
+    Lines trace = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
     EXPECT_TRUE(Has(trace, "window-property 48 544 main")) << "usage set by the display surface";
     EXPECT_TRUE(Has(trace, "window-buffer-size 1024x600"));
     EXPECT_TRUE(Has(trace, "gl-surface create 1024x600 rgb565"));
@@ -134,7 +120,7 @@ TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
     // Wait until a few frames have been presented, then read the screen.
     bool framed = false;
     for (int waited = 0; waited < 7000 && !framed; waited += 20) {
-        framed = Count(ReadLines(tracePath), "swap") >= 3;
+        framed = Count(TestSupport::ReadFileLines(tracePath), "swap") >= 3;
         if (!framed) usleep(20000);
     }
     ASSERT_TRUE(framed) << TestSupport::ReadFileText(tracePath);
