@@ -153,28 +153,10 @@ TEST(AudioChannel, SaturatingAdd)
     EXPECT_EQ(mix[18], 50);
 }
 
-namespace {
-
-class CountingEffect : public AudioEffect {
-public:
-    explicit CountingEffect(int finishAfter) : m_finishAfter(finishAfter) {}
-    uint32_t Process(void* buffer, uint32_t, uint32_t dataBytes) override
-    {
-        ++m_calls;
-        int16_t* s = static_cast<int16_t*>(buffer);
-        for (uint32_t i = 0; i < dataBytes / 2; ++i) s[i] = static_cast<int16_t>(s[i] * 2);
-        return dataBytes;
-    }
-    bool IsFinished() override { return m_calls >= m_finishAfter; }
-    int m_calls = 0;
-    int m_finishAfter;
-};
-
-} // namespace
 
 TEST(AudioChannel, MixRunsEffectsAndHonoursPause)
 {
-    SmartPtr<CountingEffect> effect(new CountingEffect(2));
+    SmartPtr<SoundTest::DoublingEffect> effect(new SoundTest::DoublingEffect(2));
     AudioChannel channel(MONO_44, MakeSource(1, 44100, std::vector<int16_t>(100, 3)));
     channel.AddEffect(effect);
     std::vector<int16_t> mix(4, 1);

@@ -32,20 +32,6 @@ protected:
     SoundTest::CountingAudioDevice::Scope m_devices;
 };
 
-class ScaleBy : public AudioEffect {
-public:
-    explicit ScaleBy(int finishAfter) : m_finishAfter(finishAfter) {}
-    uint32_t Process(void* buffer, uint32_t, uint32_t dataBytes) override
-    {
-        ++m_calls;
-        int16_t* s = static_cast<int16_t*>(buffer);
-        for (uint32_t i = 0; i < dataBytes / 2; ++i) s[i] = static_cast<int16_t>(s[i] * 2);
-        return dataBytes;
-    }
-    bool IsFinished() override { return m_calls >= m_finishAfter; }
-    int m_calls = 0;
-    int m_finishAfter;
-};
 
 } // namespace
 
@@ -161,7 +147,7 @@ TEST_F(MixerTest, FinishedMixEffectIsAppliedOnceMoreThenRemoved)
     Mixer mixer(MONO_44, {8, 4});
     WeakPtr<AudioChannel> channel = mixer.Play(MakeSource(1, 44100, std::vector<int16_t>(100, 3)), false);
     channel.Lock()->m_loop = true;
-    SmartPtr<ScaleBy> doubler(new ScaleBy(2));
+    SmartPtr<SoundTest::DoublingEffect> doubler(new SoundTest::DoublingEffect(2));
     mixer.AddEffect(doubler);
 
     EXPECT_EQ(Pull(mixer, 8), std::vector<int16_t>(4, 6));
@@ -170,7 +156,7 @@ TEST_F(MixerTest, FinishedMixEffectIsAppliedOnceMoreThenRemoved)
     EXPECT_EQ(doubler->m_calls, 2);
     EXPECT_FALSE(mixer.RemoveEffect(doubler.Get()));
 
-    SmartPtr<ScaleBy> lasting(new ScaleBy(1000));
+    SmartPtr<SoundTest::DoublingEffect> lasting(new SoundTest::DoublingEffect(1000));
     mixer.AddEffect(lasting);
     EXPECT_TRUE(mixer.RemoveEffect(lasting.Get()));
     EXPECT_EQ(Pull(mixer, 8), std::vector<int16_t>(4, 3));

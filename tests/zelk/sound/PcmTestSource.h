@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zelk/sound/AudioSource.h"
+#include "zelk/sound/mixer/AudioEffect.h"
 
 namespace SoundTest {
 
@@ -51,5 +52,21 @@ inline Zelk::SmartPtr<Zelk::AudioSource> MakeSource(uint32_t channels, uint32_t 
 {
     return Zelk::SmartPtr<Zelk::AudioSource>(new PcmTestSource(channels, rate, std::move(samples)));
 }
+
+// Doubles every sample and counts its calls; finished after finishAfter calls.
+class DoublingEffect : public Zelk::AudioEffect {
+public:
+    explicit DoublingEffect(int finishAfter) : m_finishAfter(finishAfter) {}
+    uint32_t Process(void* buffer, uint32_t, uint32_t dataBytes) override
+    {
+        ++m_calls;
+        int16_t* s = static_cast<int16_t*>(buffer);
+        for (uint32_t i = 0; i < dataBytes / 2; ++i) s[i] = static_cast<int16_t>(s[i] * 2);
+        return dataBytes;
+    }
+    bool IsFinished() override { return m_calls >= m_finishAfter; }
+    int m_calls = 0;
+    int m_finishAfter;
+};
 
 } // namespace SoundTest
