@@ -18,6 +18,11 @@ bool HasAll(const XmlIterator& node, const char* const* names)
     return true;
 }
 
+// The largest texture side; no glyph position, size or spacing lies beyond it.
+const int32_t MAX_METRIC = 16384;
+
+bool InRange(int32_t value, int32_t lowest) { return value >= lowest && value <= MAX_METRIC; }
+
 const char* const CHAR_ATTRIBUTES[] = {"code", "x", "y", "width", "height", nullptr};
 const char* const PAIR_ATTRIBUTES[] = {"left", "right", "distance", nullptr};
 
@@ -48,6 +53,7 @@ bool FontEx::Load(SeekableStream* stream)
     if (!root.IsValid()) return false;
 
     root.ReadIntAttribute("leadingOffset", m_leadingOffset);
+    if (!InRange(m_leadingOffset, -MAX_METRIC)) return false;
 
     int32_t fontHeight = 0;
     for (XmlIterator c(root.Child("characters"), "char"); c.IsValid(); c.Next()) {
@@ -59,6 +65,10 @@ bool FontEx::Load(SeekableStream* stream)
         c.ReadIntAttribute("y", glyph.y);
         c.ReadIntAttribute("width", glyph.width);
         c.ReadIntAttribute("height", glyph.height);
+        // A font file is outside input: metrics beyond any texture side would
+        // overflow the layout's width sums.
+        if (!InRange(glyph.x, -MAX_METRIC) || !InRange(glyph.y, -MAX_METRIC) || !InRange(glyph.width, 0) || !InRange(glyph.height, 0))
+            return false;
         if (fontHeight == 0) fontHeight = glyph.height;
         else if (glyph.height != fontHeight) return false;
         glyph.height = fontHeight;
@@ -68,6 +78,7 @@ bool FontEx::Load(SeekableStream* stream)
     XmlIterator kerning = root.Child("kerning");
     if (kerning.IsValid()) {
         kerning.ReadIntAttribute("default", m_defaultKerning);
+        if (!InRange(m_defaultKerning, -MAX_METRIC)) return false;
         for (XmlIterator p(kerning, "pair"); p.IsValid(); p.Next()) {
             if (!HasAll(p, PAIR_ATTRIBUTES)) break;
             unsigned int left = 0;
@@ -76,6 +87,7 @@ bool FontEx::Load(SeekableStream* stream)
             p.ReadUIntAttribute("left", left);
             p.ReadUIntAttribute("right", right);
             p.ReadIntAttribute("distance", distance);
+            if (!InRange(distance, -MAX_METRIC)) return false;
             AddKerning(left, right, distance);
         }
     }

@@ -108,6 +108,23 @@ TEST(FontEx, UnreadableDescriptionsLeaveNoGlyphs)
     EXPECT_FALSE(font.Load(nullptr));
 }
 
+TEST(FontEx, MetricsBeyondAnyTextureRefuseTheFont)
+{
+    const std::string hostile[] = {
+        "<f><characters>" + Char(65, 0, 2147483647, 14) + "</characters></f>",
+        "<f><characters>" + Char(65, -99999, 7, 14) + "</characters></f>",
+        "<f><characters>" + Char(65, 0, 7, 99999) + "</characters></f>",
+        "<f leadingOffset=\"-2147483648\"><characters>" + Char(65, 0, 7, 14) + "</characters></f>",
+        "<f><characters>" + Char(65, 0, 7, 14) + "</characters><kerning default=\"2000000000\"/></f>",
+        "<f><characters>" + Char(65, 0, 7, 14) +
+            "</characters><kerning><pair left=\"65\" right=\"65\" distance=\"-2000000000\"/></kerning></f>",
+    };
+    for (const std::string& text : hostile) {
+        FontEx font;
+        EXPECT_FALSE(LoadText(font, text)) << text;
+    }
+}
+
 TEST(FontEx, GlyphFallbacks)
 {
     FontEx letters;
