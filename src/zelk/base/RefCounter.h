@@ -16,6 +16,17 @@ public:
 
     void AddRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
 
+    // Takes a reference only while the object is owned (count above 0), so
+    // an object whose last reference is being dropped is never revived.
+    bool TryAddRef()
+    {
+        int32_t count = m_refCount.load(std::memory_order_relaxed);
+        while (count > 0) {
+            if (m_refCount.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel)) return true;
+        }
+        return false;
+    }
+
     // Takes one reference away. Returns true while the object lives on and
     // false when this call destroyed it.
     bool Release()
@@ -59,6 +70,14 @@ public:
     SmartPtr& operator=(const SmartPtr& other) { return *this = other.m_ptr; }
     template <class U>
     SmartPtr& operator=(const SmartPtr<U>& other) { return *this = other.Get(); }
+
+    // Takes over a reference the caller already holds.
+    static SmartPtr Adopt(T* p)
+    {
+        SmartPtr handle;
+        handle.m_ptr = p;
+        return handle;
+    }
 
     T* Get() const { return m_ptr; }
     T* operator->() const { return m_ptr; }

@@ -4,6 +4,13 @@
 // share one counted record, made on the first weak handle; the dying object
 // clears the record's target, and the record's last handle makes the object
 // forget the record.
+//
+// Weak handles may be locked on one thread while another thread drops the
+// last strong reference: the links between objects and records change only
+// under one process-wide mutex, and a lock succeeds only while the object's
+// count is above zero, so a dying object is never brought back.
+#include <mutex>
+
 #include "zelk/base/RefCounter.h"
 
 namespace Zelk {
@@ -15,12 +22,22 @@ public:
         explicit WeakReference(WeakRefCounter* target) : m_target(target) {}
         ~WeakReference() override
         {
-            if (m_target) m_target->m_weakRef = nullptr;
+            std::lock_guard<std::mutex> lock(LinkMutex());
+            // A newer record may already have replaced this one.
+            if (m_target && m_target->m_weakRef == this) m_target->m_weakRef = nullptr;
         }
-        WeakRefCounter* GetTarget() const { return m_target; }
+        // The target, or null once it has been destroyed. Only meaningful on
+        // the thread that keeps the target alive.
+        WeakRefCounter* GetTarget() const
+        {
+            std::lock_guard<std::mutex> lock(LinkMutex());
+            return m_target;
+        }
 
     private:
         friend class WeakRefCounter;
+        template <class T>
+        friend class WeakPtr;
         WeakRefCounter* m_target;
     };
 
@@ -29,16 +46,32 @@ public:
     WeakRefCounter& operator=(const WeakRefCounter&) { return *this; }
     virtual ~WeakRefCounter()
     {
+        std::lock_guard<std::mutex> lock(LinkMutex());
         if (m_weakRef) m_weakRef->m_target = nullptr;
     }
 
-    // The shared record, made on first use. The object holds no reference on it.
-    WeakReference* GetWeakReference()
+    // The shared record with one reference taken for the caller, made on
+    // first use. The object itself holds no reference on it.
+    SmartPtr<WeakReference> AcquireWeakReference()
     {
-        if (!m_weakRef) m_weakRef = new WeakReference(this);
+        std::lock_guard<std::mutex> lock(LinkMutex());
+        if (m_weakRef && m_weakRef->TryAddRef()) return SmartPtr<WeakReference>::Adopt(m_weakRef);
+        // No record yet, or the old one is being destroyed by its last handle.
+        m_weakRef = new WeakReference(this);
+        m_weakRef->AddRef();
+        return SmartPtr<WeakReference>::Adopt(m_weakRef);
+    }
+    WeakReference* PeekWeakReference() const
+    {
+        std::lock_guard<std::mutex> lock(LinkMutex());
         return m_weakRef;
     }
-    WeakReference* PeekWeakReference() const { return m_weakRef; }
+
+    static std::mutex& LinkMutex()
+    {
+        static std::mutex s_mutex;
+        return s_mutex;
+    }
 
 private:
     WeakReference* m_weakRef;
@@ -49,23 +82,36 @@ template <class T>
 class WeakPtr {
 public:
     WeakPtr() {}
-    WeakPtr(T* p) { if (p) m_ref = static_cast<WeakRefCounter*>(p)->GetWeakReference(); }
+    WeakPtr(T* p) { if (p) m_ref = static_cast<WeakRefCounter*>(p)->AcquireWeakReference(); }
     WeakPtr(const SmartPtr<T>& p) : WeakPtr(p.Get()) {}
 
     WeakPtr& operator=(T* p)
     {
-        m_ref = p ? static_cast<WeakRefCounter*>(p)->GetWeakReference() : nullptr;
+        m_ref = p ? static_cast<WeakRefCounter*>(p)->AcquireWeakReference() : SmartPtr<WeakRefCounter::WeakReference>();
         return *this;
     }
     WeakPtr& operator=(const SmartPtr<T>& p) { return *this = p.Get(); }
 
-    // A strong handle on the target, or null once it has been destroyed.
+    // A strong handle on the target, or null once it has been destroyed or
+    // while its last reference is being dropped.
     SmartPtr<T> Lock() const
     {
         if (!m_ref) return SmartPtr<T>();
-        WeakRefCounter* target = m_ref->GetTarget();
+        std::lock_guard<std::mutex> lock(WeakRefCounter::LinkMutex());
+        WeakRefCounter* target = m_ref->m_target;
         if (!target) return SmartPtr<T>();
-        return SmartPtr<T>(static_cast<T*>(target));
+        T* object = static_cast<T*>(target);
+        if (!object->TryAddRef()) return SmartPtr<T>();
+        return SmartPtr<T>::Adopt(object);
+    }
+
+    // The target without taking a reference, for callers on the thread that
+    // keeps it alive (objects with a count of 0 survive being looked at).
+    T* Peek() const
+    {
+        if (!m_ref) return nullptr;
+        WeakRefCounter* target = m_ref->GetTarget();
+        return target ? static_cast<T*>(target) : nullptr;
     }
 
     bool IsEmpty() const { return !m_ref; }

@@ -157,6 +157,45 @@ TEST(WeakPtr, HandlesShareOneRecordThatTheObjectForgetsWhenTheyGo)
     EXPECT_EQ(strong->GetRefCount(), 1);
 }
 
+TEST(WeakPtr, LockingWhileAnotherThreadDropsTheLastReferenceNeverRevives)
+{
+    // Each round, a second thread locks (and makes new weak handles) while the
+    // main thread drops the only strong reference. Every object must die
+    // exactly once and no lock may hand out a dying object.
+    int deaths = 0;
+    const int ROUNDS = 300;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SmartPtr<Observed> strong(new Observed(&deaths));
+        WeakPtr<Observed> weak(strong);
+        std::thread locker([weak] {
+            for (int k = 0; k < 50; ++k) {
+                SmartPtr<Observed> locked = weak.Lock();
+                if (locked) {
+                    EXPECT_EQ(locked->m_value, 42);
+                    WeakPtr<Observed> another(locked);
+                    EXPECT_EQ(another.Lock().Get(), locked.Get());
+                }
+            }
+        });
+        strong = nullptr;
+        locker.join();
+        EXPECT_FALSE(weak.Lock());
+    }
+    EXPECT_EQ(deaths, ROUNDS);
+}
+
+TEST(WeakPtr, AnObjectNotYetOwnedCannotBeLockedButCanBePeeked)
+{
+    int deaths = 0;
+    {
+        Observed onStack(&deaths);
+        WeakPtr<Observed> weak(&onStack);
+        EXPECT_FALSE(weak.Lock()); // a lock would delete a stack object on release
+        EXPECT_EQ(weak.Peek(), &onStack);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(WeakPtr, EmptyAndReassignedHandles)
 {
     int deaths = 0;

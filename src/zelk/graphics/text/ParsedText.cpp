@@ -7,9 +7,7 @@ namespace Text {
 
 Format* ParsedText::GetRoot() const
 {
-    WeakRefCounter::WeakReference* record = root.GetRecord();
-    if (!record || !record->GetTarget()) return nullptr;
-    return static_cast<Format*>(record->GetTarget());
+    return root.Peek();
 }
 
 int32_t ParsedText::GetCharacterCount() const

@@ -1,21 +1,7 @@
 #include "zelk/graphics/text/TextFormat.h"
 
-
 namespace Zelk {
 namespace Text {
-
-namespace {
-
-// The live target of a weak link, without taking a reference: formats with
-// a count of 0 (on the stack, or not yet owned) must survive being walked.
-Format* Target(const WeakPtr<Format>& link)
-{
-    WeakRefCounter::WeakReference* record = link.GetRecord();
-    if (!record || !record->GetTarget()) return nullptr;
-    return static_cast<Format*>(record->GetTarget());
-}
-
-} // namespace
 
 Format::Format()
     : m_setFlags(0), m_color(0, 0, 0, 255), m_letterSpacing(0), m_lineSpacing(0), m_alignment(0),
@@ -34,8 +20,10 @@ Format::Format(const Format& other)
 
 Format::~Format() {}
 
-Format* Format::GetParent() const { return Target(m_parent); }
-Format* Format::GetChild() const { return Target(m_child); }
+// Links are walked without taking a reference: formats with a count of 0
+// (on the stack, or not yet owned) must survive being walked.
+Format* Format::GetParent() const { return m_parent.Peek(); }
+Format* Format::GetChild() const { return m_child.Peek(); }
 
 const Format* Format::Resolve(uint32_t flag) const
 {

@@ -53,8 +53,7 @@ void DoruvoriAudioDevice::PlaybackLoop()
         // here could be the last one, destroying the mixer on this thread
         // (which would then join itself) or reviving one being destroyed.
         // The stream releases its device, joining this thread, before it dies.
-        WeakRefCounter::WeakReference* record = m_stream.GetRecord();
-        AudioStream* stream = record ? static_cast<AudioStream*>(record->GetTarget()) : nullptr;
+        AudioStream* stream = m_stream.Peek();
         uint32_t n = stream ? stream->Read(m_transfer.get(), m_transferBytes) : 0;
         if (n > m_transferBytes) n = m_transferBytes;
         if (n == 0) {
