@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zelk/graphics/pixeldata/MemPixelData.h"
@@ -179,4 +180,22 @@ TEST(PixelDataGLTest, PadCopyRepeatsEdgesAndKeepsByteOrder)
     EXPECT_FALSE(gl->IsUploaded());
     EXPECT_EQ(gl->GetFramebufferName(), PixelDataGL::invalid_fbo);
     EXPECT_EQ(PixelDataGL::GetLive().count(gl.Get()), 1u);
+}
+
+TEST(PixelDataGLTest, LoaderThreadsMakeAndDropPixelDataTogether)
+{
+    // Image loaders on several threads create GPU pixel data at once; the live
+    // set must stay whole (no lost or dangling entries).
+    const size_t before = PixelDataGL::GetLive().size();
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 4; ++t) {
+        loaders.emplace_back([] {
+            for (int i = 0; i < 200; ++i) {
+                SmartPtr<PixelDataGL> p(new PixelDataGL(8, 8, RGBA8888));
+                EXPECT_EQ(PixelDataGL::GetLive().count(p.Get()), 1u);
+            }
+        });
+    }
+    for (std::thread& t : loaders) t.join();
+    EXPECT_EQ(PixelDataGL::GetLive().size(), before);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/batcher/Batcher.h"
@@ -24,10 +25,31 @@ bool PixelDataGL::s_keepSources = false;
 
 namespace {
 
+// Every GPU pixel data alive, for dropping and rebuilding GL objects with the
+// context. Loader threads make textures' pixel data while the main thread
+// purges, so the set has its own lock.
 std::set<PixelDataGL*>& LiveSet()
 {
     static std::set<PixelDataGL*> s_live;
     return s_live;
+}
+
+std::mutex& LiveMutex()
+{
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+
+void AddLive(PixelDataGL* p)
+{
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    LiveSet().insert(p);
+}
+
+void RemoveLive(PixelDataGL* p)
+{
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    LiveSet().erase(p);
 }
 
 // Eviction threshold in purge passes.
@@ -42,7 +64,11 @@ bool KeepSources()
 
 } // namespace
 
-const std::set<PixelDataGL*>& PixelDataGL::GetLive() { return LiveSet(); }
+std::set<PixelDataGL*> PixelDataGL::GetLive()
+{
+    std::lock_guard<std::mutex> lock(LiveMutex());
+    return LiveSet();
+}
 
 int PixelDataGL::NextPowerOfTwo(int value)
 {
@@ -91,7 +117,7 @@ void PixelDataGL::InitTexture(int width, int height, int32_t format)
     SetGLFormat(*m_source, format);
     m_source->textureWidth = m_textureWidth;
     m_source->textureHeight = m_textureHeight;
-    LiveSet().insert(this);
+    AddLive(this);
 }
 
 PixelDataGL::PixelDataGL(int width, int height, int32_t format)
@@ -138,7 +164,7 @@ PixelDataGL* PixelDataGL::CreateForFramebuffer(int width, int height, int32_t fo
 {
     PixelDataGL* p = new PixelDataGL();
     p->InitTexture(width, height, IsValidPixelFormat(format) ? format : RGB888);
-    LiveSet().erase(p);
+    RemoveLive(p);
     p->ReleaseSource();
     p->m_framebufferName = framebuffer;
     p->m_uploaded = true;
@@ -153,7 +179,7 @@ PixelDataGL::~PixelDataGL()
         DeleteGLObjects();
     }
     ReleaseSource();
-    LiveSet().erase(this);
+    RemoveLive(this);
 }
 
 uint8_t* PixelDataGL::GetData() { return m_source ? m_source->pixels : nullptr; }
@@ -288,12 +314,14 @@ void PixelDataGL::DeleteGLObjects()
 
 void PixelDataGL::ReleaseAll()
 {
+    std::lock_guard<std::mutex> lock(LiveMutex());
     for (PixelDataGL* p : LiveSet())
         if (p->m_textureName != 0) p->DeleteGLObjects();
 }
 
 void PixelDataGL::PurgeDeleted()
 {
+    std::lock_guard<std::mutex> lock(LiveMutex());
     for (PixelDataGL* p : LiveSet()) {
         ++p->m_age;
         if (p->m_age > MAX_IDLE_PASSES && p->m_textureName != 0) p->DeleteGLObjects();

@@ -75,7 +75,8 @@ public:
     // repeating the last pixel of each row and the last row.
     static uint8_t* PadCopy(const PixelData& memory, int textureWidth, int textureHeight);
     static int NextPowerOfTwo(int value);
-    static const std::set<PixelDataGL*>& GetLive();
+    // A snapshot of the live set.
+    static std::set<PixelDataGL*> GetLive();
 
 private:
     PixelDataGL();
