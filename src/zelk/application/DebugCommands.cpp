@@ -124,12 +124,18 @@ void DebugOverlay::ListAssets(const NarrowString&, Connection* connection)
         Print("AssetDict not available", connection);
         return;
     }
-    // The dictionary offers counts but no walk over its names, so the
-    // listing gives the totals only.
     Print("Assets maintained by AssetDict:", connection);
+    // "C " held by the dictionary, "* " still alive elsewhere, blanks gone.
+    std::vector<AssetDict::EntryInfo> entries = g_assetDict->ListEntries();
+    int held = 0;
+    for (const AssetDict::EntryInfo& entry : entries) {
+        NarrowString line(entry.held ? "C " : entry.alive ? "* " : "  ");
+        if (entry.held || entry.alive) ++held;
+        line += entry.name;
+        Print(line, connection);
+    }
     NarrowString totals("Held/total: ");
-    totals << static_cast<unsigned long>(g_assetDict->GetHeldCount()) << "/"
-           << static_cast<unsigned long>(g_assetDict->GetIndexCount());
+    totals << held << "/" << static_cast<int>(entries.size());
     Print(totals, connection);
 }
 

@@ -13,6 +13,7 @@
 #include "zelk/base/Lua.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
+#include "zelk/graphics/surface/Surface.h"
 
 using namespace Zelk;
 
@@ -154,6 +155,14 @@ TEST_F(DebugConsoleTest, HelpListsAndUnknownCommands)
     EXPECT_EQ(Reply("assets"), "AssetDict not available");
     g_assetDict = new AssetDict();
     EXPECT_EQ(Run("1"), (std::vector<NarrowString>{ "Assets maintained by AssetDict:", "Held/total: 0/0" }));
+    {
+        SmartPtr<Surface> alive(new Surface(2, 2, 3));
+        g_assetDict->Insert<Surface>("b/alive.png", alive, false);
+        g_assetDict->Insert<Surface>("a/held.png", SmartPtr<Surface>(new Surface(2, 2, 3)), true);
+        g_assetDict->Insert<Surface>("c/gone.png", SmartPtr<Surface>(new Surface(2, 2, 3)), false);
+        EXPECT_EQ(Run("assets"), (std::vector<NarrowString>{ "Assets maintained by AssetDict:", "C a/held.png",
+                                                             "* b/alive.png", "  c/gone.png", "Held/total: 2/3" }));
+    }
     g_assetDict = nullptr;
 
     g_vfsAccess = 1;
@@ -162,7 +171,7 @@ TEST_F(DebugConsoleTest, HelpListsAndUnknownCommands)
     EXPECT_EQ(g_vfsAccess.load(), 0) << "switching the icons clears the file flag";
     Run("13");
     EXPECT_TRUE(m_overlay->m_showPoolStats);
-    EXPECT_EQ(m_overlay->GetHistory().size(), 10u) << "every screen command enters the history";
+    EXPECT_EQ(m_overlay->GetHistory().size(), 11u) << "every screen command enters the history";
 }
 
 TEST_F(DebugConsoleTest, ListingsOfRegistryCallbacksAndTexts)
