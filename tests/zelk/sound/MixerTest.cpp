@@ -104,7 +104,11 @@ TEST_F(MixerTest, ChannelLimitCountsPausedChannelsAndForceAddsAFifth)
 
     EXPECT_FALSE(mixer.Play(MakeSource(1, 44100, std::vector<int16_t>(4096, 1)), true).IsEmpty());
     EXPECT_EQ(mixer.GetChannelCount(), 5u);
-    paused.Lock()->m_paused = false;
+    {
+        SmartPtr<AudioChannel> locked = paused.Lock();
+        ASSERT_TRUE(locked);
+        locked->m_paused = false;
+    }
     EXPECT_EQ(Pull(mixer, 4096)[2046], 5); // every channel in the list is mixed
 
     mixer.RemoveChannel(paused.Lock().Get());
@@ -128,8 +132,13 @@ TEST_F(MixerTest, GroupsStopAndPause)
     Mixer mixer(MONO_44, GAME_SETTINGS);
     WeakPtr<AudioChannel> music = mixer.Play(MakeSource(1, 44100, std::vector<int16_t>(100, 10)), false);
     WeakPtr<AudioChannel> effect = mixer.Play(MakeSource(1, 44100, std::vector<int16_t>(100, 1)), false);
-    music.Lock()->m_groupMask = 1;
-    effect.Lock()->m_groupMask = 6;
+    SmartPtr<AudioChannel> musicChannel = music.Lock();
+    SmartPtr<AudioChannel> effectChannel = effect.Lock();
+    ASSERT_TRUE(musicChannel && effectChannel);
+    musicChannel->m_groupMask = 1;
+    effectChannel->m_groupMask = 6;
+    musicChannel = nullptr;
+    effectChannel = nullptr;
 
     mixer.PauseGroup(2, true);
     EXPECT_EQ(Pull(mixer, 4)[0], 10);
@@ -146,7 +155,11 @@ TEST_F(MixerTest, FinishedMixEffectIsAppliedOnceMoreThenRemoved)
 {
     Mixer mixer(MONO_44, {8, 4});
     WeakPtr<AudioChannel> channel = mixer.Play(MakeSource(1, 44100, std::vector<int16_t>(100, 3)), false);
-    channel.Lock()->m_loop = true;
+    {
+        SmartPtr<AudioChannel> locked = channel.Lock();
+        ASSERT_TRUE(locked);
+        locked->m_loop = true;
+    }
     SmartPtr<SoundTest::DoublingEffect> doubler(new SoundTest::DoublingEffect(2));
     mixer.AddEffect(doubler);
 

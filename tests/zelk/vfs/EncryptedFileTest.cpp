@@ -124,8 +124,9 @@ TEST_F(EncryptedFileTest, WrongKeyAndDamageFailTheRead)
         const char* what;
         Bytes bytes;
     };
+    ASSERT_GE(good.size(), 17u);
     Bytes flippedLast = good;
-    flippedLast.back() ^= 0x40;
+    if (!flippedLast.empty()) flippedLast.back() ^= 0x40;
     Bytes wrongMarker = good;
     wrongMarker[0] = 0x02;
     const Damage DAMAGE[] = {
