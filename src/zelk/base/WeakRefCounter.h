@@ -55,8 +55,14 @@ public:
     SmartPtr<WeakReference> AcquireWeakReference()
     {
         std::lock_guard<std::mutex> lock(LinkMutex());
-        if (m_weakRef && m_weakRef->TryAddRef()) return SmartPtr<WeakReference>::Adopt(m_weakRef);
-        // No record yet, or the old one is being destroyed by its last handle.
+        if (m_weakRef) {
+            if (m_weakRef->TryAddRef()) return SmartPtr<WeakReference>::Adopt(m_weakRef);
+            // The old record is being destroyed by its last handle and waits
+            // for this mutex; it must not reach back into this object, which
+            // may be gone by the time it gets there.
+            m_weakRef->m_target = nullptr;
+        }
+        // No record yet, or the old one is on its way out.
         m_weakRef = new WeakReference(this);
         m_weakRef->AddRef();
         return SmartPtr<WeakReference>::Adopt(m_weakRef);

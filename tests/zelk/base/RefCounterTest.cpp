@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -180,6 +183,38 @@ TEST(WeakPtr, LockingWhileAnotherThreadDropsTheLastReferenceNeverRevives)
         strong = nullptr;
         locker.join();
         EXPECT_FALSE(weak.Lock());
+    }
+    EXPECT_EQ(deaths, ROUNDS);
+}
+
+TEST(WeakPtr, ARecordDyingWhileANewOneIsMadeNeverTouchesTheDeadObject)
+{
+    // One thread drops the last handle of a record while another makes a
+    // fresh record for the same object and then destroys the object. The test
+    // holds the link mutex until both are queued on it, so across the rounds
+    // either one goes first; the dying record must never look at the object
+    // once it is gone (the sanitizer reports such a read).
+    int deaths = 0;
+    const int ROUNDS = 200;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SmartPtr<Observed> strong(new Observed(&deaths));
+        auto weak = std::make_unique<WeakPtr<Observed>>(strong);
+        WeakRefCounter::WeakReference* record = weak->GetRecord();
+        std::unique_lock<std::mutex> links(WeakRefCounter::LinkMutex());
+        std::thread dropper([&weak] { weak.reset(); });
+        while (record->GetRefCount() != 0) std::this_thread::yield();
+        // The maker gets the only strong reference.
+        auto owned = std::make_unique<SmartPtr<Observed>>(strong);
+        strong = nullptr;
+        std::thread maker([owned = std::move(owned)] {
+            WeakPtr<Observed> fresh(*owned);
+            *owned = nullptr;
+            EXPECT_FALSE(fresh.Lock());
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        links.unlock();
+        dropper.join();
+        maker.join();
     }
     EXPECT_EQ(deaths, ROUNDS);
 }
