@@ -208,6 +208,27 @@ TEST_F(MixerTest, SkewOfOneNeverResamples)
     }
 }
 
+TEST_F(MixerTest, HugeTimeSkewPlaysAtTheFastestSpeed)
+{
+    // A looping stereo source read for a mono mix needs three times the
+    // request in scratch; a skew followed blindly would ask for gigabytes.
+    auto render = [this](float skew) {
+        g_timeSkew = skew;
+        Mixer mixer(MONO_44, GAME_SETTINGS);
+        SmartPtr<AudioChannel> channel = mixer.Play(MakeSource(2, 44100, Ramp(3000)), false).Lock();
+        EXPECT_TRUE(channel);
+        if (channel) channel->m_loop = true;
+        channel = nullptr;
+        std::vector<int16_t> out = Pull(mixer, 8192);
+        EXPECT_EQ(mixer.GetChannelCount(), 1u);
+        return out;
+    };
+    std::vector<int16_t> fastest = render(Mixer::MAX_TIME_SKEW);
+    EXPECT_EQ(render(1.0e6f), fastest);
+    EXPECT_EQ(render(3.0e38f), fastest);
+    EXPECT_NE(render(Mixer::MAX_TIME_SKEW / 2), fastest);
+}
+
 TEST_F(MixerTest, ConvertsEverySourceToTheMixFormat)
 {
     Mixer mixer(MONO_44, GAME_SETTINGS);

@@ -128,6 +128,9 @@ uint32_t AudioChannel::Read(void* out, uint32_t bytes)
 uint32_t AudioChannel::Mix(void* mix, uint32_t bytes)
 {
     if (m_paused.load(std::memory_order_relaxed)) return bytes;
+    // A request whose read buffer size would not fit 32 bits cannot be
+    // served: the channel ends instead of reading past its scratch.
+    if (bytes > (UINT32_MAX - 16) / 9) return 0;
     if (bytes > s_scratch.requestBytes) {
         s_scratch.buffer.reset(new uint8_t[ReadBufferBytes(bytes)]);
         s_scratch.requestBytes = bytes;

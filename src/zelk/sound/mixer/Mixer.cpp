@@ -41,6 +41,7 @@ uint32_t Mixer::Read(void* buffer, uint32_t bytes)
     // Setters refuse skews at or below zero; should one slip through, play at
     // normal speed rather than compute a negative refill.
     if (!(skew > 0.0f) || !std::isfinite(skew)) skew = 1.0f;
+    if (skew > MAX_TIME_SKEW) skew = MAX_TIME_SKEW;
     uint64_t now = GetTimeMs();
     uint8_t* out = static_cast<uint8_t*>(buffer);
     const uint32_t bufferBytes = m_settings.bufferBytes;

@@ -33,6 +33,11 @@ public:
         PAUSE_SUSPENDED = 4, // set after construction
     };
 
+    // The fastest time skew the mix follows; faster skews play at this
+    // speed. The debug console accepts any positive skew, and following a
+    // huge one would make every refill ask its channels for gigabytes.
+    static constexpr float MAX_TIME_SKEW = 64.0f;
+
     // Opens the device once to learn its format, then stays silent (flag 4)
     // until SetSuspended(false).
     Mixer(const AudioFormat& format, const MixerSettings& settings);
