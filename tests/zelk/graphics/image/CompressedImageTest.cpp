@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "ImageTestSupport.h"
 #include "pvrtc/PVRTDecompress.h"
@@ -264,6 +265,34 @@ TEST(PvrtcDecoderTest, TwoBitModesAndSizes)
     Bytes narrow(4 * 8 * 4, 0xCC);
     EXPECT_EQ(DecompressPvrtc(data.data(), narrow.data(), 4, 8, 2), 8u);
     EXPECT_EQ(narrow, Bytes(narrow.size(), 0xCC)) << "narrower than a word: nothing written";
+}
+
+TEST(PvrtcDecoderTest, TwoBitMissingPixelsAverageTheirNeighbours)
+{
+    // Every word stores weight 8 (B, blue) on word rows 0 and 2 and weight 0
+    // (A, red) on rows 1 and 3, so the horizontal neighbours of a missing
+    // pixel agree with its own row and the vertical ones with the rows around.
+    uint32_t redBlue = ImageGen::PvrtcOpaqueColors(31, 0, 0, 0, 0, 31, true);
+    const Bytes red{ 255, 0, 0, 255 }, blue{ 0, 0, 255, 255 }, half{ 127, 0, 127, 255 };
+    struct Case {
+        const char* name;
+        uint32_t modulation; // bit 0 selects the mode, bit 20 H or V only
+        std::function<Bytes(int x, int y)> expected;
+    };
+    const Case cases[] = {
+        { "horizontal only: rows", 0x00EF00FFu, [&](int, int y) { return y % 2 == 0 ? blue : red; } },
+        { "vertical only: columns", 0x00FF00FFu, [&](int x, int) { return x % 2 == 0 ? blue : red; } },
+        { "both directions: missing pixels halfway", 0x00FF00FEu,
+          [&](int x, int y) { return (x ^ y) & 1 ? half : (y % 2 == 0 ? blue : red); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes data = Repeat(ImageGen::PvrtcWord(c.modulation, redBlue), 4);
+        Bytes out(16 * 8 * 4, 0xCC);
+        EXPECT_EQ(DecompressPvrtc(data.data(), out.data(), 16, 8, 2), 32u);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) ASSERT_EQ(Pixel(out, 16, x, y, 4), c.expected(x, y)) << x << "," << y;
+    }
 }
 
 TEST(EtcDecodeTest, BlockModes)
