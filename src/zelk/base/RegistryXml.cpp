@@ -6,6 +6,7 @@
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
 #include "zelk/system/CUtils.h"
+#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -213,6 +214,9 @@ bool Registry::SaveEncrypted(const char* filePath, const char* key, const char* 
     SmartPtr<File> file(Vfs::CreateEncrypted(filePath, key));
     if (!file) return false;
     if (!file->WriteString(text)) return false;
+    // The enciphered body is produced and written when the file is flushed;
+    // closing flushes once, so releasing the file writes nothing again.
+    if (EncryptedFile* encrypted = dynamic_cast<EncryptedFile*>(file.Get())) return encrypted->Close();
     return file->Flush();
 }
 
