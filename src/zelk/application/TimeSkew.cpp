@@ -1,5 +1,5 @@
 #include "zelk/application/TimeSkew.h"
 
 namespace Zelk {
-float g_timeSkew = 1.0f;
+std::atomic<float> g_timeSkew{1.0f};
 } // namespace Zelk
