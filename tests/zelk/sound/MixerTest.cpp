@@ -83,6 +83,7 @@ TEST_F(MixerTest, LoopingSourceRestartsWithinTheBuffer)
     // A looping channel over nothing is dropped by the refill that mixes it.
     Mixer empty(MONO_44, GAME_SETTINGS);
     SmartPtr<AudioChannel> silent = empty.AddChannel(MakeSource(1, 44100, {}), false).Lock();
+    ASSERT_TRUE(silent);
     silent->m_loop = true;
     silent->m_paused = false;
     silent = nullptr;
