@@ -331,3 +331,30 @@ TEST_F(SurfaceGlTest, ShapesCoverTheirPixels)
     ExpectPixel(31, 10, WHITE, "inside the clip");
     ExpectPixel(32, 10, BLACK, "outside the clip");
 }
+
+TEST_F(SurfaceGlTest, DestroyingATextureDrawsThePendingBatchAndARenderTargetDropsIt)
+{
+    // The bound texture goes while its quad is still pending: the quad is
+    // drawn first, with the texture still alive.
+    m_display->Clear(BLACK);
+    SmartPtr<Surface> img = Image(1, 1, { GREEN });
+    m_display->Blit(5, 5, img.Get(), nullptr);
+    img = nullptr;
+    ExpectPixel(5, 5, GREEN, "drawn before its texture went");
+
+    // The render target goes with a fill pending on it: the fill is dropped
+    // and lands nowhere else, not on the display either.
+    m_display->Clear(BLACK);
+    SmartPtr<Surface> target(new Surface(64, 64, RGBA8888));
+    target->Clear(BLUE);
+    target->FillRect(0, 0, 64, 64, RED);
+    target = nullptr;
+    int lit = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            Pixel p = Read(x, y);
+            lit += p[0] > 8 || p[1] > 8 || p[2] > 8 ? 1 : 0;
+        }
+    EXPECT_EQ(lit, 0) << "the dropped fill reached the display";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
