@@ -13,7 +13,9 @@
 #include "zelk/base/Lua.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
+#include "support/TestSupport.h"
 #include "zelk/graphics/surface/Surface.h"
+#include "zelk/vfs/Vfs.h"
 
 using namespace Zelk;
 
@@ -452,4 +454,27 @@ TEST_F(DebugConsoleTest, ScriptErrorsOpenTheConsoleAtTheNextUpdate)
     EXPECT_EQ(m_overlay->GetConsoleLines()[before + 1], "ai.lua:3: boom");
     g_debugOverlay = nullptr;
     EXPECT_EQ(Lua::s_errorReporter, nullptr) << "removed with the last overlay";
+}
+
+TEST_F(DebugConsoleTest, TextListingShowsIdsWithUtf8TextsAndLogFollowsTheSwitch)
+{
+    TestSupport::ScopedTempDir dir;
+    ASSERT_TRUE(TestSupport::MakeDirs("app/native"));
+    ASSERT_TRUE(TestSupport::WriteFileText("app/native/en.xml",
+                                           "<strings><string id=\"IDS_B\">b</string>"
+                                           "<string id=\"IDS_A\">caf\xC3\xA9</string></strings>"));
+    Vfs::Init();
+    Vfs::MountNative("", "", 0);
+    g_textDict = new TextDict();
+    g_textDict->Load("en.xml");
+    EXPECT_EQ(Run("texts"), (std::vector<NarrowString>{ "IDS_A -> caf\xC3\xA9", "IDS_B -> b" }));
+    g_textDict = nullptr;
+    Vfs::Shutdown();
+
+    EXPECT_EQ(Run("").size(), 15u);
+    m_overlay->Log("quiet");
+    EXPECT_EQ(m_overlay->GetConsoleLines().back(), "13. pool: pool allocator stats") << "logged while logging is off";
+    Run("logging");
+    m_overlay->Log("heard");
+    EXPECT_EQ(m_overlay->GetConsoleLines().back(), "heard");
 }
