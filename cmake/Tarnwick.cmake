@@ -23,7 +23,10 @@ function(tarnwick_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarnwick_test_support
                         GTest::gtest GTest::gtest_main dep::threads)
-  set(props TIMEOUT 300)
+  # Mesa's llvmpipe renders on worker threads by default; LeakSanitizer's
+  # exit-time scan can crash while those threads wind down, so GL tests render
+  # on the calling thread.
+  set(props TIMEOUT 300 ENVIRONMENT "LP_NUM_THREADS=0")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
