@@ -2,8 +2,11 @@
 
 #include <lzma.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+#include "zelk/system/Memory.h"
 
 namespace Zelk {
 
@@ -19,6 +22,17 @@ uint32_t ReadLE32(const uint8_t* p)
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// liblzma allocates its decoder state through the engine's allocator.
+void* LzmaAlloc(void*, size_t count, size_t size)
+{
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    return ZelkMalloc(count * size);
+}
+
+void LzmaFree(void*, void* block) { ZelkFree(block); }
+
+const lzma_allocator ENGINE_LZMA_ALLOCATOR = {LzmaAlloc, LzmaFree, nullptr};
+
 } // namespace
 
 // The LZMA decoder with its input buffer, pulling input from the source.
@@ -29,6 +43,7 @@ struct CompressedFile::Decoder {
     uint8_t input[INPUT_BUFFER_SIZE];
     bool sourceEnded = false;
 
+    Decoder() { stream.allocator = &ENGINE_LZMA_ALLOCATOR; }
     ~Decoder() { lzma_end(&stream); }
 };
 
