@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "zelk/sound/SoundBytes.h"
+#include "zelk/system/ByteOrder.h"
 #include "zelk/system/Memory.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -98,9 +99,9 @@ bool AudioRTAC::LoadFromStream(SeekableStream* stream)
 {
     uint8_t header[HEADER_BYTES];
     if (!SoundBytes::ReadExact(stream, header, HEADER_BYTES)) return false;
-    uint32_t channels = SoundBytes::U32(header + 4);
-    uint32_t rate = SoundBytes::U32(header + 8);
-    uint32_t pcmLength = SoundBytes::U32(header + 12);
+    uint32_t channels = ReadLe32(header + 4);
+    uint32_t rate = ReadLe32(header + 8);
+    uint32_t pcmLength = ReadLe32(header + 12);
     if (channels != 1 && channels != 2) return false;
     // Blocks hold whole frames; anything else would let the decoder run
     // past the coded data.
@@ -173,7 +174,7 @@ void AudioRTAC::Decode(int16_t* out, uint32_t samples)
     while (samples > 0) {
         if (m_codesLeft == 0) {
             for (uint32_t c = 0; c < channels; ++c) {
-                m_previous[c] = SoundBytes::U16(data + offset);
+                m_previous[c] = ReadLe16(data + offset);
                 offset += 2;
                 *out++ = static_cast<int16_t>(m_previous[c]);
             }

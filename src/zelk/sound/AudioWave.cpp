@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "zelk/sound/SoundBytes.h"
+#include "zelk/system/ByteOrder.h"
 #include "zelk/vfs/Vfs.h"
 
 namespace Zelk {
@@ -48,13 +49,13 @@ AudioWave* AudioWave::CreateFromStream(SeekableStream* stream)
     SmartPtr<SeekableStream> hold(stream);
     uint8_t header[HEADER_BYTES];
     if (!stream->Seek(0, SEEK_ORIGIN_SET) || !SoundBytes::ReadExact(stream, header, HEADER_BYTES)) return nullptr;
-    if (SoundBytes::U16(header + 20) != 1) return nullptr;
-    uint32_t channels = SoundBytes::U16(header + 22);
-    uint32_t rate = SoundBytes::U32(header + 24);
+    if (ReadLe16(header + 20) != 1) return nullptr;
+    uint32_t channels = ReadLe16(header + 22);
+    uint32_t rate = ReadLe32(header + 24);
     // The mixer only knows mono and stereo.
     if (channels != 1 && channels != 2) return nullptr;
 
-    uint64_t next = uint64_t(FIRST_CHUNK_CONTENT_AT) + SoundBytes::U32(header + FIRST_CHUNK_SIZE_AT);
+    uint64_t next = uint64_t(FIRST_CHUNK_CONTENT_AT) + ReadLe32(header + FIRST_CHUNK_SIZE_AT);
     if (next > INT32_MAX || !stream->Seek(static_cast<int32_t>(next), SEEK_ORIGIN_SET)) return nullptr;
     bool oddBefore = (next & 1) != 0;
     for (;;) {
@@ -65,7 +66,7 @@ AudioWave* AudioWave::CreateFromStream(SeekableStream* stream)
         if (oddBefore && chunk[0] == 0) {
             if (!stream->Seek(-7, SEEK_ORIGIN_CUR) || !SoundBytes::ReadExact(stream, chunk, 8)) return nullptr;
         }
-        uint32_t size = SoundBytes::U32(chunk + 4);
+        uint32_t size = ReadLe32(chunk + 4);
         if (IsDataId(chunk)) {
             uint32_t start = stream->Tell();
             // Only what the file really holds is announced.

@@ -1,18 +1,11 @@
 #pragma once
-// Little-endian field access and exact reads for the sound file loaders.
+// Exact reads for the sound file loaders (fields: zelk/system/ByteOrder.h).
 #include <cstdint>
 
 #include "zelk/base/IOStream.h"
 
 namespace Zelk {
 namespace SoundBytes {
-
-inline uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t U32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // True only when the stream delivered all size bytes.
 inline bool ReadExact(IOStream* stream, void* buffer, uint32_t size)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "zelk/system/ByteOrder.h"
 #include "zelk/system/Memory.h"
 
 namespace Zelk {
@@ -15,12 +16,6 @@ namespace {
 const uint32_t PROPERTIES_LIMIT = 9 * 5 * 5;
 const uint32_t MIN_DICTIONARY = 4096;
 const uint32_t SKIP_BUFFER_SIZE = 512;
-
-uint32_t ReadLE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // liblzma allocates its decoder state through the engine's allocator.
 void* LzmaAlloc(void*, size_t count, size_t size)
@@ -99,11 +94,11 @@ bool CompressedFile::Open(SeekableStream* source)
 
     uint8_t header[HEADER_SIZE];
     if (!ReadExact(header, HEADER_SIZE)) return false;
-    uint32_t dataBase = ReadLE32(header);
-    uint32_t blockSize = ReadLE32(header + 4);
-    int64_t tableSize = static_cast<int32_t>(ReadLE32(header + 8));
+    uint32_t dataBase = ReadLe32(header);
+    uint32_t blockSize = ReadLe32(header + 4);
+    int64_t tableSize = static_cast<int32_t>(ReadLe32(header + 8));
     uint32_t props = header[12];
-    uint32_t dictSize = ReadLE32(header + 13);
+    uint32_t dictSize = ReadLe32(header + 13);
     if (props >= PROPERTIES_LIMIT || blockSize == 0) return false;
 
     uint64_t tableBytes = tableSize < 0 ? static_cast<uint64_t>(-tableSize) : static_cast<uint64_t>(tableSize);
@@ -144,7 +139,7 @@ bool CompressedFile::Open(SeekableStream* source)
     bool anyCompressed = false;
     uint32_t previousEnd = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t entry = ReadLE32(raw + i * 4);
+        uint32_t entry = ReadLe32(raw + i * 4);
         m_table[i] = entry;
         uint32_t end = entry & BLOCK_END_MASK;
         if (end < previousEnd || end > sourceLength - dataBase) {

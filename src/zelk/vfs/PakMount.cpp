@@ -1,17 +1,12 @@
 #include "zelk/vfs/PakMount.h"
 
+#include "zelk/system/ByteOrder.h"
 #include "zelk/vfs/VirtualFile.h"
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
 
 namespace Zelk {
 
 namespace {
-
-uint32_t ReadLE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Byte-wise comparison with ASCII letters folded to lower case.
 int CompareNames(const char* a, const char* b)
@@ -44,7 +39,7 @@ void PakMount::ReadDirectory()
 {
     uint8_t word[4];
     if (m_stream.Read(word, 4) != 4) return;
-    int32_t count = static_cast<int32_t>(ReadLE32(word));
+    int32_t count = static_cast<int32_t>(ReadLe32(word));
     if (count < 1 || static_cast<uint32_t>(count) > MAX_ENTRIES) return;
     uint64_t length = m_stream.Length();
     uint64_t directoryEnd = 8 + static_cast<uint64_t>(count) * ENTRY_SIZE;
@@ -53,7 +48,7 @@ void PakMount::ReadDirectory()
     std::vector<uint8_t> raw(static_cast<size_t>(count) * ENTRY_SIZE);
     if (m_stream.Read(raw.data(), static_cast<uint32_t>(raw.size())) != static_cast<int32_t>(raw.size())) return;
     if (m_stream.Read(word, 4) != 4) return;
-    uint32_t blobSize = ReadLE32(word);
+    uint32_t blobSize = ReadLe32(word);
     if (blobSize == 0 || blobSize > MAX_NAME_BLOB || blobSize > length - directoryEnd) return;
     std::vector<char> names(blobSize);
     if (m_stream.Read(names.data(), blobSize) != static_cast<int32_t>(blobSize)) return;
@@ -63,9 +58,9 @@ void PakMount::ReadDirectory()
     std::vector<PakEntry> entries(static_cast<size_t>(count));
     for (size_t i = 0; i < entries.size(); ++i) {
         PakEntry& entry = entries[i];
-        entry.nameOffset = ReadLE32(&raw[i * ENTRY_SIZE]);
-        entry.dataOffset = ReadLE32(&raw[i * ENTRY_SIZE + 4]);
-        entry.size = ReadLE32(&raw[i * ENTRY_SIZE + 8]);
+        entry.nameOffset = ReadLe32(&raw[i * ENTRY_SIZE]);
+        entry.dataOffset = ReadLe32(&raw[i * ENTRY_SIZE + 4]);
+        entry.size = ReadLe32(&raw[i * ENTRY_SIZE + 8]);
         if (entry.nameOffset >= blobSize) return;
         if (static_cast<uint64_t>(entry.dataOffset) + entry.size > length) return;
         // The lookup is a binary search: the order must hold.

@@ -5,15 +5,9 @@
 
 #include "zelk/base/IOStream.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
+#include "zelk/system/ByteOrder.h"
 
 namespace Zelk {
-
-// Little-endian words inside a header.
-inline uint32_t ReadLe32(const uint8_t* p)
-{
-    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-         | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Bytes of a mip chain: firstLevel, then extraLevels halvings of width x
 // height, each raised to minWidth x minHeight and taking bitsPerPixel.

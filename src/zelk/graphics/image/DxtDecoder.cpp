@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "zelk/system/ByteOrder.h"
+
 namespace Zelk {
 namespace Dxt {
 
@@ -11,12 +13,6 @@ namespace {
 // addition interpolates all three channels without carries between them.
 inline uint32_t Spread(uint32_t c) { return (c & 0xF81Fu) | ((c & 0x07E0u) << 16); }
 inline uint16_t Pack(uint32_t s) { return static_cast<uint16_t>((s & 0xF81Fu) | ((s >> 16) & 0x07E0u)); }
-
-inline uint32_t Le32(const uint8_t* p)
-{
-    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-         | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 inline void Widen(uint16_t c, uint8_t* rgb)
 {
@@ -66,7 +62,7 @@ void DecodeDxt1(const uint8_t* blocks, int width, int height, uint16_t* out)
         for (int bx = 0; bx < across; ++bx, blocks += 8) {
             uint16_t colors[4];
             BlockColors(blocks, true, colors);
-            uint32_t indices = Le32(blocks + 4);
+            uint32_t indices = ReadLe32(blocks + 4);
             for (int k = 0; k < 16; ++k, indices >>= 2)
                 out[(by * 4 + k / 4) * width + bx * 4 + k % 4] = colors[indices & 3];
         }
@@ -86,7 +82,7 @@ void DecodeDxt5(const uint8_t* blocks, int width, int height, uint8_t* out)
             BlockColors(blocks + 8, false, colors);
             uint8_t rgb[4][3];
             for (int i = 0; i < 4; ++i) Widen(colors[i], rgb[i]);
-            uint32_t indices = Le32(blocks + 12);
+            uint32_t indices = ReadLe32(blocks + 12);
             for (int k = 0; k < 16; ++k, indices >>= 2, alphaBits >>= 3) {
                 uint8_t* p = out + (static_cast<size_t>(by * 4 + k / 4) * width + bx * 4 + k % 4) * 4;
                 const uint8_t* c = rgb[indices & 3];

@@ -7,6 +7,7 @@
 #include "zelk/base/IOStream.h"
 #include "zelk/graphics/batcher/Batcher.h"
 #include "zelk/graphics/surface/Surface.h"
+#include "zelk/system/ByteOrder.h"
 
 namespace Zelk {
 
@@ -247,8 +248,7 @@ bool Surface::ReadPieces(IOStream& stream)
 {
     uint8_t countBytes[4];
     if (!ReadBytes(stream, countBytes, 4)) return false;
-    uint32_t count = static_cast<uint32_t>(countBytes[0]) | (static_cast<uint32_t>(countBytes[1]) << 8) |
-                     (static_cast<uint32_t>(countBytes[2]) << 16) | (static_cast<uint32_t>(countBytes[3]) << 24);
+    uint32_t count = ReadLe32(countBytes);
     // Read before allocating: a damaged count must not reserve memory for
     // pieces the stream does not hold.
     std::vector<Piece> read;

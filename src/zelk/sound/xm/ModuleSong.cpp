@@ -5,6 +5,7 @@
 
 #include "zelk/base/RefCounter.h"
 #include "zelk/sound/SoundBytes.h"
+#include "zelk/system/ByteOrder.h"
 #include "zelk/sound/xm/PatternEntry.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -14,8 +15,6 @@ namespace ModulePlayer {
 namespace {
 
 using SoundBytes::ReadExact;
-using SoundBytes::U16;
-using SoundBytes::U32;
 
 const uint32_t HEADER_BYTES = 80;
 const uint32_t PATTERN_HEADER_BYTES = 9;
@@ -44,9 +43,9 @@ int32_t PitchFactor(const Sample& sample)
 
 void ParseSampleHeader(const uint8_t* h, Sample& s)
 {
-    s.length = U32(h);
-    s.loopStart = U32(h + 4);
-    s.loopLength = U32(h + 8);
+    s.length = ReadLe32(h);
+    s.loopStart = ReadLe32(h + 4);
+    s.loopLength = ReadLe32(h + 8);
     s.volume = h[12] > 64 ? 64 : h[12];
     s.finetune = static_cast<int8_t>(h[13]);
     s.type = h[14];
@@ -149,16 +148,16 @@ bool CModuleSong::ReadHeader(SeekableStream* stream)
     std::memcpy(m_name, h + 17, 20);
     m_separator = h[37];
     std::memcpy(m_tracker, h + 38, 20);
-    m_version = U16(h + 58);
-    m_headerSize = U32(h + 60);
-    m_songLength = U16(h + 64);
-    m_restart = U16(h + 66);
-    m_channels = U16(h + 68);
-    m_patternCount = U16(h + 70);
-    m_instrumentCount = U16(h + 72);
-    m_flags = U16(h + 74);
-    m_speed = U16(h + 76);
-    m_bpm = U16(h + 78);
+    m_version = ReadLe16(h + 58);
+    m_headerSize = ReadLe32(h + 60);
+    m_songLength = ReadLe16(h + 64);
+    m_restart = ReadLe16(h + 66);
+    m_channels = ReadLe16(h + 68);
+    m_patternCount = ReadLe16(h + 70);
+    m_instrumentCount = ReadLe16(h + 72);
+    m_flags = ReadLe16(h + 74);
+    m_speed = ReadLe16(h + 76);
+    m_bpm = ReadLe16(h + 78);
     if (m_songLength == 0 || m_songLength > ORDER_ENTRIES) return false;
     if (m_channels == 0 || m_channels > MAX_CHANNELS) return false;
     if (m_patternCount > MAX_PATTERNS || m_instrumentCount > MAX_INSTRUMENTS) return false;
@@ -172,10 +171,10 @@ bool CModuleSong::ReadPattern(SeekableStream* stream, Pattern& pattern)
 {
     uint8_t h[PATTERN_HEADER_BYTES];
     if (!ReadExact(stream, h, PATTERN_HEADER_BYTES)) return false;
-    pattern.headerLength = U32(h);
+    pattern.headerLength = ReadLe32(h);
     pattern.packingType = h[4];
-    pattern.rows = U16(h + 5);
-    pattern.packedSize = U16(h + 7);
+    pattern.rows = ReadLe16(h + 5);
+    pattern.packedSize = ReadLe16(h + 7);
     if (pattern.rows == 0 || pattern.rows > MAX_ROWS) return false;
     pattern.data.resize(pattern.packedSize);
     if (!ReadExact(stream, pattern.data.data(), pattern.packedSize)) return false;
@@ -188,10 +187,10 @@ bool CModuleSong::ReadInstrument(SeekableStream* stream, Instrument& ins)
     uint32_t start = stream->Tell();
     uint8_t h[INSTRUMENT_HEADER_BYTES];
     if (!ReadExact(stream, h, INSTRUMENT_HEADER_BYTES)) return false;
-    ins.headerSize = U32(h);
+    ins.headerSize = ReadLe32(h);
     std::memcpy(ins.name, h + 4, sizeof(ins.name));
     ins.type = h[26];
-    ins.sampleCount = U16(h + 27);
+    ins.sampleCount = ReadLe16(h + 27);
 
     uint32_t left = ins.headerSize > INSTRUMENT_HEADER_BYTES ? ins.headerSize - INSTRUMENT_HEADER_BYTES : 0;
     uint32_t covered = 0;
@@ -202,12 +201,12 @@ bool CModuleSong::ReadInstrument(SeekableStream* stream, Instrument& ins)
     }
     uint8_t x[INSTRUMENT_FIELD_BYTES] = {};
     if (!ReadExact(stream, x, covered)) return false;
-    ins.sampleHeaderSize = U32(x);
+    ins.sampleHeaderSize = ReadLe32(x);
     std::memcpy(ins.sampleMap, x + 4, 96);
     ins.volumePoints = x[196] > Instrument::ENVELOPE_POINTS ? uint8_t(Instrument::ENVELOPE_POINTS) : x[196];
     for (uint32_t p = 0; p < ins.volumePoints; ++p) {
-        ins.volumeX[p] = U16(x + 100 + p * 4);
-        uint16_t y = U16(x + 102 + p * 4);
+        ins.volumeX[p] = ReadLe16(x + 100 + p * 4);
+        uint16_t y = ReadLe16(x + 102 + p * 4);
         ins.volumeY[p] = y > 64 ? 64 : y;
     }
     std::memcpy(ins.panningEnvelope, x + 148, 48);
@@ -224,7 +223,7 @@ bool CModuleSong::ReadInstrument(SeekableStream* stream, Instrument& ins)
     ins.vibratoSweep = x[207];
     ins.vibratoDepth = x[208];
     ins.vibratoRate = x[209];
-    ins.fadeout = U16(x + 210);
+    ins.fadeout = ReadLe16(x + 210);
     // A header longer than the fields known here ends where it says.
     uint64_t end = uint64_t(start) + ins.headerSize;
     uint32_t at = stream->Tell();
@@ -264,7 +263,7 @@ bool CModuleSong::ReadSampleData(SeekableStream* stream, Sample& s)
     uint16_t sum = 0;
     if (wide) {
         for (uint32_t i = 0; i < s.length; ++i) {
-            sum = static_cast<uint16_t>(sum + U16(&raw[i * 2]));
+            sum = static_cast<uint16_t>(sum + ReadLe16(&raw[i * 2]));
             s.data[i] = static_cast<int16_t>(sum);
         }
     } else {
