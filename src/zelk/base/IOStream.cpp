@@ -10,6 +10,18 @@ bool IOStream::WriteString(const NarrowString& text)
     return n >= 0 && static_cast<size_t>(n) == text.size();
 }
 
+bool IOStream::ReadExact(void* buffer, uint32_t size)
+{
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    while (size > 0) {
+        int32_t got = Read(out, size);
+        if (got <= 0 || static_cast<uint32_t>(got) > size) return false;
+        out += got;
+        size -= static_cast<uint32_t>(got);
+    }
+    return true;
+}
+
 bool IOStream::ReadLine(NarrowString& line)
 {
     for (;;) {

@@ -21,6 +21,9 @@ public:
     // Appends the next line (without CR and LF) to line. False at the end of
     // the stream, even when characters were appended.
     virtual bool ReadLine(NarrowString& line);
+    // Reads exactly size bytes, over as many reads as the stream needs; false
+    // when the stream ends or fails first.
+    bool ReadExact(void* buffer, uint32_t size);
     virtual bool IsValid() { return true; }
     virtual bool IsOpen() { return true; }
     // 1 good; the stream socket reports 2 after a failure.
@@ -34,6 +37,13 @@ public:
     virtual bool Seek(int32_t offset, int32_t origin) = 0;
     virtual uint32_t Tell() = 0;
     virtual uint32_t Length() = 0;
+    // Bytes between the position and the end (0 when past it).
+    uint32_t Remaining()
+    {
+        uint32_t length = Length();
+        uint32_t at = Tell();
+        return at < length ? length - at : 0;
+    }
 };
 
 // A stream opened by path. Each concrete file class declares its own Close.

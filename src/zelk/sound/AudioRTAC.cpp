@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "zelk/sound/SoundBytes.h"
 #include "zelk/system/ByteOrder.h"
 #include "zelk/system/Memory.h"
 #include "zelk/vfs/Vfs.h"
@@ -98,7 +97,7 @@ AudioRTAC* AudioRTAC::CreateFromStream(SeekableStream* stream)
 bool AudioRTAC::LoadFromStream(SeekableStream* stream)
 {
     uint8_t header[HEADER_BYTES];
-    if (!SoundBytes::ReadExact(stream, header, HEADER_BYTES)) return false;
+    if (!stream->ReadExact(header, HEADER_BYTES)) return false;
     uint32_t channels = ReadLe32(header + 4);
     uint32_t rate = ReadLe32(header + 8);
     uint32_t pcmLength = ReadLe32(header + 12);
@@ -107,11 +106,11 @@ bool AudioRTAC::LoadFromStream(SeekableStream* stream)
     // past the coded data.
     if (pcmLength % (channels * 2) != 0) return false;
     uint64_t size = CodedSize(channels, pcmLength);
-    if (size > SoundBytes::Remaining(stream)) return false;
+    if (size > stream->Remaining()) return false;
     uint8_t* data = nullptr;
     if (size) {
         data = static_cast<uint8_t*>(ZelkMalloc(static_cast<size_t>(size)));
-        if (!data || !SoundBytes::ReadExact(stream, data, static_cast<uint32_t>(size))) {
+        if (!data || !stream->ReadExact(data, static_cast<uint32_t>(size))) {
             ZelkFree(data);
             return false;
         }

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "zelk/sound/SoundBytes.h"
 #include "zelk/system/ByteOrder.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -48,7 +47,7 @@ AudioWave* AudioWave::CreateFromStream(SeekableStream* stream)
     // Holds a stream handed over with count 0 until a source takes it.
     SmartPtr<SeekableStream> hold(stream);
     uint8_t header[HEADER_BYTES];
-    if (!stream->Seek(0, SEEK_ORIGIN_SET) || !SoundBytes::ReadExact(stream, header, HEADER_BYTES)) return nullptr;
+    if (!stream->Seek(0, SEEK_ORIGIN_SET) || !stream->ReadExact(header, HEADER_BYTES)) return nullptr;
     if (ReadLe16(header + 20) != 1) return nullptr;
     uint32_t channels = ReadLe16(header + 22);
     uint32_t rate = ReadLe32(header + 24);
@@ -60,17 +59,17 @@ AudioWave* AudioWave::CreateFromStream(SeekableStream* stream)
     bool oddBefore = (next & 1) != 0;
     for (;;) {
         uint8_t chunk[8];
-        if (!SoundBytes::ReadExact(stream, chunk, 8)) return nullptr;
+        if (!stream->ReadExact(chunk, 8)) return nullptr;
         // A chunk of odd size may be followed by the pad byte RIFF writers
         // add; no chunk id starts with a zero byte, so it is skipped there.
         if (oddBefore && chunk[0] == 0) {
-            if (!stream->Seek(-7, SEEK_ORIGIN_CUR) || !SoundBytes::ReadExact(stream, chunk, 8)) return nullptr;
+            if (!stream->Seek(-7, SEEK_ORIGIN_CUR) || !stream->ReadExact(chunk, 8)) return nullptr;
         }
         uint32_t size = ReadLe32(chunk + 4);
         if (IsDataId(chunk)) {
             uint32_t start = stream->Tell();
             // Only what the file really holds is announced.
-            uint32_t available = SoundBytes::Remaining(stream);
+            uint32_t available = stream->Remaining();
             if (size > available) size = available;
             if (size == 0) return nullptr;
             return new AudioWave(stream, channels, rate, size, start);

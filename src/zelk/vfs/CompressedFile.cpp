@@ -67,11 +67,6 @@ bool CompressedFile::Close()
     return true;
 }
 
-bool CompressedFile::ReadExact(void* buffer, uint32_t size)
-{
-    return m_source->Read(buffer, size) == static_cast<int32_t>(size);
-}
-
 // One LZMA stream never yields more than outputSize bytes, so a dictionary
 // larger than that would never be used; a damaged header can't make it huge.
 bool CompressedFile::ResetDecoder(uint32_t outputSize)
@@ -93,7 +88,7 @@ bool CompressedFile::Open(SeekableStream* source)
     if (!source) return false;
 
     uint8_t header[HEADER_SIZE];
-    if (!ReadExact(header, HEADER_SIZE)) return false;
+    if (!m_source->ReadExact(header, HEADER_SIZE)) return false;
     uint32_t dataBase = ReadLe32(header);
     uint32_t blockSize = ReadLe32(header + 4);
     int64_t tableSize = static_cast<int32_t>(ReadLe32(header + 8));
@@ -130,7 +125,7 @@ bool CompressedFile::Open(SeekableStream* source)
     uint32_t rawSize = count * 4;
     bool tableOk;
     if (tableSize >= 0) tableOk = ResetDecoder(rawSize) && Decode(raw, rawSize) == rawSize;
-    else tableOk = ReadExact(raw, rawSize);
+    else tableOk = m_source->ReadExact(raw, rawSize);
     if (!tableOk) {
         Close();
         return false;

@@ -55,7 +55,6 @@ public:
 private:
     struct Decoder;
 
-    bool ReadExact(void* buffer, uint32_t size);
     bool StartBlock(uint32_t block);
     bool ResetDecoder(uint32_t outputSize);
     // Decodes up to count bytes of the current LZMA stream into out.

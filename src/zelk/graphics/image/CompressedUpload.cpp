@@ -32,7 +32,7 @@ SmartPtr<PixelDataGL> ReadCompressedTexture(SeekableStream* stream, int32_t form
     uint8_t* buffer = source->pixels;
     memset(buffer, 0, source->byteSize);
     if (sameLayout) {
-        if (totalBytes > source->byteSize || !ImageLoader::ReadFully(stream, buffer, totalBytes))
+        if (totalBytes > source->byteSize || !stream->ReadExact(buffer, totalBytes))
             return SmartPtr<PixelDataGL>();
     } else {
         size_t rowBytes = static_cast<size_t>(width / 4) * blockBytes;
@@ -40,7 +40,7 @@ SmartPtr<PixelDataGL> ReadCompressedTexture(SeekableStream* stream, int32_t form
         uint32_t copied = 0;
         for (int row = 0; row < height / 4; ++row) {
             if (pitch * row + rowBytes > source->byteSize || copied + rowBytes > totalBytes
-                || !ImageLoader::ReadFully(stream, buffer + pitch * row, static_cast<uint32_t>(rowBytes)))
+                || !stream->ReadExact(buffer + pitch * row, static_cast<uint32_t>(rowBytes)))
                 return SmartPtr<PixelDataGL>();
             copied += static_cast<uint32_t>(rowBytes);
         }

@@ -36,7 +36,7 @@ bool DdsImageLoader::IsDds(SeekableStream* stream)
 bool DdsImageLoader::ReadDdsHeader()
 {
     uint8_t header[HEADER_BYTES];
-    if (!ReadFully(m_stream.Get(), header, HEADER_BYTES) || memcmp(header, "DDS ", 4) != 0) return false;
+    if (!m_stream->ReadExact(header, HEADER_BYTES) || memcmp(header, "DDS ", 4) != 0) return false;
     uint32_t flags = ReadLe32(header + 8);
     int32_t height = static_cast<int32_t>(ReadLe32(header + 12));
     int32_t width = static_cast<int32_t>(ReadLe32(header + 16));
@@ -51,7 +51,7 @@ bool DdsImageLoader::ReadDdsHeader()
         m_format = DXT5;
     } else if (memcmp(fourCC, "DX10", 4) == 0) {
         uint8_t extended[EXTENDED_HEADER_BYTES];
-        if (!ReadFully(m_stream.Get(), extended, EXTENDED_HEADER_BYTES)) return false;
+        if (!m_stream->ReadExact(extended, EXTENDED_HEADER_BYTES)) return false;
         uint32_t dxgi = ReadLe32(extended);
         if (dxgi >= 70 && dxgi <= 72) m_format = DXT1;
         else if (dxgi >= 76 && dxgi <= 78) m_format = DXT5;
@@ -67,7 +67,7 @@ bool DdsImageLoader::ReadDdsHeader()
     const PixelFormatDesc& info = PixelFormatInfo[m_format];
     uint64_t total = MipChainBytes(first, width, height, m_extraLevels, info.bitsPerPixel, info.minWidth,
                                    info.minHeight);
-    if (total > Remaining(m_stream.Get())) return false;
+    if (total > m_stream->Remaining()) return false;
     m_firstLevelBytes = static_cast<uint32_t>(first);
     m_totalBytes = static_cast<uint32_t>(total);
     return true;
@@ -83,7 +83,7 @@ Surface* DdsImageLoader::Load()
         return texture ? new Surface(texture.Get()) : nullptr;
     }
     std::vector<uint8_t> blocks(m_firstLevelBytes);
-    if (!ReadFully(m_stream.Get(), blocks.data(), m_firstLevelBytes)) return nullptr;
+    if (!m_stream->ReadExact(blocks.data(), m_firstLevelBytes)) return nullptr;
     if (m_totalBytes > m_firstLevelBytes
         && !m_stream->Seek(static_cast<int32_t>(m_totalBytes - m_firstLevelBytes), SEEK_ORIGIN_CUR))
         return nullptr;

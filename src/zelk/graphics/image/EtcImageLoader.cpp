@@ -25,7 +25,7 @@ Surface* EtcImageLoader::Load()
     int width = m_header.width, height = m_header.height;
     uint64_t first = static_cast<uint64_t>(width) * height / 2;
     uint64_t total = MipChainBytes(first, width, height, m_header.extraLevels, 4, 4, 4);
-    if (total > Remaining(m_stream.Get())) return nullptr;
+    if (total > m_stream->Remaining()) return nullptr;
 
     if (OpenGL::GetCaps().etc1) {
         SmartPtr<PixelDataGL> texture = ReadCompressedTexture(m_stream.Get(), ETC1, width, height,
@@ -33,7 +33,7 @@ Surface* EtcImageLoader::Load()
         return texture ? new Surface(texture.Get()) : nullptr;
     }
     std::vector<uint8_t> blocks(static_cast<size_t>(first));
-    if (!ReadFully(m_stream.Get(), blocks.data(), static_cast<uint32_t>(first))) return nullptr;
+    if (!m_stream->ReadExact(blocks.data(), static_cast<uint32_t>(first))) return nullptr;
     if (total > first && !m_stream->Seek(static_cast<int32_t>(total - first), SEEK_ORIGIN_CUR)) return nullptr;
     SmartPtr<MemPixelData> pixels = new MemPixelData(width, height, RGB888);
     // Pixels outside whole blocks stay black rather than undefined.

@@ -69,25 +69,6 @@ bool ImageLoader::SizeAllowed(int64_t width, int64_t height)
         && static_cast<uint64_t>(width * height) <= s_maxPixels;
 }
 
-uint32_t ImageLoader::Remaining(SeekableStream* stream)
-{
-    uint32_t length = stream->Length();
-    uint32_t position = stream->Tell();
-    return position < length ? length - position : 0;
-}
-
-bool ImageLoader::ReadFully(SeekableStream* stream, void* buffer, uint32_t size)
-{
-    uint8_t* out = static_cast<uint8_t*>(buffer);
-    while (size > 0) {
-        int32_t got = stream->Read(out, size);
-        if (got <= 0 || static_cast<uint32_t>(got) > size) return false;
-        out += got;
-        size -= static_cast<uint32_t>(got);
-    }
-    return true;
-}
-
 Surface* ImageLoader::LoadByRows()
 {
     if (!m_stream || !ReadHeader()) return nullptr;

@@ -62,10 +62,6 @@ public:
     static constexpr int MAX_SIDE = 16384;
     static size_t s_maxPixels;
     static bool SizeAllowed(int64_t width, int64_t height);
-    // Bytes left between the stream's position and its end.
-    static uint32_t Remaining(SeekableStream* stream);
-    // Reads exactly size bytes; false on a short read.
-    static bool ReadFully(SeekableStream* stream, void* buffer, uint32_t size);
 
 protected:
     // Load through the row interface: header, a memory pixel data of the

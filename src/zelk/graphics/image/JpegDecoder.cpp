@@ -79,12 +79,12 @@ bool JpegDecoder::Start(SeekableStream* stream)
     m_failed = true;
     m_width = m_height = m_components = 0;
     if (!stream) return false;
-    uint32_t size = ImageLoader::Remaining(stream);
+    uint32_t size = stream->Remaining();
     if (size == 0 || size > MAX_FILE_BYTES) return false;
     m_bytes = static_cast<uint8_t*>(ZelkMalloc(size));
     if (!m_bytes) return false;
     m_size = size;
-    if (!ImageLoader::ReadFully(stream, m_bytes, size)) return false;
+    if (!stream->ReadExact(m_bytes, size)) return false;
     return Begin(size);
 }
 

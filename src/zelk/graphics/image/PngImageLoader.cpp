@@ -23,7 +23,7 @@ void PngWarning(png_structp, png_const_charp) {}
 void PngRead(png_structp png, png_bytep data, size_t length)
 {
     SeekableStream* stream = static_cast<SeekableStream*>(png_get_io_ptr(png));
-    if (length > UINT32_MAX || !ImageLoader::ReadFully(stream, data, static_cast<uint32_t>(length)))
+    if (length > UINT32_MAX || !stream->ReadExact(data, static_cast<uint32_t>(length)))
         png_error(png, "unexpected end of file");
 }
 

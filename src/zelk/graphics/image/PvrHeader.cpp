@@ -60,7 +60,7 @@ bool PvrHeader::Read(SeekableStream* stream)
 {
     *this = PvrHeader();
     uint8_t h[52];
-    if (!stream || !ImageLoader::ReadFully(stream, h, sizeof h)) return false;
+    if (!stream || !stream->ReadExact(h, sizeof h)) return false;
     content = ContentOf(h);
     if (content == NONE) return false;
     uint32_t levels, rawWidth, rawHeight;
@@ -102,7 +102,7 @@ bool PvrHeader::Read(SeekableStream* stream)
     width = static_cast<int>(rawWidth);
     height = static_cast<int>(rawHeight);
     if (version == 3 && metadataBytes > 0) {
-        if (metadataBytes > MAX_METADATA || metadataBytes > ImageLoader::Remaining(stream)
+        if (metadataBytes > MAX_METADATA || metadataBytes > stream->Remaining()
             || !stream->Seek(static_cast<int32_t>(metadataBytes), SEEK_ORIGIN_CUR))
             return false;
     }

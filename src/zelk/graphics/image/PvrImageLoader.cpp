@@ -38,20 +38,20 @@ Surface* PvrImageLoader::Load()
     uint64_t first = static_cast<uint64_t>(m_header.bitsPerPixel) * width * height / 8;
     uint64_t total = MipChainBytes(first, width, height, m_header.extraLevels, info.bitsPerPixel,
                                    info.minWidth, info.minHeight);
-    if (total > Remaining(m_stream.Get())) return nullptr;
+    if (total > m_stream->Remaining()) return nullptr;
 
     if (OpenGL::GetCaps().pvrtc) {
         SmartPtr<PixelDataGL> texture = new PixelDataGL(width, height, m_header.format, m_header.extraLevels);
         PixelDataGL::Source* source = texture->GetSource();
         if (!source || !source->pixels || total > source->byteSize
-            || !ReadFully(m_stream.Get(), source->pixels, static_cast<uint32_t>(total)))
+            || !m_stream->ReadExact(source->pixels, static_cast<uint32_t>(total)))
             return nullptr;
         return new Surface(texture.Get());
     }
     // The word order of PVRTC data is only defined for power-of-two sides.
     if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) return nullptr;
     std::vector<uint8_t> data(static_cast<size_t>(first));
-    if (!ReadFully(m_stream.Get(), data.data(), static_cast<uint32_t>(first))) return nullptr;
+    if (!m_stream->ReadExact(data.data(), static_cast<uint32_t>(first))) return nullptr;
     if (total > first && !m_stream->Seek(static_cast<int32_t>(total - first), SEEK_ORIGIN_CUR)) return nullptr;
     SmartPtr<MemPixelData> pixels = new MemPixelData(width, height, RGBA8888);
     memset(pixels->GetData(), 0, pixels->GetByteSize());

@@ -44,7 +44,7 @@ bool PvrPlusImageLoader::IsPvrPlus(SeekableStream* stream)
 Surface* PvrPlusImageLoader::Load()
 {
     uint8_t header[5];
-    if (!m_stream || !ReadFully(m_stream.Get(), header, sizeof header) || memcmp(header, "PVR+", 4) != 0)
+    if (!m_stream || !m_stream->ReadExact(header, sizeof header) || memcmp(header, "PVR+", 4) != 0)
         return nullptr;
     int colorKind = header[4] & 3, alphaKind = (header[4] >> 2) & 3;
     SmartPtr<ImageLoader> loader = PartLoader(colorKind);

@@ -29,15 +29,10 @@ Rect ClipToPixelData(const Rect& r, const PixelData& data)
     return Rect{ left, top, width, height };
 }
 
-bool ReadBytes(IOStream& stream, void* buffer, uint32_t size)
-{
-    return stream.Read(buffer, size) == static_cast<int32_t>(size);
-}
-
 bool ReadU16(IOStream& stream, uint16_t& value)
 {
     uint8_t b[2];
-    if (!ReadBytes(stream, b, 2)) return false;
+    if (!stream.ReadExact(b, 2)) return false;
     value = static_cast<uint16_t>(b[0] | (b[1] << 8));
     return true;
 }
@@ -247,7 +242,7 @@ void Surface::BuildPieceSeams()
 bool Surface::ReadPieces(IOStream& stream)
 {
     uint8_t countBytes[4];
-    if (!ReadBytes(stream, countBytes, 4)) return false;
+    if (!stream.ReadExact(countBytes, 4)) return false;
     uint32_t count = ReadLe32(countBytes);
     // Read before allocating: a damaged count must not reserve memory for
     // pieces the stream does not hold.

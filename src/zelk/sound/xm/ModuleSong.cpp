@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "zelk/base/RefCounter.h"
-#include "zelk/sound/SoundBytes.h"
 #include "zelk/system/ByteOrder.h"
 #include "zelk/sound/xm/PatternEntry.h"
 #include "zelk/vfs/Vfs.h"
@@ -14,7 +13,6 @@ namespace ModulePlayer {
 
 namespace {
 
-using SoundBytes::ReadExact;
 
 const uint32_t HEADER_BYTES = 80;
 const uint32_t PATTERN_HEADER_BYTES = 9;
@@ -30,7 +28,7 @@ const uint32_t INSTRUMENT_FIELD_BYTES = 234;
 bool Skip(SeekableStream* stream, uint32_t bytes)
 {
     if (bytes == 0) return true;
-    if (bytes > SoundBytes::Remaining(stream)) return false;
+    if (bytes > stream->Remaining()) return false;
     return stream->Seek(static_cast<int32_t>(bytes), SEEK_ORIGIN_CUR);
 }
 
@@ -143,7 +141,7 @@ bool CModuleSong::LoadFromStream(SeekableStream* stream)
 bool CModuleSong::ReadHeader(SeekableStream* stream)
 {
     uint8_t h[HEADER_BYTES];
-    if (!ReadExact(stream, h, HEADER_BYTES) || !ReadExact(stream, m_orders, ORDER_ENTRIES)) return false;
+    if (!stream->ReadExact(h, HEADER_BYTES) || !stream->ReadExact(m_orders, ORDER_ENTRIES)) return false;
     std::memcpy(m_id, h, 17);
     std::memcpy(m_name, h + 17, 20);
     m_separator = h[37];
@@ -170,14 +168,14 @@ bool CModuleSong::ReadHeader(SeekableStream* stream)
 bool CModuleSong::ReadPattern(SeekableStream* stream, Pattern& pattern)
 {
     uint8_t h[PATTERN_HEADER_BYTES];
-    if (!ReadExact(stream, h, PATTERN_HEADER_BYTES)) return false;
+    if (!stream->ReadExact(h, PATTERN_HEADER_BYTES)) return false;
     pattern.headerLength = ReadLe32(h);
     pattern.packingType = h[4];
     pattern.rows = ReadLe16(h + 5);
     pattern.packedSize = ReadLe16(h + 7);
     if (pattern.rows == 0 || pattern.rows > MAX_ROWS) return false;
     pattern.data.resize(pattern.packedSize);
-    if (!ReadExact(stream, pattern.data.data(), pattern.packedSize)) return false;
+    if (!stream->ReadExact(pattern.data.data(), pattern.packedSize)) return false;
     return CheckPatternData(pattern, m_channels);
 }
 
@@ -186,7 +184,7 @@ bool CModuleSong::ReadInstrument(SeekableStream* stream, Instrument& ins)
 {
     uint32_t start = stream->Tell();
     uint8_t h[INSTRUMENT_HEADER_BYTES];
-    if (!ReadExact(stream, h, INSTRUMENT_HEADER_BYTES)) return false;
+    if (!stream->ReadExact(h, INSTRUMENT_HEADER_BYTES)) return false;
     ins.headerSize = ReadLe32(h);
     std::memcpy(ins.name, h + 4, sizeof(ins.name));
     ins.type = h[26];
@@ -200,7 +198,7 @@ bool CModuleSong::ReadInstrument(SeekableStream* stream, Instrument& ins)
         covered += size;
     }
     uint8_t x[INSTRUMENT_FIELD_BYTES] = {};
-    if (!ReadExact(stream, x, covered)) return false;
+    if (!stream->ReadExact(x, covered)) return false;
     ins.sampleHeaderSize = ReadLe32(x);
     std::memcpy(ins.sampleMap, x + 4, 96);
     ins.volumePoints = x[196] > Instrument::ENVELOPE_POINTS ? uint8_t(Instrument::ENVELOPE_POINTS) : x[196];
@@ -233,7 +231,7 @@ bool CModuleSong::ReadInstrument(SeekableStream* stream, Instrument& ins)
     for (Sample& sample : ins.samples) {
         uint8_t sh[SAMPLE_HEADER_BYTES] = {};
         uint32_t headerBytes = ins.sampleHeaderSize < SAMPLE_HEADER_BYTES ? ins.sampleHeaderSize : SAMPLE_HEADER_BYTES;
-        if (!ReadExact(stream, sh, headerBytes)) return false;
+        if (!stream->ReadExact(sh, headerBytes)) return false;
         if (!Skip(stream, ins.sampleHeaderSize - headerBytes)) return false;
         ParseSampleHeader(sh, sample);
     }
@@ -246,7 +244,7 @@ bool CModuleSong::ReadInstrument(SeekableStream* stream, Instrument& ins)
 bool CModuleSong::ReadSampleData(SeekableStream* stream, Sample& s)
 {
     uint32_t bytes = s.length;
-    if (bytes > SoundBytes::Remaining(stream)) return false;
+    if (bytes > stream->Remaining()) return false;
     bool wide = (s.type & 0x10) != 0;
     if (wide) {
         s.length /= 2;
@@ -258,7 +256,7 @@ bool CModuleSong::ReadSampleData(SeekableStream* stream, Sample& s)
     s.pitchFactor = PitchFactor(s);
     if (s.length == 0) return true;
     std::vector<uint8_t> raw(bytes);
-    if (!ReadExact(stream, raw.data(), bytes)) return false;
+    if (!stream->ReadExact(raw.data(), bytes)) return false;
     s.data.resize(s.length);
     uint16_t sum = 0;
     if (wide) {
