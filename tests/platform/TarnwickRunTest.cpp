@@ -187,6 +187,28 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
     EXPECT_TRUE(m_trace[Find(m_trace, "swap", release)].find("000000ff") != std::string::npos);
 }
 
+// The stand-in's widget gallery: two swatches stacked at (256, 16) and
+// (256, 56), 64 x 32 each; every delivered event is a "ui" trace line.
+TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
+{
+    ASSERT_EQ(Run("100 touch 270 30 0\n100 move 280 70 0\n100 release 280 70 0\n"
+                  "200 touch 320 88 4\n200 release 320 88 4\n"
+                  "300 touch 270 30 12\n300 exit\n"),
+              0)
+        << Dump();
+    Lines ui;
+    for (const std::string& line : m_trace)
+        if (StartsWith(line, "ui ")) ui.push_back(line);
+    EXPECT_EQ(ui, (Lines{"ui swatch-red down-inside", "ui swatch-green down-outside", "ui swatch-red drag-exit",
+                         "ui swatch-green drag-enter", "ui swatch-red release-outside", "ui swatch-green up-inside",
+                         "ui swatch-red down-outside", "ui swatch-green down-inside", "ui swatch-red up-outside",
+                         "ui swatch-green click"}))
+        << Dump();
+    int release = Find(m_trace, "event screen release");
+    ASSERT_GE(release, 0);
+    EXPECT_EQ(m_trace[release + 1], "ui swatch-red release-outside") << "delivered as the event is handled";
+}
+
 TEST_F(TarnwickRun, MovieEndsByItself)
 {
     ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
