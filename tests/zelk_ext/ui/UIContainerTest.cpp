@@ -173,14 +173,25 @@ TEST(UIContainer, CallbackMayEmptyTheContainerDuringATouch)
 {
     int deaths = 0;
     UIPanel panel(UIPoint(), UISize(50, 50));
-    Box* first = new Box("a", nullptr, UIPoint(), UISize(10, 10));
-    panel.AddChild(first);
+    panel.AddChild(new Box("a", nullptr, UIPoint(), UISize(10, 10)));
     panel.AddChild(new Box("b", nullptr, UIPoint(), UISize(10, 10), &deaths));
     panel.AddChild(new Box("c", nullptr, UIPoint(), UISize(10, 10), &deaths));
     panel.SetCallback(UIComponent::EVENT_DOWN_INSIDE, new ClearOnClick(&panel));
     UIPoint p(5, 5);
     panel.OnTouchDown(&p, 0);
     EXPECT_EQ(deaths, 2);
+    EXPECT_TRUE(panel.GetChildren().empty());
+
+    // A child's own callback (a close button) empties the panel mid-touch.
+    deaths = 0;
+    panel.SetCallback(UIComponent::EVENT_DOWN_INSIDE, nullptr);
+    panel.AddChild(new Box("a", nullptr, UIPoint(), UISize(10, 10), &deaths));
+    Box* close = new Box("close", nullptr, UIPoint(), UISize(10, 10), &deaths);
+    close->SetCallback(UIComponent::EVENT_DOWN_INSIDE, new ClearOnClick(&panel));
+    panel.AddChild(close);
+    panel.AddChild(new Box("c", nullptr, UIPoint(), UISize(10, 10), &deaths));
+    panel.OnTouchDown(&p, 1);
+    EXPECT_EQ(deaths, 3);
     EXPECT_TRUE(panel.GetChildren().empty());
 }
 
