@@ -60,9 +60,8 @@ bool Encode(PngWrite& state, Zelk::IOStream& out, const uint8_t* pixels, uint32_
 
 bool PngWriter::Write(Zelk::IOStream& out, const uint8_t* pixels, int width, int height, Layout layout)
 {
-    if (!pixels || width <= 0 || height <= 0 || (layout != RGB && layout != RGBA)) return false;
-    if (static_cast<size_t>(width) > SIZE_MAX / static_cast<size_t>(layout) / static_cast<size_t>(height))
-        return false;
+    if (!pixels || width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
+    if (layout != RGB && layout != RGBA) return false;
     PngWrite state;
     state.png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning, nullptr, PngMalloc,
                                           PngFree);
