@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/MediaRenderer.h"
+#include "platform/PaymentService.h"
 #include "platform/PlatformState.h"
 #include "platform/WindowSystem.h"
 
@@ -46,6 +47,7 @@ State& GetState() { return *s_state; }
 bool Configure(const Options& options, std::string& error)
 {
     MediaRenderer::Reset();
+    PaymentService::Reset();
     s_state.reset(new State());
     State& state = *s_state;
     state.options = options;

@@ -61,6 +61,7 @@ const char* Usage()
            "  --movie-ms N        how long the stand-in movie renderer plays a file\n"
            "  --fail LIST         make platform calls fail (navigator,context,window,group,invoke,gl)\n"
            "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
+           "  --store sandbox     approve every purchase, like a store's test mode\n"
            "  --help              this list\n";
 }
 
@@ -99,6 +100,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.scriptPath = value;
         } else if (!std::strcmp(arg, "--trace")) {
             options.tracePath = value;
+        } else if (!std::strcmp(arg, "--store")) {
+            if (std::strcmp(value, "sandbox") != 0) {
+                error = std::string("--store: unknown store ") + value;
+                return false;
+            }
+            options.store = STORE_SANDBOX;
         } else if (!std::strcmp(arg, "--fail")) {
             if (!ParseFailures(value, options.failures)) {
                 error = std::string("--fail: unknown call in ") + value;

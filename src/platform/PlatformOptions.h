@@ -20,6 +20,12 @@ enum Failure : unsigned {
     FAIL_GL = 1u << 5,        // creating the window's GL surface
 };
 
+// Which store answers purchase requests (PaymentService.h).
+enum StoreChoice {
+    STORE_UNAVAILABLE = 0, // every request fails: no store on this platform
+    STORE_SANDBOX = 1,     // every request is approved, like a store's test mode
+};
+
 struct Options {
     BackendChoice backend = BACKEND_AUTO;
     std::string scriptPath;  // timed input events, see PlatformScript.h
@@ -29,6 +35,7 @@ struct Options {
     int movieMs = 5000;      // how long the movie renderer "plays" a file
     unsigned failures = 0;   // Failure bits
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
+    StoreChoice store = STORE_UNAVAILABLE;
     bool help = false;       // list the options and end
 };
 
