@@ -1,5 +1,6 @@
-// Reading a reply's header block: through the request's receive buffer
-// against the baseline of one receive call per byte.
+// Reading a reply's header block: through the request's receive buffer, with
+// the request deadline (a readiness wait before each receive), against the
+// baseline of one receive call per byte without a deadline.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -36,6 +37,10 @@ std::string Reply()
 
 void ReadHeaders(benchmark::State& state, bool byteAtATime)
 {
+    const Zelk::HttpLimits saved = Zelk::HttpRequest::GetLimits();
+    Zelk::HttpLimits limits = saved;
+    if (byteAtATime) limits.requestTimeoutMs = 0;
+    Zelk::HttpRequest::SetLimits(limits);
     const std::string reply = Reply();
     for (auto _ : state) {
         int fds[2];
@@ -56,6 +61,7 @@ void ReadHeaders(benchmark::State& state, bool byteAtATime)
         close(fds[1]);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+    Zelk::HttpRequest::SetLimits(saved);
 }
 
 void BaselineHeadersByteAtATime(benchmark::State& state) { ReadHeaders(state, true); }
