@@ -4,6 +4,9 @@
 
 namespace Platform {
 
+// Frames a headless run of the program shows when --frames is not given.
+static const int DEFAULT_HEADLESS_FRAMES = 400;
+
 enum BackendChoice {
     BACKEND_AUTO = 0,     // X11 when a display can be opened, headless otherwise
     BACKEND_HEADLESS = 1,
@@ -31,7 +34,8 @@ struct Options {
     std::string scriptPath;  // timed input events, see PlatformScript.h
     std::string tracePath;   // a line for every platform call worth observing
     bool traceToMemory = false; // keep the trace lines for TraceLines() (tests)
-    int frameLimit = 0;      // post a navigator exit after this many presented frames; 0 none
+    int frameLimit = -1;     // post a navigator exit after this many presented frames; 0 none, -1 not given
+    int headlessFrameLimit = 0; // the limit of a headless run when frameLimit is not given; 0 none
     int movieMs = 5000;      // how long the movie renderer "plays" a file
     unsigned failures = 0;   // Failure bits
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
