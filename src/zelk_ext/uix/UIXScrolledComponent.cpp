@@ -321,4 +321,12 @@ void UIXScrolledComponent::NotifyChildren(int change)
     else UIContainer::NotifyChildren(change);
 }
 
+void UIXScrolledComponent::RemoveAllChildren(bool destroy)
+{
+    // The content is one of the children: once they are gone (deleted or
+    // handed back) the view must not draw or touch it any more.
+    m_content = nullptr;
+    UIContainer::RemoveAllChildren(destroy);
+}
+
 } // namespace ZelkExt

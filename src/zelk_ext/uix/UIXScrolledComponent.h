@@ -47,6 +47,8 @@ public:
     void FireEvent(int event, int touchId, const UIPoint* position) override;
     // A size change reaches the children with the view less its padding.
     void NotifyChildren(int change) override;
+    // The content goes with the other children: the view forgets it.
+    void RemoveAllChildren(bool destroy) override;
 
     // Shows content (the view owns it from now on) and returns the previous
     // content, which the caller owns again; the same widget again returns

@@ -258,6 +258,30 @@ TEST_F(ScrollTest, ContentChangesAndInnerSize)
     EXPECT_EQ(deaths, 2);
 }
 
+TEST_F(ScrollTest, RemovingAllChildrenForgetsTheContent)
+{
+    for (bool destroy : {true, false}) {
+        Build(300);
+        Box* extra = new Box("extra", nullptr);
+        m_view->AddChild(extra);
+        m_view->RemoveAllChildren(destroy);
+        EXPECT_EQ(m_view->GetContent(), nullptr);
+        // Nothing is drawn, updated or touched through a stale content.
+        Zelk::SmartPtr<Zelk::Surface> target(new Zelk::Surface());
+        m_view->Render(target.Get());
+        m_view->Update(0.025f);
+        UIPoint p(120, 70);
+        m_view->OnTouchDown(&p, 0);
+        m_view->OnTouchUp(&p, 0);
+        EXPECT_TRUE(m_log.empty());
+        if (!destroy) {
+            EXPECT_EQ(m_content->GetParent(), nullptr);
+            delete m_content;
+            delete extra;
+        }
+    }
+}
+
 // Keeps the clip rectangle the target had while the content drew.
 class ClipProbe : public UIComponent {
 public:
