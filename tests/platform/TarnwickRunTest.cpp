@@ -211,12 +211,14 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 
 // The gallery's scroller at (336, 16), 96 x 72, shows rows 24 high and 8
 // apart from y 16. A drag from y 84 to 4 scrolls the rows up by the whole
-// range of 80 pixels, cancelling the press on row-2; once they have settled,
-// a tap at y 44 lands on row-3.
+// range of 80 pixels, cancelling the press on row-2 (the drag's outcome does
+// not depend on frame times: the release only glides further into the end).
+// A tap at y 44 lands on row-3 once the rows are within 12 pixels of the
+// end, which takes at most three frames; the tap waits far longer.
 TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 {
     ASSERT_EQ(Run("100 touch 380 84 0\n150 move 380 80 0\n200 move 380 40 0\n250 move 380 4 0\n"
-                  "300 release 380 4 0\n900 touch 380 44 1\n950 release 380 44 1\n1000 exit\n"),
+                  "300 release 380 4 0\n1900 touch 380 44 1\n1950 release 380 44 1\n2000 exit\n"),
               0)
         << Dump();
     Lines rows, scroller;
