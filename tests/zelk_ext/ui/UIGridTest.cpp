@@ -15,15 +15,15 @@ using ZelkExt::UIPoint;
 using ZelkExt::UISize;
 
 // One cell of a case: fixed (a length) or weighted, with a minimum size.
-struct CellSpec {
+struct CellSetup {
     bool fixed;
     float value;
     int minSize;
 };
-const CellSpec W1 = {false, 1.0f, 0};
+const CellSetup W1 = {false, 1.0f, 0};
 
-CellSpec Fixed(int size, int minSize = 0) { return CellSpec{true, static_cast<float>(size), minSize}; }
-CellSpec Weight(float weight, int minSize = 0) { return CellSpec{false, weight, minSize}; }
+CellSetup Fixed(int size, int minSize = 0) { return CellSetup{true, static_cast<float>(size), minSize}; }
+CellSetup Weight(float weight, int minSize = 0) { return CellSetup{false, weight, minSize}; }
 
 std::vector<int> Lengths(const UIGrid& grid)
 {
@@ -48,7 +48,7 @@ TEST(UIGrid, CellLengthsFromFixedSizesWeightsAndMinimums)
         const char* name;
         int orientation;
         int length;
-        std::vector<CellSpec> cells;
+        std::vector<CellSetup> cells;
         std::vector<int> lengths;
     };
     const Case cases[] = {
