@@ -6,6 +6,7 @@
 #include "zelk/graphics/Color.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/uix/UIXScrolledComponent.h"
 
 namespace Skirmer {
 
@@ -46,6 +47,15 @@ const ZelkExt::UIPoint ROOT_POSITION(256, 16);
 const ZelkExt::UISize SWATCH_SIZE(64, 32);
 const int SWATCH_GAP = 8;
 
+// The scroller beside the swatches and the rows it scrolls.
+const ZelkExt::UIPoint SCROLLER_POSITION(80, 0);
+const ZelkExt::UISize SCROLLER_SIZE(96, 72);
+const ZelkExt::UISize ROW_SIZE(80, 24);
+const int ROW_GAP = 8;
+const char* const ROW_NAMES[] = {"row-0", "row-1", "row-2", "row-3", "row-4"};
+const Zelk::Color ROW_COLORS[] = {Zelk::Color(240, 200, 60), Zelk::Color(60, 180, 220), Zelk::Color(200, 90, 200),
+                                  Zelk::Color(90, 200, 140), Zelk::Color(230, 130, 70)};
+
 } // namespace
 
 WidgetGallery::WidgetGallery() : m_root(new ZelkExt::UIPanel(ROOT_POSITION))
@@ -59,6 +69,21 @@ WidgetGallery::WidgetGallery() : m_root(new ZelkExt::UIPanel(ROOT_POSITION))
     m_root->AddChild(swatches);
     Trace(*red, "swatch-red");
     Trace(*green, "swatch-green");
+
+    ZelkExt::UIList* rows = new ZelkExt::UIList();
+    rows->SetSpacing(ZelkExt::UIList::SPACING_FIXED, ROW_GAP);
+    for (int i = 0; i < static_cast<int>(sizeof ROW_NAMES / sizeof ROW_NAMES[0]); ++i) {
+        ZelkExt::UIPanel* row = new ZelkExt::UIPanel();
+        row->AddChild(new Swatch(ROW_SIZE, ROW_COLORS[i]));
+        rows->AddChild(row);
+        Trace(*row, ROW_NAMES[i]);
+    }
+    ZelkExt::UIXScrolledComponent* scroller = new ZelkExt::UIXScrolledComponent();
+    scroller->SetPosition(SCROLLER_POSITION);
+    scroller->SetSize(SCROLLER_SIZE);
+    scroller->SetContent(rows, true);
+    m_root->AddChild(scroller);
+    Trace(*scroller, "scroller");
 }
 
 void WidgetGallery::Trace(ZelkExt::UIComponent& widget, const char* name)

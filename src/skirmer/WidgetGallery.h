@@ -5,8 +5,11 @@
 // "ui <widget name> <event name>".
 //
 // The root is a panel at the top right of the shapes the stand-in draws,
-// holding a vertical list of two swatches ("swatch-red" above
-// "swatch-green", each 64 x 32, 8 pixels apart). Later widgets join the root.
+// at (256, 16), holding a vertical list of two swatches ("swatch-red" above
+// "swatch-green", each 64 x 32, 8 pixels apart) and, 80 pixels to the right,
+// a "scroller" 96 x 72 whose content is a list of five panels "row-0" to
+// "row-4", 80 x 24 each and 8 apart, so it scrolls 80 pixels up. Later
+// widgets join the root.
 #include <memory>
 
 #include "zelk_ext/ui/UIPanel.h"

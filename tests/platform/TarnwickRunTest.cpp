@@ -250,7 +250,7 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
         << Dump();
     Lines ui;
     for (const std::string& line : m_trace)
-        if (StartsWith(line, "ui ")) ui.push_back(line);
+        if (StartsWith(line, "ui swatch-")) ui.push_back(line);
     EXPECT_EQ(ui, (Lines{"ui swatch-red down-inside", "ui swatch-green down-outside", "ui swatch-red drag-exit",
                          "ui swatch-green drag-enter", "ui swatch-red release-outside", "ui swatch-green up-inside",
                          "ui swatch-red down-outside", "ui swatch-green down-inside", "ui swatch-red up-outside",
@@ -259,6 +259,41 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
     int release = Find(m_trace, "event screen release");
     ASSERT_GE(release, 0);
     EXPECT_EQ(m_trace[release + 1], "ui swatch-red release-outside") << "delivered as the event is handled";
+}
+
+// The gallery's scroller at (336, 16), 96 x 72, shows rows 24 high and 8
+// apart from y 16. A drag from y 84 to 4 scrolls the rows up by the whole
+// range of 80 pixels, cancelling the press on row-2 (the drag's outcome does
+// not depend on frame times: the release only glides further into the end).
+// A tap at y 44 lands on row-3 once the rows are within 12 pixels of the
+// end, which takes at most three frames; the tap waits far longer.
+TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
+{
+    ASSERT_EQ(Run("100 touch 380 84 0\n150 move 380 80 0\n200 move 380 40 0\n250 move 380 4 0\n"
+                  "300 release 380 4 0\n1900 touch 380 44 1\n1950 release 380 44 1\n2000 exit\n"),
+              0)
+        << Dump();
+    Lines rows, scroller;
+    for (const std::string& line : m_trace) {
+        if (StartsWith(line, "ui row-")) rows.push_back(line.substr(3));
+        if (StartsWith(line, "ui scroller ")) scroller.push_back(line.substr(12));
+    }
+    EXPECT_EQ(rows, (Lines{"row-0 down-outside", "row-1 down-outside", "row-2 down-inside", "row-3 down-outside",
+                           "row-4 down-outside",
+                           // Still within the drag threshold: the rows see the move.
+                           "row-0 drag-outside", "row-1 drag-outside", "row-2 drag-inside", "row-3 drag-outside",
+                           "row-4 drag-outside",
+                           // A drag: every row's touch is cancelled, and row-2 gets no click.
+                           "row-0 up-outside", "row-1 up-outside", "row-2 release-outside", "row-3 up-outside",
+                           "row-4 up-outside",
+                           // The tap after the scroll.
+                           "row-0 down-outside", "row-1 down-outside", "row-2 down-outside", "row-3 down-inside",
+                           "row-4 down-outside", "row-0 up-outside", "row-1 up-outside", "row-2 up-outside",
+                           "row-3 click", "row-4 up-outside"}))
+        << Dump();
+    EXPECT_EQ(scroller, (Lines{"down-inside", "drag-inside", "drag-inside", "drag-exit", "release-outside",
+                               "down-inside", "click"}))
+        << Dump();
 }
 
 TEST_F(TarnwickRun, MovieEndsByItself)

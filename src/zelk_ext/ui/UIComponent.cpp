@@ -18,9 +18,9 @@ const char* const EVENT_NAMES[UIComponent::EVENT_COUNT] = {
 bool ValidTouch(int touchId) { return touchId >= 0 && touchId < UIComponent::MAX_TOUCHES; }
 bool ValidEvent(int event) { return event >= 0 && event < UIComponent::EVENT_COUNT; }
 
-// The screen size: the application's display surface. False before a
-// display exists.
-bool ScreenSize(int32_t& width, int32_t& height)
+} // namespace
+
+bool UIComponent::ScreenSize(int32_t& width, int32_t& height)
 {
     Zelk::AbstractApp* app = Zelk::AbstractApp::s_application;
     Zelk::Display* display = app ? app->GetDisplay() : nullptr;
@@ -29,8 +29,6 @@ bool ScreenSize(int32_t& width, int32_t& height)
     height = display->m_surface->GetHeight();
     return true;
 }
-
-} // namespace
 
 UIComponent::UIComponent() { Init(UIPoint(), UISize()); }
 

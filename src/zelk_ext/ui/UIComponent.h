@@ -141,6 +141,9 @@ public:
     uint32_t GetTouchState(int touchId) const;
     const Zelk::SmartPtr<UIFunctor>& GetCallback(int event) const;
 
+    // The size of the application display's surface; false before a display
+    // exists.
+    static bool ScreenSize(int32_t& width, int32_t& height);
     // "down-inside", "click", ...; "unknown" outside 0-13.
     static const char* EventName(int event);
 
