@@ -39,7 +39,7 @@ void AABB2::MakeEmpty()
 
 bool AABB2::IsEmpty() const
 {
-    return std::fabs(m_max.x + MAX_REAL) < TOL && std::fabs(m_max.y + MAX_REAL) < TOL;
+    return IsEmptyBox(*this);
 }
 
 void AABB2::SetPoint(const Vec2& p)

@@ -49,7 +49,7 @@ bool EnclosingBox(const BoundingArea2& area, BoxValue& out)
         out = static_cast<const AABB2&>(area);
         return true;
     case BoundingArea2::KIND_OBB:
-        if (area.IsEmpty()) {
+        if (IsEmptyOrientedBox(static_cast<const OBB2&>(area))) {
             out = BoxValue(Vec2(MAX_REAL, MAX_REAL), Vec2(-MAX_REAL, -MAX_REAL));
         } else {
             out = EnclosingBoxOf(static_cast<const OBB2&>(area));
@@ -76,7 +76,7 @@ bool EnclosingCircle(const BoundingArea2& area, CircleValue& out)
     }
     BoxValue box;
     if (!EnclosingBox(area, box)) return false;
-    out = area.IsEmpty() ? CircleValue(Vec2(), -MAX_REAL) : CircleThroughCorners(box);
+    out = IsEmptyArea(area) ? CircleValue(Vec2(), -MAX_REAL) : CircleThroughCorners(box);
     return true;
 }
 
@@ -88,7 +88,7 @@ bool AsOrientedBox(const BoundingArea2& area, ObbValue& out)
         return true;
     case BoundingArea2::KIND_AABB:
     case BoundingArea2::KIND_SPHERE:
-        if (area.IsEmpty()) {
+        if (IsEmptyArea(area)) {
             out = ObbValue(Vec2(), Vec2(-MAX_REAL, -MAX_REAL), UnitAxis(0), UnitAxis(1));
         } else if (area.GetKind() == BoundingArea2::KIND_AABB) {
             const AABB2& b = static_cast<const AABB2&>(area);
@@ -161,8 +161,12 @@ bool OverlapCircleOrientedBox(const CircleValue& c, const ObbValue& b)
 bool BoundingArea2::Intersects(const BoundingArea2& other) const
 {
     // An empty circle's radius squared is infinite; without this it would
-    // overlap everything.
-    if (IsEmpty() || other.IsEmpty()) return false;
+    // overlap everything. Empty boxes and oriented boxes fail their tests
+    // anyway, the conversion to an oriented box keeping them empty.
+    if ((m_kind == KIND_SPHERE && IsEmptyCircle(static_cast<const Sphere2&>(*this))) ||
+        (other.m_kind == KIND_SPHERE && IsEmptyCircle(static_cast<const Sphere2&>(other)))) {
+        return false;
+    }
     if (m_kind < 0 || m_kind > 2 || other.m_kind < 0 || other.m_kind > 2) return false;
     int pair = m_kind * 3 + other.m_kind;
     ObbValue a, b;
@@ -184,6 +188,16 @@ bool BoundingArea2::Intersects(const BoundingArea2& other) const
         AsOrientedBox(*this, a);
         AsOrientedBox(other, b);
         return OverlapOrientedBoxes(a, b);
+    }
+}
+
+bool IsEmptyArea(const BoundingArea2& area)
+{
+    switch (area.GetKind()) {
+    case BoundingArea2::KIND_AABB: return IsEmptyBox(static_cast<const AABB2&>(area));
+    case BoundingArea2::KIND_OBB: return IsEmptyOrientedBox(static_cast<const OBB2&>(area));
+    case BoundingArea2::KIND_SPHERE: return IsEmptyCircle(static_cast<const Sphere2&>(area));
+    default: return false;
     }
 }
 

@@ -8,6 +8,8 @@
 // box or circle yields that shape: boxes grow from nothing that way. An
 // empty shape overlaps nothing and contains no point, and converting one to
 // another kind gives an empty shape of that kind.
+#include <cmath>
+
 #include "pellux/NumberTraits.h"
 #include "pellux/math/AABB2.h"
 #include "pellux/math/OBB2.h"
@@ -58,6 +60,27 @@ protected:
 
     int m_kind;
 };
+
+// Emptiness of the value types, without a virtual call. A box looks at its
+// maximum only.
+inline bool IsNearMinusMax(float v)
+{
+    return std::fabs(v + NumberTraits<float>::MAX_REAL) < NumberTraits<float>::ZERO_TOLERANCE;
+}
+inline bool IsEmptyBox(const BoxValue& b)
+{
+    return IsNearMinusMax(b.m_max.x) && IsNearMinusMax(b.m_max.y);
+}
+inline bool IsEmptyOrientedBox(const ObbValue& b)
+{
+    return IsNearMinusMax(b.m_extents.x) && IsNearMinusMax(b.m_extents.y);
+}
+inline bool IsEmptyCircle(const CircleValue& c)
+{
+    return c.m_radius == -NumberTraits<float>::MAX_REAL;
+}
+// Emptiness of any area by its kind; false for unknown kinds.
+bool IsEmptyArea(const BoundingArea2& area);
 
 // Value views of any area; false (and out untouched) for an unknown kind.
 // The enclosing box of an oriented box is its extent along x and y; the

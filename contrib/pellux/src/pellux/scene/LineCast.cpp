@@ -92,13 +92,15 @@ bool TestArea(const Vec2& o, const Vec2& d, float u, bool segment, const Boundin
         Hits hits;
         return segment ? FindCircle(o, d, u, c, hits) : RayTestsCircle(o, d, c);
     }
-    if (kind == BoundingArea2::KIND_AABB && !segment) {
+    if (kind == BoundingArea2::KIND_AABB) {
         const AABB2& b = static_cast<const AABB2&>(area);
-        return RayTestsBox(o, d, (b.m_min + b.m_max) / 2.0f, (b.m_max - b.m_min) / 2.0f);
+        Vec2 center = (b.m_min + b.m_max) * 0.5f, half = (b.m_max - b.m_min) * 0.5f;
+        if (!segment) return RayTestsBox(o, d, center, half);
+        return SegmentTestsOrientedBox(o, d, u, ObbValue(center, half, Vec2(1, 0), Vec2(0, 1)));
     }
-    ObbValue box;
-    if (!AsOrientedBox(area, box)) return false;
-    return segment ? SegmentTestsOrientedBox(o, d, u, box) : RayTestsOrientedBox(o, d, box);
+    if (kind != BoundingArea2::KIND_OBB) return false;
+    const OBB2& b = static_cast<const OBB2&>(area);
+    return segment ? SegmentTestsOrientedBox(o, d, u, b) : RayTestsOrientedBox(o, d, b);
 }
 
 } // namespace
@@ -259,7 +261,7 @@ bool SegmentTestsOrientedBox(const Vec2& o, const Vec2& d, float length, const O
 bool Cast(const Vec2& o, const Vec2& d, float u, bool segment, const BoundingArea2& area,
           ContactSet2* contacts)
 {
-    if (area.IsEmpty()) return false;
+    if (IsEmptyArea(area)) return false;
     if (!contacts) return TestArea(o, d, u, segment, area);
     Hits hits;
     if (!FindArea(o, d, u, area, hits)) return false;

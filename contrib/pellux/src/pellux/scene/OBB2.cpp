@@ -32,7 +32,7 @@ void OBB2::MakeEmpty()
 
 bool OBB2::IsEmpty() const
 {
-    return std::fabs(m_extents.x + MAX_REAL) < TOL && std::fabs(m_extents.y + MAX_REAL) < TOL;
+    return IsEmptyOrientedBox(*this);
 }
 
 void OBB2::SetPoint(const Vec2& p)

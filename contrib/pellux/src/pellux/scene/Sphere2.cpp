@@ -35,7 +35,7 @@ void Sphere2::MakeEmpty()
 
 bool Sphere2::IsEmpty() const
 {
-    return m_radius == -MAX_REAL;
+    return IsEmptyCircle(*this);
 }
 
 void Sphere2::SetPoint(const Vec2& p)

@@ -13,7 +13,7 @@ namespace Scene {
 
 bool ThickRay2::Intersect(const BoundingArea2& area, ContactSet2*) const
 {
-    if (area.IsEmpty()) return false;
+    if (IsEmptyArea(area)) return false;
     const Vec2& d = m_direction;
     const float r = m_halfWidth;
     switch (area.GetKind()) {

@@ -14,7 +14,7 @@ OBB2 ThickSegment2::GetBox() const
 
 bool ThickSegment2::Intersect(const BoundingArea2& area, ContactSet2*) const
 {
-    if (area.IsEmpty()) return false;
+    if (IsEmptyArea(area)) return false;
     // A local box rather than a shared scratch one keeps the test re-entrant.
     OBB2 box = GetBox();
     switch (area.GetKind()) {
