@@ -32,6 +32,26 @@ public:
 
     Zelk::Surface& Surface() { return *m_surface; }
 
+    // An image of width x height over its own stand-in pixel data, showing
+    // the clip rectangle given.
+    static Zelk::SmartPtr<Zelk::Surface> Image(int width, int height, const Zelk::Rect& clip)
+    {
+        Zelk::SmartPtr<Zelk::Surface> image = new Zelk::Surface();
+        Zelk::SmartPtr<Zelk::PixelData> data = new Zelk::PixelData();
+        data->m_width = 128;
+        data->m_height = 128;
+        data->m_format = Zelk::RGBA8888;
+        data->m_uScale = 1.0f / 128;
+        data->m_vScale = 1.0f / 128;
+        image->m_pixelData = data;
+        image->m_width = width;
+        image->m_height = height;
+        image->m_clipRect = clip;
+        image->m_alpha = 255;
+        image->m_flags = 0;
+        return image;
+    }
+
     // Every vertex flushed since the last call, in drawing order.
     std::vector<Zelk::Batcher::Vertex> Drawn()
     {
