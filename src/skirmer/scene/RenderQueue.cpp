@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Skirmer {
@@ -13,28 +14,39 @@ void RenderQueue::Add(RenderObject* object)
     m_objects.push_back(object);
 }
 
-bool RenderQueue::DrawsBefore(const RenderObject& a, float depthA, const RenderObject& b, float depthB)
+namespace {
+
+// The float's bits mapped so that unsigned order is numeric order.
+uint32_t OrderedBits(float f)
 {
-    if (a.m_layer != b.m_layer) return a.m_layer < b.m_layer;
-    if (a.m_depthSorted != b.m_depthSorted) return b.m_depthSorted;
-    if (a.m_depthSorted && depthA != depthB) return depthA < depthB;
-    return a.m_batchKey < b.m_batchKey;
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
+
+} // namespace
 
 void RenderQueue::Render(Zelk::Surface& target)
 {
-    // Each depth key is read once: the relation then stays consistent for
-    // the sort, which a key that changed mid-sort, or a NaN, would break.
+    // Each depth key is read once and packed with the rest of the order, so
+    // the sort compares integers. A NaN depth counts as +infinity and -0 as
+    // 0, which keeps the order a strict weak one.
     std::vector<Entry> sorted;
     sorted.swap(m_sorted); // a Draw that renders the queue again gets its own scratch
     sorted.clear();
     for (RenderObject* object : m_objects) {
-        float depth = object->m_depthSorted ? object->GetDepth() : 0.0f;
-        if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
-        sorted.push_back(Entry{object, depth});
+        uint32_t depthBits = 0;
+        if (object->m_depthSorted) {
+            float depth = object->GetDepth();
+            if (std::isnan(depth)) depth = std::numeric_limits<float>::infinity();
+            depthBits = OrderedBits(depth + 0.0f);
+        }
+        uint64_t high = uint64_t(object->m_layer) << 1 | uint64_t(object->m_depthSorted);
+        uint64_t low = uint64_t(depthBits) << 32 | object->m_batchKey;
+        sorted.push_back(Entry{high, low, object});
     }
     std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-        return DrawsBefore(*a.object, a.depth, *b.object, b.depth);
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
     });
     // Emptied before drawing, so objects a Draw queues wait for the next Render.
     m_objects.clear();

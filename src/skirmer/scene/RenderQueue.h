@@ -28,13 +28,14 @@ public:
 
     size_t GetCount() const { return m_objects.size(); }
 
-    // Whether a is drawn before b, given their depth keys.
-    static bool DrawsBefore(const RenderObject& a, float depthA, const RenderObject& b, float depthB);
-
 private:
+    // The draw order packed into integers: layer and sortedness in high,
+    // depth (0 for unsorted objects) and batch key in low; entries compare
+    // as (high, low).
     struct Entry {
+        uint64_t high;
+        uint64_t low;
         RenderObject* object;
-        float depth;
     };
 
     std::vector<RenderObject*> m_objects;
