@@ -5,10 +5,10 @@
 // The find forms report up to two contacts, the nearer first. Their normal
 // conventions are relied on by the movement code that slides along them:
 // - box: the entry normal faces out of the box; the exit normal is (-1, 0)
-//   or (0, -1) when the line leaves through the maximum side of that axis
-//   (so it points inward for lines heading in +x or +y), except that a line
-//   with D.y = 0 takes both normals from its direction, (-1, 0) and (1, 0)
-//   for D.x > 0;
+//   or (0, -1) while the origin lies below the box's maximum on the exit
+//   axis, else (1, 0) or (0, 1), so it points inward for lines heading in +x
+//   or +y; a line with D.y = 0 takes both normals from its direction instead,
+//   (-1, 0) and (1, 0) for D.x > 0, (1, 0) and (-1, 0) otherwise;
 // - oriented box: both normals face out of the box;
 // - circle: the first contact's normal faces out, a second contact's in.
 // A line starting inside a shape reports its exit point; a segment ending
