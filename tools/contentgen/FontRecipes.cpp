@@ -1,0 +1,123 @@
+// Bitmap fonts from content/recipes/fonts.txt:
+//
+//   atlas  font  face-file  size  fill  outline
+//
+// Writes "<font>.xml" and puts the glyph page into the atlas as sub-image
+// "<font>.png", which is where the engine looks for a font's image. With
+// fill and outline "-" the page is plain coverage (the atlas is grey and the
+// text takes the colour it is drawn with); with colours it is a coloured
+// page whose glyphs carry an outline two pixels wide.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "Canvas.h"
+#include "ContentBuilder.h"
+#include "FontMaker.h"
+
+namespace ContentGen {
+
+namespace {
+
+const int OUTLINE = 2;
+const int PAGE_WIDTH = 512;
+
+Picture PlainPage(const FontMaker::Font& font, const std::string& id)
+{
+    Picture page{id, font.pageWidth, font.pageHeight, {}};
+    for (uint8_t v : font.coverage) page.rgba.insert(page.rgba.end(), {255, 255, 255, v});
+    return page;
+}
+
+// Every cell grows by the outline width on each side; the pairs are pulled
+// closer by the same amount so the letters keep their spacing.
+Picture OutlinedPage(FontMaker::Font& font, const std::string& id, Colour fill, Colour outline)
+{
+    std::vector<FontMaker::Glyph> cells;
+    int x = 0, y = 0, rowHeight = 0;
+    for (const FontMaker::Glyph& g : font.glyphs) {
+        int w = g.width + 2 * OUTLINE, h = g.height + 2 * OUTLINE;
+        if (x > 0 && x + w > PAGE_WIDTH) {
+            x = 0;
+            y += rowHeight;
+        }
+        cells.push_back(FontMaker::Glyph{g.code, x, y, w, h});
+        x += w;
+        rowHeight = std::max(rowHeight, h);
+    }
+    Canvas canvas(PAGE_WIDTH, y + rowHeight);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const FontMaker::Glyph& from = font.glyphs[i];
+        const FontMaker::Glyph& to = cells[i];
+        auto coverage = [&](int gx, int gy) -> int {
+            if (gx < 0 || gy < 0 || gx >= from.width || gy >= from.height) return 0;
+            return font.coverage[static_cast<size_t>(from.y + gy) * font.pageWidth + from.x + gx];
+        };
+        for (int cy = 0; cy < to.height; ++cy)
+            for (int cx = 0; cx < to.width; ++cx) {
+                int gx = cx - OUTLINE, gy = cy - OUTLINE;
+                int ring = 0;
+                for (int dy = -OUTLINE; dy <= OUTLINE; ++dy)
+                    for (int dx = -OUTLINE; dx <= OUTLINE; ++dx)
+                        if (dx * dx + dy * dy <= OUTLINE * OUTLINE + 1) ring = std::max(ring, coverage(gx + dx, gy + dy));
+                canvas.Blend(to.x + cx, to.y + cy, outline, ring / 255.0f);
+                canvas.Blend(to.x + cx, to.y + cy, fill, coverage(gx, gy) / 255.0f);
+            }
+    }
+    font.glyphs = cells;
+    font.pageWidth = canvas.Width();
+    font.pageHeight = canvas.Height();
+    for (FontMaker::KerningPair& pair : font.kerning) pair.distance += 2 * OUTLINE;
+    font.defaultKerning += 2 * OUTLINE;
+    return Picture{id, canvas.Width(), canvas.Height(), canvas.Pixels()};
+}
+
+} // namespace
+
+bool BuildFonts(const Settings& settings, Files& files, std::string& error)
+{
+    const std::string recipe = settings.sourceDir + "/recipes/fonts.txt";
+    std::vector<RecipeLine> lines;
+    if (!ReadRecipe(recipe, lines)) {
+        error = "cannot read " + recipe;
+        return false;
+    }
+    std::map<std::string, std::vector<Picture>> atlases;
+    std::map<std::string, bool> greyAtlases;
+    for (const RecipeLine& line : lines) {
+        const std::vector<std::string>& f = line.fields;
+        std::string where = recipe + ":" + std::to_string(line.number) + ": ";
+        int size = f.size() == 6 ? std::atoi(f[3].c_str()) : 0;
+        bool plain = f.size() == 6 && f[4] == "-" && f[5] == "-";
+        Colour fill, outline;
+        if (size < 6 || size > 128 || (!plain && (!ParseColour(f[4], fill) || !ParseColour(f[5], outline)))) {
+            error = where + "expected: atlas font face-file size fill outline";
+            return false;
+        }
+        auto grey = greyAtlases.emplace(f[0], plain);
+        if (grey.first->second != plain) {
+            error = where + "plain and coloured fonts cannot share the atlas " + f[0];
+            return false;
+        }
+        FontMaker::Font font;
+        // Latin-1 covers the locale texts and the pound, currency and yen
+        // signs the game shows; U+FFFD comes with the face.
+        // Without FreeType the tools fall back on the built-in pixel font.
+        if (!FontMaker::HasFreeType()) {
+            font = FontMaker::MakeBuiltin(std::max(1, size / 6), 0);
+        } else if (!FontMaker::MakeFromFile(settings.fontDir + "/" + f[2], size, 0x20, 0xFF, 0, font)) {
+            error = where + "cannot render " + settings.fontDir + "/" + f[2];
+            return false;
+        }
+        const std::string& base = f[1];
+        Picture page = plain ? PlainPage(font, base + ".png") : OutlinedPage(font, base + ".png", fill, outline);
+        std::string xml = FontMaker::DescriptionXml(font);
+        if (!AddFile(files, base + ".xml", Bytes(xml.begin(), xml.end()), error)) return false;
+        atlases[f[0]].push_back(std::move(page));
+    }
+    for (const auto& atlas : atlases)
+        if (!AddAtlas(files, atlas.first, atlas.second, greyAtlases[atlas.first], error)) return false;
+    return true;
+}
+
+} // namespace ContentGen
