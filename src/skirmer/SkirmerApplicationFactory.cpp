@@ -3,6 +3,7 @@
 // holds one (a touch skips it) and clears the screen every frame, black, or
 // blue while a touch is held so input shows, with a few shapes in the
 // top-left corner drawn through the engine.
+#include "skirmer/StartupContent.h"
 #include "zelk/application/doruvori/DoruvoriApplication.h"
 #include "zelk/graphics/surface/Surface.h"
 
@@ -16,7 +17,12 @@ class StandInApplication : public Zelk::DoruvoriApplication {
 public:
     StandInApplication() : Zelk::DoruvoriApplication(FLAG_GAME) {}
 
-    void OnStartup() override { PlayMovie("intro.mp4"); }
+    void OnStartup() override
+    {
+        StartupContent::Run();
+        PlayMovie("intro.mp4");
+    }
+    void OnShutdown() override { StartupContent::Close(); }
 
     void Render(Zelk::Surface& target) override
     {

@@ -1,5 +1,7 @@
 #include "zelk/vfs/SafeWrite.h"
 
+#include "platform/PlatformPaths.h"
+
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@ bool NativeName(const NativeMount* mount, const char* path, NarrowString& out)
 {
     if (!mount->MakePath(path, out)) return false;
     if (mount->GetFlags() & VfsMount::FLAG_SAVE_STORAGE) out = DoruvoriGameSaveFile::StoragePath(out.c_str());
+    out = Platform::MapPath(out.c_str()).c_str();
     return true;
 }
 

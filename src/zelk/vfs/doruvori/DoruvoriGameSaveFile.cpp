@@ -1,6 +1,6 @@
 #include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
-#include <sys/stat.h>
+#include "platform/PlatformPaths.h"
 
 namespace Zelk {
 
@@ -8,12 +8,9 @@ namespace {
 
 const char DATA_DIR[] = "./data";
 
-// The data directory belongs to the application; make it on first write.
-void EnsureDataDir()
-{
-    struct stat info;
-    if (stat(DATA_DIR, &info) != 0) mkdir(DATA_DIR, 0755);
-}
+// The data directory belongs to the application; make it (and the folders
+// above it where the platform maps it) on first write.
+void EnsureDataDir() { Platform::MakeDirs(Platform::MapPath(DATA_DIR)); }
 
 } // namespace
 
