@@ -172,7 +172,7 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
 {
     ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
     ASSERT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/app/native/intro.mp4", "movie"));
-    ASSERT_EQ(Run("300 touch 5 5 0\n900 release 5 5 0\n1100 exit\n", {"--movie-ms", "600000"}), 0) << Dump();
+    ASSERT_EQ(Run("300 touch 5 5 0\n900 release 5 5 0\n1100 exit\n", {"--movie-ms", "600000", "--resources", m_dir.Path() + "/app/native"}), 0) << Dump();
     int play = Find(m_trace, "renderer play");
     ASSERT_GE(play, 0) << Dump();
     EXPECT_GE(Find(m_trace, "window-property 54 1 child", play), 0) << "the video window is raised";
@@ -194,7 +194,7 @@ TEST_F(TarnwickRun, MovieEndsByItself)
 {
     ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
     ASSERT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/app/native/intro.mp4", "movie"));
-    ASSERT_EQ(Run("1500 exit\n", {"--movie-ms", "100"}), 0) << Dump();
+    ASSERT_EQ(Run("1500 exit\n", {"--movie-ms", "100", "--resources", m_dir.Path() + "/app/native"}), 0) << Dump();
     int stopped = Find(m_trace, "event renderer state 2");
     ASSERT_GE(stopped, 0) << Dump();
     EXPECT_EQ(m_trace[stopped + 1], "renderer stop-events");
