@@ -11,6 +11,8 @@ namespace ContentGen {
 
 namespace {
 
+const char MARKER[] = ".made-by-contentgen";
+
 bool ReadBytes(const fs::path& path, Bytes& bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -74,10 +76,26 @@ bool BuildContent(const Settings& settings, Files& files, std::string& error)
            BuildFonts(settings, files, error) && BuildSounds(settings, files, error);
 }
 
-bool WriteTree(const Files& files, const std::string& dir, std::string& error)
+bool WriteTree(const Files& files, const std::string& folder, std::string& error)
 {
+    std::string dir = folder;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    // Only a folder this tool made (it leaves a marker file beside it, as
+    // everything inside goes into the archive) or an empty one is emptied:
+    // a mistyped output folder must not cost anybody their files.
+    const fs::path marker = fs::path(dir + MARKER);
     std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_empty(dir, ec) && !fs::exists(marker, ec)) {
+        error = dir + " holds files this tool did not make; not emptying it";
+        return false;
+    }
     fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    std::ofstream(marker).put('\n');
+    if (ec) {
+        error = "cannot make " + dir + ": " + ec.message();
+        return false;
+    }
     for (const auto& file : files) {
         fs::path path = fs::path(dir) / file.first;
         fs::create_directories(path.parent_path(), ec);

@@ -37,7 +37,8 @@ bool BuildSounds(const Settings& settings, Files& files, std::string& error);
 // twice, or a recipe output that clashes with copied data, is an error.
 bool BuildContent(const Settings& settings, Files& files, std::string& error);
 
-// Replaces the folder's content by the files (made folders as needed).
+// Replaces the folder's content by the files (made folders as needed). The
+// folder must be missing, empty or one this function wrote before.
 bool WriteTree(const Files& files, const std::string& dir, std::string& error);
 
 // Adds a file; false (with a message) when the path is taken already.

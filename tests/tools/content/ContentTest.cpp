@@ -177,6 +177,23 @@ TEST_F(ContentCopy, RecipeFaultsNameTheirFileAndLine)
     }
 }
 
+TEST(ContentTree, ReplacesItsOwnOutputAndLeavesForeignFoldersAlone)
+{
+    TestSupport::ScopedTempDir dir;
+    std::string error;
+    const std::string out = dir.Path() + "/stage";
+    ASSERT_TRUE(ContentGen::WriteTree({{"a/old.txt", {'o'}}}, out, error)) << error;
+    ASSERT_TRUE(ContentGen::WriteTree({{"b/new.txt", {'n'}}}, out + "/", error)) << error;
+    EXPECT_TRUE(TestSupport::ReadFileBytes(out + "/a/old.txt").empty()) << "stale output goes";
+    EXPECT_EQ(TestSupport::ReadFileText(out + "/b/new.txt"), "n");
+
+    const std::string foreign = dir.Path() + "/mine";
+    ASSERT_TRUE(TestSupport::MakeDirs(foreign));
+    ASSERT_TRUE(TestSupport::WriteFileText(foreign + "/keep.txt", "k"));
+    EXPECT_FALSE(ContentGen::WriteTree({{"x.txt", {'x'}}}, foreign, error));
+    EXPECT_EQ(TestSupport::ReadFileText(foreign + "/keep.txt"), "k");
+}
+
 TEST(ContentCheck, SaveEntriesAndUnreadableFilesFailWhateverTheManifest)
 {
     std::vector<PakPack::Entry> entries = {
