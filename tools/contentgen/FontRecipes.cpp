@@ -20,7 +20,8 @@ namespace ContentGen {
 namespace {
 
 const int OUTLINE = 2;
-const int PAGE_WIDTH = 512;
+// Narrower than 512 so that a page and its padding fit a 512-wide atlas.
+const int PAGE_WIDTH = 480;
 
 Picture PlainPage(const FontMaker::Font& font, const std::string& id)
 {
