@@ -1,5 +1,6 @@
 #include "ContentChecker.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -49,7 +50,7 @@ public:
             if (line.fields.empty()) continue;
             static const std::map<std::string, size_t> ARITY = {
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
-                {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2},
+                {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -65,6 +66,7 @@ public:
             if (!Zelk::g_textDict->Has(l.fields[1].c_str())) Problem("text id " + l.fields[1] + " is missing");
         for (const Line& l : byKind["image"]) CheckImage(l.fields[1]);
         for (const Line& l : byKind["font"]) CheckFont(l.fields[1]);
+        for (const Line& l : byKind["glyph"]) CheckGlyph(l.fields[1], l.fields[2]);
         std::set<std::string> groups;
         for (const Line& l : byKind["group"]) {
             if (!m_sounds.count(l.fields[1])) Problem("sound group " + l.fields[1] + " is missing");
@@ -148,6 +150,13 @@ private:
             snprintf(hex, sizeof hex, "U+%04X", code);
             Problem("font " + name + " has no glyph for " + hex + ", which the texts use");
         }
+    }
+
+    void CheckGlyph(const std::string& name, const std::string& hex)
+    {
+        SmartPtr<Zelk::FontEx> font = Zelk::AssetDict::Get<Zelk::FontEx>(name.c_str());
+        uint32_t code = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+        if (!font || !font->m_glyphs.count(code)) Problem("font " + name + " has no glyph for U+" + hex);
     }
 
     void LoadLibrary(const std::string& path)

@@ -8,6 +8,7 @@
 //   image    NAME            an image asset name that must resolve
 //   font     NAME            a font asset name that must load, with a glyph
 //                            for every character of the locale's texts
+//   glyph    NAME CODE       a character (hexadecimal) the font must have
 //   library  PATH            the sound library
 //   group    NAME            a group that must be in it
 //   sound    ID              a sound id that must be in one of the listed groups

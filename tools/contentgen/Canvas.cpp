@@ -107,6 +107,27 @@ void Canvas::FillDisc(float cx, float cy, float radius, Colour c)
     FillRoundRect(cx - radius, cy - radius, cx + radius, cy + radius, radius, c, c);
 }
 
+void Canvas::FillPolygon(const std::vector<float>& points, Colour c)
+{
+    size_t n = points.size() / 2;
+    if (n < 3) return;
+    auto inside = [&](float x, float y) {
+        bool in = false;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            float xi = points[2 * i], yi = points[2 * i + 1], xj = points[2 * j], yj = points[2 * j + 1];
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+        }
+        return in;
+    };
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f);
+            Blend(x, y, c, hits / 16.0f);
+        }
+}
+
 void Canvas::DrawMask(const std::vector<uint8_t>& mask, int w, int h, int x, int y, Colour c)
 {
     for (int my = 0; my < h; ++my)

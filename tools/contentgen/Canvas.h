@@ -35,6 +35,8 @@ public:
     // A ring of the given width just inside the rounded rectangle.
     void StrokeRoundRect(float x0, float y0, float x1, float y1, float radius, float width, Colour c);
     void FillDisc(float cx, float cy, float radius, Colour c);
+    // A polygon (points x0, y0, x1, y1, ...; either winding), 4 x 4 samples a pixel.
+    void FillPolygon(const std::vector<float>& points, Colour c);
 
     // Blends an 8-bit coverage mask (w x h) in one colour with its top-left at (x, y).
     void DrawMask(const std::vector<uint8_t>& mask, int w, int h, int x, int y, Colour c);

@@ -7,7 +7,14 @@
 // fill and outline "-" the page is plain coverage (the atlas is grey and the
 // text takes the colour it is drawn with); with colours it is a coloured
 // page whose glyphs carry an outline two pixels wide.
+//
+//   icon  font  code  shape
+//
+// draws a picture in place of the character code (hexadecimal) of a font,
+// in the font's colours: the game writes these codes after numbers to show
+// what they count. Shapes: star, coin, heart, bolt, gem.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -20,6 +27,77 @@ namespace ContentGen {
 namespace {
 
 const int OUTLINE = 2;
+const float PI = 3.14159265f;
+
+struct Icon {
+    uint32_t code;
+    std::string shape;
+};
+
+// One icon as coverage in a w x h cell; false for an unknown shape.
+bool DrawIcon(const std::string& shape, int w, int h, std::vector<uint8_t>& coverage)
+{
+    Canvas c(w, h);
+    const Colour ink{255, 255, 255, 255};
+    float cx = w * 0.5f, cy = h * 0.55f, r = h * 0.32f;
+    std::vector<float> points;
+    if (shape == "star") {
+        for (int i = 0; i < 10; ++i) {
+            float a = -PI / 2 + i * PI / 5, k = i % 2 ? r * 0.45f : r;
+            points.insert(points.end(), {cx + k * std::cos(a), cy + k * std::sin(a)});
+        }
+        c.FillPolygon(points, ink);
+    } else if (shape == "coin") {
+        c.StrokeRoundRect(cx - r, cy - r, cx + r, cy + r, r, std::max(1.5f, r * 0.3f), ink);
+        c.FillDisc(cx, cy, r * 0.35f, ink);
+    } else if (shape == "heart") {
+        float d = r * 0.5f;
+        c.FillDisc(cx - d, cy - d * 0.6f, d * 1.05f, ink);
+        c.FillDisc(cx + d, cy - d * 0.6f, d * 1.05f, ink);
+        c.FillPolygon({cx - r * 1.02f, cy - d * 0.3f, cx + r * 1.02f, cy - d * 0.3f, cx, cy + r}, ink);
+    } else if (shape == "bolt") {
+        c.FillPolygon({cx + r * 0.3f, cy - r, cx - r * 0.6f, cy + r * 0.15f, cx - r * 0.05f, cy + r * 0.15f,
+                       cx - r * 0.3f, cy + r, cx + r * 0.6f, cy - r * 0.15f, cx + r * 0.05f, cy - r * 0.15f},
+                      ink);
+    } else if (shape == "gem") {
+        c.FillPolygon({cx - r * 0.5f, cy - r * 0.7f, cx + r * 0.5f, cy - r * 0.7f, cx + r, cy - r * 0.15f, cx, cy + r,
+                       cx - r, cy - r * 0.15f},
+                      ink);
+    } else {
+        return false;
+    }
+    coverage.clear();
+    for (size_t i = 3; i < c.Pixels().size(); i += 4) coverage.push_back(c.Pixels()[i]);
+    return true;
+}
+
+// The icons take the place of their codes' glyphs, in a row of their own
+// below the page.
+bool AddIcons(FontMaker::Font& font, const std::vector<Icon>& icons)
+{
+    if (icons.empty() || font.glyphs.empty()) return true;
+    int h = font.glyphs.front().height, w = std::max(1, h * 9 / 10);
+    for (const Icon& icon : icons)
+        font.glyphs.erase(std::remove_if(font.glyphs.begin(), font.glyphs.end(),
+                                         [&](const FontMaker::Glyph& g) { return g.code == icon.code; }),
+                          font.glyphs.end());
+    int width = std::max(font.pageWidth, w * static_cast<int>(icons.size()));
+    std::vector<uint8_t> page(static_cast<size_t>(width) * (font.pageHeight + h), 0);
+    for (int y = 0; y < font.pageHeight; ++y)
+        std::copy_n(&font.coverage[static_cast<size_t>(y) * font.pageWidth], font.pageWidth, &page[static_cast<size_t>(y) * width]);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        std::vector<uint8_t> coverage;
+        if (!DrawIcon(icons[i].shape, w, h, coverage)) return false;
+        int x = static_cast<int>(i) * w;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&coverage[static_cast<size_t>(y) * w], w, &page[static_cast<size_t>(font.pageHeight + y) * width + x]);
+        font.glyphs.push_back(FontMaker::Glyph{icons[i].code, x, font.pageHeight, w, h});
+    }
+    font.coverage.swap(page);
+    font.pageWidth = width;
+    font.pageHeight += h;
+    return true;
+}
 // Narrower than 512 so that a page and its padding fit a 512-wide atlas.
 const int PAGE_WIDTH = 480;
 
@@ -83,11 +161,24 @@ bool BuildFonts(const Settings& settings, Files& files, std::string& error)
         error = "cannot read " + recipe;
         return false;
     }
+    std::map<std::string, std::vector<Icon>> icons;
+    for (const RecipeLine& line : lines) {
+        const std::vector<std::string>& f = line.fields;
+        if (f[0] != "icon") continue;
+        char* end = nullptr;
+        unsigned long code = f.size() == 4 ? std::strtoul(f[2].c_str(), &end, 16) : 0;
+        if (code == 0 || *end || code > 0x10FFFF) {
+            error = recipe + ":" + std::to_string(line.number) + ": expected: icon font code shape";
+            return false;
+        }
+        icons[f[1]].push_back(Icon{static_cast<uint32_t>(code), f[3]});
+    }
     std::map<std::string, std::vector<Picture>> atlases;
     std::map<std::string, bool> greyAtlases;
     for (const RecipeLine& line : lines) {
         const std::vector<std::string>& f = line.fields;
         std::string where = recipe + ":" + std::to_string(line.number) + ": ";
+        if (f[0] == "icon") continue;
         int size = f.size() == 6 ? std::atoi(f[3].c_str()) : 0;
         bool plain = f.size() == 6 && f[4] == "-" && f[5] == "-";
         Colour fill, outline;
@@ -111,10 +202,19 @@ bool BuildFonts(const Settings& settings, Files& files, std::string& error)
             return false;
         }
         const std::string& base = f[1];
+        if (!AddIcons(font, icons[base])) {
+            error = where + "an icon of " + base + " has an unknown shape";
+            return false;
+        }
+        icons.erase(base);
         Picture page = plain ? PlainPage(font, base + ".png") : OutlinedPage(font, base + ".png", fill, outline);
         std::string xml = FontMaker::DescriptionXml(font);
         if (!AddFile(files, base + ".xml", Bytes(xml.begin(), xml.end()), error)) return false;
         atlases[f[0]].push_back(std::move(page));
+    }
+    if (!icons.empty()) {
+        error = recipe + ": icons for " + icons.begin()->first + ", which is no font here";
+        return false;
     }
     for (const auto& atlas : atlases)
         if (!AddAtlas(files, atlas.first, atlas.second, greyAtlases[atlas.first], error)) return false;
