@@ -63,6 +63,8 @@ const char* Usage()
            "  --fail LIST         make platform calls fail (navigator,context,window,group,invoke,gl)\n"
            "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
            "  --store sandbox     approve every purchase, like a store's test mode\n"
+           "  --resources DIR     the application files (res.pak); default: app/native beside the program\n"
+           "  --save-dir DIR      the save files; default: $XDG_DATA_HOME/tarnwick or ~/.local/share/tarnwick\n"
            "  --help              this list\n";
 }
 
@@ -107,6 +109,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return false;
             }
             options.store = STORE_SANDBOX;
+        } else if (!std::strcmp(arg, "--resources")) {
+            options.resourcesDir = value;
+        } else if (!std::strcmp(arg, "--save-dir")) {
+            options.saveDir = value;
         } else if (!std::strcmp(arg, "--fail")) {
             if (!ParseFailures(value, options.failures)) {
                 error = std::string("--fail: unknown call in ") + value;

@@ -41,6 +41,8 @@ struct Options {
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
     StoreChoice store = STORE_UNAVAILABLE;
     bool help = false;       // list the options and end
+    std::string resourcesDir; // where res.pak and the application files are (PlatformPaths.h)
+    std::string saveDir;      // where the save files go (PlatformPaths.h)
 };
 
 // Parses the program's arguments (argv[0] is skipped). On a bad argument

@@ -2,7 +2,9 @@
 // makes a small one: it plays the intro movie when the application directory
 // holds one (a touch skips it) and clears the screen every frame, black, or
 // blue while a touch is held so input shows, with a few shapes in the
-// top-left corner drawn through the engine, and the widget gallery.
+// top-left corner drawn through the engine, and the widget gallery. Start-up
+// opens the game's content (archive, save storage, texts, configuration).
+#include "skirmer/StartupContent.h"
 #include "skirmer/WidgetGallery.h"
 #include "zelk/application/doruvori/DoruvoriApplication.h"
 #include "zelk/graphics/surface/Surface.h"
@@ -17,7 +19,12 @@ class StandInApplication : public Zelk::DoruvoriApplication {
 public:
     StandInApplication() : Zelk::DoruvoriApplication(FLAG_GAME) {}
 
-    void OnStartup() override { PlayMovie("intro.mp4"); }
+    void OnStartup() override
+    {
+        StartupContent::Run();
+        PlayMovie("intro.mp4");
+    }
+    void OnShutdown() override { StartupContent::Close(); }
 
     void Render(Zelk::Surface& target) override
     {

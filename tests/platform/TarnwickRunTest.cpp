@@ -41,8 +41,11 @@ int RunProgram(const std::string& program, const Launch& launch)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) env.push_back(*e);
     if (!launch.display.empty()) env.push_back("DISPLAY=" + launch.display);
+    // Save files go to the test's working directory, never the user's.
+    char cwd[4096];
+    if (getcwd(cwd, sizeof(cwd))) env.push_back(std::string("XDG_DATA_HOME=") + cwd + "/xdg");
     env.insert(env.end(), launch.env.begin(), launch.env.end());
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(&e[0]);
@@ -220,7 +223,9 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
         int release = Find(trace, "event screen release");
         return Find(trace, "renderer stop-events") >= 0 && release >= 0 && Find(trace, "swap", release) >= 0;
     };
-    ASSERT_EQ(Run("frame 3 touch 5 5 0\nframe 6 release 5 5 0\n", {"--movie-ms", "600000"}, std::string(), done), 0)
+    ASSERT_EQ(Run("frame 3 touch 5 5 0\nframe 6 release 5 5 0\n",
+                  {"--movie-ms", "600000", "--resources", m_dir.Path() + "/app/native"}, std::string(), done),
+              0)
         << Dump();
     int play = Find(m_trace, "renderer play");
     ASSERT_GE(play, 0) << Dump();
@@ -302,7 +307,8 @@ TEST_F(TarnwickRun, MovieEndsByItself)
     ASSERT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/app/native/intro.mp4", "movie"));
     // Ended by SIGTERM once the renderer has stopped, however long that takes.
     auto stopped = [](const Lines& trace) { return Find(trace, "renderer stop-events") >= 0; };
-    ASSERT_EQ(Run("", {"--movie-ms", "100"}, std::string(), stopped), 0) << Dump();
+    ASSERT_EQ(Run("", {"--movie-ms", "100", "--resources", m_dir.Path() + "/app/native"}, std::string(), stopped), 0)
+        << Dump();
     int ended = Find(m_trace, "event renderer state 2");
     ASSERT_GE(ended, 0) << Dump();
     EXPECT_EQ(m_trace[ended + 1], "renderer stop-events");

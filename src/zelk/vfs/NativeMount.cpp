@@ -1,5 +1,7 @@
 #include "zelk/vfs/NativeMount.h"
 
+#include "platform/PlatformPaths.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -73,7 +75,7 @@ bool NativeMount::Remove(const char* path)
     NarrowString native;
     if (!MakePath(path, native)) return false;
     if (GetFlags() & FLAG_SAVE_STORAGE) native = DoruvoriGameSaveFile::StoragePath(native.c_str());
-    return remove(native.c_str()) == 0;
+    return remove(Platform::MapPath(native.c_str()).c_str()) == 0;
 }
 
 } // namespace Zelk

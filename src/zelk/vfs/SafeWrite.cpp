@@ -1,5 +1,7 @@
 #include "zelk/vfs/SafeWrite.h"
 
+#include "platform/PlatformPaths.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -172,6 +174,7 @@ bool SafeWriteFile(const char* path, const void* data, uint32_t size)
                 DoruvoriGameSaveFile::EnsureDataDir();
                 target = DoruvoriGameSaveFile::StoragePath(target.c_str());
             }
+            target = Platform::MapPath(target.c_str()).c_str();
             errno = 0;
             Outcome outcome = ReplaceNative(target, bytes, size, why);
             if (outcome == REPLACED) return true;

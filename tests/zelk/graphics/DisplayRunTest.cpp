@@ -31,8 +31,12 @@ public:
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0)
+                env.push_back(*e);
         if (!display.empty()) env.push_back("DISPLAY=" + display);
+        // Save files go to the test's working directory, never the user's.
+        char cwd[4096];
+        if (getcwd(cwd, sizeof(cwd))) env.push_back(std::string("XDG_DATA_HOME=") + cwd + "/xdg");
         std::string path = TestSupport::BinaryDir() + "/tarnwick";
         std::vector<std::string> argStrings = { path };
         argStrings.insert(argStrings.end(), args.begin(), args.end());

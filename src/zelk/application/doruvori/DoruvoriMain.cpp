@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/PlatformPaths.h"
 #include "platform/WindowSystem.h"
 #include "platform/sound/PcmSink.h"
 #include "zelk/application/doruvori/DoruvoriApplication.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
         return 0;
     }
     Platform::EndOnSignals();
+    // The engine's application and data folders lead to the resources and
+    // the save directory.
+    Platform::SetPaths(Platform::ProgramPaths(options));
+    Platform::Trace("paths resources " + Platform::GetPaths().resources + " saves " + Platform::GetPaths().saves);
 
     Zelk::SmartPtr<Zelk::DoruvoriApplication> app(CreateApplication());
     Platform::Initialize();

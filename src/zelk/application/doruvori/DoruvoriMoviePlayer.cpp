@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/MediaRenderer.h"
+#include "platform/PlatformPaths.h"
 
 namespace Zelk {
 
@@ -45,10 +46,14 @@ bool DoruvoriMoviePlayer::Play(const NarrowString& file)
         Close();
         return false;
     }
+    // The application directory as the platform maps it, made absolute.
+    std::string native = Platform::MapPath("./app/native/" + file);
+    if (native.compare(0, 2, "./") == 0) native.erase(0, 2);
     char cwd[1024];
     char url[1024];
     int length = -1;
-    if (getcwd(cwd, sizeof(cwd))) length = std::snprintf(url, sizeof(url), "file://%s/app/native/%s", cwd, file.c_str());
+    if (native[0] == '/') length = std::snprintf(url, sizeof(url), "file://%s", native.c_str());
+    else if (getcwd(cwd, sizeof(cwd))) length = std::snprintf(url, sizeof(url), "file://%s/%s", cwd, native.c_str());
     // A path too long for the buffer is refused rather than played cut short.
     if (length < 0 || length >= static_cast<int>(sizeof(url)) || !Renderer::InputAttach(m_context, url, "track") ||
         !Renderer::SpeedSet(m_context, 1000) || !Renderer::Play(m_context)) {

@@ -1,6 +1,6 @@
 #include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
-#include <sys/stat.h>
+#include "platform/PlatformPaths.h"
 
 namespace Zelk {
 
@@ -10,12 +10,9 @@ const char DATA_DIR[] = "./data";
 
 } // namespace
 
-// The data directory belongs to the application; make it on first write.
-void DoruvoriGameSaveFile::EnsureDataDir()
-{
-    struct stat info;
-    if (stat(DATA_DIR, &info) != 0) mkdir(DATA_DIR, 0755);
-}
+// The data directory belongs to the application; make it (and the folders
+// above it where the platform maps it) on first write.
+void DoruvoriGameSaveFile::EnsureDataDir() { Platform::MakeDirs(Platform::MapPath(DATA_DIR)); }
 
 NarrowString DoruvoriGameSaveFile::StoragePath(const char* path)
 {

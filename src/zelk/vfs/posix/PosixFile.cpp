@@ -1,5 +1,7 @@
 #include "zelk/vfs/posix/PosixFile.h"
 
+#include "platform/PlatformPaths.h"
+
 namespace Zelk {
 
 PosixFile::~PosixFile()
@@ -12,7 +14,8 @@ bool PosixFile::OpenMode(const char* path, const char* mode)
 {
     Close();
     if (!path) return false;
-    m_file = fopen(path, mode);
+    // The platform maps the application and data folders to where they are.
+    m_file = fopen(Platform::MapPath(path).c_str(), mode);
     return m_file != nullptr;
 }
 

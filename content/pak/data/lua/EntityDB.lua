@@ -1,0 +1,146 @@
+-- Creature parameters and the player's level curve.
+--
+-- The game calls the functions below by name. Before every call except
+-- GetScriptVersion it sets the global PlayerLevel to the player's level.
+-- The tables CollectionItem, CharacterAttrib, ArmorType and EntityTier and
+-- the classes Humanoid and InventoryDbItem are provided by the game.
+--
+-- Numbers are plain decimals: the game's number parser takes no exponent.
+
+local MAX_PLAYER_LEVEL = 20
+
+-- The seven common monster kinds in the order they join the world, with the
+-- player level from which each may appear. The first two are always there,
+-- so a level can always pick two kinds.
+local COMMON = {
+    { name = "Snot",     fromLevel = 1 },
+    { name = "Rat",      fromLevel = 1 },
+    { name = "Bear",     fromLevel = 3 },
+    { name = "Earwig",   fromLevel = 5 },
+    { name = "Banshee",  fromLevel = 7 },
+    { name = "Skeletor", fromLevel = 9 },
+    { name = "Woodman",  fromLevel = 11 },
+}
+
+local BOSSES = { FishKing = 4, SnakeBoss = 8, Ball = 12, Ram = 16,
+                 RamNormal = 16, RamArmored = 18, RamStrong = 20 }
+
+-- Base stats per kind, for tier 1. Tiers 2 and 3 scale life and damage.
+-- speed and chase are pixels per second at game scale 1.
+local STATS = {
+    Player    = { life = 100, speed = 160, chase = 160, damage = 10, knockback = 40, delay = 0.35 },
+    Snot      = { life = 20,  speed = 50,  chase = 80,  damage = 4,  knockback = 30, delay = 1.2, coins = 3,  xp = 34, coinDrops = 1, starDrops = 1 },
+    Rat       = { life = 24,  speed = 70,  chase = 110, damage = 5,  knockback = 30, delay = 1.0, coins = 4,  xp = 20, coinDrops = 1, starDrops = 1 },
+    Bear      = { life = 60,  speed = 45,  chase = 90,  damage = 9,  knockback = 60, delay = 1.5, coins = 8,  xp = 40, coinDrops = 2, starDrops = 1 },
+    Earwig    = { life = 35,  speed = 60,  chase = 90,  damage = 6,  knockback = 30, delay = 1.4, coins = 6,  xp = 30, coinDrops = 1, starDrops = 1 },
+    Banshee   = { life = 45,  speed = 80,  chase = 120, damage = 8,  knockback = 40, delay = 1.2, coins = 7,  xp = 36, coinDrops = 2, starDrops = 1 },
+    Skeletor  = { life = 55,  speed = 55,  chase = 95,  damage = 10, knockback = 40, delay = 1.3, coins = 9,  xp = 44, coinDrops = 2, starDrops = 2 },
+    Woodman   = { life = 80,  speed = 40,  chase = 80,  damage = 12, knockback = 70, delay = 1.6, coins = 12, xp = 55, coinDrops = 3, starDrops = 2 },
+    FishKing  = { life = 400, speed = 0,   chase = 0,   damage = 15, knockback = 80, delay = 2.0, coins = 60, xp = 200, coinDrops = 6, starDrops = 4 },
+    SnakeBoss = { life = 500, speed = 90,  chase = 120, damage = 16, knockback = 80, delay = 1.8, coins = 80, xp = 260, coinDrops = 8, starDrops = 5 },
+    Ball      = { life = 600, speed = 120, chase = 160, damage = 18, knockback = 90, delay = 1.6, coins = 90, xp = 300, coinDrops = 8, starDrops = 5 },
+    Ram       = { life = 700, speed = 100, chase = 200, damage = 20, knockback = 100, delay = 1.5, coins = 100, xp = 340, coinDrops = 9, starDrops = 6 },
+}
+STATS.RamNormal = STATS.Ram
+STATS.RamArmored = STATS.Ram
+STATS.RamStrong = STATS.Ram
+
+local TIER_SCALE = { [0] = 1.0, [1] = 1.6, [2] = 2.4 }
+
+function GetScriptVersion()
+    return 1
+end
+
+function GetMaxPlayerLevel()
+    return MAX_PLAYER_LEVEL
+end
+
+-- Experience needed at a level for the next one: 50 at level 1 (two tutorial
+-- snots at 34 each reach it only when both are down), growing by 40 a level.
+function GetLevelUpReq(level)
+    if level < 1 then
+        return 50
+    end
+    return 50 + 40 * (math.floor(level) - 1)
+end
+
+local function CommonEntry(name)
+    for _, entry in ipairs(COMMON) do
+        if entry.name == name then
+            return entry
+        end
+    end
+    return nil
+end
+
+function IsEntityAvailable(name)
+    local entry = CommonEntry(name)
+    if entry then
+        return (PlayerLevel or 1) >= entry.fromLevel
+    end
+    return BOSSES[name] ~= nil
+end
+
+-- Higher tiers become likelier as the player grows.
+function GetRandomTier(name)
+    local level = PlayerLevel or 1
+    local roll = math.random(100)
+    if level >= 10 and roll > 70 then
+        return EntityTier.ET_TIER_3
+    end
+    if level >= 4 and roll > 45 then
+        return EntityTier.ET_TIER_2
+    end
+    return EntityTier.ET_TIER_1
+end
+
+function GetEntityRequiredLevel(name, tier)
+    local entry = CommonEntry(name)
+    local base = entry and entry.fromLevel or BOSSES[name] or 1
+    return base + 3 * tier
+end
+
+function GetEntitySwarmFactor(name)
+    if name == "Snot" or name == "Rat" then
+        return 3
+    end
+    if CommonEntry(name) then
+        return 2
+    end
+    return 1
+end
+
+function GetDailyQuestRewardMultiplier()
+    return 1.0 + 0.05 * math.floor((PlayerLevel or 1) - 1)
+end
+
+local function SetCommonStats(humanoid, stats, scale)
+    local life = stats.life * scale
+    humanoid:SetStat(CharacterAttrib.CA_LIFE, life)
+    humanoid:SetStat(CharacterAttrib.CA_LIFE_MAX, life)
+    humanoid:SetStat(CharacterAttrib.CA_WALK_SPEED, stats.speed)
+    humanoid:SetStat(CharacterAttrib.CA_CHASE_SPEED, stats.chase)
+    humanoid:SetStat(CharacterAttrib.CA_BASE_DAMAGE, stats.damage * scale)
+    humanoid:SetStat(CharacterAttrib.CA_KNOCKBACK, stats.knockback)
+    humanoid:SetStat(CharacterAttrib.CA_ATTACK_DELAY, stats.delay)
+end
+
+function SetEntityParams(humanoid, name)
+    local stats = STATS[name]
+    if not stats then
+        stats = STATS.Snot
+    end
+    if name == "Player" then
+        local level = PlayerLevel or 1
+        SetCommonStats(humanoid, stats, 1.0 + 0.1 * (level - 1))
+        humanoid:SetStat(CharacterAttrib.CA_REVIVE_COST, 5)
+        humanoid:SetStat(CharacterAttrib.CA_RESTORE_ENERGY_COST, 3)
+        return
+    end
+    local scale = TIER_SCALE[humanoid:GetTier()] or 1.0
+    SetCommonStats(humanoid, stats, scale)
+    humanoid:SetStat(CharacterAttrib.CA_CASH_IN_COIN, stats.coins * scale)
+    humanoid:SetStat(CharacterAttrib.CA_XP_IN_STAR, stats.xp * scale)
+    humanoid:SetStat(CharacterAttrib.CA_COINS_DROP, stats.coinDrops)
+    humanoid:SetStat(CharacterAttrib.CA_STARS_DROP, stats.starDrops)
+end

@@ -1,0 +1,96 @@
+#include "skirmer/StartupContent.h"
+
+#include <string>
+
+#include "platform/Platform.h"
+#include "skirmer/CipherKeys.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk/base/Registry.h"
+#include "zelk/base/TextDict.h"
+#include "zelk/vfs/PakMount.h"
+#include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/VfsMount.h"
+
+namespace Skirmer {
+
+const char* const StartupContent::RESOURCE_ARCHIVE = "res.pak";
+const char* const StartupContent::SAVE_PREFIX = "save/";
+const char* const StartupContent::LOCALE_FILE = "locale-doruvori/english.xml";
+const char* const StartupContent::CONFIGURATION_FILE = "data/configuration.xml";
+const char* const StartupContent::SETTINGS_FILE = "save/settings.xml";
+const char* const StartupContent::SETTINGS_DEFAULTS_FILE = "data/save/settings_defaults.xml";
+
+namespace {
+
+void Trace(const std::string& line)
+{
+    if (Platform::Tracing()) Platform::Trace("content " + line);
+}
+
+// A registry file enciphered with the save key, else plain; change
+// callbacks see every key read.
+bool LoadBranch(const char* file)
+{
+    return Zelk::g_registry->LoadEncrypted(file, CipherKeys::SAVE_KEY, true) || Zelk::g_registry->Load(file, true);
+}
+
+} // namespace
+
+bool StartupContent::Open()
+{
+    Zelk::g_assetDict = new Zelk::AssetDict;
+    Zelk::g_registry = new Zelk::Registry;
+    Zelk::g_textDict = new Zelk::TextDict(0);
+    Zelk::Vfs::Init();
+
+    Zelk::PakMount* pak = Zelk::Vfs::MountPak(RESOURCE_ARCHIVE, "", 0);
+    if (pak) Trace(std::string("mount ") + RESOURCE_ARCHIVE + " entries " + std::to_string(pak->GetEntryCount()));
+    else Trace(std::string("mount ") + RESOURCE_ARCHIVE + " missing");
+
+    Zelk::Vfs::MountNative(SAVE_PREFIX, SAVE_PREFIX,
+                           Zelk::VfsMount::FLAG_FALL_THROUGH | Zelk::VfsMount::FLAG_SAVE_STORAGE);
+    Trace(std::string("mount ") + SAVE_PREFIX + " save storage");
+
+    Zelk::g_textDict->Load(LOCALE_FILE);
+    Trace(std::string("locale ") + LOCALE_FILE + " texts " + std::to_string(Zelk::g_textDict->GetAll().size()));
+    return pak != nullptr;
+}
+
+bool StartupContent::LoadConfiguration()
+{
+    bool loaded = Zelk::g_registry->Load(CONFIGURATION_FILE, true);
+    int32_t version = 0;
+    Zelk::g_registry->GetInt("/configuration/version", &version);
+    Trace(std::string("configuration ") + CONFIGURATION_FILE + (loaded ? " version " + std::to_string(version) : " missing"));
+    return loaded;
+}
+
+bool StartupContent::LoadSettings()
+{
+    if (LoadBranch(SETTINGS_FILE)) {
+        int32_t version = 0;
+        Zelk::g_registry->GetInt("/settings/versionSettings", &version);
+        if (version <= SETTINGS_VERSION) {
+            Trace(std::string("settings ") + SETTINGS_FILE + " kept");
+            return true;
+        }
+    }
+    if (!LoadBranch(SETTINGS_DEFAULTS_FILE)) {
+        Trace(std::string("settings ") + SETTINGS_DEFAULTS_FILE + " missing");
+        return false;
+    }
+    bool saved = Zelk::g_registry->SaveEncrypted(SETTINGS_FILE, CipherKeys::SAVE_KEY, "/settings");
+    Trace(std::string("settings defaults ") + (saved ? "saved to " : "not saved to ") + SETTINGS_FILE);
+    return false;
+}
+
+void StartupContent::Run()
+{
+    Open();
+    LoadConfiguration();
+    LoadSettings();
+}
+
+void StartupContent::Close() { Zelk::Vfs::Shutdown(); }
+
+} // namespace Skirmer

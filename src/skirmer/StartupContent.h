@@ -1,0 +1,40 @@
+#pragma once
+// The start-up steps that open content, in the game's start-up order:
+// create the global asset dictionary, registry and text dictionary; start
+// the file system; mount the resource archive at the root and the save
+// directory under "save/" (asked first, falls through to the archive,
+// writable); load the locale texts; then read the configuration and the
+// saved settings, falling back on the settings defaults, which are saved at
+// once. Every step is written to the platform trace.
+//
+// The game's application and its loading state take these steps over; until
+// they exist the stand-in application runs them.
+namespace Skirmer {
+
+class StartupContent {
+public:
+    static const char* const RESOURCE_ARCHIVE;  // "res.pak", in the application directory
+    static const char* const SAVE_PREFIX;       // "save/"
+    static const char* const LOCALE_FILE;       // "locale-doruvori/english.xml"
+    static const char* const CONFIGURATION_FILE;
+    static const char* const SETTINGS_FILE;     // "save/settings.xml"
+    static const char* const SETTINGS_DEFAULTS_FILE;
+    static const int SETTINGS_VERSION = 2;
+
+    // Services, mounts and texts. False when the archive is missing (the
+    // mounts are made all the same; every later file is then missing too).
+    static bool Open();
+    // The "/configuration" branch; false when the file does not load.
+    static bool LoadConfiguration();
+    // The "/settings" branch from the save file (enciphered, else plain). A
+    // missing or unreadable file, or one of a newer version, gives way to the
+    // defaults, which are saved enciphered at once. True only when the save
+    // file was kept.
+    static bool LoadSettings();
+    // Open, LoadConfiguration and LoadSettings.
+    static void Run();
+    // Releases the mounts.
+    static void Close();
+};
+
+} // namespace Skirmer

@@ -1,0 +1,82 @@
+// The mapping of the engine's application and data folders, the program's
+// default folders and their options.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/PlatformOptions.h"
+#include "platform/PlatformPaths.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class PlatformPaths : public ::testing::Test {
+protected:
+    void TearDown() override { Platform::SetPaths(Platform::Paths()); }
+};
+
+TEST_F(PlatformPaths, OnlyTheTwoEngineFoldersAreMapped)
+{
+    struct Case {
+        const char* engine;
+        const char* mapped;
+    };
+    const Case cases[] = {
+        {"./app/native/res.pak", "/res/res.pak"},
+        {"./app/native", "/res"},
+        {"./app/native/ui/a.png", "/res/ui/a.png"},
+        {"./app/nativeX/a", "./app/nativeX/a"},
+        {"app/native/res.pak", "app/native/res.pak"},
+        {"./data/save_settings.xml", "/home/u/saves/save_settings.xml"},
+        {"./data", "/home/u/saves"},
+        {"./database/x", "./database/x"},
+        {"save/settings.xml", "save/settings.xml"},
+        {"", ""},
+    };
+    Platform::SetPaths(Platform::Paths{"/res", "/home/u/saves"});
+    for (const Case& c : cases) EXPECT_EQ(Platform::MapPath(c.engine), c.mapped) << c.engine;
+    // Unset folders leave every name as the engine wrote it.
+    Platform::SetPaths(Platform::Paths());
+    for (const Case& c : cases) EXPECT_EQ(Platform::MapPath(c.engine), c.engine) << c.engine;
+}
+
+TEST_F(PlatformPaths, ProgramFoldersComeFromOptionsElseBesideTheProgramAndPerUser)
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string savedXdg = xdg ? xdg : "";
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : ".";
+
+    Platform::Options options;
+    setenv("XDG_DATA_HOME", "/var/xdg", 1);
+    Platform::Paths paths = Platform::ProgramPaths(options);
+    EXPECT_EQ(paths.saves, "/var/xdg/tarnwick");
+    EXPECT_EQ(paths.resources, TestSupport::BinaryDir() + "/tests/platform/app/native");
+    // A relative XDG_DATA_HOME is not valid and is ignored, as is an unset one.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(Platform::ProgramPaths(options).saves, home + "/.local/share/tarnwick");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Platform::ProgramPaths(options).saves, home + "/.local/share/tarnwick");
+
+    const char* argv[] = {"tarnwick", "--resources", "/opt/res", "--save-dir", "/tmp/s"};
+    std::string error;
+    ASSERT_TRUE(Platform::ParseOptions(5, argv, options, error)) << error;
+    paths = Platform::ProgramPaths(options);
+    EXPECT_EQ(paths.resources, "/opt/res");
+    EXPECT_EQ(paths.saves, "/tmp/s");
+    const char* missing[] = {"tarnwick", "--save-dir"};
+    EXPECT_FALSE(Platform::ParseOptions(2, missing, options, error));
+
+    if (xdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+TEST_F(PlatformPaths, MakeDirsMakesTheParentsAndRefusesAFile)
+{
+    TestSupport::ScopedTempDir dir;
+    EXPECT_TRUE(Platform::MakeDirs(dir.Path() + "/a/b/c"));
+    EXPECT_TRUE(Platform::MakeDirs(dir.Path() + "/a/b/c"));
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/file", "x"));
+    EXPECT_FALSE(Platform::MakeDirs(dir.Path() + "/file"));
+    EXPECT_FALSE(Platform::MakeDirs(dir.Path() + "/file/below"));
+}
+
+} // namespace

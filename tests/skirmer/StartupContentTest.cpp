@@ -1,0 +1,163 @@
+// The start-up content steps over an archive made here: where the files are
+// found and written, what the trace shows, and which settings win.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "PakPacker.h"
+#include "platform/Platform.h"
+#include "platform/PlatformPaths.h"
+#include "skirmer/CipherKeys.h"
+#include "skirmer/StartupContent.h"
+#include "support/TestSupport.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk/base/Registry.h"
+#include "zelk/base/TextDict.h"
+
+using Skirmer::StartupContent;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+std::string Settings(int version, const char* volume)
+{
+    return std::string("<registry><node name=\"/settings\"><key name=\"versionSettings\" type=\"int\">") +
+           std::to_string(version) + "</key><key name=\"musicVolume\" type=\"float\">" + volume +
+           "</key></node></registry>";
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+class StartupContentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_resources = m_dir.Path() + "/res";
+        // Below folders that do not exist yet, as on a first start.
+        m_saves = m_dir.Path() + "/home/.local/share/tarnwick";
+        ASSERT_TRUE(TestSupport::MakeDirs(m_resources));
+        Platform::SetPaths(Platform::Paths{m_resources, m_saves});
+        Platform::Options options;
+        options.traceToMemory = true;
+        std::string error;
+        ASSERT_TRUE(Platform::Configure(options, error)) << error;
+    }
+
+    void TearDown() override
+    {
+        StartupContent::Close();
+        Zelk::g_assetDict = nullptr;
+        Zelk::g_registry = nullptr;
+        Zelk::g_textDict = nullptr;
+        Platform::SetPaths(Platform::Paths());
+        std::string error;
+        Platform::Configure(Platform::Options(), error);
+    }
+
+    void InstallArchive()
+    {
+        std::vector<PakPack::Entry> entries = {
+            {"locale-doruvori/english.xml",
+             Bytes("<strings><string id=\"IDS_A\">A</string><string id=\"IDS_B\">B</string></strings>")},
+            {"data/configuration.xml", Bytes("<registry><node name=\"/configuration\"><key name=\"version\" "
+                                             "type=\"int\">3</key></node></registry>")},
+            {"data/save/settings_defaults.xml", Bytes(Settings(2, "0.5"))},
+        };
+        std::vector<uint8_t> archive;
+        ASSERT_TRUE(PakPack::BuildArchive(entries, PakPack::Options(), archive));
+        ASSERT_TRUE(TestSupport::WriteFileBytes(m_resources + "/res.pak", archive));
+    }
+
+    bool Traced(const std::string& line) const
+    {
+        for (const std::string& l : Platform::TraceLines())
+            if (l == line) return true;
+        return false;
+    }
+
+    std::string Trace() const
+    {
+        std::string all;
+        for (const std::string& l : Platform::TraceLines()) all += l + "\n";
+        return all;
+    }
+
+    TestSupport::ScopedTempDir m_dir;
+    std::string m_resources;
+    std::string m_saves;
+};
+
+TEST_F(StartupContentTest, FirstStartReadsTheArchiveAndSavesTheDefaultsEncipheredInTheSaveDirectory)
+{
+    InstallArchive();
+    StartupContent::Run();
+
+    EXPECT_TRUE(Traced("content mount res.pak entries 3")) << Trace();
+    EXPECT_TRUE(Traced("content locale locale-doruvori/english.xml texts 2")) << Trace();
+    EXPECT_TRUE(Traced("content configuration data/configuration.xml version 3")) << Trace();
+    EXPECT_TRUE(Traced("content settings defaults saved to save/settings.xml")) << Trace();
+    EXPECT_EQ(Trace().find(Skirmer::CipherKeys::SAVE_KEY), std::string::npos) << "the key is never traced";
+    EXPECT_EQ(Zelk::g_textDict->GetAll().size(), 2u);
+    EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/settings/musicVolume"), 0.5f);
+
+    // The one file written: enciphered, in the save directory.
+    std::vector<unsigned char> saved = TestSupport::ReadFileBytes(m_saves + "/save_settings.xml");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[0], 1) << "the enciphered-file marker";
+    EXPECT_EQ(std::string(saved.begin(), saved.end()).find("musicVolume"), std::string::npos);
+    EXPECT_FALSE(Exists(m_dir.Path() + "/data"));
+    EXPECT_FALSE(Exists(m_resources + "/save_settings.xml"));
+
+    // The next start keeps it.
+    StartupContent::Close();
+    StartupContent::Run();
+    EXPECT_TRUE(Traced("content settings save/settings.xml kept")) << Trace();
+}
+
+TEST_F(StartupContentTest, AKeptSaveStandsUnlessItIsNewerOrUnreadable)
+{
+    struct Case {
+        std::string file;
+        bool kept;
+        float volume;
+    };
+    const Case cases[] = {
+        {Settings(2, "0.25"), true, 0.25f},  // plain saves are accepted
+        {Settings(1, "0.25"), true, 0.25f},
+        {Settings(3, "0.25"), false, 0.5f},  // too new: the defaults win and are saved
+        {"\x01garbage", false, 0.5f},
+    };
+    InstallArchive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(TestSupport::MakeDirs(m_saves));
+        ASSERT_TRUE(TestSupport::WriteFileText(m_saves + "/save_settings.xml", c.file));
+        StartupContent::Open();
+        EXPECT_EQ(StartupContent::LoadSettings(), c.kept);
+        EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/settings/musicVolume"), c.volume);
+        if (!c.kept) {
+            // The replacement reads back with the save key.
+            Zelk::SmartPtr<Zelk::Registry> check(new Zelk::Registry);
+            EXPECT_TRUE(check->LoadEncrypted("save/settings.xml", Skirmer::CipherKeys::SAVE_KEY, false));
+            EXPECT_EQ(check->GetIntValue("/settings/versionSettings"), 2);
+        }
+        StartupContent::Close();
+    }
+}
+
+TEST_F(StartupContentTest, WithoutTheArchiveNothingLoadsAndNothingIsSaved)
+{
+    EXPECT_FALSE(StartupContent::Open());
+    EXPECT_FALSE(StartupContent::LoadConfiguration());
+    EXPECT_FALSE(StartupContent::LoadSettings());
+    EXPECT_TRUE(Traced("content mount res.pak missing")) << Trace();
+    EXPECT_TRUE(Zelk::g_textDict->GetAll().empty());
+    EXPECT_FALSE(Exists(m_saves + "/save_settings.xml"));
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// The real program started headless on the archive the build made: it
+// mounts it, reads the locale and the configuration (seen in its trace) and
+// writes its save files only below the save directory it was given.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs the program to its end (killed after two minutes); its exit status.
+int RunProgram(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
+    for (int waited = 0; waited < 120000; waited += 10) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1000;
+}
+
+std::vector<std::string> List(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    for (const std::string& l : lines)
+        if (l.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+}
+
+TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string saves = dir.Path() + "/saves";
+    const std::string trace = dir.Path() + "/trace.txt";
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
+                          "--save-dir", saves}),
+              0);
+    std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+    EXPECT_TRUE(Has(lines, "paths resources " + TestSupport::BinaryDir() + "/app/native saves " + saves));
+    EXPECT_TRUE(Has(lines, "content mount res.pak entries "));
+    EXPECT_TRUE(Has(lines, "content locale locale-doruvori/english.xml texts "));
+    EXPECT_TRUE(Has(lines, "content configuration data/configuration.xml version 3"));
+    EXPECT_TRUE(Has(lines, "content settings defaults saved to save/settings.xml"));
+    EXPECT_EQ(List(saves), std::vector<std::string>{"save_settings.xml"});
+    // The working directory holds only what the test put there.
+    EXPECT_EQ(List(dir.Path()).size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// The game's content end to end: the sources build to the same bytes every
+// time, the archive the build made passes the check, and the check fails
+// when something the game asks for is taken out of (or spoilt in) the
+// sources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ContentBuilder.h"
+#include "ContentChecker.h"
+#include "PakPacker.h"
+#include "support/TestSupport.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk/base/TextDict.h"
+#include "zelk/vfs/CachedFile.h"
+#include "zelk/vfs/PakMount.h"
+#include "zelk/vfs/Vfs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ContentDir() { return TestSupport::SourceDir() + "/content"; }
+
+ContentGen::Settings SettingsFor(const std::string& dir) { return ContentGen::Settings{dir, TARNWICK_FONT_DIR}; }
+
+// Stored blocks unless compressed is asked for: the check reads both alike.
+std::vector<uint8_t> Pack(const ContentGen::Files& files, bool compressed = false)
+{
+    std::vector<PakPack::Entry> entries;
+    for (const auto& f : files) entries.push_back(PakPack::Entry{f.first, f.second});
+    PakPack::Options options;
+    options.allStored = !compressed;
+    std::vector<uint8_t> archive;
+    EXPECT_TRUE(PakPack::BuildArchive(entries, options, archive));
+    return archive;
+}
+
+// Mounts the archive from memory and runs the check with the manifest text.
+std::vector<std::string> CheckArchive(const std::vector<uint8_t>& archive, const std::string& manifest)
+{
+    Zelk::Vfs::Init();
+    Zelk::SmartPtr<Zelk::CachedFile> stream(
+        new Zelk::CachedFile(archive.data(), static_cast<uint32_t>(archive.size()), false));
+    Zelk::PakMount* pak = Zelk::Vfs::MountPak(stream.Get(), "", 0);
+    Zelk::g_assetDict = new Zelk::AssetDict;
+    Zelk::g_textDict = new Zelk::TextDict(0);
+    std::vector<std::string> problems = ContentCheck::Check(*pak, manifest);
+    Zelk::g_assetDict = nullptr;
+    Zelk::g_textDict = nullptr;
+    Zelk::Vfs::Shutdown();
+    return problems;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+}
+
+// A copy of the content sources in the test's temporary folder.
+class ContentCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_copy = m_dir.Path() + "/content";
+        fs::copy(ContentDir(), m_copy, fs::copy_options::recursive);
+    }
+
+    // Replaces the first line of the file that contains needle by line.
+    void ReplaceLine(const std::string& file, const std::string& needle, const std::string& line)
+    {
+        std::vector<std::string> lines = TestSupport::ReadFileLines(m_copy + "/" + file);
+        std::string text;
+        bool found = false;
+        for (const std::string& l : lines) {
+            bool hit = !found && l.find(needle) != std::string::npos;
+            found = found || hit;
+            text += (hit ? line : l) + "\n";
+        }
+        ASSERT_TRUE(found) << needle << " is not in " << file;
+        ASSERT_TRUE(TestSupport::WriteFileText(m_copy + "/" + file, text));
+    }
+
+    TestSupport::ScopedTempDir m_dir;
+    std::string m_copy;
+};
+
+TEST(Content, BuildsTheSameBytesAndTheBuiltArchivePasses)
+{
+    ContentGen::Files first, second;
+    std::string error;
+    ASSERT_TRUE(ContentGen::BuildContent(SettingsFor(ContentDir()), first, error)) << error;
+    ASSERT_TRUE(ContentGen::BuildContent(SettingsFor(ContentDir()), second, error)) << error;
+    EXPECT_TRUE(first == second);
+    EXPECT_EQ(Pack(first, true), Pack(second, true));
+    for (const auto& file : first) EXPECT_NE(file.first.compare(0, 5, "save/"), 0) << file.first;
+
+    // The archive the build put beside the program.
+    std::vector<std::string> problems = ContentCheck::CheckFile(TARNWICK_RES_PAK, ContentDir() + "/manifest.txt");
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
+{
+    struct Case {
+        const char* file;
+        const char* needle;  // the line holding it is replaced
+        const char* line;
+        const char* problem; // a message the check must give
+    };
+    const Case cases[] = {
+        {"pak/locale-doruvori/english.xml", "\"IDS_BUTTON_QUIT\"", "", "text id IDS_BUTTON_QUIT is missing"},
+        {"pak/locale-doruvori/english.xml", "\"IDS_LOADING_TIP_1\"",
+         "<string id=\"IDS_LOADING_TIP_1\">Prices in \xE2\x82\xAC</string>", "has no glyph for U+20AC"},
+        {"recipes/art.txt", "button_red_long_push", "",
+         "image ui/buttons/button_red_long_push.png@linear does not load"},
+        {"recipes/fonts.txt", "fonts/font_normal", "", "font fonts/font_normal.xml@linear does not load"},
+        {"recipes/fonts.txt", "88    bolt", "", "font fonts/rgba/font_outline.xml@linear has no glyph for U+0088"},
+        {"pak/sounds/library.xml", "\"SFX_COMMON_CLICK\"", "", "sound SFX_COMMON_CLICK is in none of the listed groups"},
+        {"recipes/sounds.txt", "sounds/sfx/click.wav", "", "(sounds/sfx/click.wav@buffer) does not decode"},
+        {"pak/data/lua/EntityDB.lua", "function IsEntityAvailable", "function IsEntityAvailabl(name)",
+         "script function IsEntityAvailable is not defined"},
+        {"pak/data/lua/EntityDB.lua", "function GetMaxPlayerLevel", "function GetMaxPlayerLevel(", "fails:"},
+        {"pak/data/save/settings_defaults.xml", "versionSettings", "",
+         "sets no int key /settings/versionSettings"},
+        {"pak/data/configuration.xml", "<registry>", "<registry", "data/configuration.xml does not parse as XML"},
+    };
+    const std::string pristine = m_copy + ".pristine";
+    fs::copy(m_copy, pristine, fs::copy_options::recursive);
+    std::stringstream manifest;
+    manifest << std::ifstream(ContentDir() + "/manifest.txt").rdbuf();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.needle);
+        fs::remove_all(m_copy);
+        fs::copy(pristine, m_copy, fs::copy_options::recursive);
+        ReplaceLine(c.file, c.needle, c.line);
+        ContentGen::Files files;
+        std::string error;
+        ASSERT_TRUE(ContentGen::BuildContent(SettingsFor(m_copy), files, error)) << error;
+        std::vector<std::string> problems = CheckArchive(Pack(files), manifest.str());
+        EXPECT_NE(Joined(problems).find(c.problem), std::string::npos) << Joined(problems);
+    }
+}
+
+TEST_F(ContentCopy, RecipeFaultsNameTheirFileAndLine)
+{
+    struct Case {
+        const char* file;
+        const char* needle;
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"recipes/art.txt", "button_green.png", "ui/ui_atlas star 64 64 ffffff ui/star.png", "art.txt:"},
+        {"recipes/art.txt", "button_green.png", "ui/ui_atlas button 64 64 green ui/star.png", "art.txt:"},
+        {"recipes/fonts.txt", "font_big", "fonts/fonts_atlas.raw fonts/font_big NoSuchFace.ttf 28 - -", "fonts.txt:"},
+        {"recipes/fonts.txt", "A5    heart", "icon fonts/rgba/victory_small A5 cloud", "fonts.txt:"},
+        {"recipes/fonts.txt", "A5    heart", "icon fonts/rgba/victory_big A5 heart", "no font here"},
+        {"recipes/sounds.txt", "village.xm", "sounds/music/village.xm music bpm=112 melody=H5 bass=C3", "sounds.txt:"},
+        {"recipes/sounds.txt", "click.wav", "sounds/sfx/click.mp3 tone ms=45 from=1 to=2 volume=4", "sounds.txt:"},
+        {"recipes/art.txt", "button_green.png", "- button 64 64 ffffff locale-doruvori/english.xml",
+         "english.xml is made twice"},
+    };
+    const std::string pristine = m_copy + ".pristine";
+    fs::copy(m_copy, pristine, fs::copy_options::recursive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::remove_all(m_copy);
+        fs::copy(pristine, m_copy, fs::copy_options::recursive);
+        ReplaceLine(c.file, c.needle, c.line);
+        ContentGen::Files files;
+        std::string error;
+        EXPECT_FALSE(ContentGen::BuildContent(SettingsFor(m_copy), files, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(ContentTree, ReplacesItsOwnOutputAndLeavesForeignFoldersAlone)
+{
+    TestSupport::ScopedTempDir dir;
+    std::string error;
+    const std::string out = dir.Path() + "/stage";
+    ASSERT_TRUE(ContentGen::WriteTree({{"a/old.txt", {'o'}}}, out, error)) << error;
+    ASSERT_TRUE(ContentGen::WriteTree({{"b/new.txt", {'n'}}}, out + "/", error)) << error;
+    EXPECT_TRUE(TestSupport::ReadFileBytes(out + "/a/old.txt").empty()) << "stale output goes";
+    EXPECT_EQ(TestSupport::ReadFileText(out + "/b/new.txt"), "n");
+
+    const std::string foreign = dir.Path() + "/mine";
+    ASSERT_TRUE(TestSupport::MakeDirs(foreign));
+    ASSERT_TRUE(TestSupport::WriteFileText(foreign + "/keep.txt", "k"));
+    EXPECT_FALSE(ContentGen::WriteTree({{"x.txt", {'x'}}}, foreign, error));
+    EXPECT_EQ(TestSupport::ReadFileText(foreign + "/keep.txt"), "k");
+}
+
+TEST(ContentCheck, SaveEntriesAndUnreadableFilesFailWhateverTheManifest)
+{
+    std::vector<PakPack::Entry> entries = {
+        {"Save/settings.xml", {'<', 'a', '/', '>'}},
+        {"data/broken.xml", {'<', 'a', '>'}},
+        {"data/lua/ok.lua", {'x', '=', '1'}},
+    };
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(PakPack::BuildArchive(entries, PakPack::Options(), archive));
+    std::vector<std::string> problems = CheckArchive(archive, "script data/lua/ok.lua\nfunction Missing\nbogus line\n");
+    std::string all = Joined(problems);
+    EXPECT_NE(all.find("Save/settings.xml lies under save/"), std::string::npos) << all;
+    EXPECT_NE(all.find("data/broken.xml does not parse as XML"), std::string::npos) << all;
+    EXPECT_NE(all.find("script function Missing is not defined"), std::string::npos) << all;
+    EXPECT_NE(all.find("manifest line 3"), std::string::npos) << all;
+    EXPECT_EQ(problems.size(), 4u) << all;
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "ContentChecker.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <strings.h>
+
+#include "zelk/base/AssetDict.h"
+#include "zelk/base/Lua.h"
+#include "zelk/base/Registry.h"
+#include "zelk/base/TextDict.h"
+#include "zelk/base/Xml.h"
+#include "zelk/graphics/surface/Surface.h"
+#include "zelk/graphics/text/FontEx.h"
+#include "zelk/sound/AudioSource.h"
+#include "zelk/system/Unicode.h"
+#include "zelk/vfs/PakMount.h"
+#include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/posix/PosixFile.h"
+
+using Zelk::SmartPtr;
+
+namespace ContentCheck {
+
+namespace {
+
+struct Line {
+    int number;
+    std::vector<std::string> fields;
+};
+
+using Sounds = std::map<std::string, std::map<std::string, std::string>>; // group -> id -> file
+
+class Checker {
+public:
+    explicit Checker(Zelk::PakMount& pak) : m_pak(pak) {}
+
+    std::vector<std::string> Run(const std::string& manifest)
+    {
+        std::map<std::string, std::vector<Line>> byKind;
+        std::istringstream in(manifest);
+        std::string text;
+        for (int number = 1; std::getline(in, text); ++number) {
+            text = text.substr(0, text.find('#'));
+            std::istringstream words(text);
+            Line line{number, {}};
+            for (std::string w; words >> w;) line.fields.push_back(w);
+            if (line.fields.empty()) continue;
+            static const std::map<std::string, size_t> ARITY = {
+                {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
+                {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
+            };
+            auto arity = ARITY.find(line.fields[0]);
+            if (arity == ARITY.end() || arity->second != line.fields.size())
+                Problem("manifest line " + std::to_string(number) + ": cannot read \"" + text + "\"");
+            else
+                byKind[line.fields[0]].push_back(line);
+        }
+        CheckEntries();
+        for (const Line& l : byKind["locale"]) LoadLocale(l.fields[1]);
+        for (const Line& l : byKind["atlas"]) CheckAtlas(l.fields[1]);
+        for (const Line& l : byKind["library"]) LoadLibrary(l.fields[1]);
+        for (const Line& l : byKind["text"])
+            if (!Zelk::g_textDict->Has(l.fields[1].c_str())) Problem("text id " + l.fields[1] + " is missing");
+        for (const Line& l : byKind["image"]) CheckImage(l.fields[1]);
+        for (const Line& l : byKind["font"]) CheckFont(l.fields[1]);
+        for (const Line& l : byKind["glyph"]) CheckGlyph(l.fields[1], l.fields[2]);
+        std::set<std::string> groups;
+        for (const Line& l : byKind["group"]) {
+            if (!m_sounds.count(l.fields[1])) Problem("sound group " + l.fields[1] + " is missing");
+            groups.insert(l.fields[1]);
+        }
+        for (const Line& l : byKind["sound"]) CheckSound(l.fields[1], groups);
+        for (const std::string& group : groups) CheckGroupFiles(group);
+        for (const Line& l : byKind["registry"]) CheckRegistry(l.fields[1], l.fields[2], l.fields[3]);
+        for (const Line& l : byKind["script"]) RunScript(l.fields[1]);
+        for (const Line& l : byKind["function"])
+            if (!m_lua || !m_lua->IsFunction(l.fields[1].c_str()))
+                Problem("script function " + l.fields[1] + " is not defined");
+        return m_problems;
+    }
+
+private:
+    void Problem(const std::string& message) { m_problems.push_back(message); }
+
+    void CheckEntries()
+    {
+        for (uint32_t i = 0; i < m_pak.GetEntryCount(); ++i) {
+            std::string name = m_pak.GetName(m_pak.GetEntry(i));
+            if (strncasecmp(name.c_str(), "save/", 5) == 0) Problem(name + " lies under save/");
+            if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".xml") == 0) {
+                SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(name.c_str()));
+                if (!xml) Problem(name + " does not parse as XML");
+            }
+        }
+    }
+
+    void LoadLocale(const std::string& path)
+    {
+        Zelk::g_textDict->Load(path.c_str());
+        if (Zelk::g_textDict->GetAll().empty()) Problem("locale " + path + " holds no texts");
+    }
+
+    // Registers the atlas, then asks for every sub-image its description names.
+    void CheckAtlas(const std::string& name)
+    {
+        Zelk::NarrowString path, flags;
+        Zelk::AssetDict::SplitName(name.c_str(), path, flags);
+        SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(path.c_str()));
+        if (!xml) {
+            Problem("atlas " + name + " has no readable description");
+            return;
+        }
+        Zelk::AssetDict::AddAtlas(name.c_str());
+        int count = 0;
+        for (Zelk::XmlIterator it(Zelk::XmlIterator::Root(xml.Get()), "rect"); it.IsValid(); it.Next(), ++count) {
+            const char* id = it.GetAttribute("id");
+            std::string key = std::string(id ? id : "") + (flags.empty() ? "" : "@" + std::string(flags.c_str()));
+            SmartPtr<Zelk::Surface> surface = Zelk::AssetDict::Get<Zelk::Surface>(key.c_str());
+            if (!surface || !surface->GetPixelData() || surface->GetWidth() <= 0)
+                Problem("atlas " + name + ": image " + key + " does not load");
+        }
+        if (count == 0) Problem("atlas " + name + " names no images");
+    }
+
+    void CheckImage(const std::string& name)
+    {
+        SmartPtr<Zelk::Surface> surface = Zelk::AssetDict::Get<Zelk::Surface>(name.c_str());
+        if (!surface || !surface->GetPixelData() || surface->GetWidth() <= 0) Problem("image " + name + " does not load");
+    }
+
+    void CheckFont(const std::string& name)
+    {
+        SmartPtr<Zelk::FontEx> font = Zelk::AssetDict::Get<Zelk::FontEx>(name.c_str());
+        if (!font || font->GetGlyphCount() == 0) {
+            Problem("font " + name + " does not load");
+            return;
+        }
+        if (!font->m_image) Problem("font " + name + " has no image");
+        std::set<uint32_t> missing;
+        for (const auto& text : Zelk::g_textDict->GetAll())
+            for (size_t i = 0; i < text.second.size(); ++i) {
+                uint32_t code = static_cast<uint32_t>(text.second[i]);
+                if (code != '\n' && !font->m_glyphs.count(code)) missing.insert(code);
+            }
+        for (uint32_t code : missing) {
+            char hex[16];
+            snprintf(hex, sizeof hex, "U+%04X", code);
+            Problem("font " + name + " has no glyph for " + hex + ", which the texts use");
+        }
+    }
+
+    void CheckGlyph(const std::string& name, const std::string& hex)
+    {
+        SmartPtr<Zelk::FontEx> font = Zelk::AssetDict::Get<Zelk::FontEx>(name.c_str());
+        uint32_t code = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+        if (!font || !font->m_glyphs.count(code)) Problem("font " + name + " has no glyph for U+" + hex);
+    }
+
+    void LoadLibrary(const std::string& path)
+    {
+        SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(path.c_str()));
+        if (!xml) {
+            Problem("sound library " + path + " does not load");
+            return;
+        }
+        for (Zelk::XmlIterator group(Zelk::XmlIterator::Root(xml.Get()), "group"); group.IsValid(); group.Next()) {
+            std::map<std::string, std::string>& sounds = m_sounds[group.GetAttribute("name") ? group.GetAttribute("name") : ""];
+            sounds.clear();
+            for (Zelk::XmlIterator sound(group, "sound"); sound.IsValid(); sound.Next()) {
+                const char* id = sound.GetAttribute("name");
+                const char* file = sound.GetAttribute("file");
+                if (!id || !file) Problem("sound library " + path + ": a sound lacks its name or file");
+                else sounds[id] = file;
+            }
+        }
+    }
+
+    void CheckSound(const std::string& id, const std::set<std::string>& groups)
+    {
+        for (const std::string& group : groups)
+            if (m_sounds[group].count(id)) return;
+        Problem("sound " + id + " is in none of the listed groups");
+    }
+
+    // Every sound of the group decodes the way the game loads it.
+    void CheckGroupFiles(const std::string& group)
+    {
+        for (const auto& sound : m_sounds[group]) {
+            std::string file = sound.second, mode;
+            size_t at = file.rfind('@');
+            if (at != std::string::npos) {
+                mode = file.substr(at + 1);
+                file.resize(at);
+            }
+            SmartPtr<Zelk::AudioSource> source(mode == "cache" ? Zelk::AudioSource::LoadCachedOgg(file.c_str())
+                                                               : Zelk::AudioSource::Load(file.c_str(), mode == "buffer"));
+            if (!source) Problem("sound " + sound.first + " (" + sound.second + ") does not decode");
+        }
+    }
+
+    void CheckRegistry(const std::string& file, const std::string& key, const std::string& type)
+    {
+        SmartPtr<Zelk::Registry> registry(new Zelk::Registry);
+        if (!registry->Load(file.c_str(), false)) {
+            Problem("registry file " + file + " does not load");
+            return;
+        }
+        bool b;
+        int32_t i;
+        float f;
+        const char* s;
+        bool found = type == "bool"    ? registry->GetBool(key.c_str(), &b)
+                   : type == "int"     ? registry->GetInt(key.c_str(), &i)
+                   : type == "float"   ? registry->GetFloat(key.c_str(), &f)
+                   : type == "string" ? registry->GetString(key.c_str(), &s)
+                                       : false;
+        if (!found) Problem("registry file " + file + " sets no " + type + " key " + key);
+    }
+
+    void RunScript(const std::string& path)
+    {
+        SmartPtr<Zelk::File> file(Zelk::Vfs::Open(path.c_str()));
+        if (!file) {
+            Problem("script " + path + " is missing");
+            return;
+        }
+        m_lua = new Zelk::Lua;
+        m_lua->OpenLib(Zelk::Lua::LIB_BASE | Zelk::Lua::LIB_TABLE | Zelk::Lua::LIB_STRING | Zelk::Lua::LIB_MATH);
+        s_scriptError.clear();
+        Zelk::Lua::ErrorReporter previous = Zelk::Lua::s_errorReporter;
+        Zelk::Lua::s_errorReporter = [](const char*, const char* message) { s_scriptError = message ? message : "?"; };
+        m_lua->Run(file.Get(), path.c_str());
+        Zelk::Lua::s_errorReporter = previous;
+        if (!s_scriptError.empty()) Problem("script " + path + " fails: " + s_scriptError);
+    }
+
+    static std::string s_scriptError;
+
+    Zelk::PakMount& m_pak;
+    std::vector<std::string> m_problems;
+    Sounds m_sounds;
+    SmartPtr<Zelk::Lua> m_lua;
+};
+
+std::string Checker::s_scriptError;
+
+} // namespace
+
+std::vector<std::string> Check(Zelk::PakMount& pak, const std::string& manifest)
+{
+    return Checker(pak).Run(manifest);
+}
+
+std::vector<std::string> CheckFile(const std::string& pakPath, const std::string& manifestPath)
+{
+    std::ifstream in(manifestPath);
+    if (!in) return {"cannot read the manifest " + manifestPath};
+    std::stringstream manifest;
+    manifest << in.rdbuf();
+
+    SmartPtr<Zelk::PosixFile> file(new Zelk::PosixFile);
+    if (!file->OpenRead(pakPath.c_str())) return {"cannot read the archive " + pakPath};
+    Zelk::Vfs::Init();
+    Zelk::PakMount* pak = Zelk::Vfs::MountPak(file.Get(), "", 0);
+    Zelk::g_assetDict = new Zelk::AssetDict;
+    Zelk::g_textDict = new Zelk::TextDict(0);
+    std::vector<std::string> problems;
+    if (pak->GetEntryCount() == 0) problems.push_back(pakPath + " is not a readable archive");
+    else problems = Check(*pak, manifest.str());
+    Zelk::g_assetDict = nullptr;
+    Zelk::g_textDict = nullptr;
+    Zelk::Vfs::Shutdown();
+    return problems;
+}
+
+} // namespace ContentCheck

@@ -1,0 +1,42 @@
+#pragma once
+// Checks a resource archive against the names the game asks for. The list
+// of names is kept with the content (content/manifest.txt), one a line:
+//
+//   locale   PATH            the locale file the texts come from
+//   text     ID              a text id that must be in it
+//   atlas    NAME            an atlas to register (all its images must load)
+//   image    NAME            an image asset name that must resolve
+//   font     NAME            a font asset name that must load, with a glyph
+//                            for every character of the locale's texts
+//   glyph    NAME CODE       a character (hexadecimal) the font must have
+//   library  PATH            the sound library
+//   group    NAME            a group that must be in it
+//   sound    ID              a sound id that must be in one of the listed groups
+//   registry PATH KEY TYPE   a registry file and a key it must set (bool,
+//                            int, float or string)
+//   script   PATH            a script to run
+//   function NAME            a function the script must define
+//
+// Whatever the manifest says, every XML file of the archive must parse with
+// the engine's reader, every sound of the library's listed groups must
+// decode, and no entry may lie under "save/" (it would stand in for a saved
+// file). Names are resolved through the engine itself, with the archive
+// mounted at the root of its file system.
+#include <string>
+#include <vector>
+
+namespace Zelk {
+class PakMount;
+}
+
+namespace ContentCheck {
+
+// The problems found, one message each; empty when the archive passes. The
+// caller has mounted the archive and set up the asset and text dictionaries.
+std::vector<std::string> Check(Zelk::PakMount& pak, const std::string& manifest);
+
+// Mounts the archive file at a native path on a fresh file system and
+// checks it; a manifest that cannot be read is a problem too.
+std::vector<std::string> CheckFile(const std::string& pakPath, const std::string& manifestPath);
+
+} // namespace ContentCheck

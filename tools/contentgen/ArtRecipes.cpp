@@ -1,0 +1,167 @@
+// Placeholder art drawn by code from content/recipes/art.txt:
+//
+//   target  shape  width height colour  id  [shape arguments]
+//
+// target "-" writes the picture as a PNG file at id; any other target is the
+// base name of an atlas that receives it as sub-image id. Shapes:
+//   button   a raised rounded button      pushed  the same button pressed
+//   corner   the top-left corner of a framed panel (drawn turned for the others)
+//   panel    a framed parchment panel
+//   logo     the title card; arguments: font file, title words
+#include <cstdlib>
+#include <map>
+
+#include "AtlasPacker.h"
+#include "Canvas.h"
+#include "ContentBuilder.h"
+#include "ImageGen.h"
+#include "TextMask.h"
+
+namespace ContentGen {
+
+namespace {
+
+const Colour INK{28, 20, 14, 255};
+const Colour PARCHMENT{236, 220, 180, 255};
+
+void DrawButton(Canvas& c, Colour base, bool pushed)
+{
+    float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    float r = h * 0.3f;
+    float drop = pushed ? 1.0f : 4.0f;
+    // A dark lip under the face shows the button raised; pressed it sinks.
+    c.FillRoundRect(1, 1 + (pushed ? 2.0f : 0.0f), w - 1, h - 1, r, Shade(base, 0.35f), Shade(base, 0.3f));
+    float top = pushed ? 4.0f : 1.0f;
+    Colour light = Shade(base, pushed ? 0.9f : 1.35f), dark = Shade(base, pushed ? 0.6f : 0.8f);
+    c.FillRoundRect(1, top, w - 1, h - drop, r, pushed ? dark : light, pushed ? light : dark);
+    c.StrokeRoundRect(1, top, w - 1, h - drop, r, 2.5f, INK);
+    // A soft highlight across the upper half.
+    c.FillRoundRect(r * 0.6f, top + 4, w - r * 0.6f, top + (h - drop - top) * 0.45f, r * 0.5f,
+                    Colour{255, 255, 255, static_cast<uint8_t>(pushed ? 30 : 90)}, Colour{255, 255, 255, 0});
+}
+
+void DrawPanel(Canvas& c, Colour frame, float extendRight, float extendDown)
+{
+    float w = static_cast<float>(c.Width()) + extendRight, h = static_cast<float>(c.Height()) + extendDown;
+    float r = 18.0f;
+    c.FillRoundRect(0, 0, w, h, r, Shade(frame, 1.2f), Shade(frame, 0.7f));
+    c.StrokeRoundRect(0, 0, w, h, r, 3.0f, INK);
+    c.FillRoundRect(10, 10, w - 10, h - 10, r - 8, PARCHMENT, Shade(PARCHMENT, 0.9f));
+    c.StrokeRoundRect(10, 10, w - 10, h - 10, r - 8, 2.0f, Shade(frame, 0.5f));
+    // A stud in the corner.
+    c.FillDisc(10, 10, 6, Shade(frame, 1.5f));
+    c.FillDisc(10, 10, 3, INK);
+}
+
+bool DrawLogo(Canvas& c, Colour gold, const Settings& settings, const RecipeLine& line, std::string& error)
+{
+    float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    c.FillRoundRect(0, 0, w, h, 24, Colour{46, 34, 64, 255}, Colour{18, 14, 28, 255});
+    c.StrokeRoundRect(4, 4, w - 4, h - 4, 20, 3, gold);
+    std::string title;
+    for (size_t i = 7; i < line.fields.size(); ++i) title += (i > 7 ? " " : "") + line.fields[i];
+    Mask text;
+    if (!RenderText(settings.fontDir + "/" + line.fields[6], static_cast<int>(h * 0.42f), title, text)) {
+        error = "cannot render the title " + title;
+        return false;
+    }
+    int x = (c.Width() - text.width) / 2, y = (c.Height() - text.height) / 2 - c.Height() / 12;
+    Mask outline = Dilate(text, 3);
+    c.DrawMask(outline.coverage, outline.width, outline.height, x - 3, y - 1, INK);
+    c.DrawMask(text.coverage, text.width, text.height, x, y, Shade(gold, 0.8f));
+    c.DrawMask(text.coverage, text.width, text.height / 2, x, y, Shade(gold, 1.3f));
+    // A blade under the title: a line with a diamond at each end.
+    float ly = y + text.height + h * 0.06f;
+    c.FillRoundRect(w * 0.22f, ly - 2, w * 0.78f, ly + 2, 2, gold, Shade(gold, 0.7f));
+    for (float cx : {w * 0.22f, w * 0.78f}) c.FillDisc(cx, ly, 6, gold);
+    return true;
+}
+
+} // namespace
+
+bool AddAtlas(Files& files, const std::string& base, const std::vector<Picture>& pictures, bool grey,
+              std::string& error)
+{
+    std::vector<AtlasPack::Image> images;
+    for (const Picture& p : pictures) images.push_back(AtlasPack::Image{p.id, p.width, p.height, p.rgba});
+    AtlasPack::Options options;
+    options.padding = 1;
+    AtlasPack::Atlas atlas;
+    if (!AtlasPack::Pack(images, options, atlas, error)) {
+        error = base + ": " + error;
+        return false;
+    }
+    Bytes png;
+    if (grey) {
+        std::vector<ImageGen::Rgba> pixels;
+        for (size_t i = 3; i < atlas.rgba.size(); i += 4) pixels.push_back(ImageGen::Rgba{atlas.rgba[i], 0, 0, 255});
+        ImageGen::PngOptions pngOptions;
+        pngOptions.colorType = 0;
+        png = ImageGen::MakePng(atlas.width, atlas.height, pixels, pngOptions);
+    } else if (!AtlasPack::EncodePng(atlas.width, atlas.height, atlas.rgba, png)) {
+        png.clear();
+    }
+    if (png.empty()) {
+        error = "cannot encode " + base + ".png";
+        return false;
+    }
+    std::string xml = AtlasPack::MakeXml(atlas);
+    return AddFile(files, base + ".png", std::move(png), error) &&
+           AddFile(files, base + ".xml", Bytes(xml.begin(), xml.end()), error);
+}
+
+bool BuildArt(const Settings& settings, Files& files, std::string& error)
+{
+    const std::string recipe = settings.sourceDir + "/recipes/art.txt";
+    std::vector<RecipeLine> lines;
+    if (!ReadRecipe(recipe, lines)) {
+        error = "cannot read " + recipe;
+        return false;
+    }
+    std::map<std::string, std::vector<Picture>> atlases;
+    for (const RecipeLine& line : lines) {
+        const std::vector<std::string>& f = line.fields;
+        std::string where = recipe + ":" + std::to_string(line.number) + ": ";
+        Colour colour;
+        int w = f.size() > 3 ? std::atoi(f[2].c_str()) : 0, h = f.size() > 3 ? std::atoi(f[3].c_str()) : 0;
+        if (f.size() < 6 || w <= 0 || h <= 0 || w > 2048 || h > 2048 || !ParseColour(f[4], colour)) {
+            error = where + "expected: target shape width height colour id";
+            return false;
+        }
+        Canvas canvas(w, h);
+        const std::string& shape = f[1];
+        if (shape == "button" || shape == "pushed") {
+            DrawButton(canvas, colour, shape == "pushed");
+        } else if (shape == "corner") {
+            DrawPanel(canvas, colour, 64.0f, 64.0f);
+        } else if (shape == "panel") {
+            DrawPanel(canvas, colour, 0.0f, 0.0f);
+        } else if (shape == "logo") {
+            if (f.size() < 8) {
+                error = where + "a logo needs a font file and a title";
+                return false;
+            }
+            if (!DrawLogo(canvas, colour, settings, line, error)) {
+                error = where + error;
+                return false;
+            }
+        } else {
+            error = where + "unknown shape " + shape;
+            return false;
+        }
+        Picture picture{f[5], w, h, canvas.Pixels()};
+        if (f[0] != "-") {
+            atlases[f[0]].push_back(std::move(picture));
+            continue;
+        }
+        std::vector<ImageGen::Rgba> pixels;
+        for (size_t i = 0; i < picture.rgba.size(); i += 4)
+            pixels.push_back(ImageGen::Rgba{picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2], picture.rgba[i + 3]});
+        if (!AddFile(files, picture.id, ImageGen::MakePng(w, h, pixels, ImageGen::PngOptions()), error)) return false;
+    }
+    for (const auto& atlas : atlases)
+        if (!AddAtlas(files, atlas.first, atlas.second, false, error)) return false;
+    return true;
+}
+
+} // namespace ContentGen
