@@ -313,10 +313,18 @@ FrameStyleImages MakeFrameStyle(int cornerSize, int thickness, int length, Rgba 
         for (int x = 0; x < length; ++x) horizontal.push_back(edge(y, x));
     for (int y = 0; y < length; ++y)
         for (int x = 0; x < thickness; ++x) vertical.push_back(edge(x, y));
+    auto upsideDown = [](const std::vector<Rgba>& pixels, int width) {
+        std::vector<Rgba> flipped;
+        for (size_t row = pixels.size() / width; row-- > 0;)
+            flipped.insert(flipped.end(), pixels.begin() + row * width, pixels.begin() + (row + 1) * width);
+        return flipped;
+    };
     FrameStyleImages images;
     images.corner = MakePng(cornerSize, cornerSize, corner, PngOptions());
     images.horizontal = MakePng(length, thickness, horizontal, PngOptions());
     images.vertical = MakePng(thickness, length, vertical, PngOptions());
+    images.bottomCorner = MakePng(cornerSize, cornerSize, upsideDown(corner, cornerSize), PngOptions());
+    images.bottomHorizontal = MakePng(length, thickness, upsideDown(horizontal, length), PngOptions());
     return images;
 }
 

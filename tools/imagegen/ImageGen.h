@@ -72,11 +72,15 @@ std::string MakeJpga(const std::string& colorPath, const std::string& alphaPath,
 // colour, so a mirrored draw shows; the rest is transparent. The horizontal
 // edge is length x thickness and the vertical edge thickness x length, in the
 // line colour with an accent line along their outer side (top row, left
-// column) and an accent pixel at their start, so every tile shows.
+// column) and an accent pixel at their start, so every tile shows. The
+// bottom corner and bottom edge are the corner and the horizontal edge
+// upside down, for styles whose bottom images are their own.
 struct FrameStyleImages {
     Bytes corner;
     Bytes horizontal;
     Bytes vertical;
+    Bytes bottomCorner;
+    Bytes bottomHorizontal;
 };
 FrameStyleImages MakeFrameStyle(int cornerSize, int thickness, int length, Rgba line, Rgba accent);
 

@@ -1,6 +1,7 @@
 // imagegen <folder>: writes one small sample of every image container the
 // engine reads, for trying the loaders, and the images of a frame border
-// style (frame_corner.png, frame_horizontal.png, frame_vertical.png).
+// style (frame_corner.png, frame_horizontal.png, frame_vertical.png and the
+// bottom ones, frame_bottom_corner.png and frame_bottom_horizontal.png).
 // imagegen --fuzz-seeds <folder>: the same samples as seed corpora of the two
 // image fuzz targets, in <folder>/files and <folder>/headers, each file led by
 // the byte that makes the target pick its loader.
@@ -113,7 +114,9 @@ int main(int argc, char** argv)
            && Write("image.pvr+", MakePvrPlus(0x09, MakePvrV2(8, 8, 0x19, 4, true, 0, pvrtc),
                                                     MakePvrV3(8, 8, 6, 1, Bytes(), etc)))
            && (s_seeds || (Write("frame_corner.png", frame.corner) && Write("frame_horizontal.png", frame.horizontal)
-                           && Write("frame_vertical.png", frame.vertical)));
+                           && Write("frame_vertical.png", frame.vertical)
+                           && Write("frame_bottom_corner.png", frame.bottomCorner)
+                           && Write("frame_bottom_horizontal.png", frame.bottomHorizontal)));
     if (!ok) {
         fprintf(stderr, "imagegen: cannot write to %s\n", s_dir.c_str());
         return 1;

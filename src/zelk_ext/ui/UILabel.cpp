@@ -87,7 +87,11 @@ void UILabel::Layout()
     delete[] run;
     const int32_t height = m_font->GetHeight();
 
-    m_screenText = new Zelk::ScreenText(m_format, m_text, Zelk::ScreenText::Box{ width, height });
+    // A line takes the glyph height plus the font's leading offset; a box only
+    // the glyph height high would drop the line of a font with a positive
+    // leading and show nothing. The label's own size stays one glyph high.
+    const int32_t lineHeight = height + (m_font->m_leadingOffset > 0 ? m_font->m_leadingOffset : 0);
+    m_screenText = new Zelk::ScreenText(m_format, m_text, Zelk::ScreenText::Box{ width, lineHeight });
     SetSize(UISize(static_cast<int32_t>(static_cast<float>(width) * m_scale),
                    static_cast<int32_t>(static_cast<float>(height) * m_scale)));
 }

@@ -125,6 +125,18 @@ TEST_F(UILabelTest, LoadFontDerivesTheImageName)
     }
 }
 
+TEST_F(UILabelTest, FontWithLeadingStillDrawsItsLine)
+{
+    UITest::FontFixture::WriteBoxFont("fonts/leading", 2);
+    UILabel label(UIPoint(0, 0), "fonts/leading.xml", Zelk::Color());
+    label.SetText(U"AB\nAB");
+    EXPECT_EQ(UISize(41, BOX_HEIGHT), label.GetSize());
+    // The first line only: the label is one line high.
+    std::vector<Quad> quads = Draw(label);
+    ASSERT_EQ(2u, quads.size());
+    EXPECT_EQ("0,0 20x17", Box(quads[0]));
+}
+
 TEST_F(UILabelTest, FontThatDoesNotLoadGivesAnEmptyLabel)
 {
     TestSupport::WriteFileText("app/native/fonts/noimage.xml",
