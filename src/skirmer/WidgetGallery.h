@@ -6,7 +6,13 @@
 //
 // The root is a panel at the top right of the shapes the stand-in draws,
 // holding a vertical list of two swatches ("swatch-red" above
-// "swatch-green", each 64 x 32, 8 pixels apart). Later widgets join the root.
+// "swatch-green", each 64 x 32, 8 pixels apart) and, 80 pixels right of the
+// root, a card: a bordered frame of 160 x 96 with a title label and a text
+// button ("button-press", 72 x 20 at (44, 64) in the card). The card's font
+// and border images are made by the build and compiled into the program;
+// they load through the file system under "gallery/".
+//
+// Without an asset dictionary the gallery creates one.
 #include <memory>
 
 #include "zelk_ext/ui/UIPanel.h"
@@ -30,6 +36,9 @@ public:
     void TouchMove(int x, int y, int id);
 
     ZelkExt::UIPanel& Root() { return *m_root; }
+
+    // The font the gallery's text uses.
+    static const char* const FONT;
 
     // Registers a tracing callback named name for every event of widget.
     static void Trace(ZelkExt::UIComponent& widget, const char* name);

@@ -198,7 +198,7 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
         << Dump();
     Lines ui;
     for (const std::string& line : m_trace)
-        if (StartsWith(line, "ui ")) ui.push_back(line);
+        if (StartsWith(line, "ui swatch-")) ui.push_back(line);
     EXPECT_EQ(ui, (Lines{"ui swatch-red down-inside", "ui swatch-green down-outside", "ui swatch-red drag-exit",
                          "ui swatch-green drag-enter", "ui swatch-red release-outside", "ui swatch-green up-inside",
                          "ui swatch-red down-outside", "ui swatch-green down-inside", "ui swatch-red up-outside",
@@ -207,6 +207,20 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
     int release = Find(m_trace, "event screen release");
     ASSERT_GE(release, 0);
     EXPECT_EQ(m_trace[release + 1], "ui swatch-red release-outside") << "delivered as the event is handled";
+}
+
+// The gallery's card at (336, 16): its text button is 72 x 20 at (380, 80).
+// A tap on it clicks; a tap beside it reaches it as a touch outside.
+TEST_F(TarnwickRun, ScriptedTapClicksTheGalleryButton)
+{
+    ASSERT_EQ(Run("100 touch 400 90 0\n100 release 400 90 0\n200 touch 470 90 0\n200 release 470 90 0\n300 exit\n"), 0)
+        << Dump();
+    Lines ui;
+    for (const std::string& line : m_trace)
+        if (StartsWith(line, "ui button-")) ui.push_back(line);
+    EXPECT_EQ(ui, (Lines{"ui button-press down-inside", "ui button-press click", "ui button-press down-outside",
+                         "ui button-press up-outside"}))
+        << Dump();
 }
 
 TEST_F(TarnwickRun, MovieEndsByItself)
