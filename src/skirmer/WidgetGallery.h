@@ -7,10 +7,10 @@
 // The root is a panel at the top right of the shapes the stand-in draws,
 // holding a vertical list of two swatches ("swatch-red" above
 // "swatch-green", each 64 x 32, 8 pixels apart) and, 80 pixels right of the
-// root, a card: a bordered frame of 160 x 96 with a title label and a text
-// button ("button-press", 72 x 20 at (44, 64) in the card). The card's font
-// and border images are made by the build and compiled into the program;
-// they load through the file system under "gallery/".
+// root, a card: a frame of 160 x 96 with a title label and a text button
+// ("button-press", 72 x 20 at (44, 64) in the card). The card's font is made
+// by the build and compiled into the program; it loads through the file
+// system under "gallery/".
 //
 // Without an asset dictionary the gallery creates one.
 #include <memory>

@@ -5,10 +5,8 @@
 
 namespace ZelkExt {
 
-const UISize UIImage::UNSIZED(-1, -1);
-
 UIImage::UIImage(const UIPoint& position)
-    : UIComponent(position, UNSIZED), m_sourceWidth(0), m_sourceHeight(0), m_flip(0),
+    : UIComponent(position, Unsized()), m_sourceWidth(0), m_sourceHeight(0), m_flip(0),
       m_tint(255, 255, 255, 255)
 {
 }
@@ -27,7 +25,7 @@ void UIImage::SetImage(const Zelk::SmartPtr<Zelk::Surface>& image)
     }
     m_sourceWidth = m_image->GetWidth();
     m_sourceHeight = m_image->GetHeight();
-    if (GetSize() == UNSIZED) SetSize(UISize(m_sourceWidth, m_sourceHeight));
+    if (GetSize() == Unsized()) SetSize(UISize(m_sourceWidth, m_sourceHeight));
 }
 
 void UIImage::SetImage(const char* name)

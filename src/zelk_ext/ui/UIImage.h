@@ -39,8 +39,8 @@ public:
     int32_t GetSourceWidth() const { return m_sourceWidth; }
     int32_t GetSourceHeight() const { return m_sourceHeight; }
 
-    // A widget size of exactly this means "take the first image's size".
-    static const UISize UNSIZED;
+    // A widget size of exactly (-1, -1) means "take the first image's size".
+    static UISize Unsized() { return UISize(-1, -1); }
 
 protected:
     // Both source sides above 0, so a scale can be computed.

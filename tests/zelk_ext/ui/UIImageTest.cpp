@@ -40,7 +40,7 @@ protected:
 TEST_F(UIImageTest, FirstImageSizesTheWidgetLaterImagesStretch)
 {
     UIImage image(UIPoint(10, 20));
-    EXPECT_EQ(UIImage::UNSIZED, image.GetSize());
+    EXPECT_EQ(UIImage::Unsized(), image.GetSize());
     SmartPtr<Zelk::Surface> wide = MakeSurface(64, 32);
     image.SetImage(wide);
     EXPECT_EQ(UISize(64, 32), image.GetSize());
