@@ -6,10 +6,15 @@
 //
 // The root is a panel at the top right of the shapes the stand-in draws,
 // at (256, 16), holding a vertical list of two swatches ("swatch-red" above
-// "swatch-green", each 64 x 32, 8 pixels apart) and, 80 pixels to the right,
-// a "scroller" 96 x 72 whose content is a list of five panels "row-0" to
-// "row-4", 80 x 24 each and 8 apart, so it scrolls 80 pixels up. Later
-// widgets join the root.
+// "swatch-green", each 64 x 32, 8 pixels apart); 80 pixels to the right, a
+// "scroller" 96 x 72 whose content is a list of five panels "row-0" to
+// "row-4", 80 x 24 each and 8 apart, so it scrolls 80 pixels up; and 88
+// pixels below the root's top, a card: a frame of 160 x 96 with a title
+// label and a text button ("button-press", 72 x 20 at (44, 64) in the card).
+// The card's font is made by the build and compiled into the program; it
+// loads through the file system under "gallery/".
+//
+// Without an asset dictionary the gallery creates one.
 #include <memory>
 
 #include "zelk_ext/ui/UIPanel.h"
@@ -33,6 +38,9 @@ public:
     void TouchMove(int x, int y, int id);
 
     ZelkExt::UIPanel& Root() { return *m_root; }
+
+    // The font the gallery's text uses.
+    static const char* const FONT;
 
     // Registers a tracing callback named name for every event of widget.
     static void Trace(ZelkExt::UIComponent& widget, const char* name);

@@ -248,9 +248,9 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
 // (256, 56), 64 x 32 each; every delivered event is a "ui" trace line.
 TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 {
-    ASSERT_EQ(Run("100 touch 270 30 0\n100 move 280 70 0\n100 release 280 70 0\n"
-                  "200 touch 320 88 4\n200 release 320 88 4\n"
-                  "300 touch 270 30 12\n300 exit\n"),
+    ASSERT_EQ(Run("frame 1 touch 270 30 0\nframe 1 move 280 70 0\nframe 1 release 280 70 0\n"
+                  "frame 2 touch 320 88 4\nframe 2 release 320 88 4\n"
+                  "frame 3 touch 270 30 12\nframe 3 exit\n"),
               0)
         << Dump();
     Lines ui;
@@ -271,11 +271,11 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 // range of 80 pixels, cancelling the press on row-2 (the drag's outcome does
 // not depend on frame times: the release only glides further into the end).
 // A tap at y 44 lands on row-3 once the rows are within 12 pixels of the
-// end, which takes at most three frames; the tap waits far longer.
+// end, which takes at most three frames; the tap waits ten.
 TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 {
-    ASSERT_EQ(Run("100 touch 380 84 0\n150 move 380 80 0\n200 move 380 40 0\n250 move 380 4 0\n"
-                  "300 release 380 4 0\n1900 touch 380 44 1\n1950 release 380 44 1\n2000 exit\n"),
+    ASSERT_EQ(Run("frame 1 touch 380 84 0\nframe 2 move 380 80 0\nframe 3 move 380 40 0\nframe 4 move 380 4 0\n"
+                  "frame 5 release 380 4 0\nframe 15 touch 380 44 1\nframe 16 release 380 44 1\nframe 17 exit\n"),
               0)
         << Dump();
     Lines rows, scroller;
@@ -298,6 +298,21 @@ TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
         << Dump();
     EXPECT_EQ(scroller, (Lines{"down-inside", "drag-inside", "drag-inside", "drag-exit", "release-outside",
                                "down-inside", "click"}))
+        << Dump();
+}
+
+// The gallery's card at (256, 104): its text button is 72 x 20 at (300, 168).
+// A tap on it clicks; a tap beside it reaches it as a touch outside.
+TEST_F(TarnwickRun, ScriptedTapClicksTheGalleryButton)
+{
+    ASSERT_EQ(Run("frame 1 touch 320 178 0\nframe 1 release 320 178 0\nframe 2 touch 390 178 0\n"
+                  "frame 2 release 390 178 0\nframe 3 exit\n"), 0)
+        << Dump();
+    Lines ui;
+    for (const std::string& line : m_trace)
+        if (StartsWith(line, "ui button-")) ui.push_back(line);
+    EXPECT_EQ(ui, (Lines{"ui button-press down-inside", "ui button-press click", "ui button-press down-outside",
+                         "ui button-press up-outside"}))
         << Dump();
 }
 

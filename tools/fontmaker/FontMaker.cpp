@@ -71,6 +71,30 @@ Font MakeBuiltin(int scale, int leadingOffset)
     return font;
 }
 
+Font MakeBoxes(const std::vector<BoxGlyph>& glyphs, int height, const std::vector<KerningPair>& kerning,
+               int leadingOffset, int defaultKerning)
+{
+    Font font;
+    font.leadingOffset = leadingOffset;
+    font.defaultKerning = defaultKerning;
+    font.kerning = kerning;
+    height = std::max(1, height);
+    int x = 0;
+    for (const BoxGlyph& g : glyphs) {
+        int width = std::max(0, g.width);
+        font.glyphs.push_back(Glyph{g.code, x, 0, width, height});
+        x += width;
+    }
+    font.pageWidth = std::max(1, x);
+    font.pageHeight = height;
+    font.coverage.assign(static_cast<size_t>(font.pageWidth) * font.pageHeight, 0);
+    for (const Glyph& g : font.glyphs)
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col + 1 < g.width; ++col)
+                font.coverage[static_cast<size_t>(row) * font.pageWidth + g.x + col] = 255;
+    return font;
+}
+
 std::string DescriptionXml(const Font& font)
 {
     std::string xml = "<font leadingOffset=\"" + std::to_string(font.leadingOffset) + "\">\n  <characters>\n";

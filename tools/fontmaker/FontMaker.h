@@ -36,6 +36,16 @@ struct Font {
 // spacing after every glyph, and a few kerning pairs ("LT", "TA", "AV" ...).
 Font MakeBuiltin(int scale, int leadingOffset);
 
+// A font of solid boxes with chosen widths, for tests that measure text:
+// each code's cell is width x height, filled except its last column (so
+// neighbours stay apart); the kerning pairs are taken as given.
+struct BoxGlyph {
+    uint32_t code;
+    int width;
+};
+Font MakeBoxes(const std::vector<BoxGlyph>& glyphs, int height, const std::vector<KerningPair>& kerning,
+               int leadingOffset = 0, int defaultKerning = 0);
+
 // Glyphs of codes first..last (plus U+FFFD when the face has it) rendered at
 // pixelSize from a font file; kerning from the face's kerning table. False
 // when FreeType is not built in or the file does not load.

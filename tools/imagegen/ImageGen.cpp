@@ -295,4 +295,37 @@ std::string MakeJpga(const std::string& colorPath, const std::string& alphaPath,
     return "JPGA 1" + std::string(end) + colorPath + end + alphaPath + end;
 }
 
+FrameStyleImages MakeFrameStyle(int cornerSize, int thickness, int length, Rgba line, Rgba accent)
+{
+    const Rgba clear = { 0, 0, 0, 0 };
+    cornerSize = cornerSize < 1 ? 1 : cornerSize;
+    thickness = thickness < 1 ? 1 : thickness > cornerSize ? cornerSize : thickness;
+    length = length < 1 ? 1 : length;
+    std::vector<Rgba> corner;
+    for (int y = 0; y < cornerSize; ++y)
+        for (int x = 0; x < cornerSize; ++x)
+            corner.push_back(x < thickness && y < thickness ? accent : x < thickness || y < thickness ? line : clear);
+    // Across the edge (a), along it (b): the outer side and the first pixel
+    // carry the accent.
+    auto edge = [&](int a, int b) { return a == 0 || (b == 0 && a == thickness - 1) ? accent : line; };
+    std::vector<Rgba> horizontal, vertical;
+    for (int y = 0; y < thickness; ++y)
+        for (int x = 0; x < length; ++x) horizontal.push_back(edge(y, x));
+    for (int y = 0; y < length; ++y)
+        for (int x = 0; x < thickness; ++x) vertical.push_back(edge(x, y));
+    auto upsideDown = [](const std::vector<Rgba>& pixels, int width) {
+        std::vector<Rgba> flipped;
+        for (size_t row = pixels.size() / width; row-- > 0;)
+            flipped.insert(flipped.end(), pixels.begin() + row * width, pixels.begin() + (row + 1) * width);
+        return flipped;
+    };
+    FrameStyleImages images;
+    images.corner = MakePng(cornerSize, cornerSize, corner, PngOptions());
+    images.horizontal = MakePng(length, thickness, horizontal, PngOptions());
+    images.vertical = MakePng(thickness, length, vertical, PngOptions());
+    images.bottomCorner = MakePng(cornerSize, cornerSize, upsideDown(corner, cornerSize), PngOptions());
+    images.bottomHorizontal = MakePng(length, thickness, upsideDown(horizontal, length), PngOptions());
+    return images;
+}
+
 } // namespace ImageGen

@@ -66,6 +66,24 @@ Bytes MakePvrPlus(uint8_t flags, const Bytes& colorPart, const Bytes& alphaPart)
 Bytes MakeC565(int width, int height, const std::vector<uint16_t>& pixels);
 std::string MakeJpga(const std::string& colorPath, const std::string& alphaPath, bool crlf = false);
 
+// RGBA PNG images of a frame border style. The corner (size x size, drawn as
+// the top-left one) is an L of the line colour, thickness wide along its top
+// and left sides, whose outer tip (thickness x thickness) has the accent
+// colour, so a mirrored draw shows; the rest is transparent. The horizontal
+// edge is length x thickness and the vertical edge thickness x length, in the
+// line colour with an accent line along their outer side (top row, left
+// column) and an accent pixel at their start, so every tile shows. The
+// bottom corner and bottom edge are the corner and the horizontal edge
+// upside down, for styles whose bottom images are their own.
+struct FrameStyleImages {
+    Bytes corner;
+    Bytes horizontal;
+    Bytes vertical;
+    Bytes bottomCorner;
+    Bytes bottomHorizontal;
+};
+FrameStyleImages MakeFrameStyle(int cornerSize, int thickness, int length, Rgba line, Rgba accent);
+
 uint16_t Rgb565(int r5, int g6, int b5);
 void Append(Bytes& to, const Bytes& more);
 

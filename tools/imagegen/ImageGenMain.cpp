@@ -1,5 +1,7 @@
 // imagegen <folder>: writes one small sample of every image container the
-// engine reads, for trying the loaders.
+// engine reads, for trying the loaders, and the images of a frame border
+// style (frame_corner.png, frame_horizontal.png, frame_vertical.png and the
+// bottom ones, frame_bottom_corner.png and frame_bottom_horizontal.png).
 // imagegen --fuzz-seeds <folder>: the same samples as seed corpora of the two
 // image fuzz targets, in <folder>/files and <folder>/headers, each file led by
 // the byte that makes the target pick its loader.
@@ -100,6 +102,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 4; ++i) Append(pvrtc, PvrtcWord(0x55555555u, PvrtcOpaqueColors(31, 0, 0, 0, 0, 31, false)));
     Bytes png = MakePng(8, 8, pixels, PngOptions());
     std::string jpga = MakeJpga("colour.jpg", "alpha.jpg");
+    FrameStyleImages frame = MakeFrameStyle(6, 2, 4, Rgba{ 200, 170, 90, 255 }, Rgba{ 255, 240, 200, 255 });
     bool ok = Write("rgba.png", png) && Write("palette.png", MakePng(8, 8, pixels, palette))
            && Write("interlaced.png", MakePng(8, 8, pixels, interlaced))
            && Write("colour.jpg", MakeJpeg(8, 8, rgb, 3)) && Write("alpha.jpg", MakeJpeg(8, 8, grey, 1))
@@ -109,7 +112,11 @@ int main(int argc, char** argv)
            && Write("etc1.pvr", MakePvrV3(8, 8, 6, 1, Bytes(), etc))
            && Write("image.c565", MakeC565(2, 2, { 0xF800, 0x07E0, 0x001F, 0xFFFF }))
            && Write("image.pvr+", MakePvrPlus(0x09, MakePvrV2(8, 8, 0x19, 4, true, 0, pvrtc),
-                                                    MakePvrV3(8, 8, 6, 1, Bytes(), etc)));
+                                                    MakePvrV3(8, 8, 6, 1, Bytes(), etc)))
+           && (s_seeds || (Write("frame_corner.png", frame.corner) && Write("frame_horizontal.png", frame.horizontal)
+                           && Write("frame_vertical.png", frame.vertical)
+                           && Write("frame_bottom_corner.png", frame.bottomCorner)
+                           && Write("frame_bottom_horizontal.png", frame.bottomHorizontal)));
     if (!ok) {
         fprintf(stderr, "imagegen: cannot write to %s\n", s_dir.c_str());
         return 1;

@@ -58,7 +58,7 @@ public:
     // (count 0) or null. Never caches.
     static Surface* LoadSurface(const NarrowString& name);
     // A new font (count 0) from a font description name with optional load
-    // flags; defined with the bitmap fonts.
+    // flags; defined with the widget kit's labels (link zelk_ext to use it).
     static FontEx* LoadFont(const NarrowString& name);
 
     // Loads the atlas "path.xml@flags" and indexes its sub-images. A name

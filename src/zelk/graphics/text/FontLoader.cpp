@@ -33,6 +33,4 @@ FontEx* LoadFontEx(const NarrowString& fontAssetName)
     return new FontEx(path, FontImageName(fontAssetName));
 }
 
-FontEx* AssetDict::LoadFont(const NarrowString& name) { return LoadFontEx(name); }
-
 } // namespace Zelk

@@ -1,6 +1,7 @@
 #pragma once
 // Loading fonts by asset name. The asset dictionary's font loader
-// (AssetDict::LoadFont) forwards here; LoadFontEx can also be called directly.
+// (AssetDict::LoadFont, compiled with the widget kit's labels) forwards here;
+// LoadFontEx can also be called directly.
 #include "zelk/base/NarrowString.h"
 
 namespace Zelk {
