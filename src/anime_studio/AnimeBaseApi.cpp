@@ -1,5 +1,6 @@
 #include "anime_studio/AnimeBaseApi.h"
 
+#include "anime_studio/AtlasMgr.h"
 #include "zelk/graphics/Rect.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/graphics/triangle/TriangleEngine.h"
@@ -69,9 +70,9 @@ void AnimeBaseApi::DrawLine(Zelk::Surface* target, const AnimeBridge::Vec2& from
     target->DrawLine(from.x, from.y, to.x, to.y, color);
 }
 
-Zelk::SmartPtr<Zelk::Surface> AnimeBaseApi::GetImage(const Zelk::NarrowString& /*name*/)
+Zelk::SmartPtr<Zelk::Surface> AnimeBaseApi::GetImage(const Zelk::NarrowString& name)
 {
-    return Zelk::SmartPtr<Zelk::Surface>();
+    return AtlasMgr::GetInstance()->GetImage(name);
 }
 
 } // namespace AnimeStudio
