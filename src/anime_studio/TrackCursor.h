@@ -3,6 +3,7 @@
 // pair (current key, next key) per track; cursors only move forward, and a
 // restart resets them. The cursors point into the shared data's key arrays,
 // which never change after loading.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "AnmDescription.h"
 #include "AnmWriter.h"
 #include "anime_studio/Loader.h"
+#include "zelk/graphics/pixeldata/MemPixelData.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/vfs/CachedFile.h"
 
@@ -40,11 +41,30 @@ ImageTable::~ImageTable()
     else AnimeStudio::AnimeBridge::ResetApi();
 }
 
-Zelk::Surface* ImageTable::Add(const std::string& name)
+Zelk::Surface* ImageTable::Add(const std::string& name, int width, int height)
 {
     Zelk::SmartPtr<Zelk::Surface>& image = m_images[name];
-    if (!image) image = new Zelk::Surface();
+    if (width > 0 && height > 0) image = new Zelk::Surface(new Zelk::MemPixelData(width, height, 3));
+    else if (!image) image = new Zelk::Surface();
     return image.Get();
+}
+
+void ImageTable::Record(DrawCall::Kind kind, Zelk::Surface* image, const AnimeStudio::AnimeBridge::Vec2& position,
+                        const float matrix[4], const AnimeStudio::AnimeBridge::Vec2& pivot, const Zelk::Color& color)
+{
+    DrawCall call{kind, image, position, {matrix[0], matrix[1], matrix[2], matrix[3]}, pivot, color, {0, 0, 0, 0}};
+    m_calls.push_back(call);
+}
+
+void ImageTable::DrawRect(Zelk::Surface*, int32_t left, int32_t top, int32_t width, int32_t height,
+                          const Zelk::Color& color)
+{
+    const float none[4] = {0, 0, 0, 0};
+    Record(DrawCall::RECT, nullptr, AnimeStudio::AnimeBridge::Vec2(), none, AnimeStudio::AnimeBridge::Vec2(), color);
+    m_calls.back().rect[0] = left;
+    m_calls.back().rect[1] = top;
+    m_calls.back().rect[2] = width;
+    m_calls.back().rect[3] = height;
 }
 
 Zelk::Surface* ImageTable::Find(const std::string& name) const
