@@ -4,8 +4,8 @@ namespace AnmWrite {
 
 namespace {
 
-const char ASYMMETRIC_RIG[] = R"(# Canvas 800 x 600: one canvas unit is 300 pixels.
-canvas 800 600
+const char ASYMMETRIC_RIG[] = R"(# Canvas 200 x 150: one canvas unit is 75 pixels.
+canvas 200 150
 fps 30
 frames 30
 
@@ -24,19 +24,22 @@ layer                       # 0: the skeleton, no image of its own
     translate 15 hold -0.25 -0.2
     translate 30 linear -0.3 -0.2
   end
-  layer                     # torso follows the hip
+  layer                     # torso follows the hip; rests where the hip rests
     parent 0
     image torso.png
     origin 0.1 -0.05
+    translate 1 linear 0.5 0.25
   end
   layer                     # arm follows the arm bone
     parent 1
     image arm.png
     origin -0.02 0.03
+    translate 1 linear 0.8 0.54
   end
   layer                     # leg follows the leg bone, mirrored from frame 20
     parent 2
     image leg.png
+    translate 1 linear -0.3 -0.35
     flip 1 0
     flip 20 1
   end
@@ -46,9 +49,11 @@ layer                       # 0: the skeleton, no image of its own
     layer
       parent 2
       image hand_open.png
+      translate 1 linear 0.7 0.35
     end
     layer
       image hand_fist.png
+      translate 1 linear 0.7 0.35
     end
     show 1 0
     show 16 1
@@ -62,8 +67,8 @@ layer                       # 1: borrows the skeleton of layer 0
   layer
     parent 2
     image tail_down.png
-    translate 1 linear 0.05 0
-    translate 30 linear 0.1 0.02
+    translate 1 linear -0.45 -0.2
+    translate 30 linear -0.5 -0.15
     scale 1 1 1
     scale 30 1.5 0.75
   end
