@@ -399,3 +399,36 @@ TEST(AnimeBridge, InstallingSwitchingAndReleasingApis)
     EXPECT_EQ(AnimeBridge::GetApi(), base);
     EXPECT_FALSE(AnimeBridge::GetImage("anything"));
 }
+
+TEST(AnimationLayers, RenamedImagesMovePivotsAndDebugOutlinesFollowTheQuad)
+{
+    AnmTest::ImageTable images;
+    images.Add("body_a.png", 10, 6);
+    images.Add("body_b.png", 21, 9);
+    SmartPtr<AnimationContainer> container = Container("canvas 2 2\nlayer\n  image body_a.png\n  origin 1 1\n"
+                                                       "  translate 1 linear 3 -4\nend\n");
+    SmartPtr<Animation> a = container->CreateAnimation();
+    const Layer& layer = *a->GetLayers()[0];
+    EXPECT_EQ(layer.GetPivot(), Vec2(6, 2));
+    container->ReplaceImageSuffix("_a", "_b");
+    EXPECT_EQ(layer.GetPivot(), Vec2(6, 2)); // until the next evaluation
+    a->Update(0.0f);
+    EXPECT_EQ(layer.GetPivot(), Vec2(11, 3));
+
+    // The quad: o = (3 + 11 - 10, 3 + 4 - 4) = (4, 3); corners o + (p - pivot).
+    images.m_calls.clear();
+    AnimeStudio::Box box{0, 0, -1, -1};
+    const_cast<Layer&>(layer).DrawDebug(box, true, nullptr);
+    ASSERT_EQ(images.m_calls.size(), 5u);
+    const Vec2 corners[4] = {Vec2(-7, 0), Vec2(14, 0), Vec2(14, 9), Vec2(-7, 9)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(images.m_calls[i].kind, AnmTest::DrawCall::LINE);
+        EXPECT_EQ(images.m_calls[i].position, corners[i]);
+        EXPECT_EQ(images.m_calls[i].pivot, corners[(i + 1) % 4]);
+        EXPECT_EQ(images.m_calls[i].color, Zelk::Color(255, 0, 0, 255));
+    }
+    const AnmTest::DrawCall& rect = images.m_calls[4];
+    EXPECT_EQ(rect.kind, AnmTest::DrawCall::RECT);
+    EXPECT_EQ(rect.color, Zelk::Color(0, 255, 0, 255));
+    EXPECT_EQ(std::vector<int32_t>(rect.rect, rect.rect + 4), (std::vector<int32_t>{-7, 0, 21, 9}));
+}
