@@ -66,7 +66,7 @@ void Layer::Reset()
 
 void Layer::UpdatePivot()
 {
-    const Zelk::Surface* image = GetData()->m_image.Get();
+    Zelk::Surface* image = GetData()->m_image.Get();
     m_pivot.x = m_pivot.x + static_cast<float>(image->GetWidth() / 2);
     m_pivot.y = static_cast<float>(image->GetHeight() / 2) - m_pivot.y;
     m_cachedImage = image;
@@ -111,7 +111,7 @@ void Layer::Update(Matrix4 matrix, uint32_t flags)
     SetPositionFromMatrix(matrix);
 
     if (hasImage) {
-        if (data.m_image.Get() != m_cachedImage) {
+        if (data.m_image != m_cachedImage) {
             // The image changed (names replaced): the pivot follows its size.
             m_pivot = ToPixels(data.m_origin.x, data.m_origin.y);
             UpdatePivot();

@@ -88,7 +88,9 @@ protected:
     StepCursor<FlipKey> m_flip;
     Vec2 m_pivot;
     bool m_flipped = false;
-    const Zelk::Surface* m_cachedImage = nullptr;
+    // The image the pivot was computed for. Held, so a later image can never
+    // reuse its address and pass for it.
+    Zelk::SmartPtr<Zelk::Surface> m_cachedImage;
 };
 
 // Shows one of its members at a time, chosen by its switch keys; draws and
