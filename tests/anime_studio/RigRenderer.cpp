@@ -18,35 +18,35 @@ namespace RigRender {
 
 namespace {
 
-struct Part {
+struct ArtImage {
     const char* id;
     int width, height;
     uint8_t r, g, b;
 };
 
 // Sizes and colours of the rig's images; no two alike.
-const Part PARTS[] = {
+const ArtImage ART[] = {
     {"torso.png", 24, 16, 200, 60, 60},   {"arm.png", 20, 8, 60, 170, 60},
     {"leg.png", 10, 22, 60, 90, 210},     {"hand_open.png", 9, 9, 230, 200, 40},
     {"hand_fist.png", 7, 7, 200, 80, 220}, {"tail_down.png", 16, 6, 40, 200, 200},
     {"glow.png", 15, 15, 120, 60, 20},
 };
 
-AtlasPack::Image PartImage(const Part& part)
+AtlasPack::Image MakeImage(const ArtImage& art)
 {
     AtlasPack::Image image;
-    image.id = part.id;
-    image.width = part.width;
-    image.height = part.height;
-    image.rgba.resize(static_cast<size_t>(part.width) * part.height * 4);
-    for (int y = 0; y < part.height; ++y) {
-        for (int x = 0; x < part.width; ++x) {
-            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * part.width + x) * 4];
+    image.id = art.id;
+    image.width = art.width;
+    image.height = art.height;
+    image.rgba.resize(static_cast<size_t>(art.width) * art.height * 4);
+    for (int y = 0; y < art.height; ++y) {
+        for (int x = 0; x < art.width; ++x) {
+            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * art.width + x) * 4];
             const bool mark = x < 3 && y < 3;
             const bool top = y == 0;
-            p[0] = mark ? 255 : top ? part.r / 3 : part.r;
-            p[1] = mark ? 255 : top ? part.g / 3 : part.g;
-            p[2] = mark ? 255 : top ? part.b / 3 : part.b;
+            p[0] = mark ? 255 : top ? art.r / 3 : art.r;
+            p[1] = mark ? 255 : top ? art.g / 3 : art.g;
+            p[2] = mark ? 255 : top ? art.b / 3 : art.b;
             p[3] = 255;
         }
     }
@@ -62,7 +62,7 @@ bool WriteNative(const std::string& path, const std::vector<uint8_t>& bytes)
 bool WriteArt(std::string& error)
 {
     std::vector<AtlasPack::Image> images;
-    for (const Part& part : PARTS) images.push_back(PartImage(part));
+    for (const ArtImage& art : ART) images.push_back(MakeImage(art));
     AtlasPack::Atlas atlas;
     AtlasPack::Bytes png;
     if (!AtlasPack::Pack(images, AtlasPack::Options(), atlas, error)) return false;
