@@ -41,8 +41,10 @@ std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateX11Backend();
 
 // Chooses and opens a backend for choice (see PlatformOptions.h); null when
-// the chosen one cannot be opened.
-std::unique_ptr<Backend> OpenBackend(int choice);
+// the chosen one cannot be opened. why says why a window could not be had:
+// the reason for null, or for falling back to headless from the automatic
+// choice with DISPLAY set; empty otherwise.
+std::unique_ptr<Backend> OpenBackend(int choice, std::string& why);
 
 // The backend of the current platform state, or null before CreateContext.
 Backend* GetBackend();

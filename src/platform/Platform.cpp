@@ -1,6 +1,11 @@
 #include "platform/Platform.h"
 
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+
 #include "platform/MediaRenderer.h"
+#include "platform/PaymentService.h"
 #include "platform/PlatformState.h"
 #include "platform/WindowSystem.h"
 
@@ -9,6 +14,9 @@ namespace Platform {
 namespace {
 
 std::unique_ptr<State> s_state(new State());
+volatile std::sig_atomic_t s_endSignal = 0;
+
+extern "C" void OnEndSignal(int) { s_endSignal = 1; }
 
 // A URL we pass on: a scheme (a letter, then letters, digits, '+', '-' or
 // '.', then ':') and no control characters or spaces. This keeps anything
@@ -46,11 +54,17 @@ State& GetState() { return *s_state; }
 bool Configure(const Options& options, std::string& error)
 {
     MediaRenderer::Reset();
+    PaymentService::Reset();
     s_state.reset(new State());
     State& state = *s_state;
     state.options = options;
     if (!options.scriptPath.empty() && !state.script.Load(options.scriptPath, error)) return false;
     if (!options.tracePath.empty()) {
+        struct stat info;
+        if (stat(options.tracePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            error = "trace " + options.tracePath + " is a directory";
+            return false;
+        }
         state.traceFile.open(options.tracePath.c_str(), std::ios::out | std::ios::trunc);
         if (!state.traceFile) {
             error = "cannot write trace " + options.tracePath;
@@ -106,7 +120,15 @@ bool GetEvent(Event& event)
     // Script times count from the first poll, so start-up time does not eat
     // into them.
     if (state.scriptStartMs < 0) state.scriptStartMs = NowMs();
-    state.script.TakeDue(NowMs() - state.scriptStartMs, arrived);
+    if (s_endSignal) {
+        s_endSignal = 0;
+        Trace("signal");
+        Event exit;
+        exit.domain = DOMAIN_NAVIGATOR;
+        exit.code = NAVIGATOR_EXIT;
+        arrived.push_back(exit);
+    }
+    state.script.TakeDue(NowMs() - state.scriptStartMs, state.frames, arrived);
     if (state.backend) state.backend->Pump(arrived);
     for (const Event& e : arrived) state.queue.push_back(e);
     MediaRenderer::Tick(NowMs());
@@ -166,7 +188,7 @@ void FramePresented()
 {
     State& state = *s_state;
     ++state.frames;
-    if (state.options.frameLimit > 0 && state.frames == state.options.frameLimit) {
+    if (FrameLimit() > 0 && state.frames == FrameLimit()) {
         Trace("frame-limit");
         Event exit;
         exit.domain = DOMAIN_NAVIGATOR;
@@ -176,5 +198,28 @@ void FramePresented()
 }
 
 int FramesPresented() { return s_state->frames; }
+
+int FrameLimit()
+{
+    const State& state = *s_state;
+    if (state.options.frameLimit >= 0) return state.options.frameLimit;
+    bool headless = state.backend && std::string(state.backend->GetName()) == "headless";
+    return headless ? state.options.headlessFrameLimit : 0;
+}
+
+void Notice(const std::string& line)
+{
+    std::fprintf(stderr, "tarnwick: %s\n", line.c_str());
+    Trace("notice " + line);
+}
+
+void EndOnSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 } // namespace Platform

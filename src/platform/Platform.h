@@ -57,5 +57,16 @@ const std::vector<std::string>& TraceLines();
 // Counts presented frames; posts the navigator exit when the frame limit is reached.
 void FramePresented();
 int FramesPresented();
+// The frame limit in force: the --frames value, else the headless default
+// once the headless backend runs; 0 for none.
+int FrameLimit();
+
+// Writes "tarnwick: " and line to the standard error: what the user should
+// know about a choice the platform made or could not make.
+void Notice(const std::string& line);
+
+// From now on SIGINT and SIGTERM end the run in order: the next poll for
+// events posts a navigator exit.
+void EndOnSignals();
 
 } // namespace Platform

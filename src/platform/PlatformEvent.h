@@ -14,7 +14,7 @@ enum EventDomain {
     DOMAIN_NAVIGATOR = 1, // the system shell: exit, window state, orientation, activity
     DOMAIN_SCREEN = 2,    // touches and window notifications
     DOMAIN_RENDERER = 3,  // multimedia renderer status
-    DOMAIN_PAYMENT = 4,   // purchase results (reserved for the payment service)
+    DOMAIN_PAYMENT = 4,   // purchase answers of the payment service (PaymentService.h)
 };
 
 enum NavigatorCode {
@@ -54,9 +54,10 @@ enum RendererState {
 struct Event {
     int domain = DOMAIN_NONE;
     // Navigator: the navigator code. Screen: the screen event type.
-    // Renderer: the renderer state. Payment: the request's result code.
+    // Renderer: the renderer state. Payment: the kind of answer.
     int code = 0;
-    // Navigator: the window state or the orientation angle.
+    // Navigator: the window state or the orientation angle. Payment: the
+    // response code (0 success).
     int value = 0;
     // Screen: touch position and touch id.
     int x = 0;
@@ -66,7 +67,8 @@ struct Event {
     Window* window = nullptr;
     // Renderer and payment: the user data given when the events were requested.
     void* userData = nullptr;
-    // Payment: request id and text (reserved).
+    // Payment: the request answered, and the good bought (success) or the
+    // error text (failure).
     int64_t requestId = 0;
     std::string text;
 };

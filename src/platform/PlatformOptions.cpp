@@ -55,12 +55,14 @@ const char* Usage()
     return "usage: tarnwick [options]\n"
            "  --headless          no window, even when an X display is available\n"
            "  --x11               a window on the X display (fails without one)\n"
-           "  --frames N          exit after N frames were shown\n"
-           "  --script FILE       timed input events (see src/platform/PlatformScript.h)\n"
+           "  --frames N          exit after N frames were shown; 0: no limit (a headless\n"
+           "                      run without this option ends after 400 frames)\n"
+           "  --script FILE       timed or frame-keyed input events (see src/platform/PlatformScript.h)\n"
            "  --trace FILE        write a line for every platform call worth observing\n"
            "  --movie-ms N        how long the stand-in movie renderer plays a file\n"
            "  --fail LIST         make platform calls fail (navigator,context,window,group,invoke,gl)\n"
            "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
+           "  --store sandbox     approve every purchase, like a store's test mode\n"
            "  --help              this list\n";
 }
 
@@ -99,6 +101,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.scriptPath = value;
         } else if (!std::strcmp(arg, "--trace")) {
             options.tracePath = value;
+        } else if (!std::strcmp(arg, "--store")) {
+            if (std::strcmp(value, "sandbox") != 0) {
+                error = std::string("--store: unknown store ") + value;
+                return false;
+            }
+            options.store = STORE_SANDBOX;
         } else if (!std::strcmp(arg, "--fail")) {
             if (!ParseFailures(value, options.failures)) {
                 error = std::string("--fail: unknown call in ") + value;

@@ -4,6 +4,9 @@
 
 namespace Platform {
 
+// Frames a headless run of the program shows when --frames is not given.
+static const int DEFAULT_HEADLESS_FRAMES = 400;
+
 enum BackendChoice {
     BACKEND_AUTO = 0,     // X11 when a display can be opened, headless otherwise
     BACKEND_HEADLESS = 1,
@@ -20,15 +23,23 @@ enum Failure : unsigned {
     FAIL_GL = 1u << 5,        // creating the window's GL surface
 };
 
+// Which store answers purchase requests (PaymentService.h).
+enum StoreChoice {
+    STORE_UNAVAILABLE = 0, // every request fails: no store on this platform
+    STORE_SANDBOX = 1,     // every request is approved, like a store's test mode
+};
+
 struct Options {
     BackendChoice backend = BACKEND_AUTO;
     std::string scriptPath;  // timed input events, see PlatformScript.h
     std::string tracePath;   // a line for every platform call worth observing
     bool traceToMemory = false; // keep the trace lines for TraceLines() (tests)
-    int frameLimit = 0;      // post a navigator exit after this many presented frames; 0 none
+    int frameLimit = -1;     // post a navigator exit after this many presented frames; 0 none, -1 not given
+    int headlessFrameLimit = 0; // the limit of a headless run when frameLimit is not given; 0 none
     int movieMs = 5000;      // how long the movie renderer "plays" a file
     unsigned failures = 0;   // Failure bits
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
+    StoreChoice store = STORE_UNAVAILABLE;
     bool help = false;       // list the options and end
 };
 

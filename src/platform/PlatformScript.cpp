@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace Platform {
 
@@ -116,9 +118,20 @@ bool Script::Parse(const std::string& text, std::string& error)
         if (words.empty() || words[0][0] == '#') continue;
         std::ostringstream where;
         where << "line " << number << ": ";
+        ScriptEvent scripted;
         long long time = 0;
-        if (!ParseInt(words[0], 0, LLONG_MAX, time)) {
-            error = where.str() + "expected a time in milliseconds";
+        if (words[0] == "frame") {
+            if (words.size() < 2 || !ParseInt(words[1], 0, LLONG_MAX, time)) {
+                error = where.str() + "expected a frame count after 'frame'";
+                return false;
+            }
+            scripted.timeMs = -1;
+            scripted.frame = time;
+            words.erase(words.begin());
+        } else if (ParseInt(words[0], 0, LLONG_MAX, time)) {
+            scripted.timeMs = time;
+        } else {
+            error = where.str() + "expected a time in milliseconds or 'frame N'";
             return false;
         }
         if (words.size() < 2) {
@@ -132,8 +145,6 @@ bool Script::Parse(const std::string& text, std::string& error)
             error = where.str() + "unknown event '" + words[1] + "'";
             return false;
         }
-        ScriptEvent scripted;
-        scripted.timeMs = time;
         std::vector<std::string> args(words.begin() + 2, words.end());
         if (!parser->parse(args, scripted.event)) {
             error = where.str() + "bad arguments for '" + words[1] + "'";
@@ -141,14 +152,33 @@ bool Script::Parse(const std::string& text, std::string& error)
         }
         m_events.push_back(scripted);
     }
-    // Due order is time order; lines with equal times keep file order.
-    std::stable_sort(m_events.begin(), m_events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.timeMs < b.timeMs; });
+    // Within each run of millisecond lines, due order is time order; lines
+    // with equal times keep file order. Frame lines stay where they are.
+    for (auto run = m_events.begin(); run != m_events.end();) {
+        if (run->frame >= 0) {
+            ++run;
+            continue;
+        }
+        auto end = std::find_if(run, m_events.end(), [](const ScriptEvent& e) { return e.frame >= 0; });
+        std::stable_sort(run, end, [](const ScriptEvent& a, const ScriptEvent& b) { return a.timeMs < b.timeMs; });
+        run = end;
+    }
     return true;
 }
 
 bool Script::Load(const std::string& path, std::string& error)
 {
+    // A directory or a device would read as an empty script and end the run
+    // at once as if it had worked.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        error = "cannot read script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "script " + path + (S_ISDIR(info.st_mode) ? " is a directory" : " is not a regular file");
+        return false;
+    }
     std::ifstream file(path.c_str(), std::ios::binary);
     if (!file) {
         error = "cannot read script " + path;
@@ -163,9 +193,15 @@ bool Script::Load(const std::string& path, std::string& error)
     return true;
 }
 
-void Script::TakeDue(int64_t nowMs, std::vector<Event>& out)
+void Script::TakeDue(int64_t nowMs, int64_t frames, std::vector<Event>& out)
 {
-    while (m_next < m_events.size() && m_events[m_next].timeMs <= nowMs) out.push_back(m_events[m_next++].event);
+    while (m_next < m_events.size()) {
+        const ScriptEvent& next = m_events[m_next];
+        bool due = next.frame >= 0 ? next.frame <= frames : next.timeMs <= nowMs;
+        if (!due) return;
+        out.push_back(next.event);
+        ++m_next;
+    }
 }
 
 } // namespace Platform

@@ -76,10 +76,19 @@ Context* CreateContext()
         return nullptr;
     }
     if (!state.backend) {
-        state.backend = OpenBackend(state.options.backend);
+        std::string why;
+        state.backend = OpenBackend(state.options.backend, why);
         if (!state.backend) {
+            Notice("--x11: " + why);
             Trace("context fail no-backend");
             return nullptr;
+        }
+        // Never a silent run without the window the user expected.
+        if (!why.empty()) {
+            int limit = FrameLimit();
+            Notice(why + "; running headless " +
+                   (limit > 0 ? "for " + std::to_string(limit) + " frames" : std::string("without a frame limit")) +
+                   " (--headless chooses this, --x11 insists on a window, --frames N sets the limit)");
         }
     }
     state.contexts.push_back(std::unique_ptr<Context>(new Context()));

@@ -99,16 +99,70 @@ TEST(PlatformScript, TakesDueEventsInTimeOrderKeepingFileOrderForEqualTimes)
     std::string error;
     ASSERT_TRUE(script.Parse("20 exit\n10 active\n10 inactive\n", error));
     std::vector<Event> due;
-    script.TakeDue(9, due);
+    script.TakeDue(9, 100, due);
     EXPECT_TRUE(due.empty());
-    script.TakeDue(10, due);
+    script.TakeDue(10, 0, due);
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].code, NAVIGATOR_WINDOW_ACTIVE);
     EXPECT_EQ(due[1].code, NAVIGATOR_WINDOW_INACTIVE);
-    script.TakeDue(1000, due);
+    script.TakeDue(1000, 0, due);
     ASSERT_EQ(due.size(), 3u);
     EXPECT_EQ(due[2].code, NAVIGATOR_EXIT);
     EXPECT_TRUE(script.Finished());
+}
+
+TEST(PlatformScript, FrameLinesWaitForTheirFrameAndHoldBackTheLinesBelow)
+{
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("frame 2 orientation 90\n"
+                             "frame 2 touch 1 2 0\n"
+                             "50 release 1 2 0\n"
+                             "10 inactive\n"
+                             "frame 5 exit\n",
+                             error))
+        << error;
+    EXPECT_EQ(script.GetEvents()[0].frame, 2);
+    EXPECT_EQ(script.GetEvents()[0].timeMs, -1);
+    struct Step {
+        int64_t ms, frames;
+        std::vector<int> codes; // all events taken so far
+    } steps[] = {
+        {100000, 1, {}},
+        {0, 2, {NAVIGATOR_ORIENTATION, SCREEN_TOUCH}},
+        {20, 9, {NAVIGATOR_ORIENTATION, SCREEN_TOUCH, NAVIGATOR_WINDOW_INACTIVE}}, // the times' run is sorted
+        {50, 4, {NAVIGATOR_ORIENTATION, SCREEN_TOUCH, NAVIGATOR_WINDOW_INACTIVE, SCREEN_RELEASE}},
+        {50, 5, {NAVIGATOR_ORIENTATION, SCREEN_TOUCH, NAVIGATOR_WINDOW_INACTIVE, SCREEN_RELEASE, NAVIGATOR_EXIT}},
+    };
+    std::vector<Event> due;
+    for (const Step& step : steps) {
+        script.TakeDue(step.ms, step.frames, due);
+        std::vector<int> codes;
+        for (const Event& e : due) codes.push_back(e.code);
+        EXPECT_EQ(codes, step.codes) << step.ms << " ms, " << step.frames << " frames";
+    }
+    EXPECT_TRUE(script.Finished());
+}
+
+TEST(PlatformScript, LoadRefusesWhatIsNotARegularFile)
+{
+    TestSupport::ScopedTempDir dir;
+    ASSERT_TRUE(TestSupport::MakeDirs("sub"));
+    struct Case {
+        const char* path;
+        const char* says;
+    } cases[] = {
+        {"sub", "script sub is a directory"},
+        {".", "script . is a directory"},
+        {"/dev/null", "script /dev/null is not a regular file"},
+        {"missing.txt", "cannot read script missing.txt: No such file"},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(script.Load(c.path, error)) << c.path;
+        EXPECT_EQ(error.find(c.says), 0u) << error;
+    }
 }
 
 TEST(PlatformScript, RejectsBadLinesNamingTheLine)
@@ -118,6 +172,8 @@ TEST(PlatformScript, RejectsBadLinesNamingTheLine)
         "10 jump",           "10 exit now",      "10 touch 1 2",
         "10 touch 1 2 z",    "10 window-state huge", "10 orientation 999",
         "10 navigator",      "99999999999999999999 exit",
+        "frame exit",        "frame -1 exit",    "frame 2",
+        "frame 2 frame 3 exit",
     };
     for (const char* line : bad) {
         Script script;

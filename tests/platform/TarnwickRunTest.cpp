@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -21,38 +22,60 @@ namespace {
 
 typedef std::vector<std::string> Lines;
 
-// Runs program with args and the environment changed by display (empty:
-// no DISPLAY at all); returns its exit status, or -1000 when it did not exit
-// within the time limit (it is killed then).
-int RunProgram(const std::string& program, const Lines& args, const std::string& display)
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// How to start the program and when to stop it.
+struct Launch {
+    Lines args;
+    std::string display;   // empty: no DISPLAY at all
+    Lines env;             // added to the environment
+    std::string output;    // where stdout and stderr go (empty: inherited)
+    std::string trace;     // with stopWhen: the trace file to watch
+    // Sends SIGTERM once this holds for the trace lines written so far.
+    std::function<bool(const Lines&)> stopWhen;
+};
+
+// Runs program as launch says; returns its exit status, or -1000 when it
+// did not exit within the time limit (it is killed then).
+int RunProgram(const std::string& program, const Launch& launch)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.push_back(*e);
-    if (!display.empty()) env.push_back("DISPLAY=" + display);
+    if (!launch.display.empty()) env.push_back("DISPLAY=" + launch.display);
+    env.insert(env.end(), launch.env.begin(), launch.env.end());
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
     std::string name = program;
     argv.push_back(&name[0]);
-    Lines copy = args;
+    Lines copy = launch.args;
     for (std::string& a : copy) argv.push_back(&a[0]);
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!launch.output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, launch.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -2000;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -2000;
+    bool stopped = false;
     for (int waited = 0; waited < 120000; waited += 10) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        if (!stopped && launch.stopWhen && launch.stopWhen(TestSupport::ReadFileLines(launch.trace))) {
+            kill(pid, SIGTERM);
+            stopped = true;
+        }
         usleep(10000);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1000;
 }
-
-
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 // Index of the first line at or after from starting with prefix; -1 when none.
 int Find(const Lines& lines, const std::string& prefix, int from = 0)
 {
@@ -72,21 +95,36 @@ int CountBetween(const Lines& lines, const std::string& prefix, int from, int to
 class TarnwickRun : public ::testing::Test {
 protected:
     // Runs tarnwick headless in the temporary directory with script and the
-    // extra arguments; keeps the trace in m_trace.
-    int Run(const std::string& script, Lines extra = Lines(), const std::string& display = std::string())
+    // extra arguments, without a frame limit unless extra sets one; keeps the
+    // trace in m_trace and what it printed in m_output.
+    int Run(const std::string& script, Lines extra = Lines(), const std::string& display = std::string(),
+            std::function<bool(const Lines&)> stopWhen = nullptr)
     {
-        Lines args = {"--trace", m_dir.Path() + "/trace.txt"};
+        Launch launch;
+        launch.trace = m_dir.Path() + "/trace.txt";
+        launch.args = {"--trace", launch.trace, "--frames", "0"};
         if (!script.empty()) {
             EXPECT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/script.txt", script));
-            args.push_back("--script");
-            args.push_back(m_dir.Path() + "/script.txt");
+            launch.args.push_back("--script");
+            launch.args.push_back(m_dir.Path() + "/script.txt");
         }
-        if (display.empty()) args.push_back("--headless");
-        args.insert(args.end(), extra.begin(), extra.end());
-        int status = RunProgram(TestSupport::BinaryDir() + "/tarnwick", args, display);
+        if (display.empty()) launch.args.push_back("--headless");
+        launch.args.insert(launch.args.end(), extra.begin(), extra.end());
+        launch.display = display;
+        launch.stopWhen = stopWhen;
+        return Start(launch);
+    }
+
+    int Start(Launch& launch)
+    {
+        launch.output = m_dir.Path() + "/output.txt";
+        int status = RunProgram(TestSupport::BinaryDir() + "/tarnwick", launch);
         m_trace = TestSupport::ReadFileLines(m_dir.Path() + "/trace.txt");
+        m_output = TestSupport::ReadFileText(launch.output);
         return status;
     }
+
+    bool Printed(const std::string& text) const { return m_output.find(text) != std::string::npos; }
 
     std::string Dump() const
     {
@@ -98,6 +136,7 @@ protected:
 
     TestSupport::ScopedTempDir m_dir;
     Lines m_trace;
+    std::string m_output;
 };
 
 TEST_F(TarnwickRun, ScriptedExitEndsWithZeroAfterClosingEverything)
@@ -112,10 +151,12 @@ TEST_F(TarnwickRun, ScriptedExitEndsWithZeroAfterClosingEverything)
     EXPECT_EQ(m_trace.back(), "destroy-context");
 }
 
-TEST_F(TarnwickRun, FrameLimitEndsTheRun)
+TEST_F(TarnwickRun, FrameLimitEndsTheRunWithASummary)
 {
     ASSERT_EQ(Run("", {"--frames", "3"}), 0) << Dump();
     EXPECT_EQ(CountBetween(m_trace, "swap", 0, static_cast<int>(m_trace.size())), 3);
+    EXPECT_TRUE(Printed("tarnwick: headless run ended after 3 frames in ")) << m_output;
+    EXPECT_TRUE(Printed("s; frames were drawn off-screen; trace in " + m_dir.Path() + "/trace.txt\n")) << m_output;
 }
 
 TEST_F(TarnwickRun, PendingEventsAreHandledTogetherAndAQuitAmongThemEndsTheLoop)
@@ -139,7 +180,11 @@ TEST_F(TarnwickRun, PendingEventsAreHandledTogetherAndAQuitAmongThemEndsTheLoop)
 
 TEST_F(TarnwickRun, DeactivationStopsFramesUntilActivation)
 {
-    ASSERT_EQ(Run("100 inactive\n400 active\n800 window-state thumbnail\n1100 window-state fullscreen\n1400 exit\n"), 0)
+    // Frames stop while inactive, so the reactivations are timed; frame lines
+    // never overtake the lines above them.
+    ASSERT_EQ(Run("frame 2 inactive\n300 active\nframe 4 window-state thumbnail\n600 window-state fullscreen\n"
+                  "frame 6 exit\n"),
+              0)
         << Dump();
     int inactive = Find(m_trace, "event navigator inactive");
     int active = Find(m_trace, "event navigator active");
@@ -154,7 +199,7 @@ TEST_F(TarnwickRun, DeactivationStopsFramesUntilActivation)
 
 TEST_F(TarnwickRun, OrientationChangeRebuildsTheDisplay)
 {
-    ASSERT_EQ(Run("100 orientation-check 90\n100 orientation 90\n400 exit\n"), 0) << Dump();
+    ASSERT_EQ(Run("frame 2 orientation-check 90\nframe 2 orientation 90\nframe 4 exit\n"), 0) << Dump();
     EXPECT_GE(Find(m_trace, "orientation-check-response 90 accept"), 0);
     int change = Find(m_trace, "event navigator orientation 8 90");
     ASSERT_GE(change, 0);
@@ -169,7 +214,14 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
 {
     ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
     ASSERT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/app/native/intro.mp4", "movie"));
-    ASSERT_EQ(Run("300 touch 5 5 0\n900 release 5 5 0\n1100 exit\n", {"--movie-ms", "600000"}), 0) << Dump();
+    // The renderer reports on its own clock; the run ends once it has been
+    // stopped and a frame has followed the release, however long that takes.
+    auto done = [](const Lines& trace) {
+        int release = Find(trace, "event screen release");
+        return Find(trace, "renderer stop-events") >= 0 && release >= 0 && Find(trace, "swap", release) >= 0;
+    };
+    ASSERT_EQ(Run("frame 3 touch 5 5 0\nframe 6 release 5 5 0\n", {"--movie-ms", "600000"}, std::string(), done), 0)
+        << Dump();
     int play = Find(m_trace, "renderer play");
     ASSERT_GE(play, 0) << Dump();
     EXPECT_GE(Find(m_trace, "window-property 54 1 child", play), 0) << "the video window is raised";
@@ -179,7 +231,7 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
     ASSERT_GT(touch, play);
     int stop = Find(m_trace, "renderer stop-events", touch);
     EXPECT_GT(stop, touch);
-    EXPECT_LT(stop, release) << "stopped with the renderer's next event";
+    EXPECT_EQ(stop, Find(m_trace, "event renderer", touch) + 1) << "stopped with the renderer's next event";
     EXPECT_EQ(Find(m_trace, "renderer stop-events"), stop) << "not stopped before the touch";
     // The stand-in application clears to blue while a touch is held.
     EXPECT_GE(Find(m_trace, "swap", touch), 0);
@@ -187,14 +239,75 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
     EXPECT_TRUE(m_trace[Find(m_trace, "swap", release)].find("000000ff") != std::string::npos);
 }
 
+// The stand-in's widget gallery: two swatches stacked at (256, 16) and
+// (256, 56), 64 x 32 each; every delivered event is a "ui" trace line.
+TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
+{
+    ASSERT_EQ(Run("100 touch 270 30 0\n100 move 280 70 0\n100 release 280 70 0\n"
+                  "200 touch 320 88 4\n200 release 320 88 4\n"
+                  "300 touch 270 30 12\n300 exit\n"),
+              0)
+        << Dump();
+    Lines ui;
+    for (const std::string& line : m_trace)
+        if (StartsWith(line, "ui swatch-")) ui.push_back(line);
+    EXPECT_EQ(ui, (Lines{"ui swatch-red down-inside", "ui swatch-green down-outside", "ui swatch-red drag-exit",
+                         "ui swatch-green drag-enter", "ui swatch-red release-outside", "ui swatch-green up-inside",
+                         "ui swatch-red down-outside", "ui swatch-green down-inside", "ui swatch-red up-outside",
+                         "ui swatch-green click"}))
+        << Dump();
+    int release = Find(m_trace, "event screen release");
+    ASSERT_GE(release, 0);
+    EXPECT_EQ(m_trace[release + 1], "ui swatch-red release-outside") << "delivered as the event is handled";
+}
+
+// The gallery's scroller at (336, 16), 96 x 72, shows rows 24 high and 8
+// apart from y 16. A drag from y 84 to 4 scrolls the rows up by the whole
+// range of 80 pixels, cancelling the press on row-2 (the drag's outcome does
+// not depend on frame times: the release only glides further into the end).
+// A tap at y 44 lands on row-3 once the rows are within 12 pixels of the
+// end, which takes at most three frames; the tap waits far longer.
+TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
+{
+    ASSERT_EQ(Run("100 touch 380 84 0\n150 move 380 80 0\n200 move 380 40 0\n250 move 380 4 0\n"
+                  "300 release 380 4 0\n1900 touch 380 44 1\n1950 release 380 44 1\n2000 exit\n"),
+              0)
+        << Dump();
+    Lines rows, scroller;
+    for (const std::string& line : m_trace) {
+        if (StartsWith(line, "ui row-")) rows.push_back(line.substr(3));
+        if (StartsWith(line, "ui scroller ")) scroller.push_back(line.substr(12));
+    }
+    EXPECT_EQ(rows, (Lines{"row-0 down-outside", "row-1 down-outside", "row-2 down-inside", "row-3 down-outside",
+                           "row-4 down-outside",
+                           // Still within the drag threshold: the rows see the move.
+                           "row-0 drag-outside", "row-1 drag-outside", "row-2 drag-inside", "row-3 drag-outside",
+                           "row-4 drag-outside",
+                           // A drag: every row's touch is cancelled, and row-2 gets no click.
+                           "row-0 up-outside", "row-1 up-outside", "row-2 release-outside", "row-3 up-outside",
+                           "row-4 up-outside",
+                           // The tap after the scroll.
+                           "row-0 down-outside", "row-1 down-outside", "row-2 down-outside", "row-3 down-inside",
+                           "row-4 down-outside", "row-0 up-outside", "row-1 up-outside", "row-2 up-outside",
+                           "row-3 click", "row-4 up-outside"}))
+        << Dump();
+    EXPECT_EQ(scroller, (Lines{"down-inside", "drag-inside", "drag-inside", "drag-exit", "release-outside",
+                               "down-inside", "click"}))
+        << Dump();
+}
+
 TEST_F(TarnwickRun, MovieEndsByItself)
 {
     ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
     ASSERT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/app/native/intro.mp4", "movie"));
-    ASSERT_EQ(Run("1500 exit\n", {"--movie-ms", "100"}), 0) << Dump();
-    int stopped = Find(m_trace, "event renderer state 2");
-    ASSERT_GE(stopped, 0) << Dump();
-    EXPECT_EQ(m_trace[stopped + 1], "renderer stop-events");
+    // Ended by SIGTERM once the renderer has stopped, however long that takes.
+    auto stopped = [](const Lines& trace) { return Find(trace, "renderer stop-events") >= 0; };
+    ASSERT_EQ(Run("", {"--movie-ms", "100"}, std::string(), stopped), 0) << Dump();
+    int ended = Find(m_trace, "event renderer state 2");
+    ASSERT_GE(ended, 0) << Dump();
+    EXPECT_EQ(m_trace[ended + 1], "renderer stop-events");
+    EXPECT_GT(Find(m_trace, "signal"), ended) << "the signal ends the run in order";
+    EXPECT_TRUE(Printed("tarnwick: headless run ended after ")) << m_output;
 }
 
 TEST_F(TarnwickRun, FailuresGiveTheirExitCodes)
@@ -217,6 +330,7 @@ TEST_F(TarnwickRun, FailuresGiveTheirExitCodes)
         EXPECT_EQ(CountBetween(m_trace, "swap", 0, static_cast<int>(m_trace.size())), 0);
     }
     EXPECT_EQ(Run("0 jump\n"), 2) << "a bad script";
+    EXPECT_TRUE(Printed("line 1: unknown event 'jump'")) << m_output;
 }
 
 TEST_F(TarnwickRun, WindowOpensAndSwapsUnderXvfb)
@@ -233,10 +347,61 @@ TEST_F(TarnwickRun, WindowOpensAndSwapsUnderXvfb)
 
 TEST_F(TarnwickRun, WithoutADisplayTheChoiceFallsBackToHeadless)
 {
-    Lines args = {"--trace", m_dir.Path() + "/trace.txt", "--frames", "1"};
-    ASSERT_EQ(RunProgram(TestSupport::BinaryDir() + "/tarnwick", args, std::string()), 0);
-    EXPECT_GE(Find(TestSupport::ReadFileLines(m_dir.Path() + "/trace.txt"), "context headless"), 0);
+    Launch quiet;
+    quiet.args = {"--trace", m_dir.Path() + "/trace.txt", "--frames", "1"};
+    ASSERT_EQ(Start(quiet), 0);
+    EXPECT_GE(Find(m_trace, "context headless"), 0);
+    EXPECT_FALSE(Printed("running headless")) << "no display was asked for: " << m_output;
+    EXPECT_TRUE(Printed("headless run ended after 1 frames")) << m_output;
+
     EXPECT_EQ(Run("", {"--x11"}, std::string()), 1) << "a window was asked for and cannot be had";
+    EXPECT_TRUE(Printed("tarnwick: --x11: DISPLAY is not set\n")) << m_output;
+}
+
+TEST_F(TarnwickRun, UnreachableDisplaySaysSoAndRunsHeadlessForTheDefaultFrames)
+{
+    struct stat info;
+    if (stat("/tmp/.X11-unix/X99", &info) == 0) GTEST_SKIP() << "display :99 exists here";
+    Launch launch;
+    launch.args = {"--trace", m_dir.Path() + "/trace.txt"};
+    launch.display = ":99";
+    ASSERT_EQ(Start(launch), 0) << m_output;
+    EXPECT_TRUE(Printed("tarnwick: cannot open X display \":99\"; running headless for 400 frames")) << m_output;
+    EXPECT_EQ(CountBetween(m_trace, "swap", 0, static_cast<int>(m_trace.size())), 400);
+    EXPECT_TRUE(Printed("headless run ended after 400 frames")) << m_output;
+
+    // The user's own limit holds; an explicit window request fails and says why.
+    launch.args = {"--trace", m_dir.Path() + "/trace.txt", "--frames", "2"};
+    ASSERT_EQ(Start(launch), 0) << m_output;
+    EXPECT_TRUE(Printed("running headless for 2 frames")) << m_output;
+    launch.args = {"--trace", m_dir.Path() + "/trace.txt", "--x11"};
+    EXPECT_EQ(Start(launch), 1);
+    EXPECT_TRUE(Printed("tarnwick: --x11: cannot open X display \":99\"\n")) << m_output;
+}
+
+TEST_F(TarnwickRun, FilesThatAreNotRegularAndUnknownSoundSettingsAreRefused)
+{
+    ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/dir"));
+    struct Case {
+        Lines args;
+        Lines env;
+        const char* says;
+    } cases[] = {
+        {{"--script", "."}, {}, "tarnwick: script . is a directory"},
+        {{"--script", "/dev/null"}, {}, "tarnwick: script /dev/null is not a regular file"},
+        {{"--trace", m_dir.Path() + "/dir"}, {}, "is a directory"},
+        {{"--frames", "1"}, {"TARNWICK_SOUND=speakers"},
+         "tarnwick: TARNWICK_SOUND=speakers is not a sound output; use auto, alsa, null, wav:<path> or wavfast:<path>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        Launch launch;
+        launch.args = c.args;
+        launch.args.push_back("--headless");
+        launch.env = c.env;
+        EXPECT_EQ(Start(launch), 2);
+        EXPECT_TRUE(Printed(c.says)) << m_output;
+    }
 }
 
 } // namespace

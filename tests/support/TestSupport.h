@@ -29,6 +29,8 @@ std::string ReadFileText(const std::string& path);
 // The file's lines without their line feeds (a last line without one counts).
 std::vector<std::string> ReadFileLines(const std::string& path);
 bool MakeDirs(const std::string& path);
+// The names in a directory, sorted; empty when it cannot be read.
+std::vector<std::string> ListDir(const std::string& path);
 
 // Root of the source tree and of the build tree.
 std::string SourceDir();

@@ -19,10 +19,14 @@ public:
 };
 
 // The sink the setting names, opened for the format; null when it cannot be
-// opened. Settings: "alsa", "null", "wav:<path>" (paced like a device),
-// "wavfast:<path>" (unpaced), and "" or "auto": ALSA when a device opens,
-// else null. An unknown setting acts as "auto".
+// opened or the setting names no sink. Settings: "alsa", "null", "wav:<path>"
+// (paced like a device), "wavfast:<path>" (unpaced), and "" or "auto": ALSA
+// when a device opens, else null. A chosen sink that does not open, and the
+// automatic choice falling back to null, are told once on the standard error.
 std::unique_ptr<PcmSink> CreatePcmSink(const std::string& setting, uint32_t channels, uint32_t rate);
+// False, with a message naming the accepted settings, when setting names no
+// sink.
+bool CheckPcmSinkSetting(const std::string& setting, std::string& error);
 // The same with the TARNWICK_SOUND environment variable as the setting.
 std::unique_ptr<PcmSink> CreatePcmSink(uint32_t channels, uint32_t rate);
 

@@ -11,10 +11,12 @@ namespace {
 const char* const CRLF = "\r\n";
 const uint32_t CLOSE_READ_STEP = 4096;
 const uint32_t KNOWN_READ_STEP = 1024;
+const uint32_t RECEIVE_BUFFER = 4096;
 
 std::atomic<uint32_t> s_maxHeaderLine{HttpLimits().maxHeaderLine};
 std::atomic<uint32_t> s_maxHeaderBytes{HttpLimits().maxHeaderBytes};
 std::atomic<uint32_t> s_maxBody{HttpLimits().maxBody};
+std::atomic<uint32_t> s_requestTimeoutMs{HttpLimits().requestTimeoutMs};
 
 bool StartsWith(const NarrowString& line, const char* prefix)
 {
@@ -46,8 +48,10 @@ bool ParseDecimal(const char* p, uint32_t max, uint32_t& value)
     return true;
 }
 
-// The leading hexadecimal digits of a chunk-size line; what follows them
-// (chunk extensions) is ignored. False without digits or above max.
+// A chunk-size line: hexadecimal digits, then nothing but blanks and an
+// optional chunk extension after ';' (ignored). False without digits, with
+// anything else after them (so "0x10" is not a last chunk of size 0), or
+// above max.
 bool ParseChunkSize(const NarrowString& line, uint32_t max, uint32_t& value)
 {
     uint64_t v = 0;
@@ -57,6 +61,8 @@ bool ParseChunkSize(const NarrowString& line, uint32_t max, uint32_t& value)
         if (v > max) return false;
     }
     if (i == 0) return false;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i < line.size() && line[i] != ';') return false;
     value = static_cast<uint32_t>(v);
     return true;
 }
@@ -68,6 +74,7 @@ void HttpRequest::SetLimits(const HttpLimits& limits)
     s_maxHeaderLine.store(limits.maxHeaderLine, std::memory_order_relaxed);
     s_maxHeaderBytes.store(limits.maxHeaderBytes, std::memory_order_relaxed);
     s_maxBody.store(limits.maxBody, std::memory_order_relaxed);
+    s_requestTimeoutMs.store(limits.requestTimeoutMs, std::memory_order_relaxed);
 }
 
 HttpLimits HttpRequest::GetLimits()
@@ -76,12 +83,14 @@ HttpLimits HttpRequest::GetLimits()
     limits.maxHeaderLine = s_maxHeaderLine.load(std::memory_order_relaxed);
     limits.maxHeaderBytes = s_maxHeaderBytes.load(std::memory_order_relaxed);
     limits.maxBody = s_maxBody.load(std::memory_order_relaxed);
+    limits.requestTimeoutMs = s_requestTimeoutMs.load(std::memory_order_relaxed);
     return limits;
 }
 
 HttpRequest::HttpRequest(const Uri& target)
     : m_target(target), m_state(STATE_IDLE), m_error(false), m_post(0), m_body(nullptr),
-      m_bodyCapacity(0), m_contentLength(-1), m_chunked(false), m_close(false)
+      m_bodyCapacity(0), m_contentLength(-1), m_chunked(false), m_close(false), m_hasDeadline(false),
+      m_receivedStart(0), m_receivedEnd(0)
 {
 }
 
@@ -96,6 +105,21 @@ void HttpRequest::SetPost(const NarrowString& body)
     m_postBody = body;
 }
 
+void HttpRequest::StartDeadline()
+{
+    if (m_hasDeadline) return;
+    m_limits = GetLimits();
+    if (m_limits.requestTimeoutMs == 0) return;
+    m_hasDeadline = true;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_limits.requestTimeoutMs);
+}
+
+bool HttpRequest::Broken()
+{
+    if (m_connection->GetState() == SOCKET_FAILED) return true;
+    return m_hasDeadline && std::chrono::steady_clock::now() >= m_deadline;
+}
+
 void HttpRequest::Run()
 {
     SmartPtr<Network> network = Network::GetShared();
@@ -107,6 +131,8 @@ void HttpRequest::Run()
     m_state = STATE_CONNECTING;
     SmartPtr<StreamSocket> connection = network->CreateStreamSocket(true);
     m_connection = connection;
+    StartDeadline();
+    if (m_hasDeadline) connection->SetDeadline(m_deadline);
     uint32_t port = 0;
     if (m_target.GetPort().empty()) {
         port = 80;
@@ -125,7 +151,7 @@ bool HttpRequest::SendAll(const NarrowString& text)
     while (sent < text.size()) {
         uint32_t piece = static_cast<uint32_t>(std::min<size_t>(text.size() - sent, 0x40000000u));
         int32_t n = m_connection->Write(text.data() + sent, piece);
-        if (n <= 0 || m_connection->GetState() == SOCKET_FAILED) return false;
+        if (n <= 0 || Broken()) return false;
         sent += static_cast<size_t>(n);
     }
     return true;
@@ -134,8 +160,10 @@ bool HttpRequest::SendAll(const NarrowString& text)
 void HttpRequest::Exchange(StreamSocket* connection)
 {
     m_connection = connection;
-    m_limits = GetLimits();
     if (!connection) return Fail();
+    StartDeadline();
+    if (m_hasDeadline) connection->SetDeadline(m_deadline);
+    m_received.assign(RECEIVE_BUFFER, 0);
 
     m_state = STATE_SENDING;
     NarrowString hostLine;
@@ -167,17 +195,39 @@ void HttpRequest::Exchange(StreamSocket* connection)
         }
         if (!ParseHeader(line)) return Fail();
     }
-    if (connection->GetState() == SOCKET_FAILED) return Fail();
+    if (Broken()) return Fail();
     // A header block cut off before its empty line is a truncated reply.
     if (!complete) return Fail();
     if (m_contentLength == -1 && !m_chunked && !m_close) return Fail();
 }
 
+bool HttpRequest::Fill()
+{
+    if (Broken()) return false;
+    int32_t n = m_connection->ReadSome(m_received.data(), static_cast<uint32_t>(m_received.size()));
+    if (n <= 0 || Broken()) return false;
+    m_receivedStart = 0;
+    m_receivedEnd = static_cast<uint32_t>(n);
+    return true;
+}
+
+uint32_t HttpRequest::ReadExact(uint8_t* out, uint32_t size)
+{
+    uint32_t buffered = std::min(size, m_receivedEnd - m_receivedStart);
+    if (buffered) std::memcpy(out, m_received.data() + m_receivedStart, buffered);
+    m_receivedStart += buffered;
+    if (buffered == size || Broken()) return buffered;
+    // The rest straight from the connection, which waits no longer than the
+    // deadline.
+    int32_t n = m_connection->Read(out + buffered, size - buffered);
+    return buffered + (n > 0 ? static_cast<uint32_t>(n) : 0);
+}
+
 int HttpRequest::ReadLimitedLine(NarrowString& line, uint32_t& budget)
 {
     for (;;) {
-        char c = 0;
-        if (m_connection->Read(&c, 1) <= 0) return 0;
+        if (m_receivedStart == m_receivedEnd && !Fill()) return 0;
+        char c = static_cast<char>(m_received[m_receivedStart++]);
         if (budget == 0) return -1;
         --budget;
         if (c == '\n') return 1;
@@ -193,6 +243,9 @@ bool HttpRequest::ParseHeader(const NarrowString& line)
     if (StartsWith(line, "Content-Length: ")) {
         uint32_t length = 0;
         if (!ParseDecimal(line.c_str() + 16, m_limits.maxBody, length)) return false;
+        // Two different lengths leave the body's end unknown; which one a
+        // proxy on the way believed cannot be told.
+        if (m_contentLength != -1 && m_contentLength != static_cast<int32_t>(length)) return false;
         m_contentLength = static_cast<int32_t>(length);
     } else if (StartsWith(line, "Transfer-Encoding: chunked")) {
         m_chunked = true;
@@ -241,20 +294,19 @@ bool HttpRequest::ReadChunked()
         // A connection that ends where a chunk-size line belongs ends the
         // body early: the final chunk never came.
         if (ReadLimitedLine(line, budget) <= 0) return false;
-        if (m_connection->GetState() == SOCKET_FAILED) return false;
+        if (Broken()) return false;
         uint32_t size = 0;
         if (!ParseChunkSize(line, m_limits.maxBody, size)) return false;
         if (size == 0) return true; // the trailer is not read
         uint32_t length = static_cast<uint32_t>(m_contentLength);
         if (size > m_limits.maxBody - length || !Reserve(length + size)) return false;
-        int32_t n = m_connection->Read(m_body + length, size);
-        if (n != static_cast<int32_t>(size) || m_connection->GetState() == SOCKET_FAILED) return false;
+        if (ReadExact(m_body + length, size) != size || Broken()) return false;
         m_contentLength = static_cast<int32_t>(length + size);
 
         NarrowString after;
         budget = m_limits.maxHeaderLine + 2;
         if (ReadLimitedLine(after, budget) <= 0 || !after.empty()) return false;
-        if (m_connection->GetState() == SOCKET_FAILED) return false;
+        if (Broken()) return false;
     }
 }
 
@@ -266,15 +318,16 @@ bool HttpRequest::ReadUntilClose()
         if (length == m_limits.maxBody) {
             // Full: one more byte means the body is too long.
             uint8_t extra = 0;
-            if (m_connection->Read(&extra, 1) > 0) return false;
+            if (ReadExact(&extra, 1) > 0) return false;
             break;
         }
         uint32_t step = std::min(CLOSE_READ_STEP, m_limits.maxBody - length);
         if (!Reserve(length + step)) return false;
-        int32_t n = m_connection->Read(m_body + length, step);
-        if (n > 0) m_contentLength = static_cast<int32_t>(length + static_cast<uint32_t>(n));
+        uint32_t n = ReadExact(m_body + length, step);
+        m_contentLength = static_cast<int32_t>(length + n);
+        if (Broken()) return false;
     } while (m_connection->GetState() == SOCKET_CONNECTED);
-    return m_connection->GetState() != SOCKET_FAILED;
+    return !Broken();
 }
 
 bool HttpRequest::ReadKnownLength()
@@ -285,8 +338,7 @@ bool HttpRequest::ReadKnownLength()
     uint32_t done = 0;
     while (done < total) {
         uint32_t piece = std::min(total - done, KNOWN_READ_STEP);
-        int32_t n = m_connection->Read(m_body + done, piece);
-        if (n != static_cast<int32_t>(piece) || m_connection->GetState() == SOCKET_FAILED) return false;
+        if (ReadExact(m_body + done, piece) != piece || Broken()) return false;
         done += piece;
     }
     return true;

@@ -3,9 +3,11 @@
 // Use: construct from a Uri, Run, and when HasError is false ReadBody; when it
 // is still false, copy GetBody/GetContentLength before the request goes.
 // The reply is outside input: lengths, header lines, chunks and the body are
-// bounded by the limits below, and the connection has the network service's
-// time-outs.
+// bounded by the limits below, the connection has the network service's
+// time-outs, and the whole request has a deadline.
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "zelk/base/RefCounter.h"
 #include "zelk/network/Network.h"
@@ -20,6 +22,9 @@ struct HttpLimits {
     uint32_t maxHeaderBytes = 64 * 1024;
     // The whole body, and therefore any one chunk or Content-Length.
     uint32_t maxBody = 8 * 1024 * 1024;
+    // The whole request from connecting to the body's last byte, however
+    // the peer paces it (0: none).
+    uint32_t requestTimeoutMs = 30000;
 };
 
 class HttpRequest : public RefCounter {
@@ -45,7 +50,8 @@ public:
     // through the shared network service. Failures set the error flag.
     void Run();
     // The sending and header part of Run over a stream that is already
-    // connected; the request keeps a reference to it.
+    // connected; the request keeps a reference to it. The deadline counts
+    // from Run, or from here when Run did not start it.
     void Exchange(StreamSocket* connection);
     // Reads the body according to the headers. Only after a Run (or
     // Exchange) that left the error flag clear.
@@ -71,6 +77,15 @@ private:
     // 1: a line was read; 0: the stream ended first; -1: the line or the
     // byte budget was exceeded.
     int ReadLimitedLine(NarrowString& line, uint32_t& budget);
+    // Refills the receive buffer with what has arrived; false at the end of
+    // the stream, on failure or past the deadline.
+    bool Fill();
+    // Up to size bytes, buffered ones first: fewer only when the stream
+    // ended, failed or the deadline passed.
+    uint32_t ReadExact(uint8_t* out, uint32_t size);
+    // The connection failed or the deadline passed.
+    bool Broken();
+    void StartDeadline();
     bool ParseHeader(const NarrowString& line);
     bool Reserve(uint32_t size);
     bool ReadChunked();
@@ -89,6 +104,13 @@ private:
     bool m_close;
     SmartPtr<StreamSocket> m_connection;
     HttpLimits m_limits;
+    bool m_hasDeadline;
+    std::chrono::steady_clock::time_point m_deadline;
+    // Received bytes not yet parsed: headers are read through it rather
+    // than a byte per receive call.
+    std::vector<uint8_t> m_received;
+    uint32_t m_receivedStart;
+    uint32_t m_receivedEnd;
 };
 
 } // namespace Zelk

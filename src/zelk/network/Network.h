@@ -3,6 +3,7 @@
 // byte orders. One shared instance lives while at least one user has
 // acquired it. No platform header is needed to use it.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "zelk/base/IOStream.h"
@@ -48,6 +49,15 @@ public:
     // Shuts the connection down both ways, so that a read blocked on another
     // thread returns.
     virtual void Shutdown() = 0;
+
+    // Reads what has arrived, waiting only until at least one byte is there:
+    // the count (1 to size), 0 when the peer closed, less on failure. This
+    // default reads a single byte with Read.
+    virtual int32_t ReadSome(void* buffer, uint32_t size) { return size ? Read(buffer, 1) : 0; }
+    // A point after which connecting, sending and receiving fail instead of
+    // waiting on; the socket's state becomes failed. Sockets that cannot
+    // wait with a limit ignore it (their callers check the time themselves).
+    virtual void SetDeadline(std::chrono::steady_clock::time_point deadline) { (void)deadline; }
 };
 
 enum ListenState : int32_t {

@@ -1,70 +1,188 @@
 #include "zelk/vfs/SafeWrite.h"
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "zelk/vfs/NativeMount.h"
 #include "zelk/vfs/Vfs.h"
 #include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
-#include "zelk/vfs/posix/PosixFile.h"
 
 namespace Zelk {
 
 namespace {
 
-// The native name a mount stores path (relative to the mount) under, as its
-// files' write operations form it.
-bool NativeName(const NativeMount* mount, const char* path, NarrowString& out)
+// Tries with a new name when a leftover file already holds one.
+const int CREATE_ATTEMPTS = 64;
+
+std::atomic<uint32_t> s_sequence{0};
+
+void Report(const NarrowString& target, const char* why, int error)
 {
-    if (!mount->MakePath(path, out)) return false;
-    if (mount->GetFlags() & VfsMount::FLAG_SAVE_STORAGE) out = DoruvoriGameSaveFile::StoragePath(out.c_str());
+    if (error)
+        std::fprintf(stderr, "tarnwick: cannot save %s: %s: %s\n", target.c_str(), why, std::strerror(error));
+    else
+        std::fprintf(stderr, "tarnwick: cannot save %s: %s\n", target.c_str(), why);
+}
+
+// The directory part of a native path ("." when it has none).
+NarrowString DirectoryOf(const NarrowString& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == NarrowString::npos) return NarrowString(".");
+    if (slash == 0) return NarrowString("/");
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const uint8_t* data, uint32_t size)
+{
+    uint32_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<uint32_t>(n);
+    }
     return true;
 }
 
-// Checks that the freshly written temporary file holds exactly size bytes,
-// then renames it over the target, on the first native mount whose temporary
-// file exists (following the mounts' fall-through flags as the write did).
-bool ReplaceWithTemporary(const char* temporary, const char* target, uint64_t size)
+// Creates a temporary beside target that no other writer uses; -1 with errno
+// set when none can be made.
+int CreateTemporary(const NarrowString& target, NarrowString& temporary)
 {
-    for (VfsMount* mount = Vfs::FindMount(target); mount;
-         mount = mount->GetNext() ? Vfs::FindMount(target, mount->GetNext()) : nullptr) {
-        const NativeMount* native = dynamic_cast<const NativeMount*>(mount);
-        NarrowString from;
-        NarrowString to;
-        struct stat info;
-        if (native && mount->Matches(temporary) && NativeName(native, temporary + mount->GetPrefixLength(), from) &&
-            NativeName(native, target + mount->GetPrefixLength(), to) && stat(from.c_str(), &info) == 0) {
-            if (!S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) != size) return false;
-            return std::rename(from.c_str(), to.c_str()) == 0;
-        }
-        if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) return false;
+    const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
+    for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
+        temporary = prefix;
+        temporary << static_cast<unsigned long>(getpid()) << "-" << static_cast<unsigned long>(s_sequence++);
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return false;
+    errno = EEXIST;
+    return -1;
+}
+
+// Temporaries of target left by writers that were killed: a name whose
+// process no longer exists belongs to no save in progress.
+void RemoveAbandonedTemporaries(const NarrowString& target)
+{
+    const NarrowString directory = DirectoryOf(target);
+    const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
+    const NarrowString namePrefix = prefix.substr(prefix.rfind('/') == NarrowString::npos ? 0 : prefix.rfind('/') + 1);
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, namePrefix.c_str(), namePrefix.size()) != 0) continue;
+        char* end = nullptr;
+        long pid = std::strtol(entry->d_name + namePrefix.size(), &end, 10);
+        if (pid <= 0 || *end != '-') continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        NarrowString stale = directory;
+        stale << "/" << entry->d_name;
+        unlink(stale.c_str());
+    }
+    closedir(dir);
+}
+
+enum Outcome { REPLACED, NOT_STARTED, FAILED };
+
+// One replacement of the native file target; why (and errno) say what failed.
+// NOT_STARTED: no temporary could be made, so nothing was written.
+Outcome ReplaceNative(const NarrowString& target, const uint8_t* data, uint32_t size, const char*& why)
+{
+    g_vfsAccess = 1;
+    NarrowString temporary;
+    int fd = CreateTemporary(target, temporary);
+    if (fd < 0) {
+        why = "cannot create a temporary file beside it";
+        return NOT_STARTED;
+    }
+    bool ok = true;
+    if (!WriteAll(fd, data, size)) {
+        why = "cannot write";
+        ok = false;
+    } else if (fsync(fd) != 0) {
+        why = "cannot flush to the disk";
+        ok = false;
+    }
+    int saved = errno;
+    if (close(fd) != 0 && ok) {
+        why = "cannot close";
+        saved = errno;
+        ok = false;
+    }
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        why = "cannot rename the temporary file over it";
+        saved = errno;
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        errno = saved;
+        return FAILED;
+    }
+    // The new name must reach the disk too, or a power loss brings back the
+    // old file (or none).
+    int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = directory >= 0 && fsync(directory) == 0;
+    saved = errno;
+    if (directory >= 0) close(directory);
+    RemoveAbandonedTemporaries(target);
+    if (!synced) {
+        why = "written, but its directory cannot be flushed to the disk";
+        errno = saved;
+        return FAILED;
+    }
+    return REPLACED;
 }
 
 } // namespace
 
-NarrowString SafeWriteTemporaryPath(const char* path)
+NarrowString SafeWriteTemporaryPrefix(const char* target)
 {
-    NarrowString temporary(path);
-    temporary += ".tmp";
-    return temporary;
+    NarrowString prefix(target ? target : "");
+    prefix += ".tmp.";
+    return prefix;
 }
 
 bool SafeWriteFile(const char* path, const void* data, uint32_t size)
 {
     if (!path) return false;
-    const NarrowString temporary = SafeWriteTemporaryPath(path);
-    SmartPtr<File> out(Vfs::OpenWrite(temporary.c_str()));
-    if (!out) return false;
-    bool ok = out->Write(data, size) == static_cast<int32_t>(size);
-    ok = out->Flush() && ok;
-    if (PosixFile* posix = dynamic_cast<PosixFile*>(out.Get())) ok = posix->Close() && ok;
-    out = nullptr;
-    ok = ok && ReplaceWithTemporary(temporary.c_str(), path, size);
-    if (!ok) Vfs::Remove(temporary.c_str());
-    return ok;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    // The first native mount that takes the path, following the mounts'
+    // fall-through flags as Vfs::OpenWrite does.
+    NarrowString failedTarget(path);
+    const char* why = "no writable mount holds the path";
+    int error = 0;
+    for (VfsMount* mount = Vfs::FindMount(path); mount;
+         mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
+        NativeMount* native = dynamic_cast<NativeMount*>(mount);
+        NarrowString target;
+        if (native && native->MakePath(path + mount->GetPrefixLength(), target)) {
+            if (mount->GetFlags() & VfsMount::FLAG_SAVE_STORAGE) {
+                DoruvoriGameSaveFile::EnsureDataDir();
+                target = DoruvoriGameSaveFile::StoragePath(target.c_str());
+            }
+            errno = 0;
+            Outcome outcome = ReplaceNative(target, bytes, size, why);
+            if (outcome == REPLACED) return true;
+            error = errno;
+            failedTarget = target;
+            if (outcome == FAILED) break;
+        }
+        if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) break;
+    }
+    Report(failedTarget, why, error);
+    return false;
 }
 
 } // namespace Zelk

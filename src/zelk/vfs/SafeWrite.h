@@ -1,19 +1,24 @@
 #pragma once
 // Replacing a file's content without ever losing the old one: the new bytes go
-// to a sibling temporary file, every write and the close are checked, and only
-// then is the temporary renamed over the target (an atomic step on POSIX).
+// to a temporary file of a unique name beside the target, created exclusively,
+// written, flushed and synced to the disk; only then is it renamed over the
+// target (an atomic step on POSIX) and the directory synced, so that the
+// rename itself survives a power loss. Several writers of one path, in this
+// process or in others, each leave one complete version.
 #include <cstdint>
 
 #include "zelk/base/NarrowString.h"
 
 namespace Zelk {
 
-// The sibling a replacement is written to first.
-NarrowString SafeWriteTemporaryPath(const char* path);
-
 // Writes size bytes as the new content of path (a file-system path, resolved
-// through the mounts as Vfs::OpenWrite does). False, with the old file
-// untouched and the temporary removed, when anything fails.
+// through the mounts as Vfs::OpenWrite does). False when anything fails; the
+// old file is then untouched, no temporary is left behind, and one line on
+// the standard error names the file and the reason.
 bool SafeWriteFile(const char* path, const void* data, uint32_t size);
+
+// The prefix of the temporary names used for native file target: the target
+// followed by ".tmp.". A unique suffix (process and sequence number) follows.
+NarrowString SafeWriteTemporaryPrefix(const char* target);
 
 } // namespace Zelk

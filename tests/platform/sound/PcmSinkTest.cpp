@@ -90,12 +90,20 @@ TEST(PcmSinkFactory, PicksTheBackendBySetting)
             EXPECT_FALSE(sink) << c.setting;
         }
     }
-    // Automatic choice and unknown names: ALSA where a device opens, else null;
-    // never nothing.
-    for (const char* setting : {"", "auto", "speakers"}) {
+    // The automatic choice: ALSA where a device opens, else null; never nothing.
+    for (const char* setting : {"", "auto"}) {
+        std::string error;
+        EXPECT_TRUE(CheckPcmSinkSetting(setting, error)) << setting;
         std::unique_ptr<PcmSink> sink = CreatePcmSink(setting, 1, 44100);
         ASSERT_TRUE(sink) << setting;
         EXPECT_TRUE(std::string(sink->GetName()) == "alsa" || std::string(sink->GetName()) == "null");
+    }
+    // Unknown names and misplaced arguments are errors that list the choices.
+    for (const char* setting : {"speakers", "wav", "wav:", "null:x", "ALSA"}) {
+        std::string error;
+        EXPECT_FALSE(CheckPcmSinkSetting(setting, error)) << setting;
+        EXPECT_NE(error.find("auto, alsa, null, wav:<path> or wavfast:<path>"), std::string::npos) << error;
+        EXPECT_FALSE(CreatePcmSink(setting, 1, 44100)) << setting;
     }
 }
 

@@ -146,16 +146,18 @@ TEST_F(RegistryFiles, SaveAndLoadPlainFile)
     EXPECT_EQ(TestSupport::ReadFileText("data/save_settings.xml"), std::string(reg->ToXml("/settings")));
 }
 
-TEST_F(RegistryFiles, FailedSaveKeepsTheOldFile)
+TEST_F(RegistryFiles, DirectoryAtTheOldTemporaryNameDoesNotBlockSaves)
 {
     SmartPtr<Registry> reg = MakeGoldenRegistry();
-    ASSERT_TRUE(reg->Save("save/settings.xml", "/settings"));
-    std::string before = TestSupport::ReadFileText("data/save_settings.xml");
-    // A directory in the way of the temporary file makes the write fail.
     ASSERT_TRUE(TestSupport::MakeDirs("data/save_settings.xml.tmp"));
-    reg->SetInt("/settings/B", 1);
-    EXPECT_FALSE(reg->Save("save/settings.xml", "/settings"));
-    EXPECT_EQ(TestSupport::ReadFileText("data/save_settings.xml"), before);
+    for (const char* key : {"/settings/B", "/settings/C"}) {
+        reg->SetInt(key, 1);
+        ASSERT_TRUE(reg->Save("save/settings.xml", "/settings"));
+        ASSERT_TRUE(reg->SaveEncrypted("save/progress.dat", "a key text", "/settings"));
+        EXPECT_EQ(TestSupport::ReadFileText("data/save_settings.xml"), std::string(reg->ToXml("/settings")));
+    }
+    EXPECT_EQ(TestSupport::ListDir("data"),
+              (std::vector<std::string>{"save_progress.dat", "save_settings.xml", "save_settings.xml.tmp"}));
 }
 
 TEST_F(RegistryFiles, SaveAndLoadEnciphered)

@@ -51,6 +51,11 @@ public:
         }
     }
     bool Started() const { return m_pid > 0; }
+    // Asks the program to end in order (it treats SIGTERM as a quit request).
+    void Terminate()
+    {
+        if (m_pid > 0) kill(m_pid, SIGTERM);
+    }
     // Exit status, or -1000 when the program did not end within the limit.
     int Wait(int limitMs = 60000)
     {
@@ -112,14 +117,13 @@ TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     TestSupport::ScopedTempDir dir;
     std::string tracePath = dir.Path() + "/trace.txt";
-    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/script.txt", "8000 exit\n"));
-    Program program({ "--x11", "--no-launch-urls", "--trace", tracePath, "--script", dir.Path() + "/script.txt" },
-                    server.Display());
+    // The window stays until the test has read it, however slowly frames come.
+    Program program({ "--x11", "--no-launch-urls", "--trace", tracePath, "--frames", "0" }, server.Display());
     ASSERT_TRUE(program.Started());
 
     // Wait until a few frames have been presented, then read the screen.
     bool framed = false;
-    for (int waited = 0; waited < 7000 && !framed; waited += 20) {
+    for (int waited = 0; waited < 60000 && !framed; waited += 20) {
         framed = Count(TestSupport::ReadFileLines(tracePath), "swap") >= 3;
         if (!framed) usleep(20000);
     }
@@ -162,5 +166,6 @@ TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
     }
     XDestroyImage(image);
     XCloseDisplay(x);
-    EXPECT_EQ(program.Wait(), 0) << "ends at the scripted exit";
+    program.Terminate();
+    EXPECT_EQ(program.Wait(), 0) << "ends in order on SIGTERM";
 }

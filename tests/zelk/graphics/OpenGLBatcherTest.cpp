@@ -163,6 +163,28 @@ TEST_F(OpenGLBatcherTest, ScaleWidensTheDisplayRange)
     ASSERT_TRUE(GlBatcher()->SetScale(1.0f));
 }
 
+// The scissor rectangle is in the same units as the drawing: at scale 2 a
+// clip of (20, 10, 40, 30) units covers window pixels (10, 5) to (29, 19).
+TEST_F(OpenGLBatcherTest, ScissorAtScaleOtherThanOneIsInWindowPixels)
+{
+    ASSERT_TRUE(GlBatcher()->SetScale(2.0f));
+    Fill(Display(), Rect{ 20, 10, 40, 30 }, 0, 0, 128, 128, Color(0, 255, 0, 255));
+    GLint gl[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, gl);
+    EXPECT_EQ(gl[0], 10);
+    EXPECT_EQ(gl[1], 64 - 20);
+    EXPECT_EQ(gl[2], 20);
+    EXPECT_EQ(gl[3], 15);
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    for (const Case& c : { Case{ 10, 5, true }, Case{ 29, 19, true }, Case{ 9, 5, false }, Case{ 30, 19, false },
+                           Case{ 10, 4, false }, Case{ 10, 20, false } })
+        EXPECT_EQ(Read(c.x, c.y)[1], c.inside ? 255 : 0) << c.x << "," << c.y;
+    ASSERT_TRUE(GlBatcher()->SetScale(1.0f));
+}
+
 TEST_F(OpenGLBatcherTest, ColourKeyDiscardsOnlyTheExactKey)
 {
     SmartPtr<PixelDataGL> tex = MakeTexture(2, 1, RGB888, { 255, 0, 255, 254, 0, 255 });

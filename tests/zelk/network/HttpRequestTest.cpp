@@ -136,6 +136,22 @@ TEST_F(HttpRequestTest, CannedRepliesGiveTheirResult)
         {"length with junk", std::string(OK) + "Content-Length: 12abc\r\n\r\n", false, false, ""},
         {"over-long header line", std::string(OK) + "X-Long: " + std::string(2000, 'x') + "\r\nContent-Length: 0\r\n\r\n",
          false, false, ""},
+        // Chunk sizes are hexadecimal digits, then at most blanks and an extension.
+        {"chunk size with blanks and extension", std::string(OK) + "Transfer-Encoding: chunked\r\n\r\n"
+                                                                   "5 \t;n=v\r\nhello\r\n0\r\n\r\n",
+         true, true, "hello"},
+        {"chunk size written 0x10", std::string(OK) + "Transfer-Encoding: chunked\r\n\r\n0x10\r\n" +
+                                        std::string(16, 'h') + "\r\n0\r\n\r\n",
+         true, false, ""},
+        {"chunk size with junk", std::string(OK) + "Transfer-Encoding: chunked\r\n\r\n5g\r\nhello\r\n0\r\n\r\n",
+         true, false, ""},
+        // Repeated lengths must agree.
+        {"repeated equal lengths", std::string(OK) + "Content-Length: 5\r\nContent-Length: 5\r\n\r\nhello", true, true,
+         "hello"},
+        {"conflicting lengths", std::string(OK) + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!", false,
+         false, ""},
+        {"conflicting lengths in either order", std::string(OK) + "Content-Length: 6\r\nContent-Length: 5\r\n\r\nhello!",
+         false, false, ""},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +216,39 @@ TEST_F(HttpRequestTest, SilentPeersFailWithinTheTimeOut)
         EXPECT_FALSE(out.bodyOk);
         EXPECT_GE(out.seconds, IO_TIMEOUT_MS / 1000.0 * 0.8);
         EXPECT_LT(out.seconds, 5.0);
+    }
+}
+
+TEST_F(HttpRequestTest, TricklingPeersFailAtTheRequestDeadline)
+{
+    // Each byte comes well within the I/O time-out; only the whole
+    // request's deadline can end these.
+    const uint32_t deadlineMs = 1000;
+    static_assert(TestHttpServer::TRICKLE_MS * 2 < IO_TIMEOUT_MS, "the trickle must beat the I/O time-out");
+    Zelk::HttpLimits limits = HttpRequest::GetLimits();
+    limits.requestTimeoutMs = deadlineMs;
+    HttpRequest::SetLimits(limits);
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string trickle;
+        bool runOk;
+    };
+    const std::vector<Case> cases = {
+        {"status line", "", "HTTP/1.1 200 OK\r\n", false},
+        {"header lines", OK, "X-Slow: yes\r\n", false},
+        {"fixed body", std::string(OK) + "Content-Length: 60000\r\n\r\n", "b", true},
+        {"chunk", std::string(OK) + "Transfer-Encoding: chunked\r\n\r\nFFFF\r\n", "c", true},
+        {"close-delimited body", std::string(OK) + "Connection: close\r\n\r\n", "z", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server(c.reply, TestHttpServer::REPLY_TRICKLE, c.trickle);
+        Outcome out = Fetch(server.Url("/"));
+        EXPECT_EQ(c.runOk, out.runOk);
+        EXPECT_FALSE(out.bodyOk);
+        EXPECT_GE(out.seconds, deadlineMs / 1000.0 * 0.8);
+        EXPECT_LT(out.seconds, 10.0) << "the trickle would have gone on for hours";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,6 +78,10 @@ void TestHttpServer::Serve()
             bool sent = SendAll(fd, m_reply);
             if (sent && m_behaviour == REPLY_AND_HOLD) Hold(fd);
             while (sent && m_behaviour == REPLY_FOREVER && !m_stop.load()) sent = SendAll(fd, m_filler);
+            for (size_t i = 0; sent && m_behaviour == REPLY_TRICKLE && !m_filler.empty() && !m_stop.load(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(TRICKLE_MS));
+                sent = SendAll(fd, m_filler.substr(i % m_filler.size(), 1));
+            }
         }
         m_served.fetch_add(1);
         close(fd);

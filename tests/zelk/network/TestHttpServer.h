@@ -14,7 +14,9 @@ public:
         REPLY_AND_CLOSE, // send the reply, then close
         REPLY_AND_HOLD,  // send the reply, then keep the connection open, silent
         REPLY_FOREVER,   // send the reply, then the filler again and again
+        REPLY_TRICKLE,   // send the reply, then the filler a byte per TRICKLE_MS, round and round
     };
+    static constexpr int TRICKLE_MS = 100;
 
     explicit TestHttpServer(std::string reply, Behaviour behaviour = REPLY_AND_CLOSE,
                             std::string filler = std::string());

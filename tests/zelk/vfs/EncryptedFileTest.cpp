@@ -191,7 +191,6 @@ TEST_F(EncryptedFileTest, WriteModeSemantics)
     EXPECT_EQ(file->Write("!", 1), 1);
     EXPECT_FALSE(file->Seek(0, 3));
     EXPECT_TRUE(file->Flush());
-    EXPECT_FALSE(TestSupport::ReadFileBytes(Native("w.dat.tmp")).size());
     file = nullptr; // the release writes once more
 
     Bytes back;
@@ -244,28 +243,23 @@ TEST_F(EncryptedFileTest, FailedWriteKeepsTheOldFile)
     ASSERT_TRUE(WriteEncrypted("keep.dat", Sequence(40)));
     const Bytes before = TestSupport::ReadFileBytes(Native("keep.dat"));
 
-    // The temporary file's name is taken by a directory: the write cannot start.
-    ASSERT_TRUE(TestSupport::MakeDirs(Native("keep.dat.tmp")));
-    EXPECT_FALSE(WriteEncrypted("keep.dat", Sequence(3)));
-    EXPECT_EQ(TestSupport::ReadFileBytes(Native("keep.dat")), before);
-    ASSERT_EQ(rmdir(Native("keep.dat.tmp").c_str()), 0);
-
-    // The disk fills up part-way: the C library's buffered writes succeed and
-    // only the close comes up short.
+    // The disk fills up part-way through the write.
     struct rlimit old;
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit small = old;
     small.rlim_cur = 1000;
     void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
     bool written = WriteEncrypted("keep.dat", Sequence(3000));
+    std::string message = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_NE(message.find("save_keep.dat"), std::string::npos) << message;
     EXPECT_EQ(TestSupport::ReadFileBytes(Native("keep.dat")), before);
-    struct stat info;
-    EXPECT_NE(stat(Native("keep.dat.tmp").c_str(), &info), 0) << "the partial copy is removed";
+    EXPECT_EQ(TestSupport::ListDir("data"), std::vector<std::string>{"save_keep.dat"}) << "no temporary left";
     Bytes back;
     ASSERT_TRUE(ReadEncrypted("keep.dat", back));
     EXPECT_EQ(back, Sequence(40));

@@ -6,19 +6,34 @@
 
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
+#include "platform/sound/PcmSink.h"
 #include "zelk/application/doruvori/DoruvoriApplication.h"
 
 namespace {
 
 const char* const WINDOW_GROUP = "ZelkApplication";
 
+// One line at the end of a headless run, which has nothing else to show.
+void PrintHeadlessSummary(const Platform::Options& options)
+{
+    if (std::string(Platform::BackendName()) != "headless") return;
+    std::string trace = options.tracePath.empty() ? std::string("no trace (--trace FILE keeps one)")
+                                                  : "trace in " + options.tracePath;
+    std::printf("tarnwick: headless run ended after %d frames in %.1f s; frames were drawn off-screen; %s\n",
+                Platform::FramesPresented(), static_cast<double>(Platform::NowMs()) / 1000.0, trace.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Platform::Options options;
+    options.headlessFrameLimit = Platform::DEFAULT_HEADLESS_FRAMES;
     std::string error;
-    if (!Platform::ParseOptions(argc, argv, options, error) || !Platform::Configure(options, error)) {
+    const char* sound = std::getenv("TARNWICK_SOUND");
+    if (!Platform::ParseOptions(argc, argv, options, error) ||
+        !Platform::CheckPcmSinkSetting(sound ? sound : "", error) || !Platform::Configure(options, error)) {
         std::fprintf(stderr, "tarnwick: %s\n%s", error.c_str(), Platform::Usage());
         return 2;
     }
@@ -26,6 +41,7 @@ int main(int argc, char** argv)
         std::fputs(Platform::Usage(), stdout);
         return 0;
     }
+    Platform::EndOnSignals();
 
     Zelk::SmartPtr<Zelk::DoruvoriApplication> app(CreateApplication());
     Platform::Initialize();
@@ -53,6 +69,7 @@ int main(int argc, char** argv)
     }
     app = nullptr; // the last reference: releases the engine's global services
 
+    if (result == 0) PrintHeadlessSummary(options);
     Platform::Shutdown();
     bool windowGone = Platform::DestroyWindow(window);
     bool contextGone = Platform::DestroyContext(context);

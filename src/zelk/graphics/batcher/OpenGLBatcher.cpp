@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -222,8 +223,19 @@ void OpenGLBatcher::SetScissor(const Rect* rect)
 {
     if (!rect) return;
     Rect box = *rect;
-    if (IsDisplayFramebuffer(m_boundFramebuffer))
-        box.y = static_cast<int32_t>(m_targetHeight * s_renderScale) - box.y - box.height;
+    if (IsDisplayFramebuffer(m_boundFramebuffer)) {
+        // Display units are window pixels times the render scale; the scissor
+        // wants window pixels, counted from the bottom row. An edge falls on
+        // the first pixel whose centre lies inside, so scale 1 is exact.
+        const double s = s_renderScale;
+        auto pixels = [](double value) {
+            return static_cast<int32_t>(std::min(std::max(value, -2147483648.0), 2147483647.0));
+        };
+        auto edge = [s](double units) { return std::ceil(units / s - 0.5); };
+        const double left = edge(box.x), right = edge(static_cast<double>(box.x) + box.width);
+        const double top = edge(box.y), bottom = edge(static_cast<double>(box.y) + box.height);
+        box = Rect{ pixels(left), pixels(m_targetHeight - bottom), pixels(right - left), pixels(bottom - top) };
+    }
     if (box == m_scissorBox) return;
     Flush();
     glScissor(box.x, box.y, box.width, box.height);

@@ -64,17 +64,31 @@ public:
     int32_t GetState() override { return m_state; }
     bool SetOption(int32_t option) override;
     void Shutdown() override;
+    int32_t ReadSome(void* buffer, uint32_t size) override;
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) override;
 
     // How long a non-blocking socket's Read waits for data.
     static const int NONBLOCKING_WAIT_MS = 100;
 
 private:
+    enum Wait { WAIT_READY, WAIT_TIMED_OUT, WAIT_FAILED };
+    // Waits until events are possible on the descriptor, no longer than
+    // limitMs (-1: no limit of its own) and never past the deadline.
+    Wait WaitFor(short events, int limitMs);
+    // The wait before a blocking receive or send when a deadline is set;
+    // false (state failed) when it passes or the I/O time-out runs out first.
+    bool WaitBlocking(short events);
+
     // Written by whichever thread hits a failure (a reader on one thread,
     // a writer on another), read by both.
     std::atomic<int32_t> m_state;
     int m_descriptor;
     int m_type;
     bool m_blocking;
+    bool m_hasDeadline = false;
+    std::chrono::steady_clock::time_point m_deadline;
+    // The I/O time-out of an outgoing connection, 0 for none.
+    uint32_t m_ioTimeoutMs = 0;
 };
 
 class UnixListenSocket : public ListenSocket {

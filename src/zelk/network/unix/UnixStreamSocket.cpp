@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "zelk/network/unix/UnixNetwork.h"
@@ -60,7 +62,50 @@ bool ConnectWithin(int fd, const sockaddr_in& target, uint32_t timeoutMs)
     return ok;
 }
 
+int64_t MillisecondsUntil(std::chrono::steady_clock::time_point when)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(when - std::chrono::steady_clock::now()).count();
+}
+
 } // namespace
+
+void UnixStreamSocket::SetDeadline(std::chrono::steady_clock::time_point deadline)
+{
+    m_hasDeadline = true;
+    m_deadline = deadline;
+}
+
+UnixStreamSocket::Wait UnixStreamSocket::WaitFor(short events, int limitMs)
+{
+    for (;;) {
+        int wait = limitMs;
+        bool deadlineFirst = false;
+        if (m_hasDeadline) {
+            int64_t left = MillisecondsUntil(m_deadline);
+            if (left <= 0) return WAIT_FAILED;
+            if (wait < 0 || left < wait) {
+                wait = static_cast<int>(std::min<int64_t>(left, INT_MAX));
+                deadlineFirst = true;
+            }
+        }
+        pollfd p{m_descriptor, events, 0};
+        int rc = poll(&p, 1, wait);
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc < 0 || (rc > 0 && (p.revents & POLLNVAL))) return WAIT_FAILED;
+        if (rc == 0) return deadlineFirst ? WAIT_FAILED : WAIT_TIMED_OUT;
+        return WAIT_READY;
+    }
+}
+
+bool UnixStreamSocket::WaitBlocking(short events)
+{
+    // Without a deadline the descriptor's own time-outs apply.
+    if (!m_hasDeadline) return true;
+    int limit = m_ioTimeoutMs ? static_cast<int>(std::min<uint32_t>(m_ioTimeoutMs, INT_MAX)) : -1;
+    if (WaitFor(events, limit) == WAIT_READY) return true;
+    m_state = SOCKET_FAILED;
+    return false;
+}
 
 UnixStreamSocket::UnixStreamSocket(int descriptor, int type, bool blocking, int32_t state)
     : m_state(state), m_descriptor(descriptor), m_type(type), m_blocking(blocking)
@@ -83,7 +128,14 @@ int32_t UnixStreamSocket::Connect(uint32_t address, uint16_t port)
     target.sin_port = htons(port);
 
     NetworkSettings settings = Network::GetSettings();
-    if (!ConnectWithin(m_descriptor, target, settings.connectTimeoutMs)) return m_state = SOCKET_FAILED;
+    uint32_t connectMs = settings.connectTimeoutMs;
+    if (m_hasDeadline) {
+        int64_t left = MillisecondsUntil(m_deadline);
+        if (left <= 0) return m_state = SOCKET_FAILED;
+        if (connectMs == 0 || left < connectMs) connectMs = static_cast<uint32_t>(std::min<int64_t>(left, UINT32_MAX));
+    }
+    if (!ConnectWithin(m_descriptor, target, connectMs)) return m_state = SOCKET_FAILED;
+    m_ioTimeoutMs = settings.ioTimeoutMs;
     if (settings.ioTimeoutMs > 0) {
         // A silent or stalled peer ends a blocking receive or send with a
         // failure instead of holding the thread for ever.
@@ -103,14 +155,14 @@ int32_t UnixStreamSocket::Read(void* buffer, uint32_t size)
     for (;;) {
         g_netAccess.store(1, std::memory_order_relaxed);
         if (!m_blocking) {
-            pollfd p{m_descriptor, POLLIN, 0};
-            int rc = poll(&p, 1, NONBLOCKING_WAIT_MS);
-            if (rc < 0 && errno == EINTR) continue;
-            if (rc < 0 || (rc > 0 && (p.revents & POLLNVAL))) {
+            Wait wait = WaitFor(POLLIN, NONBLOCKING_WAIT_MS);
+            if (wait == WAIT_FAILED) {
                 m_state = SOCKET_FAILED;
                 return static_cast<int32_t>(received);
             }
-            if (rc == 0) return received > 0 ? static_cast<int32_t>(received) : -2;
+            if (wait == WAIT_TIMED_OUT) return received > 0 ? static_cast<int32_t>(received) : -2;
+        } else if (!WaitBlocking(POLLIN)) {
+            return static_cast<int32_t>(received);
         }
         ssize_t n = recv(m_descriptor, out + received, size - received, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -127,10 +179,29 @@ int32_t UnixStreamSocket::Read(void* buffer, uint32_t size)
     }
 }
 
+int32_t UnixStreamSocket::ReadSome(void* buffer, uint32_t size)
+{
+    if (size == 0) return 0;
+    if (size > 0x7fffffffu) size = 0x7fffffffu;
+    for (;;) {
+        g_netAccess.store(1, std::memory_order_relaxed);
+        if (!WaitBlocking(POLLIN)) return -1;
+        ssize_t n = recv(m_descriptor, buffer, size, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            m_state = SOCKET_FAILED;
+            return -1;
+        }
+        if (n == 0) m_state = SOCKET_NOT_CONNECTED;
+        return static_cast<int32_t>(n);
+    }
+}
+
 int32_t UnixStreamSocket::Write(const void* data, uint32_t size)
 {
     g_netAccess.store(1, std::memory_order_relaxed);
     if (size > 0x7fffffffu) size = 0x7fffffffu;
+    if (!WaitBlocking(POLLOUT)) return 0;
     ssize_t n;
     do {
         // No SIGPIPE: a peer that has gone away is a failed write, not the

@@ -8,14 +8,14 @@ namespace {
 
 const char DATA_DIR[] = "./data";
 
+} // namespace
+
 // The data directory belongs to the application; make it on first write.
-void EnsureDataDir()
+void DoruvoriGameSaveFile::EnsureDataDir()
 {
     struct stat info;
     if (stat(DATA_DIR, &info) != 0) mkdir(DATA_DIR, 0755);
 }
-
-} // namespace
 
 NarrowString DoruvoriGameSaveFile::StoragePath(const char* path)
 {

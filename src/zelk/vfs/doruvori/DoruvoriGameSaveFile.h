@@ -14,6 +14,8 @@ public:
 
     // The native name a save path is stored under.
     static NarrowString StoragePath(const char* path);
+    // Makes the data directory when it does not exist yet.
+    static void EnsureDataDir();
 };
 
 } // namespace Zelk

@@ -1,0 +1,29 @@
+#include "zelk_ext/monetization/Playhaven.h"
+
+namespace ZelkExt {
+
+Playhaven* Playhaven::s_instance = nullptr;
+
+Playhaven* Playhaven::GetInstance()
+{
+    if (!s_instance) s_instance = new Win32Playhaven;
+    return s_instance;
+}
+
+void Playhaven::Release()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void Playhaven::NotifyPurchaseUnlocked(const std::string& productId)
+{
+    for (PlayhavenObserver* observer : m_observers) observer->OnPurchaseUnlocked(productId);
+}
+
+void Playhaven::NotifyRewardUnlocked(const std::string& reward, int quantity)
+{
+    for (PlayhavenObserver* observer : m_observers) observer->OnRewardUnlocked(reward, quantity);
+}
+
+} // namespace ZelkExt

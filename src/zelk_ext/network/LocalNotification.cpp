@@ -1,0 +1,36 @@
+#include "zelk_ext/network/LocalNotification.h"
+
+#include "zelk/base/Registry.h"
+
+namespace ZelkExt {
+namespace LocalNotification {
+
+const char* const ENABLED_KEY = "/settings/local-notifications-enabled";
+
+void CancelAll() {}
+
+bool Schedule(const std::string&, const std::string&, int, int)
+{
+    return IsEnabled();
+}
+
+void Enable(const std::string&, const std::string&, const std::string&, const std::string&)
+{
+    if (Zelk::g_registry) Zelk::g_registry->SetBool(ENABLED_KEY, true);
+}
+
+void Disable()
+{
+    CancelAll();
+    if (Zelk::g_registry) Zelk::g_registry->SetBool(ENABLED_KEY, false);
+}
+
+bool IsEnabled()
+{
+    bool enabled = false;
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(ENABLED_KEY, &enabled);
+    return enabled;
+}
+
+} // namespace LocalNotification
+} // namespace ZelkExt

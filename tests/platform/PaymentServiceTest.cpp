@@ -1,0 +1,95 @@
+// The payment service stand-in on its own: choosing the store, what it needs
+// before a request goes out, and answers that belong to their requests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/PaymentService.h"
+#include "platform/Platform.h"
+
+namespace {
+
+using namespace Platform;
+namespace Payment = Platform::PaymentService;
+
+void StartPlatform(StoreChoice store)
+{
+    Options options;
+    options.backend = BACKEND_HEADLESS;
+    options.store = store;
+    std::string error;
+    ASSERT_TRUE(Configure(options, error)) << error;
+    Initialize();
+}
+
+} // namespace
+
+TEST(PaymentService, StoreOptionChoosesTheSandboxAndRefusesOthers)
+{
+    const char* argv[] = {"tarnwick", "--store", "sandbox"};
+    Options options;
+    std::string error;
+    EXPECT_EQ(options.store, STORE_UNAVAILABLE);
+    ASSERT_TRUE(ParseOptions(3, argv, options, error)) << error;
+    EXPECT_EQ(options.store, STORE_SANDBOX);
+
+    const std::vector<std::vector<const char*>> bad = {{"tarnwick", "--store"}, {"tarnwick", "--store", "live"}};
+    for (const std::vector<const char*>& args : bad) {
+        Options o;
+        EXPECT_FALSE(ParseOptions(static_cast<int>(args.size()), args.data(), o, error)) << args.back();
+    }
+}
+
+TEST(PaymentService, RequestsNeedTheEventServiceAndAGood)
+{
+    StartPlatform(STORE_SANDBOX);
+    Payment::PurchaseRequest request;
+    request.digitalGoodId = "gems";
+    int64_t id = 0;
+    Event event;
+    EXPECT_FALSE(Payment::Purchase(request, id)); // payment events not requested
+    EXPECT_EQ(Payment::WaitEvent(event, 0), Payment::WAIT_FAILED);
+
+    ASSERT_TRUE(Payment::RequestEvents());
+    EXPECT_EQ(Payment::WaitEvent(event, 0), Payment::WAIT_TIMEOUT);
+    request.digitalGoodId.clear();
+    EXPECT_FALSE(Payment::Purchase(request, id));
+
+    Shutdown();
+    EXPECT_FALSE(Payment::RequestEvents());
+    EXPECT_EQ(Payment::WaitEvent(event, 0), Payment::WAIT_FAILED);
+}
+
+TEST(PaymentService, AnswersCarryTheirRequestsInTheOrderTheyArrive)
+{
+    StartPlatform(STORE_UNAVAILABLE);
+    ASSERT_TRUE(Payment::RequestEvents());
+    Payment::ScriptedAnswer slow;
+    slow.kind = Payment::ScriptedAnswer::SUCCESS;
+    slow.delayMs = 20;
+    Payment::ScriptAnswer(slow);
+
+    Payment::PurchaseRequest request;
+    request.digitalGoodId = "gems";
+    int64_t first = 0, second = 0;
+    ASSERT_TRUE(Payment::Purchase(request, first));
+    request.digitalGoodId = "coins";
+    ASSERT_TRUE(Payment::Purchase(request, second)); // the store's own answer
+    EXPECT_NE(first, second);
+
+    Event event;
+    ASSERT_EQ(Payment::WaitEvent(event, 10000), Payment::WAIT_EVENT);
+    EXPECT_EQ(event.domain, DOMAIN_PAYMENT);
+    EXPECT_EQ(event.requestId, second);
+    EXPECT_EQ(event.value, Payment::PAYMENT_FAILURE);
+    EXPECT_EQ(Payment::GetErrorText(event), Payment::UNAVAILABLE_TEXT);
+    EXPECT_EQ(Payment::GetDigitalGoodId(event), "");
+
+    ASSERT_EQ(Payment::WaitEvent(event, 10000), Payment::WAIT_EVENT);
+    EXPECT_EQ(event.requestId, first);
+    EXPECT_EQ(event.value, Payment::PAYMENT_SUCCESS);
+    EXPECT_EQ(Payment::GetDigitalGoodId(event), "gems");
+    EXPECT_EQ(Payment::GetErrorText(event), "");
+    Shutdown();
+}
