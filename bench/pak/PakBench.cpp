@@ -27,7 +27,7 @@
 
 namespace {
 
-using BenchArchive::BestTime;
+using BenchArchive::ThroughputRatio;
 
 const uint32_t PIECE = 4096;
 
@@ -72,7 +72,7 @@ void BM_PakStoredSound(benchmark::State& state)
     for (auto _ : state) bytes += ReadEntry(name, piece);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.counters["vs_fread_throughput"] =
-        BestTime([&] { bytes += FreadFile(name, piece); }) / BestTime([&] { bytes += ReadEntry(name, piece); });
+        ThroughputRatio([&] { bytes += ReadEntry(name, piece); }, [&] { bytes += FreadFile(name, piece); });
 }
 
 // Decodes the archive's compressed blocks that hold [from, from + size) of
@@ -160,7 +160,7 @@ void BM_PakAllFilesInOrder(benchmark::State& state)
     for (auto _ : state) engine();
     benchmark::DoNotOptimize(bytes);
     LzmaBaseline baseline;
-    state.counters["vs_lzma_throughput"] = BestTime([&] { baseline.Read(0, contentEnd); }) / BestTime(engine);
+    state.counters["vs_lzma_throughput"] = ThroughputRatio(engine, [&] { baseline.Read(0, contentEnd); });
 }
 
 // The two compressed level files read in 4 KiB pieces, one after the other.
@@ -182,13 +182,15 @@ void BM_PakCompressedLevels(benchmark::State& state)
     const Zelk::PakEntry* first = mount->Find(name.c_str());
     const Zelk::PakEntry* second = mount->Find(other.c_str());
     LzmaBaseline baseline;
-    state.counters["vs_lzma_throughput"] = BestTime([&] {
-        baseline.Read(first->dataOffset, first->size);
-        baseline.Read(second->dataOffset, second->size);
-    }) / BestTime([&] {
-        bytes += ReadEntry(name, piece);
-        bytes += ReadEntry(other, piece);
-    });
+    state.counters["vs_lzma_throughput"] = ThroughputRatio(
+        [&] {
+            bytes += ReadEntry(name, piece);
+            bytes += ReadEntry(other, piece);
+        },
+        [&] {
+            baseline.Read(first->dataOffset, first->size);
+            baseline.Read(second->dataOffset, second->size);
+        });
 }
 
 // The small XML files, whole, in random order against directory order.
@@ -210,7 +212,7 @@ void BM_PakSmallFilesRandomOrder(benchmark::State& state)
     for (auto _ : state) readAll(shuffled);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * shuffled.size()));
     state.counters["random_vs_directory_order_throughput"] =
-        BestTime([&] { readAll(ordered); }) / BestTime([&] { readAll(shuffled); });
+        ThroughputRatio([&] { readAll(shuffled); }, [&] { readAll(ordered); });
 }
 
 // Two compressed level files read in alternating 4 KiB pieces, against the
@@ -236,7 +238,7 @@ void BM_PakTwoFilesInterleaved(benchmark::State& state)
     };
     for (auto _ : state) interleaved();
     benchmark::DoNotOptimize(bytes);
-    state.counters["interleaved_vs_sequential_throughput"] = BestTime(sequential) / BestTime(interleaved);
+    state.counters["interleaved_vs_sequential_throughput"] = ThroughputRatio(interleaved, sequential);
 }
 
 BENCHMARK(BM_PakAllFilesInOrder)->Unit(benchmark::kMillisecond);

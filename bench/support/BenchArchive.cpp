@@ -145,4 +145,15 @@ double BestTime(const std::function<void()>& run, int runs)
     return best;
 }
 
+double ThroughputRatio(const std::function<void()>& engine, const std::function<void()>& baseline, int runs)
+{
+    double bestEngine = 1e30;
+    double bestBaseline = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        bestBaseline = std::min(bestBaseline, BestTime(baseline, 1));
+        bestEngine = std::min(bestEngine, BestTime(engine, 1));
+    }
+    return bestBaseline / bestEngine;
+}
+
 } // namespace BenchArchive

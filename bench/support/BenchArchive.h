@@ -36,4 +36,8 @@ const Archive& Get();
 // The best of a few runs of run, in seconds.
 double BestTime(const std::function<void()>& run, int runs = 5);
 
+// Best time of baseline over best time of engine, the two run in turns so a
+// busy machine slows both alike: engine throughput / baseline throughput.
+double ThroughputRatio(const std::function<void()>& engine, const std::function<void()>& baseline, int runs = 9);
+
 } // namespace BenchArchive
