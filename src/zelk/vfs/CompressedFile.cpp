@@ -165,20 +165,15 @@ bool CompressedFile::Open(SeekableStream* source)
         if (entry & BLOCK_COMPRESSED) anyCompressed = true;
     }
 
-    uint64_t length;
+    uint64_t length = sourceLength;
     if (anyCompressed) {
         length = static_cast<uint64_t>(blockSize) * count;
-        // Compressed blocks are decoded from their start, so their size bounds
-        // the work of a single read; the decoder must accept the properties.
+        // Compressed blocks are decoded whole, so their size bounds the work
+        // of a single read; the decoder must accept the properties.
         if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, 0)) {
             Close();
             return false;
         }
-    } else {
-        length = sourceLength;
-    }
-
-    if (anyCompressed) {
         uint32_t slots = CACHE_BUDGET / blockSize;
         if (slots < MIN_CACHED_BLOCKS) slots = MIN_CACHED_BLOCKS;
         if (slots > MAX_CACHED_BLOCKS) slots = MAX_CACHED_BLOCKS;
