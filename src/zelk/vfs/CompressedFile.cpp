@@ -35,8 +35,10 @@ struct CompressedFile::Decoder {
     lzma_options_lzma options;
     lzma_filter filters[2];
     uint8_t input[INPUT_BUFFER_SIZE];
-    // Stored bytes of the current LZMA stream not read yet: a block's decoder
-    // never reads into the next block.
+    // Where the next input byte lies in the source (stored reads move the
+    // source in between), and how many stored bytes of the current LZMA
+    // stream are left: a block's decoder never reads into the next block.
+    uint64_t nextInput = 0;
     uint64_t inputLeft = 0;
     bool sourceEnded = false;
 
@@ -44,18 +46,21 @@ struct CompressedFile::Decoder {
     ~Decoder() { lzma_end(&stream); }
 };
 
-// One decoded compressed block. The buffer is allocated on first use and
+// One compressed block, decoded from its start as far as readers needed it
+// (size bytes) or whole (complete). The buffer is allocated on first use and
 // kept for the stream's life.
 struct CompressedFile::Slot {
     uint8_t* data = nullptr;
     int64_t block = -1;
     uint32_t size = 0;
+    bool complete = false;
     uint32_t lastUse = 0;
 };
 
 CompressedFile::CompressedFile()
     : m_decoder(nullptr), m_declaredDictSize(0), m_length(0), m_position(0), m_dataBase(0), m_blockSize(0),
-      m_table(nullptr), m_blockCount(0), m_slots(nullptr), m_slotCount(0), m_useClock(0), m_blocksDecoded(0)
+      m_table(nullptr), m_blockCount(0), m_slots(nullptr), m_slotCount(0), m_filling(nullptr), m_useClock(0),
+      m_blocksDecoded(0)
 {
 }
 
@@ -70,6 +75,7 @@ void CompressedFile::FreeCache()
     delete[] m_slots;
     m_slots = nullptr;
     m_slotCount = 0;
+    m_filling = nullptr;
 }
 
 bool CompressedFile::Close()
@@ -88,7 +94,7 @@ bool CompressedFile::Close()
 
 // One LZMA stream never yields more than outputSize bytes, so a dictionary
 // larger than that would never be used; a damaged header can't make it huge.
-bool CompressedFile::ResetDecoder(uint32_t outputSize, uint64_t inputSize)
+bool CompressedFile::ResetDecoder(uint32_t outputSize, uint64_t inputStart, uint64_t inputSize)
 {
     uint32_t dictSize = m_declaredDictSize;
     if (dictSize > outputSize) dictSize = outputSize;
@@ -96,6 +102,7 @@ bool CompressedFile::ResetDecoder(uint32_t outputSize, uint64_t inputSize)
     m_decoder->options.dict_size = dictSize;
     m_decoder->stream.avail_in = 0;
     m_decoder->stream.next_in = nullptr;
+    m_decoder->nextInput = inputStart;
     m_decoder->inputLeft = inputSize;
     m_decoder->sourceEnded = false;
     return lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) == LZMA_OK;
@@ -144,7 +151,7 @@ bool CompressedFile::Open(SeekableStream* source)
     uint8_t* raw = reinterpret_cast<uint8_t*>(m_table);
     uint32_t rawSize = count * 4;
     bool tableOk;
-    if (tableSize >= 0) tableOk = ResetDecoder(rawSize, UINT64_MAX) && Decode(raw, rawSize) == rawSize;
+    if (tableSize >= 0) tableOk = ResetDecoder(rawSize, m_source->Tell(), UINT64_MAX) && Decode(raw, rawSize) == rawSize;
     else tableOk = m_source->ReadExact(raw, rawSize);
     if (!tableOk) {
         Close();
@@ -170,7 +177,7 @@ bool CompressedFile::Open(SeekableStream* source)
         length = static_cast<uint64_t>(blockSize) * count;
         // Compressed blocks are decoded whole, so their size bounds the work
         // of a single read; the decoder must accept the properties.
-        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, 0)) {
+        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, 0, 0)) {
             Close();
             return false;
         }
@@ -203,12 +210,14 @@ uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
         if (stream.avail_in == 0 && !m_decoder->sourceEnded) {
             uint32_t want = INPUT_BUFFER_SIZE;
             if (m_decoder->inputLeft < want) want = static_cast<uint32_t>(m_decoder->inputLeft);
-            int32_t got = want > 0 ? m_source->Read(m_decoder->input, want) : 0;
+            int32_t got = 0;
+            if (want > 0 && SeekSource(m_decoder->nextInput)) got = m_source->Read(m_decoder->input, want);
             if (got <= 0) {
                 m_decoder->sourceEnded = true;
                 got = 0;
             }
             m_decoder->inputLeft -= static_cast<uint32_t>(got);
+            m_decoder->nextInput += static_cast<uint32_t>(got);
             stream.next_in = m_decoder->input;
             stream.avail_in = static_cast<size_t>(got);
         }
@@ -234,33 +243,55 @@ bool CompressedFile::SeekSource(uint64_t target)
     return target <= INT32_MAX && m_source->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_SET);
 }
 
-const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block)
+// Decodes on into the slot the decoder is filling until it holds needed
+// bytes, in steps, so a reader going forward decodes just ahead of itself.
+void CompressedFile::Fill(Slot& slot, uint32_t needed)
 {
-    Slot* victim = &m_slots[0];
+    while (!slot.complete && slot.size < needed) {
+        uint32_t want = needed - slot.size;
+        if (want < DECODE_STEP) want = DECODE_STEP;
+        if (want > m_blockSize - slot.size) want = m_blockSize - slot.size;
+        uint32_t got = Decode(slot.data + slot.size, want);
+        slot.size += got;
+        // A damaged or cut block keeps the bytes it produced; reads past
+        // them come back short.
+        if (got < want || slot.size == m_blockSize) slot.complete = true;
+    }
+    if (slot.complete && m_filling == &slot) m_filling = nullptr;
+}
+
+const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_t needed)
+{
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         Slot& slot = m_slots[i];
-        if (slot.block == block) {
-            slot.lastUse = ++m_useClock;
-            return &slot;
-        }
+        if (slot.block != block) continue;
+        slot.lastUse = ++m_useClock;
+        // Only the slot being filled is ever partly decoded.
+        if (m_filling == &slot) Fill(slot, needed);
+        return &slot;
+    }
+    // Before the decoder moves on, it finishes the block in progress: a
+    // reader that comes back to it later (two files read in turns) then
+    // finds it whole instead of having it decoded again from its start.
+    if (m_filling) Fill(*m_filling, m_blockSize);
+    Slot* victim = &m_slots[0];
+    for (uint32_t i = 1; i < m_slotCount; ++i) {
+        Slot& slot = m_slots[i];
         if (slot.block < 0 || (victim->block >= 0 && slot.lastUse < victim->lastUse)) victim = &slot;
     }
-    // The least recently used slot takes the block, decoded whole: whoever
-    // asked for one part of it usually reads on.
     victim->block = -1;
     victim->size = 0;
+    victim->complete = false;
     if (!victim->data) victim->data = static_cast<uint8_t*>(ZelkMalloc(m_blockSize));
     if (!victim->data) return nullptr;
     uint32_t start = BlockStart(block);
     uint32_t end = m_table[block] & BLOCK_END_MASK;
-    if (!SeekSource(static_cast<uint64_t>(m_dataBase) + start) || !ResetDecoder(m_blockSize, end - start))
-        return nullptr;
+    if (!ResetDecoder(m_blockSize, static_cast<uint64_t>(m_dataBase) + start, end - start)) return nullptr;
     ++m_blocksDecoded;
-    // A damaged or cut block keeps the bytes it produced; reads past them
-    // come back short.
-    victim->size = Decode(victim->data, m_blockSize);
     victim->block = block;
     victim->lastUse = ++m_useClock;
+    m_filling = victim;
+    Fill(*victim, needed);
     return victim;
 }
 
@@ -269,7 +300,7 @@ uint32_t CompressedFile::ReadCompressed(uint8_t* out, uint32_t block, uint32_t o
 {
     wanted = m_blockSize - offset;
     if (wanted > size) wanted = size;
-    const Slot* slot = DecodedBlock(block);
+    const Slot* slot = DecodedBlock(block, offset + wanted);
     if (!slot || offset >= slot->size) return 0;
     uint32_t n = slot->size - offset;
     if (n > wanted) n = wanted;

@@ -10,10 +10,12 @@
 // Table entry i: bits 0-30 end of block i measured from the data base, bit 31
 // block i is compressed.
 //
-// Compressed blocks are decoded whole into a small cache of recently used
-// blocks, so readers that alternate between entries, or come back to an
-// earlier part of a block, copy from memory instead of decoding the block
-// again. Runs of stored blocks are read from the source in one call.
+// Compressed blocks are decoded into a small cache of recently used blocks,
+// so readers that alternate between entries, or come back to an earlier part
+// of a block, copy from memory instead of decoding the block again. A block
+// is decoded as far as reads need it and finished before the decoder starts
+// another, so every block is decoded once while it stays cached. Runs of
+// stored blocks are read from the source in one call.
 #include <cstdint>
 
 #include "zelk/base/IOStream.h"
@@ -28,11 +30,15 @@ public:
         BLOCK_END_MASK = 0x7FFFFFFFu,
         HEADER_SIZE = 17,
         INPUT_BUFFER_SIZE = 4096,
+        // Compressed blocks are decoded at least this far ahead of a read.
+        DECODE_STEP = 8192,
         // Largest block size accepted when blocks are compressed.
         MAX_COMPRESSED_BLOCK = 64u << 20,
         // Memory for decoded blocks; at least MIN_CACHED_BLOCKS blocks are
-        // kept whatever their size, at most MAX_CACHED_BLOCKS.
-        CACHE_BUDGET = 1u << 20,
+        // kept whatever their size, at most MAX_CACHED_BLOCKS. Kept small:
+        // a larger cache pushes the decoder's own tables out of the
+        // processor's cache and makes every decode slower.
+        CACHE_BUDGET = 256u << 10,
         MIN_CACHED_BLOCKS = 2,
         MAX_CACHED_BLOCKS = 16
     };
@@ -69,14 +75,17 @@ private:
     struct Decoder;
     struct Slot;
 
-    // Starts a new LZMA stream that reads at most inputSize stored bytes.
-    bool ResetDecoder(uint32_t outputSize, uint64_t inputSize);
+    // Starts a new LZMA stream that reads at most inputSize stored bytes from
+    // inputStart in the source.
+    bool ResetDecoder(uint32_t outputSize, uint64_t inputStart, uint64_t inputSize);
     // Decodes up to count bytes of the current LZMA stream into out.
     uint32_t Decode(uint8_t* out, uint32_t count);
     uint32_t BlockStart(uint32_t block) const;
     bool SeekSource(uint64_t target);
-    // The cache slot holding block decoded, or null when it can't be decoded.
-    const Slot* DecodedBlock(uint32_t block);
+    // The cache slot holding block decoded at least up to needed bytes (or
+    // as far as its data goes), or null when it can't be decoded.
+    const Slot* DecodedBlock(uint32_t block, uint32_t needed);
+    void Fill(Slot& slot, uint32_t needed);
     // Read up to size bytes at offset of block; wanted is what the block can
     // give, so a smaller result means damaged or missing data.
     uint32_t ReadCompressed(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted);
@@ -93,6 +102,7 @@ private:
     uint32_t m_blockCount;
     Slot* m_slots;
     uint32_t m_slotCount;
+    Slot* m_filling; // the partly decoded slot the decoder is working on
     uint32_t m_useClock;
     uint32_t m_blocksDecoded;
     SmartPtr<SeekableStream> m_source;
