@@ -301,6 +301,34 @@ TEST_F(CompressedFileTest, ReadersTakingTurnsDecodeEachBlockOnce)
     EXPECT_EQ(o.stream->GetBlocksDecoded(), 2u);
 }
 
+TEST_F(CompressedFileTest, BlocksDecodedPartlyContinueAfterStoredReadsMovedTheSource)
+{
+    // Blocks larger than one decoding step, so a short read decodes a block
+    // only partly.
+    const uint32_t bs = 32768;
+    m_layout.blockSize = bs;
+    m_layout.blocks.clear();
+    m_content.clear();
+    for (uint32_t i = 0; i < 3; ++i) {
+        std::vector<uint8_t> plain = MakeData(bs, 50 + i);
+        m_content.insert(m_content.end(), plain.begin(), plain.end());
+        m_layout.blocks.push_back({i == 1 ? plain : Lzma(plain), i != 1});
+    }
+    Opened o = Open(Build(m_layout));
+    ASSERT_TRUE(o.ok);
+    struct Step { uint32_t position; uint32_t size; };
+    // Into block 0, the stored block, on in block 0, into block 2, back to
+    // the end of block 0.
+    const Step steps[] = {{0, 100}, {bs + 10, 5000}, {20000, 3000}, {2 * bs + 100, 100}, {bs - 2000, 2000}};
+    for (const Step& step : steps) {
+        std::vector<uint8_t> buffer(step.size);
+        o.stream->Seek(static_cast<int32_t>(step.position), SEEK_ORIGIN_SET);
+        ASSERT_EQ(o.stream->Read(buffer.data(), step.size), static_cast<int32_t>(step.size)) << step.position;
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), m_content.begin() + step.position)) << step.position;
+    }
+    EXPECT_EQ(o.stream->GetBlocksDecoded(), 2u);
+}
+
 TEST_F(CompressedFileTest, MoreBlocksThanTheCacheHoldsReadCorrectlyInAnyOrder)
 {
     const uint32_t blocks = 40;
