@@ -1,208 +1,250 @@
-// Reading a pak entry through the file system against liblzma decoding the
-// same blocks straight into memory. Each BM_Pak* reports the ratio of its time
-// to the baseline's as the counter vs_lzma (best of three runs each); the
-// BM_Lzma* twins show the baseline on its own.
+// Reading entries of a game-like archive from disk through the file system,
+// as the game's loaders do: 4 KiB reads, files one after the other, small
+// files in random order, two large files in alternation, and stored
+// (incompressible) data against fread of the same bytes from a plain file.
+// Runs that read every file or the small files mount the archive afresh
+// each time (the mount is timed too), so no decoded block is left over from
+// an earlier run.
+//
+// Every ratio is a throughput ratio, above 1 meaning the first is faster:
+//   vs_fread_throughput                  engine / fread of the plain file
+//   vs_lzma_throughput                   engine / liblzma decoding the same
+//                                        blocks from memory
+//   random_vs_directory_order_throughput random order / directory order
+//   interleaved_vs_sequential_throughput two files in turns / one after the other
 #include <benchmark/benchmark.h>
 
 #include <lzma.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
-#include "PakPacker.h"
-#include "zelk/vfs/CachedFile.h"
+#include "BenchArchive.h"
 #include "zelk/vfs/PakMount.h"
+#include "zelk/vfs/Vfs.h"
 
 namespace {
 
-const uint32_t BLOCK_SIZE = 64 * 1024;
-const uint32_t ENTRY_SIZE = 4 * 1024 * 1024;
-const uint32_t SEQUENTIAL_CHUNK = 16 * 1024;
-const uint32_t RANDOM_CHUNK = 4 * 1024;
-const int RANDOM_READS = 64;
+using BenchArchive::ThroughputRatio;
 
-uint32_t LE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+const uint32_t PIECE = 4096;
 
-// A 4 MiB entry of text-like, moderately compressible bytes, packed with a
-// stored block table so the baseline can find the blocks directly.
-struct Fixture {
-    std::vector<uint8_t> archive;
-    std::vector<uint8_t> data;
-    uint32_t entryOffset = 0;
-    uint32_t dataBase = 0;
-    std::vector<uint32_t> table;
-    std::vector<uint32_t> randomOffsets;
-
-    Fixture()
+struct Mounted {
+    Mounted()
     {
-        static const char WORDS[] = "isometric village quest monster trader hero level gold sword ";
-        data.resize(ENTRY_SIZE);
-        uint32_t x = 7;
-        for (uint32_t i = 0; i < ENTRY_SIZE; ++i) {
-            x = x * 1103515245u + 12345u;
-            data[i] = (x >> 29) == 0 ? static_cast<uint8_t>(x >> 16) : WORDS[(i * 7 + (x >> 30)) % (sizeof(WORDS) - 1)];
-        }
-        PakPack::Options options;
-        options.blockSize = BLOCK_SIZE;
-        options.rawTable = true;
-        PakPack::BuildArchive({{"big.bin", data}}, options, archive);
-        dataBase = LE32(&archive[0]);
-        uint32_t count = static_cast<uint32_t>(-static_cast<int32_t>(LE32(&archive[8]))) / 4;
-        for (uint32_t i = 0; i < count; ++i) table.push_back(LE32(&archive[17 + i * 4]));
-        // The single entry starts after its directory record and name.
-        entryOffset = 4 + 12 + 4 + static_cast<uint32_t>(strlen("big.bin") + 1);
-        for (int i = 0; i < RANDOM_READS; ++i) {
-            x = x * 1103515245u + 12345u;
-            randomOffsets.push_back((x >> 4) % (ENTRY_SIZE - RANDOM_CHUNK));
-        }
+        BenchArchive::Get();
+        Zelk::Vfs::Init();
+        Zelk::Vfs::MountPak("res.pak", "", 0);
     }
+    ~Mounted() { Zelk::Vfs::Shutdown(); }
 };
 
-const Fixture& GetFixture()
+// Reads the whole entry in 4 KiB pieces; the byte count.
+size_t ReadEntry(const std::string& name, std::vector<uint8_t>& piece)
 {
-    static Fixture fixture;
-    return fixture;
+    Zelk::SmartPtr<Zelk::File> file = Zelk::Vfs::Open(name.c_str());
+    if (!file) abort();
+    size_t total = 0;
+    for (int32_t got; (got = file->Read(piece.data(), PIECE)) > 0;) total += static_cast<size_t>(got);
+    return total;
 }
 
-// Decodes content bytes [from, from + size) of the archive with liblzma,
-// block by block, each block from its start (what any reader of the format
-// must at least do).
-class Baseline {
+size_t FreadFile(const std::string& name, std::vector<uint8_t>& piece)
+{
+    FILE* f = fopen(BenchArchive::Archive::PlainPath(name).c_str(), "rb");
+    if (!f) abort();
+    size_t total = 0;
+    for (size_t got; (got = fread(piece.data(), 1, PIECE, f)) > 0;) total += got;
+    fclose(f);
+    return total;
+}
+
+
+// An incompressible sound file, stored in the archive.
+void BM_PakStoredSound(benchmark::State& state)
+{
+    Mounted mounted;
+    std::vector<uint8_t> piece(PIECE);
+    size_t bytes = 0;
+    const std::string name = "sounds/music1.ogg";
+    for (auto _ : state) bytes += ReadEntry(name, piece);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.counters["vs_fread_throughput"] =
+        ThroughputRatio([&] { bytes += ReadEntry(name, piece); }, [&] { bytes += FreadFile(name, piece); });
+}
+
+// Decodes the archive's compressed blocks that hold [from, from + size) of
+// its content with liblzma, from memory: the least any reader must do.
+class LzmaBaseline {
 public:
-    Baseline() : m_fixture(GetFixture())
+    LzmaBaseline() : m_archive(BenchArchive::Get().packed)
     {
-        m_options.dict_size = BLOCK_SIZE;
-        m_options.lc = 3;
-        m_options.lp = 0;
-        m_options.pb = 2;
+        auto le32 = [&](size_t at) {
+            return static_cast<uint32_t>(m_archive[at]) | (static_cast<uint32_t>(m_archive[at + 1]) << 8) |
+                   (static_cast<uint32_t>(m_archive[at + 2]) << 16) | (static_cast<uint32_t>(m_archive[at + 3]) << 24);
+        };
+        m_dataBase = le32(0);
+        m_blockSize = le32(4);
+        int32_t tableSize = static_cast<int32_t>(le32(8));
+        m_options.dict_size = le32(13);
+        m_options.lc = m_archive[12] % 9;
+        m_options.lp = (m_archive[12] / 9) % 5;
+        m_options.pb = m_archive[12] / 45;
         m_filters[0] = {LZMA_FILTER_LZMA1, &m_options};
         m_filters[1] = {LZMA_VLI_UNKNOWN, nullptr};
-        m_block.resize(BLOCK_SIZE);
-    }
-    ~Baseline() { lzma_end(&m_stream); }
-
-    void DecodeBlockPrefix(uint32_t block, uint32_t size)
-    {
-        uint32_t start = block ? (m_fixture.table[block - 1] & 0x7FFFFFFFu) : 0;
-        uint32_t end = m_fixture.table[block] & 0x7FFFFFFFu;
-        const uint8_t* in = m_fixture.archive.data() + m_fixture.dataBase + start;
-        if (!(m_fixture.table[block] & 0x80000000u)) {
-            memcpy(m_block.data(), in, size);
-            return;
+        // The packer's table is compressed; decode it.
+        size_t count = static_cast<size_t>(tableSize) / 4;
+        std::vector<uint8_t> table(count * 4);
+        Decode(&m_archive[17], m_dataBase - 17, table.data(), table.size());
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = &table[i * 4];
+            m_table.push_back(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
         }
-        if (lzma_raw_decoder(&m_stream, m_filters) != LZMA_OK) return;
-        m_stream.next_in = in;
-        m_stream.avail_in = end - start;
-        m_stream.next_out = m_block.data();
-        m_stream.avail_out = size;
-        while (m_stream.avail_out > 0 && lzma_code(&m_stream, LZMA_RUN) == LZMA_OK) {}
-        benchmark::DoNotOptimize(m_block.data());
+        m_block.resize(m_blockSize);
     }
+    ~LzmaBaseline() { lzma_end(&m_stream); }
 
     void Read(uint32_t from, uint32_t size)
     {
-        uint32_t first = from / BLOCK_SIZE;
-        uint32_t last = (from + size - 1) / BLOCK_SIZE;
-        for (uint32_t block = first; block <= last; ++block) {
-            uint32_t upTo = std::min<uint32_t>(BLOCK_SIZE, from + size - block * BLOCK_SIZE);
-            DecodeBlockPrefix(block, upTo);
+        for (uint32_t block = from / m_blockSize; block <= (from + size - 1) / m_blockSize; ++block) {
+            uint32_t start = block ? (m_table[block - 1] & 0x7FFFFFFFu) : 0;
+            uint32_t end = m_table[block] & 0x7FFFFFFFu;
+            const uint8_t* in = &m_archive[m_dataBase + start];
+            if (m_table[block] & 0x80000000u) Decode(in, end - start, m_block.data(), m_blockSize);
+            else memcpy(m_block.data(), in, end - start);
+            benchmark::DoNotOptimize(m_block.data());
         }
     }
 
 private:
-    const Fixture& m_fixture;
+    void Decode(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize)
+    {
+        if (lzma_raw_decoder(&m_stream, m_filters) != LZMA_OK) abort();
+        m_stream.next_in = in;
+        m_stream.avail_in = inSize;
+        m_stream.next_out = out;
+        m_stream.avail_out = outSize;
+        while (m_stream.avail_out > 0 && lzma_code(&m_stream, LZMA_RUN) == LZMA_OK && m_stream.avail_in > 0) {}
+    }
+
+    const std::vector<uint8_t>& m_archive;
+    uint32_t m_dataBase = 0;
+    uint32_t m_blockSize = 0;
+    std::vector<uint32_t> m_table;
     lzma_options_lzma m_options{};
     lzma_filter m_filters[2];
     lzma_stream m_stream = LZMA_STREAM_INIT;
     std::vector<uint8_t> m_block;
 };
 
-// Best of a few runs, in seconds.
-double BestTime(const std::function<void()>& run)
+// Every file of the archive in directory order, against liblzma decoding
+// the whole content from memory.
+void BM_PakAllFilesInOrder(benchmark::State& state)
 {
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        run();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+    const BenchArchive::Archive& archive = BenchArchive::Get();
+    std::vector<uint8_t> piece(PIECE);
+    size_t bytes = 0;
+    uint32_t contentEnd = 0;
+    {
+        Mounted mounted;
+        Zelk::PakMount* mount = static_cast<Zelk::PakMount*>(Zelk::Vfs::FindMount("a", nullptr));
+        for (uint32_t i = 0; i < mount->GetEntryCount(); ++i)
+            contentEnd = std::max(contentEnd, mount->GetEntry(i).dataOffset + mount->GetEntry(i).size);
     }
-    return best;
-}
-
-Zelk::SmartPtr<Zelk::PakMount> MakeMount()
-{
-    const Fixture& fixture = GetFixture();
-    Zelk::SmartPtr<Zelk::CachedFile> source =
-        new Zelk::CachedFile(fixture.archive.data(), static_cast<uint32_t>(fixture.archive.size()), false);
-    return new Zelk::PakMount(source.Get(), "", 0);
-}
-
-void BM_PakSequential(benchmark::State& state)
-{
-    Zelk::SmartPtr<Zelk::PakMount> mount = MakeMount();
-    std::vector<uint8_t> buffer(SEQUENTIAL_CHUNK);
-    auto readEntry = [&] {
-        Zelk::SmartPtr<Zelk::File> file = mount->OpenRead("big.bin");
-        while (file->Read(buffer.data(), SEQUENTIAL_CHUNK) > 0) {}
-        benchmark::DoNotOptimize(buffer.data());
+    auto engine = [&] {
+        Mounted mounted;
+        for (const BenchArchive::File& f : archive.files) bytes += ReadEntry(f.name, piece);
     };
-    for (auto _ : state) readEntry();
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * ENTRY_SIZE);
-    Baseline baseline;
-    const Fixture& fixture = GetFixture();
-    state.counters["vs_lzma"] =
-        BestTime(readEntry) / BestTime([&] { baseline.Read(fixture.entryOffset, ENTRY_SIZE); });
+    for (auto _ : state) engine();
+    benchmark::DoNotOptimize(bytes);
+    LzmaBaseline baseline;
+    state.counters["vs_lzma_throughput"] = ThroughputRatio(engine, [&] { baseline.Read(0, contentEnd); });
 }
 
-void BM_LzmaSequential(benchmark::State& state)
+// The two compressed level files read in 4 KiB pieces, one after the other.
+void BM_PakCompressedLevels(benchmark::State& state)
 {
-    const Fixture& fixture = GetFixture();
-    Baseline baseline;
-    for (auto _ : state) baseline.Read(fixture.entryOffset, ENTRY_SIZE);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * ENTRY_SIZE);
-}
-
-void BM_PakRandom(benchmark::State& state)
-{
-    const Fixture& fixture = GetFixture();
-    Zelk::SmartPtr<Zelk::PakMount> mount = MakeMount();
-    Zelk::SmartPtr<Zelk::File> file = mount->OpenRead("big.bin");
-    std::vector<uint8_t> buffer(RANDOM_CHUNK);
-    auto readRandom = [&] {
-        for (uint32_t offset : fixture.randomOffsets) {
-            file->Seek(static_cast<int32_t>(offset), Zelk::SEEK_ORIGIN_SET);
-            file->Read(buffer.data(), RANDOM_CHUNK);
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    };
-    for (auto _ : state) readRandom();
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * RANDOM_READS);
-    Baseline baseline;
-    state.counters["vs_lzma"] = BestTime(readRandom) / BestTime([&] {
-        for (uint32_t offset : fixture.randomOffsets) baseline.Read(fixture.entryOffset + offset, RANDOM_CHUNK);
-    });
-}
-
-void BM_LzmaRandom(benchmark::State& state)
-{
-    const Fixture& fixture = GetFixture();
-    Baseline baseline;
+    Mounted mounted;
+    std::vector<uint8_t> piece(PIECE);
+    size_t bytes = 0;
+    const std::string name = "levels/level0.xml";
+    const std::string other = "levels/level1.xml";
+    // The two levels together are more than the cache holds, so each pass
+    // decodes every block again.
     for (auto _ : state) {
-        for (uint32_t offset : fixture.randomOffsets) baseline.Read(fixture.entryOffset + offset, RANDOM_CHUNK);
+        bytes += ReadEntry(name, piece);
+        bytes += ReadEntry(other, piece);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * RANDOM_READS);
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    Zelk::PakMount* mount = static_cast<Zelk::PakMount*>(Zelk::Vfs::FindMount(name.c_str(), nullptr));
+    const Zelk::PakEntry* first = mount->Find(name.c_str());
+    const Zelk::PakEntry* second = mount->Find(other.c_str());
+    LzmaBaseline baseline;
+    state.counters["vs_lzma_throughput"] = ThroughputRatio(
+        [&] {
+            bytes += ReadEntry(name, piece);
+            bytes += ReadEntry(other, piece);
+        },
+        [&] {
+            baseline.Read(first->dataOffset, first->size);
+            baseline.Read(second->dataOffset, second->size);
+        });
 }
 
-BENCHMARK(BM_PakSequential)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LzmaSequential)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PakRandom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LzmaRandom)->Unit(benchmark::kMillisecond);
+// The small XML files, whole, in random order against directory order.
+void BM_PakSmallFilesRandomOrder(benchmark::State& state)
+{
+    std::vector<std::string> ordered = BenchArchive::Get().XmlNames();
+    std::vector<std::string> shuffled = ordered;
+    uint32_t x = 99;
+    for (size_t i = shuffled.size() - 1; i > 0; --i) {
+        x = x * 1664525u + 1013904223u;
+        std::swap(shuffled[i], shuffled[(x >> 8) % (i + 1)]);
+    }
+    std::vector<uint8_t> piece(PIECE);
+    size_t bytes = 0;
+    auto readAll = [&](const std::vector<std::string>& names) {
+        Mounted mounted;
+        for (const std::string& name : names) bytes += ReadEntry(name, piece);
+    };
+    for (auto _ : state) readAll(shuffled);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * shuffled.size()));
+    state.counters["random_vs_directory_order_throughput"] =
+        ThroughputRatio([&] { readAll(shuffled); }, [&] { readAll(ordered); });
+}
+
+// Two compressed level files read in alternating 4 KiB pieces, against the
+// same reads of one file after the other.
+void BM_PakTwoFilesInterleaved(benchmark::State& state)
+{
+    Mounted mounted;
+    std::vector<uint8_t> piece(PIECE);
+    size_t bytes = 0;
+    auto interleaved = [&] {
+        Zelk::SmartPtr<Zelk::File> a = Zelk::Vfs::Open("levels/level0.xml");
+        Zelk::SmartPtr<Zelk::File> b = Zelk::Vfs::Open("levels/level1.xml");
+        for (bool more = true; more;) {
+            int32_t got = a->Read(piece.data(), PIECE);
+            int32_t other = b->Read(piece.data(), PIECE);
+            more = got > 0 || other > 0;
+            bytes += static_cast<size_t>(std::max(got, 0) + std::max(other, 0));
+        }
+    };
+    auto sequential = [&] {
+        bytes += ReadEntry("levels/level0.xml", piece);
+        bytes += ReadEntry("levels/level1.xml", piece);
+    };
+    for (auto _ : state) interleaved();
+    benchmark::DoNotOptimize(bytes);
+    state.counters["interleaved_vs_sequential_throughput"] = ThroughputRatio(interleaved, sequential);
+}
+
+BENCHMARK(BM_PakAllFilesInOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakStoredSound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakCompressedLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakSmallFilesRandomOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakTwoFilesInterleaved)->Unit(benchmark::kMillisecond);
 
 } // namespace

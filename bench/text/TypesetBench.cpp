@@ -1,9 +1,17 @@
 // Typesetting a two-run paragraph into a box: time and heap allocations per
 // layout, against the plain one-line layout of the same text as baseline.
+// Long texts (prose, and one word without spaces) of 1, 10 and 100 KiB: the
+// ratio vs_plain_throughput is the typesetter's characters per second over
+// the plain layout's for the same text (above 1 is faster), and
+// throughput_100KiB_vs_1KiB is characters per second at 100 KiB over those at
+// 1 KiB (1 for a layout linear in the text, below 1 when it is worse).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 
 #include "zelk/graphics/pixeldata/MemPixelData.h"
 #include "zelk/graphics/surface/Surface.h"
@@ -112,5 +120,89 @@ void BM_PlainLayoutBaseline(benchmark::State& state)
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_PlainLayoutBaseline);
+
+// Best of three runs, in seconds.
+double BestTime(const std::function<void()>& run)
+{
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        run();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// Prose made of the paragraph's sentences, or one word of letters.
+struct LongText {
+    Paragraph p;
+    Zelk::RichString text;
+    Zelk::WideString plain;
+
+    LongText(size_t size, bool oneWord)
+    {
+        std::string bytes;
+        const std::string prose = std::string(FIRST_RUN) + SECOND_RUN + " ";
+        while (bytes.size() < size) bytes += oneWord ? static_cast<char>('a' + bytes.size() * 7 % 26) : prose[bytes.size() % prose.size()];
+        plain = Zelk::WideString(bytes.c_str());
+        Zelk::Text::Format body;
+        body.m_fontSet = p.set;
+        body.SetFontName("default");
+        text.Append(plain, body);
+    }
+
+    int64_t Layout() const
+    {
+        Zelk::Text::Typesetter typesetter;
+        Zelk::Text::DrawBit* run = typesetter.Typeset(text, Zelk::Rect{0, 0, 320, 0});
+        int64_t glyphs = 0;
+        for (const Zelk::Text::DrawBit* b = run; b->page; ++b) ++glyphs;
+        delete[] run;
+        return glyphs;
+    }
+
+    int64_t Plain() const
+    {
+        Zelk::Text::DrawBit* run = Zelk::Text::Typesetter::TypesetPlain(plain, p.font.Get());
+        int64_t x = run[0].x + run[plain.size() - 1].x;
+        delete[] run;
+        return x;
+    }
+};
+
+void BM_TypesetLongText(benchmark::State& state)
+{
+    LongText text(static_cast<size_t>(state.range(1)), state.range(0) != 0);
+    int64_t glyphs = 0;
+    for (auto _ : state) glyphs += text.Layout();
+    benchmark::DoNotOptimize(glyphs);
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+    int64_t sink = 0;
+    double engine = BestTime([&] { sink += text.Layout(); });
+    double baseline = BestTime([&] { sink += text.Plain(); });
+    benchmark::DoNotOptimize(sink);
+    state.counters["vs_plain_throughput"] = baseline / engine;
+}
+// Argument 0: prose, 1: one word without spaces; then the size in bytes.
+BENCHMARK(BM_TypesetLongText)
+    ->ArgsProduct({{0, 1}, {1 << 10, 10 << 10, 100 << 10}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TypesetScaling(benchmark::State& state)
+{
+    bool oneWord = state.range(0) != 0;
+    LongText small(1 << 10, oneWord);
+    LongText large(100 << 10, oneWord);
+    int64_t sink = 0;
+    for (auto _ : state) sink += large.Layout();
+    double smallTime = BestTime([&] {
+        for (int i = 0; i < 100; ++i) sink += small.Layout();
+    });
+    double largeTime = BestTime([&] { sink += large.Layout(); });
+    benchmark::DoNotOptimize(sink);
+    state.counters["throughput_100KiB_vs_1KiB"] = smallTime / largeTime;
+}
+BENCHMARK(BM_TypesetScaling)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -231,6 +231,9 @@ bool GlSurface::SwapBuffers()
         Trace(line);
     }
     if (!eglSwapBuffers(m_impl->display, m_impl->surface)) return Fail("swap");
+    // A pbuffer's swap never waits for the frame to be drawn, so without a
+    // window GL work would queue without bound; each frame waits for its own.
+    if (!m_impl->binding.nativeWindow) glFinish();
     FramePresented();
     return true;
 }

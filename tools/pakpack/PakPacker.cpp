@@ -126,7 +126,8 @@ bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, s
         bool store = options.allStored || (options.storeBlock && options.storeBlock(static_cast<uint32_t>(i)));
         if (!store) {
             if (!CompressRaw(content.data() + start, size, options, dictSize, packed)) return false;
-            store = packed.size() >= size;
+            uint64_t keep = 100 - std::min<uint32_t>(options.minSavingPercent, 100);
+            store = static_cast<uint64_t>(packed.size()) * 100 > static_cast<uint64_t>(size) * keep;
         }
         if (store) blocks.insert(blocks.end(), content.begin() + start, content.begin() + start + size);
         else blocks.insert(blocks.end(), packed.begin(), packed.end());

@@ -22,6 +22,10 @@ struct Options {
     bool rawTable = false;
     // Every block stored as is; the table then has no compressed flag at all.
     bool allStored = false;
+    // A block is stored as is unless LZMA saves at least this share of it (in
+    // percent): already-compressed data (PNG, JPEG, Ogg) then costs a copy to
+    // read, not a decode.
+    uint32_t minSavingPercent = 3;
     // Blocks for which this returns true are stored even when they compress.
     std::function<bool(uint32_t block)> storeBlock;
     // LZMA parameters, used for every block and the table.

@@ -15,7 +15,6 @@ namespace {
 
 const uint32_t PROPERTIES_LIMIT = 9 * 5 * 5;
 const uint32_t MIN_DICTIONARY = 4096;
-const uint32_t SKIP_BUFFER_SIZE = 512;
 
 // liblzma allocates its decoder state through the engine's allocator.
 void* LzmaAlloc(void*, size_t count, size_t size)
@@ -36,15 +35,32 @@ struct CompressedFile::Decoder {
     lzma_options_lzma options;
     lzma_filter filters[2];
     uint8_t input[INPUT_BUFFER_SIZE];
+    // Where the next input byte lies in the source (stored reads move the
+    // source in between), and how many stored bytes of the current LZMA
+    // stream are left: a block's decoder never reads into the next block.
+    uint64_t nextInput = 0;
+    uint64_t inputLeft = 0;
     bool sourceEnded = false;
 
     Decoder() { stream.allocator = &ENGINE_LZMA_ALLOCATOR; }
     ~Decoder() { lzma_end(&stream); }
 };
 
+// One compressed block, decoded from its start as far as readers needed it
+// (size bytes) or whole (complete). The buffer is allocated on first use and
+// kept for the stream's life.
+struct CompressedFile::Slot {
+    uint8_t* data = nullptr;
+    int64_t block = -1;
+    uint32_t size = 0;
+    bool complete = false;
+    uint32_t lastUse = 0;
+};
+
 CompressedFile::CompressedFile()
-    : m_decoder(nullptr), m_length(0), m_position(0), m_produced(0), m_currentBlock(-1),
-      m_dataBase(0), m_blockSize(0), m_compressed(true), m_table(nullptr), m_blockCount(0)
+    : m_decoder(nullptr), m_declaredDictSize(0), m_length(0), m_position(0), m_dataBase(0), m_blockSize(0),
+      m_table(nullptr), m_blockCount(0), m_slots(nullptr), m_slotCount(0), m_filling(nullptr), m_useClock(0),
+      m_blocksDecoded(0)
 {
 }
 
@@ -53,23 +69,32 @@ CompressedFile::~CompressedFile()
     Close();
 }
 
+void CompressedFile::FreeCache()
+{
+    for (uint32_t i = 0; i < m_slotCount; ++i) ZelkFree(m_slots[i].data);
+    delete[] m_slots;
+    m_slots = nullptr;
+    m_slotCount = 0;
+    m_filling = nullptr;
+}
+
 bool CompressedFile::Close()
 {
     delete[] m_table;
     m_table = nullptr;
     delete m_decoder;
     m_decoder = nullptr;
+    FreeCache();
     m_blockCount = 0;
     m_length = 0;
     m_position = 0;
-    m_produced = 0;
-    m_currentBlock = -1;
+    m_blocksDecoded = 0;
     return true;
 }
 
 // One LZMA stream never yields more than outputSize bytes, so a dictionary
 // larger than that would never be used; a damaged header can't make it huge.
-bool CompressedFile::ResetDecoder(uint32_t outputSize)
+bool CompressedFile::ResetDecoder(uint32_t outputSize, uint64_t inputStart, uint64_t inputSize)
 {
     uint32_t dictSize = m_declaredDictSize;
     if (dictSize > outputSize) dictSize = outputSize;
@@ -77,6 +102,8 @@ bool CompressedFile::ResetDecoder(uint32_t outputSize)
     m_decoder->options.dict_size = dictSize;
     m_decoder->stream.avail_in = 0;
     m_decoder->stream.next_in = nullptr;
+    m_decoder->nextInput = inputStart;
+    m_decoder->inputLeft = inputSize;
     m_decoder->sourceEnded = false;
     return lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) == LZMA_OK;
 }
@@ -124,7 +151,7 @@ bool CompressedFile::Open(SeekableStream* source)
     uint8_t* raw = reinterpret_cast<uint8_t*>(m_table);
     uint32_t rawSize = count * 4;
     bool tableOk;
-    if (tableSize >= 0) tableOk = ResetDecoder(rawSize) && Decode(raw, rawSize) == rawSize;
+    if (tableSize >= 0) tableOk = ResetDecoder(rawSize, m_source->Tell(), UINT64_MAX) && Decode(raw, rawSize) == rawSize;
     else tableOk = m_source->ReadExact(raw, rawSize);
     if (!tableOk) {
         Close();
@@ -145,17 +172,25 @@ bool CompressedFile::Open(SeekableStream* source)
         if (entry & BLOCK_COMPRESSED) anyCompressed = true;
     }
 
-    uint64_t length;
+    uint64_t length = sourceLength;
     if (anyCompressed) {
         length = static_cast<uint64_t>(blockSize) * count;
-        // Compressed blocks are decoded from their start, so their size bounds
-        // the work of a single read; the decoder must accept the properties.
-        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize)) {
+        // Compressed blocks are decoded whole, so their size bounds the work
+        // of a single read; the decoder must accept the properties.
+        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, 0, 0)) {
             Close();
             return false;
         }
-    } else {
-        length = sourceLength;
+        uint32_t slots = CACHE_BUDGET / blockSize;
+        if (slots < MIN_CACHED_BLOCKS) slots = MIN_CACHED_BLOCKS;
+        if (slots > MAX_CACHED_BLOCKS) slots = MAX_CACHED_BLOCKS;
+        if (slots > count) slots = count;
+        m_slots = new (std::nothrow) Slot[slots];
+        if (!m_slots) {
+            Close();
+            return false;
+        }
+        m_slotCount = slots;
     }
 
     m_blockCount = count;
@@ -163,9 +198,6 @@ bool CompressedFile::Open(SeekableStream* source)
     m_dataBase = dataBase;
     m_length = static_cast<uint32_t>(length);
     m_position = 0;
-    m_produced = 0;
-    m_currentBlock = -1;
-    m_compressed = true;
     return true;
 }
 
@@ -176,11 +208,16 @@ uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
     stream.avail_out = count;
     while (stream.avail_out > 0) {
         if (stream.avail_in == 0 && !m_decoder->sourceEnded) {
-            int32_t got = m_source->Read(m_decoder->input, INPUT_BUFFER_SIZE);
+            uint32_t want = INPUT_BUFFER_SIZE;
+            if (m_decoder->inputLeft < want) want = static_cast<uint32_t>(m_decoder->inputLeft);
+            int32_t got = 0;
+            if (want > 0 && SeekSource(m_decoder->nextInput)) got = m_source->Read(m_decoder->input, want);
             if (got <= 0) {
                 m_decoder->sourceEnded = true;
                 got = 0;
             }
+            m_decoder->inputLeft -= static_cast<uint32_t>(got);
+            m_decoder->nextInput += static_cast<uint32_t>(got);
             stream.next_in = m_decoder->input;
             stream.avail_in = static_cast<size_t>(got);
         }
@@ -193,45 +230,105 @@ uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
     return count - static_cast<uint32_t>(stream.avail_out);
 }
 
-bool CompressedFile::StartBlock(uint32_t block)
+uint32_t CompressedFile::BlockStart(uint32_t block) const
 {
-    uint32_t start = block == 0 ? 0 : (m_table[block - 1] & BLOCK_END_MASK);
-    m_currentBlock = -1;
-    m_produced = 0;
-    m_compressed = (m_table[block] & BLOCK_COMPRESSED) != 0;
-    uint64_t target = static_cast<uint64_t>(m_dataBase) + start;
-    if (target > INT32_MAX || !m_source->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_SET)) return false;
-    if (m_compressed && !ResetDecoder(m_blockSize)) return false;
-    m_currentBlock = static_cast<int32_t>(block);
-    return true;
+    return block == 0 ? 0 : (m_table[block - 1] & BLOCK_END_MASK);
 }
 
-// Produces chunk bytes at offset of the current block into out; returns the
-// count produced, short when the block's data is damaged or missing.
-uint32_t CompressedFile::ReadFromBlock(uint8_t* out, uint32_t offset, uint32_t chunk)
+// Seeks only when the source is elsewhere: a seek drops a buffered file's
+// read-ahead.
+bool CompressedFile::SeekSource(uint64_t target)
 {
-    if (m_compressed) {
-        uint8_t scratch[SKIP_BUFFER_SIZE];
-        while (m_produced < offset) {
-            uint32_t skip = offset - m_produced;
-            if (skip > SKIP_BUFFER_SIZE) skip = SKIP_BUFFER_SIZE;
-            uint32_t got = Decode(scratch, skip);
-            m_produced += got;
-            if (got < skip) return 0;
-        }
-        uint32_t got = Decode(out, chunk);
-        m_produced += got;
-        return got;
+    if (m_source->Tell() == target) return true;
+    return target <= INT32_MAX && m_source->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_SET);
+}
+
+// Decodes on into the slot the decoder is filling until it holds needed
+// bytes, in steps, so a reader going forward decodes just ahead of itself.
+void CompressedFile::Fill(Slot& slot, uint32_t needed)
+{
+    while (!slot.complete && slot.size < needed) {
+        uint32_t want = needed - slot.size;
+        if (want < DECODE_STEP) want = DECODE_STEP;
+        if (want > m_blockSize - slot.size) want = m_blockSize - slot.size;
+        uint32_t got = Decode(slot.data + slot.size, want);
+        slot.size += got;
+        // A damaged or cut block keeps the bytes it produced; reads past
+        // them come back short.
+        if (got < want || slot.size == m_blockSize) slot.complete = true;
     }
-    if (m_produced < offset) {
-        uint32_t gap = offset - m_produced;
-        if (gap > INT32_MAX || !m_source->Seek(static_cast<int32_t>(gap), SEEK_ORIGIN_CUR)) return 0;
-        m_produced = offset;
+    if (slot.complete && m_filling == &slot) m_filling = nullptr;
+}
+
+const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_t needed)
+{
+    for (uint32_t i = 0; i < m_slotCount; ++i) {
+        Slot& slot = m_slots[i];
+        if (slot.block != block) continue;
+        slot.lastUse = ++m_useClock;
+        // Only the slot being filled is ever partly decoded.
+        if (m_filling == &slot) Fill(slot, needed);
+        return &slot;
     }
-    int32_t got = m_source->Read(out, chunk);
-    if (got <= 0) return 0;
-    m_produced += static_cast<uint32_t>(got);
-    return static_cast<uint32_t>(got);
+    // Before the decoder moves on, it finishes the block in progress: a
+    // reader that comes back to it later (two files read in turns) then
+    // finds it whole instead of having it decoded again from its start.
+    if (m_filling) Fill(*m_filling, m_blockSize);
+    Slot* victim = &m_slots[0];
+    for (uint32_t i = 1; i < m_slotCount; ++i) {
+        Slot& slot = m_slots[i];
+        if (slot.block < 0 || (victim->block >= 0 && slot.lastUse < victim->lastUse)) victim = &slot;
+    }
+    victim->block = -1;
+    victim->size = 0;
+    victim->complete = false;
+    if (!victim->data) victim->data = static_cast<uint8_t*>(ZelkMalloc(m_blockSize));
+    if (!victim->data) return nullptr;
+    uint32_t start = BlockStart(block);
+    uint32_t end = m_table[block] & BLOCK_END_MASK;
+    if (!ResetDecoder(m_blockSize, static_cast<uint64_t>(m_dataBase) + start, end - start)) return nullptr;
+    ++m_blocksDecoded;
+    victim->block = block;
+    victim->lastUse = ++m_useClock;
+    m_filling = victim;
+    Fill(*victim, needed);
+    return victim;
+}
+
+uint32_t CompressedFile::ReadCompressed(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size,
+                                        uint32_t& wanted)
+{
+    wanted = m_blockSize - offset;
+    if (wanted > size) wanted = size;
+    const Slot* slot = DecodedBlock(block, offset + wanted);
+    if (!slot || offset >= slot->size) return 0;
+    uint32_t n = slot->size - offset;
+    if (n > wanted) n = wanted;
+    memcpy(out, slot->data + offset, n);
+    return n;
+}
+
+// Stored blocks lie back to back in the source, so a read that runs on
+// through further full stored blocks is one source read.
+uint32_t CompressedFile::ReadStored(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted)
+{
+    uint32_t start = BlockStart(block);
+    uint32_t end = m_table[block] & BLOCK_END_MASK;
+    uint32_t stored = end - start < m_blockSize ? end - start : m_blockSize;
+    uint64_t run = stored > offset ? stored - offset : 0;
+    uint32_t next = block + 1;
+    while (run < size && end - start == m_blockSize && next < m_blockCount
+           && !(m_table[next] & BLOCK_COMPRESSED)) {
+        start = end;
+        end = m_table[next] & BLOCK_END_MASK;
+        run += end - start;
+        ++next;
+    }
+    wanted = run < size ? static_cast<uint32_t>(run) : size;
+    if (wanted == 0) return 0;
+    if (!SeekSource(static_cast<uint64_t>(m_dataBase) + BlockStart(block) + offset)) return 0;
+    int32_t got = m_source->Read(out, wanted);
+    return got > 0 ? static_cast<uint32_t>(got) : 0;
 }
 
 int32_t CompressedFile::Read(void* buffer, uint32_t size)
@@ -246,20 +343,15 @@ int32_t CompressedFile::Read(void* buffer, uint32_t size)
         uint32_t block = m_position / m_blockSize;
         uint32_t offset = m_position % m_blockSize;
         if (block >= m_blockCount) break;
-        bool resume = static_cast<int32_t>(block) == m_currentBlock && offset >= m_produced;
-        if (!resume && !StartBlock(block)) break;
-        uint32_t chunk = m_blockSize - offset;
-        if (chunk > n) chunk = n;
-        uint32_t got = ReadFromBlock(out, offset, chunk);
+        uint32_t wanted = 0;
+        uint32_t got = (m_table[block] & BLOCK_COMPRESSED) ? ReadCompressed(out, block, offset, n, wanted)
+                                                           : ReadStored(out, block, offset, n, wanted);
         out += got;
         m_position += got;
         total += got;
         n -= got;
-        if (got < chunk) {
-            // The decoder state is unusable after an error; start over next time.
-            m_currentBlock = -1;
-            break;
-        }
+        // Damaged or missing data ends the read with what was produced.
+        if (got == 0 || got < wanted) break;
     }
     return static_cast<int32_t>(total);
 }

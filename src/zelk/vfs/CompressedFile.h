@@ -9,6 +9,13 @@
 // 5 bytes of LZMA properties, the table, then the blocks from the data base.
 // Table entry i: bits 0-30 end of block i measured from the data base, bit 31
 // block i is compressed.
+//
+// Compressed blocks are decoded into a small cache of recently used blocks,
+// so readers that alternate between entries, or come back to an earlier part
+// of a block, copy from memory instead of decoding the block again. A block
+// is decoded as far as reads need it and finished before the decoder starts
+// another, so every block is decoded once while it stays cached. Runs of
+// stored blocks are read from the source in one call.
 #include <cstdint>
 
 #include "zelk/base/IOStream.h"
@@ -23,8 +30,17 @@ public:
         BLOCK_END_MASK = 0x7FFFFFFFu,
         HEADER_SIZE = 17,
         INPUT_BUFFER_SIZE = 4096,
+        // Compressed blocks are decoded at least this far ahead of a read.
+        DECODE_STEP = 8192,
         // Largest block size accepted when blocks are compressed.
-        MAX_COMPRESSED_BLOCK = 64u << 20
+        MAX_COMPRESSED_BLOCK = 64u << 20,
+        // Memory for decoded blocks; at least MIN_CACHED_BLOCKS blocks are
+        // kept whatever their size, at most MAX_CACHED_BLOCKS. Kept small:
+        // a larger cache pushes the decoder's own tables out of the
+        // processor's cache and makes every decode slower.
+        CACHE_BUDGET = 256u << 10,
+        MIN_CACHED_BLOCKS = 2,
+        MAX_CACHED_BLOCKS = 16
     };
 
     CompressedFile();
@@ -51,27 +67,44 @@ public:
 
     uint32_t GetBlockSize() const { return m_blockSize; }
     uint32_t GetBlockCount() const { return m_blockCount; }
+    // How many times a compressed block has been decoded since Open.
+    uint32_t GetBlocksDecoded() const { return m_blocksDecoded; }
+    uint32_t GetCacheSlots() const { return m_slotCount; }
 
 private:
     struct Decoder;
+    struct Slot;
 
-    bool StartBlock(uint32_t block);
-    bool ResetDecoder(uint32_t outputSize);
+    // Starts a new LZMA stream that reads at most inputSize stored bytes from
+    // inputStart in the source.
+    bool ResetDecoder(uint32_t outputSize, uint64_t inputStart, uint64_t inputSize);
     // Decodes up to count bytes of the current LZMA stream into out.
     uint32_t Decode(uint8_t* out, uint32_t count);
-    uint32_t ReadFromBlock(uint8_t* out, uint32_t offset, uint32_t chunk);
+    uint32_t BlockStart(uint32_t block) const;
+    bool SeekSource(uint64_t target);
+    // The cache slot holding block decoded at least up to needed bytes (or
+    // as far as its data goes), or null when it can't be decoded.
+    const Slot* DecodedBlock(uint32_t block, uint32_t needed);
+    void Fill(Slot& slot, uint32_t needed);
+    // Read up to size bytes at offset of block; wanted is what the block can
+    // give, so a smaller result means damaged or missing data.
+    uint32_t ReadCompressed(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted);
+    uint32_t ReadStored(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted);
+    void FreeCache();
 
     Decoder* m_decoder;
     uint32_t m_declaredDictSize;
     uint32_t m_length;
     uint32_t m_position;
-    uint32_t m_produced;
-    int32_t m_currentBlock;
     uint32_t m_dataBase;
     uint32_t m_blockSize;
-    bool m_compressed;
     uint32_t* m_table;
     uint32_t m_blockCount;
+    Slot* m_slots;
+    uint32_t m_slotCount;
+    Slot* m_filling; // the partly decoded slot the decoder is working on
+    uint32_t m_useClock;
+    uint32_t m_blocksDecoded;
     SmartPtr<SeekableStream> m_source;
 };
 

@@ -182,6 +182,26 @@ TEST(PixelDataGLTest, PadCopyRepeatsEdgesAndKeepsByteOrder)
     EXPECT_EQ(PixelDataGL::GetLive().count(gl.Get()), 1u);
 }
 
+TEST(PixelDataGLTest, HandedOverPixelsThatNeedNoPaddingAreNotCopied)
+{
+    struct Case {
+        int width, height;
+        bool share;
+        bool shared;
+    };
+    const Case cases[] = {{8, 4, true, true}, {8, 4, false, false}, {6, 4, true, false}, {8, 3, true, false}};
+    for (const Case& c : cases) {
+        SmartPtr<MemPixelData> m(new MemPixelData(c.width, c.height, RGBA8888));
+        for (size_t i = 0; i < m->GetByteSize(); ++i) m->GetData()[i] = static_cast<uint8_t>(i * 7);
+        SmartPtr<PixelDataGL> gl(new PixelDataGL(m.Get(), c.share));
+        EXPECT_EQ(gl->GetData() == m->GetData(), c.shared) << c.width << "x" << c.height << " " << c.share;
+        // Either way the texture's rows start with the image's rows.
+        for (int y = 0; y < c.height; ++y)
+            EXPECT_TRUE(std::equal(m->GetData() + 4 * c.width * y, m->GetData() + 4 * c.width * (y + 1),
+                                   gl->GetData() + 4 * gl->GetTextureWidth() * y));
+    }
+}
+
 TEST(PixelDataGLTest, LoaderThreadsMakeAndDropPixelDataTogether)
 {
     // Image loaders on several threads create GPU pixel data at once; the live

@@ -251,6 +251,146 @@ TEST_F(CompressedFileTest, TableEndingPastTheSourceFailsToOpen)
     EXPECT_FALSE(Open(bytes).ok);
 }
 
+// Passes everything to an inner stream, counting the reads and seeks.
+class CountingSource : public SeekableStream {
+public:
+    explicit CountingSource(const std::vector<uint8_t>& bytes)
+        : m_inner(new CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), true))
+    {
+    }
+    int32_t Read(void* buffer, uint32_t size) override
+    {
+        ++reads;
+        return m_inner->Read(buffer, size);
+    }
+    int32_t Write(const void*, uint32_t) override { return 0; }
+    bool Seek(int32_t offset, int32_t origin) override
+    {
+        ++seeks;
+        return m_inner->Seek(offset, origin);
+    }
+    uint32_t Tell() override { return m_inner->Tell(); }
+    uint32_t Length() override { return m_inner->Length(); }
+
+    int reads = 0;
+    int seeks = 0;
+
+private:
+    SmartPtr<CachedFile> m_inner;
+};
+
+TEST_F(CompressedFileTest, ReadersTakingTurnsDecodeEachBlockOnce)
+{
+    Opened o = Open(Build(m_layout));
+    ASSERT_TRUE(o.ok);
+    // Two readers in blocks 0 and 2 alternate in small pieces, then one goes
+    // back to the start of its block.
+    uint32_t cursor[2] = {100, 8192 + 50};
+    for (int turn = 0; turn < 14; ++turn) {
+        uint32_t& at = cursor[turn % 2];
+        std::vector<uint8_t> piece(256);
+        o.stream->Seek(static_cast<int32_t>(at), SEEK_ORIGIN_SET);
+        ASSERT_EQ(o.stream->Read(piece.data(), 256), 256);
+        ASSERT_TRUE(std::equal(piece.begin(), piece.end(), m_content.begin() + at)) << turn;
+        at += 256;
+    }
+    std::vector<uint8_t> start(64);
+    o.stream->Seek(0, SEEK_ORIGIN_SET);
+    ASSERT_EQ(o.stream->Read(start.data(), 64), 64);
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), m_content.begin()));
+    EXPECT_EQ(o.stream->GetBlocksDecoded(), 2u);
+}
+
+TEST_F(CompressedFileTest, BlocksDecodedPartlyContinueAfterStoredReadsMovedTheSource)
+{
+    // Blocks larger than one decoding step, so a short read decodes a block
+    // only partly.
+    const uint32_t bs = 32768;
+    m_layout.blockSize = bs;
+    m_layout.blocks.clear();
+    m_content.clear();
+    for (uint32_t i = 0; i < 3; ++i) {
+        std::vector<uint8_t> plain = MakeData(bs, 50 + i);
+        m_content.insert(m_content.end(), plain.begin(), plain.end());
+        m_layout.blocks.push_back({i == 1 ? plain : Lzma(plain), i != 1});
+    }
+    Opened o = Open(Build(m_layout));
+    ASSERT_TRUE(o.ok);
+    struct Step { uint32_t position; uint32_t size; };
+    // Into block 0, the stored block, on in block 0, into block 2, back to
+    // the end of block 0.
+    const Step steps[] = {{0, 100}, {bs + 10, 5000}, {20000, 3000}, {2 * bs + 100, 100}, {bs - 2000, 2000}};
+    for (const Step& step : steps) {
+        std::vector<uint8_t> buffer(step.size);
+        o.stream->Seek(static_cast<int32_t>(step.position), SEEK_ORIGIN_SET);
+        ASSERT_EQ(o.stream->Read(buffer.data(), step.size), static_cast<int32_t>(step.size)) << step.position;
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), m_content.begin() + step.position)) << step.position;
+    }
+    EXPECT_EQ(o.stream->GetBlocksDecoded(), 2u);
+}
+
+TEST_F(CompressedFileTest, MoreBlocksThanTheCacheHoldsReadCorrectlyInAnyOrder)
+{
+    const uint32_t blocks = 40;
+    m_layout.blocks.clear();
+    m_content.clear();
+    for (uint32_t i = 0; i < blocks; ++i) {
+        std::vector<uint8_t> plain = MakeData(4096, 100 + i);
+        m_content.insert(m_content.end(), plain.begin(), plain.end());
+        bool compressed = i % 5 != 3;
+        m_layout.blocks.push_back({compressed ? Lzma(plain) : plain, compressed});
+    }
+    Opened o = Open(Build(m_layout));
+    ASSERT_TRUE(o.ok);
+    ASSERT_LT(o.stream->GetCacheSlots(), blocks);
+    uint32_t x = 17;
+    for (int i = 0; i < 300; ++i) {
+        x = x * 1103515245u + 12345u;
+        uint32_t at = (x >> 8) % (blocks * 4096 - 3000);
+        uint32_t size = 1 + (x >> 3) % 3000;
+        std::vector<uint8_t> piece(size);
+        o.stream->Seek(static_cast<int32_t>(at), SEEK_ORIGIN_SET);
+        ASSERT_EQ(o.stream->Read(piece.data(), size), static_cast<int32_t>(size)) << at;
+        ASSERT_TRUE(std::equal(piece.begin(), piece.end(), m_content.begin() + at)) << at << "+" << size;
+    }
+    // Blocks were dropped and decoded again, yet far less often than read.
+    EXPECT_GT(o.stream->GetBlocksDecoded(), o.stream->GetCacheSlots());
+    EXPECT_LT(o.stream->GetBlocksDecoded(), 300u);
+}
+
+TEST_F(CompressedFileTest, StoredBlocksInARowAreOneSourceReadWithoutSeeks)
+{
+    m_layout.blocks = {{m_plain[0], false}, {m_plain[1], false}, {m_plain[2], false}, {Lzma(m_plain[0]), true}};
+    m_content.insert(m_content.end(), m_plain[0].begin(), m_plain[0].end());
+    std::vector<uint8_t> bytes = Build(m_layout);
+    SmartPtr<CountingSource> source = new CountingSource(bytes);
+    SmartPtr<CompressedFile> stream = new CompressedFile;
+    ASSERT_TRUE(stream->Open(source.Get()));
+
+    source->reads = source->seeks = 0;
+    std::vector<uint8_t> all(3 * 4096);
+    ASSERT_EQ(stream->Read(all.data(), 3 * 4096), 3 * 4096);
+    EXPECT_TRUE(std::equal(all.begin(), all.end(), m_content.begin()));
+    EXPECT_EQ(source->reads, 1);
+    EXPECT_LE(source->seeks, 1);
+
+    // Reading on in small pieces from where the source stands needs no seek.
+    stream->Seek(100, SEEK_ORIGIN_SET);
+    std::vector<uint8_t> piece(1000);
+    ASSERT_EQ(stream->Read(piece.data(), 1000), 1000);
+    source->seeks = 0;
+    for (uint32_t at = 1100; at + 1000 <= 3 * 4096; at += 1000) {
+        ASSERT_EQ(stream->Read(piece.data(), 1000), 1000);
+        ASSERT_TRUE(std::equal(piece.begin(), piece.end(), m_content.begin() + at)) << at;
+    }
+    EXPECT_EQ(source->seeks, 0);
+
+    // And on into the compressed block behind them.
+    stream->Seek(3 * 4096 - 10, SEEK_ORIGIN_SET);
+    ASSERT_EQ(stream->Read(piece.data(), 1000), 1000);
+    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), m_content.begin() + 3 * 4096 - 10));
+}
+
 TEST(CompressedFileUnopened, ReadsNothing)
 {
     SmartPtr<CompressedFile> stream = new CompressedFile;

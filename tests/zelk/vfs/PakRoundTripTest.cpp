@@ -97,6 +97,45 @@ TEST_P(PakRoundTrip, SeeksLandInsideBlocksForwardAndBackward)
     }
 }
 
+// Which blocks of an encoded archive (raw table) are stored compressed.
+std::vector<bool> CompressedFlags(const std::vector<uint8_t>& archive)
+{
+    uint32_t count = static_cast<uint32_t>(-static_cast<int32_t>(VfsTest::GetLE32(archive, 8))) / 4;
+    std::vector<bool> flags;
+    for (uint32_t i = 0; i < count; ++i) flags.push_back((VfsTest::GetLE32(archive, 17 + 4 * i) & 0x80000000u) != 0);
+    return flags;
+}
+
+TEST(PakPacker, StoresBlocksThatLzmaBarelyShrinks)
+{
+    const size_t bs = 4096;
+    PakPack::Options options;
+    options.blockSize = bs;
+    options.rawTable = true;
+    // Noise whose leading zeros make LZMA save a little, but under 3 %.
+    std::vector<uint8_t> barely;
+    std::vector<uint8_t> packed;
+    for (size_t zeros = 0; zeros < bs / 4; zeros += 8) {
+        barely = MakeData(bs, 9, true);
+        std::fill(barely.begin(), barely.begin() + zeros, 0);
+        ASSERT_TRUE(PakPack::CompressRaw(barely.data(), bs, options, bs, packed));
+        if (packed.size() < bs) break;
+    }
+    ASSERT_LT(packed.size(), bs);
+    ASSERT_GT(packed.size() * 100, bs * 97);
+
+    std::vector<uint8_t> content = MakeData(bs, 1);
+    std::vector<uint8_t> noise = MakeData(bs, 2, true);
+    content.insert(content.end(), noise.begin(), noise.end());
+    content.insert(content.end(), barely.begin(), barely.end());
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(PakPack::EncodeBlocks(content, options, archive));
+    EXPECT_EQ(CompressedFlags(archive), (std::vector<bool>{true, false, false}));
+    options.minSavingPercent = 0;
+    ASSERT_TRUE(PakPack::EncodeBlocks(content, options, archive));
+    EXPECT_EQ(CompressedFlags(archive), (std::vector<bool>{true, false, true}));
+}
+
 const PackForm FORMS[] = {
     {"CompressedTable", 4096, false, false, false},
     {"RawTable", 4096, true, false, false},

@@ -4,6 +4,7 @@
 
 #include "zelk/graphics/batcher/OpenGL.h"
 #include "zelk/graphics/pixeldata/MemPixelData.h"
+#include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/image/DdsImageLoader.h"
 #include "zelk/graphics/image/EtcImageLoader.h"
 #include "zelk/graphics/image/ImageLoader565.h"
@@ -81,7 +82,8 @@ Surface* ImageLoader::LoadByRows()
     uint8_t* row = pixels->GetData();
     for (int y = 0; y < height; ++y, row += pixels->m_pitch)
         if (!ReadRow(row)) return nullptr;
-    return new Surface(pixels.Get());
+    // The decoded rows are the texture's pixels as they stand: no copy.
+    return new Surface(new PixelDataGL(pixels.Get(), true));
 }
 
 const char* const* ImageLoader::GetExtensions()

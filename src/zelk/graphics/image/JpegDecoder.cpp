@@ -4,16 +4,16 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "zelk/graphics/image/ImageLoader.h"
-#include "zelk/system/Memory.h"
 
 namespace Zelk {
 
 namespace {
 
-// Whole files above this are refused before anything is allocated.
-const uint32_t MAX_FILE_BYTES = 64u << 20;
+// libjpeg pulls the file through this much memory at a time.
+const uint32_t INPUT_CHUNK = 16 * 1024;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -36,16 +36,61 @@ void OutputMessage(j_common_ptr) {}
 
 } // namespace
 
+// libjpeg's source manager over a stream, read in chunks so no copy of the
+// whole file is made.
+struct StreamSource {
+    jpeg_source_mgr pub;
+    SmartPtr<SeekableStream> stream;
+    JOCTET input[INPUT_CHUNK];
+};
+
+namespace {
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+// At the stream's end libjpeg gets an end-of-image marker and a warning,
+// which refuses the image: a truncated file is a failure.
+boolean FillInput(j_decompress_ptr info)
+{
+    StreamSource* source = reinterpret_cast<StreamSource*>(info->src);
+    int32_t got = source->stream->Read(source->input, INPUT_CHUNK);
+    if (got <= 0) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->input[0] = 0xFF;
+        source->input[1] = JPEG_EOI;
+        got = 2;
+    }
+    source->pub.next_input_byte = source->input;
+    source->pub.bytes_in_buffer = static_cast<size_t>(got);
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr& source = *info->src;
+    while (count > static_cast<long>(source.bytes_in_buffer)) {
+        count -= static_cast<long>(source.bytes_in_buffer);
+        source.fill_input_buffer(info);
+    }
+    if (count > 0) {
+        source.next_input_byte += count;
+        source.bytes_in_buffer -= static_cast<size_t>(count);
+    }
+}
+
+} // namespace
+
 struct JpegDecoder::State {
     jpeg_decompress_struct info;
     ErrorManager error;
     bool created;
     bool started;
+    StreamSource source;
 };
 
 JpegDecoder::JpegDecoder()
-    : m_state(new State()), m_bytes(nullptr), m_size(0), m_width(0), m_height(0), m_components(0),
-      m_failed(false)
+    : m_state(new State()), m_width(0), m_height(0), m_components(0), m_failed(false)
 {
 }
 
@@ -63,9 +108,7 @@ void JpegDecoder::Destroy()
         m_state->created = false;
         m_state->started = false;
     }
-    ZelkFree(m_bytes);
-    m_bytes = nullptr;
-    m_size = 0;
+    m_state->source.stream = nullptr;
 }
 
 int JpegDecoder::OutputLine() const
@@ -78,17 +121,12 @@ bool JpegDecoder::Start(SeekableStream* stream)
     Destroy();
     m_failed = true;
     m_width = m_height = m_components = 0;
-    if (!stream) return false;
-    uint32_t size = stream->Remaining();
-    if (size == 0 || size > MAX_FILE_BYTES) return false;
-    m_bytes = static_cast<uint8_t*>(ZelkMalloc(size));
-    if (!m_bytes) return false;
-    m_size = size;
-    if (!stream->ReadExact(m_bytes, size)) return false;
-    return Begin(size);
+    if (!stream || stream->Remaining() == 0) return false;
+    m_state->source.stream = stream;
+    return Begin();
 }
 
-bool JpegDecoder::Begin(size_t size)
+bool JpegDecoder::Begin()
 {
     jpeg_decompress_struct& info = m_state->info;
     info.err = jpeg_std_error(&m_state->error.pub);
@@ -98,7 +136,15 @@ bool JpegDecoder::Begin(size_t size)
     if (setjmp(m_state->error.jump)) return false;
     jpeg_create_decompress(&info);
     m_state->created = true;
-    jpeg_mem_src(&info, m_bytes, static_cast<unsigned long>(size));
+    jpeg_source_mgr& source = m_state->source.pub;
+    source.init_source = InitSource;
+    source.fill_input_buffer = FillInput;
+    source.skip_input_data = SkipInput;
+    source.resync_to_restart = jpeg_resync_to_restart;
+    source.term_source = TermSource;
+    source.next_input_byte = nullptr;
+    source.bytes_in_buffer = 0;
+    info.src = &source;
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
     if (!ImageLoader::SizeAllowed(info.image_width, info.image_height)) return false;
     if (info.jpeg_color_space == JCS_GRAYSCALE) {

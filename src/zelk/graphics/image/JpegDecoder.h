@@ -1,5 +1,5 @@
 #pragma once
-// One libjpeg decompressor over a whole JPEG file held in memory. Library
+// One libjpeg decompressor reading a JPEG file from a stream. Library
 // errors, and the warnings libjpeg gives for corrupt or truncated data,
 // return here as failures instead of ending the process.
 #include <cstddef>
@@ -16,8 +16,9 @@ public:
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-    // Reads the stream from its position to its end, then the header, and
-    // starts decompression to grey (one component) or R, G, B (three).
+    // Reads the header from the stream's position and starts decompression
+    // to grey (one component) or R, G, B (three). The decoder holds the
+    // stream and reads the rest of the file as the lines need it.
     bool Start(SeekableStream* stream);
     // Decodes the next line into row (Width() x Components() bytes).
     bool ReadLine(uint8_t* row);
@@ -28,13 +29,11 @@ public:
     int OutputLine() const;
 
 private:
-    bool Begin(size_t size);
+    bool Begin();
     void Destroy();
 
     struct State;
     State* m_state;
-    uint8_t* m_bytes;
-    size_t m_size;
     int m_width;
     int m_height;
     int m_components;

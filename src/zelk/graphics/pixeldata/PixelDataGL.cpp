@@ -144,7 +144,7 @@ PixelDataGL::PixelDataGL(int width, int height, int32_t format, int extraLevels)
     m_source->byteSize = size;
 }
 
-PixelDataGL::PixelDataGL(PixelData* memory)
+PixelDataGL::PixelDataGL(PixelData* memory, bool shareMemory)
 {
     int32_t format = memory && memory->m_format >= A8 && memory->m_format <= RGBA8888
                    ? memory->m_format : RGBA8888;
@@ -152,8 +152,11 @@ PixelDataGL::PixelDataGL(PixelData* memory)
     if (!memory) return;
     m_pitch = memory->m_pitch;
     m_source->origin = memory;
-    if (memory->m_format == format)
-        m_source->pixels = PadCopy(*memory, m_textureWidth, m_textureHeight);
+    if (memory->m_format != format) return;
+    bool unpadded = memory->m_width == m_textureWidth && memory->m_height == m_textureHeight
+                 && memory->m_pitch == PixelFormatInfo[format].bytesPerPixel * memory->m_width;
+    if (shareMemory && unpadded && memory->GetData()) m_source->pixels = memory->GetData();
+    else m_source->pixels = PadCopy(*memory, m_textureWidth, m_textureHeight);
 }
 
 PixelDataGL::PixelDataGL()

@@ -34,7 +34,10 @@ public:
     // format outside 4 to 10 is taken as PVRTC4_RGBA.
     PixelDataGL(int width, int height, int32_t format, int extraLevels);
     // A texture of memory pixels (formats 0 to 3), padded to powers of two.
-    explicit PixelDataGL(PixelData* memory);
+    // With shareMemory, pixels that need no padding are uploaded from the
+    // memory pixel data's own array instead of a copy: for callers that hand
+    // the memory over and never change it afterwards.
+    explicit PixelDataGL(PixelData* memory, bool shareMemory = false);
     ~PixelDataGL() override;
 
     // Pixel data standing for an existing framebuffer (the display's, name 0):

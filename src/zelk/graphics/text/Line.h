@@ -1,7 +1,7 @@
 #pragma once
 // A line of laid-out text: the words placed on it, measured as a whole.
 #include <cstdint>
-#include <list>
+#include <vector>
 
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/text/Word.h"
@@ -26,7 +26,7 @@ public:
     // words' glyphs while the width budget lasts.
     void Draw(DrawBitIt& cursor, const Rect& box, FontEx* font) const;
 
-    std::list<SmartPtr<Word>> m_words;
+    std::vector<SmartPtr<Word>> m_words;
     int32_t m_height;
     int32_t m_width;
 };

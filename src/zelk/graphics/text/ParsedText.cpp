@@ -5,6 +5,22 @@
 namespace Zelk {
 namespace Text {
 
+Character* ParsedText::NewCharacter(uint32_t code, Format* format)
+{
+    characters.emplace_back(code, format);
+    Character* c = &characters.back();
+    c->AddRef();
+    return c;
+}
+
+Word* ParsedText::NewWord()
+{
+    wordStore.emplace_back();
+    Word* word = &wordStore.back();
+    word->AddRef();
+    return word;
+}
+
 Format* ParsedText::GetRoot() const
 {
     return root.Peek();

@@ -5,7 +5,7 @@
 // format copy alive until the call ends, so the root and the formats of
 // words dropped by trimming stay valid.
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <vector>
 
 #include "zelk/base/RefCounter.h"
@@ -16,11 +16,27 @@ namespace Zelk {
 namespace Text {
 
 struct ParsedText {
+    // The characters and words parsed from the runs, allocated a chunk at a
+    // time instead of one by one. Each holds one reference of its own, so the
+    // handles in words and lines never free it; declared first, so they go
+    // last, after every word and line that refers to them (words before the
+    // characters they hold).
+    std::deque<Character> characters;
+    std::deque<Word> wordStore;
     std::vector<SmartPtr<Line>> lines;
-    std::list<SmartPtr<Word>> words;
+    // The words as parsed; the tails cut off words too long for a line live
+    // only on the lines they went to.
+    std::vector<SmartPtr<Word>> words;
     WeakPtr<Format> root;
     std::vector<SmartPtr<Format>> formats;
 
+    ParsedText() {}
+    ParsedText(const ParsedText&) = delete;
+    ParsedText& operator=(const ParsedText&) = delete;
+
+    // A character or an empty word owned by the parsed text (see characters).
+    Character* NewCharacter(uint32_t code, Format* format);
+    Word* NewWord();
     // The live root format, or null.
     Format* GetRoot() const;
     // Characters of the words on lines (break words and words dropped at

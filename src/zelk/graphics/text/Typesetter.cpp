@@ -1,7 +1,6 @@
 #include "zelk/graphics/text/Typesetter.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "zelk/graphics/text/FontEx.h"
 #include "zelk/graphics/text/RichString.h"
@@ -116,23 +115,32 @@ void Typesetter::ParseRun(ParsedText& parsed, const WideString& text, const Form
         copy->InheritFontSet();
     }
 
-    if (parsed.words.empty()) parsed.words.push_back(new Word());
+    if (parsed.words.empty()) parsed.words.push_back(parsed.NewWord());
+    // Each pass takes the characters that go into one word: a word never
+    // mixes blanks, breaks and other characters, and two ideographs next to
+    // each other are two words. A run's first characters may continue the
+    // previous run's last word.
+    const size_t count = text.size();
     bool previousIdeographic = false;
-    for (char32_t c : text) {
+    size_t i = 0;
+    while (i < count) {
         Word* last = parsed.words.back().Get();
-        bool ideographic = IsIdeographic(c);
-        bool startWord = false;
-        if (!last->m_characters.empty()) {
-            // Words never mix classes, so the last character tells the word's kind.
-            CharClass kind = Classify(last->m_characters.back()->m_code);
-            startWord = (ideographic && previousIdeographic) || Classify(c) != kind;
-        }
-        if (startWord) {
-            parsed.words.push_back(new Word());
+        CharClass kind = Classify(text[i]);
+        bool ideographic = IsIdeographic(text[i]);
+        if (!last->m_characters.empty()
+            && ((ideographic && previousIdeographic) || kind != Classify(last->m_characters.back()->m_code))) {
+            parsed.words.push_back(parsed.NewWord());
             last = parsed.words.back().Get();
         }
-        last->m_characters.push_back(new Character(c, copy.Get()));
+        size_t end = i + 1;
+        while (end < count && Classify(text[end]) == kind && !(ideographic && IsIdeographic(text[end]))) {
+            ideographic = IsIdeographic(text[end]);
+            ++end;
+        }
+        last->m_characters.reserve(last->m_characters.size() + (end - i));
+        for (size_t k = i; k < end; ++k) last->m_characters.push_back(parsed.NewCharacter(text[k], copy.Get()));
         previousIdeographic = ideographic;
+        i = end;
     }
 }
 
@@ -140,16 +148,18 @@ void Typesetter::NormalizeWhitespace(ParsedText& parsed)
 {
     const Format* root = parsed.GetRoot();
     uint32_t mode = root ? root->GetWhitespace() : Format::WHITESPACE_TRIM_COLLAPSE;
-    std::list<SmartPtr<Word>>& words = parsed.words;
+    std::vector<SmartPtr<Word>>& words = parsed.words;
     if (mode != Format::WHITESPACE_COLLAPSE && mode != Format::WHITESPACE_KEEP) {
-        while (!words.empty() && words.front()->IsBlank()) words.pop_front();
+        size_t leading = 0;
+        while (leading < words.size() && words[leading]->IsBlank()) ++leading;
+        words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(leading));
         while (!words.empty() && words.back()->IsBlank()) words.pop_back();
     }
     if (mode < Format::WHITESPACE_TRIM) {
         for (auto it = words.begin(); it != words.end(); ++it) {
             if (!(*it)->IsBlank()) continue;
-            SmartPtr<Character> space = new Character(0x20);
-            (*it)->CollapseTo(space.Get());
+            Character* space = parsed.NewCharacter(0x20, nullptr);
+            (*it)->CollapseTo(space);
             if (it == words.begin()) parsed.root = space->m_format;
         }
     }
@@ -161,8 +171,21 @@ void Typesetter::BreakLines(ParsedText& parsed, int32_t width)
     lines.clear();
     lines.push_back(new Line());
     int64_t used = 0;
-    for (auto it = parsed.words.begin(); it != parsed.words.end(); ++it) {
-        Word* word = it->Get();
+    // A word too long for a line is cut; its tail is taken next, before the
+    // following word, and may be cut again on the next line.
+    size_t next = 0;
+    SmartPtr<Word> tail;
+    for (;;) {
+        SmartPtr<Word> current;
+        if (tail) {
+            current = tail;
+            tail = SmartPtr<Word>();
+        } else if (next < parsed.words.size()) {
+            current = parsed.words[next++];
+        } else {
+            break;
+        }
+        Word* word = current.Get();
         Line* line = lines.back().Get();
         if (word->IsBreak()) {
             if (!line->m_words.empty() && line->m_words.back()->IsBlank()) line->m_words.pop_back();
@@ -172,23 +195,22 @@ void Typesetter::BreakLines(ParsedText& parsed, int32_t width)
             if (line->m_words.empty()) {
                 int32_t room = static_cast<int32_t>(width - used);
                 if (!word->CanSplit(room)) room = word->m_characters.front()->m_width;
-                SmartPtr<Word> tail = word->Split(room);
-                if (tail) parsed.words.insert(std::next(it), tail);
-                line->m_words.push_back(*it);
+                tail = word->Split(room);
+                line->m_words.push_back(current);
                 lines.push_back(new Line());
                 used = 0;
             } else {
                 if (line->m_words.back()->IsBlank()) line->m_words.pop_back();
                 lines.push_back(new Line());
                 if (!word->IsBlank()) {
-                    lines.back()->m_words.push_back(*it);
+                    lines.back()->m_words.push_back(current);
                     used = word->m_width;
                 } else {
                     used = 0;
                 }
             }
         } else {
-            line->m_words.push_back(*it);
+            line->m_words.push_back(current);
             used += word->m_width;
         }
     }

@@ -14,6 +14,22 @@ int32_t LetterSpacingOf(const Format* format) { return format ? format->GetLette
 
 } // namespace
 
+void CharacterList::SplitOff(size_t cut, CharacterList& tail)
+{
+    tail.m_items.swap(m_items);
+    tail.m_first = m_first + cut;
+    Items head(tail.m_items.begin() + static_cast<std::ptrdiff_t>(m_first),
+               tail.m_items.begin() + static_cast<std::ptrdiff_t>(tail.m_first));
+    m_items.swap(head);
+    m_first = 0;
+}
+
+void Word::RememberGlyphSum(int64_t sum)
+{
+    m_glyphSum = sum;
+    m_glyphSumCount = m_characters.size();
+}
+
 bool Word::IsBlank() const
 {
     for (const SmartPtr<Character>& c : m_characters)
@@ -36,13 +52,16 @@ Format* Word::GetLastFormat() const
 void Word::MeasureWidth(bool first, FontEx* font)
 {
     int32_t width = 0;
+    int64_t glyphs = 0;
     uint32_t previous = first ? 0 : 0x20;
     for (const SmartPtr<Character>& c : m_characters) {
         FontEx* f = c->GetFont(font);
         c->MeasureWidth(f);
+        glyphs += c->m_width;
         width += c->m_width - (f ? f->GetKerning(previous, c->m_code) : 0);
         previous = c->m_code;
     }
+    RememberGlyphSum(glyphs);
     m_width = width + static_cast<int32_t>(m_characters.size()) * LetterSpacingOf(GetLastFormat());
 }
 
@@ -60,6 +79,7 @@ void Word::UpdateWidth()
 {
     int32_t width = 0;
     for (const SmartPtr<Character>& c : m_characters) width += c->m_width;
+    RememberGlyphSum(width);
     m_width = width + static_cast<int32_t>(m_characters.size()) * LetterSpacingOf(GetLastFormat());
 }
 
@@ -79,12 +99,24 @@ SmartPtr<Word> Word::Split(int32_t width)
     }
     if (cut == 0 || cut == count) return SmartPtr<Word>();
 
+    // The tail's glyph sum is the whole word's less the head's: a long word
+    // cut into many lines is walked once, not once per line.
+    int64_t total = sum - m_characters[cut]->m_width;
+    int64_t head = total;
+    if (m_glyphSumCount == count) {
+        total = m_glyphSum;
+    } else {
+        for (size_t i = cut; i < count; ++i) total += m_characters[i]->m_width;
+    }
     SmartPtr<Word> tail = new Word();
-    tail->m_characters.assign(m_characters.begin() + static_cast<std::ptrdiff_t>(cut), m_characters.end());
-    m_characters.resize(cut);
+    m_characters.SplitOff(cut, tail->m_characters);
     m_continuation = tail;
-    tail->UpdateWidth();
-    UpdateWidth();
+    // As UpdateWidth measures: glyph widths plus letter spacing, no kerning.
+    tail->RememberGlyphSum(total - head);
+    tail->m_width = static_cast<int32_t>(total - head)
+        + static_cast<int32_t>(tail->m_characters.size()) * LetterSpacingOf(tail->GetLastFormat());
+    RememberGlyphSum(head);
+    m_width = static_cast<int32_t>(head) + static_cast<int32_t>(cut) * LetterSpacingOf(GetLastFormat());
     return tail;
 }
 
@@ -104,6 +136,7 @@ void Word::CollapseTo(Character* ch)
     }
     m_characters.clear();
     m_characters.push_back(space);
+    m_glyphSumCount = SIZE_MAX;
 }
 
 void Word::Draw(DrawBitIt& cursor, const Rect& box, bool first, FontEx* font) const

@@ -111,6 +111,47 @@ TEST(Word, SplitAndCanSplit)
     EXPECT_EQ('c', tail->m_characters[0]->m_code);
 }
 
+TEST(Word, SplittingAgainAndAgainMeasuresEachPieceAsUpdateWidthDoes)
+{
+    SmartPtr<Zelk::FontEx> font = TextTest::MakeFont();
+    SmartPtr<Format> plain = new Format();
+    SmartPtr<Format> spaced = new Format();
+    spaced->SetLetterSpacing(2);
+    // Glyphs of widths 2, 5 and 9; the word's last stretch has letter spacing.
+    std::string text;
+    for (int i = 0; i < 120; ++i) text += "iWabW"[i % 5];
+    SmartPtr<Word> word = MakeWord(text.substr(0, 70).c_str(), plain.Get());
+    for (char c : text.substr(70)) word->m_characters.push_back(new Character(static_cast<uint8_t>(c), spaced.Get()));
+    word->MeasureWidth(true, font.Get());
+
+    std::string pieces;
+    SmartPtr<Word> rest = word;
+    for (SmartPtr<Word> tail; (tail = rest->Split(23)); rest = tail) {
+        ASSERT_EQ(tail.Get(), rest->m_continuation.Lock().Get());
+        int32_t head = rest->m_width;
+        int32_t cut = tail->m_width;
+        rest->UpdateWidth();
+        tail->UpdateWidth();
+        ASSERT_EQ(rest->m_width, head);
+        ASSERT_EQ(tail->m_width, cut);
+        // Each piece is the longest whose glyphs fit in 23.
+        int32_t glyphs = 0;
+        for (const SmartPtr<Character>& c : rest->m_characters) {
+            pieces += static_cast<char>(c->m_code);
+            glyphs += c->m_width;
+        }
+        pieces += '|';
+        ASSERT_LE(glyphs, 23);
+        ASSERT_GT(glyphs + tail->m_characters.front()->m_width, 23);
+    }
+    for (const SmartPtr<Character>& c : rest->m_characters) pieces += static_cast<char>(c->m_code);
+    std::string joined;
+    for (char c : pieces)
+        if (c != '|') joined += c;
+    EXPECT_EQ(text, joined);
+    EXPECT_EQ(pieces.substr(0, 14), "iWab|WiW|abWi|") << pieces;
+}
+
 TEST(Word, KindsAndCollapse)
 {
     SmartPtr<Format> f1 = new Format();

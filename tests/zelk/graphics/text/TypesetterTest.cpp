@@ -155,6 +155,7 @@ TEST_F(TypesetterTest, WrappingAtTheBoxWidth)
         {"abc  def", 16, "abc|def"},          // a blank that overflows the line disappears
         {"abcdefgh", 22, "abcd|efgh"},        // cut after the last character that fits
         {"abcdefgh", 12, "ab|cd|ef|gh"},      // cut again on every line
+        {"abcdefgh ij", 12, "ab|cd|ef|gh|ij"}, // the last piece comes before the next word
         {"abcd", 3, "a|b|c|d"},               // narrower than one character
         {"W", 4, "W"},                        // one character wider than the box
         // A long word after another moves whole to the next line, not cut;
