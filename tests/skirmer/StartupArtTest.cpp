@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "GlTestContext.h"
-#include "PngTestIo.h"
+#include "GoldenImage.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/TextDict.h"
@@ -114,11 +114,7 @@ TEST_F(StartupArt, LogoButtonsAndFontsDrawFromTheArchive)
     Caption(*screen, "fonts/font_normal.xml@linear", "IDS_LOADING_TIP_7", WIDTH / 2, 440, Color(200, 200, 210));
     g_batcher->Flush();
 
-    PngTestIo::Image shot;
-    shot.width = WIDTH;
-    shot.height = HEIGHT;
-    shot.rgba = m_context.ReadWindowAll();
-    for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+    PngTestIo::Image shot = TestSupport::ReadWindowShot(m_context);
 
     // The logo's gold frame and a button face are where they were drawn.
     auto at = [&](int x, int y) { return &shot.rgba[(static_cast<size_t>(y) * WIDTH + x) * 4]; };
@@ -126,16 +122,8 @@ TEST_F(StartupArt, LogoButtonsAndFontsDrawFromTheArchive)
     const uint8_t* green = at(112 + 24, 230 + 36);
     EXPECT_GT(green[1], green[0] + 40) << "the green button";
 
-    const std::string path = TestSupport::SourceDir() + "/docs/startup-art.png";
-    if (std::getenv("TARNWICK_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(PngTestIo::Write(path, shot)) << path;
-        return;
-    }
-    PngTestIo::Image golden;
-    ASSERT_TRUE(PngTestIo::Read(path, golden)) << "missing " << path;
-    int different = PngTestIo::CountDifferent(shot, golden, TOLERANCE);
-    EXPECT_LE(different, MAX_MISMATCHES);
-    if (different > MAX_MISMATCHES) PngTestIo::Write(::testing::TempDir() + "/startup-art.png", shot);
+    EXPECT_TRUE(TestSupport::MatchesGolden(shot, TestSupport::SourceDir() + "/docs/startup-art.png", TOLERANCE,
+                                           MAX_MISMATCHES));
 }
 
 } // namespace

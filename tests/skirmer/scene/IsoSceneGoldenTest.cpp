@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GlTestContext.h"
-#include "PngTestIo.h"
+#include "GoldenImage.h"
 #include "skirmer/scene/IsoObject.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
@@ -103,21 +103,7 @@ protected:
     void ExpectGolden(const std::string& name)
     {
         Zelk::g_batcher->Flush();
-        PngTestIo::Image shot;
-        shot.width = m_context->Width();
-        shot.height = m_context->Height();
-        shot.rgba = m_context->ReadWindowAll();
-        for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255; // the window has no alpha
-        std::string path = std::string(SCENE_GOLDEN_DIR) + "/" + name;
-        if (getenv("TARNWICK_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(PngTestIo::Write(path, shot)) << path;
-            return;
-        }
-        PngTestIo::Image golden;
-        ASSERT_TRUE(PngTestIo::Read(path, golden)) << "missing " << path;
-        int different = PngTestIo::CountDifferent(shot, golden, GOLDEN_TOLERANCE);
-        EXPECT_EQ(different, 0) << name;
-        if (different > 0) PngTestIo::Write(::testing::TempDir() + "/" + name, shot);
+        EXPECT_TRUE(TestSupport::MatchesGolden(*m_context, std::string(SCENE_GOLDEN_DIR) + "/" + name, GOLDEN_TOLERANCE));
     }
 
     std::unique_ptr<TestSupport::GlTestContext> m_context;

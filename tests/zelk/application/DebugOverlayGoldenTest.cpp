@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "GlTestContext.h"
-#include "PngTestIo.h"
+#include "GoldenImage.h"
 #include "zelk/application/DebugOverlay.h"
 #include "zelk/graphics/batcher/Batcher.h"
 #include "zelk/graphics/batcher/OpenGLBatcher.h"
@@ -51,21 +51,8 @@ protected:
     void ExpectGolden(const std::string& name)
     {
         g_batcher->Flush();
-        PngTestIo::Image shot;
-        shot.width = m_context->Width();
-        shot.height = m_context->Height();
-        shot.rgba = m_context->ReadWindowAll();
-        for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255; // the window has no alpha
-        std::string path = std::string(DEBUG_OVERLAY_GOLDEN_DIR) + "/" + name;
-        if (getenv("TARNWICK_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(PngTestIo::Write(path, shot)) << path;
-            return;
-        }
-        PngTestIo::Image golden;
-        ASSERT_TRUE(PngTestIo::Read(path, golden)) << "missing " << path;
-        int different = PngTestIo::CountDifferent(shot, golden, GOLDEN_TOLERANCE);
-        EXPECT_LE(different, GOLDEN_MAX_MISMATCHES) << name;
-        if (different > GOLDEN_MAX_MISMATCHES) PngTestIo::Write(::testing::TempDir() + "/" + name, shot);
+        EXPECT_TRUE(TestSupport::MatchesGolden(*m_context, std::string(DEBUG_OVERLAY_GOLDEN_DIR) + "/" + name,
+                                               GOLDEN_TOLERANCE, GOLDEN_MAX_MISMATCHES));
     }
 
     std::unique_ptr<TestSupport::GlTestContext> m_context;

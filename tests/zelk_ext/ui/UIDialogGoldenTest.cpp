@@ -16,7 +16,7 @@
 #include "FontMaker.h"
 #include "GlTestContext.h"
 #include "ImageGen.h"
-#include "PngTestIo.h"
+#include "GoldenImage.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
@@ -82,21 +82,8 @@ protected:
     void ExpectGolden(const std::string& name)
     {
         Zelk::g_batcher->Flush();
-        PngTestIo::Image shot;
-        shot.width = m_context->Width();
-        shot.height = m_context->Height();
-        shot.rgba = m_context->ReadWindowAll();
-        for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255; // the window has no alpha
-        std::string path = std::string(UI_GOLDEN_DIR) + "/" + name;
-        if (getenv("TARNWICK_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(PngTestIo::Write(path, shot)) << path;
-            return;
-        }
-        PngTestIo::Image golden;
-        ASSERT_TRUE(PngTestIo::Read(path, golden)) << "missing " << path;
-        int different = PngTestIo::CountDifferent(shot, golden, GOLDEN_TOLERANCE);
-        EXPECT_LE(different, GOLDEN_MAX_MISMATCHES) << name;
-        if (different > GOLDEN_MAX_MISMATCHES) PngTestIo::Write(::testing::TempDir() + "/" + name, shot);
+        EXPECT_TRUE(TestSupport::MatchesGolden(*m_context, std::string(UI_GOLDEN_DIR) + "/" + name, GOLDEN_TOLERANCE,
+                                               GOLDEN_MAX_MISMATCHES));
     }
 
     TestSupport::ScopedTempDir m_dir;

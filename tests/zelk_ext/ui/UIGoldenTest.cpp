@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "GlTestContext.h"
-#include "PngTestIo.h"
+#include "GoldenImage.h"
 #include "zelk/graphics/batcher/OpenGLBatcher.h"
 #include "zelk/graphics/pixeldata/MemPixelData.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
@@ -97,21 +97,8 @@ TEST(UIGolden, PanelWithListAndProgressBar)
         EXPECT_EQ(red(8 + 43, 50), 240) << "bar colour";
         EXPECT_EQ(red(8 + 44, 50), 70) << "background beyond the bar";
 
-        PngTestIo::Image shot;
-        shot.width = context.Width();
-        shot.height = context.Height();
-        shot.rgba = context.ReadWindowAll();
-        for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;  // the window has no alpha
-        std::string path = std::string(UI_GOLDEN_DIR) + "/panel_list_progress.png";
-        if (getenv("TARNWICK_UPDATE_GOLDEN")) {
-            EXPECT_TRUE(PngTestIo::Write(path, shot)) << path;
-        } else {
-            PngTestIo::Image golden;
-            ASSERT_TRUE(PngTestIo::Read(path, golden)) << "missing " << path;
-            int different = PngTestIo::CountDifferent(shot, golden, GOLDEN_TOLERANCE);
-            EXPECT_EQ(different, 0);
-            if (different > 0) PngTestIo::Write(::testing::TempDir() + "/panel_list_progress.png", shot);
-        }
+        EXPECT_TRUE(TestSupport::MatchesGolden(context, std::string(UI_GOLDEN_DIR) + "/panel_list_progress.png",
+                                               GOLDEN_TOLERANCE));
     }
     context.ShutdownEngine();
 }
