@@ -36,15 +36,7 @@ const char* const PNG_NAME = "ui/images/panel1.png";
 const char* const JPEG_NAME = "ui/photos/scene1.jpg";
 const int LOADS = 10;
 
-struct Mounted {
-    Mounted()
-    {
-        BenchArchive::Get();
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak("res.pak", "", 0);
-    }
-    ~Mounted() { Zelk::Vfs::Shutdown(); }
-};
+using BenchArchive::Mounted;
 
 // ---- libpng on its own
 

@@ -31,15 +31,7 @@ using BenchArchive::ThroughputRatio;
 
 const uint32_t PIECE = 4096;
 
-struct Mounted {
-    Mounted()
-    {
-        BenchArchive::Get();
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak("res.pak", "", 0);
-    }
-    ~Mounted() { Zelk::Vfs::Shutdown(); }
-};
+using BenchArchive::Mounted;
 
 // Reads the whole entry in 4 KiB pieces; the byte count.
 size_t ReadEntry(const std::string& name, std::vector<uint8_t>& piece)

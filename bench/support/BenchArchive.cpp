@@ -1,5 +1,7 @@
 #include "BenchArchive.h"
 
+#include "zelk/vfs/Vfs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -155,5 +157,14 @@ double ThroughputRatio(const std::function<void()>& engine, const std::function<
     }
     return bestBaseline / bestEngine;
 }
+
+Mounted::Mounted()
+{
+    Get();
+    Zelk::Vfs::Init();
+    Zelk::Vfs::MountPak("res.pak", "", 0);
+}
+
+Mounted::~Mounted() { Zelk::Vfs::Shutdown(); }
 
 } // namespace BenchArchive

@@ -40,4 +40,13 @@ double BestTime(const std::function<void()>& run, int runs = 5);
 // busy machine slows both alike: engine throughput / baseline throughput.
 double ThroughputRatio(const std::function<void()>& engine, const std::function<void()>& baseline, int runs = 9);
 
+// While it lives, the file system is up with the archive (made on first use)
+// mounted at its root.
+struct Mounted {
+    Mounted();
+    ~Mounted();
+    Mounted(const Mounted&) = delete;
+    Mounted& operator=(const Mounted&) = delete;
+};
+
 } // namespace BenchArchive
