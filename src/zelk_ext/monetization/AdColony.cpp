@@ -51,34 +51,34 @@ void AdColony::SetVideoAvailable(const std::string& zoneId, bool available)
 
 void AdColony::NotifyVirtualCurrencyAwarded(int zoneSlot, const std::string& currencyName, int amount)
 {
-    for (AdColonyObserver* observer : m_observers) observer->OnVirtualCurrencyAwarded(zoneSlot, currencyName, amount);
+    m_observers.Notify([&](AdColonyObserver* observer) { observer->OnVirtualCurrencyAwarded(zoneSlot, currencyName, amount); });
 }
 
 void AdColony::NotifyVideoStarted(int zoneSlot)
 {
-    for (AdColonyObserver* observer : m_observers) observer->OnVideoStarted(zoneSlot);
+    m_observers.Notify([&](AdColonyObserver* observer) { observer->OnVideoStarted(zoneSlot); });
 }
 
 void AdColony::NotifyVideoFinished(int zoneSlot)
 {
-    for (AdColonyObserver* observer : m_observers) observer->OnVideoFinished(zoneSlot);
+    m_observers.Notify([&](AdColonyObserver* observer) { observer->OnVideoFinished(zoneSlot); });
 }
 
 void AdColony::NotifyVideoFailed(int zoneSlot)
 {
-    for (AdColonyObserver* observer : m_observers) observer->OnVideoFailed(zoneSlot);
+    m_observers.Notify([&](AdColonyObserver* observer) { observer->OnVideoFailed(zoneSlot); });
 }
 
 void AdColony::NotifyVideoAvailable(const std::string& zoneId)
 {
     SetVideoAvailable(zoneId, true);
-    for (AdColonyObserver* observer : m_observers) observer->OnVideoAvailable(zoneId);
+    m_observers.Notify([&](AdColonyObserver* observer) { observer->OnVideoAvailable(zoneId); });
 }
 
 void AdColony::NotifyVideoUnavailable(const std::string& zoneId)
 {
     SetVideoAvailable(zoneId, false);
-    for (AdColonyObserver* observer : m_observers) observer->OnVideoUnavailable(zoneId);
+    m_observers.Notify([&](AdColonyObserver* observer) { observer->OnVideoUnavailable(zoneId); });
 }
 
 } // namespace ZelkExt

@@ -3,6 +3,7 @@
 // that pay virtual currency after a number of views. The base keeps the zone
 // bookkeeping; back-ends answer the per-zone questions. One process-wide
 // instance, created on first use.
+#include "zelk_ext/utils/ObserverList.h"
 #include <map>
 #include <set>
 #include <string>
@@ -48,8 +49,8 @@ public:
     // The back-end's part of RegisterZone.
     virtual bool ConfigureZone(int zoneSlot, const std::string& zoneId) = 0;
 
-    void AddObserver(AdColonyObserver* observer) { m_observers.insert(observer); }
-    void RemoveObserver(AdColonyObserver* observer) { m_observers.erase(observer); }
+    void AddObserver(AdColonyObserver* observer) { m_observers.Add(observer); }
+    void RemoveObserver(AdColonyObserver* observer) { m_observers.Remove(observer); }
 
     void NotifyVirtualCurrencyAwarded(int zoneSlot, const std::string& currencyName, int amount);
     void NotifyVideoStarted(int zoneSlot);
@@ -73,7 +74,7 @@ private:
 
     void SetVideoAvailable(const std::string& zoneId, bool available);
 
-    std::set<AdColonyObserver*> m_observers;
+    ObserverList<AdColonyObserver, ObserverOrder::ADDRESS> m_observers;
     std::map<std::string, int> m_zones;
     std::map<int, bool> m_videoAvailable;
     static AdColony* s_instance;

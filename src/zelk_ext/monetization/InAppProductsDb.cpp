@@ -11,27 +11,24 @@ bool InAppProductsDb::QueryProduct(const std::string& productId, void* extra)
 
 bool InAppProductsDb::AddObserver(ProductsObserver* observer)
 {
-    if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) return false;
-    m_observers.push_back(observer);
+    if (!m_observers.Add(observer)) return false;
     return true;
 }
 
 bool InAppProductsDb::RemoveObserver(ProductsObserver* observer)
 {
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it == m_observers.end()) return false;
-    m_observers.erase(it);
+    if (!m_observers.Remove(observer)) return false;
     return true;
 }
 
 void InAppProductsDb::NotifyProductsReceived(void* result)
 {
-    for (ProductsObserver* observer : m_observers) observer->OnProductsReceived(result);
+    m_observers.Notify([&](ProductsObserver* observer) { observer->OnProductsReceived(result); });
 }
 
 void InAppProductsDb::NotifyProductsFailed(void* error)
 {
-    for (ProductsObserver* observer : m_observers) observer->OnProductsFailed(error);
+    m_observers.Notify([&](ProductsObserver* observer) { observer->OnProductsFailed(error); });
 }
 
 } // namespace ZelkExt

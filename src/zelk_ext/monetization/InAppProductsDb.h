@@ -1,6 +1,7 @@
 #pragma once
 // Product information from the store (titles, prices) by product id. No
 // store of this platform offers it; the interface is kept for those that do.
+#include "zelk_ext/utils/ObserverList.h"
 #include <list>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ protected:
     void NotifyProductsFailed(void* error);
 
 private:
-    std::list<ProductsObserver*> m_observers;
+    ObserverList<ProductsObserver> m_observers;
 };
 
 } // namespace ZelkExt

@@ -24,44 +24,42 @@ void InAppStore::Release(InAppStore* store)
 
 void InAppStore::AddObserver(TransactionsObserver* observer)
 {
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+    m_observers.Add(observer);
 }
 
 void InAppStore::RemoveObserver(TransactionsObserver* observer)
 {
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it != m_observers.end()) m_observers.erase(it);
+    m_observers.Remove(observer);
 }
 
 void InAppStore::NotifyPurchaseFailed(const TransactionInfo& info)
 {
-    for (TransactionsObserver* observer : m_observers) observer->OnPurchaseFailed(info);
+    m_observers.Notify([&](TransactionsObserver* observer) { observer->OnPurchaseFailed(info); });
 }
 
 void InAppStore::NotifyPurchaseCancelled(const TransactionInfo& info)
 {
-    for (TransactionsObserver* observer : m_observers) observer->OnPurchaseCancelled(info);
+    m_observers.Notify([&](TransactionsObserver* observer) { observer->OnPurchaseCancelled(info); });
 }
 
 void InAppStore::NotifyPurchaseCompleted(const TransactionInfo& info)
 {
-    for (TransactionsObserver* observer : m_observers) observer->OnPurchaseCompleted(info);
+    m_observers.Notify([&](TransactionsObserver* observer) { observer->OnPurchaseCompleted(info); });
 }
 
 void InAppStore::NotifyAlreadyPurchased(const TransactionInfo& info)
 {
-    for (TransactionsObserver* observer : m_observers) observer->OnAlreadyPurchased(info);
+    m_observers.Notify([&](TransactionsObserver* observer) { observer->OnAlreadyPurchased(info); });
 }
 
 void InAppStore::NotifyStoreEvent(void* event)
 {
-    for (TransactionsObserver* observer : m_observers) observer->OnStoreEvent(event);
+    m_observers.Notify([&](TransactionsObserver* observer) { observer->OnStoreEvent(event); });
 }
 
 void InAppStore::NotifyAvailabilityChanged(bool available)
 {
-    for (TransactionsObserver* observer : m_observers) observer->OnAvailabilityChanged(available);
+    m_observers.Notify([&](TransactionsObserver* observer) { observer->OnAvailabilityChanged(available); });
 }
 
 } // namespace ZelkExt

@@ -3,6 +3,7 @@
 // reported to observers. The store knows nothing of packs, prices or
 // currencies; whoever observes it grants what a completed purchase bought.
 // One current instance; everything runs on the caller's (main) thread.
+#include "zelk_ext/utils/ObserverList.h"
 #include <list>
 #include <string>
 
@@ -68,7 +69,7 @@ protected:
     InAppStore& operator=(const InAppStore&) = delete;
 
 private:
-    std::list<TransactionsObserver*> m_observers;
+    ObserverList<TransactionsObserver> m_observers;
 
     static InAppStore* s_instance;
 };

@@ -18,12 +18,12 @@ void Playhaven::Release()
 
 void Playhaven::NotifyPurchaseUnlocked(const std::string& productId)
 {
-    for (PlayhavenObserver* observer : m_observers) observer->OnPurchaseUnlocked(productId);
+    m_observers.Notify([&](PlayhavenObserver* observer) { observer->OnPurchaseUnlocked(productId); });
 }
 
 void Playhaven::NotifyRewardUnlocked(const std::string& reward, int quantity)
 {
-    for (PlayhavenObserver* observer : m_observers) observer->OnRewardUnlocked(reward, quantity);
+    m_observers.Notify([&](PlayhavenObserver* observer) { observer->OnRewardUnlocked(reward, quantity); });
 }
 
 } // namespace ZelkExt

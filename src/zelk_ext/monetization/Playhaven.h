@@ -2,6 +2,7 @@
 // The content-unit service: shows named placements, which may unlock an
 // in-app purchase or grant a reward. One process-wide instance, created on
 // first use; Win32Playhaven, the back-end of this platform, shows nothing.
+#include "zelk_ext/utils/ObserverList.h"
 #include <set>
 #include <string>
 
@@ -36,8 +37,8 @@ public:
     virtual int GetContentState() = 0;
     virtual void ReportPurchaseResolution(int resolution) = 0;
 
-    void AddObserver(PlayhavenObserver* observer) { m_observers.insert(observer); }
-    void RemoveObserver(PlayhavenObserver* observer) { m_observers.erase(observer); }
+    void AddObserver(PlayhavenObserver* observer) { m_observers.Add(observer); }
+    void RemoveObserver(PlayhavenObserver* observer) { m_observers.Remove(observer); }
 
     void NotifyPurchaseUnlocked(const std::string& productId);
     void NotifyRewardUnlocked(const std::string& reward, int quantity);
@@ -50,7 +51,7 @@ private:
     Playhaven(const Playhaven&) = delete;
     Playhaven& operator=(const Playhaven&) = delete;
 
-    std::set<PlayhavenObserver*> m_observers;
+    ObserverList<PlayhavenObserver, ObserverOrder::ADDRESS> m_observers;
     static Playhaven* s_instance;
 };
 

@@ -20,27 +20,27 @@ void Tapjoy::Release()
 
 void Tapjoy::NotifyPointsEarned(int points)
 {
-    for (TapjoyObserver* observer : m_observers) observer->OnPointsEarned(points);
+    m_observers.Notify([&](TapjoyObserver* observer) { observer->OnPointsEarned(points); });
 }
 
 void Tapjoy::NotifyOffersClosed()
 {
-    for (TapjoyObserver* observer : m_observers) observer->OnOffersClosed();
+    m_observers.Notify([&](TapjoyObserver* observer) { observer->OnOffersClosed(); });
 }
 
 void Tapjoy::NotifyPointsSpent(int spent, int balance)
 {
-    for (TapjoyObserver* observer : m_observers) observer->OnPointsSpent(spent, balance);
+    m_observers.Notify([&](TapjoyObserver* observer) { observer->OnPointsSpent(spent, balance); });
 }
 
 void Tapjoy::NotifyPointsRequestFailed()
 {
-    for (TapjoyObserver* observer : m_observers) observer->OnPointsRequestFailed();
+    m_observers.Notify([&](TapjoyObserver* observer) { observer->OnPointsRequestFailed(); });
 }
 
 void Tapjoy::NotifyPointsAwarded(int points)
 {
-    for (TapjoyObserver* observer : m_observers) observer->OnPointsAwarded(points);
+    m_observers.Notify([&](TapjoyObserver* observer) { observer->OnPointsAwarded(points); });
 }
 
 } // namespace ZelkExt

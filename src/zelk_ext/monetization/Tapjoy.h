@@ -2,6 +2,7 @@
 // The offer-wall service: players complete offers and earn points that the
 // game turns into gems. One process-wide instance, created on first use; the
 // back-end for this platform is chosen in GetInstance.
+#include "zelk_ext/utils/ObserverList.h"
 #include <set>
 
 namespace ZelkExt {
@@ -35,8 +36,8 @@ public:
 
     // A pointer is held at most once; observers remove themselves before
     // they are destroyed.
-    void AddObserver(TapjoyObserver* observer) { m_observers.insert(observer); }
-    void RemoveObserver(TapjoyObserver* observer) { m_observers.erase(observer); }
+    void AddObserver(TapjoyObserver* observer) { m_observers.Add(observer); }
+    void RemoveObserver(TapjoyObserver* observer) { m_observers.Remove(observer); }
 
     void NotifyPointsEarned(int points);
     void NotifyOffersClosed();
@@ -53,7 +54,7 @@ private:
     Tapjoy& operator=(const Tapjoy&) = delete;
 
     // Ordered by address: notifications go out in that order.
-    std::set<TapjoyObserver*> m_observers;
+    ObserverList<TapjoyObserver, ObserverOrder::ADDRESS> m_observers;
     static Tapjoy* s_instance;
 };
 

@@ -22,58 +22,56 @@ void FaceBook::Release(FaceBook* facebook)
 
 void FaceBook::AddObserver(Observer* observer)
 {
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+    m_observers.Add(observer);
 }
 
 void FaceBook::RemoveObserver(Observer* observer)
 {
-    auto found = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (found != m_observers.end()) m_observers.erase(found);
+    m_observers.Remove(observer);
 }
 
 void FaceBook::NotifyLoginChanged(bool loggedIn)
 {
     m_loggedIn = loggedIn;
-    for (Observer* observer : m_observers) observer->OnLoginChanged(loggedIn);
+    m_observers.Notify([&](Observer* observer) { observer->OnLoginChanged(loggedIn); });
 }
 
 void FaceBook::NotifyFeedPosted(const char* postId)
 {
-    for (Observer* observer : m_observers) observer->OnFeedPosted(postId);
+    m_observers.Notify([&](Observer* observer) { observer->OnFeedPosted(postId); });
 }
 
 void FaceBook::NotifyImagePublished(const char* id)
 {
-    for (Observer* observer : m_observers) observer->OnImagePublished(id);
+    m_observers.Notify([&](Observer* observer) { observer->OnImagePublished(id); });
 }
 
 void FaceBook::NotifyActionPublished(const char* actionId)
 {
-    for (Observer* observer : m_observers) observer->OnActionPublished(actionId);
+    m_observers.Notify([&](Observer* observer) { observer->OnActionPublished(actionId); });
 }
 
 void FaceBook::NotifyRequestSent(const char* requestId)
 {
-    for (Observer* observer : m_observers) observer->OnRequestSent(requestId);
+    m_observers.Notify([&](Observer* observer) { observer->OnRequestSent(requestId); });
 }
 
 void FaceBook::NotifyRequestReceived(const Request& request)
 {
-    for (Observer* observer : m_observers) observer->OnRequestReceived(request);
+    m_observers.Notify([&](Observer* observer) { observer->OnRequestReceived(request); });
 }
 
 void FaceBook::NotifyRequestDeleted()
 {
-    for (Observer* observer : m_observers) observer->OnRequestDeleted();
+    m_observers.Notify([&](Observer* observer) { observer->OnRequestDeleted(); });
 }
 
 void FaceBook::NotifyScorePosted()
 {
-    for (Observer* observer : m_observers) observer->OnScorePosted();
+    m_observers.Notify([&](Observer* observer) { observer->OnScorePosted(); });
 }
 
 void FaceBook::NotifyFriendsReceived(const std::vector<Friend>& friends)
 {
-    for (Observer* observer : m_observers) observer->OnFriendsReceived(friends);
+    m_observers.Notify([&](Observer* observer) { observer->OnFriendsReceived(friends); });
 }

@@ -3,6 +3,7 @@
 // requests and gifts between friends, and the friends list with scores. The
 // caller owns the instance that Create hands out and gives it back through
 // Release; Create picks the back-end for this platform.
+#include "zelk_ext/utils/ObserverList.h"
 #include <list>
 #include <string>
 #include <utility>
@@ -113,7 +114,7 @@ private:
     FaceBook(const FaceBook&) = delete;
     FaceBook& operator=(const FaceBook&) = delete;
 
-    std::list<Observer*> m_observers;
+    ZelkExt::ObserverList<Observer> m_observers;
     bool m_loggedIn = false;
     static FaceBook* s_instance;
 };

@@ -20,35 +20,33 @@ void GameCenter::Release(GameCenter* gameCenter)
 
 void GameCenter::AddObserver(Observer* observer)
 {
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+    m_observers.Add(observer);
 }
 
 void GameCenter::RemoveObserver(Observer* observer)
 {
-    auto found = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (found != m_observers.end()) m_observers.erase(found);
+    m_observers.Remove(observer);
 }
 
 void GameCenter::NotifyAchievementsLoaded(const std::map<std::string, float>& progress)
 {
-    for (Observer* observer : m_observers) observer->OnAchievementsLoaded(progress);
+    m_observers.Notify([&](Observer* observer) { observer->OnAchievementsLoaded(progress); });
 }
 
 void GameCenter::NotifyAuthenticationChanged(bool authenticated)
 {
     m_authenticated = authenticated;
-    for (Observer* observer : m_observers) observer->OnAuthenticationChanged(authenticated);
+    m_observers.Notify([&](Observer* observer) { observer->OnAuthenticationChanged(authenticated); });
 }
 
 void GameCenter::NotifyScoreSubmitted(int result)
 {
-    for (Observer* observer : m_observers) observer->OnScoreSubmitted(result);
+    m_observers.Notify([&](Observer* observer) { observer->OnScoreSubmitted(result); });
 }
 
 void GameCenter::NotifyAchievementReported(int result)
 {
-    for (Observer* observer : m_observers) observer->OnAchievementReported(result);
+    m_observers.Notify([&](Observer* observer) { observer->OnAchievementReported(result); });
 }
 
 bool DummyGameCenter::GetPlayerName(std::string& name)

@@ -3,6 +3,7 @@
 // Create hands out and gives it back through Release. DummyGameCenter, the
 // back-end of this platform, signs nobody in and accepts nothing, but gives
 // the player a fixed name.
+#include "zelk_ext/utils/ObserverList.h"
 #include <list>
 #include <map>
 #include <string>
@@ -57,7 +58,7 @@ private:
     GameCenter(const GameCenter&) = delete;
     GameCenter& operator=(const GameCenter&) = delete;
 
-    std::list<Observer*> m_observers;
+    ZelkExt::ObserverList<Observer> m_observers;
     bool m_authenticated = false;
     static GameCenter* s_instance;
 };
