@@ -1,17 +1,23 @@
 #include "skirmer/WidgetGallery.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "skirmer/EmbeddedMount.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/Color.h"
+#include "zelk/graphics/pixeldata/MemPixelData.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/vfs/Vfs.h"
 #include "zelk_ext/ui/UIButton.h"
 #include "zelk_ext/ui/UIFrame.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/uix/UIXImageButton.h"
+#include "zelk_ext/uix/UIXPageIndicator.h"
+#include "zelk_ext/uix/UIXRadioGroup.h"
 #include "zelk_ext/uix/UIXScrolledComponent.h"
 
 namespace Skirmer {
@@ -103,9 +109,102 @@ const char* const ROW_NAMES[] = {"row-0", "row-1", "row-2", "row-3", "row-4"};
 const Zelk::Color ROW_COLORS[] = {Zelk::Color(240, 200, 60), Zelk::Color(60, 180, 220), Zelk::Color(200, 90, 200),
                                   Zelk::Color(90, 200, 140), Zelk::Color(230, 130, 70)};
 
+// The pictures of the image buttons and the page indicator, all cut from
+// one sheet made here so that they share one texture.
+const int SHEET_SIZE = 64;
+struct Picture {
+    const char* name;
+    int x, y, width, height;
+    Zelk::Color fill;   // alpha 0: hollow
+    Zelk::Color border; // two pixels wide
+};
+enum { IMAGE_UP, IMAGE_DOWN, RADIO_OFF, RADIO_ON, DOT_IDLE, DOT_LIT, PICTURE_COUNT };
+const Picture PICTURES[PICTURE_COUNT] = {
+    {"gallery/image-up.png", 0, 0, 56, 20, Zelk::Color(40, 90, 150), Zelk::Color(150, 200, 240)},
+    {"gallery/image-down.png", 0, 22, 56, 20, Zelk::Color(230, 170, 40), Zelk::Color(255, 240, 180)},
+    {"gallery/radio-off.png", 0, 44, 16, 16, Zelk::Color(60, 60, 70), Zelk::Color(140, 140, 150)},
+    {"gallery/radio-on.png", 18, 44, 16, 16, Zelk::Color(90, 200, 90), Zelk::Color(220, 255, 220)},
+    {"gallery/dot-idle.png", 36, 44, 8, 8, Zelk::Color(0, 0, 0, 0), Zelk::Color(160, 160, 170)},
+    {"gallery/dot-lit.png", 46, 44, 8, 8, Zelk::Color(255, 220, 80), Zelk::Color(255, 220, 80)},
+};
+
+// Paints the pictures into a sheet of memory pixels (red, green, blue,
+// alpha), everything else transparent.
+Zelk::SmartPtr<Zelk::MemPixelData> PaintSheet()
+{
+    Zelk::SmartPtr<Zelk::MemPixelData> sheet(new Zelk::MemPixelData(SHEET_SIZE, SHEET_SIZE, Zelk::RGBA8888));
+    uint8_t* pixels = sheet->GetData();
+    std::fill(pixels, pixels + sheet->GetByteSize(), uint8_t(0));
+    for (const Picture& p : PICTURES) {
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                const bool edge = x < 2 || y < 2 || x >= p.width - 2 || y >= p.height - 2;
+                const Zelk::Color& c = edge ? p.border : p.fill;
+                uint8_t* px = pixels + (p.y + y) * sheet->m_pitch + (p.x + x) * 4;
+                px[0] = c.r;
+                px[1] = c.g;
+                px[2] = c.b;
+                px[3] = c.a;
+            }
+        }
+    }
+    return sheet;
+}
+
+// The pictures as surfaces over one sheet, indexed by the asset dictionary
+// under their names for the widgets that take names; the gallery holds them.
+std::vector<Zelk::SmartPtr<Zelk::Surface>> MakePictures()
+{
+    Zelk::SmartPtr<Zelk::MemPixelData> pixels = PaintSheet();
+    Zelk::SmartPtr<Zelk::Surface> sheet(new Zelk::Surface(pixels.Get()));
+    std::vector<Zelk::SmartPtr<Zelk::Surface>> pictures;
+    for (const Picture& p : PICTURES) {
+        Zelk::SmartPtr<Zelk::Surface> picture(new Zelk::Surface(sheet->GetPixelData()));
+        picture->m_sourceOrigin = Zelk::IntPoint{p.x, p.y};
+        picture->m_width = p.width;
+        picture->m_height = p.height;
+        picture->m_clipRect = Zelk::Rect{0, 0, p.width, p.height};
+        pictures.push_back(Zelk::g_assetDict->Insert<Zelk::Surface>(p.name, picture, false));
+    }
+    return pictures;
+}
+
+const ZelkExt::UIPoint IMAGE_BUTTON_POSITION(184, 0);
+const ZelkExt::UIPoint RADIO_POSITION(184, 28);
+const int RADIO_GAP = 4;
+const char* const RADIO_NAMES[] = {"radio-0", "radio-1", "radio-2"};
+const ZelkExt::UIPoint PAGES_POSITION(112, 76);
+const int PAGE_COUNT = 3;
+const int PAGE_GAP = 4;
+
+// A push button beside the scroller, and below it three radio buttons of
+// which the first starts selected.
+void AddImageButtons(ZelkExt::UIPanel& root, const std::vector<Zelk::SmartPtr<Zelk::Surface>>& pictures)
+{
+    ZelkExt::UIXImageButton* button = new ZelkExt::UIXImageButton(ZelkExt::UIXImageButton::MODE_PUSH);
+    button->SetPosition(IMAGE_BUTTON_POSITION);
+    button->SetStateImage(ZelkExt::UIXImageButton::STATE_NORMAL, pictures[IMAGE_UP]);
+    button->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, pictures[IMAGE_DOWN]);
+    root.AddChild(button);
+    WidgetGallery::Trace(*button, "image-button");
+
+    ZelkExt::UIXRadioGroup* radios = new ZelkExt::UIXRadioGroup(0);
+    radios->SetOrientation(ZelkExt::UIList::HORIZONTAL);
+    radios->SetSpacing(ZelkExt::UIList::SPACING_FIXED, RADIO_GAP);
+    radios->SetPosition(RADIO_POSITION);
+    for (const char* name : RADIO_NAMES) {
+        ZelkExt::UIXImageButton* radio = new ZelkExt::UIXImageButton(ZelkExt::UIXImageButton::MODE_RADIO);
+        radio->SetStateImage(ZelkExt::UIXImageButton::STATE_NORMAL, pictures[RADIO_OFF]);
+        radio->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, pictures[RADIO_ON]);
+        radios->AddButton(radio);
+        WidgetGallery::Trace(*radio, name);
+    }
+    root.AddChild(radios);
+}
+
 } // namespace
 
-WidgetGallery::WidgetGallery() : m_root(new ZelkExt::UIPanel(ROOT_POSITION))
+WidgetGallery::WidgetGallery() : m_root(new ZelkExt::UIPanel(ROOT_POSITION)), m_pages(nullptr), m_shownPage(0)
 {
     ZelkExt::UIList* swatches = new ZelkExt::UIList();
     swatches->SetSpacing(ZelkExt::UIList::SPACING_FIXED, SWATCH_GAP);
@@ -134,7 +233,20 @@ WidgetGallery::WidgetGallery() : m_root(new ZelkExt::UIPanel(ROOT_POSITION))
 
     MountAssets();
     m_root->AddChild(MakeCard());
+
+    m_pictures = MakePictures();
+    AddImageButtons(*m_root, m_pictures);
+    m_pages = new ZelkExt::UIXPageIndicator(ZelkExt::UIList::HORIZONTAL, PICTURES[DOT_IDLE].name,
+                                            PICTURES[DOT_LIT].name, PAGE_COUNT);
+    m_pages->SetSpacing(ZelkExt::UIList::SPACING_FIXED, PAGE_GAP);
+    m_pages->SetFadeTime(0.2f);
+    m_pages->SetPosition(PAGES_POSITION);
+    m_pages->SetScrolledComponent(scroller);
+    m_root->AddChild(m_pages);
+    m_shownPage = m_pages->GetCurrentPage();
 }
+
+WidgetGallery::~WidgetGallery() {}
 
 void WidgetGallery::Trace(ZelkExt::UIComponent& widget, const char* name)
 {
@@ -142,7 +254,14 @@ void WidgetGallery::Trace(ZelkExt::UIComponent& widget, const char* name)
     for (int event = 0; event < ZelkExt::UIComponent::EVENT_COUNT; ++event) widget.SetCallback(event, functor);
 }
 
-void WidgetGallery::Update(float seconds) { m_root->Update(seconds); }
+void WidgetGallery::Update(float seconds)
+{
+    m_root->Update(seconds);
+    if (m_pages->GetCurrentPage() != m_shownPage) {
+        m_shownPage = m_pages->GetCurrentPage();
+        if (Platform::Tracing()) Platform::Trace("ui pages page-" + std::to_string(m_shownPage));
+    }
+}
 
 void WidgetGallery::Render(Zelk::Surface& target)
 {

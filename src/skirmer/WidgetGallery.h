@@ -14,13 +14,28 @@
 // The card's font is made by the build and compiled into the program; it
 // loads through the file system under "gallery/".
 //
+// Right of the scroller, at (184, 0) in the root, an image button
+// ("image-button", 56 x 20) and 28 pixels below it a radio group of three
+// 16 x 16 buttons 4 apart ("radio-0" to "radio-2", the first selected).
+// Under the scroller, at (112, 76), a page indicator of three 8 x 8 dots
+// follows the scroller's offset; each change of its page writes a trace
+// line "ui pages page-<n>". Their pictures are painted when the gallery is
+// made; it holds them, and the asset dictionary indexes them under
+// "gallery/".
+//
 // Without an asset dictionary the gallery creates one.
 #include <memory>
+#include <vector>
 
+#include "zelk/base/RefCounter.h"
 #include "zelk_ext/ui/UIPanel.h"
 
 namespace Zelk {
 class Surface;
+}
+
+namespace ZelkExt {
+class UIXPageIndicator;
 }
 
 namespace Skirmer {
@@ -28,6 +43,8 @@ namespace Skirmer {
 class WidgetGallery {
 public:
     WidgetGallery();
+    // Defined where the pictures' type is complete.
+    ~WidgetGallery();
     WidgetGallery(const WidgetGallery&) = delete;
     WidgetGallery& operator=(const WidgetGallery&) = delete;
 
@@ -46,7 +63,12 @@ public:
     static void Trace(ZelkExt::UIComponent& widget, const char* name);
 
 private:
+    std::vector<Zelk::SmartPtr<Zelk::Surface>> m_pictures;
     std::unique_ptr<ZelkExt::UIPanel> m_root;
+    // Owned by the root.
+    ZelkExt::UIXPageIndicator* m_pages;
+    // The page last traced.
+    int m_shownPage;
 };
 
 } // namespace Skirmer

@@ -316,6 +316,47 @@ TEST_F(TarnwickRun, ScriptedTapClicksTheGalleryButton)
         << Dump();
 }
 
+// The gallery's image button is 56 x 20 at (440, 16), its radio buttons
+// 16 x 16 from (440, 44), 4 apart; the page indicator under the scroller
+// traces each page it turns to. A drag over the scroller's whole range turns
+// the indicator to the middle page and then the last; taps then press the
+// image button and select the second radio button (another finger).
+TEST_F(TarnwickRun, ScriptedRunScrollsTheGalleryAndPressesItsImageButtons)
+{
+    ASSERT_EQ(Run("frame 1 touch 380 84 0\nframe 2 move 380 80 0\nframe 3 move 380 40 0\nframe 4 move 380 4 0\n"
+                  "frame 5 release 380 4 0\nframe 15 touch 460 26 0\nframe 16 release 460 26 0\n"
+                  "frame 17 touch 470 52 1\nframe 18 release 470 52 1\nframe 19 exit\n"),
+              0)
+        << Dump();
+    Lines ui;
+    for (const std::string& line : m_trace) {
+        const bool kit = StartsWith(line, "ui image-button ") || StartsWith(line, "ui radio-") ||
+                         StartsWith(line, "ui pages ") || StartsWith(line, "ui scroller ");
+        // Touches that stay outside a widget reach it too; they say nothing here.
+        const bool outside = line.size() >= 7 && line.compare(line.size() - 7, 7, "outside") == 0;
+        if (kit && !outside) ui.push_back(line.substr(3));
+    }
+    EXPECT_EQ(ui, (Lines{"scroller down-inside", "scroller drag-inside", "scroller drag-inside", "pages page-1",
+                         "scroller drag-exit", "pages page-2", "image-button down-inside", "image-button click",
+                         "radio-1 down-inside", "radio-1 click"}))
+        << Dump();
+    // Each press is delivered as its event is handled, before the next
+    // frame, and after the frame the scroll reached the last page in.
+    int press = Find(m_trace, "event screen touch 100 460 26 0");
+    ASSERT_GE(press, 0) << Dump();
+    int down = Find(m_trace, "ui image-button down-inside", press);
+    EXPECT_GE(down, 0);
+    EXPECT_LT(down, Find(m_trace, "swap", press));
+    int page = Find(m_trace, "ui pages page-2");
+    EXPECT_GE(page, 0);
+    EXPECT_LT(page, press);
+    int release = Find(m_trace, "event screen release 102 470 52 1");
+    ASSERT_GE(release, 0) << Dump();
+    int click = Find(m_trace, "ui radio-1 click", release);
+    EXPECT_GE(click, 0);
+    EXPECT_LT(click, Find(m_trace, "swap", release));
+}
+
 TEST_F(TarnwickRun, MovieEndsByItself)
 {
     ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
