@@ -25,6 +25,8 @@ MovingText::MovingText(const std::string& fontName, const Vec2& position, uint32
 {
     if (!fontName.empty()) {
         m_font = Zelk::AssetDict::Get<Zelk::FontEx>(fontName);
+        // The loader answers a missing file with an empty font.
+        if (m_font && m_font->GetGlyphCount() == 0) m_font = nullptr;
         if (m_font) {
             m_fontSet = new Zelk::Text::FontSet();
             m_fontSet->AddFont("default", m_font.Get());

@@ -62,6 +62,7 @@ public:
     void RenderAt(Zelk::Surface& target, const Vec2& position);
     // The colour must outlive its use; null draws untinted.
     void SetTint(const Zelk::Color* tint) { m_tint = tint; }
+    const Zelk::Color* GetTint() const { return m_tint; }
 
     void Draw(Zelk::Surface& target) override;
     void Update(float dt) override;
