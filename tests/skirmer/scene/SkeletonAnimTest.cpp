@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "anime_studio/Animation.h"
 #include "anime_studio/AnimationContainer.h"
@@ -187,6 +190,26 @@ TEST_F(Character, DirectedObjectsShareOneContainerPerFile)
         EXPECT_NEAR(b.GetProgress(), 0.25f, 1e-5f);
         EXPECT_FALSE(b.GetCurrent()->GetAnimation()->m_loop);
     }
+    EXPECT_EQ(SkeletonAnimDirected::SharedContainerCount(), 0u);
+}
+
+// The level loader builds creatures while the main thread drops others.
+TEST_F(Character, SharedContainersUnderTwoThreads)
+{
+    auto work = [] {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::unique_ptr<SkeletonAnimDirected>> creatures;
+            for (int i = 0; i < 3; ++i) {
+                creatures.emplace_back(new SkeletonAnimDirected(Vec2(0, 0), 4, true));
+                EXPECT_TRUE(creatures.back()->Load(CHARACTER, nullptr));
+                creatures.back()->PlayAnimation("walk", true);
+                creatures.back()->Update(0.05f);
+            }
+        }
+    };
+    std::thread loader(work);
+    work();
+    loader.join();
     EXPECT_EQ(SkeletonAnimDirected::SharedContainerCount(), 0u);
 }
 
