@@ -7,6 +7,8 @@
 #include <sstream>
 #include <strings.h>
 
+#include "anime_studio/AnimationContainer.h"
+#include "anime_studio/NameHash.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Lua.h"
 #include "zelk/base/Registry.h"
@@ -51,6 +53,7 @@ public:
             static const std::map<std::string, size_t> ARITY = {
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
+                {"marker", 3},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -75,6 +78,7 @@ public:
         for (const Line& l : byKind["sound"]) CheckSound(l.fields[1], groups);
         for (const std::string& group : groups) CheckGroupFiles(group);
         for (const Line& l : byKind["registry"]) CheckRegistry(l.fields[1], l.fields[2], l.fields[3]);
+        for (const Line& l : byKind["marker"]) CheckMarker(l.fields[1], l.fields[2]);
         for (const Line& l : byKind["script"]) RunScript(l.fields[1]);
         for (const Line& l : byKind["function"])
             if (!m_lua || !m_lua->IsFunction(l.fields[1].c_str()))
@@ -123,6 +127,17 @@ private:
                 Problem("atlas " + name + ": image " + key + " does not load");
         }
         if (count == 0) Problem("atlas " + name + " names no images");
+    }
+
+    void CheckMarker(const std::string& path, const std::string& marker)
+    {
+        SmartPtr<AnimeStudio::AnimationContainer> anm = AnimeStudio::AnimationContainer::Load(path.c_str());
+        if (!anm || anm->GetFrameCount() == 0) {
+            Problem("animation " + path + " does not load");
+            return;
+        }
+        const std::pair<uint32_t, uint32_t> range = anm->FindMarker(AnimeStudio::NameHash(marker));
+        if (range.first == 0 && range.second == 0) Problem("animation " + path + " has no marker " + marker);
     }
 
     void CheckImage(const std::string& name)

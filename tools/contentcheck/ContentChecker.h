@@ -9,6 +9,8 @@
 //   font     NAME            a font asset name that must load, with a glyph
 //                            for every character of the locale's texts
 //   glyph    NAME CODE       a character (hexadecimal) the font must have
+//   marker   PATH NAME       an animation file (.anm) that must load and
+//                            have that named marker
 //   library  PATH            the sound library
 //   group    NAME            a group that must be in it
 //   sound    ID              a sound id that must be in one of the listed groups

@@ -8,6 +8,8 @@
 //   corner   the top-left corner of a framed panel (drawn turned for the others)
 //   panel    a framed parchment panel
 //   logo     the title card; arguments: font file, title words
+//   part     a rounded body part with an outline (animation images)
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -51,6 +53,15 @@ void DrawPanel(Canvas& c, Colour frame, float extendRight, float extendDown)
     // A stud in the corner.
     c.FillDisc(10, 10, 6, Shade(frame, 1.5f));
     c.FillDisc(10, 10, 3, INK);
+}
+
+// A rounded body part with an ink outline: the sample character's pieces.
+void DrawPart(Canvas& c, Colour fill)
+{
+    float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    float r = std::min(w, h) / 3.0f;
+    c.FillRoundRect(0, 0, w, h, r, Shade(fill, 1.15f), Shade(fill, 0.8f));
+    c.StrokeRoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, r, 1.5f, INK);
 }
 
 bool DrawLogo(Canvas& c, Colour gold, const Settings& settings, const RecipeLine& line, std::string& error)
@@ -136,6 +147,8 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
             DrawPanel(canvas, colour, 64.0f, 64.0f);
         } else if (shape == "panel") {
             DrawPanel(canvas, colour, 0.0f, 0.0f);
+        } else if (shape == "part") {
+            DrawPart(canvas, colour);
         } else if (shape == "logo") {
             if (f.size() < 8) {
                 error = where + "a logo needs a font file and a title";

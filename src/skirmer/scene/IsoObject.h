@@ -17,6 +17,7 @@ public:
     // + position y + base offset; the box is the tile's place in the world.
     IsoObject(const Zelk::SmartPtr<Zelk::Surface>& image, uint32_t batchKey, const Vec2& position,
               const int tile[4], int baseOffset);
+    IsoObject(const std::string& imageName, const Vec2& position, const int tile[4], int baseOffset);
 
     // The tile's pixels at position + (tile x, tile y).
     void Draw(Zelk::Surface& target) override;
@@ -24,6 +25,9 @@ public:
 
     Zelk::Rect m_tile;
     float m_depth;
+
+private:
+    void PlaceTile(const Vec2& position, const int tile[4], int baseOffset);
 };
 
 class IsoShadow : public StaticObject {
@@ -31,10 +35,14 @@ public:
     // Depth = position y, plus the image height for variants 0 and 1.
     IsoShadow(const Zelk::SmartPtr<Zelk::Surface>& image, uint32_t batchKey, const Vec2& position,
               unsigned variant);
+    IsoShadow(const std::string& imageName, const Vec2& position, unsigned variant);
 
     float GetDepth() override { return m_depth; }
 
     float m_depth;
+
+private:
+    void SetDepth(const Vec2& position, unsigned variant);
 };
 
 } // namespace Scene

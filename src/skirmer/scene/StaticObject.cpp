@@ -1,5 +1,6 @@
 #include "skirmer/scene/StaticObject.h"
 
+#include "skirmer/scene/AtlasImage.h"
 #include "skirmer/scene/Renderer.h"
 #include "zelk/graphics/surface/Surface.h"
 
@@ -20,6 +21,16 @@ StaticObject::StaticObject(const Zelk::SmartPtr<Zelk::Surface>& image, uint32_t 
     m_box.m_max = position + Vec2(static_cast<float>(clip.x + clip.width), static_cast<float>(clip.y + clip.height));
 }
 
+StaticObject::StaticObject(const std::string& imageName, const Vec2& position, uint32_t layer, bool depthSorted)
+    : StaticObject(AtlasImage(imageName), position, layer, depthSorted)
+{
+}
+
+StaticObject::StaticObject(const AtlasImage& found, const Vec2& position, uint32_t layer, bool depthSorted)
+    : StaticObject(found.image, found.batchKey, position, layer, depthSorted)
+{
+}
+
 StaticObject::~StaticObject() = default;
 
 void StaticObject::Draw(Zelk::Surface& target)
@@ -37,6 +48,11 @@ Sprite::Sprite(const Zelk::SmartPtr<Zelk::Surface>& image, uint32_t batchKey, co
 {
 }
 
+Sprite::Sprite(const std::string& imageName, const Vec2& position, uint32_t layer)
+    : StaticObject(imageName, position, layer, false)
+{
+}
+
 void Sprite::DrawAt(Zelk::Surface& target, const Vec2& offset)
 {
     if (m_image) Renderer::DrawImage(target, m_image.Get(), m_position.x + offset.x, m_position.y + offset.y);
@@ -45,6 +61,11 @@ void Sprite::DrawAt(Zelk::Surface& target, const Vec2& offset)
 OrderedSprite::OrderedSprite(const Zelk::SmartPtr<Zelk::Surface>& image, uint32_t batchKey,
                              const Vec2& position, uint32_t layer)
     : StaticObject(image, batchKey, position, layer, true)
+{
+}
+
+OrderedSprite::OrderedSprite(const std::string& imageName, const Vec2& position, uint32_t layer)
+    : StaticObject(imageName, position, layer, true)
 {
 }
 
