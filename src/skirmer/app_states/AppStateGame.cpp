@@ -2,7 +2,6 @@
 
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
-#include "skirmer/game_states/PlaceholderScreen.h"
 #include "skirmer/game_states/ScreenTable.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/scene/Director.h"
@@ -122,8 +121,7 @@ void AppStateGame::Render(Zelk::Surface& target)
         for (auto* screen : m_screens.GetStack()) static_cast<GameState*>(screen)->Render(target);
     // The tutorial's step is drawn over everything but the quit confirmation.
     if (m_tutorial.GetCurrentId() != -1 && m_screens.GetCurrentId() != SCREEN_QUIT) {
-        if (PlaceholderTutorialStep* step = dynamic_cast<PlaceholderTutorialStep*>(m_tutorial.GetTop()))
-            step->Render(target);
+        static_cast<TutorialState*>(m_tutorial.GetTop())->Render(target);
     }
 }
 
@@ -135,6 +133,7 @@ void AppStateGame::OnResize(int width, int height)
     }
     if (m_screens.GetCurrentId() != -1)
         for (auto* screen : m_screens.GetStack()) static_cast<GameState*>(screen)->OnResize(width, height);
+    if (m_tutorial.GetCurrentId() != -1) static_cast<TutorialState*>(m_tutorial.GetTop())->OnResize(width, height);
 }
 
 void AppStateGame::OnFocusChanged(bool focused)

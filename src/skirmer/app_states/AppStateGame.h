@@ -7,6 +7,7 @@
 
 #include "skirmer/app_states/AppState.h"
 #include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/io/EventDispatchers.h"
 
 namespace Skirmer {

@@ -23,8 +23,8 @@ public:
     virtual void OnBackKey() {}
 };
 
-// The tutorial steps share the game state's owner but not the screen base.
-typedef Pellux::Patterns::State<AppStateGame, int> TutorialState;
+// The machine of the screens; the tutorial's machine has the same type and
+// holds TutorialState steps.
 typedef Pellux::Patterns::StateMachine<AppStateGame, int> GameStateMachine;
 
 } // namespace Skirmer

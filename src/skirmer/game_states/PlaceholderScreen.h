@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
 
 namespace Skirmer {
 
@@ -34,7 +35,7 @@ public:
     void OnEnter(AppStateGame*, Machine&, const int&) override {}
     void Update(AppStateGame*, Machine&, int) override {}
     void OnExit(AppStateGame*, Machine&, const int&) override {}
-    void Render(Zelk::Surface& target);
+    void Render(Zelk::Surface& target) override;
 
 private:
     std::string m_label;

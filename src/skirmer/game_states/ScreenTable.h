@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
 
 namespace Skirmer {
 
