@@ -1,5 +1,6 @@
 #include "skirmer/SkirmerApplication.h"
 
+#include "platform/Platform.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/app_states/AppStateGame.h"
@@ -239,7 +240,10 @@ void SkirmerApplication::Update(float seconds)
     if (Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance()) touches->Flush();
     if (Io::KeyEventDispatcher* keys = Io::KeyEventDispatcher::Instance()) keys->Flush();
     m_lastStepMs = static_cast<unsigned int>(seconds * 1000.0f);
+    const int before = m_machine.GetCurrentId();
     m_machine.Process(this, m_lastStepMs);
+    if (m_machine.GetCurrentId() != before && Platform::Tracing())
+        Platform::Trace("game app-state " + std::to_string(m_machine.GetCurrentId()));
     const auto& stack = m_machine.GetStack();
     if (!stack.empty()) {
         stack.back()->Update(this, m_machine, static_cast<int>(m_lastStepMs));

@@ -1,5 +1,6 @@
 #include "skirmer/app_states/AppStateGame.h"
 
+#include "platform/Platform.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/ScreenTable.h"
@@ -78,8 +79,14 @@ void AppStateGame::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
 
 void AppStateGame::Update(SkirmerApplication*, AppStateMachine&, int dt)
 {
+    const int screen = m_screens.GetCurrentId();
+    const int step = m_tutorial.GetCurrentId();
     m_screens.Update(this, dt);
     m_tutorial.Update(this, dt);
+    if (Platform::Tracing()) {
+        if (m_screens.GetCurrentId() != screen) Platform::Trace("game screen " + std::to_string(m_screens.GetCurrentId()));
+        if (m_tutorial.GetCurrentId() != step) Platform::Trace("game tutorial " + std::to_string(m_tutorial.GetCurrentId()));
+    }
 }
 
 void AppStateGame::OnExit(SkirmerApplication*, AppStateMachine&, const int&) { Teardown(); }
