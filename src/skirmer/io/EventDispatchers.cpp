@@ -68,7 +68,25 @@ void GameEventDispatcher::SendEvent(int type, float value, const std::string& te
     GameEventDispatcher* dispatcher = Instance();
     if (!dispatcher) return;
     GameEvent event{type, value, text};
-    dispatcher->Send(event);
+    dispatcher->SendLocked(event);
+}
+
+void GameEventDispatcher::SendLocked(const GameEvent& event)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    Send(event);
+}
+
+void GameEventDispatcher::AddLocked(Pellux::Patterns::EventHandler<GameEvent>* handler)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    AddHandler(handler);
+}
+
+void GameEventDispatcher::RemoveLocked(Pellux::Patterns::EventHandler<GameEvent>* handler)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    RemoveHandler(handler);
 }
 
 TouchEventHandler::TouchEventHandler(bool registerNow)
@@ -106,11 +124,11 @@ GameEventHandler::GameEventHandler(bool registerNow)
 GameEventHandler::~GameEventHandler() { UnregisterGame(); }
 void GameEventHandler::RegisterGame()
 {
-    if (GameEventDispatcher* d = GameEventDispatcher::Instance()) d->AddHandler(this);
+    if (GameEventDispatcher* d = GameEventDispatcher::Instance()) d->AddLocked(this);
 }
 void GameEventHandler::UnregisterGame()
 {
-    if (GameEventDispatcher* d = GameEventDispatcher::Instance()) d->RemoveHandler(this);
+    if (GameEventDispatcher* d = GameEventDispatcher::Instance()) d->RemoveLocked(this);
 }
 
 } // namespace Io

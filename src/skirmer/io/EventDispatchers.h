@@ -1,6 +1,8 @@
 #pragma once
 // The three dispatchers of the game, created by the application at start-up
 // and deleted at shut-down, and the handler bases that register with them.
+#include <mutex>
+
 #include "pellux/patterns/EventDispatcher.h"
 #include "pellux/patterns/EventQueue.h"
 #include "pellux/patterns/Singleton.h"
@@ -49,8 +51,17 @@ public:
     ~GameEventDispatcher() override;
 
     // Builds the record and hands it to every handler; a no-op without a
-    // dispatcher.
+    // dispatcher. The level loader sends from its own thread while screens
+    // join and leave the list on the main thread, so sends and list changes
+    // made through this class and the handler base hold one lock (recursive:
+    // handlers send and register from inside a send).
     static void SendEvent(int type, float value = 0.0f, const std::string& text = std::string());
+    void SendLocked(const GameEvent& event);
+    void AddLocked(Pellux::Patterns::EventHandler<GameEvent>* handler);
+    void RemoveLocked(Pellux::Patterns::EventHandler<GameEvent>* handler);
+
+private:
+    std::recursive_mutex m_lock;
 };
 
 // Handler bases: registerNow appends the handler to its dispatcher (which
