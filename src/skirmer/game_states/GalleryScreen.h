@@ -1,6 +1,7 @@
 #pragma once
-// A debug screen that shows the widget gallery and hands it the frame's
-// touches, so scripted runs of the program exercise the widget kit.
+// A debug screen that draws a few shapes through the engine and shows the
+// widget gallery, handing it the frame's touches, so runs of the program
+// exercise the graphics and the widget kit.
 #include "skirmer/WidgetGallery.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"

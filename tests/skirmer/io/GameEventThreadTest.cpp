@@ -34,7 +34,11 @@ TEST(GameEventThreads, ALoaderThreadSendsWhileTheMainThreadRegistersHandlers)
             for (int i = 0; i < 2000; ++i) GameEventDispatcher::SendEvent(GameEvent::LEVEL_LOADED);
         });
         for (int i = 0; i < 2000; ++i) {
-            Counter visitor(true); // joins and leaves the list while sends run
+            // Joins and leaves the list while sends run; it leaves before its
+            // destruction begins, as screens do, so no send reaches a handler
+            // that is half destroyed.
+            Counter visitor(true);
+            visitor.UnregisterGame();
         }
         loader.join();
         EXPECT_EQ(resident.count.load(), 2000);
