@@ -66,8 +66,9 @@ private:
 
 // Handler bases: registerNow appends the handler to its dispatcher (which
 // must exist then); the destructor unlinks it when the dispatcher exists.
-// The base's destructor runs after the derived class is gone, so a game-event
-// handler that another thread may be sending to unregisters itself first.
+// The base's constructor and destructor run while the derived class is not
+// whole, so a game-event handler that another thread may be sending to
+// registers after its construction and unregisters before its destruction.
 class TouchEventHandler : public Pellux::Patterns::EventHandler<TouchEvent> {
 public:
     explicit TouchEventHandler(bool registerNow);

@@ -34,10 +34,11 @@ TEST(GameEventThreads, ALoaderThreadSendsWhileTheMainThreadRegistersHandlers)
             for (int i = 0; i < 2000; ++i) GameEventDispatcher::SendEvent(GameEvent::LEVEL_LOADED);
         });
         for (int i = 0; i < 2000; ++i) {
-            // Joins and leaves the list while sends run; it leaves before its
-            // destruction begins, as screens do, so no send reaches a handler
-            // that is half destroyed.
-            Counter visitor(true);
+            // Joins and leaves the list while sends run. It joins once it is
+            // whole and leaves before its destruction begins, as screens do,
+            // so no send reaches a handler that is half built or half gone.
+            Counter visitor(false);
+            visitor.RegisterGame();
             visitor.UnregisterGame();
         }
         loader.join();
