@@ -1,6 +1,6 @@
 #pragma once
 // A read-only mount over files compiled into the program, for the few
-// assets the stand-in application needs before a resource archive exists.
+// assets the widget gallery needs before a resource archive exists.
 #include <cstdint>
 
 #include "zelk/vfs/VfsMount.h"

@@ -36,24 +36,42 @@ bool LoadBranch(const char* file)
 
 } // namespace
 
-bool StartupContent::Open()
+void StartupContent::CreateServices()
 {
     Zelk::g_assetDict = new Zelk::AssetDict;
     Zelk::g_registry = new Zelk::Registry;
     Zelk::g_textDict = new Zelk::TextDict(0);
     Zelk::Vfs::Init();
+}
 
+bool StartupContent::MountResources()
+{
     Zelk::PakMount* pak = Zelk::Vfs::MountPak(RESOURCE_ARCHIVE, "", 0);
     if (pak) Trace(std::string("mount ") + RESOURCE_ARCHIVE + " entries " + std::to_string(pak->GetEntryCount()));
     else Trace(std::string("mount ") + RESOURCE_ARCHIVE + " missing");
+    return pak != nullptr;
+}
 
+void StartupContent::MountSaves()
+{
     Zelk::Vfs::MountNative(SAVE_PREFIX, SAVE_PREFIX,
                            Zelk::VfsMount::FLAG_FALL_THROUGH | Zelk::VfsMount::FLAG_SAVE_STORAGE);
     Trace(std::string("mount ") + SAVE_PREFIX + " save storage");
+}
 
+void StartupContent::LoadLocale()
+{
     Zelk::g_textDict->Load(LOCALE_FILE);
     Trace(std::string("locale ") + LOCALE_FILE + " texts " + std::to_string(Zelk::g_textDict->GetAll().size()));
-    return pak != nullptr;
+}
+
+bool StartupContent::Open()
+{
+    CreateServices();
+    bool mounted = MountResources();
+    MountSaves();
+    LoadLocale();
+    return mounted;
 }
 
 bool StartupContent::LoadConfiguration()

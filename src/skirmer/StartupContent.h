@@ -7,8 +7,8 @@
 // saved settings, falling back on the settings defaults, which are saved at
 // once. Every step is written to the platform trace.
 //
-// The game's application and its loading state take these steps over; until
-// they exist the stand-in application runs them.
+// The game's application runs the first steps one by one in its start-up
+// order; its loading state reads the configuration and the settings.
 namespace Skirmer {
 
 class StartupContent {
@@ -21,6 +21,14 @@ public:
     static const char* const SETTINGS_DEFAULTS_FILE;
     static const int SETTINGS_VERSION = 2;
 
+    // The global asset dictionary, registry and text dictionary (each
+    // replacing any previous one), then the file system.
+    static void CreateServices();
+    // The resource archive at the root; false when it is missing.
+    static bool MountResources();
+    // The save directory under "save/": asked first, falls through, writable.
+    static void MountSaves();
+    static void LoadLocale();
     // Services, mounts and texts. False when the archive is missing (the
     // mounts are made all the same; every later file is then missing too).
     static bool Open();

@@ -1,10 +1,10 @@
 #pragma once
-// A small widget tree that the stand-in application shows and drives with
+// A small widget tree that the gallery screen shows and drives with
 // its input, so scripted runs exercise the widget kit in the real program.
 // Every event a gallery widget fires writes a trace line
 // "ui <widget name> <event name>".
 //
-// The root is a panel at the top right of the shapes the stand-in draws,
+// The root is a panel near the top of the screen,
 // at (256, 16), holding a vertical list of two swatches ("swatch-red" above
 // "swatch-green", each 64 x 32, 8 pixels apart); 80 pixels to the right, a
 // "scroller" 96 x 72 whose content is a list of five panels "row-0" to

@@ -208,7 +208,8 @@ TEST_F(TarnwickRun, OrientationChangeRebuildsTheDisplay)
     ASSERT_GE(change, 0);
     int rebuild = Find(m_trace, "gl-surface rebuild", change);
     ASSERT_GT(rebuild, change) << Dump();
-    EXPECT_EQ(m_trace[rebuild], "gl-surface rebuild 600x1024");
+    // The game keeps its display to landscape whichever way the device turns.
+    EXPECT_EQ(m_trace[rebuild], "gl-surface rebuild 1024x600");
     EXPECT_LT(rebuild, Find(m_trace, "swap", change)) << "rebuilt before the next frame";
     EXPECT_GT(CountBetween(m_trace, "swap", change, static_cast<int>(m_trace.size())), 0) << "frames go on";
 }
@@ -238,19 +239,22 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
     EXPECT_GT(stop, touch);
     EXPECT_EQ(stop, Find(m_trace, "event renderer", touch) + 1) << "stopped with the renderer's next event";
     EXPECT_EQ(Find(m_trace, "renderer stop-events"), stop) << "not stopped before the touch";
-    // The stand-in application clears to blue while a touch is held.
-    EXPECT_GE(Find(m_trace, "swap", touch), 0);
-    EXPECT_TRUE(m_trace[Find(m_trace, "swap", touch)].find("0000ffff") != std::string::npos) << Dump();
-    EXPECT_TRUE(m_trace[Find(m_trace, "swap", release)].find("000000ff") != std::string::npos);
+    // The game goes on drawing, cleared to black.
+    ASSERT_GE(Find(m_trace, "swap", release), 0);
+    EXPECT_TRUE(m_trace[Find(m_trace, "swap", release)].find("000000ff") != std::string::npos) << Dump();
 }
 
-// The stand-in's widget gallery: two swatches stacked at (256, 16) and
-// (256, 56), 64 x 32 each; every delivered event is a "ui" trace line.
+// The widget gallery stands in for the play screen: the game reaches it at
+// its fifth frame (load, new version, intro, game with the loading screen,
+// then play), so the scripts start at frame 6; touches are queued as they
+// come and delivered at the start of the next frame. Two swatches stacked
+// at (256, 16) and (256, 56), 64 x 32 each; every delivered event is a "ui"
+// trace line.
 TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 {
-    ASSERT_EQ(Run("frame 1 touch 270 30 0\nframe 1 move 280 70 0\nframe 1 release 280 70 0\n"
-                  "frame 2 touch 320 88 4\nframe 2 release 320 88 4\n"
-                  "frame 3 touch 270 30 12\nframe 3 exit\n"),
+    ASSERT_EQ(Run("frame 6 touch 270 30 0\nframe 6 move 280 70 0\nframe 6 release 280 70 0\n"
+                  "frame 7 touch 320 88 4\nframe 7 release 320 88 4\n"
+                  "frame 8 touch 270 30 12\nframe 8 exit\n"),
               0)
         << Dump();
     Lines ui;
@@ -263,7 +267,7 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
         << Dump();
     int release = Find(m_trace, "event screen release");
     ASSERT_GE(release, 0);
-    EXPECT_EQ(m_trace[release + 1], "ui swatch-red release-outside") << "delivered as the event is handled";
+    EXPECT_GT(Find(m_trace, "ui swatch-red release-outside"), release) << "delivered after the event";
 }
 
 // The gallery's scroller at (336, 16), 96 x 72, shows rows 24 high and 8
@@ -274,8 +278,8 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 // end, which takes at most three frames; the tap waits ten.
 TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 {
-    ASSERT_EQ(Run("frame 1 touch 380 84 0\nframe 2 move 380 80 0\nframe 3 move 380 40 0\nframe 4 move 380 4 0\n"
-                  "frame 5 release 380 4 0\nframe 15 touch 380 44 1\nframe 16 release 380 44 1\nframe 17 exit\n"),
+    ASSERT_EQ(Run("frame 6 touch 380 84 0\nframe 7 move 380 80 0\nframe 8 move 380 40 0\nframe 9 move 380 4 0\n"
+                  "frame 10 release 380 4 0\nframe 20 touch 380 44 1\nframe 21 release 380 44 1\nframe 22 exit\n"),
               0)
         << Dump();
     Lines rows, scroller;
@@ -305,8 +309,8 @@ TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 // A tap on it clicks; a tap beside it reaches it as a touch outside.
 TEST_F(TarnwickRun, ScriptedTapClicksTheGalleryButton)
 {
-    ASSERT_EQ(Run("frame 1 touch 320 178 0\nframe 1 release 320 178 0\nframe 2 touch 390 178 0\n"
-                  "frame 2 release 390 178 0\nframe 3 exit\n"), 0)
+    ASSERT_EQ(Run("frame 6 touch 320 178 0\nframe 6 release 320 178 0\nframe 7 touch 390 178 0\n"
+                  "frame 7 release 390 178 0\nframe 8 exit\n"), 0)
         << Dump();
     Lines ui;
     for (const std::string& line : m_trace)
@@ -323,9 +327,9 @@ TEST_F(TarnwickRun, ScriptedTapClicksTheGalleryButton)
 // image button and select the second radio button (another finger).
 TEST_F(TarnwickRun, ScriptedRunScrollsTheGalleryAndPressesItsImageButtons)
 {
-    ASSERT_EQ(Run("frame 1 touch 380 84 0\nframe 2 move 380 80 0\nframe 3 move 380 40 0\nframe 4 move 380 4 0\n"
-                  "frame 5 release 380 4 0\nframe 15 touch 460 26 0\nframe 16 release 460 26 0\n"
-                  "frame 17 touch 470 52 1\nframe 18 release 470 52 1\nframe 19 exit\n"),
+    ASSERT_EQ(Run("frame 6 touch 380 84 0\nframe 7 move 380 80 0\nframe 8 move 380 40 0\nframe 9 move 380 4 0\n"
+                  "frame 10 release 380 4 0\nframe 20 touch 460 26 0\nframe 21 release 460 26 0\n"
+                  "frame 22 touch 470 52 1\nframe 23 release 470 52 1\nframe 24 exit\n"),
               0)
         << Dump();
     Lines ui;
@@ -340,8 +344,8 @@ TEST_F(TarnwickRun, ScriptedRunScrollsTheGalleryAndPressesItsImageButtons)
                          "scroller drag-exit", "pages page-2", "image-button down-inside", "image-button click",
                          "radio-1 down-inside", "radio-1 click"}))
         << Dump();
-    // Each press is delivered as its event is handled, before the next
-    // frame, and after the frame the scroll reached the last page in.
+    // Each press reaches the widgets in the frame after its event, before
+    // that frame's swap, and after the scroll reached the last page.
     int press = Find(m_trace, "event screen touch 100 460 26 0");
     ASSERT_GE(press, 0) << Dump();
     int down = Find(m_trace, "ui image-button down-inside", press);

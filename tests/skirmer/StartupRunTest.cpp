@@ -70,4 +70,22 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
     EXPECT_EQ(List(dir.Path()).size(), 2u);
 }
 
+// The application's states run in their order up to the game, whose
+// loading screen hands over to the play screen; then the run ends cleanly.
+TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string trace = dir.Path() + "/trace.txt";
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "8", "--trace", trace,
+                          "--save-dir", dir.Path() + "/saves"}),
+              0);
+    std::vector<std::string> game;
+    for (const std::string& line : TestSupport::ReadFileLines(trace))
+        if (line.compare(0, 5, "game ") == 0) game.push_back(line);
+    EXPECT_EQ(game, (std::vector<std::string>{"game app-state 1", "game app-state 2", "game app-state 3",
+                                              "game app-state 4", "game screen 0", "game screen 1"}));
+    std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+    EXPECT_TRUE(Has(lines, "shutdown"));
+}
+
 } // namespace

@@ -8,15 +8,18 @@
 // grouped by batch key. Objects equal in all four come out in no set order.
 #include <vector>
 
+#include "pellux/patterns/Singleton.h"
 #include "skirmer/scene/RenderObject.h"
 
 namespace Skirmer {
 namespace Scene {
 
-class RenderQueue {
+// The game has one queue, made and set as the instance by the application at
+// start-up; other queues (tests, tools) are plain objects.
+class RenderQueue : public Pellux::Patterns::Singleton<RenderQueue> {
 public:
     RenderQueue() = default;
-    virtual ~RenderQueue() = default;
+    ~RenderQueue() override = default;
     RenderQueue(const RenderQueue&) = delete;
     RenderQueue& operator=(const RenderQueue&) = delete;
 

@@ -125,10 +125,15 @@ TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
     Program program({ "--x11", "--no-launch-urls", "--trace", tracePath, "--frames", "0" }, server.Display());
     ASSERT_TRUE(program.Started());
 
-    // Wait until a few frames have been presented, then read the screen.
+    // Wait until the game's gallery screen (which draws the shapes) has
+    // presented a few frames, then read the screen.
     bool framed = false;
     for (int waited = 0; waited < 60000 && !framed; waited += 20) {
-        framed = Count(TestSupport::ReadFileLines(tracePath), "swap") >= 3;
+        Lines trace = TestSupport::ReadFileLines(tracePath);
+        int shown = -1;
+        for (int i = 0; i < static_cast<int>(trace.size()) && shown < 0; ++i)
+            if (trace[i] == "game screen 1") shown = i;
+        framed = shown >= 0 && Count(Lines(trace.begin() + shown, trace.end()), "swap") >= 2;
         if (!framed) usleep(20000);
     }
     ASSERT_TRUE(framed) << TestSupport::ReadFileText(tracePath);

@@ -1,0 +1,305 @@
+#include "skirmer/SkirmerApplication.h"
+
+#include "platform/Platform.h"
+#include "skirmer/ApplicationSettings.h"
+#include "skirmer/StartupContent.h"
+#include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/app_states/AppStateIntro.h"
+#include "skirmer/app_states/AppStateLoad.h"
+#include "skirmer/app_states/AppStateNewVersion.h"
+#include "skirmer/app_states/AppStateNotSupported.h"
+#include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/EventNotifier.h"
+#include "skirmer/common/FacebookProvider.h"
+#include "skirmer/common/NetworkListener.h"
+#include "skirmer/common/WeatherManager.h"
+#include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameCenterManager.h"
+#include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/ProgressManager.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/scene/RenderQueue.h"
+#include "skirmer/sfx/SoundManager.h"
+#include "zelk/application/ApplicationName.h"
+#include "zelk/base/Registry.h"
+#include "zelk/base/RegistryKey.h"
+#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
+#include "zelk/graphics/surface/Surface.h"
+#include "zelk/network/Network.h"
+#include "zelk/sound/mixer/Mixer.h"
+#include "zelk_ext/network/WeatherService.h"
+
+namespace Skirmer {
+
+const char* const SkirmerApplication::MUSIC_VOLUME_KEY = "/settings/musicVolume";
+const char* const SkirmerApplication::SOUND_VOLUME_KEY = "/settings/soundVolume";
+
+namespace {
+
+const float MAX_FRAME_SECONDS = 0.1f;
+const float MIN_FRAME_SECONDS = 0.001f;
+const int LANDSCAPE = Zelk::ORIENTATION_90 << 1; // the game's landscape mask, 2
+const Zelk::AudioFormat MIXER_FORMAT = {1, 44100};
+const Zelk::MixerSettings MIXER_SETTINGS = {4096, 4};
+
+template <class T>
+void CreateIfMissing()
+{
+    if (!T::Instance()) new T(); // the constructor sets the instance
+}
+
+template <class T>
+void Delete()
+{
+    T::DeleteInstance();
+}
+
+void CreateRenderQueue()
+{
+    if (!Scene::RenderQueue::Instance()) Scene::RenderQueue::s_pInstance = new Scene::RenderQueue();
+}
+
+void CreateWeatherService()
+{
+    if (!WeatherService::GetInstance()) new WeatherService();
+}
+
+void DeleteWeatherService() { delete WeatherService::GetInstance(); }
+
+struct SingletonStep {
+    const char* name;
+    void (*create)();
+    void (*destroy)();
+};
+
+// The start-up creation order; shut-down walks it backwards.
+const SingletonStep SINGLETONS[] = {
+    {"RenderQueue", &CreateRenderQueue, &Delete<Scene::RenderQueue>},
+    {"Director", &CreateIfMissing<Scene::Director>, &Delete<Scene::Director>},
+    {"TouchEventDispatcher", &CreateIfMissing<Io::TouchEventDispatcher>, &Delete<Io::TouchEventDispatcher>},
+    {"KeyEventDispatcher", &CreateIfMissing<Io::KeyEventDispatcher>, &Delete<Io::KeyEventDispatcher>},
+    {"GameCenterManager", &CreateIfMissing<Io::GameCenterManager>, &Delete<Io::GameCenterManager>},
+    {"GameEventDispatcher", &CreateIfMissing<Io::GameEventDispatcher>, &Delete<Io::GameEventDispatcher>},
+    // save manager: created here once it exists
+    {"ProgressManager", &CreateIfMissing<Io::ProgressManager>, &Delete<Io::ProgressManager>},
+    {"MonetizationManager", &CreateIfMissing<Io::MonetizationManager>, &Delete<Io::MonetizationManager>},
+    {"AtlasManager", &CreateIfMissing<AtlasManager>, &Delete<AtlasManager>},
+    {"DaylightManager", &CreateIfMissing<DaylightManager>, &Delete<DaylightManager>},
+    {"NetworkListener", &CreateIfMissing<NetworkListener>, &Delete<NetworkListener>},
+    {"WeatherManager", &CreateIfMissing<WeatherManager>, &Delete<WeatherManager>},
+    {"WeatherService", &CreateWeatherService, &DeleteWeatherService},
+    {"EventNotifier", &CreateIfMissing<EventNotifier>, &Delete<EventNotifier>},
+};
+const int SINGLETON_COUNT = sizeof(SINGLETONS) / sizeof(SINGLETONS[0]);
+
+// Registry paths: a branch, "/" and a key.
+const char* const SETTINGS_BRANCH = "/settings";
+
+} // namespace
+
+SkirmerApplication::SkirmerApplication(FrameLimiter::Clock& clock)
+    : Zelk::DoruvoriApplication(FLAG_GAME), m_machine(-1), m_limiter(clock), m_lastStepMs(0), m_started(false)
+{
+    // Set here rather than during static initialisation, where the name's
+    // own construction may not have happened yet.
+    Zelk::g_applicationName = "Skirmer";
+}
+
+// The machine's containers go without calling any state; shut-down has
+// unregistered the states it deletes.
+SkirmerApplication::~SkirmerApplication() {}
+
+int SkirmerApplication::MapTouchId(int id)
+{
+    if ((id & ~0xFF) == 256) return -1;
+    return id % 10;
+}
+
+float SkirmerApplication::ClampFrameTime(float seconds)
+{
+    if (seconds > MAX_FRAME_SECONDS) seconds = MAX_FRAME_SECONDS;
+    if (!(seconds >= MIN_FRAME_SECONDS)) seconds = MIN_FRAME_SECONDS; // NaN too
+    return seconds;
+}
+
+int SkirmerApplication::FirstState(int width, int height)
+{
+    return SCREEN_HEIGHT_LOW > (width < height ? width : height) ? STATE_NOT_SUPPORTED : STATE_LOAD;
+}
+
+void SkirmerApplication::CreateSingletons()
+{
+    for (int i = 0; i < SINGLETON_COUNT; ++i) {
+        SINGLETONS[i].create();
+        m_singletonLog.push_back(std::string("create ") + SINGLETONS[i].name);
+    }
+}
+
+void SkirmerApplication::DeleteSingletons()
+{
+    // The sound manager came last, after the mixer.
+    Delete<Sfx::SoundManager>();
+    m_singletonLog.push_back("delete SoundManager");
+    for (int i = SINGLETON_COUNT; i-- > 0;) {
+        SINGLETONS[i].destroy();
+        m_singletonLog.push_back(std::string("delete ") + SINGLETONS[i].name);
+    }
+    // save manager: deleted in its place above once it exists
+}
+
+void SkirmerApplication::RegisterStates(int width, int height)
+{
+    m_machine.Register(STATE_LOAD, new AppStateLoad());
+    m_machine.Register(STATE_INTRO, new AppStateIntro());
+    m_machine.Register(STATE_GAME, new AppStateGame());
+    m_machine.Register(STATE_NEW_VERSION, new AppStateNewVersion());
+    m_machine.Register(STATE_NOT_SUPPORTED, new AppStateNotSupported());
+    m_machine.RequestChange(FirstState(width, height));
+}
+
+void SkirmerApplication::UnregisterStates()
+{
+    const int order[] = {STATE_LOAD, STATE_INTRO, STATE_GAME, STATE_NEW_VERSION};
+    for (int id : order) m_machine.Unregister(id);
+    // Last, so that it is not leaked: the machine's destructor deletes no state.
+    m_machine.Unregister(STATE_NOT_SUPPORTED);
+}
+
+void SkirmerApplication::OnStartup()
+{
+    StartupContent::CreateServices();
+    if (Zelk::DoruvoriDisplay* display = dynamic_cast<Zelk::DoruvoriDisplay*>(GetDisplay()))
+        display->SetOrientation(LANDSCAPE);
+    StartupContent::MountResources();
+    ApplicationSettings::SetGameScale(1.0f);
+    StartupContent::MountSaves();
+    StartupContent::LoadLocale();
+    FacebookProvider::Init();
+    CreateSingletons();
+
+    Zelk::g_mixer = new Zelk::Mixer(MIXER_FORMAT, MIXER_SETTINGS);
+    Zelk::g_mixer->SetSuspended(false);
+    CreateIfMissing<Sfx::SoundManager>();
+    m_singletonLog.push_back("create SoundManager");
+
+    const std::string music = std::string(SETTINGS_BRANCH) + "/" + "musicVolume";
+    const std::string sound = std::string(SETTINGS_BRANCH) + "/" + "soundVolume";
+    Zelk::g_registry->AddCallback(music.c_str(), &OnMusicVolumeChanged, this, "OnStartup",
+                                  "../../src/skirmer/Application", 226);
+    Zelk::g_registry->AddCallback(sound.c_str(), &OnSoundVolumeChanged, this, "OnStartup",
+                                  "../../src/skirmer/Application", 227);
+
+    int width = 0, height = 0;
+    if (GetDisplay() && GetDisplay()->m_surface) {
+        width = GetDisplay()->m_surface->GetWidth();
+        height = GetDisplay()->m_surface->GetHeight();
+    }
+    RegisterStates(width, height);
+    Zelk::Network::Acquire();
+    Io::AnalyticsManager::Start();
+    m_started = true;
+}
+
+void SkirmerApplication::OnShutdown()
+{
+    if (!m_started) return;
+    m_started = false;
+    Io::AnalyticsManager::Stop();
+    UnregisterStates();
+    if (Zelk::g_registry) {
+        Zelk::g_registry->RemoveCallback(MUSIC_VOLUME_KEY, &OnMusicVolumeChanged, this);
+        Zelk::g_registry->RemoveCallback(SOUND_VOLUME_KEY, &OnSoundVolumeChanged, this);
+    }
+    DeleteSingletons();
+    FacebookProvider::Release();
+    Zelk::Network::Unacquire();
+    StartupContent::Close();
+}
+
+void SkirmerApplication::OnKeyDown(int key)
+{
+    if (Io::KeyEventDispatcher* keys = Io::KeyEventDispatcher::Instance()) keys->PushKeyDown(key);
+}
+
+void SkirmerApplication::OnKeyUp(int key)
+{
+    if (Io::KeyEventDispatcher* keys = Io::KeyEventDispatcher::Instance()) keys->PushKeyUp(key);
+}
+
+void SkirmerApplication::OnFocusChanged(bool focused)
+{
+    if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
+        monetization->OnFocusChanged(focused);
+    if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->OnFocusChanged(focused);
+}
+
+void SkirmerApplication::Update(float seconds)
+{
+    seconds = ClampFrameTime(seconds);
+    if (Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance()) touches->Flush();
+    if (Io::KeyEventDispatcher* keys = Io::KeyEventDispatcher::Instance()) keys->Flush();
+    m_lastStepMs = static_cast<unsigned int>(seconds * 1000.0f);
+    const int before = m_machine.GetCurrentId();
+    m_machine.Process(this, m_lastStepMs);
+    if (m_machine.GetCurrentId() != before && Platform::Tracing())
+        Platform::Trace("game app-state " + std::to_string(m_machine.GetCurrentId()));
+    const auto& stack = m_machine.GetStack();
+    if (!stack.empty()) {
+        stack.back()->Update(this, m_machine, static_cast<int>(m_lastStepMs));
+        for (std::size_t i = stack.size() - 1; i-- > 0;)
+            stack[i]->UpdateCovered(this, m_machine, static_cast<int>(m_lastStepMs));
+    }
+    if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->Update(seconds);
+    if (EventNotifier* notifier = EventNotifier::Instance()) notifier->Update(seconds);
+}
+
+void SkirmerApplication::Render(Zelk::Surface& target)
+{
+    target.Clear(Zelk::Color(0, 0, 0, 255));
+    if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->Render(target);
+    if (Scene::RenderQueue* queue = Scene::RenderQueue::Instance()) queue->Render(target);
+    if (EventNotifier* notifier = EventNotifier::Instance()) notifier->Render(target);
+    m_limiter.EndFrame();
+}
+
+void SkirmerApplication::OnResize(int width, int height)
+{
+    if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->OnResize(width, height);
+    if (EventNotifier* notifier = EventNotifier::Instance()) notifier->Resize(width, height);
+}
+
+void SkirmerApplication::OnTouchDown(int x, int y, int id)
+{
+    if (Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance())
+        touches->PushTouchDown(x, y, MapTouchId(id));
+}
+
+void SkirmerApplication::OnTouchUp(int x, int y, int id)
+{
+    if (Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance())
+        touches->PushTouchUp(x, y, MapTouchId(id));
+}
+
+void SkirmerApplication::OnTouchMove(int x, int y, int id)
+{
+    if (Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance())
+        touches->PushTouchMove(x, y, MapTouchId(id));
+}
+
+void SkirmerApplication::OnMusicVolumeChanged(void*, const Zelk::NarrowString&, Zelk::RegistryKey* key)
+{
+    Sfx::SoundManager* sound = Sfx::SoundManager::Instance();
+    if (sound && key) sound->SetMusicVolume(key->GetData().AsFloat());
+}
+
+void SkirmerApplication::OnSoundVolumeChanged(void*, const Zelk::NarrowString&, Zelk::RegistryKey* key)
+{
+    Sfx::SoundManager* sound = Sfx::SoundManager::Instance();
+    if (sound && key) sound->SetSfxVolume(key->GetData().AsFloat());
+}
+
+} // namespace Skirmer
+
+Zelk::DoruvoriApplication* CreateApplication() { return new Skirmer::SkirmerApplication(); }

@@ -1,0 +1,26 @@
+#pragma once
+// Base of the application's top-level states: the machine's operations plus
+// drawing, resizing and focus.
+#include "pellux/patterns/State.h"
+#include "pellux/patterns/StateMachine.h"
+
+namespace Zelk {
+class Surface;
+}
+
+namespace Skirmer {
+
+class SkirmerApplication;
+
+class AppState : public Pellux::Patterns::State<SkirmerApplication, int> {
+public:
+    ~AppState() override {}
+    void OnExit(SkirmerApplication*, Machine&, const int&) override {}
+    virtual void Render(Zelk::Surface& target) = 0;
+    virtual void OnResize(int width, int height) = 0;
+    virtual void OnFocusChanged(bool focused) { (void)focused; }
+};
+
+typedef Pellux::Patterns::StateMachine<SkirmerApplication, int> AppStateMachine;
+
+} // namespace Skirmer

@@ -1,0 +1,229 @@
+#include "skirmer/app_states/AppStateGame.h"
+
+#include "platform/Platform.h"
+#include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/WeatherManager.h"
+#include "skirmer/game_states/ScreenTable.h"
+#include "skirmer/io/MonetizationManager.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/scene/Renderer.h"
+#include "zelk/application/AbstractApp.h"
+#include "zelk/base/Registry.h"
+#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
+#include "zelk/graphics/surface/Surface.h"
+
+namespace Skirmer {
+
+const char* const AppStateGame::TOWN_LEVEL = "game/worlds/world_01/level_town.xml";
+const char* const AppStateGame::TUTORIAL_TOWN_LEVEL = "game/worlds/world_01/level_townTutorial.xml";
+const char* const AppStateGame::TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
+
+namespace {
+
+const char* const MAIN_CAMERA = "CameraMain";
+const int BACK_KEY = Io::KeyEvent::KEY_BACK;
+const int NO_FLUSH = false;
+const int FLUSH = true;
+const int DAYLIGHT_DAY = 1;
+const int DAYLIGHT_CLOCK = 0;
+const int WEATHER_CLEAR = 2;
+const int WEATHER_FEED = 0;
+
+} // namespace
+
+AppStateGame::AppStateGame()
+    : Io::GameEventHandler(false), Io::KeyEventHandler(false), m_screens(-1), m_tutorial(-1), m_pauseAllowed(true),
+      m_registered(false), m_levelFlags(0), m_levelArg(0), m_restoredHoldsItem(false)
+{
+}
+
+AppStateGame::~AppStateGame() { Teardown(); }
+
+void AppStateGame::RegisterAll()
+{
+    for (int i = 0; i < ScreenTable::SCREEN_COUNT; ++i)
+        m_screens.Register(ScreenTable::SCREENS[i].id, ScreenTable::MakeScreen(ScreenTable::SCREENS[i]));
+    for (int i = 0; i < ScreenTable::STEP_COUNT; ++i)
+        m_tutorial.Register(ScreenTable::STEPS[i].id, ScreenTable::MakeStep(ScreenTable::STEPS[i]));
+    RegisterGame();
+    RegisterKey();
+    m_registered = true;
+}
+
+void AppStateGame::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
+{
+    // The main camera over the whole display.
+    int width = 0, height = 0;
+    if (Zelk::AbstractApp::s_application) {
+        if (Zelk::Display* display = Zelk::AbstractApp::s_application->GetDisplay()) {
+            if (Zelk::Surface* surface = display->m_surface.Get()) {
+                width = surface->GetWidth();
+                height = surface->GetHeight();
+            }
+        }
+    }
+    Scene::Camera camera;
+    camera.SetViewSize(static_cast<float>(width), static_cast<float>(height));
+    if (Scene::Director* director = Scene::Director::Instance()) {
+        director->AddCamera(MAIN_CAMERA, camera);
+        if (Scene::Camera* current = director->GetCurrentCamera()) Scene::Renderer::s_camera = *current;
+    }
+    RegisterAll();
+    bool tutorialDone = false;
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(TUTORIAL_COMPLETE_KEY, &tutorialDone);
+    if (tutorialDone) LoadLevel(TOWN_LEVEL, 0, 0);
+    else LoadLevel(TUTORIAL_TOWN_LEVEL, 0, 1);
+    if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
+        monetization->EnableOfferWallRefresh();
+}
+
+void AppStateGame::Update(SkirmerApplication*, AppStateMachine&, int dt)
+{
+    const int screen = m_screens.GetCurrentId();
+    const int step = m_tutorial.GetCurrentId();
+    m_screens.Update(this, dt);
+    m_tutorial.Update(this, dt);
+    if (Platform::Tracing()) {
+        if (m_screens.GetCurrentId() != screen) Platform::Trace("game screen " + std::to_string(m_screens.GetCurrentId()));
+        if (m_tutorial.GetCurrentId() != step) Platform::Trace("game tutorial " + std::to_string(m_tutorial.GetCurrentId()));
+    }
+}
+
+void AppStateGame::OnExit(SkirmerApplication*, AppStateMachine&, const int&) { Teardown(); }
+
+void AppStateGame::Teardown()
+{
+    if (!m_registered) return;
+    m_registered = false;
+    UnregisterGame();
+    UnregisterKey();
+    for (int i = 0; i < ScreenTable::SCREEN_COUNT; ++i) m_screens.Unregister(ScreenTable::SCREENS[i].id);
+    for (int i = 0; i < ScreenTable::STEP_COUNT; ++i) m_tutorial.Unregister(ScreenTable::STEPS[i].id);
+    if (Scene::Director* director = Scene::Director::Instance()) director->RemoveCamera(MAIN_CAMERA);
+}
+
+GameState* AppStateGame::GetCurrentState() const { return static_cast<GameState*>(m_screens.GetTop()); }
+
+GameState* AppStateGame::GetState(const int& id) const { return static_cast<GameState*>(m_screens.GetState(id)); }
+
+void AppStateGame::LoadLevel(const char* path, int flags, int arg)
+{
+    m_level = path ? path : "";
+    m_levelFlags = flags;
+    m_levelArg = arg;
+    m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_LOAD, NO_FLUSH);
+}
+
+void AppStateGame::ReloadLevel()
+{
+    m_level = TOWN_LEVEL;
+    m_levelFlags = 0;
+    m_levelArg = 0;
+    m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_LOAD, NO_FLUSH);
+}
+
+void AppStateGame::Render(Zelk::Surface& target)
+{
+    if (m_screens.GetCurrentId() != -1)
+        for (auto* screen : m_screens.GetStack()) static_cast<GameState*>(screen)->Render(target);
+    // The tutorial's step is drawn over everything but the quit confirmation.
+    if (m_tutorial.GetCurrentId() != -1 && m_screens.GetCurrentId() != SCREEN_QUIT) {
+        static_cast<TutorialState*>(m_tutorial.GetTop())->Render(target);
+    }
+}
+
+void AppStateGame::OnResize(int width, int height)
+{
+    if (Scene::Director* director = Scene::Director::Instance()) {
+        director->SetViewportSize(width, height);
+        if (Scene::Camera* current = director->GetCurrentCamera()) Scene::Renderer::s_camera = *current;
+    }
+    if (m_screens.GetCurrentId() != -1)
+        for (auto* screen : m_screens.GetStack()) static_cast<GameState*>(screen)->OnResize(width, height);
+    if (m_tutorial.GetCurrentId() != -1) static_cast<TutorialState*>(m_tutorial.GetTop())->OnResize(width, height);
+}
+
+void AppStateGame::OnFocusChanged(bool focused)
+{
+    if (GameState* top = GetCurrentState()) top->OnFocusChanged(focused);
+    // save manager: saves the settings here when focus was lost, once it exists
+}
+
+bool AppStateGame::OnKeyEvent(const Io::KeyEvent& event)
+{
+    if (event.type != Io::KeyEvent::PRESSED || event.key != BACK_KEY) return false;
+    GameState* top = GetCurrentState();
+    if (!top) return false;
+    top->OnBackKey();
+    return true;
+}
+
+bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
+{
+    const int current = m_screens.GetCurrentId();
+    switch (event.type) {
+    case Io::GameEvent::LOAD_LEVEL:
+        LoadLevel(event.text.c_str(), event.value != 0.0f ? 1 : 0, 0);
+        return true;
+    case Io::GameEvent::LEVEL_ENDED:
+        // The play screen takes the level's end once it exists.
+        return true;
+    case Io::GameEvent::RETURN_TO_VILLAGE:
+        ReloadLevel();
+        return true;
+    case Io::GameEvent::CHANGE_SCREEN: {
+        int id = static_cast<int>(event.value);
+        if (id != current) m_screens.Request(GameStateMachine::REQUEST_CHANGE, id, NO_FLUSH);
+        return true;
+    }
+    case Io::GameEvent::PUSH_SCREEN: {
+        int id = static_cast<int>(event.value);
+        if (id != current) m_screens.Request(GameStateMachine::REQUEST_PUSH, id, FLUSH);
+        return true;
+    }
+    case Io::GameEvent::POP_SCREEN:
+        if (current == SCREEN_IAP_RESTORED) {
+            m_pauseAllowed = true;
+            m_restoredHoldsItem = false;
+        }
+        m_screens.Request(GameStateMachine::REQUEST_POP, current, NO_FLUSH);
+        return true;
+    case Io::GameEvent::TUTORIAL_START:
+        m_pauseAllowed = false;
+        if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetMode(DAYLIGHT_DAY, true);
+        if (WeatherManager* weather = WeatherManager::Instance()) weather->SetMode(WEATHER_CLEAR, true);
+        m_tutorial.Request(GameStateMachine::REQUEST_CHANGE, 0, NO_FLUSH);
+        return true;
+    case Io::GameEvent::TUTORIAL_NEXT:
+        // The tutorial steps advance themselves once they exist.
+        return true;
+    case Io::GameEvent::TUTORIAL_FINISHED:
+        m_pauseAllowed = true;
+        if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetMode(DAYLIGHT_CLOCK, false);
+        if (WeatherManager* weather = WeatherManager::Instance()) weather->SetMode(WEATHER_FEED, false);
+        m_tutorial.Request(GameStateMachine::REQUEST_POP_ALL, m_tutorial.GetCurrentId(), NO_FLUSH);
+        if (Zelk::g_registry) Zelk::g_registry->SetBool(TUTORIAL_COMPLETE_KEY, true);
+        // save manager: enables saving and saves the missions and the progress here, once it exists
+        return true;
+    case Io::GameEvent::PLAYER_DIED:
+        if (current != SCREEN_REVIVE) m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_REVIVE, FLUSH);
+        return true;
+    case Io::GameEvent::PAUSE:
+        if (m_pauseAllowed && current != SCREEN_PAUSE)
+            m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_PAUSE, FLUSH);
+        return true;
+    case Io::GameEvent::PURCHASE_RESTORED:
+        m_pauseAllowed = false;
+        if (!m_restoredHoldsItem) {
+            if (current == SCREEN_PAUSE) m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_IAP_RESTORED, NO_FLUSH);
+            else m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_IAP_RESTORED, NO_FLUSH);
+        }
+        // The restored-purchases screen lists the product once it exists.
+        m_restoredHoldsItem = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Skirmer

@@ -1,0 +1,78 @@
+#pragma once
+// Application state 4, where the game runs: the game-state machine of the
+// screens and the tutorial machine of the tutorial steps, the switchboard
+// that turns screen game events into requests of those machines, and the
+// forwarding of frames, the back key, focus and resizes to the screens.
+#include <string>
+
+#include "skirmer/app_states/AppState.h"
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace Skirmer {
+
+class AppStateGame : public AppState, public Io::GameEventHandler, public Io::KeyEventHandler {
+public:
+    // Screen ids the game state itself refers to.
+    enum ScreenId {
+        SCREEN_LOAD = 0,
+        SCREEN_PLAY = 1,
+        SCREEN_PAUSE = 2,
+        SCREEN_REVIVE = 6,
+        SCREEN_QUIT = 20,
+        SCREEN_IAP_RESTORED = 34,
+    };
+    static const char* const TOWN_LEVEL;
+    static const char* const TUTORIAL_TOWN_LEVEL;
+    static const char* const TUTORIAL_COMPLETE_KEY; // "/progress/tutorial/complete"
+
+    AppStateGame();
+    ~AppStateGame() override;
+
+    void OnEnter(SkirmerApplication* app, AppStateMachine& machine, const int& previous) override;
+    void Update(SkirmerApplication* app, AppStateMachine& machine, int dt) override;
+    void OnExit(SkirmerApplication* app, AppStateMachine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnFocusChanged(bool focused) override;
+
+    bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }
+    bool OnEvent(const Io::KeyEvent& event) override { return OnKeyEvent(event); }
+    bool OnGameEvent(const Io::GameEvent& event);
+    bool OnKeyEvent(const Io::KeyEvent& event);
+
+    const int& GetCurrentStateId() const { return m_screens.GetCurrentId(); }
+    GameState* GetCurrentState() const;
+    GameState* GetState(const int& id) const;
+    const int& GetCurrentTutorialStateId() const { return m_tutorial.GetCurrentId(); }
+
+    // The level the loading screen loads next; it goes to the loading screen.
+    void LoadLevel(const char* path, int flags, int arg);
+    void ReloadLevel();
+    const std::string& GetPendingLevel() const { return m_level; }
+    int GetPendingLevelFlags() const { return m_levelFlags; }
+    int GetPendingLevelArg() const { return m_levelArg; }
+
+    bool IsPauseAllowed() const { return m_pauseAllowed; }
+    GameStateMachine& GetMachine() { return m_screens; }
+    GameStateMachine& GetTutorialMachine() { return m_tutorial; }
+
+    // Registration without the rest of entering: the screens and steps of
+    // the table, then the two handlers. Entering does this.
+    void RegisterAll();
+    void Teardown();
+
+private:
+    GameStateMachine m_screens;
+    GameStateMachine m_tutorial;
+    bool m_pauseAllowed;
+    bool m_registered;
+    std::string m_level;
+    int m_levelFlags;
+    int m_levelArg;
+    // Screen 34's flag: it holds a restored product, until it closes.
+    bool m_restoredHoldsItem;
+};
+
+} // namespace Skirmer

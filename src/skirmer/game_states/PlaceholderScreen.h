@@ -1,0 +1,44 @@
+#pragma once
+// Stands in for a screen or tutorial step that is not built yet: it draws
+// its name in the debug font and lets input pass. The level loading screen's
+// stand-in goes on to the play screen at its first update, as the real one
+// does once its level has loaded.
+#include <string>
+
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
+
+namespace Skirmer {
+
+class PlaceholderScreen : public GameState {
+public:
+    PlaceholderScreen(int id, const std::string& name);
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dt) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+
+    int GetId() const { return m_id; }
+    int GetEnterCount() const { return m_entered; }
+
+private:
+    int m_id;
+    std::string m_label;
+    int m_entered = 0;
+};
+
+class PlaceholderTutorialStep : public TutorialState {
+public:
+    PlaceholderTutorialStep(int id, const std::string& name);
+
+    void OnEnter(AppStateGame*, Machine&, const int&) override {}
+    void Update(AppStateGame*, Machine&, int) override {}
+    void OnExit(AppStateGame*, Machine&, const int&) override {}
+    void Render(Zelk::Surface& target) override;
+
+private:
+    std::string m_label;
+};
+
+} // namespace Skirmer
