@@ -53,14 +53,10 @@ void UIProgressBar::SetBarImage(const Zelk::SmartPtr<Zelk::Surface>& image, bool
     if (image) FitImages();
 }
 
+// A null name clears the image.
 void UIProgressBar::SetBarImage(const char* name, bool withColor)
 {
-    if (!name) {
-        m_barImage = nullptr;
-        m_barWithColor = withColor ? 1 : 0;
-        return;
-    }
-    SetBarImage(LoadImage(name), withColor);
+    SetBarImage(name ? LoadImage(name) : Zelk::SmartPtr<Zelk::Surface>(), withColor);
 }
 
 void UIProgressBar::SetBackgroundImage(const Zelk::SmartPtr<Zelk::Surface>& image, bool withColor)
@@ -70,14 +66,10 @@ void UIProgressBar::SetBackgroundImage(const Zelk::SmartPtr<Zelk::Surface>& imag
     if (image) FitImages();
 }
 
+// A null name clears the image.
 void UIProgressBar::SetBackgroundImage(const char* name, bool withColor)
 {
-    if (!name) {
-        m_backgroundImage = nullptr;
-        m_backgroundWithColor = withColor ? 1 : 0;
-        return;
-    }
-    SetBackgroundImage(LoadImage(name), withColor);
+    SetBackgroundImage(name ? LoadImage(name) : Zelk::SmartPtr<Zelk::Surface>(), withColor);
 }
 
 void UIProgressBar::FitImages()

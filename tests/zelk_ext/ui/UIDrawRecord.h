@@ -10,6 +10,7 @@
 
 #include "zelk/graphics/batcher/RecordingBatcher.h"
 #include "zelk/graphics/surface/Surface.h"
+#include "zelk_ext/ui/UIComponent.h"
 
 namespace UITest {
 
@@ -111,5 +112,19 @@ inline std::string Box(const Quad& q)
     auto r = [](float f) { return std::to_string(static_cast<int>(f + (f < 0 ? -0.5f : 0.5f))); };
     return r(q.left) + "," + r(q.top) + " " + r(q.right - q.left) + "x" + r(q.bottom - q.top);
 }
+
+// A 320 x 240 target with a recording batcher: Draw renders a widget onto it
+// and hands back the quads drawn.
+class WidgetCanvas {
+protected:
+    SmartPtr<Zelk::Surface> m_target = MakeSurface(320, 240);
+    DrawRecord m_record;
+
+    std::vector<Quad> Draw(ZelkExt::UIComponent& widget)
+    {
+        widget.Render(m_target.Get());
+        return m_record.Take();
+    }
+};
 
 } // namespace UITest

@@ -23,17 +23,7 @@ using Zelk::SmartPtr;
 
 namespace {
 
-class UIImageTest : public ::testing::Test {
-protected:
-    SmartPtr<Zelk::Surface> m_target = MakeSurface(320, 240);
-    UITest::DrawRecord m_record;
-
-    std::vector<Quad> Draw(UIComponent& widget)
-    {
-        widget.Render(m_target.Get());
-        return m_record.Take();
-    }
-};
+class UIImageTest : public ::testing::Test, protected UITest::WidgetCanvas {};
 
 } // namespace
 

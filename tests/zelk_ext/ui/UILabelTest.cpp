@@ -18,17 +18,7 @@ using Zelk::SmartPtr;
 
 namespace {
 
-class UILabelTest : public UITest::FontFixture {
-protected:
-    SmartPtr<Zelk::Surface> m_target = UITest::MakeSurface(320, 240);
-    UITest::DrawRecord m_record;
-
-    std::vector<Quad> Draw(UIComponent& widget)
-    {
-        widget.Render(m_target.Get());
-        return m_record.Take();
-    }
-};
+class UILabelTest : public UITest::FontFixture, protected UITest::WidgetCanvas {};
 
 } // namespace
 
