@@ -3,6 +3,7 @@
 // the routing functions or the pool allocator links them in as one unit.
 #include "zelk/system/Memory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -115,6 +116,19 @@ AllocPool::Pool* AllocPool::FindPool(const void* p) const
     return nullptr;
 }
 
+namespace {
+
+// Every block handed out through the routing, counted for tests that check a
+// steady frame allocates nothing. Relaxed: a count, not a synchronisation.
+std::atomic<uint64_t> s_allocationCount{0};
+
+} // namespace
+
+uint64_t GetAllocationCount()
+{
+    return s_allocationCount.load(std::memory_order_relaxed);
+}
+
 int GetUsedMemory()
 {
     return 0;
@@ -133,6 +147,7 @@ namespace {
 
 void* RoutedAlloc(size_t size)
 {
+    Zelk::s_allocationCount.fetch_add(1, std::memory_order_relaxed);
     if (AllocPool* pools = AllocPool::s_instance) {
         if (void* p = pools->Alloc(size)) return p;
     }
@@ -157,6 +172,7 @@ void* NewBlock(size_t size)
 // the system heap and are released through the same route as every block.
 void* NewAlignedBlock(size_t size, std::align_val_t align)
 {
+    Zelk::s_allocationCount.fetch_add(1, std::memory_order_relaxed);
     size_t alignment = static_cast<size_t>(align);
     if (alignment < sizeof(void*)) alignment = sizeof(void*);
     void* p = nullptr;
@@ -176,6 +192,7 @@ void* ZelkMalloc(size_t size)
 void* ZelkCalloc(size_t count, size_t size)
 {
     if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    Zelk::s_allocationCount.fetch_add(1, std::memory_order_relaxed);
     size_t bytes = count * size;
     if (AllocPool* pools = AllocPool::s_instance) {
         if (void* p = pools->Alloc(bytes)) {

@@ -3,6 +3,7 @@
 // ask AllocPool::s_instance first (when it exists) and fall back to the system
 // heap. C libraries that take allocator hooks are given these functions.
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 void* ZelkMalloc(size_t size);
@@ -15,6 +16,11 @@ void ZelkFree(void* p);
 }
 
 namespace Zelk {
+
+// Blocks handed out through the routing (operator new, ZelkMalloc and
+// ZelkCalloc) since the program started; tests use it to check that a
+// steady frame allocates nothing.
+uint64_t GetAllocationCount();
 
 // Bytes of memory and of video memory in use; no source on this platform, so 0.
 int GetUsedMemory();

@@ -3,33 +3,12 @@
 // handler bases, and a steady frame that allocates nothing once warm.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "skirmer/io/EventDispatchers.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-// Counts every allocation of this test program. The replacements pair
-// malloc with free; GCC cannot see that once they are inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "zelk/system/Memory.h"
 
 namespace {
 
@@ -139,9 +118,14 @@ TEST_F(TouchDispatch, ASteadyFrameAllocatesNothingOnceWarm)
         collector.seen.clear();
     };
     frame();
-    long before = g_allocations.load();
+    // The count sees this program's allocations (a direct call cannot be
+    // elided), so a zero below means none happened.
+    uint64_t probe = Zelk::GetAllocationCount();
+    ::operator delete(::operator new(16));
+    ASSERT_GT(Zelk::GetAllocationCount(), probe);
+    uint64_t before = Zelk::GetAllocationCount();
     for (int i = 0; i < 50; ++i) frame();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(Zelk::GetAllocationCount() - before, 0u);
 }
 
 } // namespace
