@@ -11,6 +11,10 @@ typedef ContactSet<Vec2> ContactSet2;
 
 class AbstractLine2 {
 public:
+    // Lines are kept by value in containers and may be deleted through
+    // their own class or this one.
+    virtual ~AbstractLine2() = default;
+
     // Whether the line meets the area. With a contact set the contacts are
     // computed and added to it (the find form); with null only the answer is
     // computed (the test form), which is cheaper and for a few shapes not
@@ -18,9 +22,6 @@ public:
     // unknown kinds are never met.
     virtual bool Intersect(const BoundingArea2& area, ContactSet2* contacts) const = 0;
     virtual void DebugRender(void* context, unsigned color) const = 0;
-
-protected:
-    ~AbstractLine2() = default;
 };
 
 } // namespace Scene
