@@ -10,6 +10,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/RegistryConstants.h"
+#include "skirmer/common/RegistryPath.h"
 
 using namespace Skirmer;
 
@@ -50,6 +51,24 @@ TEST(Constants, RegistryPathsJoinBranchDelimiterAndKey)
     std::string path = std::string(RegistryConstants::BRANCH_SETTINGS) + RegistryConstants::BRANCH_DELIMITER +
                        RegistryConstants::KEY_DAYLIGHT_MODE;
     EXPECT_EQ(path, "/settings/daylightMode");
+    EXPECT_EQ(RegistryPath::Join(RegistryConstants::BRANCH_SETTINGS, RegistryConstants::KEY_DAYLIGHT_MODE), path);
+}
+
+TEST(Constants, OutsideIdsStayOneRegistryComponent)
+{
+    struct Case {
+        std::string id;
+        const char* path;
+    } cases[] = {
+        {"friend42", "/gifts/received/friend42"},
+        {"../../skirmer/lastsynctime", ""},
+        {"a/b", ""},
+        {"..", ""},
+        {".", ""},
+        {"", ""},
+        {std::string("x\0y", 3), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RegistryPath::Join("/gifts/received", c.id), c.path) << c.id;
 }
 
 TEST(Constants, ArraysHoldTheirCountedElements)

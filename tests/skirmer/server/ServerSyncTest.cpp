@@ -14,6 +14,7 @@
 #include "SyncDataServer.h"
 #include "skirmer/CipherKeys.h"
 #include "skirmer/common/DataConstants.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 
@@ -266,6 +267,36 @@ TEST_F(ServerSyncTest, ShutDownJoinsARunningDownload)
     release.join();
     // The remaining task was skipped once shut-down began.
     EXPECT_EQ(m_server->GetRequestCount(), 1u);
+}
+
+TEST(ServerSyncContent, BuiltServerFilesAreReadAsTheGameReadsThem)
+{
+    SkirmerTest::GameStorage storage;
+    SyncServer::SyncDataServer server(TARNWICK_SYNC_DATA);
+    ASSERT_TRUE(server.Start());
+    ServerSync& sync = *ServerSync::Instance();
+    sync.SetServerHost(server.GetHost());
+    sync.AddTask(DataConstants::APP_VERSION_SYNC_TASK, DataConstants::APP_VERSION_DOWNLOAD_FILE,
+                 DataConstants::APP_VERSION_REMOTE_FILE, DataConstants::APP_VERSION_DOWNLOAD_FILE);
+    sync.AddTask(DataConstants::CONFIGURATION_DATA_SYNC_TASK, DataConstants::CONFIGURATION_DATA_DOWNLOAD_FILE,
+                 DataConstants::CONFIGURATION_DATA_REMOTE_FILE, "data/missing.xml");
+    sync.AddTask(DataConstants::ENTITY_DB_DATA_SYNC_TASK, DataConstants::ENTITY_DB_DATA_DOWNLOAD_FILE,
+                 DataConstants::ENTITY_DB_DATA_REMOTE_FILE, "data/missing.lua");
+    sync.Start();
+    WaitUntil([&sync] { return !sync.IsRunning(); });
+    sync.Join();
+    EXPECT_EQ(server.GetRequestCount(), 3u);
+
+    new Io::SaveManager();
+    EXPECT_TRUE(Io::SaveManager::Instance()->LoadConfiguration());
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/configuration/player-energy-restore-interval"), 600);
+    EXPECT_TRUE(Io::SaveManager::Instance()->LoadAppVersion());
+    EXPECT_STREQ(Zelk::g_registry->GetStringValue("/app-version/value"), "1.0.0");
+    Zelk::SmartPtr<Zelk::File> script = sync.Open(DataConstants::ENTITY_DB_DATA_SYNC_TASK);
+    EXPECT_TRUE(script.Get() && script->Length() > 0);
+    sync.Close(DataConstants::ENTITY_DB_DATA_SYNC_TASK, script);
+    Io::SaveManager::DeleteInstance();
+    ServerSync::DeleteInstance();
 }
 
 } // namespace
