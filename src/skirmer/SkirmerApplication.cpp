@@ -19,8 +19,10 @@
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
+#include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/application/ApplicationName.h"
 #include "zelk/base/Registry.h"
@@ -82,7 +84,7 @@ const SingletonStep SINGLETONS[] = {
     {"KeyEventDispatcher", &CreateIfMissing<Io::KeyEventDispatcher>, &Delete<Io::KeyEventDispatcher>},
     {"GameCenterManager", &CreateIfMissing<Io::GameCenterManager>, &Delete<Io::GameCenterManager>},
     {"GameEventDispatcher", &CreateIfMissing<Io::GameEventDispatcher>, &Delete<Io::GameEventDispatcher>},
-    // save manager: created here once it exists
+    {"SaveManager", &CreateIfMissing<Io::SaveManager>, &Delete<Io::SaveManager>},
     {"ProgressManager", &CreateIfMissing<Io::ProgressManager>, &Delete<Io::ProgressManager>},
     {"MonetizationManager", &CreateIfMissing<Io::MonetizationManager>, &Delete<Io::MonetizationManager>},
     {"AtlasManager", &CreateIfMissing<AtlasManager>, &Delete<AtlasManager>},
@@ -146,7 +148,6 @@ void SkirmerApplication::DeleteSingletons()
         SINGLETONS[i].destroy();
         m_singletonLog.push_back(std::string("delete ") + SINGLETONS[i].name);
     }
-    // save manager: deleted in its place above once it exists
 }
 
 void SkirmerApplication::RegisterStates(int width, int height)
@@ -208,6 +209,9 @@ void SkirmerApplication::OnShutdown()
     m_started = false;
     Io::AnalyticsManager::Stop();
     UnregisterStates();
+    // A running download is joined while the network, the file system and
+    // the registry it uses are still there.
+    ServerSync::DeleteInstance();
     if (Zelk::g_registry) {
         Zelk::g_registry->RemoveCallback(MUSIC_VOLUME_KEY, &OnMusicVolumeChanged, this);
         Zelk::g_registry->RemoveCallback(SOUND_VOLUME_KEY, &OnSoundVolumeChanged, this);

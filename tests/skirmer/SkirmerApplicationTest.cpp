@@ -86,7 +86,7 @@ TEST(SkirmerApplication, SingletonsAreDeletedInTheExactReverseOfTheirCreation)
     const std::vector<std::string> created = app.GetSingletonLog();
     const std::vector<std::string> order = {"RenderQueue",         "Director",           "TouchEventDispatcher",
                                             "KeyEventDispatcher",  "GameCenterManager",  "GameEventDispatcher",
-                                            "ProgressManager",     "MonetizationManager", "AtlasManager",
+                                            "SaveManager",         "ProgressManager",     "MonetizationManager", "AtlasManager",
                                             "DaylightManager",
                                             "NetworkListener",     "WeatherManager",     "WeatherService",
                                             "EventNotifier"};

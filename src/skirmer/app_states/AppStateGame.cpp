@@ -5,6 +5,7 @@
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/ScreenTable.h"
 #include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/Renderer.h"
 #include "zelk/application/AbstractApp.h"
@@ -146,7 +147,8 @@ void AppStateGame::OnResize(int width, int height)
 void AppStateGame::OnFocusChanged(bool focused)
 {
     if (GameState* top = GetCurrentState()) top->OnFocusChanged(focused);
-    // save manager: saves the settings here when focus was lost, once it exists
+    if (!focused)
+        if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveSettings();
 }
 
 bool AppStateGame::OnKeyEvent(const Io::KeyEvent& event)
@@ -203,7 +205,11 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         if (WeatherManager* weather = WeatherManager::Instance()) weather->SetMode(WEATHER_FEED, false);
         m_tutorial.Request(GameStateMachine::REQUEST_POP_ALL, m_tutorial.GetCurrentId(), NO_FLUSH);
         if (Zelk::g_registry) Zelk::g_registry->SetBool(TUTORIAL_COMPLETE_KEY, true);
-        // save manager: enables saving and saves the missions and the progress here, once it exists
+        if (Io::SaveManager* saves = Io::SaveManager::Instance()) {
+            saves->SetSaveEnabled(true);
+            saves->SaveMissions();
+            saves->SaveProgress();
+        }
         return true;
     case Io::GameEvent::PLAYER_DIED:
         if (current != SCREEN_REVIVE) m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_REVIVE, FLUSH);

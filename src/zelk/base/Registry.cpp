@@ -86,6 +86,7 @@ const RegistryKey* Registry::FindKey(const char* path) const
 bool Registry::InstallKey(const char* path, RegistryKey* key)
 {
     std::unique_ptr<RegistryKey> owned(key);
+    std::lock_guard<std::mutex> lock(m_treeMutex);
     Node* node = ResolveNode(path, true, true);
     if (!node) return false;
     std::string keyName = std::string(path).substr(std::string(path).rfind('/') + 1);
@@ -95,6 +96,7 @@ bool Registry::InstallKey(const char* path, RegistryKey* key)
 
 bool Registry::GetBool(const char* path, bool* out) const
 {
+    std::lock_guard<std::mutex> lock(m_treeMutex);
     const RegistryKey* key = FindKey(path);
     if (!key || key->GetType() == RegistryKey::TYPE_STRING) return false;
     *out = key->GetData().AsBool();
@@ -103,6 +105,7 @@ bool Registry::GetBool(const char* path, bool* out) const
 
 bool Registry::GetInt(const char* path, int32_t* out) const
 {
+    std::lock_guard<std::mutex> lock(m_treeMutex);
     const RegistryKey* key = FindKey(path);
     if (!key || key->GetType() == RegistryKey::TYPE_STRING) return false;
     *out = key->GetData().AsInt();
@@ -111,6 +114,7 @@ bool Registry::GetInt(const char* path, int32_t* out) const
 
 bool Registry::GetFloat(const char* path, float* out) const
 {
+    std::lock_guard<std::mutex> lock(m_treeMutex);
     const RegistryKey* key = FindKey(path);
     if (!key || key->GetType() == RegistryKey::TYPE_STRING) return false;
     *out = key->GetData().AsFloat();
@@ -119,6 +123,7 @@ bool Registry::GetFloat(const char* path, float* out) const
 
 bool Registry::GetString(const char* path, const char** out) const
 {
+    std::lock_guard<std::mutex> lock(m_treeMutex);
     const RegistryKey* key = FindKey(path);
     if (!key || key->GetType() != RegistryKey::TYPE_STRING) return false;
     const char* text = key->GetData().text;
@@ -157,8 +162,12 @@ const char* Registry::GetStringValue(const char* path) const
 template <class Setter>
 bool Registry::Set(const char* path, Setter setter)
 {
-    RegistryKey* key = FindKey(path, true);
-    if (!key || !setter(key)) return false;
+    RegistryKey* key;
+    {
+        std::lock_guard<std::mutex> lock(m_treeMutex);
+        key = FindKey(path, true);
+        if (!key || !setter(key)) return false;
+    }
     FireCallbacks(NarrowString(path), key);
     return true;
 }

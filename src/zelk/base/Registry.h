@@ -3,6 +3,13 @@
 // addressed by absolute paths ("/settings/music-volume"). Change callbacks run
 // after every successful write below their path prefix. Subtrees persist as
 // plain or enciphered XML.
+//
+// The tree has a lock of its own: the getters, setters, saves and loads may
+// run on several threads (a loader thread loads saved branches while the main
+// thread reads settings). Callbacks always run outside it. ResolveNode,
+// FindKey and Root hand out the tree itself: hold LockTree while using them
+// where other threads may write. A text from GetString stays valid until
+// that key is next written.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -99,6 +106,8 @@ public:
     int ScriptSet(lua_State* L);
     int ScriptGet(lua_State* L);
 
+    std::unique_lock<std::mutex> LockTree() const { return std::unique_lock<std::mutex>(m_treeMutex); }
+
     Node& Root() { return m_root; }
     const Node& Root() const { return m_root; }
 
@@ -107,6 +116,7 @@ private:
     bool Set(const char* path, Setter setter);
 
     Node m_root;
+    mutable std::mutex m_treeMutex;
     std::vector<Callback> m_callbacks;
     mutable std::mutex m_callbackMutex;
 };

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
@@ -81,6 +83,7 @@ void WriteNode(NarrowString& out, int depth, const std::string& name, const Regi
 
 NarrowString Registry::ToXml(const char* subtree) const
 {
+    std::lock_guard<std::mutex> lock(m_treeMutex);
     const Node* node = ResolveNode(subtree, false);
     if (!node) return NarrowString();
     NarrowString out("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<registry>\n");
@@ -115,7 +118,10 @@ NarrowString JoinPath(const NarrowString& nodePath, const char* name)
     return path;
 }
 
-void ApplyKey(Registry& registry, Registry::Node& node, const XmlIterator& element, bool notify,
+// Key changes to announce once the tree is unlocked.
+typedef std::vector<std::pair<NarrowString, RegistryKey*>> Notifications;
+
+void ApplyKey(Notifications& changed, Registry::Node& node, const XmlIterator& element, bool notify,
               const NarrowString& nodePath)
 {
     const char* name = element.GetAttribute("name");
@@ -138,21 +144,21 @@ void ApplyKey(Registry& registry, Registry::Node& node, const XmlIterator& eleme
             key->SetString(text);
         }
     }
-    if (notify) registry.FireCallbacks(JoinPath(nodePath, name), key);
+    if (notify) changed.emplace_back(JoinPath(nodePath, name), key);
 }
 
-void ApplyNode(Registry& registry, Registry::Node& node, const XmlIterator& element, bool notify,
+void ApplyNode(Notifications& changed, Registry::Node& node, const XmlIterator& element, bool notify,
                const NarrowString& nodePath)
 {
     // Keys first, then child nodes, whatever their order in the file.
     for (XmlIterator key = element.Child("key"); key.IsValid(); key.Next())
-        ApplyKey(registry, node, key, notify, nodePath);
+        ApplyKey(changed, node, key, notify, nodePath);
     for (XmlIterator child = element.Child("node"); child.IsValid(); child.Next()) {
         const char* name = child.GetAttribute("name");
         if (!name) continue;
         auto it = node.children.find(name);
         if (it == node.children.end()) it = node.children.emplace(name, std::make_unique<Registry::Node>()).first;
-        ApplyNode(registry, *it->second, child, notify, notify ? JoinPath(nodePath, name) : NarrowString());
+        ApplyNode(changed, *it->second, child, notify, notify ? JoinPath(nodePath, name) : NarrowString());
     }
 }
 
@@ -166,12 +172,17 @@ bool Registry::LoadXml(XmlIterator root, bool notify, const char* targetPath)
     if (!saved.IsValid()) return false;
     const char* destination = (targetPath && *targetPath) ? targetPath : saved.GetAttribute("name");
     if (!destination) return false;
-    Node* node = ResolveNode(destination, false, true);
-    if (!node) return false;
     NarrowString path(destination);
     // A trailing slash does not name another node; keep key paths clean.
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    ApplyNode(*this, *node, saved, notify, path);
+    Notifications changed;
+    {
+        std::lock_guard<std::mutex> lock(m_treeMutex);
+        Node* node = ResolveNode(destination, false, true);
+        if (!node) return false;
+        ApplyNode(changed, *node, saved, notify, path);
+    }
+    for (auto& change : changed) FireCallbacks(change.first, change.second);
     return true;
 }
 

@@ -23,6 +23,22 @@ bool StartsWith(const NarrowString& line, const char* prefix)
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// The three-digit code of a status line "HTTP/x.y NNN reason"; 0 when the
+// line has another shape.
+int32_t ParseStatusCode(const NarrowString& line)
+{
+    if (!StartsWith(line, "HTTP/")) return 0;
+    size_t space = line.find(' ');
+    if (space == NarrowString::npos || line.size() < space + 4) return 0;
+    int32_t code = 0;
+    for (size_t i = space + 1; i < space + 4; ++i) {
+        if (line[i] < '0' || line[i] > '9') return 0;
+        code = code * 10 + (line[i] - '0');
+    }
+    if (line.size() > space + 4 && line[space + 4] != ' ') return 0;
+    return code;
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -88,7 +104,7 @@ HttpLimits HttpRequest::GetLimits()
 }
 
 HttpRequest::HttpRequest(const Uri& target)
-    : m_target(target), m_state(STATE_IDLE), m_error(false), m_post(0), m_body(nullptr),
+    : m_target(target), m_state(STATE_IDLE), m_error(false), m_status(0), m_post(0), m_body(nullptr),
       m_bodyCapacity(0), m_contentLength(-1), m_chunked(false), m_close(false), m_hasDeadline(false),
       m_receivedStart(0), m_receivedEnd(0)
 {
@@ -184,6 +200,7 @@ void HttpRequest::Exchange(StreamSocket* connection)
     m_state = STATE_READING_HEADERS;
     uint32_t budget = m_limits.maxHeaderBytes;
     bool complete = false;
+    bool statusLine = true;
     for (;;) {
         NarrowString line;
         int got = ReadLimitedLine(line, budget);
@@ -192,6 +209,10 @@ void HttpRequest::Exchange(StreamSocket* connection)
         if (line.empty()) {
             complete = true;
             break;
+        }
+        if (statusLine) {
+            m_status = ParseStatusCode(line);
+            statusLine = false;
         }
         if (!ParseHeader(line)) return Fail();
     }

@@ -58,6 +58,9 @@ public:
     void ReadBody();
 
     bool HasError() const { return m_error; }
+    // The status line's code after Run (200, 404, ...); 0 when none was read
+    // or it had another shape.
+    int32_t GetStatusCode() const { return m_status; }
     uint32_t GetState() const { return m_state; }
     // The body bytes, owned by the request; null when the body is empty.
     const uint8_t* GetBody() const { return m_body; }
@@ -95,6 +98,7 @@ private:
     Uri m_target;
     uint32_t m_state;
     bool m_error;
+    int32_t m_status;
     uint32_t m_post;
     NarrowString m_postBody;
     uint8_t* m_body;

@@ -1,0 +1,77 @@
+#pragma once
+// Moves the saved registry branches between the registry and enciphered save
+// files, and loads the configuration from the synchronised data.
+//
+// | branch       | save file          | defaults                               | version key             | current |
+// | "/settings"  | save/settings.xml  | data/save/settings_defaults.xml        | /settings/versionSettings | 2     |
+// | "/progress"  | save/progress.xml  | data-premium/save/progress_defaults.xml | /progress/version       | 2       |
+// | "/missions"  | save/missions.xml  | data/save/missions_defaults.xml        | /missions/version       | 2       |
+// | "/gifts"     | save/gifts.xml     | data/save/gifts_defaults.xml           | /gifts/version          | 1       |
+//
+// Saves go through a temporary sibling that is renamed over the old file. A
+// save file that cannot be read, or is newer than this build understands,
+// is moved aside to "<file>.bad" before the defaults are written, never
+// overwritten. Every operation serialises with the others, so the main
+// thread's and the loader thread's loads never run into each other.
+#include <mutex>
+
+#include "pellux/patterns/Singleton.h"
+
+namespace Skirmer {
+namespace Io {
+
+class SaveManager : public Pellux::Patterns::Singleton<SaveManager, Pellux::Patterns::ExplicitCreation> {
+public:
+    SaveManager();
+    ~SaveManager() override;
+
+    void SetSaveEnabled(bool enabled) { m_saveEnabled = enabled; }
+    bool IsSaveEnabled() const { return m_saveEnabled; }
+
+    // The branch enciphered into file; false when the branch does not exist
+    // or the write fails. Ignores the enabled flag.
+    bool Save(const char* file, const char* branch);
+    bool SaveSettings();
+    bool SaveGifts();
+    // Write version 2 first; nothing at all while saving is disabled.
+    void SaveMissions();
+    void SaveProgress();
+
+    // Enciphered first, then plain; true when either loaded.
+    bool Load(const char* file);
+    bool Load(const char* file, bool notify, const char* targetPath);
+
+    // True only when the save file was kept; otherwise the defaults are
+    // loaded (and saved when enabled).
+    bool LoadSettings();
+    bool LoadProgress();
+    bool LoadMissions();
+    bool LoadGifts();
+    // Loads "/configuration" from the synchronised configuration, then the
+    // built-in file over a version 2 or older; the result is the first load's.
+    bool LoadConfiguration();
+    // Loads the downloaded version document into "/app-version"; false when
+    // nothing was downloaded.
+    bool LoadAppVersion();
+
+    bool ResetSettings();
+    bool ResetGifts();
+    void ResetMissions();
+    void ResetProgress();
+
+    // One saved branch: its path, files and version rule.
+    struct Branch;
+
+private:
+    bool LoadBranch(const Branch& branch);
+    bool SaveBranch(const Branch& branch);
+    bool SaveLocked(const char* file, const char* branch);
+    bool LoadLocked(const char* file, bool notify, const char* targetPath);
+    bool LoadSynchronised(const char* taskName, const char* branch, bool* hadStream);
+
+    bool m_saveEnabled;
+    std::recursive_mutex m_mutex;
+};
+
+} // namespace Io
+} // namespace Skirmer

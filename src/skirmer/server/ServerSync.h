@@ -1,0 +1,97 @@
+#pragma once
+// Copies of updatable game data (tuning, the creature script, the published
+// version) downloaded from the data server into save storage, at most once
+// every eight hours, on a thread of its own. Readers ask for the best copy by
+// task name: the downloaded file, else its backup, else the built-in file,
+// and read it between Open and Close under the task's lock, so a download
+// never replaces a file that is being read.
+//
+// The data server's host is a setting, empty by default: with no host there
+// is no network traffic at all. Only complete 2xx bodies are written, and
+// through a temporary sibling, so a failed, truncated or refused download
+// leaves the old copy and its backup as they were.
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "pellux/patterns/Singleton.h"
+#include "zelk/base/IOStream.h"
+#include "zelk/base/RefCounter.h"
+
+class ServerSync : public Pellux::Patterns::Singleton<ServerSync, Pellux::Patterns::LazyCreation> {
+public:
+    class SyncTask : public Zelk::RefCounter {
+    public:
+        SyncTask(const char* localFile, const char* remoteUrl, const char* fallbackFile);
+
+        std::string m_localFile;
+        std::string m_backupFile;
+        std::string m_remoteUrl;
+        std::string m_fallbackFile;
+        std::mutex m_mutex;
+        // The reader thread to which Open handed a downloaded copy or a
+        // backup, leaving the lock held until its Close.
+        std::atomic<std::thread::id> m_holder;
+    };
+
+    // Seconds since 1970; tests replace it.
+    typedef int64_t (*Clock)();
+
+    static const int32_t SYNC_INTERVAL_SECONDS = 28800;
+    static const char* const LAST_SYNC_TIME_KEY;
+
+    ServerSync();
+    // Stops and joins a running download, then releases the tasks.
+    ~ServerSync() override;
+
+    // Backup = localFile + ".bkp". A name already registered keeps its task.
+    // remoteUrl is a full http URL or a path on the data server's host.
+    void AddTask(const std::string& name, const char* localFile, const char* remoteUrl, const char* fallbackFile);
+    // Starts a download thread when tasks exist, none is running and the
+    // last download decision is more than eight hours old.
+    void Start();
+    // The eight-hour test; stores the current time when it answers true.
+    bool IsSyncDue();
+    static void* DownloadEntry(void* sync);
+    // Downloads every task in name order; true when a file was written.
+    bool SyncAll();
+    // Copies a well-formed local copy over the task's backup.
+    void BackupFile(const std::string& name);
+    // The best copy; empty when none opens. A downloaded copy or backup
+    // comes with the task's lock held until Close.
+    Zelk::SmartPtr<Zelk::File> Open(const std::string& name);
+    void Close(const std::string& name, Zelk::SmartPtr<Zelk::File>& stream);
+
+    // "host" or "host:port" of the data server; empty: never download.
+    void SetServerHost(const std::string& host);
+    std::string GetServerHost() const;
+    void SetClock(Clock clock) { m_clock = clock; }
+    bool IsRunning() const { return m_running.load(); }
+    // Asks a running download to skip its remaining tasks and waits for it;
+    // a request in progress ends within its time-outs.
+    void Join();
+
+private:
+    SyncTask* FindTask(const std::string& name) const;
+    bool Download(SyncTask& task);
+    void BackupFile(SyncTask& task);
+    void DisposeThread();
+
+    std::map<std::string, Zelk::SmartPtr<SyncTask>> m_tasks;
+    std::atomic<bool> m_running;
+    std::atomic<bool> m_stopping;
+    struct DownloadThread {
+        pthread_t handle;
+        bool joined = false;
+    };
+    std::unique_ptr<DownloadThread> m_thread;
+    mutable std::mutex m_hostMutex;
+    std::string m_host;
+    Clock m_clock;
+};

@@ -1,0 +1,216 @@
+// The save manager over a real file system: defaults on a first start,
+// version rules, damaged and plain saves, the enabled flag, and the
+// configuration from the synchronised data.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "GameStorage.h"
+#include "skirmer/CipherKeys.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/server/ServerSync.h"
+#include "zelk/base/Registry.h"
+
+using Skirmer::Io::SaveManager;
+using SkirmerTest::Decipher;
+using SkirmerTest::Encipher;
+
+namespace {
+
+std::string Branch(const std::string& branch, const std::string& keys)
+{
+    return "<registry><node name=\"" + branch + "\">" + keys + "</node></registry>";
+}
+
+std::string IntKey(const std::string& name, int value)
+{
+    return "<key name=\"" + name + "\" type=\"int\">" + std::to_string(value) + "</key>";
+}
+
+class SaveManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        new SaveManager();
+        ServerSync::Instance()->AddTask("ConfigurationSync", "save/muKu9AwR.dat", "/config.dat",
+                                        "data/configuration.xml");
+    }
+    void TearDown() override
+    {
+        SaveManager::DeleteInstance();
+        ServerSync::DeleteInstance();
+    }
+
+    SaveManager& Saves() { return *SaveManager::Instance(); }
+    Zelk::Registry& Registry() { return *Zelk::g_registry; }
+    std::string SaveFile(const std::string& name) { return TestSupport::ReadFileText(m_storage.SavePath(name)); }
+    void WriteSave(const std::string& name, const std::string& plain)
+    {
+        TestSupport::WriteFileText(m_storage.SavePath(name), Encipher(plain, Skirmer::CipherKeys::SAVE_KEY));
+    }
+
+    SkirmerTest::GameStorage m_storage;
+};
+
+TEST_F(SaveManagerTest, FirstStartWritesEveryBranchFromItsDefaultsEnciphered)
+{
+    EXPECT_FALSE(Saves().LoadSettings());
+    EXPECT_FALSE(Saves().LoadGifts());
+    EXPECT_FALSE(Saves().LoadProgress());
+    EXPECT_FALSE(Saves().LoadMissions());
+
+    struct Case {
+        const char* file;
+        const char* versionKey;
+        int version;
+    } cases[] = {
+        {"settings.xml", "versionSettings", 2},
+        {"gifts.xml", "version", 1},
+        {"progress.xml", "version", 2},
+        {"missions.xml", "version", 2},
+    };
+    for (const Case& c : cases) {
+        std::string plain = Decipher(SaveFile(c.file), Skirmer::CipherKeys::SAVE_KEY);
+        ASSERT_FALSE(plain.empty()) << c.file << " is not enciphered with the save key";
+        EXPECT_NE(plain.find(IntKey(c.versionKey, c.version)), std::string::npos) << c.file << "\n" << plain;
+    }
+    // The next start keeps what the first one wrote.
+    EXPECT_TRUE(Saves().LoadSettings());
+    EXPECT_TRUE(Saves().LoadProgress());
+}
+
+TEST_F(SaveManagerTest, VersionRulesDecideWhetherASaveStands)
+{
+    struct Case {
+        const char* file;
+        const char* branch;
+        const char* versionKey;
+        int version; // -1: no version key
+        bool kept;
+        std::function<bool(SaveManager&)> load;
+    } cases[] = {
+        {"settings.xml", "/settings", "versionSettings", 3, false, &SaveManager::LoadSettings},
+        {"settings.xml", "/settings", "versionSettings", 2, true, &SaveManager::LoadSettings},
+        {"settings.xml", "/settings", "versionSettings", -1, true, &SaveManager::LoadSettings},
+        {"gifts.xml", "/gifts", "version", 2, false, &SaveManager::LoadGifts},
+        {"gifts.xml", "/gifts", "version", 1, true, &SaveManager::LoadGifts},
+        {"progress.xml", "/progress", "version", 3, false, &SaveManager::LoadProgress},
+        {"missions.xml", "/missions", "version", 2, true, &SaveManager::LoadMissions},
+    };
+    for (const Case& c : cases) {
+        Zelk::g_registry = new Zelk::Registry;
+        std::string keys = "<key name=\"marker\" type=\"string\">mine</key>";
+        if (c.version >= 0) keys += IntKey(c.versionKey, c.version);
+        std::string saved = Encipher(Branch(c.branch, keys), Skirmer::CipherKeys::SAVE_KEY);
+        TestSupport::WriteFileText(m_storage.SavePath(c.file), saved);
+        std::remove(m_storage.SavePath(std::string(c.file) + ".bad").c_str());
+
+        EXPECT_EQ(c.load(Saves()), c.kept) << c.file << " version " << c.version;
+        std::string versionPath = std::string(c.branch) + "/" + c.versionKey;
+        if (c.kept) {
+            EXPECT_EQ(SaveFile(c.file), saved) << c.file;
+        } else {
+            // The newer save is kept aside, and the defaults stand in the file.
+            EXPECT_EQ(SaveFile(std::string(c.file) + ".bad"), saved) << c.file;
+            std::string plain = Decipher(SaveFile(c.file), Skirmer::CipherKeys::SAVE_KEY);
+            EXPECT_EQ(plain.find(IntKey(c.versionKey, c.version)), std::string::npos) << plain;
+            EXPECT_LE(Registry().GetIntValue(versionPath.c_str()), 2) << c.file;
+        }
+    }
+}
+
+TEST_F(SaveManagerTest, DamagedSaveIsMovedAsideNotOverwritten)
+{
+    std::string damaged = "\x01 not a whole block";
+    TestSupport::WriteFileText(m_storage.SavePath("progress.xml"), damaged);
+    EXPECT_FALSE(Saves().LoadProgress());
+    EXPECT_EQ(SaveFile("progress.xml.bad"), damaged);
+    EXPECT_FALSE(Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY).empty());
+    EXPECT_EQ(Registry().GetIntValue("/progress/version"), 2);
+}
+
+TEST_F(SaveManagerTest, PlainSaveIsAcceptedAndRewrittenEnciphered)
+{
+    TestSupport::WriteFileText(m_storage.SavePath("progress.xml"),
+                               Branch("/progress", IntKey("version", 1) + IntKey("total-kills", 42)));
+    EXPECT_TRUE(Saves().LoadProgress());
+    EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 42);
+    Saves().SaveProgress();
+    std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+    EXPECT_NE(plain.find(IntKey("version", 2)), std::string::npos) << plain;
+    EXPECT_NE(plain.find(IntKey("total-kills", 42)), std::string::npos) << plain;
+}
+
+TEST_F(SaveManagerTest, DisabledSavingWritesNothing)
+{
+    WriteSave("settings.xml", Branch("/settings", IntKey("versionSettings", 2)));
+    WriteSave("progress.xml", Branch("/progress", IntKey("version", 1)));
+    std::string settings = SaveFile("settings.xml");
+    std::string progress = SaveFile("progress.xml");
+    ASSERT_TRUE(Saves().LoadSettings());
+    ASSERT_TRUE(Saves().LoadProgress());
+
+    Saves().SetSaveEnabled(false);
+    Registry().SetInt("/settings/vpadMode", 2);
+    EXPECT_FALSE(Saves().SaveSettings());
+    Saves().SaveProgress();
+    EXPECT_FALSE(Saves().ResetSettings());
+    Saves().ResetMissions();
+    EXPECT_EQ(SaveFile("settings.xml"), settings);
+    EXPECT_EQ(SaveFile("progress.xml"), progress);
+    EXPECT_FALSE(TestSupport::ReadFileBytes(m_storage.SavePath("missions.xml")).size());
+    // Not even the version stamp was written.
+    EXPECT_EQ(Registry().GetIntValue("/progress/version"), 1);
+    // A missing save during the tutorial is not created either.
+    EXPECT_FALSE(Saves().LoadGifts());
+    EXPECT_TRUE(TestSupport::ReadFileBytes(m_storage.SavePath("gifts.xml")).empty());
+}
+
+TEST_F(SaveManagerTest, ReloadMergesAndKeepsKeysOnlyInMemory)
+{
+    WriteSave("progress.xml", Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 5)));
+    ASSERT_TRUE(Saves().LoadProgress());
+    Registry().SetInt("/progress/max-combo", 9);
+    Registry().SetInt("/progress/total-kills", 6);
+    ASSERT_TRUE(Saves().LoadProgress());
+    EXPECT_EQ(Registry().GetIntValue("/progress/max-combo"), 9);
+    EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 5);
+}
+
+TEST_F(SaveManagerTest, SaveFileCannotWriteOtherBranches)
+{
+    WriteSave("settings.xml", Branch("/skirmer", IntKey("lastsynctime", 2000000000) + IntKey("versionSettings", 1)));
+    EXPECT_TRUE(Saves().LoadSettings());
+    EXPECT_FALSE(Registry().FindKey("/skirmer/lastsynctime"));
+    EXPECT_EQ(Registry().GetIntValue("/settings/versionSettings"), 1);
+}
+
+TEST_F(SaveManagerTest, ConfigurationVersionDecidesWhetherTheBuiltInFileApplies)
+{
+    struct Case {
+        int version; // -1: none
+        bool builtInApplies;
+    } cases[] = {{-1, true}, {2, true}, {3, false}};
+    for (const Case& c : cases) {
+        Zelk::g_registry = new Zelk::Registry;
+        std::string keys = IntKey("more-gems-show-threshold", 77);
+        if (c.version >= 0) keys += IntKey("version", c.version);
+        // Whatever branch a download names, it lands in the configuration.
+        TestSupport::WriteFileText(m_storage.SavePath("muKu9AwR.dat"),
+                                   Encipher(Branch("/progress", keys), Skirmer::CipherKeys::SYNC_KEY));
+        EXPECT_TRUE(Saves().LoadConfiguration()) << c.version;
+        EXPECT_FALSE(Registry().FindKey("/progress/more-gems-show-threshold"));
+        EXPECT_EQ(Registry().GetIntValue("/configuration/more-gems-show-threshold"), c.builtInApplies ? 5 : 77)
+            << c.version;
+    }
+}
+
+TEST_F(SaveManagerTest, ConfigurationWithoutAnyStreamIsEmptyAndFalse)
+{
+    ServerSync::DeleteInstance();
+    EXPECT_FALSE(Saves().LoadConfiguration());
+    EXPECT_FALSE(Registry().FindKey("/configuration/player-energy-max"));
+}
+
+} // namespace
