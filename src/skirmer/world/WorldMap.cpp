@@ -69,6 +69,11 @@ WorldMap::~WorldMap()
 
 void WorldMap::Reset()
 {
+    // Structures of an earlier level are replaced, not leaked.
+    delete m_dynamic;
+    delete m_static;
+    delete m_areaQuery;
+    delete m_rayQuery;
     m_dynamic = new DynamicMap(100, 50, 100, [](Scene::CollisionObject* object) {
         Pellux::Scene::AABB2 box;
         box.MakeEmpty();
