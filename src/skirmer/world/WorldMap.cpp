@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "skirmer/common/EntityConstants.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/scene/RenderQueue.h"
@@ -46,8 +47,6 @@ std::vector<WorldMap*>& KeptWorlds()
 }
 } // namespace
 
-const char* const WorldMap::COMMON_MONSTERS[NUM_COMMON_MONSTERS] = {"Snot",     "Banshee", "Bear",  "Woodman",
-                                                                    "Skeletor", "Rat",     "Earwig"};
 WorldMap::KindAvailableFn WorldMap::s_kindAvailable = &EveryKindAvailable;
 
 void WorldMap::SeedRandom(unsigned seed)
@@ -100,9 +99,9 @@ void WorldMap::PickMonsterKinds()
     m_monsterKinds.clear();
     int level = m_player ? m_player->GetLevel() : 1;
     std::vector<const char*> allowed;
-    for (const char* kind : COMMON_MONSTERS)
-        if (s_kindAvailable(kind, level)) allowed.push_back(kind);
-    if (allowed.empty()) allowed.push_back(COMMON_MONSTERS[0]);
+    for (int i = 0; i < EntityConstants::NUM_COMMON_MONSTERS; ++i)
+        if (s_kindAvailable(EntityConstants::COMMON_MONSTERS[i], level)) allowed.push_back(EntityConstants::COMMON_MONSTERS[i]);
+    if (allowed.empty()) allowed.push_back(EntityConstants::ID_SNOT);
     while (m_monsterKinds.size() < 2 && !allowed.empty()) {
         size_t i = Pick(allowed.size());
         m_monsterKinds.insert(allowed[i]);

@@ -48,8 +48,6 @@ public:
     // Whether the creature script lets a monster kind appear in this level.
     typedef bool (*KindAvailableFn)(const char* kind, int playerLevel);
 
-    static const int NUM_COMMON_MONSTERS = 7;
-    static const char* const COMMON_MONSTERS[NUM_COMMON_MONSTERS];
     // Answers the availability of monster kinds; every kind is available
     // until the creature database is connected here.
     static KindAvailableFn s_kindAvailable;
