@@ -66,7 +66,8 @@ void AppStateGame::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
     Scene::Camera camera;
     camera.SetViewSize(static_cast<float>(width), static_cast<float>(height));
     if (Scene::Director* director = Scene::Director::Instance()) {
-        director->AddCamera(MAIN_CAMERA, camera);
+        Scene::Camera* owned = new Scene::Camera(camera);
+        if (!director->AddCamera(MAIN_CAMERA, owned)) delete owned;
         if (Scene::Camera* current = director->GetCurrentCamera()) Scene::Renderer::s_camera = *current;
     }
     RegisterAll();
