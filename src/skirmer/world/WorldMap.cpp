@@ -1,7 +1,6 @@
 #include "skirmer/world/WorldMap.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/scene/AnimObject.h"
@@ -15,16 +14,11 @@ namespace Skirmer {
 namespace World {
 
 namespace {
-// The world map's own generator, seeded from the clock at start-up.
-struct SeededRng {
-    SeededRng() { rng.Seed(static_cast<uint32_t>(std::time(nullptr))); }
-    Zelk::RNG rng;
-};
-
+// The world map's own generator; the engine's generator seeds itself from the clock.
 Zelk::RNG& Random()
 {
-    static SeededRng seeded;
-    return seeded.rng;
+    static Zelk::RNG rng;
+    return rng;
 }
 
 // A pick trunc(n * r) kept within 0 to n - 1.

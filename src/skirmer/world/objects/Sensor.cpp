@@ -1,6 +1,5 @@
 #include "skirmer/world/objects/Sensor.h"
 
-#include <ctime>
 
 #include "zelk/base/RNG.h"
 #include "skirmer/world/WorldMap.h"
@@ -9,16 +8,11 @@ namespace Skirmer {
 namespace World {
 
 namespace {
-// The sensors' own generator, seeded from the clock at start-up.
-struct SeededRng {
-    SeededRng() { rng.Seed(static_cast<uint32_t>(std::time(nullptr))); }
-    Zelk::RNG rng;
-};
-
+// The sensors' own generator; the engine's generator seeds itself from the clock.
 Zelk::RNG& Random()
 {
-    static SeededRng seeded;
-    return seeded.rng;
+    static Zelk::RNG rng;
+    return rng;
 }
 } // namespace
 

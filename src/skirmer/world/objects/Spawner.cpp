@@ -1,7 +1,6 @@
 #include "skirmer/world/objects/Spawner.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/AABB2.h"
@@ -13,16 +12,11 @@ namespace Skirmer {
 namespace World {
 
 namespace {
-// The spawners' own generator, seeded from the clock at start-up.
-struct SeededRng {
-    SeededRng() { rng.Seed(static_cast<uint32_t>(std::time(nullptr))); }
-    Zelk::RNG rng;
-};
-
+// The spawners' own generator; the engine's generator seeds itself from the clock.
 Zelk::RNG& Generator()
 {
-    static SeededRng seeded;
-    return seeded.rng;
+    static Zelk::RNG rng;
+    return rng;
 }
 
 float Draw()
