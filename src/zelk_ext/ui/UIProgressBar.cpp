@@ -129,52 +129,40 @@ void UIProgressBar::RenderBar(Zelk::Surface* target)
 void UIProgressBar::DrawHorizontal(Zelk::Surface* target, Zelk::Surface* image, float x, float y, float length,
                                    bool mirror)
 {
-    if (!target || !image || !std::isfinite(length)) return;
-    const int32_t size = image->GetWidth();
-    if (size <= 0) return;
-    const float step = static_cast<float>(size);
-    float remaining = length;
-    while (remaining > step) {
-        Zelk::Rect whole = image->m_clipRect;
-        if (mirror)
-            Zelk::TriangleEngine::Blit(target, image, x, y, 0.0f, 1.0f, 1.0f, PIVOT_X, PIVOT_Y,
-                                       Zelk::TriangleEngine::FLIP_VERTICAL, whole);
-        else target->Blit(x, y, image, &whole);
-        x += step;
-        if (remaining - step == remaining) break;  // beyond float precision: no end
-        remaining -= step;
-    }
-    // The last piece: the image's left part, empty when less than a pixel remains.
-    Zelk::Rect part = {0, 0, PieceLength(remaining, step), image->GetHeight()};
-    if (mirror)
-        Zelk::TriangleEngine::Blit(target, image, x, y, 0.0f, 1.0f, 1.0f, PIVOT_X, PIVOT_Y,
-                                   Zelk::TriangleEngine::FLIP_VERTICAL, part);
-    else target->Blit(x, y, image, &part);
+    DrawTiled(target, image, x, y, length, mirror, true);
 }
 
 void UIProgressBar::DrawVertical(Zelk::Surface* target, Zelk::Surface* image, float x, float y, float length,
                                  bool mirror)
 {
+    DrawTiled(target, image, x, y, length, mirror, false);
+}
+
+// Whole copies of the image along the length, then its leading part for
+// what remains; mirrored across the bar's direction when asked.
+void UIProgressBar::DrawTiled(Zelk::Surface* target, Zelk::Surface* image, float x, float y, float length,
+                              bool mirror, bool horizontal)
+{
     if (!target || !image || !std::isfinite(length)) return;
-    const int32_t size = image->GetHeight();
+    const int32_t size = horizontal ? image->GetWidth() : image->GetHeight();
     if (size <= 0) return;
+    const uint8_t flip = horizontal ? Zelk::TriangleEngine::FLIP_VERTICAL : Zelk::TriangleEngine::FLIP_HORIZONTAL;
+    auto draw = [&](const Zelk::Rect& source) {
+        if (mirror)
+            Zelk::TriangleEngine::Blit(target, image, x, y, 0.0f, 1.0f, 1.0f, PIVOT_X, PIVOT_Y, flip, source);
+        else target->Blit(x, y, image, &source);
+    };
     const float step = static_cast<float>(size);
     float remaining = length;
     while (remaining > step) {
-        Zelk::Rect whole = image->m_clipRect;
-        if (mirror)
-            Zelk::TriangleEngine::Blit(target, image, x, y, 0.0f, 1.0f, 1.0f, PIVOT_X, PIVOT_Y,
-                                       Zelk::TriangleEngine::FLIP_HORIZONTAL, whole);
-        else target->Blit(x, y, image, &whole);
-        y += step;
-        if (remaining - step == remaining) break;
+        draw(image->m_clipRect);
+        (horizontal ? x : y) += step;
+        if (remaining - step == remaining) break;  // beyond float precision: no end
         remaining -= step;
     }
-    Zelk::Rect part = {0, 0, image->GetWidth(), PieceLength(remaining, step)};
-    if (mirror)
-        Zelk::TriangleEngine::Blit(target, image, x, y, 0.0f, 1.0f, 1.0f, PIVOT_X, PIVOT_Y,
-                                   Zelk::TriangleEngine::FLIP_HORIZONTAL, part);
-    else target->Blit(x, y, image, &part);
+    // The last piece, empty when less than a pixel remains.
+    const int32_t piece = PieceLength(remaining, step);
+    draw(horizontal ? Zelk::Rect{0, 0, piece, image->GetHeight()} : Zelk::Rect{0, 0, image->GetWidth(), piece});
 }
 
 } // namespace ZelkExt

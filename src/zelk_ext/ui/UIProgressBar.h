@@ -57,6 +57,8 @@ public:
     const Zelk::SmartPtr<Zelk::Surface>& GetBackgroundImage() const { return m_backgroundImage; }
 
 private:
+    void DrawTiled(Zelk::Surface* target, Zelk::Surface* image, float x, float y, float length, bool mirror,
+                   bool horizontal);
     bool IsHorizontal() const { return m_direction == HORIZONTAL; }
     // Makes the bar as thick as its thicker image across its direction.
     void FitImages();
