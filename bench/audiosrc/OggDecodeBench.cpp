@@ -4,6 +4,8 @@
 // stream callbacks and source layer.
 #include <benchmark/benchmark.h>
 
+#include "BenchOgg.h"
+
 #include <tremor/ivorbisfile.h>
 
 #include <cstdio>
@@ -22,24 +24,7 @@ const uint32_t FRAMES = 5 * RATE;
 const uint32_t READ_BYTES = 4096;
 
 // Five seconds of stereo from the reference encoder, made once.
-const std::vector<uint8_t>& OggBytes()
-{
-    static std::vector<uint8_t> bytes;
-    if (!bytes.empty()) return bytes;
-    char path[] = "/tmp/bench_audiosrc_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) std::abort();
-    char command[1024];
-    std::snprintf(command, sizeof(command), "'%s' '%s' %u %u %u", OGGWRITE_PATH, path, CHANNELS, RATE, FRAMES);
-    if (std::system(command) != 0) std::abort();
-    FILE* file = fdopen(fd, "rb");
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(file);
-    std::remove(path);
-    return bytes;
-}
+const std::vector<uint8_t>& OggBytes() { return BenchOgg::Bytes(CHANNELS, RATE, FRAMES); }
 
 void ReportRealTime(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 // position), against decoding the same Ogg file once from memory.
 #include <benchmark/benchmark.h>
 
+#include "BenchOgg.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -22,24 +24,7 @@ const uint32_t RATE = 44100;
 const uint32_t FRAMES = 5 * RATE; // five seconds, mono
 const uint32_t BLOCK = 4096;      // the game's mixing buffer
 
-const std::vector<uint8_t>& OggBytes()
-{
-    static std::vector<uint8_t> bytes;
-    if (!bytes.empty()) return bytes;
-    char path[] = "/tmp/bench_skirmer_sound_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) std::abort();
-    char command[1024];
-    std::snprintf(command, sizeof(command), "'%s' '%s' 1 %u %u", OGGWRITE_PATH, path, RATE, FRAMES);
-    if (std::system(command) != 0) std::abort();
-    FILE* file = fdopen(fd, "rb");
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(file);
-    std::remove(path);
-    return bytes;
-}
+const std::vector<uint8_t>& OggBytes() { return BenchOgg::Bytes(1, RATE, FRAMES); }
 
 void ReportRealTime(benchmark::State& state)
 {
