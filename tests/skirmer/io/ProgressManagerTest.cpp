@@ -244,6 +244,14 @@ TEST_F(ProgressManagerTest, BossFightKeepsTheCallersValuesUntilChosen)
     Progress().GetBossFight(&index, &level, false);
     EXPECT_EQ(3, index);
     EXPECT_EQ(12, level);
+
+    // A saved choice comes back from the progress file on a reload.
+    Skirmer::Io::SaveManager::Instance()->SetSaveEnabled(true);
+    Progress().SetBossFight(4, 20, true);
+    Progress().SetBossFight(1, 1, false);
+    Progress().GetBossFight(&index, &level, true);
+    EXPECT_EQ(4, index);
+    EXPECT_EQ(20, level);
 }
 
 } // namespace
