@@ -1,12 +1,224 @@
 #include "skirmer/io/ProgressManager.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "skirmer/common/ProgressConstants.h"
+#include "skirmer/common/RegistryConstants.h"
+#include "skirmer/io/ProgressObserver.h"
+#include "skirmer/io/SaveManager.h"
+#include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/base/Registry.h"
+#include "zelk/base/RegistryKey.h"
+#include "zelk/base/TextDict.h"
+#include "zelk_ext/network/LocalNotification.h"
+
 namespace Skirmer {
 namespace Io {
 
-ProgressManager::ProgressManager() { s_pInstance = this; }
-ProgressManager::~ProgressManager() {}
+namespace {
 
-void ProgressManager::Update(float seconds) { (void)seconds; }
+ProgressManager::Clock s_clock = &Zelk::GetTime;
+
+std::string KeyPath(const char* branch, const std::string& key)
+{
+    return std::string(branch) + ProgressConstants::BRANCH_DELIMITER + key;
+}
+
+std::string CollectiblePath(int index)
+{
+    return KeyPath(ProgressConstants::BRANCH_INVENTORY_COLLECTIBLE, std::to_string(index));
+}
+
+std::string EnergyPath() { return CollectiblePath(1); }
+
+std::string RestoreTimePath()
+{
+    return KeyPath(ProgressConstants::BRANCH_INVENTORY, ProgressConstants::KEY_ENERGY_RESTORE_TIME);
+}
+
+std::string EnergyMaxPath()
+{
+    return KeyPath(RegistryConstants::BRANCH_CONFIGURATION, RegistryConstants::KEY_PLAYER_ENERGY_MAX);
+}
+
+std::string RestoreIntervalPath()
+{
+    return KeyPath(RegistryConstants::BRANCH_CONFIGURATION, RegistryConstants::KEY_PLAYER_ENERGY_RESTORE_INTERVAL);
+}
+
+std::string BossPath(const char* key) { return KeyPath(ProgressConstants::BRANCH_MAP_BOSSFIGHT, key); }
+
+std::string Utf8Text(const char* id)
+{
+    if (!Zelk::g_textDict) return std::string();
+    return Zelk::NarrowString(Zelk::g_textDict->Get(id));
+}
+
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(value, INT32_MIN), INT32_MAX));
+}
+
+} // namespace
+
+ProgressManager::ProgressManager()
+{
+    s_pInstance = this;
+    RegisterCallbacks(true);
+}
+
+ProgressManager::~ProgressManager()
+{
+    m_observers.clear();
+    // The registry may outlive this manager (tests, a restarted shell): leave
+    // no callback that points at it.
+    RegisterCallbacks(false);
+}
+
+void ProgressManager::SetClock(Clock clock) { s_clock = clock ? clock : &Zelk::GetTime; }
+
+void ProgressManager::RegisterCallbacks(bool add)
+{
+    Zelk::Registry* registry = Zelk::g_registry.Get();
+    if (!registry) return;
+    struct Entry {
+        std::string path;
+        Zelk::RegistryCallback function;
+        void* user;
+        const char* name;
+    };
+    std::vector<Entry> entries;
+    for (intptr_t index = 0; index < COLLECTIBLE_KEYS; ++index)
+        entries.push_back({CollectiblePath(static_cast<int>(index)), &OnCollectibleKeyChanged,
+                           reinterpret_cast<void*>(index), "ProgressManager::OnCollectibleKeyChanged"});
+    entries.push_back({EnergyPath(), &OnEnergyChanged, this, "ProgressManager::OnEnergyChanged"});
+    entries.push_back({RestoreTimePath(), &OnRestoreTimeChanged, this, "ProgressManager::OnRestoreTimeChanged"});
+    entries.push_back({EnergyMaxPath(), &OnEnergyMaxChanged, this, "ProgressManager::OnEnergyMaxChanged"});
+    entries.push_back(
+        {RestoreIntervalPath(), &OnRestoreIntervalChanged, this, "ProgressManager::OnRestoreIntervalChanged"});
+    for (const Entry& entry : entries) {
+        if (add)
+            registry->AddCallback(entry.path.c_str(), entry.function, entry.user, entry.name, __FILE__, __LINE__);
+        else
+            registry->RemoveCallback(entry.path.c_str(), entry.function, entry.user);
+    }
+}
+
+void ProgressManager::GetBossFight(int* bossIndex, int* bossLevel, bool reload)
+{
+    if (reload) SaveManager::Instance()->LoadProgress();
+    int32_t value = 0;
+    if (bossIndex && Zelk::g_registry->GetInt(BossPath(ProgressConstants::KEY_BOSS_IDX).c_str(), &value))
+        *bossIndex = value;
+    if (bossLevel && Zelk::g_registry->GetInt(BossPath(ProgressConstants::KEY_BOSS_LVL).c_str(), &value))
+        *bossLevel = value;
+}
+
+void ProgressManager::SetBossFight(int bossIndex, int bossLevel, bool save)
+{
+    Zelk::g_registry->SetInt(BossPath(ProgressConstants::KEY_BOSS_IDX).c_str(), bossIndex);
+    Zelk::g_registry->SetInt(BossPath(ProgressConstants::KEY_BOSS_LVL).c_str(), bossLevel);
+    if (save) SaveManager::Instance()->SaveProgress();
+}
+
+void ProgressManager::Update(float seconds)
+{
+    (void)seconds;
+    const int32_t now = s_clock();
+    if (now <= m_energyRestoreTime) return;
+    float energy = 0.0f;
+    // The key exists once progress is loaded; without it there is nothing to
+    // restore, and the pending time stays for when it appears.
+    if (!Zelk::g_registry->GetFloat(EnergyPath().c_str(), &energy)) return;
+    const int64_t elapsed = static_cast<int64_t>(now) - m_energyRestoreTime;
+    const int64_t points = elapsed / m_energyRestoreInterval;
+    m_energyRestoreTime = NO_RESTORE;
+    const float restored = std::min(energy + static_cast<float>(points) + 1.0f, m_energyMax);
+    if (restored != energy) Zelk::g_registry->SetFloat(EnergyPath().c_str(), restored);
+}
+
+void ProgressManager::UpdateEnergyRestore(float energy)
+{
+    ZelkExt::LocalNotification::CancelAll();
+    int32_t restoreTime = NO_RESTORE;
+    if (energy < m_energyMax) {
+        const int64_t due = static_cast<int64_t>(s_clock()) + m_energyRestoreInterval;
+        restoreTime = ClampToInt32(std::min<int64_t>(due, m_energyRestoreTime));
+        ScheduleFullNotification(FullEnergyTime(restoreTime, energy, m_energyMax, m_energyRestoreInterval));
+    }
+    Zelk::g_registry->SetInt(RestoreTimePath().c_str(), restoreTime);
+}
+
+int32_t ProgressManager::FullEnergyTime(int32_t restoreTime, float energy, float energyMax, int32_t interval)
+{
+    if (!(energy + 1.0f < energyMax)) return restoreTime;
+    // The float product is small; adding it to an epoch time in float would
+    // lose up to a minute, so the sum is made in whole seconds.
+    const int64_t rest = static_cast<int64_t>((energyMax - 1.0f - energy) * static_cast<float>(interval));
+    return ClampToInt32(static_cast<int64_t>(restoreTime) + rest);
+}
+
+void ProgressManager::ScheduleFullNotification(int32_t fullTime)
+{
+    ZelkExt::LocalNotification::Schedule(Utf8Text("IDS_ENERGY_LOCAL_NOTIFICATION_MESSAGE"),
+                                         Utf8Text("IDS_ENERGY_LOCAL_NOTIFICATION_BUTTON"), 0, fullTime);
+}
+
+void ProgressManager::NotifyObservers(int index, float value)
+{
+    if (m_notificationsSuppressed || m_observers.empty()) return;
+    for (ProgressObserver* observer : m_observers) observer->OnCollectibleChanged(index, value);
+}
+
+void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
+{
+    ProgressManager* manager = Instance();
+    if (!manager || !key) return;
+    manager->NotifyObservers(static_cast<int>(reinterpret_cast<intptr_t>(user)), key->GetData().AsFloat());
+}
+
+void ProgressManager::OnEnergyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
+{
+    ProgressManager* manager = static_cast<ProgressManager*>(user);
+    if (!key) return;
+    float energy = key->GetData().AsFloat();
+    if (energy > manager->m_energyMax) {
+        // Straight into the key object: no second round of callbacks.
+        energy = manager->m_energyMax;
+        key->SetFloat(energy);
+    }
+    manager->UpdateEnergyRestore(energy);
+}
+
+void ProgressManager::OnRestoreTimeChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
+{
+    if (key) static_cast<ProgressManager*>(user)->m_energyRestoreTime = key->GetData().AsInt();
+}
+
+void ProgressManager::OnEnergyMaxChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
+{
+    ProgressManager* manager = static_cast<ProgressManager*>(user);
+    if (!key) return;
+    manager->m_energyMax = key->GetData().AsFloat();
+    float energy = 0.0f;
+    if (Zelk::g_registry->GetFloat(EnergyPath().c_str(), &energy) && energy > manager->m_energyMax)
+        Zelk::g_registry->SetFloat(EnergyPath().c_str(), manager->m_energyMax);
+}
+
+void ProgressManager::OnRestoreIntervalChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
+{
+    ProgressManager* manager = static_cast<ProgressManager*>(user);
+    if (!key) return;
+    const int32_t interval = key->GetData().AsInt();
+    // A zero or negative interval would divide by zero in the catch-up and
+    // schedule points in the past: keep the previous one.
+    if (interval <= 0) return;
+    manager->m_energyRestoreInterval = interval;
+    float energy = 0.0f;
+    if (Zelk::g_registry->GetFloat(EnergyPath().c_str(), &energy)) manager->UpdateEnergyRestore(energy);
+}
 
 } // namespace Io
 } // namespace Skirmer

@@ -1,17 +1,83 @@
 #pragma once
-// Keeps the player's progress. Created at start-up and updated every frame
-// with the clamped frame time in seconds.
+// Keeps the player's progress in the registry's "/progress" branch: the
+// energy rules (maximum, restore interval, next restore time, the catch-up
+// after the game was closed and the "bar full" notification), the observers
+// of the collection items, and the world map's boss-fight choice. The
+// registry is the only store; the manager reacts to its change callbacks.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+
 #include "pellux/patterns/Singleton.h"
+#include "zelk/base/NarrowString.h"
+
+namespace Zelk {
+class RegistryKey;
+}
 
 namespace Skirmer {
 namespace Io {
 
+class ProgressObserver;
+
 class ProgressManager : public Pellux::Patterns::Singleton<ProgressManager> {
 public:
+    // The restore time that means no energy point is due.
+    static const int32_t NO_RESTORE = 2147483647;
+    static const int COLLECTIBLE_KEYS = 6;
+
+    typedef int32_t (*Clock)();
+
     ProgressManager();
     ~ProgressManager() override;
 
+    // Reads the boss-fight choice; an output whose key is missing keeps the
+    // caller's value. With reload the progress file is loaded first.
+    void GetBossFight(int* bossIndex, int* bossLevel, bool reload);
+    // Writes the choice (index first); with save the progress file is written.
+    void SetBossFight(int bossIndex, int bossLevel, bool save);
+
+    // Registry writes made between these calls do not reach the observers
+    // (the player's and the equipment's own saves).
+    void SuppressNotifications(bool suppress) { m_notificationsSuppressed = suppress; }
+
+    bool AddObserver(ProgressObserver* observer) { return m_observers.insert(observer).second; }
+    size_t RemoveObserver(ProgressObserver* observer) { return m_observers.erase(observer); }
+
+    // Per frame: adds the energy points that fell due since the restore time.
     void Update(float seconds);
+
+    float GetEnergyMax() const { return m_energyMax; }
+    int32_t GetEnergyRestoreInterval() const { return m_energyRestoreInterval; }
+    int32_t GetEnergyRestoreTime() const { return m_energyRestoreTime; }
+
+    // When a bar of energy e will be full, given the next restore time: the
+    // restore time itself for the last missing point, one interval more for
+    // each further point. Whole seconds, summed without loss at epoch values.
+    static int32_t FullEnergyTime(int32_t restoreTime, float energy, float energyMax, int32_t interval);
+
+    // Seconds since the epoch; Zelk::GetTime unless a test supplies a clock.
+    static void SetClock(Clock clock);
+
+private:
+    static void OnCollectibleKeyChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
+    static void OnEnergyChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
+    static void OnRestoreTimeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
+    static void OnEnergyMaxChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
+    static void OnRestoreIntervalChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
+
+    void NotifyObservers(int index, float value);
+    // Recomputes the next restore time for energy e and schedules the
+    // notification for the moment the bar will be full.
+    void UpdateEnergyRestore(float energy);
+    void ScheduleFullNotification(int32_t fullTime);
+    void RegisterCallbacks(bool add);
+
+    std::set<ProgressObserver*> m_observers;
+    bool m_notificationsSuppressed = false;
+    float m_energyMax = 5.0f;
+    int32_t m_energyRestoreInterval = 600;
+    int32_t m_energyRestoreTime = NO_RESTORE;
 };
 
 } // namespace Io
