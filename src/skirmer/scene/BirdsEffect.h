@@ -37,6 +37,7 @@ public:
 
     const std::vector<Bird>& GetBirds() const { return m_birds; }
     const Pellux::Scene::AABB2& GetArea() const { return m_area; }
+    int GetBirdCount() const { return m_birdCount; }
     // Calls made since construction (heard or not).
     int GetCallCount() const { return m_calls; }
 
