@@ -41,11 +41,7 @@ BirdsEffect::BirdsEffect(const Pellux::Scene::AABB2& area, int count, const Vec2
     m_speedXMax = 120.0f * gameScale.x;
     m_speedYMin = 110.0f * gameScale.y;
     m_speedYMax = 150.0f * gameScale.y;
-    if (random) {
-        SetRandom(random);
-    } else {
-        GetRandom().Seed(static_cast<uint32_t>(Zelk::GetTimeMs()));
-    }
+    SetRandomOrSeed(random);
     // One scratch record places every bird, so each one after the first
     // starts from the box its predecessor left in it.
     Bird scratch;

@@ -52,11 +52,7 @@ CloudsEffect::CloudsEffect(const Pellux::Scene::AABB2& area, int count, const Ve
     m_speedXMax = 10.0f * gameScale.x;
     m_speedYMin = 2.0f * gameScale.y;
     m_speedYMax = 6.0f * gameScale.y;
-    if (random) {
-        SetRandom(random);
-    } else {
-        GetRandom().Seed(static_cast<uint32_t>(Zelk::GetTimeMs()));
-    }
+    SetRandomOrSeed(random);
     // Slots may repeat an image; that pair then shows more often.
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const uint32_t k = GetRandom().GetInt() % SLOT_COUNT;

@@ -6,6 +6,7 @@
 // generator, which tests seed.
 #include "pellux/scene/AABB2.h"
 #include "skirmer/scene/RenderObject.h"
+#include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -44,6 +45,13 @@ public:
     // clock unless a test gives another.
     Zelk::RNG& GetRandom() { return *m_random; }
     void SetRandom(Zelk::SmartPtr<Zelk::RNG> random) { m_random = random; }
+    // Takes the given generator, or seeds the effect's own from the clock in
+    // milliseconds when there is none (effects built together differ).
+    void SetRandomOrSeed(Zelk::SmartPtr<Zelk::RNG> random)
+    {
+        if (random) m_random = random;
+        else m_random->Seed(static_cast<uint32_t>(Zelk::GetTimeMs()));
+    }
 
 protected:
     void Finish() { m_finished = true; }
