@@ -36,11 +36,7 @@ class Birds : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict();
+        ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
         AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
         ViewOver(Vec2(200, 200), 1000, 1000); // the whole area
     }

@@ -4,6 +4,8 @@
 // checked-in screenshot. Run with TARNWICK_UPDATE_GOLDEN=1 to rewrite it.
 #include <gtest/gtest.h>
 
+#include "SceneTestSupport.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -36,11 +38,7 @@ TEST(CharacterGolden, FourFacings)
     ASSERT_TRUE(context.IsValid()) << context.Error();
     Zelk::OpenGLBatcher::s_renderScale = 1.0f;
     context.InitEngine();
-    Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-    ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-    Zelk::Vfs::Init();
-    Zelk::Vfs::MountPak(archive.Get(), "", 0);
-    Zelk::g_assetDict = new Zelk::AssetDict();
+    ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
     AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
     {
         // World x 1000 is screen x 0: the bridge draws relative to the camera.

@@ -3,10 +3,27 @@
 // on, with the vertices drawn since the last look.
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "zelk/base/AssetDict.h"
 #include "zelk/graphics/batcher/RecordingBatcher.h"
 #include "zelk/graphics/surface/Surface.h"
+#include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/posix/PosixFile.h"
 
 namespace SceneTest {
+
+// Starts the file system with the archive the content build made mounted at
+// its root, and a fresh asset dictionary; the test shuts both down.
+inline ::testing::AssertionResult MountBuiltArchive(const char* path)
+{
+    Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
+    if (!archive->OpenRead(path)) return ::testing::AssertionFailure() << "cannot open " << path;
+    Zelk::Vfs::Init();
+    Zelk::Vfs::MountPak(archive.Get(), "", 0);
+    Zelk::g_assetDict = new Zelk::AssetDict();
+    return ::testing::AssertionSuccess();
+}
 
 class RecordedTarget {
 public:

@@ -4,6 +4,8 @@
 // containers that directed objects share.
 #include <gtest/gtest.h>
 
+#include "SceneTestSupport.h"
+
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -33,11 +35,7 @@ class Character : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict();
+        ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
     }
     void TearDown() override
     {
