@@ -10,6 +10,10 @@ namespace Platform {
 namespace {
 
 const uint32_t HEADER_BYTES = 44;
+// The RIFF size fields are 32 bits: a recording stops before its data
+// would no longer fit them (a runaway writer otherwise fills the disk with
+// a file whose sizes have wrapped around).
+const uint64_t MAX_DATA_BYTES = 0xFFFFFFFFull - 36;
 
 void PutU16(unsigned char* p, uint32_t v)
 {
@@ -56,6 +60,7 @@ public:
     bool Write(const int16_t* samples, uint32_t frames) override
     {
         const size_t count = static_cast<size_t>(frames) * m_channels;
+        if (m_dataBytes + static_cast<uint64_t>(count) * 2 > MAX_DATA_BYTES) return false;
         unsigned char block[512];
         size_t done = 0;
         bool ok = true;

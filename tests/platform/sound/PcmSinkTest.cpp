@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +67,43 @@ TEST(WavPcmSink, WritesAPlayableFileAndAppendsAfterReopening)
         ASSERT_TRUE(sink);
     }
     EXPECT_EQ(TestSupport::ReadFileBytes(path).size(), 44u);
+}
+
+TEST(WavPcmSink, StopsAtTheLimitOfTheFormat)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string path = dir.Path() + "/full.wav";
+    const int16_t samples[4] = {1, 2, 3, 4};
+    {
+        std::unique_ptr<PcmSink> sink = OpenWavSink(path, 1, 44100, false);
+        ASSERT_TRUE(sink);
+        ASSERT_TRUE(sink->Write(samples, 1));
+    }
+    // Pretend the recording already holds all but six bytes the 32-bit
+    // sizes can describe; the reopened sink continues after that data
+    // (a sparse file, nothing is written in between).
+    const uint32_t nearlyFull = 0xFFFFFFFFu - 36 - 6;
+    {
+        FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_TRUE(file);
+        const uint32_t riff = nearlyFull + 36;
+        std::fseek(file, 4, SEEK_SET);
+        std::fwrite(&riff, 4, 1, file);
+        std::fseek(file, 40, SEEK_SET);
+        std::fwrite(&nearlyFull, 4, 1, file);
+        std::fclose(file);
+    }
+    std::unique_ptr<PcmSink> sink = OpenWavSink(path, 1, 44100, false);
+    ASSERT_TRUE(sink);
+    EXPECT_TRUE(sink->Write(samples, 3));  // exactly up to the limit
+    EXPECT_FALSE(sink->Write(samples, 1)); // one sample more would wrap
+    sink.reset();
+    std::vector<unsigned char> header(44);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(std::fread(header.data(), 1, 44, file), 44u);
+    std::fclose(file);
+    EXPECT_EQ(U32At(header, 40), 0xFFFFFFFFu - 36);
 }
 
 TEST(PcmSinkFactory, PicksTheBackendBySetting)
