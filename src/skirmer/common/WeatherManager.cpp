@@ -87,8 +87,10 @@ WeatherManager::Weather WeatherManager::FromReport(const WeatherService::Weather
     weather.clouds = report.cloudCover < 50 ? report.cloudCover : 50;
     if (report.precipitationMm > 2.0f) {
         // Limited before the conversion: a huge report must not overflow it.
-        const float scaled = report.precipitationMm * 50.0f;
-        const int drops = scaled >= 300.0f ? 300 : static_cast<int>(scaled);
+        // The feed gives decimals such as 2.1, stored as 2.0999999: a hair
+        // added before truncating keeps 2.1 mm at 105 drops, not 104.
+        const double scaled = report.precipitationMm * 50.0 + 1e-3;
+        const int drops = scaled >= 300.0 ? 300 : static_cast<int>(scaled);
         weather.drops = drops <= 35 ? 35 : drops;
     }
     const int code = report.weatherCode;
