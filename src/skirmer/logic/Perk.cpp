@@ -114,7 +114,11 @@ bool Perk::LoadFromXml(Zelk::XmlIterator& element)
         const char* currency = cost.GetAttribute("type");
         if (currency && std::strcmp(currency, "soft_currency") == 0) m_currency = SOFT_CURRENCY;
         else if (currency && std::strcmp(currency, "hard_currency") == 0) m_currency = HARD_CURRENCY;
-        else result = false;
+        else {
+            // A price in an unknown currency cannot be charged: the perk is refused.
+            m_currency = -1;
+            result = false;
+        }
         result = cost.ReadFloatAttribute("value", m_cost) && result;
     }
     Zelk::XmlIterator values = element.Child("values");

@@ -35,7 +35,8 @@ public:
     ~Perk() override;
 
     // A "perk" element. A kind name outside the table leaves the kind as it
-    // is without failing; a cost reads its currency and value.
+    // is without failing; a cost reads its currency and value (an unknown
+    // currency makes the perk invalid).
     bool LoadFromXml(Zelk::XmlIterator& element) override;
     // Id, kind, texts and values; icons, currency, cost and group stay.
     virtual void CopyTo(Perk& target) const;

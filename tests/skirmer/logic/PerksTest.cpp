@@ -34,8 +34,7 @@ TEST(Perk, ReadsKindCostAndValues)
         {"<perk id='p'><type>GearBrylls</type><cost type='hard_currency' value='12.5'/></perk>", true,
          Perk::GEAR_BRYLLS, Perk::HARD_CURRENCY, 12.5f},
         {"<perk id='p'><type>consumer</type></perk>", true, Perk::NONE, Perk::SOFT_CURRENCY, 0.0f},
-        {"<perk id='p'><type>Consumer</type><cost type='gold' value='3'/></perk>", false, Perk::CONSUMER,
-         Perk::SOFT_CURRENCY, 3.0f},
+        {"<perk id='p'><type>Consumer</type><cost type='gold' value='3'/></perk>", false, Perk::CONSUMER, -1, 3.0f},
     };
     for (const Case& c : cases) {
         Perk perk(nullptr);
@@ -121,10 +120,12 @@ TEST(PerksDb, HostilePerksAreRefusedAndTheRestKept)
                               "<perk id='../owned'/>"
                               "<perk id='a/b'/>"
                               "<perk id='free'><cost type='soft_currency' value='-100'/></perk>"
+                              "<perk id='gold'><cost type='gold' value='3'/></perk>"
                               "<perk id='also_ok'/>"
                               "</perkGroup></perks>"));
     EXPECT_EQ(db.CountPerks(), 2);
     EXPECT_TRUE(db.FindPerk("ok"));
     EXPECT_TRUE(db.FindPerk("also_ok"));
     EXPECT_FALSE(db.FindPerk("free"));
+    EXPECT_FALSE(db.FindPerk("gold"));
 }
