@@ -53,7 +53,7 @@ public:
             static const std::map<std::string, size_t> ARITY = {
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
-                {"marker", 3},
+                {"marker", 3}, {"data", 2},     {"item", 3},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -79,6 +79,8 @@ public:
         for (const std::string& group : groups) CheckGroupFiles(group);
         for (const Line& l : byKind["registry"]) CheckRegistry(l.fields[1], l.fields[2], l.fields[3]);
         for (const Line& l : byKind["marker"]) CheckMarker(l.fields[1], l.fields[2]);
+        for (const Line& l : byKind["data"]) CheckData(l.fields[1]);
+        for (const Line& l : byKind["item"]) CheckItem(l.fields[1], l.fields[2]);
         for (const Line& l : byKind["script"]) RunScript(l.fields[1]);
         for (const Line& l : byKind["function"])
             if (!m_lua || !m_lua->IsFunction(l.fields[1].c_str()))
@@ -138,6 +140,44 @@ private:
         }
         const std::pair<uint32_t, uint32_t> range = anm->FindMarker(AnimeStudio::NameHash(marker));
         if (range.first == 0 && range.second == 0) Problem("animation " + path + " has no marker " + marker);
+    }
+
+    // Walks every element of a game-data file for the ids it names.
+    void CheckData(const std::string& path)
+    {
+        SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(path.c_str()));
+        if (!xml) {
+            Problem("data file " + path + " does not load");
+            return;
+        }
+        static const std::set<std::string> TEXTS = {"name", "description"};
+        static const std::set<std::string> IMAGES = {"storeIconPath", "icon", "iconGray", "iconDisabled"};
+        std::vector<pugi::xml_node> pending = {xml->GetDocument()->document_element()};
+        while (!pending.empty()) {
+            pugi::xml_node node = pending.back();
+            pending.pop_back();
+            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+                if (child.type() == pugi::node_element) pending.push_back(child);
+            pugi::xml_attribute id = node.attribute("id");
+            std::string value = id.value();
+            if (id && (value.empty() || value.find('/') != std::string::npos || value.find("..") != std::string::npos))
+                Problem("data file " + path + ": id \"" + value + "\" cannot name a saved item");
+            std::string text = node.child_value();
+            if (text.empty()) continue;
+            if (TEXTS.count(node.name()) && !Zelk::g_textDict->Has(text.c_str()))
+                Problem("data file " + path + ": text id " + text + " is missing");
+            if (IMAGES.count(node.name())) {
+                SmartPtr<Zelk::Surface> surface = Zelk::AssetDict::Get<Zelk::Surface>(text.c_str());
+                if (!surface || !surface->GetPixelData()) Problem("data file " + path + ": image " + text + " does not load");
+            }
+        }
+    }
+
+    void CheckItem(const std::string& path, const std::string& id)
+    {
+        SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(path.c_str()));
+        if (!xml || !xml->GetDocument()->find_node([&id](pugi::xml_node n) { return id == n.attribute("id").value(); }))
+            Problem("data file " + path + " holds no item " + id);
     }
 
     void CheckImage(const std::string& name)
