@@ -40,15 +40,17 @@ bool ScreenSaver::WritePng(const char* path, Zelk::Surface& surface)
         if (!file) return false;
         // Whatever the batcher holds for the surface is drawn first.
         if (Zelk::g_batcher) Zelk::g_batcher->Flush();
-        std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
-        GLint alignment = 4, bound = 0;
+        // OpenGL ES reads RGBA bytes on every frame buffer; other read
+        // formats depend on the driver. The alpha bytes are dropped below.
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, gl->GetFramebufferName());
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
+        for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+            std::copy_n(&rgba[i * 4], 3, &rows[i * 3]);
         // A render target keeps the surface's top row in GL's first row; the
         // display's frame buffer is upside down, so its rows are turned over.
         if (gl->GetFramebufferName() == 0) {
