@@ -28,13 +28,17 @@ ZelkExt::UISize DisplaySize()
 
 } // namespace
 
-EventNotifier::EventNotifier() : Io::GameEventHandler(true), m_root(nullptr), m_banner(nullptr)
+// Joins the game-event handlers once whole and leaves before it comes
+// apart, since the level loader's thread may be sending meanwhile.
+EventNotifier::EventNotifier() : Io::GameEventHandler(false), m_root(nullptr), m_banner(nullptr)
 {
     s_pInstance = this;
+    RegisterGame();
 }
 
 EventNotifier::~EventNotifier()
 {
+    UnregisterGame();
     // The panel owns the banner and with it the queued notices.
     delete m_root;
     m_root = nullptr;

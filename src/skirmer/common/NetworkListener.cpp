@@ -20,6 +20,7 @@
 namespace Skirmer {
 
 const char* const NetworkListener::GIFT_ICON = "ui/game/hud/icon_gift.png@linear";
+const char* const NetworkListener::CREDITED_BRANCH = "/gifts/credited";
 
 namespace {
 
@@ -146,8 +147,14 @@ void NetworkListener::OnRequestReceived(const FaceBook::Request& request)
     // Only a request the network vouches for, addressed to this player and
     // not credited before, is worth anything.
     const std::string me = m_services.social->GetUserId();
-    if (!request.valid || request.id.empty() || me.empty() || request.toId != me) return;
-    if (m_creditedRequests.count(request.id)) return;
+    if (!request.valid || me.empty() || request.toId != me || request.id.size() > MAX_REQUEST_ID) return;
+    // Credited ids are kept in the gifts branch and saved with the packs, so
+    // a request the service delivers again, in this run or a later one, is
+    // worth nothing. An id that is not one path component is refused.
+    const std::string credited = RegistryPath::Join(CREDITED_BRANCH, request.id);
+    if (credited.empty()) return;
+    bool done = false;
+    if (Zelk::g_registry->GetBool(credited.c_str(), &done) && done) return;
 
     std::vector<int> packs;
     for (const auto& parameter : request.data) {
@@ -171,7 +178,7 @@ void NetworkListener::OnRequestReceived(const FaceBook::Request& request)
                 new Ui::Notification::FacebookNotificationData(GIFT_ICON, Widen(GiftsConstants::ENERGY_PACK),
                                                                Widen(request.fromName))));
     }
-    m_creditedRequests.insert(request.id);
+    Zelk::g_registry->SetBool(credited.c_str(), true);
     if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveGifts();
     m_services.social->DeleteRequest(request.id);
 }

@@ -4,7 +4,7 @@
 // items (experience, energy, coins, gems), turns gift requests from friends
 // into received energy packs with a notice, and logs shares and invites.
 // Every grant is written at once and saved once.
-#include <set>
+#include <cstddef>
 #include <string>
 
 #include "pellux/patterns/Singleton.h"
@@ -29,7 +29,11 @@ public:
     // A gift parameter carries 1 to this many packs; anything else spoils the
     // whole request.
     static const int MAX_PACKS_PER_GIFT = 5;
+    // Longer request ids are refused.
+    static const size_t MAX_REQUEST_ID = 64;
     static const char* const GIFT_ICON;
+    // Ids of the gift requests credited so far, as bool keys.
+    static const char* const CREDITED_BRANCH;
 
     // The services observed; a null one is not observed.
     struct Services {
@@ -82,8 +86,6 @@ public:
 
 private:
     Services m_services;
-    // Gift requests already credited in this run.
-    std::set<std::string> m_creditedRequests;
 };
 
 } // namespace Skirmer

@@ -11,7 +11,9 @@
 
 #include "GameStorage.h"
 #include "ServiceFakes.h"
+#include "skirmer/CipherKeys.h"
 #include "skirmer/common/EventNotifier.h"
+#include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/NetworkListener.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/EventDispatchers.h"
@@ -145,6 +147,9 @@ TEST_F(NetworkListenerTest, AGiftRequestIsCreditedRetiredAndSavedOnce)
     EXPECT_EQ(Notices(), 2u);
     EXPECT_EQ(m_social.retired, std::vector<std::string>({"r1"}));
     ASSERT_TRUE(FileExists(GiftsFile()));
+    const std::string saved =
+        SkirmerTest::Decipher(TestSupport::ReadFileText(GiftsFile()), Skirmer::CipherKeys::SAVE_KEY);
+    EXPECT_NE(saved.find("\"r1\""), std::string::npos) << "the credit is saved with the packs: " << saved;
 
     Skirmer::Ui::Notification* banner = Skirmer::EventNotifier::Instance()->GetBanner();
     auto* notice = dynamic_cast<Skirmer::Ui::Notification::FacebookNotificationData*>(banner->Current());
@@ -161,6 +166,15 @@ TEST_F(NetworkListenerTest, AGiftRequestIsCreditedRetiredAndSavedOnce)
     EXPECT_EQ(m_social.retired.size(), 1u);
     EXPECT_EQ(Notices(), 2u);
     EXPECT_FALSE(FileExists(GiftsFile()));
+
+    // Nor in a later run: the credit was saved with the packs.
+    NetworkListener::DeleteInstance();
+    NetworkListener::Services services;
+    services.social = &m_social;
+    new NetworkListener(services);
+    m_social.NotifyRequestReceived(gift);
+    EXPECT_EQ(Zelk::g_registry->GetIntValue(RECEIVED_PACKS), 3);
+    EXPECT_EQ(m_social.retired.size(), 1u);
 }
 
 TEST_F(NetworkListenerTest, ForeignInvalidOrOutOfRangeRequestsGrantNothing)
@@ -174,6 +188,8 @@ TEST_F(NetworkListenerTest, ForeignInvalidOrOutOfRangeRequestsGrantNothing)
         {"not addressed", [](FaceBook::Request& r) { r.toId.clear(); }},
         {"not vouched for", [](FaceBook::Request& r) { r.valid = false; }},
         {"no id", [](FaceBook::Request& r) { r.id.clear(); }},
+        {"id naming another key", [](FaceBook::Request& r) { r.id = "../credited/x"; }},
+        {"id too long", [](FaceBook::Request& r) { r.id = std::string(65, '7'); }},
         {"zero packs", [](FaceBook::Request& r) { r.data.back().second = "0"; }},
         {"negative packs", [](FaceBook::Request& r) { r.data.back().second = "-1"; }},
         {"too many packs", [](FaceBook::Request& r) { r.data.back().second = "6"; }},
@@ -208,6 +224,33 @@ TEST_F(NetworkListenerTest, LoggingInFetchesPendingRequests)
     m_social.NotifyLoginChanged(true);
     EXPECT_EQ(m_social.fetches, 1);
     EXPECT_TRUE(m_social.retired.empty()) << "the stand-in's request carries no gift";
+}
+
+} // namespace
+
+namespace {
+
+TEST(FacebookProviderTest, HoldsOneServiceThatTheListenerObserves)
+{
+    SkirmerTest::GameStorage storage;
+    new Skirmer::Io::SaveManager();
+    EXPECT_EQ(Skirmer::FacebookProvider::Get(), nullptr);
+    Skirmer::FacebookProvider::Init();
+    FaceBook* service = Skirmer::FacebookProvider::Get();
+    ASSERT_NE(service, nullptr);
+    Skirmer::FacebookProvider::Init();
+    EXPECT_EQ(Skirmer::FacebookProvider::Get(), service) << "one service";
+    EXPECT_STREQ(Skirmer::FacebookProvider::GetAppId(), "") << "a setting, empty by default";
+
+    new NetworkListener();
+    service->PostFeed("look");
+    EXPECT_FLOAT_EQ(Collectible(NetworkListener::COINS), 100.0f);
+    NetworkListener::DeleteInstance();
+
+    Skirmer::FacebookProvider::Release();
+    Skirmer::FacebookProvider::Release();
+    EXPECT_EQ(Skirmer::FacebookProvider::Get(), nullptr);
+    Skirmer::Io::SaveManager::DeleteInstance();
 }
 
 } // namespace
