@@ -3,8 +3,10 @@
 // its checked indices, and which of the packaged and synchronised scripts runs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "../io/GameStorage.h"
 #include "LogicTestSupport.h"
@@ -326,6 +328,36 @@ TEST(ScriptDatabase, QueriesBeforeLoadGiveDefaults)
     EXPECT_NE(db->SetEntityParams(&humanoid, "Rat"), "");
     EXPECT_FLOAT_EQ(humanoid.m_stats[Logic::CA_WALK_SPEED], 2 * Skirmer::ApplicationSettings::s_gameScale);
     EXPECT_EQ(ScriptDbScope::s_lines.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// The level loader renews the script while another thread still asks it: the
+// database's lock keeps each call on one whole state.
+TEST(ScriptThreads, LevelLoaderRenewsTheScriptWhileQueriesRun)
+{
+    ScriptDbScope scope;
+    SkirmerTest::GameStorage storage;
+    storage.WriteData("data/lua/EntityDB.lua", "function GetScriptVersion() return 1 end\n"
+                                               "function GetRandomTier(name) return 2 end\n");
+    ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
+    EntityParamsDb* db = EntityParamsDb::Instance();
+    db->Load();
+    std::atomic<bool> loading(true);
+    std::thread loader([&] {
+        for (int i = 0; i < 20; ++i)
+            db->LoadSyncedScript();
+        loading = false;
+    });
+    int asked = 0;
+    while (loading || asked < 20) {
+        EXPECT_EQ(db->GetRandomTier("Rat"), 2);
+        ++asked;
+    }
+    loader.join();
+    ServerSync::DeleteInstance();
 }
 
 } // namespace
