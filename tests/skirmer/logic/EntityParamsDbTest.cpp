@@ -72,6 +72,12 @@ local CASES = {
         h = nil
         collectgarbage("collect")
     end,
+    Keep = function(h)
+        Kept = h
+        KeptWeapon = h:GetWeapon()
+    end,
+    UseKept = function(h) Kept:SetStat(C.CA_LIFE, 5) end,
+    UseKeptWeapon = function(h) h:SetStat(C.CA_LIFE, KeptWeapon:GetStrength()) end,
     SameObject = function(h)
         h:SetStat(C.CA_LIFE, rawequal(h:GetWeapon(), h:GetWeapon()) and 1 or 2)
     end,
@@ -223,6 +229,23 @@ TEST_F(ScriptQueries, ObjectsPrintTheirClassAndAreNeverCollected)
     EXPECT_FLOAT_EQ(humanoid.m_stats[Logic::CA_LIFE], 1);
 }
 
+TEST_F(ScriptQueries, ObjectsKeptByTheScriptAreUnusableAfterTheCall)
+{
+    {
+        FakeHumanoid gone;
+        EXPECT_EQ(m_db->SetEntityParams(&gone, "Keep"), "");
+    }
+    // Under AddressSanitizer a dangling humanoid or weapon would be reported.
+    FakeHumanoid next;
+    EXPECT_NE(m_db->SetEntityParams(&next, "UseKept"), "");
+    EXPECT_NE(m_db->SetEntityParams(&next, "UseKeptWeapon"), "");
+    EXPECT_EQ(next.m_stats[Logic::CA_LIFE], 0.0f);
+    // A humanoid pushed again is a fresh, working object.
+    EXPECT_EQ(m_db->SetEntityParams(&next, "Keep"), "");
+    EXPECT_EQ(m_db->SetEntityParams(&next, "SameObject"), "");
+    EXPECT_FLOAT_EQ(next.m_stats[Logic::CA_LIFE], 1);
+}
+
 TEST_F(ScriptQueries, HostileCallsRaiseLuaErrorsAndTouchNothing)
 {
     const char* const cases[] = { "StatTooHigh", "StatNegative", "StatHuge", "StatNaN", "StatNotNumber",
@@ -340,8 +363,9 @@ TEST(ScriptThreads, LevelLoaderRenewsTheScriptWhileQueriesRun)
 {
     ScriptDbScope scope;
     SkirmerTest::GameStorage storage;
-    storage.WriteData("data/lua/EntityDB.lua", "function GetScriptVersion() return 1 end\n"
-                                               "function GetRandomTier(name) return 2 end\n");
+    storage.WriteData("data/lua/EntityDB.lua",
+        "function GetScriptVersion() return 1 end\n"
+        "function GetRandomTier(name) return 2 end\n");
     ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
     EntityParamsDb* db = EntityParamsDb::Instance();
     db->Load();
