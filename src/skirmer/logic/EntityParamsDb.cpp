@@ -6,6 +6,7 @@
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/ScriptSandbox.h"
+#include "skirmer/logic/ScriptBinding.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/ScriptItem.h"
@@ -26,29 +27,6 @@ double WorldPlayerLevel()
 }
 
 void LogToStandardError(const char* line) { fprintf(stderr, "%s\n", line); }
-
-// Cuts an object's userdata loose: its pointer slot is cleared, so every
-// method called on it afterwards raises a Lua error, and the next push of the
-// object makes a new userdata.
-template <class T> void Forget(lua_State* L, T* object)
-{
-    if (!object)
-        return;
-    luaL_getmetatable(L, T::className);
-    lua_pushliteral(L, "userdata");
-    lua_rawget(L, -2);
-    if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_rawget(L, -2);
-        if (lua_type(L, -1) == LUA_TUSERDATA)
-            *static_cast<T**>(lua_touserdata(L, -1)) = nullptr;
-        lua_pop(L, 1);
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-    }
-    lua_pop(L, 2);
-}
 
 } // namespace
 
@@ -324,7 +302,7 @@ std::string EntityParamsDb::SetEntityParams(ScriptHumanoid* humanoid, const std:
     if (BeginQuery("SetEntityParams")) {
         lua_State* L = m_lua->GetState();
         int base = lua_gettop(L);
-        Zelk::Lunar<ScriptHumanoid>::Push(L, humanoid);
+        ScriptBinding::Lend(L, humanoid);
         lua_pushlstring(L, name.data(), name.size());
         if (const char* error = CallScript("SetEntityParams", 2, 0)) {
             failure = error;
@@ -334,10 +312,10 @@ std::string EntityParamsDb::SetEntityParams(ScriptHumanoid* humanoid, const std:
         // The humanoid may die before the next call; a script that kept it or
         // its equipment in a global must find them unusable, not dangling.
         if (humanoid) {
-            Forget<ScriptHumanoid>(L, humanoid);
-            Forget<ScriptItem>(L, humanoid->GetWeaponItem());
+            ScriptBinding::Release(L, humanoid);
+            ScriptBinding::Release(L, humanoid->GetWeaponItem());
             for (int slot = 0; slot < NUM_ARMOR_TYPES; ++slot)
-                Forget<ScriptItem>(L, humanoid->GetArmorItem(slot));
+                ScriptBinding::Release(L, humanoid->GetArmorItem(slot));
         }
     } else {
         failure = "SetEntityParams is not available";

@@ -1,5 +1,6 @@
 #include "skirmer/logic/ScriptHumanoid.h"
 
+#include "skirmer/logic/ScriptBinding.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptItem.h"
 
@@ -57,13 +58,13 @@ int ScriptHumanoid::LuaGetInventory(lua_State* L)
 int ScriptHumanoid::LuaGetArmor(lua_State* L)
 {
     int slot = CheckIndex(L, 1, NUM_ARMOR_TYPES, "armour");
-    Zelk::Lunar<ScriptItem>::Push(L, GetArmorItem(slot));
+    ScriptBinding::Lend(L, GetArmorItem(slot));
     return 1;
 }
 
 int ScriptHumanoid::LuaGetWeapon(lua_State* L)
 {
-    Zelk::Lunar<ScriptItem>::Push(L, GetWeaponItem());
+    ScriptBinding::Lend(L, GetWeaponItem());
     return 1;
 }
 

@@ -240,7 +240,7 @@ TEST_F(ScriptQueries, ObjectsKeptByTheScriptAreUnusableAfterTheCall)
     EXPECT_NE(m_db->SetEntityParams(&next, "UseKept"), "");
     EXPECT_NE(m_db->SetEntityParams(&next, "UseKeptWeapon"), "");
     EXPECT_EQ(next.m_stats[Logic::CA_LIFE], 0.0f);
-    // A humanoid pushed again is a fresh, working object.
+    // A humanoid lent again works, through the same userdata.
     EXPECT_EQ(m_db->SetEntityParams(&next, "Keep"), "");
     EXPECT_EQ(m_db->SetEntityParams(&next, "SameObject"), "");
     EXPECT_FLOAT_EQ(next.m_stats[Logic::CA_LIFE], 1);
