@@ -1,6 +1,5 @@
 #include "skirmer/logic/InventoryDbItem.h"
 
-#include <lua.hpp>
 
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PlayerLink.h"
@@ -53,10 +52,9 @@ bool InventoryDbItem::IsValid() const
     return DbItem::IsValid() && m_level.IsNonNegative();
 }
 
-int InventoryDbItem::GetStrength(lua_State* L)
+float InventoryDbItem::DrawStrength()
 {
-    lua_pushnumber(L, static_cast<double>(m_strength.GetValue(Random())));
-    return 1;
+    return m_strength.GetValue(Random());
 }
 
 } // namespace Logic

@@ -2,13 +2,13 @@
 // An equipment record (weapons and armour): the layer image it shows on the
 // wearer, the player level it needs and its strength.
 #include "skirmer/logic/DbItem.h"
-
-struct lua_State;
+#include "skirmer/logic/ScriptItem.h"
 
 namespace Skirmer {
 namespace Logic {
 
-class InventoryDbItem : public DbItem {
+// The creature script sees it as an "InventoryDbItem".
+class InventoryDbItem : public DbItem, public ScriptItem {
 public:
     // The DbItem part, then "gfxModifier", "level" and "strength".
     bool LoadFromXml(Zelk::XmlIterator& element) override;
@@ -25,8 +25,8 @@ public:
     const LogicValue& GetLevel() const { return m_level; }
     const LogicValue& GetStrengthValue() const { return m_strength; }
 
-    // Script method "GetStrength": pushes a draw of the strength.
-    int GetStrength(lua_State* L);
+    // A draw of the strength (the script's "GetStrength").
+    float DrawStrength() override;
 
 protected:
     Zelk::NarrowString m_gfxModifier;
