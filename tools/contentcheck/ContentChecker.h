@@ -18,6 +18,9 @@
 //                            int, float or string)
 //   script   PATH            a script to run
 //   function NAME            a function the script must define
+//   level    PATH            a level map file: its sectors parse, their
+//                            pictures and tile sets resolve, and it has a
+//                            player spawner and obstacles
 //
 // Whatever the manifest says, every XML file of the archive must parse with
 // the engine's reader, every sound of the library's listed groups must

@@ -9,6 +9,7 @@
 //   panel    a framed parchment panel
 //   logo     the title card; arguments: font file, title words
 //   part     a rounded body part with an outline (animation images)
+//   and the level shapes of IsoArt.cpp (ground, water, pond, wall, house, tree)
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -158,7 +159,7 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
                 error = where + error;
                 return false;
             }
-        } else {
+        } else if (!DrawIsoArt(canvas, shape, colour)) {
             error = where + "unknown shape " + shape;
             return false;
         }

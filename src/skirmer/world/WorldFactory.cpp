@@ -7,6 +7,7 @@
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/world/LevelPath.h"
 #include "skirmer/world/WorldMapSector.h"
 #include "skirmer/world/factories/EntityFactory.h"
 #include "skirmer/world/factories/ObjectFactory.h"
@@ -32,21 +33,7 @@ Zelk::XmlIterator RootElement(const Zelk::Xml* document)
 
 } // namespace
 
-bool WorldFactory::IsSafeLevelPath(const std::string& path)
-{
-    if (path.empty()) return true;
-    if (path[0] == '/' || path[0] == '\\' || path.find(':') != std::string::npos) return false;
-    if (path.compare(0, 5, "save/") == 0 || path.compare(0, 5, "save\\") == 0) return false;
-    // No path component may be "..".
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool WorldFactory::IsSafeLevelPath(const std::string& path) { return World::IsSafeLevelPath(path); }
 
 Transform WorldFactory::ReadTransform(const Zelk::XmlIterator& transform)
 {

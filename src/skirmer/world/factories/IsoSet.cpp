@@ -1,6 +1,6 @@
 #include "skirmer/world/factories/IsoSet.h"
 
-#include "skirmer/world/WorldFactory.h"
+#include "skirmer/world/LevelPath.h"
 
 namespace Skirmer {
 namespace World {
@@ -56,8 +56,8 @@ bool IsoSet::Parse(const std::vector<unsigned char>& bytes)
     if (!in.Int(set.m_shadowX) || !in.Int(set.m_shadowY) || !in.Int(count)) return false;
     if (count < 0) count = 0;
     if (static_cast<uint64_t>(count) * 20 > in.Left()) return false;
-    if (!WorldFactory::IsSafeLevelPath(set.m_picture)) return false;
-    if (!set.m_shadow.empty() && !WorldFactory::IsSafeLevelPath(set.m_shadow)) return false;
+    if (!IsSafeLevelPath(set.m_picture)) return false;
+    if (!set.m_shadow.empty() && !IsSafeLevelPath(set.m_shadow)) return false;
     set.m_tiles.resize(count);
     for (Tile& t : set.m_tiles) {
         in.Int(t.x);
