@@ -5,6 +5,7 @@
 //   wall     a block: lit top, light left face, shaded right face
 //   house    a block with a door and windows under a pitched roof
 //   tree     a trunk under a round crown
+#include <algorithm>
 #include <cmath>
 
 #include "Canvas.h"
@@ -13,8 +14,6 @@
 namespace ContentGen {
 
 namespace {
-
-const Colour INK{28, 20, 14, 255};
 
 void Diamond(Canvas& c, float cx, float cy, float hw, float hh, Colour fill)
 {
@@ -90,7 +89,6 @@ bool DrawIsoArt(Canvas& c, const std::string& shape, Colour colour)
     } else {
         return false;
     }
-    (void)INK;
     return true;
 }
 
