@@ -53,7 +53,7 @@ public:
             static const std::map<std::string, size_t> ARITY = {
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
-                {"marker", 3}, {"data", 2},     {"item", 3},
+                {"marker", 3}, {"data", 2},     {"item", 3},    {"level", 2},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -68,6 +68,7 @@ public:
         for (const Line& l : byKind["text"])
             if (!Zelk::g_textDict->Has(l.fields[1].c_str())) Problem("text id " + l.fields[1] + " is missing");
         for (const Line& l : byKind["image"]) CheckImage(l.fields[1]);
+        for (const Line& l : byKind["level"]) CheckLevel(l.fields[1]);
         for (const Line& l : byKind["font"]) CheckFont(l.fields[1]);
         for (const Line& l : byKind["glyph"]) CheckGlyph(l.fields[1], l.fields[2]);
         std::set<std::string> groups;
@@ -178,6 +179,62 @@ private:
         SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(path.c_str()));
         if (!xml || !xml->GetDocument()->find_node([&id](pugi::xml_node n) { return id == n.attribute("id").value(); }))
             Problem("data file " + path + " holds no item " + id);
+    }
+
+    // A level's map file names sectors with sizes; every sector file parses,
+    // the pictures of its objects resolve (through the isometric set for
+    // tile sets), and the level has a player spawner and border obstacles.
+    void CheckLevel(const std::string& path)
+    {
+        SmartPtr<Zelk::Xml> map(Zelk::Xml::LoadFile(path.c_str()));
+        if (!map) {
+            Problem("level " + path + " does not parse");
+            return;
+        }
+        std::map<std::string, int> entities;
+        std::set<std::string> pictures; // each checked once
+        int sectors = 0;
+        for (Zelk::XmlIterator it(Zelk::XmlIterator(map->GetDocument()->document_element()), "MapSector");
+             it.IsValid(); it.Next(), ++sectors) {
+            const char* file = it.GetAttribute("path");
+            int width = 0, height = 0;
+            it.ReadIntAttribute("width", width);
+            it.ReadIntAttribute("height", height);
+            if (!file || width <= 0 || height <= 0) Problem("level " + path + ": a sector lacks its path or size");
+            SmartPtr<Zelk::Xml> sector(file ? Zelk::Xml::LoadFile(file) : nullptr);
+            if (!sector) {
+                Problem("level " + path + ": sector " + (file ? file : "") + " does not parse");
+                continue;
+            }
+            Zelk::XmlIterator root(sector->GetDocument()->document_element());
+            for (Zelk::XmlIterator layer(root, "layer"); layer.IsValid(); layer.Next()) {
+                Zelk::XmlIterator children = layer.Child("children");
+                for (Zelk::XmlIterator e(children, "entity"); e.IsValid(); e.Next())
+                    ++entities[e.GetAttribute("type") ? e.GetAttribute("type") : ""];
+                for (Zelk::XmlIterator o(children, "object"); o.IsValid(); o.Next()) {
+                    const char* type = o.GetAttribute("type");
+                    const char* picture = o.Child("gfx").Child("path").GetText();
+                    if (!type || !picture || !*picture || !pictures.insert(std::string(type) + picture).second) continue;
+                    if (std::string(type) == "IsoObject") CheckIsoSet(path, picture);
+                    else if (std::string(type) == "Sprite") CheckImage(std::string(picture) + "@linear");
+                }
+            }
+        }
+        if (sectors == 0) Problem("level " + path + " names no sectors");
+        if (!entities["PlayerSpawner"]) Problem("level " + path + " has no player spawner");
+        if (!entities["Obstacle"]) Problem("level " + path + " has no obstacles");
+    }
+
+    void CheckIsoSet(const std::string& level, const std::string& picture)
+    {
+        std::string set = picture.substr(0, picture.rfind('.') + 1) + "isoset";
+        SmartPtr<Zelk::File> file(Zelk::Vfs::Open(set.c_str()));
+        Zelk::NarrowString tiles;
+        if (!file || !file->ReadLine(tiles) || tiles.empty()) {
+            Problem("level " + level + ": " + set + " is missing or names no picture");
+            return;
+        }
+        CheckImage(picture.substr(0, picture.rfind('/') + 1) + tiles + "@linear");
     }
 
     void CheckImage(const std::string& name)

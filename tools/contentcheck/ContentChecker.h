@@ -25,6 +25,9 @@
 //                            image it names ("storeIconPath", "icon",
 //                            "iconGray", "iconDisabled") must resolve
 //   item     PATH ID         an item id the game asks a data file for
+//   level    PATH            a level map file: its sectors parse, their
+//                            pictures and tile sets resolve, and it has a
+//                            player spawner and obstacles
 //
 // Whatever the manifest says, every XML file of the archive must parse with
 // the engine's reader, every sound of the library's listed groups must

@@ -14,6 +14,7 @@
 //   puff     a soft cloud of overlapping blobs (fog clouds)
 //   drop     a falling raindrop's streak, strongest at its bottom
 //   splash   a raindrop's splash ring; argument: frame 1 to 3 (wider, fainter)
+//   and the level shapes of IsoArt.cpp (ground, water, pond, wall, house, tree)
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -238,7 +239,7 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
                 error = where + error;
                 return false;
             }
-        } else {
+        } else if (!DrawIsoArt(canvas, shape, colour)) {
             error = where + "unknown shape " + shape;
             return false;
         }
