@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 #include "zelk/base/AssetDict.h"
+#include "zelk/graphics/batcher/RecordingBatcher.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/graphics/text/FontEx.h"
 
@@ -54,6 +58,41 @@ public:
         font->m_image = MakeSurface(128, 16);
         Zelk::g_assetDict->Insert(name, font, true);
     }
+};
+
+// Installs a recording batcher while it lives and hands back each quad drawn
+// as its bounding box "left,top wxh", rounded.
+class QuadRecord {
+public:
+    QuadRecord() : m_batcher(new Zelk::RecordingBatcher()) { Zelk::g_batcher = m_batcher.Get(); }
+    ~QuadRecord() { Zelk::g_batcher = nullptr; }
+    QuadRecord(const QuadRecord&) = delete;
+    QuadRecord& operator=(const QuadRecord&) = delete;
+
+    std::vector<std::string> Take()
+    {
+        m_batcher->Flush();
+        std::vector<std::string> boxes;
+        auto r = [](float f) { return std::to_string(static_cast<int>(f + (f < 0 ? -0.5f : 0.5f))); };
+        for (const Zelk::RecordingBatcher::Batch& batch : m_batcher->GetBatches()) {
+            for (size_t i = 0; i + 3 < batch.vertices.size(); i += 4) {
+                const Zelk::Batcher::Vertex* v = &batch.vertices[i];
+                float l = v[0].x, t = v[0].y, rr = v[0].x, b = v[0].y;
+                for (int k = 1; k < 4; ++k) {
+                    l = std::min(l, v[k].x);
+                    t = std::min(t, v[k].y);
+                    rr = std::max(rr, v[k].x);
+                    b = std::max(b, v[k].y);
+                }
+                boxes.push_back(r(l) + "," + r(t) + " " + r(rr - l) + "x" + r(b - t));
+            }
+        }
+        m_batcher->ClearRecord();
+        return boxes;
+    }
+
+private:
+    Zelk::SmartPtr<Zelk::RecordingBatcher> m_batcher;
 };
 
 } // namespace UiTest
