@@ -9,12 +9,15 @@
 //   panel    a framed parchment panel
 //   logo     the title card; arguments: font file, title words
 //   part     a rounded body part with an outline (animation images)
+//   hud      a picture of the heads-up display or the pad; argument: its kind
+//            (tools/contentgen/HudArt.cpp)
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
 #include "AtlasPacker.h"
 #include "Canvas.h"
+#include "HudArt.h"
 #include "ContentBuilder.h"
 #include "ImageGen.h"
 #include "TextMask.h"
@@ -149,6 +152,11 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
             DrawPanel(canvas, colour, 0.0f, 0.0f);
         } else if (shape == "part") {
             DrawPart(canvas, colour);
+        } else if (shape == "hud") {
+            if (f.size() < 7 || !DrawHudPicture(canvas, colour, f[6])) {
+                error = where + "a hud picture needs a known kind";
+                return false;
+            }
         } else if (shape == "logo") {
             if (f.size() < 8) {
                 error = where + "a logo needs a font file and a title";
