@@ -285,6 +285,32 @@ TEST_F(VirtualPadTest, ModeChangesRebuildControlsAndForgetCapturedTouches)
     pad.SetObserver(1, nullptr, false);
 }
 
+TEST_F(VirtualPadTest, PlayScreenMovesTheKnobAndSwapsTheButtonImages)
+{
+    VirtualPad pad(VirtualPad::MODE_EASY, PlayArea(), false);
+    RecordingObserver stick;
+    pad.SetObserver(1, &stick, false);
+    const int restX = pad.GetKnobImage(1)->GetX();
+    pad.OnControlMoved(1, Vec2(0.5f, -1.0f));
+    EXPECT_EQ(restX + 11, pad.GetKnobImage(1)->GetX());
+    EXPECT_EQ(1, stick.moved[1]);
+    EXPECT_FLOAT_EQ(-1.0f, stick.vector[1].y);
+    EXPECT_FLOAT_EQ(-1.0f, pad.GetVector(1).y);
+    // Hidden, the knob moves but nobody hears of it.
+    pad.SetVisible(false);
+    pad.OnControlMoved(1, Vec2(0, 0));
+    EXPECT_EQ(1, stick.moved[1]);
+    EXPECT_EQ(restX, pad.GetKnobImage(1)->GetX());
+    pad.SetObserver(1, nullptr, false);
+
+    // The talk button replaces the attack button's pictures and gives them back.
+    Zelk::SmartPtr<Zelk::Surface> talk = UiTest::MakeSurface(64, 64);
+    Zelk::SmartPtr<Zelk::Surface> attack = pad.SetKnobImage(0, talk);
+    EXPECT_EQ(pad.GetKnobImage(0)->GetImage(), talk);
+    EXPECT_EQ(talk, pad.SetKnobImage(0, attack));
+    EXPECT_EQ(attack, pad.GetKnobImage(0)->GetImage());
+}
+
 TEST_F(VirtualPadTest, ZeroRadiusReportsNoMovement)
 {
     // Base as wide as the knob plus less than the margin: radius <= 0.
