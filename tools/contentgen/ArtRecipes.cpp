@@ -15,6 +15,8 @@
 //   drop     a falling raindrop's streak, strongest at its bottom
 //   splash   a raindrop's splash ring; argument: frame 1 to 3 (wider, fainter)
 //   and the level shapes of IsoArt.cpp (ground, water, pond, wall, house, tree)
+//   hud      a picture of the heads-up display or the pad; argument: its kind
+//            (tools/contentgen/HudArt.cpp)
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 
 #include "AtlasPacker.h"
 #include "Canvas.h"
+#include "HudArt.h"
 #include "ContentBuilder.h"
 #include "ImageGen.h"
 #include "TextMask.h"
@@ -230,6 +233,11 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
                 return false;
             }
             DrawSplash(canvas, colour, frame);
+        } else if (shape == "hud") {
+            if (f.size() < 7 || !DrawHudPicture(canvas, colour, f[6])) {
+                error = where + "a hud picture needs a known kind";
+                return false;
+            }
         } else if (shape == "logo") {
             if (f.size() < 8) {
                 error = where + "a logo needs a font file and a title";

@@ -25,6 +25,7 @@ public:
     void Render(Zelk::Surface* target) override;
 
     void SetColor(const Zelk::Color& color) { m_barColor = color; }
+    const Zelk::Color& GetColor() const { return m_barColor; }
     void SetBackgroundColor(const Zelk::Color& color) { m_backgroundColor = color; }
     void SetBackgroundVisible(bool visible) { m_backgroundVisible = visible ? 1 : 0; }
     // Stored as given; drawing covers at most the whole length and nothing

@@ -1,0 +1,110 @@
+#pragma once
+// A heads-up display's world for tests: a 1024 x 600 display, blank images
+// and digit fonts under the display's asset names, the game-event and touch
+// dispatchers with a recorder of the events sent, and the energy maximum in
+// the registry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameStorage.h"
+#include "UiTestSupport.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ProgressManager.h"
+#include "skirmer/ui/game/HudServices.h"
+#include "zelk/application/AbstractApp.h"
+#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
+#include "zelk/base/Registry.h"
+#include "zelk_ext/ui/UIComponent.h"
+
+namespace UiTest {
+
+class ScreenApp : public Zelk::AbstractApp {
+public:
+    ScreenApp(int width, int height) : AbstractApp(0)
+    {
+        Zelk::Display* display = new Zelk::Display();
+        display->m_surface = MakeSurface(width, height);
+        SetDisplay(display);
+    }
+};
+
+class EventLog : public Skirmer::Io::GameEventHandler {
+public:
+    EventLog() : GameEventHandler(true) {}
+    bool OnEvent(const Skirmer::Io::GameEvent& e) override
+    {
+        events.push_back(std::to_string(e.type) + ":" + std::to_string(static_cast<int>(e.value)));
+        return true;
+    }
+    std::vector<std::string> events;
+};
+
+class HudFixture : public ::testing::Test {
+protected:
+    HudFixture() : m_app(new ScreenApp(1024, 600))
+    {
+        const struct {
+            const char* name;
+            int w, h;
+        } images[] = {
+            { "ui/game/hud/frame_02.png@linear", 80, 80 },
+            { "ui/game/hud/frame_03.png@linear", 160, 40 },
+            { "ui/game/hud/fill_energy.png@linear", 8, 16 },
+            { "ui/game/hud/fill_energy_bg.png@linear", 8, 16 },
+            { "ui/game/hud/fill_exp.png@linear", 8, 8 },
+            { "ui/game/hud/fill_exp_bg.png@linear", 8, 8 },
+            { "ui/game/hud/level_up.png@linear", 32, 32 },
+            { "ui/game/hud/chest_time.png@linear", 48, 48 },
+            { "ui/game/menu/green_V.@linear", 16, 16 },
+            { "ui/game/hud/crystal_free.png@linear", 48, 48 },
+            { "ui/game/hud/village_button.png@linear", 48, 48 },
+            { "ui/game/hud/village_button_push.png@linear", 48, 48 },
+            { "ui/game/hud/anims/potion.xml@linear", 24, 24 },
+            { "ui/game/hud/frame_01_fill.png@linear", 120, 40 },
+            { "ui/game/hud/frame_01.png@linear", 120, 40 },
+            { "ui/game/hud/button_plus.png@linear", 32, 32 },
+            { "ui/game/hud/button_plus_push.png@linear", 32, 32 },
+            { "ui/game/hud/icon_flash.png@linear", 32, 32 },
+            { "ui/game/hud/icon_monet.png@linear", 32, 32 },
+            { "ui/game/hud/icon_cristal.png@linear", 32, 32 },
+            { "ui/game/hud/pause_button.png@linear", 56, 56 },
+            { "ui/game/hud/pause_button_push.png@linear", 56, 56 },
+            { "ui/game/hud/button_x.png@linear", 56, 56 },
+            { "ui/game/hud/button_x_push.png@linear", 56, 56 },
+            { "ui/game/hud/hits_couter.png@linear", 96, 48 },
+        };
+        for (const auto& i : images) m_assets.Image(i.name, i.w, i.h);
+        for (const char* font : { "fonts/font_normal.xml@linear", "fonts/rgba/victory_numbers_green.xml@linear",
+                                  "fonts/rgba/victory_numbers.xml@linear", "fonts/rgba/victory_numbers_red.xml@linear" })
+            m_assets.Font(font);
+        new Skirmer::Io::GameEventDispatcher();
+        new Skirmer::Io::TouchEventDispatcher();
+        new Skirmer::Io::ProgressManager();
+        Zelk::g_registry->SetFloat("/configuration/player-energy-max", 10.0f);
+        m_log = new EventLog();
+    }
+    ~HudFixture() override
+    {
+        delete m_log;
+        Skirmer::Io::ProgressManager::DeleteInstance();
+        Skirmer::Io::TouchEventDispatcher::DeleteInstance();
+        Skirmer::Io::GameEventDispatcher::DeleteInstance();
+        Skirmer::Ui::HudServices::Reset();
+    }
+
+    // A touch going down (and, with up, coming up) at the widget's centre.
+    static Skirmer::Io::TouchEvent At(int type, const ZelkExt::UIComponent* w)
+    {
+        ZelkExt::UIPoint o = w->GetScreenOrigin();
+        return Skirmer::Io::TouchEvent{ type, o.x + w->GetWidth() / 2, o.y + w->GetHeight() / 2, 0 };
+    }
+
+    SkirmerTest::GameStorage m_storage;
+    Zelk::SmartPtr<ScreenApp> m_app;
+    Assets m_assets;
+    EventLog* m_log;
+};
+
+} // namespace UiTest

@@ -1,0 +1,237 @@
+#include "HudArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace ContentGen {
+
+namespace {
+
+const Colour INK{28, 20, 14, 255};
+const Colour WHITE{255, 255, 255, 255};
+
+struct Frame {
+    float w, h;    // canvas size
+    float cx, cy;  // centre
+    float r;       // largest disc radius that fits
+};
+
+Frame Measure(const Canvas& c)
+{
+    Frame f;
+    f.w = static_cast<float>(c.Width());
+    f.h = static_cast<float>(c.Height());
+    f.cx = f.w / 2;
+    f.cy = f.h / 2;
+    f.r = std::min(f.w, f.h) / 2 - 1;
+    return f;
+}
+
+Colour Alpha(Colour c, uint8_t a)
+{
+    c.a = a;
+    return c;
+}
+
+// A raised round button: an ink rim, a face lit from the top and a shine;
+// pressed, the face is darker and lit from below.
+void RoundButton(Canvas& c, const Frame& f, Colour base, bool pushed)
+{
+    c.FillDisc(f.cx, f.cy, f.r, INK);
+    Colour light = Shade(base, pushed ? 0.75f : 1.3f), dark = Shade(base, pushed ? 0.55f : 0.8f);
+    float r = f.r - 2.5f;
+    c.FillRoundRect(f.cx - r, f.cy - r, f.cx + r, f.cy + r, r, pushed ? dark : light, pushed ? light : dark);
+    float s = r * 0.7f;
+    c.FillRoundRect(f.cx - s, f.cy - r + 2, f.cx + s, f.cy - r * 0.1f, s * 0.6f,
+                    Alpha(WHITE, pushed ? 25 : 80), Alpha(WHITE, 0));
+}
+
+// A polygon given in units of the radius around the centre.
+void Sign(Canvas& c, const Frame& f, const std::vector<float>& unit, Colour colour, float scale = 1.0f)
+{
+    std::vector<float> points;
+    for (size_t i = 0; i + 1 < unit.size(); i += 2) {
+        points.push_back(f.cx + unit[i] * f.r * scale);
+        points.push_back(f.cy + unit[i + 1] * f.r * scale);
+    }
+    c.FillPolygon(points, colour);
+}
+
+void Bar(Canvas& c, const Frame& f, float x0, float y0, float x1, float y1, Colour colour)
+{
+    Sign(c, f, { x0, y0, x1, y0, x1, y1, x0, y1 }, colour);
+}
+
+const std::vector<float> BOLT = { 0.15f, -0.8f, -0.45f, 0.1f, -0.05f, 0.1f, -0.2f, 0.8f, 0.45f, -0.15f, 0.05f, -0.15f };
+const std::vector<float> GEM = { -0.45f, -0.55f, 0.45f, -0.55f, 0.75f, -0.15f, 0.0f, 0.75f, -0.75f, -0.15f };
+const std::vector<float> HOUSE = { 0.0f, -0.6f, 0.6f, -0.05f, 0.42f, -0.05f, 0.42f, 0.55f, -0.42f, 0.55f, -0.42f, -0.05f,
+                                   -0.6f, -0.05f };
+const std::vector<float> SWORD = { -0.55f, 0.45f, 0.35f, -0.45f, 0.55f, -0.55f, 0.45f, -0.35f, -0.45f, 0.55f };
+const std::vector<float> CHECK = { -0.8f, 0.0f, -0.5f, -0.3f, -0.2f, 0.05f, 0.55f, -0.75f, 0.85f, -0.45f, -0.2f, 0.7f };
+const std::vector<float> ARROW = { -1.0f, -0.9f, 1.0f, 0.0f, -1.0f, 0.9f, -0.55f, 0.0f };
+
+std::vector<float> Star(int points, float inner)
+{
+    std::vector<float> star;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = -1.5707964f + 3.1415927f * static_cast<float>(i) / static_cast<float>(points);
+        float r = i % 2 ? inner : 0.95f;
+        star.push_back(r * std::cos(a));
+        star.push_back(r * std::sin(a));
+    }
+    return star;
+}
+
+void Chest(Canvas& c, const Frame& f, Colour wood)
+{
+    float x0 = 2, x1 = f.w - 2, y0 = f.h * 0.22f, y1 = f.h - 3, lid = f.h * 0.48f;
+    c.FillRoundRect(x0, y0, x1, y1, 6, INK, INK);
+    c.FillRoundRect(x0 + 2, y0 + 2, x1 - 2, lid, 5, Shade(wood, 1.25f), wood);
+    c.FillRoundRect(x0 + 2, lid + 2, x1 - 2, y1 - 2, 3, wood, Shade(wood, 0.7f));
+    c.FillRoundRect(f.cx - 4, lid - 4, f.cx + 4, lid + 6, 2, Colour{240, 200, 60, 255}, Colour{180, 130, 30, 255});
+}
+
+// Drawers by kind; each gets the canvas, its measure, the colour and
+// whether the pressed look is asked for.
+typedef void (*Drawer)(Canvas&, const Frame&, Colour, bool);
+
+const std::map<std::string, Drawer>& Drawers()
+{
+    static const std::map<std::string, Drawer> drawers = {
+        // The hero's portrait: a gold ring round a dark field with a helmet.
+        { "portrait", [](Canvas& c, const Frame& f, Colour gold, bool) {
+             c.FillDisc(f.cx, f.cy, f.r, INK);
+             c.FillDisc(f.cx, f.cy, f.r - 2, gold);
+             c.FillDisc(f.cx, f.cy, f.r - 7, Colour{40, 52, 80, 255});
+             c.FillDisc(f.cx, f.cy - f.r * 0.1f, f.r * 0.42f, Colour{190, 196, 210, 255});
+             Bar(c, f, -0.55f, 0.25f, 0.55f, 0.7f, Colour{150, 156, 172, 255});
+             Bar(c, f, -0.3f, -0.15f, 0.3f, -0.02f, INK);
+         } },
+        // The frame over the two bars: a rim with an open middle.
+        { "barframe", [](Canvas& c, const Frame& f, Colour gold, bool) {
+             c.StrokeRoundRect(0, 0, f.w, f.h, f.h * 0.3f, 4, INK);
+             c.StrokeRoundRect(1, 1, f.w - 1, f.h - 1, f.h * 0.3f, 2, gold);
+         } },
+        // Bar strips: a shine over the fill colour, and the dark track.
+        { "strip", [](Canvas& c, const Frame& f, Colour, bool) {
+             c.FillRoundRect(0, 0, f.w, f.h, 0, Alpha(WHITE, 120), Alpha(WHITE, 10));
+         } },
+        { "track", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             c.FillRoundRect(0, 0, f.w, f.h, 0, Shade(colour, 0.5f), colour);
+         } },
+        { "star", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             Sign(c, f, Star(5, 0.5f), INK);
+             Sign(c, f, Star(5, 0.5f), colour, 0.85f);
+         } },
+        { "chest", [](Canvas& c, const Frame& f, Colour wood, bool) { Chest(c, f, wood); } },
+        { "check", [](Canvas& c, const Frame& f, Colour green, bool) {
+             Sign(c, f, CHECK, INK);
+             Sign(c, f, CHECK, green, 0.8f);
+         } },
+        { "gem", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             Sign(c, f, GEM, INK);
+             Sign(c, f, GEM, colour, 0.82f);
+             Sign(c, f, { -0.3f, -0.4f, 0.1f, -0.4f, -0.15f, 0.1f }, Alpha(WHITE, 150), 0.82f);
+         } },
+        { "bolt", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             Sign(c, f, BOLT, INK, 1.1f);
+             Sign(c, f, BOLT, colour, 0.9f);
+         } },
+        { "coin", [](Canvas& c, const Frame& f, Colour gold, bool) {
+             c.FillDisc(f.cx, f.cy, f.r, INK);
+             c.FillDisc(f.cx, f.cy, f.r - 2, gold);
+             c.FillDisc(f.cx, f.cy, f.r * 0.6f, Shade(gold, 0.8f));
+             c.FillDisc(f.cx, f.cy, f.r * 0.45f, gold);
+         } },
+        // The counters: a framed box and the plain fill the game tints.
+        { "box", [](Canvas& c, const Frame& f, Colour gold, bool) {
+             c.StrokeRoundRect(0, 0, f.w, f.h, f.h * 0.4f, 3, INK);
+             c.StrokeRoundRect(1, 1, f.w - 1, f.h - 1, f.h * 0.4f, 1.5f, gold);
+         } },
+        { "boxfill", [](Canvas& c, const Frame& f, Colour, bool) {
+             c.FillRoundRect(2, 2, f.w - 2, f.h - 2, f.h * 0.4f - 2, WHITE, WHITE);
+         } },
+        { "plus", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Bar(c, f, -0.5f, -0.14f, 0.5f, 0.14f, WHITE);
+             Bar(c, f, -0.14f, -0.5f, 0.14f, 0.5f, WHITE);
+         } },
+        { "pause", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Bar(c, f, -0.35f, -0.45f, -0.1f, 0.45f, WHITE);
+             Bar(c, f, 0.1f, -0.45f, 0.35f, 0.45f, WHITE);
+         } },
+        { "close", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Sign(c, f, { -0.5f, -0.35f, -0.35f, -0.5f, 0.5f, 0.35f, 0.35f, 0.5f }, WHITE);
+             Sign(c, f, { 0.5f, -0.35f, 0.35f, -0.5f, -0.5f, 0.35f, -0.35f, 0.5f }, WHITE);
+         } },
+        { "village", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Sign(c, f, HOUSE, WHITE, 0.9f);
+             Bar(c, f, -0.12f, 0.15f, 0.12f, 0.5f, Shade(colour, 0.6f));
+         } },
+        { "banner", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             c.FillRoundRect(0, 0, f.w, f.h, f.h * 0.35f, INK, INK);
+             c.FillRoundRect(2, 2, f.w - 2, f.h - 2, f.h * 0.35f - 2, Shade(colour, 1.2f), Shade(colour, 0.6f));
+         } },
+        { "skull", [](Canvas& c, const Frame& f, Colour bone, bool) {
+             c.FillDisc(f.cx, f.cy - f.r * 0.15f, f.r * 0.8f, bone);
+             Bar(c, f, -0.45f, 0.3f, 0.45f, 0.85f, bone);
+             c.FillDisc(f.cx - f.r * 0.32f, f.cy - f.r * 0.1f, f.r * 0.22f, INK);
+             c.FillDisc(f.cx + f.r * 0.32f, f.cy - f.r * 0.1f, f.r * 0.22f, INK);
+             Bar(c, f, -0.06f, 0.45f, 0.06f, 0.85f, INK);
+         } },
+        { "arrow", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             Sign(c, f, ARROW, INK);
+             Sign(c, f, ARROW, colour, 0.75f);
+         } },
+        // The potion slot's flask; pressed, its liquid glows.
+        { "potion", [](Canvas& c, const Frame& f, Colour liquid, bool glow) {
+             c.FillDisc(f.cx, f.cy + f.r * 0.2f, f.r * 0.75f, INK);
+             Bar(c, f, -0.22f, -0.9f, 0.22f, -0.3f, INK);
+             c.FillDisc(f.cx, f.cy + f.r * 0.2f, f.r * 0.65f, Alpha(WHITE, 110));
+             c.FillDisc(f.cx, f.cy + f.r * 0.3f, f.r * 0.52f, glow ? Shade(liquid, 1.4f) : liquid);
+             Bar(c, f, -0.14f, -0.82f, 0.14f, -0.35f, Colour{160, 110, 60, 255});
+         } },
+        // The pad: the stick's ring and knob, and the round action buttons.
+        { "ring", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             c.FillDisc(f.cx, f.cy, f.r, Alpha(INK, 140));
+             c.FillDisc(f.cx, f.cy, f.r - 3, Alpha(colour, 90));
+             c.FillDisc(f.cx, f.cy, f.r * 0.55f, Alpha(INK, 60));
+         } },
+        { "knob", [](Canvas& c, const Frame& f, Colour colour, bool pushed) { RoundButton(c, f, colour, pushed); } },
+        { "attack", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Sign(c, f, SWORD, WHITE, 0.85f);
+             Bar(c, f, -0.5f, 0.2f, -0.2f, 0.5f, Shade(colour, 0.5f));
+         } },
+        { "speak", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             c.FillRoundRect(f.cx - f.r * 0.5f, f.cy - f.r * 0.4f, f.cx + f.r * 0.5f, f.cy + f.r * 0.2f, f.r * 0.2f, WHITE,
+                             WHITE);
+             Sign(c, f, { -0.25f, 0.15f, 0.05f, 0.15f, -0.3f, 0.45f }, WHITE);
+         } },
+        { "statue", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Sign(c, f, { 0.0f, -0.55f, 0.4f, 0.0f, 0.0f, 0.55f, -0.4f, 0.0f }, WHITE);
+         } },
+    };
+    return drawers;
+}
+
+} // namespace
+
+bool DrawHudPicture(Canvas& c, Colour colour, const std::string& kind)
+{
+    const std::string push = "-push";
+    bool pushed = kind.size() > push.size() && kind.compare(kind.size() - push.size(), push.size(), push) == 0;
+    std::map<std::string, Drawer>::const_iterator it = Drawers().find(pushed ? kind.substr(0, kind.size() - push.size()) : kind);
+    if (it == Drawers().end()) return false;
+    it->second(c, Measure(c), colour, pushed);
+    return true;
+}
+
+} // namespace ContentGen
