@@ -198,6 +198,17 @@ TEST_F(Humanoids, LayerBoundsAreMovedToThePosition)
     EXPECT_FALSE(h->GetLayerBounds("hit_area", box));
 }
 
+TEST_F(Humanoids, FreeDistanceStopsShortOfStaticShapes)
+{
+    Skirmer::Scene::CollisionObject wall(WorldTest::Box(600, 450, 700, 550));
+    World()->AddToCollision(&wall, false);
+    std::unique_ptr<Humanoid> h(Creature(Vec2(500, 500)));
+    // The wall counts as the circle around it: centre 150 away, radius 70.71.
+    EXPECT_NEAR(h->GetFreeDistance(Vec2(1, 0), 300, 5), 150 - 70.7107f - 10 - 5, 1e-3f);
+    EXPECT_FLOAT_EQ(h->GetFreeDistance(Vec2(-1, 0), 300, 5), 300);
+    EXPECT_FLOAT_EQ(h->GetFreeDistance(Vec2(1, 0), 20, 5), 20);
+}
+
 TEST_F(Humanoids, LuaViewKeepsIndicesInsideTheTables)
 {
     std::unique_ptr<Humanoid> h(new Skirmer::World::BoidsHumanoid(Vec2(500, 500), SAMPLE, SAMPLE_ATLAS, 2, 10,
