@@ -153,6 +153,10 @@ TEST_F(Humanoids, MarkerSitsOnTheHeadAndFollows)
     h->Update(0.1f);
     EXPECT_FLOAT_EQ(first->m_position.x, 490);
     EXPECT_FLOAT_EQ(first->GetHeight(), height);
+    // So does placing it.
+    h->SetPosition(Vec2(300, 400));
+    EXPECT_EQ(first->m_position, Vec2(280, 400));
+    EXPECT_FLOAT_EQ(first->GetHeight(), height);
 
     // A second marker ends the first; null detaches.
     Marker* second = new Skirmer::World::HumanoidMarker(h, new BoxVisual(20, 10));

@@ -153,7 +153,9 @@ void Humanoid::SetPosition(const Vec2& position)
 {
     m_position = position;
     FollowPosition();
-    if (m_marker) m_marker->SetPosition(position);
+    // Re-centred over the head at its height: placing it at the feet would
+    // drop a standing creature's life bar until it next moves.
+    if (m_marker) PlaceMarker(false);
 }
 
 void Humanoid::Update(float dt)
