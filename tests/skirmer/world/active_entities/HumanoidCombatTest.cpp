@@ -149,6 +149,26 @@ TEST_F(Combat, PoisonTicksAndIsNotRestarted)
     EXPECT_FALSE(t->IsPoisoned());
 }
 
+TEST_F(Combat, PoisonShowsAsAGreenFlashOnTheDrawnCreature)
+{
+    SceneTest::RecordedTarget target(1024, 1024);
+    Humanoid* h = Fighter(50);
+    h->Render(target.Surface());
+    std::vector<Zelk::Batcher::Vertex> plain = target.Drawn();
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.front().r, 255);
+
+    h->ApplyPoison(1, 1);
+    h->Update(0.15f); // half the flash: its full colour
+    h->Render(target.Surface());
+    std::vector<Zelk::Batcher::Vertex> tinted = target.Drawn();
+    ASSERT_EQ(tinted.size(), plain.size());
+    for (const Zelk::Batcher::Vertex& v : tinted) {
+        EXPECT_LT(v.r, 10);
+        EXPECT_GT(v.g, 245);
+    }
+}
+
 TEST_F(Combat, MedicRegeneratesAndHealRounds)
 {
     Humanoid* h = Fighter(50);
