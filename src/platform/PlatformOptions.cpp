@@ -63,6 +63,7 @@ const char* Usage()
            "  --fail LIST         make platform calls fail (navigator,context,window,group,invoke,gl)\n"
            "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
            "  --store sandbox     approve every purchase, like a store's test mode\n"
+           "  --seed N            lay generated levels out the same way on every load\n"
            "  --resources DIR     the application files (res.pak); default: app/native beside the program\n"
            "  --save-dir DIR      the save files; default: $XDG_DATA_HOME/tarnwick or ~/.local/share/tarnwick\n"
            "  --help              this list\n";
@@ -97,6 +98,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         } else if (!std::strcmp(arg, "--movie-ms")) {
             if (!ParseCount(value, options.movieMs)) {
                 error = std::string("--movie-ms needs a count, not ") + value;
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--seed")) {
+            if (!ParseCount(value, options.levelSeed)) {
+                error = std::string("--seed needs a count, not ") + value;
                 return false;
             }
         } else if (!std::strcmp(arg, "--script")) {

@@ -37,6 +37,7 @@ struct Options {
     int frameLimit = -1;     // post a navigator exit after this many presented frames; 0 none, -1 not given
     int headlessFrameLimit = 0; // the limit of a headless run when frameLimit is not given; 0 none
     int movieMs = 5000;      // how long the movie renderer "plays" a file
+    int levelSeed = -1;      // generated levels are laid out from this seed; -1: a fresh one per load
     unsigned failures = 0;   // Failure bits
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
     StoreChoice store = STORE_UNAVAILABLE;

@@ -1,6 +1,7 @@
 #include "skirmer/SkirmerApplication.h"
 
 #include "platform/Platform.h"
+#include "skirmer/world/WorldFactory.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/app_states/AppStateGame.h"
@@ -175,6 +176,8 @@ void SkirmerApplication::OnStartup()
         display->SetOrientation(LANDSCAPE);
     StartupContent::MountResources();
     ApplicationSettings::SetGameScale(1.0f);
+    if (Platform::GetOptions().levelSeed >= 0)
+        World::WorldFactory::SetSeed(static_cast<unsigned>(Platform::GetOptions().levelSeed));
     StartupContent::MountSaves();
     StartupContent::LoadLocale();
     FacebookProvider::Init();

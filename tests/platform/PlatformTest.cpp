@@ -204,6 +204,20 @@ TEST(PlatformOptions, ParsesOptionsAndRefusesUnknownOnes)
     }
 }
 
+TEST(PlatformOptions, LevelSeedIsACount)
+{
+    Options options;
+    std::string error;
+    EXPECT_EQ(options.levelSeed, -1);
+    const char* good[] = {"tarnwick", "--seed", "42"};
+    ASSERT_TRUE(ParseOptions(3, good, options, error)) << error;
+    EXPECT_EQ(options.levelSeed, 42);
+    for (const char* bad : {"-1", "x", ""}) {
+        const char* argv[] = {"tarnwick", "--seed", bad};
+        EXPECT_FALSE(ParseOptions(3, argv, options, error)) << bad;
+    }
+}
+
 TEST(PlatformEvents, DeliversOnlyRequestedDomains)
 {
     StartPlatform();

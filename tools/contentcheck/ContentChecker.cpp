@@ -53,7 +53,7 @@ public:
             static const std::map<std::string, size_t> ARITY = {
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
-                {"marker", 3},
+                {"marker", 3}, {"data", 2},     {"item", 3},    {"level", 2},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -68,6 +68,7 @@ public:
         for (const Line& l : byKind["text"])
             if (!Zelk::g_textDict->Has(l.fields[1].c_str())) Problem("text id " + l.fields[1] + " is missing");
         for (const Line& l : byKind["image"]) CheckImage(l.fields[1]);
+        for (const Line& l : byKind["level"]) CheckLevel(l.fields[1]);
         for (const Line& l : byKind["font"]) CheckFont(l.fields[1]);
         for (const Line& l : byKind["glyph"]) CheckGlyph(l.fields[1], l.fields[2]);
         std::set<std::string> groups;
@@ -79,6 +80,8 @@ public:
         for (const std::string& group : groups) CheckGroupFiles(group);
         for (const Line& l : byKind["registry"]) CheckRegistry(l.fields[1], l.fields[2], l.fields[3]);
         for (const Line& l : byKind["marker"]) CheckMarker(l.fields[1], l.fields[2]);
+        for (const Line& l : byKind["data"]) CheckData(l.fields[1]);
+        for (const Line& l : byKind["item"]) CheckItem(l.fields[1], l.fields[2]);
         for (const Line& l : byKind["script"]) RunScript(l.fields[1]);
         for (const Line& l : byKind["function"])
             if (!m_lua || !m_lua->IsFunction(l.fields[1].c_str()))
@@ -138,6 +141,100 @@ private:
         }
         const std::pair<uint32_t, uint32_t> range = anm->FindMarker(AnimeStudio::NameHash(marker));
         if (range.first == 0 && range.second == 0) Problem("animation " + path + " has no marker " + marker);
+    }
+
+    // Walks every element of a game-data file for the ids it names.
+    void CheckData(const std::string& path)
+    {
+        SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(path.c_str()));
+        if (!xml) {
+            Problem("data file " + path + " does not load");
+            return;
+        }
+        static const std::set<std::string> TEXTS = {"name", "description"};
+        static const std::set<std::string> IMAGES = {"storeIconPath", "icon", "iconGray", "iconDisabled"};
+        std::vector<pugi::xml_node> pending = {xml->GetDocument()->document_element()};
+        while (!pending.empty()) {
+            pugi::xml_node node = pending.back();
+            pending.pop_back();
+            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+                if (child.type() == pugi::node_element) pending.push_back(child);
+            pugi::xml_attribute id = node.attribute("id");
+            std::string value = id.value();
+            if (id && (value.empty() || value.find('/') != std::string::npos || value.find("..") != std::string::npos))
+                Problem("data file " + path + ": id \"" + value + "\" cannot name a saved item");
+            std::string text = node.child_value();
+            if (text.empty()) continue;
+            if (TEXTS.count(node.name()) && !Zelk::g_textDict->Has(text.c_str()))
+                Problem("data file " + path + ": text id " + text + " is missing");
+            if (IMAGES.count(node.name())) {
+                SmartPtr<Zelk::Surface> surface = Zelk::AssetDict::Get<Zelk::Surface>(text.c_str());
+                if (!surface || !surface->GetPixelData()) Problem("data file " + path + ": image " + text + " does not load");
+            }
+        }
+    }
+
+    void CheckItem(const std::string& path, const std::string& id)
+    {
+        SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(path.c_str()));
+        if (!xml || !xml->GetDocument()->find_node([&id](pugi::xml_node n) { return id == n.attribute("id").value(); }))
+            Problem("data file " + path + " holds no item " + id);
+    }
+
+    // A level's map file names sectors with sizes; every sector file parses,
+    // the pictures of its objects resolve (through the isometric set for
+    // tile sets), and the level has a player spawner and border obstacles.
+    void CheckLevel(const std::string& path)
+    {
+        SmartPtr<Zelk::Xml> map(Zelk::Xml::LoadFile(path.c_str()));
+        if (!map) {
+            Problem("level " + path + " does not parse");
+            return;
+        }
+        std::map<std::string, int> entities;
+        std::set<std::string> pictures; // each checked once
+        int sectors = 0;
+        for (Zelk::XmlIterator it(Zelk::XmlIterator(map->GetDocument()->document_element()), "MapSector");
+             it.IsValid(); it.Next(), ++sectors) {
+            const char* file = it.GetAttribute("path");
+            int width = 0, height = 0;
+            it.ReadIntAttribute("width", width);
+            it.ReadIntAttribute("height", height);
+            if (!file || width <= 0 || height <= 0) Problem("level " + path + ": a sector lacks its path or size");
+            SmartPtr<Zelk::Xml> sector(file ? Zelk::Xml::LoadFile(file) : nullptr);
+            if (!sector) {
+                Problem("level " + path + ": sector " + (file ? file : "") + " does not parse");
+                continue;
+            }
+            Zelk::XmlIterator root(sector->GetDocument()->document_element());
+            for (Zelk::XmlIterator layer(root, "layer"); layer.IsValid(); layer.Next()) {
+                Zelk::XmlIterator children = layer.Child("children");
+                for (Zelk::XmlIterator e(children, "entity"); e.IsValid(); e.Next())
+                    ++entities[e.GetAttribute("type") ? e.GetAttribute("type") : ""];
+                for (Zelk::XmlIterator o(children, "object"); o.IsValid(); o.Next()) {
+                    const char* type = o.GetAttribute("type");
+                    const char* picture = o.Child("gfx").Child("path").GetText();
+                    if (!type || !picture || !*picture || !pictures.insert(std::string(type) + picture).second) continue;
+                    if (std::string(type) == "IsoObject") CheckIsoSet(path, picture);
+                    else if (std::string(type) == "Sprite") CheckImage(std::string(picture) + "@linear");
+                }
+            }
+        }
+        if (sectors == 0) Problem("level " + path + " names no sectors");
+        if (!entities["PlayerSpawner"]) Problem("level " + path + " has no player spawner");
+        if (!entities["Obstacle"]) Problem("level " + path + " has no obstacles");
+    }
+
+    void CheckIsoSet(const std::string& level, const std::string& picture)
+    {
+        std::string set = picture.substr(0, picture.rfind('.') + 1) + "isoset";
+        SmartPtr<Zelk::File> file(Zelk::Vfs::Open(set.c_str()));
+        Zelk::NarrowString tiles;
+        if (!file || !file->ReadLine(tiles) || tiles.empty()) {
+            Problem("level " + level + ": " + set + " is missing or names no picture");
+            return;
+        }
+        CheckImage(picture.substr(0, picture.rfind('/') + 1) + tiles + "@linear");
     }
 
     void CheckImage(const std::string& name)

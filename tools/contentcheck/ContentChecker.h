@@ -18,6 +18,16 @@
 //                            int, float or string)
 //   script   PATH            a script to run
 //   function NAME            a function the script must define
+//   data     PATH            a game-data file: every item id in it must be
+//                            fit for a saved name (not empty, no "/" or
+//                            ".."), every text id it names ("name",
+//                            "description") must be in the locale and every
+//                            image it names ("storeIconPath", "icon",
+//                            "iconGray", "iconDisabled") must resolve
+//   item     PATH ID         an item id the game asks a data file for
+//   level    PATH            a level map file: its sectors parse, their
+//                            pictures and tile sets resolve, and it has a
+//                            player spawner and obstacles
 //
 // Whatever the manifest says, every XML file of the archive must parse with
 // the engine's reader, every sound of the library's listed groups must

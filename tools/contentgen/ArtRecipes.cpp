@@ -9,7 +9,14 @@
 //   panel    a framed parchment panel
 //   logo     the title card; arguments: font file, title words
 //   part     a rounded body part with an outline (animation images)
+//   spot     the top-left quarter of a lit spot in a veil: clear towards the
+//            bottom-right corner, the colour (with its alpha) at the far edges
+//   puff     a soft cloud of overlapping blobs (fog clouds)
+//   drop     a falling raindrop's streak, strongest at its bottom
+//   splash   a raindrop's splash ring; argument: frame 1 to 3 (wider, fainter)
+//   and the level shapes of IsoArt.cpp (ground, water, pond, wall, house, tree)
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -62,6 +69,67 @@ void DrawPart(Canvas& c, Colour fill)
     float r = std::min(w, h) / 3.0f;
     c.FillRoundRect(0, 0, w, h, r, Shade(fill, 1.15f), Shade(fill, 0.8f));
     c.StrokeRoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, r, 1.5f, INK);
+}
+
+float SmoothStep(float lo, float hi, float v)
+{
+    const float t = std::min(1.0f, std::max(0.0f, (v - lo) / (hi - lo)));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Distance from the bottom-right corner, 1 at the far edges: the veil's
+// colour there meets the filled rectangles without a seam.
+void DrawSpot(Canvas& c, Colour colour)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            const float dx = (w - 0.5f - x) / w, dy = (h - 0.5f - y) / h;
+            c.Blend(x, y, colour, SmoothStep(0.4f, 0.95f, std::sqrt(dx * dx + dy * dy)));
+        }
+    }
+}
+
+void DrawPuff(Canvas& c, Colour colour)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    // Blob centres and radii as shares of the size.
+    const float blobs[4][3] = {{0.3f, 0.58f, 0.26f}, {0.52f, 0.42f, 0.3f}, {0.72f, 0.6f, 0.24f}, {0.5f, 0.66f, 0.3f}};
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            float cover = 0.0f;
+            for (const auto& b : blobs) {
+                const float dx = (x + 0.5f - b[0] * w) / (b[2] * w), dy = (y + 0.5f - b[1] * h) / (b[2] * h * 1.6f);
+                cover = std::max(cover, 1.0f - SmoothStep(0.2f, 1.0f, std::sqrt(dx * dx + dy * dy)));
+            }
+            c.Blend(x, y, colour, cover);
+        }
+    }
+}
+
+void DrawDrop(Canvas& c, Colour colour)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            const float across = 1.0f - std::fabs((x + 0.5f) / w * 2.0f - 1.0f);
+            c.Blend(x, y, colour, across * (0.25f + 0.75f * (y + 1.0f) / h));
+        }
+    }
+}
+
+// An ellipse ring (the ground seen at a slant) growing and fading by frame.
+void DrawSplash(Canvas& c, Colour colour, int frame)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float size = 0.45f + 0.18f * frame, fade = 1.0f - 0.25f * (frame - 1);
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            const float dx = (x + 0.5f - w / 2) / (w / 2 * size), dy = (y + 0.5f - h / 2) / (h / 2 * size);
+            const float ring = 1.0f - std::min(1.0f, std::fabs(std::sqrt(dx * dx + dy * dy) - 0.8f) * 4.0f);
+            c.Blend(x, y, colour, ring * fade);
+        }
+    }
 }
 
 bool DrawLogo(Canvas& c, Colour gold, const Settings& settings, const RecipeLine& line, std::string& error)
@@ -149,6 +217,19 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
             DrawPanel(canvas, colour, 0.0f, 0.0f);
         } else if (shape == "part") {
             DrawPart(canvas, colour);
+        } else if (shape == "spot") {
+            DrawSpot(canvas, colour);
+        } else if (shape == "puff") {
+            DrawPuff(canvas, colour);
+        } else if (shape == "drop") {
+            DrawDrop(canvas, colour);
+        } else if (shape == "splash") {
+            const int frame = f.size() > 6 ? std::atoi(f[6].c_str()) : 0;
+            if (frame < 1 || frame > 3) {
+                error = where + "a splash needs its frame, 1 to 3";
+                return false;
+            }
+            DrawSplash(canvas, colour, frame);
         } else if (shape == "logo") {
             if (f.size() < 8) {
                 error = where + "a logo needs a font file and a title";
@@ -158,7 +239,7 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
                 error = where + error;
                 return false;
             }
-        } else {
+        } else if (!DrawIsoArt(canvas, shape, colour)) {
             error = where + "unknown shape " + shape;
             return false;
         }

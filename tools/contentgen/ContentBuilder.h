@@ -30,6 +30,10 @@ bool ReadRecipe(const std::string& path, std::vector<RecipeLine>& lines);
 
 // Each returns false with a message naming the recipe file and line.
 bool BuildArt(const Settings& settings, Files& files, std::string& error);
+class Canvas;
+struct Colour;
+// Draws one of the level shapes; false for a shape it does not know.
+bool DrawIsoArt(Canvas& canvas, const std::string& shape, Colour colour);
 bool BuildFonts(const Settings& settings, Files& files, std::string& error);
 bool BuildSounds(const Settings& settings, Files& files, std::string& error);
 

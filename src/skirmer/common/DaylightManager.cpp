@@ -1,14 +1,81 @@
 #include "skirmer/common/DaylightManager.h"
 
+#include <ctime>
+#include <string>
+
+#include "skirmer/common/EffectsConstants.h"
+#include "skirmer/common/RegistryConstants.h"
+#include "skirmer/common/RegistryPath.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/scene/LightObject.h"
+#include "zelk/base/Registry.h"
+
 namespace Skirmer {
 
-DaylightManager::DaylightManager() { s_pInstance = this; }
+namespace {
+
+const std::string& ModeKey()
+{
+    static const std::string key =
+        RegistryPath::Join(RegistryConstants::BRANCH_SETTINGS, RegistryConstants::KEY_DAYLIGHT_MODE);
+    return key;
+}
+
+int LocalHour()
+{
+    const time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local)) return 12;
+    return local.tm_hour;
+}
+
+} // namespace
+
+DaylightManager::DaylightManager() : m_hour(&LocalHour) { s_pInstance = this; }
 DaylightManager::~DaylightManager() {}
+
+int DaylightManager::GetMode()
+{
+    if (!Zelk::g_registry) return m_mode;
+    int32_t mode = 0;
+    if (!Zelk::g_registry->GetInt(ModeKey().c_str(), &mode)) {
+        mode = MODE_CLOCK;
+        Zelk::g_registry->SetInt(ModeKey().c_str(), mode);
+    }
+    return mode;
+}
 
 void DaylightManager::SetMode(int mode, bool apply)
 {
-    (void)apply;
     m_mode = mode;
+    if (Zelk::g_registry) {
+        Zelk::g_registry->SetInt(ModeKey().c_str(), mode);
+        if (Io::SaveManager* save = Io::SaveManager::Instance()) save->SaveSettings();
+    }
+    if (apply) Apply();
+}
+
+bool DaylightManager::IsNight(int mode, int hour)
+{
+    return mode == MODE_NIGHT || (mode == MODE_CLOCK && (hour < 8 || hour > 20));
+}
+
+void DaylightManager::Apply()
+{
+    const int mode = GetMode();
+    const bool night = IsNight(mode, mode == MODE_CLOCK ? m_hour() : 12);
+    if (Scene::Director* director = Scene::Director::Instance()) {
+        if (night) {
+            director->StartEffect(EffectsConstants::GAME_EFFECT_NIGHT);
+            director->StopEffect(EffectsConstants::GAME_EFFECT_BIRDS);
+        } else {
+            director->StopEffect(EffectsConstants::GAME_EFFECT_NIGHT);
+            director->StartEffect(EffectsConstants::GAME_EFFECT_BIRDS);
+        }
+    }
+    Scene::LightObject::SetLightsEnabled(night);
+    if (m_torch) m_torch(night);
 }
 
 } // namespace Skirmer

@@ -1,20 +1,44 @@
 #pragma once
-// Chooses the daylight mode of the scene. Created at start-up.
+// Chooses day or night from the daylight mode of the settings (0 the local
+// clock: day from 08:00 to 20:59; 2 always night; anything else always
+// day). Night starts the night veil, lights the lamps and the player's
+// torch and sends the birds away; day does the opposite. The hour is read
+// only when applying. Created at start-up.
+#include <functional>
+
 #include "pellux/patterns/Singleton.h"
 
 namespace Skirmer {
 
 class DaylightManager : public Pellux::Patterns::Singleton<DaylightManager> {
 public:
+    enum Mode { MODE_CLOCK = 0, MODE_DAY = 1, MODE_NIGHT = 2 };
+
+    // The local hour, 0 to 23 (the system's local time by default); tests
+    // set it.
+    typedef std::function<int()> HourSource;
+    // Shows or hides the player's torch; nothing until the player has one.
+    typedef std::function<void(bool)> TorchSwitch;
+
     DaylightManager();
     ~DaylightManager() override;
 
-    // mode: 0 by the clock, 1 forced day; apply starts the mode's effects now.
+    // The stored mode; a missing key is created as 0.
+    int GetMode();
+    // Stores the mode (and saves the settings); applies it when apply is set.
     void SetMode(int mode, bool apply);
-    int GetMode() const { return m_mode; }
+    // Day or night from the current mode and hour.
+    void Apply();
+    // Night for that mode at that hour.
+    static bool IsNight(int mode, int hour);
+
+    void SetHourSource(const HourSource& source) { m_hour = source; }
+    void SetTorchSwitch(const TorchSwitch& torch) { m_torch = torch; }
 
 private:
-    int m_mode = 0;
+    int m_mode = MODE_CLOCK; // kept when there is no registry
+    HourSource m_hour;
+    TorchSwitch m_torch;
 };
 
 } // namespace Skirmer

@@ -1,16 +1,99 @@
 #include "skirmer/common/EventNotifier.h"
 
+#include "zelk/application/AbstractApp.h"
+#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
+#include "zelk/graphics/surface/Surface.h"
+#include "zelk_ext/ui/UIPanel.h"
+
 namespace Skirmer {
 
-EventNotifier::EventNotifier() { s_pInstance = this; }
-EventNotifier::~EventNotifier() {}
+const char* const EventNotifier::ACHIEVEMENT_ICON = "ui/game/hud/achievement.png@linear";
+EventNotifier::MissionLookup EventNotifier::s_missionLookup = nullptr;
 
-void EventNotifier::Update(float seconds) { (void)seconds; }
-void EventNotifier::Render(Zelk::Surface& target) { (void)target; }
+namespace {
+
+// Alignment values of the widget kit.
+const int ALIGN_CENTRE = 2;
+const int ALIGN_END = 3;
+
+// The application's display size; 0 x 0 without a display.
+ZelkExt::UISize DisplaySize()
+{
+    Zelk::AbstractApp* app = Zelk::AbstractApp::s_application;
+    Zelk::Display* display = app ? app->GetDisplay() : nullptr;
+    Zelk::Surface* surface = display ? display->m_surface.Get() : nullptr;
+    if (!surface) return ZelkExt::UISize(0, 0);
+    return ZelkExt::UISize(surface->GetWidth(), surface->GetHeight());
+}
+
+} // namespace
+
+// Joins the game-event handlers once whole and leaves before it comes
+// apart, since the level loader's thread may be sending meanwhile.
+EventNotifier::EventNotifier() : Io::GameEventHandler(false), m_root(nullptr), m_banner(nullptr)
+{
+    s_pInstance = this;
+    RegisterGame();
+}
+
+EventNotifier::~EventNotifier()
+{
+    UnregisterGame();
+    // The panel owns the banner and with it the queued notices.
+    delete m_root;
+    m_root = nullptr;
+    m_banner = nullptr;
+}
+
+bool EventNotifier::OnEvent(const Io::GameEvent& event)
+{
+    if (event.type == Io::GameEvent::MISSION_COMPLETED) {
+        MissionNotice notice;
+        if (s_missionLookup && s_missionLookup(event.text, &notice) && notice.missionType >= 1 &&
+            notice.missionType <= 3)
+            Notify(Zelk::SmartPtr<NotificationData>(
+                new Ui::Notification::QuestNotificationData(notice.icon, notice.text, notice.missionType)));
+        return true;
+    }
+    if (event.type == Io::GameEvent::ACHIEVEMENT_UNLOCKED)
+        Notify(Zelk::SmartPtr<NotificationData>(
+            new Ui::Notification::AchievementNotificationData(ACHIEVEMENT_ICON, event.text)));
+    return false;
+}
+
+void EventNotifier::Notify(const Zelk::SmartPtr<NotificationData>& data)
+{
+    if (!data) return;
+    if (!m_banner) CreateBanner();
+    m_banner->Push(data);
+}
+
+void EventNotifier::CreateBanner()
+{
+    m_root = new ZelkExt::UIPanel(ZelkExt::UIPoint(0, 0));
+    m_root->SetSize(DisplaySize());
+    m_banner = new Ui::Notification(m_root);
+    m_banner->SetVerticalAlignment(ALIGN_END, false);
+    m_banner->SetHorizontalAlignment(ALIGN_CENTRE, false);
+    m_root->AddChild(m_banner);
+}
+
+void EventNotifier::Update(float seconds)
+{
+    if (m_root) m_root->Update(seconds);
+}
+
+void EventNotifier::Render(Zelk::Surface& target)
+{
+    if (m_root) m_root->Render(&target);
+}
+
 void EventNotifier::Resize(int width, int height)
 {
-    (void)width;
-    (void)height;
+    if (!m_root) return;
+    m_root->SetSize(ZelkExt::UISize(width, height));
+    m_root->ApplyRelativeLayout(nullptr);
+    m_root->Layout();
 }
 
 } // namespace Skirmer

@@ -57,6 +57,20 @@ void ScriptSandbox::Restrict(Zelk::Lua& lua)
     lua_setfield(L, LUA_REGISTRYINDEX, "_LOADED");
 }
 
+const char* ScriptSandbox::Call(Zelk::Lua& lua, const char* name, int argCount, int resultCount,
+                                uint32_t instructionLimit)
+{
+    lua_State* L = lua.GetState();
+    if (!L) return "no script state";
+    lua_pushlightuserdata(L, &s_budgetKey);
+    lua_pushinteger(L, static_cast<lua_Integer>(instructionLimit));
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, HOOK_STEP);
+    const char* error = lua.Call(name, argCount, resultCount);
+    lua_sethook(L, nullptr, 0, 0);
+    return error;
+}
+
 bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, const char* chunkName,
                             uint32_t instructionLimit)
 {

@@ -29,6 +29,11 @@ public:
     // The same for a text in memory.
     static bool RunText(Zelk::Lua& lua, const char* text, uint32_t size, const char* chunkName,
                         uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT);
+    // Calls the global function name as Zelk::Lua::Call does (the error text
+    // stays on the stack), stopping it with an error once it has used up its
+    // instructions: functions of a synchronised script are outside data too.
+    static const char* Call(Zelk::Lua& lua, const char* name, int argCount, int resultCount,
+                            uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT);
     // Runs the copy of a synchronised task (for example the creature script)
     // read through the data synchronisation.
     static bool RunSynchronised(Zelk::Lua& lua, const char* taskName,

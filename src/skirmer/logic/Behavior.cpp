@@ -5,59 +5,74 @@
 namespace Skirmer {
 namespace Logic {
 
-void Behavior::Add(LogicFunctor* functor, const std::string& name)
+Behavior::~Behavior()
 {
-    if (functor) m_functors.insert(std::make_pair(name, functor));
+    Clear();
+}
+
+bool Behavior::Add(LogicFunctor* functor, const std::string& name)
+{
+    if (!functor) return false;
+    return m_functors.emplace(name, functor).second;
 }
 
 void Behavior::Remove(const std::string& name, bool destroy)
 {
-    std::map<std::string, LogicFunctor*>::iterator it = m_functors.find(name);
-    if (it == m_functors.end()) return;
-    if (destroy) delete it->second;
-    m_functors.erase(it);
+    auto found = m_functors.find(name);
+    if (found == m_functors.end()) return;
+    LogicFunctor* functor = found->second;
+    m_functors.erase(found);
+    if (destroy) delete functor;
 }
 
 bool Behavior::AddWeighted(WeightedFunctor* functor, const std::string& name, float weight)
 {
-    return m_weighted.insert(std::make_pair(name, Weighted{functor, weight})).second;
+    if (!functor) return false;
+    return m_weighted.emplace(name, Weighted{functor, weight}).second;
 }
 
 bool Behavior::RemoveWeighted(const std::string& name, bool destroy)
 {
-    std::map<std::string, Weighted>::iterator it = m_weighted.find(name);
-    if (it == m_weighted.end()) return false;
-    if (destroy) delete it->second.functor;
-    m_weighted.erase(it);
+    auto found = m_weighted.find(name);
+    if (found == m_weighted.end()) return false;
+    WeightedFunctor* functor = found->second.functor;
+    m_weighted.erase(found);
+    if (destroy) delete functor;
     return true;
+}
+
+void Behavior::Clear()
+{
+    // Emptied before deleting, so a functor's destructor sees a consistent set.
+    std::map<std::string, LogicFunctor*> functors;
+    std::map<std::string, Weighted> weighted;
+    functors.swap(m_functors);
+    weighted.swap(m_weighted);
+    for (auto& entry : functors) delete entry.second;
+    for (auto& entry : weighted) delete entry.second.functor;
 }
 
 void Behavior::Update(World::ActiveEntity* owner, float dt)
 {
     if (!m_weighted.empty()) {
-        Vec2 sum(0, 0);
-        for (const auto& entry : m_weighted) {
-            Vec2 v = entry.second.functor->Evaluate(owner, dt);
-            sum.x += entry.second.weight * v.x;
-            sum.y += entry.second.weight * v.y;
+        std::vector<std::string> names;
+        for (const auto& entry : m_weighted) names.push_back(entry.first);
+        Vec2 sum(0.0f, 0.0f);
+        for (const std::string& name : names) {
+            auto found = m_weighted.find(name);
+            if (found == m_weighted.end()) continue;
+            Vec2 v = found->second.functor->Evaluate(owner, dt);
+            sum.x += found->second.weight * v.x;
+            sum.y += found->second.weight * v.y;
         }
         ApplyWeightedSum(owner, dt, sum);
     }
-    // A snapshot, so a functor may add or remove entries (its own included)
-    // while the set runs; a removed functor is not called.
-    std::vector<std::pair<std::string, LogicFunctor*>> run(m_functors.begin(), m_functors.end());
-    for (const auto& entry : run) {
-        std::map<std::string, LogicFunctor*>::iterator it = m_functors.find(entry.first);
-        if (it != m_functors.end() && it->second == entry.second) (*entry.second)(owner, dt);
+    std::vector<std::string> names;
+    for (const auto& entry : m_functors) names.push_back(entry.first);
+    for (const std::string& name : names) {
+        auto found = m_functors.find(name);
+        if (found != m_functors.end()) (*found->second)(owner, dt);
     }
-}
-
-void Behavior::Clear()
-{
-    for (auto& entry : m_functors) delete entry.second;
-    for (auto& entry : m_weighted) delete entry.second.functor;
-    m_functors.clear();
-    m_weighted.clear();
 }
 
 void Behavior::ApplyWeightedSum(World::ActiveEntity*, float, const Vec2&) {}

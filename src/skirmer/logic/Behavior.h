@@ -1,7 +1,9 @@
 #pragma once
-// A named set of small per-frame behaviours an entity runs on itself: logic
-// functors that act on the owner, and weighted functors whose weighted sum
-// goes to ApplyWeightedSum. Entries run in the byte order of their names.
+// A named set of small per-frame behaviours an entity runs on itself. Logic
+// functors act on the owner directly; weighted functors each give a vector,
+// and their weighted sum goes to ApplyWeightedSum (an active entity sets
+// its velocity to it). Code anywhere can attach or detach a behaviour by
+// name without knowing the entity's kind.
 #include <map>
 #include <string>
 
@@ -11,6 +13,7 @@ namespace Skirmer {
 namespace World {
 class ActiveEntity;
 }
+
 namespace Logic {
 
 class Behavior {
@@ -30,30 +33,38 @@ public:
     };
 
     Behavior() {}
-    virtual ~Behavior() { Clear(); }
     Behavior(const Behavior&) = delete;
     Behavior& operator=(const Behavior&) = delete;
+    // Deletes the functors still attached.
+    virtual ~Behavior();
 
-    // Takes ownership; a name already used keeps its functor and the caller
-    // keeps this one.
-    void Add(LogicFunctor* functor, const std::string& name);
-    // destroy false hands the functor back to the caller.
+    // Takes ownership and returns true; false when the name is used, and
+    // the caller keeps the functor.
+    bool Add(LogicFunctor* functor, const std::string& name);
+    // Detaches the functor; deletes it when destroy is set, otherwise the
+    // caller takes it back. An absent name does nothing.
     void Remove(const std::string& name, bool destroy);
     bool AddWeighted(WeightedFunctor* functor, const std::string& name, float weight);
     bool RemoveWeighted(const std::string& name, bool destroy);
-
-    // The weighted sum (handed on only when there is a weighted entry), then
-    // every logic functor.
-    void Update(World::ActiveEntity* owner, float dt);
     void Clear();
 
+    // The weighted sum first (handed on only when there are weighted
+    // functors), then every logic functor; both in name order. Functors
+    // may attach or detach others while this runs: each is looked up by
+    // name just before it is called.
+    void Update(World::ActiveEntity* owner, float dt);
+
     virtual void ApplyWeightedSum(World::ActiveEntity* owner, float dt, const Vec2& sum);
+
+    bool Has(const std::string& name) const { return m_functors.count(name) != 0; }
+    bool HasWeighted(const std::string& name) const { return m_weighted.count(name) != 0; }
 
 private:
     struct Weighted {
         WeightedFunctor* functor;
         float weight;
     };
+
     std::map<std::string, LogicFunctor*> m_functors;
     std::map<std::string, Weighted> m_weighted;
 };

@@ -7,6 +7,7 @@
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
@@ -109,6 +110,16 @@ const char* WorldMap::PickCommonMonster()
     std::set<const char*>::const_iterator it = m_monsterKinds.begin();
     std::advance(it, static_cast<long>(Pick(m_monsterKinds.size())));
     return *it;
+}
+
+void WorldMap::Load(const char* path)
+{
+    Reset();
+    if (!WorldFactory::Instance()) new WorldFactory();
+    Vec2 size(0, 0);
+    WorldFactory::Instance()->Load(size, this, path);
+    WorldFactory::DeleteInstance();
+    SetWorldSize(size);
 }
 
 void WorldMap::SetWorldSize(const Vec2& size)

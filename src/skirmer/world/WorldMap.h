@@ -60,6 +60,10 @@ public:
     // and the two monster kinds.
     void Reset();
     void SetWorldSize(const Vec2& size);
+    // Resets the world and fills it with the level of the map file through
+    // the creators registered with the entity and object factories; a level
+    // that cannot be read gives an empty world of size (0, 0).
+    void Load(const char* path);
     // Deletes everything the world owns and its collision structures.
     void Clear();
 
@@ -124,6 +128,8 @@ public:
     const Pellux::Scene::AABB2& GetCameraArea() const { return m_cameraArea; }
     const std::list<ActiveEntity*>& GetEntities() const { return m_entities; }
     const std::list<UpdateObject*>& GetUpdateObjects() const { return m_updateObjects; }
+    const std::list<Scene::RenderObject*>& GetSceneObjects() const { return m_sceneObjects; }
+    const std::list<Scene::AnimObject*>& GetAnimatedObjects() const { return m_animObjects; }
 
     // Restarts the world map's random sequence (tests).
     static void SeedRandom(unsigned seed);

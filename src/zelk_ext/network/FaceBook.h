@@ -23,6 +23,10 @@ public:
         std::string fromId;
         std::string fromName;
         std::string message;
+        // The account the request is addressed to, and whether the network
+        // vouches for the request; a receiver grants nothing otherwise.
+        std::string toId;
+        bool valid = false;
         int reserved = 0;
         Parameters data;
     };

@@ -91,6 +91,8 @@ bool Win32Facebook::FetchRequests()
     request.fromId = FAKE_ACCOUNT;
     request.fromName = FAKE_NAME;
     request.message = "Dummy request from dummy user";
+    request.toId = GetUserId();
+    request.valid = true;
     NotifyRequestReceived(request);
     return true;
 }

@@ -128,6 +128,14 @@ TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
         {"pak/data/save/settings_defaults.xml", "versionSettings", "",
          "sets no int key /settings/versionSettings"},
         {"pak/data/configuration.xml", "<registry>", "<registry", "data/configuration.xml does not parse as XML"},
+        {"pak/locale-doruvori/english.xml", "\"IDS_WEAPON_002_NAME\"", "",
+         "data file data/characters/player_weapons.xml: text id IDS_WEAPON_002_NAME is missing"},
+        {"recipes/art.txt", "perk_medic.png", "",
+         "data file data/characters/player_perks.xml: image ui/game/perks/perk_medic.png does not load"},
+        {"pak/data/characters/player_perks.xml", "<perk id=\"perk_ninja\">", "<perk id=\"../perk_ninja\">",
+         "data file data/characters/player_perks.xml: id \"../perk_ninja\" cannot name a saved item"},
+        {"pak/data-doruvori/store/cash.xml", "id=\"Cash_012\"", "<cash id=\"Cash_013\" billing_id=\"x\">",
+         "data file data-doruvori/store/cash.xml holds no item Cash_012"},
     };
     const std::string pristine = m_copy + ".pristine";
     fs::copy(m_copy, pristine, fs::copy_options::recursive);

@@ -11,10 +11,10 @@ local MAX_PLAYER_LEVEL = 20
 
 -- The seven common monster kinds in the order they join the world, with the
 -- player level from which each may appear. The first two are always there,
--- so a level can always pick two kinds.
+-- whatever the level, so a level can always pick two kinds.
 local COMMON = {
-    { name = "Snot",     fromLevel = 1 },
-    { name = "Rat",      fromLevel = 1 },
+    { name = "Snot",     fromLevel = 1, always = true },
+    { name = "Rat",      fromLevel = 1, always = true },
     { name = "Bear",     fromLevel = 3 },
     { name = "Earwig",   fromLevel = 5 },
     { name = "Banshee",  fromLevel = 7 },
@@ -45,10 +45,20 @@ STATS.RamNormal = STATS.Ram
 STATS.RamArmored = STATS.Ram
 STATS.RamStrong = STATS.Ram
 
+-- Townsfolk and any kind not listed: they stand and talk, and only need to
+-- be alive.
+local DEFAULT_STATS = { life = 30, speed = 40, chase = 40, damage = 1, knockback = 10, delay = 1.0,
+                        coins = 0, xp = 0, coinDrops = 0, starDrops = 0 }
+
+-- Defence before armour and stamina, per kind; armour adds its strength.
+local DEFENSE = { Player = 2, Bear = 3, Skeletor = 2, Woodman = 4, FishKing = 6, SnakeBoss = 6,
+                  Ball = 8, Ram = 8, RamNormal = 8, RamArmored = 12, RamStrong = 10 }
+local STAMINA = { Player = 100 }
+
 local TIER_SCALE = { [0] = 1.0, [1] = 1.6, [2] = 2.4 }
 
 function GetScriptVersion()
-    return 1
+    return 2
 end
 
 function GetMaxPlayerLevel()
@@ -76,7 +86,7 @@ end
 function IsEntityAvailable(name)
     local entry = CommonEntry(name)
     if entry then
-        return (PlayerLevel or 1) >= entry.fromLevel
+        return entry.always or (PlayerLevel or 1) >= entry.fromLevel
     end
     return BOSSES[name] ~= nil
 end
@@ -114,31 +124,57 @@ function GetDailyQuestRewardMultiplier()
     return 1.0 + 0.05 * math.floor((PlayerLevel or 1) - 1)
 end
 
-local function SetCommonStats(humanoid, stats, scale)
+-- The strength of an equipment record, 0 when the humanoid has none.
+local function Strength(item)
+    if item then
+        return item:GetStrength()
+    end
+    return 0
+end
+
+local function ArmorStrength(humanoid)
+    local sum = 0
+    for _, slot in pairs(ArmorType) do
+        sum = sum + Strength(humanoid:GetArmor(slot))
+    end
+    return sum
+end
+
+local function SetCommonStats(humanoid, name, stats, scale)
+    local C = CharacterAttrib
     local life = stats.life * scale
-    humanoid:SetStat(CharacterAttrib.CA_LIFE, life)
-    humanoid:SetStat(CharacterAttrib.CA_LIFE_MAX, life)
-    humanoid:SetStat(CharacterAttrib.CA_WALK_SPEED, stats.speed)
-    humanoid:SetStat(CharacterAttrib.CA_CHASE_SPEED, stats.chase)
-    humanoid:SetStat(CharacterAttrib.CA_BASE_DAMAGE, stats.damage * scale)
-    humanoid:SetStat(CharacterAttrib.CA_KNOCKBACK, stats.knockback)
-    humanoid:SetStat(CharacterAttrib.CA_ATTACK_DELAY, stats.delay)
+    local damage = stats.damage * scale
+    local defense = (DEFENSE[name] or 0) * scale
+    humanoid:SetStat(C.CA_LIFE, life)
+    humanoid:SetStat(C.CA_LIFE_MAX, life)
+    humanoid:SetStat(C.CA_BASE_STRENGTH, damage)
+    humanoid:SetStat(C.CA_STRENGTH, damage + Strength(humanoid:GetWeapon()))
+    humanoid:SetStat(C.CA_BASE_DEFENSE, defense)
+    humanoid:SetStat(C.CA_DEFENSE, defense + ArmorStrength(humanoid))
+    humanoid:SetStat(C.CA_STAMINA, STAMINA[name] or 0)
+    humanoid:SetStat(C.CA_WALK_SPEED, stats.speed)
+    humanoid:SetStat(C.CA_CHASE_SPEED, stats.chase)
+    humanoid:SetStat(C.CA_BASE_DAMAGE, damage)
+    humanoid:SetStat(C.CA_KNOCKBACK, stats.knockback)
+    humanoid:SetStat(C.CA_ATTACK_DELAY, stats.delay)
+    humanoid:SetStat(C.CA_DAMAGE_MULTIPLIER, 1.0)
+    humanoid:SetStat(C.CA_ARMOR_MULTIPLIER, 1.0)
 end
 
 function SetEntityParams(humanoid, name)
-    local stats = STATS[name]
-    if not stats then
-        stats = STATS.Snot
-    end
+    local stats = STATS[name] or DEFAULT_STATS
     if name == "Player" then
-        local level = PlayerLevel or 1
-        SetCommonStats(humanoid, stats, 1.0 + 0.1 * (level - 1))
+        local level = humanoid:GetInventory(CollectionItem.CI_LEVEL)
+        if level < 1 then
+            level = PlayerLevel or 1
+        end
+        SetCommonStats(humanoid, name, stats, 1.0 + 0.1 * (level - 1))
         humanoid:SetStat(CharacterAttrib.CA_REVIVE_COST, 5)
         humanoid:SetStat(CharacterAttrib.CA_RESTORE_ENERGY_COST, 3)
         return
     end
     local scale = TIER_SCALE[humanoid:GetTier()] or 1.0
-    SetCommonStats(humanoid, stats, scale)
+    SetCommonStats(humanoid, name, stats, scale)
     humanoid:SetStat(CharacterAttrib.CA_CASH_IN_COIN, stats.coins * scale)
     humanoid:SetStat(CharacterAttrib.CA_XP_IN_STAR, stats.xp * scale)
     humanoid:SetStat(CharacterAttrib.CA_COINS_DROP, stats.coinDrops)

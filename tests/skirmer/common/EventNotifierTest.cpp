@@ -1,0 +1,119 @@
+// The event notifier: which game events make which notices, the banner made
+// with the first notice, and notices shown one after another.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "skirmer/common/EventNotifier.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIPanel.h"
+
+using Skirmer::EventNotifier;
+using Skirmer::Ui::Notification;
+
+namespace {
+
+// Missions "plain", "quest", "daily" and "collect" of types 0 to 3; "empty"
+// has no objective, anything else does not exist.
+bool FindMission(const std::string& name, EventNotifier::MissionNotice* notice)
+{
+    const char* names[] = {"plain", "quest", "daily", "collect"};
+    for (int type = 0; type < 4; ++type)
+        if (name == names[type]) {
+            notice->missionType = type;
+            notice->icon = "icon-" + name;
+            notice->text = L"objective";
+            return true;
+        }
+    return false;
+}
+
+class EventNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        new Skirmer::Io::GameEventDispatcher();
+        new EventNotifier();
+        EventNotifier::SetMissionLookup(&FindMission);
+    }
+    void TearDown() override
+    {
+        EventNotifier::SetMissionLookup(nullptr);
+        EventNotifier::DeleteInstance();
+        Skirmer::Io::GameEventDispatcher::DeleteInstance();
+    }
+    EventNotifier& Notifier() { return *EventNotifier::Instance(); }
+    size_t Notices() { return Notifier().GetBanner() ? Notifier().GetBanner()->QueueSize() : 0; }
+};
+
+TEST_F(EventNotifierTest, GameEventsBecomeNotices)
+{
+    struct Case {
+        int type;
+        const char* text;
+        bool handled;    // OnEvent's answer
+        int noticeKind;  // -1: no notice
+        int missionType;
+    };
+    const Case cases[] = {
+        {38, "plain", true, -1, 0},  {38, "quest", true, 0, 1},   {38, "daily", true, 0, 2},
+        {38, "collect", true, 0, 3}, {38, "missing", true, -1, 0}, {43, "Rank 3", false, 2, 0},
+        {26, "troll", false, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.text);
+        const size_t before = Notices();
+        EXPECT_EQ(Notifier().OnEvent(Skirmer::Io::GameEvent{c.type, 0.0f, c.text}), c.handled);
+        ASSERT_EQ(Notices(), before + (c.noticeKind >= 0 ? 1 : 0));
+        if (c.noticeKind < 0) continue;
+        Notification* banner = Notifier().GetBanner();
+        // Empty the queue so the new notice is the current one.
+        while (banner->QueueSize() > 1) banner->Update(Notification::SHOW_SECONDS);
+        Notification::NotificationData* notice = banner->Current();
+        EXPECT_EQ(notice->kind, c.noticeKind);
+        if (auto* quest = dynamic_cast<Notification::QuestNotificationData*>(notice)) {
+            EXPECT_EQ(quest->missionType, c.missionType);
+            EXPECT_EQ(quest->icon, std::string("icon-") + c.text);
+            EXPECT_EQ(quest->text, L"objective");
+        } else {
+            auto* achievement = dynamic_cast<Notification::AchievementNotificationData*>(notice);
+            ASSERT_NE(achievement, nullptr);
+            EXPECT_EQ(achievement->title, c.text);
+            EXPECT_EQ(achievement->icon, EventNotifier::ACHIEVEMENT_ICON);
+        }
+    }
+}
+
+TEST_F(EventNotifierTest, TheBannerComesWithTheFirstNoticeAndShowsNoticesInTurn)
+{
+    Notifier().Resize(800, 480);
+    Notifier().Update(1.0f);
+    EXPECT_EQ(Notifier().GetRootPanel(), nullptr) << "nothing before the first notice";
+
+    // Two achievements in one frame, sent through the dispatcher.
+    Skirmer::Io::GameEventDispatcher::SendEvent(43, 1.0f, "first");
+    Skirmer::Io::GameEventDispatcher::SendEvent(43, 1.0f, "second");
+    ASSERT_NE(Notifier().GetRootPanel(), nullptr);
+    Notification* banner = Notifier().GetBanner();
+    EXPECT_EQ(banner->GetParent(), Notifier().GetRootPanel());
+    EXPECT_EQ(banner->GetVerticalAlignment(), 3);
+    EXPECT_EQ(banner->GetHorizontalAlignment(), 2);
+    ASSERT_EQ(banner->QueueSize(), 2u);
+
+    auto title = [banner] {
+        return static_cast<Notification::AchievementNotificationData*>(banner->Current())->title;
+    };
+    EXPECT_EQ(title(), "first");
+    Notifier().Update(Notification::SHOW_SECONDS * 0.5f);
+    EXPECT_EQ(title(), "first");
+    Notifier().Update(Notification::SHOW_SECONDS * 0.5f);
+    EXPECT_EQ(title(), "second");
+    Notifier().Update(Notification::SHOW_SECONDS);
+    EXPECT_EQ(banner->Current(), nullptr);
+
+    Notifier().Resize(800, 480);
+    EXPECT_EQ(Notifier().GetRootPanel()->GetWidth(), 800);
+    EXPECT_EQ(Notifier().GetRootPanel()->GetHeight(), 480);
+}
+
+} // namespace
