@@ -8,6 +8,10 @@
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/Armor.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/Weapon.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/RegistryKey.h"
@@ -104,6 +108,58 @@ void ProgressManager::RegisterCallbacks(bool add)
         else
             registry->RemoveCallback(entry.path.c_str(), entry.function, entry.user);
     }
+}
+
+void ProgressManager::LoadPlayer(World::Player* player, bool reload)
+{
+    if (!player) return;
+    if (reload) SaveManager::Instance()->LoadProgress();
+    player->LoadInventory();
+    player->LoadPerks();
+}
+
+void ProgressManager::SavePlayer(World::Player* player, bool save)
+{
+    if (!player) return;
+    m_notificationsSuppressed = true;
+    player->SaveInventory();
+    player->SavePerks();
+    if (save) SaveManager::Instance()->SaveProgress();
+    m_notificationsSuppressed = false;
+}
+
+void ProgressManager::LoadEquipment(World::Player* player, bool reload)
+{
+    if (!player) return;
+    if (reload) SaveManager::Instance()->LoadProgress();
+    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
+    const char* id = nullptr;
+    if (Zelk::g_registry->GetString(KeyPath(ProgressConstants::BRANCH_EQUIPMENT, "weapon").c_str(), &id) && id) {
+        Logic::Weapon weapon;
+        db->GetWeapon("Player", id, weapon);
+        player->EquipWeaponRecord(weapon);
+    }
+    for (int type = 0; type < 3; ++type) {
+        const std::string path = KeyPath(ProgressConstants::BRANCH_EQUIPMENT_ARMOR, std::to_string(type));
+        if (!Zelk::g_registry->GetString(path.c_str(), &id) || !id) continue;
+        Logic::Armor armor;
+        db->GetArmor("Player", id, armor);
+        player->EquipArmorRecord(type, armor);
+    }
+}
+
+void ProgressManager::SaveEquipment(World::Player* player, bool save)
+{
+    if (!player) return;
+    m_notificationsSuppressed = true;
+    Zelk::g_registry->SetString(KeyPath(ProgressConstants::BRANCH_EQUIPMENT, "weapon").c_str(),
+                                player->GetWeaponRecord().id.c_str());
+    for (int type = 0; type < 3; ++type) {
+        const std::string path = KeyPath(ProgressConstants::BRANCH_EQUIPMENT_ARMOR, std::to_string(type));
+        Zelk::g_registry->SetString(path.c_str(), player->GetArmorRecord(type).id.c_str());
+    }
+    if (save) SaveManager::Instance()->SaveProgress();
+    m_notificationsSuppressed = false;
 }
 
 void ProgressManager::GetBossFight(int* bossIndex, int* bossLevel, bool reload)

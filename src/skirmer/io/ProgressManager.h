@@ -16,6 +16,9 @@ class RegistryKey;
 }
 
 namespace Skirmer {
+namespace World {
+class Player;
+}
 namespace Io {
 
 class ProgressObserver;
@@ -30,6 +33,19 @@ public:
 
     ProgressManager();
     ~ProgressManager() override;
+
+    // The player's collection values, owned items and perks: with reload the
+    // progress file is loaded first. Nothing for a null player.
+    void LoadPlayer(World::Player* player, bool reload);
+    // Writes them with the observers silent; with save the progress file is
+    // written.
+    void SavePlayer(World::Player* player, bool save);
+    // Equips the saved weapon and armour pieces from the character database
+    // ("Player"); an id the database lacks equips an empty record.
+    void LoadEquipment(World::Player* player, bool reload);
+    // Writes the ids of the equipped weapon and armour pieces, observers
+    // silent; with save the progress file is written.
+    void SaveEquipment(World::Player* player, bool save);
 
     // Reads the boss-fight choice; an output whose key is missing keeps the
     // caller's value. With reload the progress file is loaded first.
