@@ -239,6 +239,7 @@ TEST(WorldQueries, MatchABruteForceScan)
     };
     for (int round = 0; round < 6; ++round) {
         WorldFixture fx;
+        fx.RemoveHero();
         WorldMap& w = *fx.m_world;
         std::vector<Mover*> movers;
         std::vector<Skirmer::World::Obstacle*> statics;
@@ -297,6 +298,7 @@ TEST(WorldQueries, MatchABruteForceScan)
 TEST(WorldQueries, OwnAreaIsLeftOut)
 {
     WorldFixture fx;
+    fx.RemoveHero();
     Mover* a = new Mover("a", Vec2(10, 10));
     Mover* b = new Mover("b", Vec2(12, 12));
     fx.m_world->AddEntity(a);

@@ -108,7 +108,7 @@ TEST(WorldMapUpdate, EndedObjectsAreDeletedOnTheNextPass)
     EXPECT_EQ(Mover::s_alive, alive - 1);
     EXPECT_EQ(fx.m_world->GetEntityByName("Q"), nullptr);
     EXPECT_EQ(Found(*fx.m_world, Box(40, 40, 70, 70)), 1u);
-    EXPECT_EQ(fx.m_world->GetDynamicMap()->GetObjects().size(), 1u);
+    EXPECT_EQ(fx.m_world->GetDynamicMap()->GetObjects().size(), 2u); // the hero and the stayer
 }
 
 // An entity that removes a later one during its update: the removed one is
@@ -135,19 +135,20 @@ TEST(WorldMapUpdate, EntityRemovedDuringThePassIsNotVisited)
     Log().clear();
     fx.m_world->Update(0.02f);
     EXPECT_EQ(Log(), (std::vector<std::string>{"update:remover", "delete:victim", "update:last"}));
-    EXPECT_EQ(fx.m_world->GetEntities().size(), 3u); // player, remover, last
+    EXPECT_EQ(fx.m_world->GetEntities().size(), WorldFixture::HERO_ENTITIES + 2); // remover, last
 }
 
 TEST(WorldMapContents, NamesRemovalAndNullObjects)
 {
     WorldFixture fx;
+    fx.RemoveHero(); // its shape sits in the boxes looked at below
     WorldMap& w = *fx.m_world;
     Mover* first = new Mover("first", Vec2(10, 10));
     ASSERT_TRUE(w.AddNamedEntity("Boss", first));
     Mover* second = new Mover("second", Vec2(10, 10));
     EXPECT_FALSE(w.AddNamedEntity("Boss", second));
     EXPECT_EQ(w.GetEntityByName("Boss"), first);
-    EXPECT_EQ(w.GetEntities().size(), 2u);
+    EXPECT_EQ(w.GetEntities().size(), WorldFixture::HERO_ENTITIES); // the sparks and one
     delete second; // refused: its maker deletes it
 
     // Removed without deletion: alive, still named, no longer updated or found.
@@ -180,7 +181,7 @@ TEST(WorldMapContents, NamesRemovalAndNullObjects)
     w.AddAnimatedObject(nullptr);
     w.AddEntity(new Mover("shapeless", Vec2(0, 0), 0));
     EXPECT_EQ(w.GetUpdateObjects().size(), 0u);
-    EXPECT_EQ(w.GetEntities().size(), 2u);
+    EXPECT_EQ(w.GetEntities().size(), WorldFixture::HERO_ENTITIES); // the sparks and one
 }
 
 // Culling is strict: a box touching the view's edge is culled; any overlap

@@ -126,9 +126,9 @@ TEST(SensorPolling, LargeAreaFindsMoversFarFromItsCentre)
     sensor->AddObserver(&observer);
     fx.m_world->AddUpdateObject(sensor);
     fx.m_world->Update(0.5f);
-    // The player has no shape yet, so the mover is all there is.
+    // The hero at the origin is inside too.
     ASSERT_EQ(observer.m_counts.size(), 1u);
-    EXPECT_EQ(observer.m_counts[0], 1u);
+    EXPECT_EQ(observer.m_counts[0], 2u);
 }
 
 TEST(SpawnerPoints, PointSpawnersGiveThatPointForEveryKind)

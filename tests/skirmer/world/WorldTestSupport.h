@@ -9,6 +9,7 @@
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/ActiveEntity.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 
 namespace WorldTest {
 
@@ -90,6 +91,13 @@ public:
         m_world->Reset();
     }
     ~WorldFixture() { Skirmer::World::WorldMap::DeleteInstance(); }
+
+    // The entities a reset world starts with: the hero and its hit sparks.
+    static constexpr size_t HERO_ENTITIES = 1 + Skirmer::World::Player::HIT_EFFECT_COUNT;
+
+    // Takes the hero (and with it its shape at the origin) out of the world,
+    // for tests of the collision structures alone.
+    void RemoveHero() { m_world->RemoveNamedEntity("Player", true); }
 
     Skirmer::World::WorldMap* m_world;
 };

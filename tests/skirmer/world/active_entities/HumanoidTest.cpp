@@ -103,7 +103,7 @@ TEST_F(Humanoids, LeavingTheCameraAreaKillsAndDisables)
     EXPECT_FALSE(h->IsEnabled());
     EXPECT_EQ(Books(), (std::vector<std::string>{"stats+:Monster", "entity+:Rat", "stats-:Monster", "entity-"}));
     World()->Update(0.01f); // removes and deletes it
-    EXPECT_TRUE(World()->GetEntities().size() == 1u); // the player
+    EXPECT_EQ(World()->GetEntities().size(), WorldTest::WorldFixture::HERO_ENTITIES);
 }
 
 TEST_F(Humanoids, AnimationSpeedFollowsTheVelocity)

@@ -430,6 +430,7 @@ void Player::Revive()
 
 void Player::SetTerrain(int terrain)
 {
+    m_terrain = terrain == TERRAIN_WATER ? TERRAIN_WATER : TERRAIN_GROUND;
     if (terrain == TERRAIN_WATER) {
         m_walkingSpeed = GetPerk(Logic::Perk::SWIMMER) ? m_baseWalkingSpeed : m_baseWalkingSpeed * 0.5f;
         m_terrainTime = 0.2f;

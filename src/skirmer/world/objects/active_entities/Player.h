@@ -110,6 +110,7 @@ public:
     const Vec2& GetLungeVelocity() const { return m_lungeVelocity; }
     void EndLevel();
     void SetTerrain(int terrain);
+    int GetTerrain() const { return m_terrain; }
     void SetAttachmentVisible(int index, bool visible);
     bool IsAttachmentVisible(int index) const { return index == 0 && m_torchInWorld; }
     void SetSpeedBonus(float bonus) { m_speedBonus = bonus; }
@@ -178,6 +179,7 @@ private:
     float m_walkingSpeed;
     float m_baseWalkingSpeed;
     float m_terrainTime = 0;
+    int m_terrain = TERRAIN_GROUND;
     std::string m_stepSound = "SFX_PLAYER_MOVE_GRASS";
     uint64_t m_lastAttackPress = 0;
     bool m_controlsEnabled = true;
