@@ -1,0 +1,349 @@
+// The hero's body and states: steering, the attack chain and its timing
+// windows, hits with invulnerability, reflection and block, combos, water,
+// the revive, the end of a level and its pickups.
+#include "PlayerTestSupport.h"
+
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/Perk.h"
+
+namespace {
+
+using namespace PlayerTest;
+using Skirmer::World::Humanoid;
+using Skirmer::World::PlayerAttack;
+typedef Skirmer::Logic::Perk LogicPerk;
+
+Humanoid::Perk MakePerk(int type, float p0, float p1 = 0)
+{
+    Humanoid::Perk perk;
+    perk.type = type;
+    perk.values[0] = p0;
+    perk.values[1] = p1;
+    return perk;
+}
+
+// Something the hero can hit or push: records the knock-backs it receives.
+class Target : public Skirmer::World::BoidsHumanoid {
+public:
+    explicit Target(const Vec2& at)
+        : BoidsHumanoid(at, CreatureTest::SAMPLE, CreatureTest::SAMPLE_ATLAS, 0, 10, "Rat", nullptr)
+    {
+        SetStat(CA_LIFE, 50);
+        SetStat(CA_LIFE_MAX, 50);
+        SetStat(CA_DAMAGE_MULTIPLIER, 1);
+        SetStat(CA_ARMOR_MULTIPLIER, 1);
+        GetCollisionObject()->m_owner = this;
+    }
+    // A body box over the feet, as the monsters' own boxes are.
+    bool GetBodyArea(Pellux::Scene::OBB2& area) override
+    {
+        area = Pellux::Scene::OBB2(m_position + Vec2(0, -12), Vec2(10, 12), Vec2(1, 0), Vec2(0, 1));
+        return true;
+    }
+    void ReceiveDamage(const Vec2& impulse, float damage, Humanoid* attacker) override
+    {
+        pushes.push_back(impulse);
+        Humanoid::ReceiveDamage(impulse, damage, attacker);
+    }
+    std::vector<Vec2> pushes;
+};
+
+class Hero : public PlayerFixture {
+protected:
+    // Steps through the running attack, pressing attack once when its
+    // progress reaches pressAt (never above 1); then one more frame carries
+    // out what its end requested. Returns the state the hero is in then.
+    int EndAttack(float pressAt)
+    {
+        auto* attack = static_cast<PlayerAttack*>(m_hero->GetState(m_hero->GetCurrentStateId()));
+        const uint64_t end = attack->GetLastEndTime();
+        bool pressed = false;
+        for (int i = 0; i < 200 && attack->GetLastEndTime() == end; ++i) {
+            if (!pressed && m_hero->GetCurrentAnimation()->GetProgress() >= pressAt) {
+                m_hero->Attack();
+                pressed = true;
+            }
+            Step(0.02f);
+        }
+        Step(0.02f);
+        return m_hero->GetCurrentStateId();
+    }
+    void StartAttack()
+    {
+        Step();
+        m_hero->Attack();
+        Step(0.02f);
+    }
+};
+
+TEST_F(Hero, AnyStickMovesAtFullSpeedAndZeroRequestsNothing)
+{
+    Step();
+    ASSERT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
+    m_hero->Move(Vec2(0, 0));
+    Step();
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
+    const float speed = m_hero->GetWalkingSpeed();
+    for (Vec2 stick : {Vec2(0.2f, 0), Vec2(0, -1), Vec2(3, 4), Vec2(-1e-3f, 1e-3f)}) {
+        m_hero->Move(stick);
+        EXPECT_NEAR(m_hero->GetVelocity().Length(), speed, speed * 1e-5f) << stick.x << "," << stick.y;
+    }
+    Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_MOVE);
+    EXPECT_TRUE(Playing("move"));
+    // Letting go: the move state finds the body at rest and goes idle.
+    m_hero->Move(Vec2(0, 0));
+    Step(0.02f);
+    Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
+}
+
+TEST_F(Hero, WellTimedPressesChainTwoAttacksIntoTheStrongOne)
+{
+    StartAttack();
+    ASSERT_EQ(m_hero->GetCurrentStateId(), Player::STATE_ATTACK);
+    EXPECT_TRUE(Playing("attack2"));
+    EXPECT_EQ(EndAttack(0.85f), Player::STATE_ATTACK);
+    EXPECT_TRUE(Playing("attack"));
+    EXPECT_EQ(EndAttack(0.85f), Player::STATE_STRONG_ATTACK);
+    EXPECT_TRUE(Playing("attack3"));
+    EXPECT_FALSE(m_hero->AreControlsEnabled());
+    // "attack3" lasts longer than the chain window, so the next well-timed
+    // press starts a new chain.
+    EXPECT_EQ(EndAttack(0.9f), Player::STATE_ATTACK);
+    EXPECT_TRUE(m_hero->AreControlsEnabled());
+    EXPECT_TRUE(Playing("attack2"));
+}
+
+TEST_F(Hero, EarlyOrMissingPressEndsInIdle)
+{
+    StartAttack();
+    // Pressed at half the attack: at least 150 ms before it ends.
+    EXPECT_EQ(EndAttack(0.5f), Player::STATE_IDLE);
+    auto* attack = static_cast<PlayerAttack*>(m_hero->GetState(Player::STATE_ATTACK));
+    EXPECT_EQ(attack->GetChainCount(), 1);
+
+    // Two attacks more than 300 ms apart: the count restarts, no strong one.
+    Now() += 400;
+    m_hero->Attack();
+    Step(0.02f);
+    EXPECT_EQ(EndAttack(2.0f), Player::STATE_IDLE);
+    EXPECT_EQ(attack->GetChainCount(), 1);
+    EXPECT_EQ(m_hero->ChooseAttackState(), Player::STATE_ATTACK);
+}
+
+TEST_F(Hero, StrongAttackDealsHalfAgainAndItsLungeStops)
+{
+    Target* rat = new Target(Vec2(400, 160));
+    World()->AddEntity(rat);
+    const float plain = m_hero->TakeHit(rat);
+    m_hero->GetMachine().RequestChange(Player::STATE_STRONG_ATTACK);
+    Step(0.02f);
+    ASSERT_EQ(m_hero->GetCurrentStateId(), Player::STATE_STRONG_ATTACK);
+    EXPECT_FLOAT_EQ(m_hero->TakeHit(rat), plain * 1.5f);
+    m_hero->AddPerk(MakePerk(LogicPerk::GROUND_SLAM, 20));
+    EXPECT_FLOAT_EQ(m_hero->TakeHit(rat), plain * 1.5f * 1.2f);
+
+    EXPECT_GT(m_hero->GetLungeVelocity().Length(), 0);
+    // A press now is only remembered: controls are off.
+    m_hero->Attack();
+    EXPECT_EQ(m_hero->GetLastAttackPress(), Now());
+    while (m_hero->GetCurrentAnimation()->GetProgress() <= 0.6f) Step(0.02f);
+    Step(0.02f);
+    EXPECT_EQ(m_hero->GetLungeVelocity().Length(), 0);
+}
+
+TEST_F(Hero, HitsWithinHalfASecondAndBlockedOrReflectedHits)
+{
+    struct Case {
+        const char* name;
+        int perk; // a perk with a sure chance, or -1
+        float heroLife, ratLife;
+        int state;
+    } cases[] = {
+        {"plain hit", -1, 90, 50, Player::STATE_HIT},
+        {"blocked", LogicPerk::BLOCK, 100, 50, Player::STATE_IDLE},
+        {"reflected", LogicPerk::DIVINE_ARMOR, 100, 40, Player::STATE_IDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Target* rat = new Target(Vec2(300, 160));
+        World()->AddEntity(rat);
+        if (c.perk >= 0) m_hero->AddPerk(MakePerk(c.perk, 100));
+        Step();
+        m_hero->RegisterComboHit();
+        Events().clear();
+        m_hero->ReceiveDamage(Vec2(-50, 0), 10, rat);
+        EXPECT_EQ(Events().front(), std::make_pair(int(Player::EVENT_COMBO_END), 1.0f)) << "the combo ends";
+        EXPECT_FLOAT_EQ(m_hero->GetInvulnerabilityTime(), 0.5f);
+        m_hero->ReceiveDamage(Vec2(-50, 0), 10, rat); // within the half second: nothing
+        Step(0.02f);
+        EXPECT_FLOAT_EQ(m_hero->GetStat(Humanoid::CA_LIFE), c.heroLife);
+        EXPECT_FLOAT_EQ(rat->GetStat(Humanoid::CA_LIFE), c.ratLife);
+        EXPECT_EQ(m_hero->GetCurrentStateId(), c.state);
+    }
+}
+
+TEST_F(Hero, KnockBackSlidesToRestAndDefeatLiesDown)
+{
+    Step();
+    m_hero->ReceiveDamage(Vec2(400, 0), 10, nullptr);
+    Step(0.02f);
+    ASSERT_EQ(m_hero->GetCurrentStateId(), Player::STATE_HIT);
+    EXPECT_FALSE(m_hero->CanBeHit());
+    EXPECT_EQ(Events().back(), std::make_pair(int(Player::EVENT_HIT), 10.0f));
+    EXPECT_GT(m_hero->GetVelocity().x, 0);
+    for (int i = 0; i < 200 && m_hero->GetCurrentStateId() == Player::STATE_HIT; ++i) Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
+    EXPECT_TRUE(m_hero->IsHittable());
+
+    Now() += 1000;
+    Step(0.6f);
+    m_hero->ReceiveDamage(Vec2(0, 0), 500, nullptr);
+    for (int i = 0; i < 200 && m_hero->GetCurrentStateId() != Player::STATE_HIT_SHOCK; ++i) Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_HIT_SHOCK);
+    EXPECT_TRUE(Playing("die"));
+    EXPECT_FALSE(m_hero->AreControlsEnabled());
+}
+
+TEST_F(Hero, CombosCountAndEndWithTheirEvents)
+{
+    m_hero->RegisterComboHit();
+    m_hero->RegisterComboHit();
+    EXPECT_FLOAT_EQ(m_hero->GetComboTime(), 2.0f);
+    Step(1.0f);
+    EXPECT_EQ(m_hero->GetComboCount(), 2);
+    Step(1.05f);
+    EXPECT_EQ(m_hero->GetComboCount(), 0);
+    const std::vector<std::pair<int, float>> want = {{29, 1.0f}, {29, 2.0f}, {30, 2.0f}};
+    EXPECT_EQ(Events(), want);
+    m_hero->EndCombo();
+    EXPECT_EQ(Events().size(), 3u) << "no event for an empty combo";
+
+    m_hero->AddPerk(MakePerk(LogicPerk::COMBO_MASTER, 50));
+    m_hero->RegisterComboHit();
+    EXPECT_FLOAT_EQ(m_hero->GetComboTime(), 3.0f);
+}
+
+TEST_F(Hero, WaterSlowsAndChangesTheStepUntilLeft)
+{
+    const float ground = m_hero->GetWalkingSpeed();
+    m_hero->SetTerrain(Player::TERRAIN_WATER);
+    EXPECT_FLOAT_EQ(m_hero->GetWalkingSpeed(), ground * 0.5f);
+    EXPECT_EQ(m_hero->GetMoveSound(), "SFX_PLAYER_MOVE_WATER");
+    Step(0.1f);
+    EXPECT_EQ(m_hero->GetMoveSound(), "SFX_PLAYER_MOVE_WATER");
+    Step(0.15f);
+    EXPECT_FLOAT_EQ(m_hero->GetWalkingSpeed(), ground);
+    EXPECT_EQ(m_hero->GetMoveSound(), "SFX_PLAYER_MOVE_GRASS");
+
+    m_hero->AddPerk(MakePerk(LogicPerk::SWIMMER, 0));
+    m_hero->SetTerrain(Player::TERRAIN_WATER);
+    EXPECT_FLOAT_EQ(m_hero->GetWalkingSpeed(), ground);
+}
+
+TEST_F(Hero, RevivePushesBackNearMonstersOnly)
+{
+    Target* near = new Target(Vec2(540, 160)); // 300 away
+    Target* far = new Target(Vec2(240, 660));  // 500 away
+    World()->AddEntity(near);
+    World()->AddEntity(far);
+    auto& monsters = Skirmer::Logic::LevelEntities::Instance()->GetCommonMonsters();
+    monsters.push_back(near);
+    monsters.push_back(far);
+    m_hero->SetStat(Humanoid::CA_LIFE, 0);
+    m_hero->Revive();
+    monsters.clear();
+    EXPECT_FLOAT_EQ(m_hero->GetStat(Humanoid::CA_LIFE), 100);
+    ASSERT_EQ(near->pushes.size(), 1u);
+    EXPECT_FLOAT_EQ(near->pushes[0].x, 300); // 3 x the knock-back, away from the hero
+    EXPECT_FLOAT_EQ(near->pushes[0].y, 0);
+    EXPECT_TRUE(far->pushes.empty());
+    Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_REVIVE);
+    EXPECT_TRUE(Playing("revive"));
+}
+
+TEST_F(Hero, EndLevelCollectsNearPickupsAndResumesIfInterrupted)
+{
+    struct Pickup : WorldTest::Mover {
+        Pickup(const Vec2& at) : Mover("pickup", at) { GetTypeNode() = TypeNode("Pickup"); }
+    };
+    Pickup* near = new Pickup(Vec2(240 + 250, 160));
+    Pickup* far = new Pickup(Vec2(240 + 350, 160));
+    World()->AddEntity(near);
+    World()->AddEntity(far);
+    static std::vector<Skirmer::World::ActiveEntity*> collected;
+    collected.clear();
+    // Collecting takes the pickup's shape out of later queries.
+    Skirmer::World::PlayerState::s_hooks.collectPickup = [](Skirmer::World::ActiveEntity* e) {
+        collected.push_back(e);
+        e->GetCollisionObject()->m_owner = nullptr;
+    };
+
+    m_hero->EndLevel();
+    Step(0.02f);
+    ASSERT_EQ(m_hero->GetCurrentStateId(), Player::STATE_END_LEVEL);
+    EXPECT_TRUE(Playing("victory"));
+    m_hero->OnResume();
+    Step(0.02f);
+    EXPECT_EQ(collected, (std::vector<Skirmer::World::ActiveEntity*>{near}));
+    EXPECT_TRUE(Playing("victory")) << "resuming during the victory requests nothing";
+
+    // Interrupted (a level-up went first): resuming enters it again.
+    m_hero->GetMachine().RequestChange(Player::STATE_IDLE);
+    Step(0.02f);
+    m_hero->OnResume();
+    Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_END_LEVEL);
+
+    Events().clear();
+    for (int i = 0; i < 200 && m_hero->GetCurrentStateId() == Player::STATE_END_LEVEL; ++i) Step(0.05f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
+    EXPECT_EQ(Events(), (std::vector<std::pair<int, float>>{{7, 5.0f}}));
+    m_hero->OnResume();
+    Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE) << "a finished sequence is not repeated";
+}
+
+TEST_F(Hero, StrikeHitsWhatTheSweepOverlapsAndCountsTheCombo)
+{
+    // The warrior faces down at first; the rat stands just below it.
+    m_hero->SetDirection(Humanoid::FACING_DOWN);
+    Target* rat = new Target(Vec2(240, 180));
+    Target* away = new Target(Vec2(240, 80));
+    World()->AddEntity(rat);
+    World()->AddEntity(away);
+    StartAttack();
+    bool swept = false;
+    for (int i = 0; i < 40 && m_hero->GetCurrentStateId() == Player::STATE_ATTACK; ++i) {
+        Pellux::Scene::OBB2 sweep;
+        if (m_hero->GetHitArea(sweep)) {
+            swept = true;
+            EXPECT_GT(sweep.m_center.y, 160) << "in front of a hero facing down";
+        }
+        Step(0.02f);
+    }
+    EXPECT_TRUE(swept);
+    EXPECT_LT(rat->GetStat(Humanoid::CA_LIFE), 50);
+    EXPECT_FLOAT_EQ(away->GetStat(Humanoid::CA_LIFE), 50);
+    EXPECT_GE(m_hero->GetComboCount(), 1);
+    ASSERT_FALSE(rat->pushes.empty());
+    EXPECT_GT(rat->pushes[0].y, 0) << "knocked away from the hero";
+}
+
+TEST_F(Hero, VoiceLinesAndHitSoundsStayInTheirTables)
+{
+    for (int kind = 0; kind < 6; ++kind) EXPECT_FALSE(Player::GetVoiceLine(kind).empty());
+    EXPECT_EQ(Player::GetVoiceLine(6), "");
+    EXPECT_EQ(Player::GetVoiceLine(-1), "");
+    EXPECT_EQ(Player::GetVoiceLine(3), Player::GetVoiceLine(3)) << "same second, same line";
+    for (int i = 0; i < 50; ++i) {
+        const std::string hit = m_hero->GetRandomHitSound();
+        EXPECT_TRUE(hit >= "SFX_PLAYER_HIT_1" && hit <= "SFX_PLAYER_HIT_6") << hit;
+    }
+}
+
+} // namespace
