@@ -7,13 +7,23 @@ namespace Skirmer {
 namespace Logic {
 
 PlayerLink::LevelFn PlayerLink::s_level = &PlayerLink::WorldPlayerLevel;
-PlayerLink::PerkValueFn PlayerLink::s_perkValue = &PlayerLink::NoPerks;
+PlayerLink::PerkValueFn PlayerLink::s_perkValue = &PlayerLink::WorldPlayerPerk;
 
 float PlayerLink::WorldPlayerLevel()
 {
     World::WorldMap* world = World::WorldMap::Instance();
     World::Player* player = world ? world->GetPlayer() : nullptr;
     return player ? static_cast<float>(player->GetLevel()) : 0.0f;
+}
+
+bool PlayerLink::WorldPlayerPerk(int kind, unsigned int index, float& value)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* player = world ? world->GetPlayer() : nullptr;
+    const World::Humanoid::Perk* perk = player ? player->GetPerk(kind) : nullptr;
+    if (!perk || index >= 3) return false;
+    value = perk->values[index];
+    return true;
 }
 
 bool PlayerLink::NoPerks(int, unsigned int, float&)

@@ -1,8 +1,7 @@
 #pragma once
 // What the game data asks of the current player: its level and the values
 // of the perks it owns. The defaults read the world map's player (level 0
-// without one) and know of no owned perks until the player keeps its perks;
-// tests and the player set their own answers here.
+// and no perks without one); tests set their own answers here.
 namespace Skirmer {
 namespace Logic {
 
@@ -16,6 +15,7 @@ struct PlayerLink {
     static PerkValueFn s_perkValue;
 
     static float WorldPlayerLevel();
+    static bool WorldPlayerPerk(int kind, unsigned int index, float& value);
     static bool NoPerks(int kind, unsigned int index, float& value);
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CreatureTestSupport.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
@@ -43,6 +44,7 @@ protected:
         Player::s_services = Player::Services();
         Player::s_services.sendGameEvent = [](int type, float value) { Events().emplace_back(type, value); };
         Player::SeedRandom(11);
+        Skirmer::ApplicationSettings::SetGameScale(1.0f);
         Zelk::g_registry = new Zelk::Registry;
         new Skirmer::Io::ProgressManager();
         CreatureFixture::SetUp();
