@@ -137,14 +137,14 @@ void ProgressManager::LoadEquipment(World::Player* player, bool reload)
     if (Zelk::g_registry->GetString(KeyPath(ProgressConstants::BRANCH_EQUIPMENT, "weapon").c_str(), &id) && id) {
         Logic::Weapon weapon;
         db->GetWeapon("Player", id, weapon);
-        player->EquipWeaponRecord(weapon);
+        player->EquipWeapon(weapon);
     }
     for (int type = 0; type < 3; ++type) {
         const std::string path = KeyPath(ProgressConstants::BRANCH_EQUIPMENT_ARMOR, std::to_string(type));
         if (!Zelk::g_registry->GetString(path.c_str(), &id) || !id) continue;
         Logic::Armor armor;
         db->GetArmor("Player", id, armor);
-        player->EquipArmorRecord(type, armor);
+        player->EquipArmor(type, armor);
     }
 }
 
@@ -153,10 +153,10 @@ void ProgressManager::SaveEquipment(World::Player* player, bool save)
     if (!player) return;
     m_notificationsSuppressed = true;
     Zelk::g_registry->SetString(KeyPath(ProgressConstants::BRANCH_EQUIPMENT, "weapon").c_str(),
-                                player->GetWeaponRecord().id.c_str());
+                                player->GetWeaponRecord().GetId().c_str());
     for (int type = 0; type < 3; ++type) {
         const std::string path = KeyPath(ProgressConstants::BRANCH_EQUIPMENT_ARMOR, std::to_string(type));
-        Zelk::g_registry->SetString(path.c_str(), player->GetArmorRecord(type).id.c_str());
+        Zelk::g_registry->SetString(path.c_str(), player->GetArmorRecord(type).GetId().c_str());
     }
     if (save) SaveManager::Instance()->SaveProgress();
     m_notificationsSuppressed = false;

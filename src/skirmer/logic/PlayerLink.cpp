@@ -20,9 +20,9 @@ bool PlayerLink::WorldPlayerPerk(int kind, unsigned int index, float& value)
 {
     World::WorldMap* world = World::WorldMap::Instance();
     World::Player* player = world ? world->GetPlayer() : nullptr;
-    const World::Humanoid::Perk* perk = player ? player->GetPerk(kind) : nullptr;
-    if (!perk || index >= 3) return false;
-    value = perk->values[index];
+    const World::Humanoid::PerkPtr perk = player ? player->GetPerk(kind) : World::Humanoid::PerkPtr();
+    if (!perk) return false;
+    value = perk->GetValue(index);
     return true;
 }
 

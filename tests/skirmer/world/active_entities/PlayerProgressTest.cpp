@@ -98,9 +98,9 @@ TEST_F(Progress, SavedEquipmentIsEquippedFromTheDatabase)
     Registry().SetString("/progress/equipment/armor/0", "ArmorHelmet_002");
     Registry().SetString("/progress/equipment/armor/2", "NoSuchBoots");
     ProgressManager::Instance()->LoadEquipment(m_hero, false);
-    EXPECT_EQ(m_hero->GetWeaponRecord().id, "Weapon_002");
-    EXPECT_EQ(m_hero->GetArmorRecord(0).id, "ArmorHelmet_002");
-    EXPECT_EQ(m_hero->GetArmorRecord(2).id, "") << "an unknown id equips an empty record";
+    EXPECT_EQ(m_hero->GetWeaponRecord().GetId(), "Weapon_002");
+    EXPECT_EQ(m_hero->GetArmorRecord(0).GetId(), "ArmorHelmet_002");
+    EXPECT_EQ(m_hero->GetArmorRecord(2).GetId(), "") << "an unknown id equips an empty record";
     ProgressManager::Instance()->LoadEquipment(nullptr, false);
     ProgressManager::Instance()->SavePlayer(nullptr, false);
 }
@@ -151,7 +151,7 @@ TEST_F(Progress, PerkStates)
     SetLevel(5);
     EXPECT_EQ(m_hero->GetPerkState(*furious), Player::PERK_AVAILABLE);
     SetLevel(1);
-    m_hero->AddDataPerk(*furious);
+    m_hero->AddPerk(furious);
     EXPECT_EQ(m_hero->GetPerkState(*furious), Player::PERK_OWNED);
 }
 

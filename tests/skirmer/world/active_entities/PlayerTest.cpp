@@ -13,13 +13,9 @@ using Skirmer::World::Humanoid;
 using Skirmer::World::PlayerAttack;
 typedef Skirmer::Logic::Perk LogicPerk;
 
-Humanoid::Perk MakePerk(int type, float p0, float p1 = 0)
+Humanoid::PerkPtr MakePerk(int type, float p0, float p1 = 0)
 {
-    Humanoid::Perk perk;
-    perk.type = type;
-    perk.values[0] = p0;
-    perk.values[1] = p1;
-    return perk;
+    return Humanoid::PerkPtr(new LogicPerk(type, std::vector<float>{p0, p1}));
 }
 
 // Something the hero can hit or push: records the knock-backs it receives.

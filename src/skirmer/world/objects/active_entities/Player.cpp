@@ -106,7 +106,7 @@ Player::Player(const Vec2& position)
     : Humanoid(position, AnimConstants::GAME_CHARACTER_WARRIOR_FILES, AtlasConstants::GAME_CHARACTER_WARRIOR_PATH,
                0, 10 * Scale(), "Player", nullptr),
       Io::ProgressObserver(false), m_machine(new Machine(-1)), m_walkingSpeed(295 * Scale()),
-      m_baseWalkingSpeed(m_walkingSpeed), m_weaponData(new Logic::Weapon())
+      m_baseWalkingSpeed(m_walkingSpeed)
 {
     // Worlds made without the game around them (tools, tests) have no
     // progress manager to follow.
@@ -162,7 +162,6 @@ Player::~Player()
 {
     for (int id = STATE_COUNT - 1; id >= 0; --id) m_machine->Unregister(id);
     delete m_machine;
-    delete m_weaponData;
     if (!m_torchInWorld) delete m_torch;
     if (m_observing) {
         if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);
@@ -263,14 +262,14 @@ float Player::TakeHit(Humanoid* target)
     float d = Humanoid::TakeHit(target);
     if (GetCurrentStateId() == STATE_STRONG_ATTACK) {
         d *= 1.5f;
-        if (const Perk* slam = GetPerk(Logic::Perk::GROUND_SLAM)) d *= 0.01f * (100 + slam->values[0]);
+        if (PerkPtr slam = GetPerk(Logic::Perk::GROUND_SLAM)) d *= 0.01f * (100 + slam->GetValue(0));
     }
-    if (const Perk* furious = GetPerk(Logic::Perk::FURIOUS)) d *= 0.01f * (100 + furious->values[0] * m_comboCount);
-    if (const Perk* assassin = GetPerk(Logic::Perk::ASSASSIN)) {
-        if (m_enemiesInCombat <= 1) d *= 0.01f * (100 + assassin->values[0]);
+    if (PerkPtr furious = GetPerk(Logic::Perk::FURIOUS)) d *= 0.01f * (100 + furious->GetValue(0) * m_comboCount);
+    if (PerkPtr assassin = GetPerk(Logic::Perk::ASSASSIN)) {
+        if (m_enemiesInCombat <= 1) d *= 0.01f * (100 + assassin->GetValue(0));
     }
-    if (const Perk* brawler = GetPerk(Logic::Perk::BRAWLER)) {
-        if (m_enemiesInCombat >= static_cast<int>(brawler->values[1] + 0.5f)) d *= 0.01f * (100 + brawler->values[0]);
+    if (PerkPtr brawler = GetPerk(Logic::Perk::BRAWLER)) {
+        if (m_enemiesInCombat >= static_cast<int>(brawler->GetValue(1) + 0.5f)) d *= 0.01f * (100 + brawler->GetValue(0));
     }
     return d;
 }
@@ -287,16 +286,16 @@ void Player::ReceiveDamage(const Vec2& impulse, float damage, Humanoid* attacker
     m_invulnerabilityTime = 0.5f;
 
     if (attacker) {
-        if (const Perk* divine = GetPerk(Logic::Perk::DIVINE_ARMOR)) {
-            if (Draw() * 100 <= divine->values[0]) {
+        if (PerkPtr divine = GetPerk(Logic::Perk::DIVINE_ARMOR)) {
+            if (Draw() * 100 <= divine->GetValue(0)) {
                 attacker->ReceiveDamage(-impulse, damage, this);
                 if (attacker->GetSkeleton()) attacker->GetSkeleton()->Flash(Zelk::Color(255, 0, 0, 255), 0.3f);
                 return;
             }
         }
     }
-    if (const Perk* block = GetPerk(Logic::Perk::BLOCK)) {
-        if (Draw() * 100 <= block->values[0]) {
+    if (PerkPtr block = GetPerk(Logic::Perk::BLOCK)) {
+        if (Draw() * 100 <= block->GetValue(0)) {
             static const char* const BLOCK_SOUNDS[2] = {"SFX_PLAYER_BLOCK_1", "SFX_PLAYER_BLOCK_2"};
             PlaySound(BLOCK_SOUNDS[TableIndex(Draw(), 2)], false);
             ShowFloatingText(Zelk::g_textDict ? Zelk::g_textDict->Get("IDS_NOTIFY_BLOCK") : Zelk::WideString(U"IDS_NOTIFY_BLOCK"));
@@ -321,11 +320,11 @@ bool Player::GetHitArea(Pellux::Scene::OBB2& area)
 bool Player::GetBodyArea(Pellux::Scene::OBB2& area)
 {
     if (!CanBeHit()) return false;
-    const std::string& torso = GetArmorRecord(1).gfxModifier;
+    const std::string& torso = GetArmorRecord(1).GetGfxModifier();
     return GetLayerBounds(torso.empty() ? "torso_base" : torso.c_str(), area);
 }
 
-void Player::EquipWeapon(const Equipment& weapon)
+void Player::EquipWeapon(const Logic::Weapon& weapon)
 {
     // The humanoid swaps the weapon picture in every facing.
     Humanoid::EquipWeapon(weapon);
@@ -334,34 +333,21 @@ void Player::EquipWeapon(const Equipment& weapon)
 
 void Player::EquipDefault()
 {
+    // Copies of the database records; nothing is worn yet, so nothing is
+    // re-skinned.
     Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
     Logic::Weapon weapon;
-    if (db->GetWeapon(GetTypeName(), "Weapon_001", weapon)) {
-        weapon.CopyTo(*m_weaponData);
-        Humanoid::EquipWeapon(Equipment{weapon.GetId(), weapon.GetGfxModifier()});
-    }
+    if (db->GetWeapon(GetTypeName(), "Weapon_001", weapon)) Humanoid::EquipWeapon(weapon);
     static const char* const ARMOR[ARMOR_SLOTS] = {"ArmorHelmet_001", "ArmorBrestplate_001", "ArmorBoots_001"};
     for (int type = 0; type < ARMOR_SLOTS; ++type) {
         Logic::Armor armor;
-        if (db->GetArmor(GetTypeName(), ARMOR[type], armor))
-            Humanoid::EquipArmor(type, Equipment{armor.GetId(), armor.GetGfxModifier()});
+        if (db->GetArmor(GetTypeName(), ARMOR[type], armor)) Humanoid::EquipArmor(type, armor);
     }
-}
-
-void Player::EquipWeaponRecord(const Logic::Weapon& weapon)
-{
-    weapon.CopyTo(*m_weaponData);
-    EquipWeapon(Equipment{weapon.GetId(), weapon.GetGfxModifier()});
-}
-
-void Player::EquipArmorRecord(int type, const Logic::Armor& armor)
-{
-    EquipArmor(type, Equipment{armor.GetId(), armor.GetGfxModifier()});
 }
 
 std::string Player::GetSwingSound() const
 {
-    return m_weaponData->GetSwingSoundId();
+    return GetWeaponRecord().GetSwingSoundId();
 }
 
 void Player::Heal(float amount, bool showText)
@@ -375,7 +361,7 @@ void Player::RegisterComboHit()
 {
     ++m_comboCount;
     m_comboTime = 2.0f;
-    if (const Perk* master = GetPerk(Logic::Perk::COMBO_MASTER)) m_comboTime *= 0.01f * (100 + master->values[0]);
+    if (PerkPtr master = GetPerk(Logic::Perk::COMBO_MASTER)) m_comboTime *= 0.01f * (100 + master->GetValue(0));
     SendEvent(EVENT_COMBO_HIT, static_cast<float>(m_comboCount));
 }
 

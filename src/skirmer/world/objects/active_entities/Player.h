@@ -23,11 +23,6 @@ class RNG;
 }
 
 namespace Skirmer {
-namespace Logic {
-class Armor;
-class Perk;
-class Weapon;
-} // namespace Logic
 namespace World {
 
 class PlayerState;
@@ -81,10 +76,10 @@ public:
     void ReceiveDamage(const Vec2& impulse, float damage, Humanoid* attacker) override;
     bool GetHitArea(Pellux::Scene::OBB2& area) override;
     bool GetBodyArea(Pellux::Scene::OBB2& area) override;
-    void EquipWeapon(const Equipment& weapon) override;
+    void EquipWeapon(const Logic::Weapon& weapon) override;
     void Heal(float amount, bool showText) override;
-    void OnPerkAdded(const Perk& perk) override;
-    void OnPerkRemoved(const Perk& perk) override;
+    void OnPerkAdded(Logic::Perk* perk) override;
+    void OnPerkRemoved(Logic::Perk* perk) override;
 
     virtual void Revive();
     virtual void SetCollectionItem(int index, float value);
@@ -93,9 +88,6 @@ public:
     void OnResume() override;
     void OnCollectibleChanged(int index, float value) override;
     virtual void EquipDefault();
-    // Equips a record of the game data (the store, the saved equipment).
-    void EquipWeaponRecord(const Logic::Weapon& weapon);
-    void EquipArmorRecord(int type, const Logic::Armor& armor);
     // One of the swing sounds of the equipped weapon's trail.
     std::string GetSwingSound() const;
     virtual int ChooseAttackState();
@@ -157,10 +149,6 @@ public:
     int GetPerkState(const Logic::Perk& perk) const;
     int GetLevelCap() const { return m_levelCap; }
     void SetLevelCap(int cap);
-    // Adds a perk of the game data, remembering its id for the save.
-    void AddDataPerk(const Logic::Perk& perk);
-    // The id saved for the owned perk of that kind; empty when none.
-    std::string GetPerkId(int type) const;
 
     // The random draws of the hero's rolls (block, reflect, sparks) and of
     // its states, restarted for tests.
@@ -192,8 +180,6 @@ private:
     ActiveEntity* m_torch = nullptr;
     bool m_torchInWorld = false;
     VisualEffect* m_hitEffects[HIT_EFFECT_COUNT] = {};
-    std::map<int, std::string> m_perkIds;
-    Logic::Weapon* m_weaponData;
     bool m_observing = false;
     Sfx::SoundHandle m_moneySound;
 };

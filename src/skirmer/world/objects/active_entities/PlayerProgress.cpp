@@ -42,14 +42,6 @@ std::string OwnedKey(int type)
     return IndexedKey(ProgressConstants::BRANCH_INVENTORY_OWNED, type);
 }
 
-Humanoid::Perk FromData(const Logic::Perk& perk)
-{
-    Humanoid::Perk owned;
-    owned.type = perk.GetType();
-    for (unsigned i = 0; i < 3; ++i) owned.values[i] = perk.GetValue(i);
-    return owned;
-}
-
 } // namespace
 
 void Player::SetCollectionItem(int index, float value)
@@ -120,7 +112,7 @@ void Player::SavePerks()
 {
     if (!Zelk::g_registry) return;
     std::string text;
-    for (const auto& owned : GetPerks()) text += GetPerkId(owned.first) + " ";
+    for (const auto& owned : GetPerks()) text += owned.second->GetId() + " ";
     Zelk::g_registry->SetString(ProgressConstants::BRANCH_PERKS_OWNED, text.c_str());
 }
 
@@ -132,30 +124,17 @@ void Player::LoadPerks()
     std::istringstream words(text);
     std::string word;
     Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
-    while (words >> word) {
-        Zelk::SmartPtr<Logic::Perk> perk = db->FindPerk(word);
-        if (perk) AddDataPerk(*perk);
-    }
+    // An unknown id finds nothing, which AddPerk ignores.
+    while (words >> word) AddPerk(db->FindPerk(word));
 }
 
-void Player::AddDataPerk(const Logic::Perk& perk)
-{
-    m_perkIds[perk.GetType()] = perk.GetId();
-    AddPerk(FromData(perk));
-}
-
-std::string Player::GetPerkId(int type) const
-{
-    std::map<int, std::string>::const_iterator it = m_perkIds.find(type);
-    return it == m_perkIds.end() ? std::string() : it->second;
-}
-
-void Player::OnPerkAdded(const Perk& perk)
+void Player::OnPerkAdded(Logic::Perk* perk)
 {
     Humanoid::OnPerkAdded(perk);
-    switch (perk.type) {
+    if (!perk) return;
+    switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        if (s_services.setXpDropBonus) s_services.setXpDropBonus(perk.values[0] * 0.01f);
+        if (s_services.setXpDropBonus) s_services.setXpDropBonus(perk->GetValue(0) * 0.01f);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:
@@ -166,10 +145,11 @@ void Player::OnPerkAdded(const Perk& perk)
     }
 }
 
-void Player::OnPerkRemoved(const Perk& perk)
+void Player::OnPerkRemoved(Logic::Perk* perk)
 {
     Humanoid::OnPerkRemoved(perk);
-    switch (perk.type) {
+    if (!perk) return;
+    switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
         if (s_services.setXpDropBonus) s_services.setXpDropBonus(0);
         break;

@@ -188,8 +188,8 @@ void PlayerAttack::Strike(Player* owner)
             if (after < before) {
                 owner->RegisterComboHit();
                 owner->ShowHitEffect(humanoid->m_position);
-                if (const Humanoid::Perk* vampirism = owner->GetPerk(Logic::Perk::VAMPIRISM))
-                    owner->Heal(vampirism->values[0] * (before - after) * 0.01f, false);
+                if (const Humanoid::PerkPtr vampirism = owner->GetPerk(Logic::Perk::VAMPIRISM))
+                    owner->Heal(vampirism->GetValue(0) * (before - after) * 0.01f, false);
             }
         } else if (target->IsKindOf("RewardEntity")) {
             if (d.SquaredLength() <= 0 || !s_hooks.strikeReward) continue;
@@ -232,8 +232,8 @@ void PlayerHit::OnEnter(Player* owner, Machine&, const int&)
     Lock(owner);
     owner->SetAutomaticFacing(false);
     owner->PlayAnimation("hit", false);
-    const Humanoid::Perk* unstoppable = owner->GetPerk(Logic::Perk::UNSTOPPABLE);
-    if (unstoppable && Player::StateDraw() * 100 <= unstoppable->values[0]) {
+    const Humanoid::PerkPtr unstoppable = owner->GetPerk(Logic::Perk::UNSTOPPABLE);
+    if (unstoppable && Player::StateDraw() * 100 <= unstoppable->GetValue(0)) {
         m_body.force = Vec2(0, 0);
         m_body.velocity = Vec2(0, 0);
     } else {
