@@ -9,6 +9,7 @@
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
+#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -95,6 +96,16 @@ double Player::Draw()
 double Player::StateDraw()
 {
     return StatesRng().GetDouble();
+}
+
+void Player::DefaultSendGameEvent(int type, float value)
+{
+    Io::GameEventDispatcher* dispatcher = Io::GameEventDispatcher::Instance();
+    if (!dispatcher) return;
+    Io::GameEvent event;
+    event.type = type;
+    event.value = value;
+    dispatcher->SendLocked(event);
 }
 
 void Player::SendEvent(int type, float value)

@@ -47,8 +47,9 @@ public:
     // What the hero asks of the game around it. Every hook may be null: the
     // answer is then false, or nothing happens.
     struct Services {
-        // A game event {type, value, ""} to every handler at once.
-        void (*sendGameEvent)(int type, float value) = nullptr;
+        // A game event {type, value, ""} to every handler at once; by default
+        // through the game-event dispatcher, when there is one.
+        void (*sendGameEvent)(int type, float value) = DefaultSendGameEvent;
         // The play screen is the game's current screen (no popup over it).
         bool (*playScreenOnTop)() = nullptr;
         // The play screen shows the village.
@@ -56,6 +57,7 @@ public:
         // The drop bonus of experience pickups, a fraction (0 for none).
         void (*setXpDropBonus)(float bonus) = nullptr;
     };
+    static void DefaultSendGameEvent(int type, float value);
     static Services s_services;
 
     // Milliseconds of the engine clock; the attack windows are measured on
