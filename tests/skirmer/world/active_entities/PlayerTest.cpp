@@ -330,12 +330,32 @@ TEST_F(Hero, StrikeHitsWhatTheSweepOverlapsAndCountsTheCombo)
     EXPECT_GT(rat->pushes[0].y, 0) << "knocked away from the hero";
 }
 
+TEST_F(Hero, TheTorchJoinsAndLeavesTheWorldOnce)
+{
+    const size_t before = World()->GetEntities().size();
+    m_hero->SetAttachmentVisible(0, true);
+    m_hero->SetAttachmentVisible(0, true);
+    m_hero->SetAttachmentVisible(1, true); // no such attachment
+    EXPECT_EQ(World()->GetEntities().size(), before + 1);
+    EXPECT_TRUE(m_hero->IsAttachmentVisible(0));
+    m_hero->SetAttachmentVisible(0, false);
+    EXPECT_EQ(World()->GetEntities().size(), before);
+    // Hidden, the hero still owns it and deletes it (the sanitizer checks).
+}
+
 TEST_F(Hero, VoiceLinesAndHitSoundsStayInTheirTables)
 {
     for (int kind = 0; kind < 6; ++kind) EXPECT_FALSE(Player::GetVoiceLine(kind).empty());
     EXPECT_EQ(Player::GetVoiceLine(6), "");
     EXPECT_EQ(Player::GetVoiceLine(-1), "");
-    EXPECT_EQ(Player::GetVoiceLine(3), Player::GetVoiceLine(3)) << "same second, same line";
+    // Asked twice within one second, a kind gives the same line (asked
+    // again should the clock's second turn between the two).
+    std::string first = Player::GetVoiceLine(3), second = Player::GetVoiceLine(3);
+    if (first != second) {
+        first = Player::GetVoiceLine(3);
+        second = Player::GetVoiceLine(3);
+    }
+    EXPECT_EQ(first, second);
     for (int i = 0; i < 50; ++i) {
         const std::string hit = m_hero->GetRandomHitSound();
         EXPECT_TRUE(hit >= "SFX_PLAYER_HIT_1" && hit <= "SFX_PLAYER_HIT_6") << hit;
