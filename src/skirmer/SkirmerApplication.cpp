@@ -8,6 +8,7 @@
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/app_states/AppStateNewVersion.h"
 #include "skirmer/app_states/AppStateNotSupported.h"
+#include "skirmer/app_states/StartupAdverts.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EventNotifier.h"
@@ -152,7 +153,7 @@ void SkirmerApplication::DeleteSingletons()
 
 void SkirmerApplication::RegisterStates(int width, int height)
 {
-    m_machine.Register(STATE_LOAD, new AppStateLoad());
+    m_machine.Register(STATE_LOAD, new AppStateLoad(std::unique_ptr<AppStateLoad::Adverts>(new StartupAdverts())));
     m_machine.Register(STATE_INTRO, new AppStateIntro());
     m_machine.Register(STATE_GAME, new AppStateGame());
     m_machine.Register(STATE_NEW_VERSION, new AppStateNewVersion());

@@ -1,8 +1,10 @@
 // The real program started headless on the archive the build made: it
-// mounts it, reads the locale and the configuration (seen in its trace) and
-// writes its save files only below the save directory it was given.
+// mounts it, reads the locale, the configuration and the settings (seen in
+// its trace) and writes its save files only below the save directory it was
+// given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <spawn.h>
@@ -63,9 +65,13 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
     EXPECT_TRUE(Has(lines, "paths resources " + TestSupport::BinaryDir() + "/app/native saves " + saves));
     EXPECT_TRUE(Has(lines, "content mount res.pak entries "));
     EXPECT_TRUE(Has(lines, "content locale locale-doruvori/english.xml texts "));
-    EXPECT_TRUE(Has(lines, "content configuration data/configuration.xml version 3"));
-    EXPECT_TRUE(Has(lines, "content settings defaults saved to save/settings.xml"));
-    EXPECT_EQ(List(saves), std::vector<std::string>{"save_settings.xml"});
+    EXPECT_TRUE(Has(lines, "load configuration loaded"));
+    EXPECT_TRUE(Has(lines, "load settings defaults"));
+    // A first start writes every saved branch from its defaults.
+    std::vector<std::string> written = List(saves);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"save_gifts.xml", "save_missions.xml", "save_progress.xml",
+                                                 "save_settings.xml"}));
     // The working directory holds only what the test put there.
     EXPECT_EQ(List(dir.Path()).size(), 2u);
 }
