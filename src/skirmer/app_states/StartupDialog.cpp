@@ -43,6 +43,24 @@ const ButtonImages BUTTON_IMAGES[] = {
     {"ui/buttons/button_red_long.png@linear", "ui/buttons/button_red_long_push.png@linear"},
 };
 
+// A panel that keeps the display's size: a row of buttons wider than a
+// small display overhangs both edges evenly instead of widening the screen
+// and pushing the centred text and the right-hand corners off it.
+class ScreenPanel : public ZelkExt::UIPanel {
+public:
+    ScreenPanel(int width, int height) : UIPanel(ZelkExt::UIPoint(0, 0), ZelkExt::UISize(width, height)) {}
+    void Layout() override
+    {
+        const ZelkExt::UIPoint origin = GetScreenOrigin();
+        for (ZelkExt::UIComponent* child : GetChildren()) {
+            if (!child) continue;
+            child->SetAbsoluteOrigin(origin);
+            child->SetAlignmentOffset(GetAlignmentOffset(child));
+        }
+        UIContainer::Layout();
+    }
+};
+
 Zelk::WideString Text(const char* id)
 {
     return Zelk::g_textDict ? Zelk::g_textDict->Get(id) : Zelk::WideString(id);
@@ -51,7 +69,7 @@ Zelk::WideString Text(const char* id)
 } // namespace
 
 StartupDialog::StartupDialog(int width, int height, const char* textId)
-    : m_root(new ZelkExt::UIPanel(ZelkExt::UIPoint(0, 0), ZelkExt::UISize(width, height))), m_buttons(nullptr)
+    : m_root(new ScreenPanel(width, height)), m_buttons(nullptr)
 {
     for (const Corner& corner : CORNERS) {
         ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
