@@ -82,14 +82,22 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
 {
     TestSupport::ScopedTempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
-    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "8", "--trace", trace,
+    // Frames to spare: the loading state waits, a frame at a time, for its
+    // loader thread, however slow the machine.
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "60", "--trace", trace,
                           "--save-dir", dir.Path() + "/saves"}),
               0);
+    // Loading hands over once its loader is done; with no downloaded
+    // version the check passes at once (it enters before the change is
+    // traced), and with no movie file the intro ends at its first update.
     std::vector<std::string> game;
     for (const std::string& line : TestSupport::ReadFileLines(trace))
-        if (line.compare(0, 5, "game ") == 0) game.push_back(line);
-    EXPECT_EQ(game, (std::vector<std::string>{"game app-state 1", "game app-state 2", "game app-state 3",
-                                              "game app-state 4", "game screen 0", "game screen 1"}));
+        if (line.compare(0, 5, "game ") == 0 || line.compare(0, 8, "version ") == 0 ||
+            line.compare(0, 14, "load resources") == 0)
+            game.push_back(line);
+    EXPECT_EQ(game, (std::vector<std::string>{"game app-state 1", "load resources loaded", "version current",
+                                              "game app-state 2", "game app-state 3", "game app-state 4",
+                                              "game screen 0", "game screen 1"}));
     std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
     EXPECT_TRUE(Has(lines, "shutdown"));
 }
