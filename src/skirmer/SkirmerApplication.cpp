@@ -153,7 +153,10 @@ void SkirmerApplication::DeleteSingletons()
 
 void SkirmerApplication::RegisterStates(int width, int height)
 {
-    m_machine.Register(STATE_LOAD, new AppStateLoad(std::unique_ptr<AppStateLoad::Adverts>(new StartupAdverts())));
+    AppStateLoad* load = new AppStateLoad(std::unique_ptr<AppStateLoad::Adverts>(new StartupAdverts()));
+    const Platform::Options& options = Platform::GetOptions();
+    load->SetWaitForLoader(!options.scriptPath.empty() || options.frameLimit > 0 || options.headlessFrameLimit > 0);
+    m_machine.Register(STATE_LOAD, load);
     m_machine.Register(STATE_INTRO, new AppStateIntro());
     m_machine.Register(STATE_GAME, new AppStateGame());
     m_machine.Register(STATE_NEW_VERSION, new AppStateNewVersion());

@@ -119,7 +119,7 @@ struct SyncTask {
 
 AppStateLoad::AppStateLoad(std::unique_ptr<Adverts> adverts)
     : m_loading(false), m_phase(PHASE_NONE), m_advertTimer(0.0f), m_elapsed(0.0f), m_playhavenFirst(false),
-      m_adverts(std::move(adverts))
+      m_waitForLoader(false), m_adverts(std::move(adverts))
 {
 }
 
@@ -190,6 +190,7 @@ void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
 
 void AppStateLoad::StartLoading()
 {
+    StopLoading(); // an earlier loader, if the state was entered before
     m_logo = Zelk::AssetDict::Get<Zelk::Surface>(LOGO);
     if (!m_logo) Trace(std::string("logo ") + LOGO + " missing");
 
@@ -226,12 +227,17 @@ void AppStateLoad::StartLoading()
     m_elapsed = 0.0f;
 }
 
-void AppStateLoad::StopLoading()
+void AppStateLoad::JoinLoader()
 {
     if (m_thread && !m_thread->joined) {
         m_thread->joined = true;
         pthread_join(m_thread->handle, nullptr);
     }
+}
+
+void AppStateLoad::StopLoading()
+{
+    JoinLoader();
     m_thread.reset();
     m_logo = nullptr;
 }
@@ -289,6 +295,7 @@ void AppStateLoad::Update(SkirmerApplication*, AppStateMachine& machine, int dt)
         if (m_adverts->GetContentState() == 0) SetAdPhase(PHASE_DONE);
         break;
     case PHASE_DONE:
+        if (m_waitForLoader && m_loading.load()) JoinLoader();
         if (!m_loading.load()) {
             Trace("resources loaded");
             machine.RequestChange(2);
@@ -301,6 +308,8 @@ void AppStateLoad::Update(SkirmerApplication*, AppStateMachine& machine, int dt)
 
 void AppStateLoad::SetAdPhase(int phase)
 {
+    // Without advert services there is nothing to request or wait for.
+    if (!m_adverts && phase != PHASE_NONE) phase = PHASE_DONE;
     if (phase == m_phase) return;
     if (phase == PHASE_INTERSTITIAL_REQUESTED) {
         m_advertTimer = ADVERT_LIMIT_SECONDS;

@@ -100,6 +100,11 @@ public:
     void LoadResources();
     void SetAdPhase(int phase);
 
+    // In runs keyed to frame numbers (a script, a frame limit) the last
+    // phase waits for the loader thread instead of polling it, so the
+    // hand-over comes at the same frame on every machine.
+    void SetWaitForLoader(bool wait) { m_waitForLoader = wait; }
+
     int GetPhase() const { return m_phase; }
     float GetAdvertTimer() const { return m_advertTimer; }
     bool IsLoading() const { return m_loading.load(); }
@@ -115,6 +120,7 @@ public:
 
 private:
     static void* LoadingThreadEntry(void* state);
+    void JoinLoader();
     int NextAfterInterstitial() const { return m_playhavenFirst ? PHASE_DONE : PHASE_CONTENT_REQUESTED; }
     int NextAfterContent() const { return m_playhavenFirst ? PHASE_INTERSTITIAL_REQUESTED : PHASE_DONE; }
 
@@ -130,6 +136,7 @@ private:
     float m_advertTimer;
     float m_elapsed;
     bool m_playhavenFirst;
+    bool m_waitForLoader;
     Zelk::SmartPtr<Zelk::Surface> m_logo;
     std::unique_ptr<Adverts> m_adverts;
 };

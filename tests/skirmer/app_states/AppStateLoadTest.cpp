@@ -135,6 +135,13 @@ TEST(AppStateLoadAdverts, TheInterstitialGetsAFreshLimit)
     EXPECT_EQ(log, (Log{"show launch", "cancel content", "show interstitial"}));
 }
 
+TEST(AppStateLoadAdverts, WithoutServicesTheAdvertsAreOverAtOnce)
+{
+    AppStateLoad state;
+    state.SetAdPhase(AppStateLoad::PHASE_CONTENT_REQUESTED);
+    EXPECT_EQ(state.GetPhase(), AppStateLoad::PHASE_DONE);
+}
+
 TEST(AppStateLoadDots, ALogoFourHundredWideGivesDotsThirtyApartOfRadiusThreeToSix)
 {
     EXPECT_EQ(AppStateLoad::DotUnit(400), 3);
