@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -244,6 +245,22 @@ TEST_F(AppStateLoadStart, AFirstStartShowsNoAdvertAndLeavesWhenTheLoaderHasFinis
     EXPECT_TRUE(Zelk::g_registry->GetInt("/gifts/version", &version));
     state->OnExit(nullptr, m_machine, 2);
     EXPECT_FALSE(state->IsLoading());
+}
+
+TEST_F(AppStateLoadStart, ARunKeyedToFramesHandsOverInTheFirstFrameOfTheLastPhase)
+{
+    std::unique_ptr<AppStateLoad> state = MakeState();
+    state->SetWaitForLoader(true);
+    state->OnEnter(nullptr, m_machine, -1);
+    ASSERT_EQ(state->GetPhase(), AppStateLoad::PHASE_DONE);
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s_release.set_value();
+    });
+    EXPECT_TRUE(RunUntilChanged(*state, 1));
+    EXPECT_TRUE(s_creaturesLoaded);
+    release.join();
+    state->OnExit(nullptr, m_machine, 2);
 }
 
 TEST_F(AppStateLoadStart, KeptSettingsRequestTheLaunchContentUnlessAdsAreOff)
