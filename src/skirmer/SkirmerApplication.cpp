@@ -9,6 +9,7 @@
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/app_states/AppStateNewVersion.h"
 #include "skirmer/app_states/AppStateNotSupported.h"
+#include "skirmer/app_states/StartupAdverts.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EventNotifier.h"
@@ -153,7 +154,10 @@ void SkirmerApplication::DeleteSingletons()
 
 void SkirmerApplication::RegisterStates(int width, int height)
 {
-    m_machine.Register(STATE_LOAD, new AppStateLoad());
+    AppStateLoad* load = new AppStateLoad(std::unique_ptr<AppStateLoad::Adverts>(new StartupAdverts()));
+    const Platform::Options& options = Platform::GetOptions();
+    load->SetWaitForLoader(!options.scriptPath.empty() || options.frameLimit > 0 || options.headlessFrameLimit > 0);
+    m_machine.Register(STATE_LOAD, load);
     m_machine.Register(STATE_INTRO, new AppStateIntro());
     m_machine.Register(STATE_GAME, new AppStateGame());
     m_machine.Register(STATE_NEW_VERSION, new AppStateNewVersion());

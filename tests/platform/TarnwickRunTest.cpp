@@ -41,11 +41,18 @@ int RunProgram(const std::string& program, const Launch& launch)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 &&
+            std::strncmp(*e, "TARNWICK_SOUND=", 15) != 0)
+            env.push_back(*e);
     if (!launch.display.empty()) env.push_back("DISPLAY=" + launch.display);
     // Save files go to the test's working directory, never the user's.
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd))) env.push_back(std::string("XDG_DATA_HOME=") + cwd + "/xdg");
+    // Sound goes nowhere unless a test chooses: no sound device is opened,
+    // whatever the machine has.
+    bool soundChosen = false;
+    for (const std::string& e : launch.env) soundChosen |= e.compare(0, 15, "TARNWICK_SOUND=") == 0;
+    if (!soundChosen) env.push_back("TARNWICK_SOUND=null");
     env.insert(env.end(), launch.env.begin(), launch.env.end());
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(&e[0]);

@@ -5,7 +5,8 @@
 // target "-" writes the picture as a PNG file at id; any other target is the
 // base name of an atlas that receives it as sub-image id. Shapes:
 //   button   a raised rounded button      pushed  the same button pressed
-//   corner   the top-left corner of a framed panel (drawn turned for the others)
+//   corner   the bottom-left corner of a framed panel (shown mirrored for the
+//            others)
 //   panel    a framed parchment panel
 //   logo     the title card; arguments: font file, title words
 //   part     a rounded body part with an outline (animation images)
@@ -52,17 +53,21 @@ void DrawButton(Canvas& c, Colour base, bool pushed)
                     Colour{255, 255, 255, static_cast<uint8_t>(pushed ? 30 : 90)}, Colour{255, 255, 255, 0});
 }
 
-void DrawPanel(Canvas& c, Colour frame, float extendRight, float extendDown)
+// A panel reaching extendRight past the picture's right edge and extendUp
+// past its top, so that only its bottom-left corner shows when either is
+// above 0.
+void DrawPanel(Canvas& c, Colour frame, float extendRight, float extendUp)
 {
-    float w = static_cast<float>(c.Width()) + extendRight, h = static_cast<float>(c.Height()) + extendDown;
+    float w = static_cast<float>(c.Width()) + extendRight, h = static_cast<float>(c.Height());
+    float top = -extendUp;
     float r = 18.0f;
-    c.FillRoundRect(0, 0, w, h, r, Shade(frame, 1.2f), Shade(frame, 0.7f));
-    c.StrokeRoundRect(0, 0, w, h, r, 3.0f, INK);
-    c.FillRoundRect(10, 10, w - 10, h - 10, r - 8, PARCHMENT, Shade(PARCHMENT, 0.9f));
-    c.StrokeRoundRect(10, 10, w - 10, h - 10, r - 8, 2.0f, Shade(frame, 0.5f));
+    c.FillRoundRect(0, top, w, h, r, Shade(frame, 1.2f), Shade(frame, 0.7f));
+    c.StrokeRoundRect(0, top, w, h, r, 3.0f, INK);
+    c.FillRoundRect(10, top + 10, w - 10, h - 10, r - 8, PARCHMENT, Shade(PARCHMENT, 0.9f));
+    c.StrokeRoundRect(10, top + 10, w - 10, h - 10, r - 8, 2.0f, Shade(frame, 0.5f));
     // A stud in the corner.
-    c.FillDisc(10, 10, 6, Shade(frame, 1.5f));
-    c.FillDisc(10, 10, 3, INK);
+    c.FillDisc(10, h - 10, 6, Shade(frame, 1.5f));
+    c.FillDisc(10, h - 10, 3, INK);
 }
 
 // A rounded body part with an ink outline: the sample character's pieces.
