@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <memory>
-#include <typeinfo>
 
 #include "../io/GameStorage.h"
 #include "LogicFakes.h"
@@ -69,8 +68,8 @@ protected:
 
 TEST_F(PotionTest, KindsComeFromElementNamesAndBadEntriesAreSkipped)
 {
-    EXPECT_EQ(typeid(*Db().GetPotion("Greed").Get()), typeid(CashPotion));
-    EXPECT_EQ(typeid(*Db().GetPotion("Map").Get()), typeid(MapPotion));
+    EXPECT_TRUE(dynamic_cast<CashPotion*>(Db().GetPotion("Greed").Get()));
+    EXPECT_TRUE(dynamic_cast<MapPotion*>(Db().GetPotion("Map").Get()));
     EXPECT_EQ(Db().GetPotions().size(), 6u);
 
     PotionDb db;
@@ -78,7 +77,7 @@ TEST_F(PotionTest, KindsComeFromElementNamesAndBadEntriesAreSkipped)
                               "<map-potion id='../x'/><map-potion id='Bad'><duration>soon</duration></map-potion>"
                               "</p>"));
     ASSERT_EQ(db.GetPotions().size(), 2u);
-    EXPECT_EQ(typeid(*db.GetPotion("M").Get()), typeid(MapPotion));
+    EXPECT_TRUE(dynamic_cast<MapPotion*>(db.GetPotion("M").Get()));
     EXPECT_TRUE(db.GetPotion("Bad"));
     EXPECT_FALSE(db.GetPotion("E"));
     EXPECT_FALSE(db.IsActive("E"));
