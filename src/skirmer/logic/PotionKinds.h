@@ -13,6 +13,8 @@ namespace Logic {
 class HealthPotion : public TemporalPotion, public Io::GameEventHandler {
 public:
     HealthPotion() : Io::GameEventHandler(false) {}
+    // Leaves the dispatcher while the whole object still exists.
+    ~HealthPotion() override { UnregisterGame(); }
     bool OnEvent(const Io::GameEvent& event) override;
 
 protected:
@@ -29,6 +31,8 @@ private:
 class MapPotion : public TemporalPotion, public Io::GameEventHandler {
 public:
     MapPotion() : Io::GameEventHandler(false) {}
+    // Leaves the dispatcher while the whole object still exists.
+    ~MapPotion() override { UnregisterGame(); }
     bool OnEvent(const Io::GameEvent& event) override;
 
 protected:
@@ -44,6 +48,8 @@ private:
 class VisionPotion : public TemporalPotion, public Io::GameEventHandler {
 public:
     VisionPotion() : Io::GameEventHandler(false) {}
+    // Leaves the dispatcher while the whole object still exists.
+    ~VisionPotion() override { UnregisterGame(); }
     bool OnEvent(const Io::GameEvent& event) override;
 
 protected:
@@ -55,6 +61,8 @@ protected:
 class SpeedPotion : public GainPotion, public Io::GameEventHandler {
 public:
     SpeedPotion() : Io::GameEventHandler(false) {}
+    // Leaves the dispatcher while the whole object still exists.
+    ~SpeedPotion() override { UnregisterGame(); }
     bool OnEvent(const Io::GameEvent& event) override;
 
 protected:

@@ -30,13 +30,16 @@ QuestMissionSource* Missions() { return LogicHooks::s_missions(); }
 
 const char* const QuestManager::COMPLETE_ALL_DAILY = "dq_complete_all_daily";
 
-QuestManager::QuestManager() : Io::GameEventHandler(true)
+// Events may come from the level loader's thread: the handler joins once the
+// object is whole and leaves before it is taken apart.
+QuestManager::QuestManager() : Io::GameEventHandler(false)
 {
     s_pInstance = this;
     m_rng.Seed(static_cast<uint32_t>(LogicHooks::s_clock()));
+    RegisterGame();
 }
 
-QuestManager::~QuestManager() {}
+QuestManager::~QuestManager() { UnregisterGame(); }
 
 void QuestManager::SaveMissions()
 {

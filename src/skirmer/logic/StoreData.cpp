@@ -112,7 +112,9 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
     if (!item || category < WEAPON || category > CASH) return nullptr;
     StoreData* entry = nullptr;
     if (category == CASH) {
-        const CashIap& pack = static_cast<const CashIap&>(*item);
+        const CashIap* found = dynamic_cast<const CashIap*>(item);
+        if (!found) return nullptr;
+        const CashIap& pack = *found;
         const PriceDraw amounts = DrawPrices(category, pack);
         CashInventoryData* cash =
             new CashInventoryData(pack.GetId(), pack.GetStoreIconPath(), pack.GetLocalizedName(),
@@ -122,7 +124,9 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
         cash->removesAds = pack.GetDisableAds() && LogicHooks::s_adsEnabled();
         entry = cash;
     } else if (category == POTION) {
-        const TemporalPotion& potion = static_cast<const TemporalPotion&>(*item);
+        const TemporalPotion* found = dynamic_cast<const TemporalPotion*>(item);
+        if (!found) return nullptr;
+        const TemporalPotion& potion = *found;
         const PriceDraw price = DrawPrices(category, potion);
         const bool running = potion.IsActive();
         PotionInventoryData* data = new PotionInventoryData(
@@ -137,11 +141,18 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
         data->duration = static_cast<unsigned int>(duration > UINT32_MAX ? UINT32_MAX : duration);
         entry = data;
     } else {
-        if (!player) return nullptr;
-        const InventoryDbItem& equipment = static_cast<const InventoryDbItem&>(*item);
-        // Armour is compared with what is worn in its own slot.
+        // The record must be of the category: a weapon, or an armour.
+        const InventoryDbItem* found = nullptr;
         int place = category;
-        if (category != WEAPON) place = static_cast<const Armor&>(equipment).GetType() + 1;
+        if (category == WEAPON) {
+            found = dynamic_cast<const Weapon*>(item);
+        } else if (const Armor* armor = dynamic_cast<const Armor*>(item)) {
+            // Armour is compared with what is worn in its own slot.
+            found = armor;
+            if (armor->GetType() >= 0 && armor->GetType() <= 2) place = armor->GetType() + 1;
+        }
+        if (!player || !found) return nullptr;
+        const InventoryDbItem& equipment = *found;
         const Zelk::NarrowString worn = player->GetEquippedId(place);
         int state = StoreData::FOR_SALE;
         if (worn == equipment.GetId())

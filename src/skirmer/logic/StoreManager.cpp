@@ -218,7 +218,7 @@ int StoreManager::PurchasePotion(int category, const std::string& id)
 int StoreManager::PurchaseInventoryItem(int category, const std::string& id)
 {
     StoreCustomer* player = LogicHooks::s_customer();
-    if (!player || category < WEAPON || category > BOOTS) return FAILURE;
+    if (!player || category < WEAPON || category > BOOTS || id.empty()) return FAILURE;
     // An id the store does not sell, or one already owned, would be charged
     // for nothing.
     Zelk::SmartPtr<DbItem> record = GetItem(category, id);

@@ -234,6 +234,14 @@ TEST_F(StoreManagerTest, EntriesDescribeStateLockPricesAndStrength)
     store->RefreshStoreList();
     EXPECT_EQ(Entry<PotionInventoryData>("Potion_Map").state, StoreData::IN_USE);
     EXPECT_EQ(Entry<PotionInventoryData>("Potion_Map").secondsLeft, 3000u);
+
+    // A category outside 0..5, or a record not of its category, makes no entry.
+    Zelk::SmartPtr<DbItem> weapon = store->GetItem(0, "W_Cheap");
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(store->CreateStoreData(6, weapon.Get(), &hooks.customer), nullptr);
+    EXPECT_EQ(store->CreateStoreData(4, weapon.Get(), &hooks.customer), nullptr);
+    EXPECT_EQ(store->CreateStoreData(1, weapon.Get(), &hooks.customer), nullptr);
+    EXPECT_EQ(store->CreateStoreData(5, weapon.Get(), &hooks.customer), nullptr);
 }
 
 TEST_F(StoreManagerTest, PurchaseResultCodes)
@@ -247,7 +255,7 @@ TEST_F(StoreManagerTest, PurchaseResultCodes)
     // 100 coins, 0 gems, level 3.
     const Case cases[] = {
         {0, "W_Both", 2, 100}, {0, "W_Coins", 3, 100},   {0, "W_Gems", 4, 100},
-        {0, "W_High", 1, 100}, {0, "W_Unknown", -1, 100}, {0, "W_Held", -1, 100},
+        {0, "W_High", 1, 100}, {0, "W_Unknown", -1, 100}, {0, "", -1, 100}, {0, "W_Held", -1, 100},
         {4, "Potion_Vision", 4, 100}, {4, "Potion_None", -1, 100}, {7, "W_Cheap", -1, 100},
         {0, "W_Cheap", 0, 20}, {4, "Potion_Map", 0, 5},
     };
