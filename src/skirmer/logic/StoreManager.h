@@ -143,8 +143,10 @@ private:
     template <class Call>
     void Notify(Call call)
     {
+        // An observer that leaves during the walk is not called after it.
         const std::set<StoreManagerObserver*> observers(m_observers);
-        for (StoreManagerObserver* observer : observers) call(*observer);
+        for (StoreManagerObserver* observer : observers)
+            if (m_observers.count(observer)) call(*observer);
     }
 
     int m_category = -1;

@@ -364,6 +364,30 @@ TEST_F(StoreManagerTest, ButtonCallbacksReachTheObserversAndTheStore)
                                                         "result 0 W_Cheap=0", "equipped 0 W_Held>W_Cheap"}));
 }
 
+TEST_F(StoreManagerTest, ObserverThatLeavesDuringANotificationIsNotCalledAfterIt)
+{
+    // Two observers in address order; the first takes the second away.
+    struct Leaving : Recorder {
+        StoreManager* store = nullptr;
+        StoreManagerObserver* other = nullptr;
+        void OnPurchaseResult(int c, const std::string& id, int result) override
+        {
+            Recorder::OnPurchaseResult(c, id, result);
+            if (other) store->RemoveObserver(other);
+        }
+    };
+    Leaving pair[2];
+    pair[0].store = store;
+    pair[0].other = &pair[1];
+    store->RemoveObserver(&recorder);
+    store->AddObserver(&pair[1]);
+    store->AddObserver(&pair[0]);
+    store->PurchaseAndNotify(0, "W_Both");
+    EXPECT_EQ(pair[0].calls, std::vector<std::string>{"result 0 W_Both=2"});
+    EXPECT_TRUE(pair[1].calls.empty());
+    store->RemoveObserver(&pair[0]);
+}
+
 // Cash packs through the platform's store with scripted payment answers.
 class CashPackTest : public StoreManagerTest {
 protected:
