@@ -3,6 +3,7 @@
 // adventures, visits, revivals, levels without a hit, broken rewards,
 // combos, level-ups, splashed bugs, perks and finished daily quests. Each is
 // created by the objective factory under its class name.
+#include <climits>
 #include <map>
 
 #include "skirmer/logic/missions/QuestObjective.h"
@@ -13,7 +14,7 @@ namespace Missions {
 namespace Objectives {
 
 // Value that matches no event: the parameter of a type outside a kind's table.
-const int NO_MATCH = -1;
+const int NO_MATCH = INT_MIN;
 
 // Enemies killed (event 26); "tier" 1 to 3 names a tier, 0 any.
 class KillEnemy : public QuestObjective {

@@ -184,6 +184,10 @@ void Mission::ResetObjectives()
 {
     m_pending.splice(m_pending.end(), m_done);
     for (Objective* objective : m_pending) objective->Reset();
+    // Objectives that come back from done kept the flags they finished
+    // with: an ordered one behind the head, or one of an inactive mission,
+    // would count out of turn.
+    ApplyActivation();
 }
 
 void Mission::Reset()
