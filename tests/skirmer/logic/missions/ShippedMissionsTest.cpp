@@ -2,6 +2,8 @@
 // each provides, and the level goal winning a level again and again.
 #include "MissionTestSupport.h"
 #include "skirmer/common/DataConstants.h"
+#include "zelk/base/IOStream.h"
+#include "zelk/vfs/Vfs.h"
 
 using namespace MissionTest;
 namespace Data = Skirmer::DataConstants;
@@ -35,15 +37,28 @@ protected:
     }
 };
 
+Zelk::SmartPtr<Zelk::File> NoDownloads(const char*) { return Zelk::SmartPtr<Zelk::File>(); }
+
+// A downloaded daily set of one quest stands in for the shipped one.
+Zelk::SmartPtr<Zelk::File> DownloadedDaily(const char* task)
+{
+    if (std::string(task) != Data::MISSION_DAILY_QUESTS_SYNC_TASK) return Zelk::SmartPtr<Zelk::File>();
+    return Zelk::SmartPtr<Zelk::File>(Zelk::Vfs::Open("data/downloaded_daily.xml"));
+}
+
 TEST_F(ShippedMissionsTest, EveryFileLoadsWhatTheGameNeeds)
 {
     MissionSolver& solver = *MissionSolver::Instance();
-    ASSERT_TRUE(solver.LoadFromFile(Data::MISSION_TUTORIAL_XML));
-    EXPECT_EQ((std::map<int, int>{{0, 3}}), Types(0));
-    solver.RemoveMissionsOfType(Mission::TYPE_MISSION);
-    for (const char* name : {Data::MISSION_KILL_ALL_XML, Data::MISSION_QUESTS_XML, Data::MISSION_DAILY_QUESTS_XML,
-                             Data::MISSION_DAILY_QUESTS_2_XML, Data::PLAYER_COLLECTIBLES_DATA_XML})
-        EXPECT_TRUE(solver.LoadFromFile(name)) << name;
+    MissionSolver::LoadState state;
+    // The tutorial's level, then the village: the tutorial's missions give
+    // way to the level goal; the quests are read once.
+    solver.LoadLevelMissions(true, state, &NoDownloads);
+    EXPECT_TRUE(solver.FindMission("tutorial_buy_helmet"));
+    EXPECT_TRUE(solver.FindMission("q_bears"));
+    EXPECT_EQ(nullptr, solver.FindMission("Primary"));
+    solver.LoadLevelMissions(false, state, &NoDownloads);
+    solver.LoadLevelMissions(false, state, &NoDownloads);
+    EXPECT_EQ(nullptr, solver.FindMission("tutorial_buy_helmet"));
 
     std::map<int, int> types = Types(0);
     EXPECT_EQ(1, types[0]) << "the level goal alone";
@@ -73,6 +88,18 @@ TEST_F(ShippedMissionsTest, EveryFileLoadsWhatTheGameNeeds)
         }
     }
     EXPECT_TRUE(Skirmer::Logic::CollectibleManager::Instance()->GetCollectibles().empty());
+}
+
+TEST_F(ShippedMissionsTest, ADownloadedDailySetReplacesTheShippedOne)
+{
+    m_storage.WriteData("data/downloaded_daily.xml",
+                        "<missions>" + MissionXml("id='dq_fresh' type='dailyQuest'", Objective("id='SplashBugs'")) +
+                            "</missions>");
+    MissionSolver::LoadState state;
+    MissionSolver::Instance()->LoadLevelMissions(false, state, &DownloadedDaily);
+    EXPECT_TRUE(MissionSolver::Instance()->FindMission("dq_fresh"));
+    EXPECT_EQ(nullptr, MissionSolver::Instance()->FindMission("dq_complete_all_daily"));
+    EXPECT_TRUE(MissionSolver::Instance()->FindMission("dq_buy_potion")) << "the second set is shipped only";
 }
 
 TEST_F(ShippedMissionsTest, TheLevelGoalWinsEveryLevel)
