@@ -26,10 +26,16 @@ bool QuestObjective::IsUsable() const
 
 Zelk::NarrowString QuestObjective::GetProgressKey() const
 {
-    if (m_missionPath.empty() || !IsUsable()) return Zelk::NarrowString();
+    if (m_keyReady && m_keyPath == m_missionPath) return m_progressKey;
+    m_keyPath = m_missionPath;
+    m_keyReady = true;
+    m_progressKey.clear();
+    if (m_missionPath.empty() || !IsUsable()) return m_progressKey;
+    // The count as a default stream writes a double: 10, 2.5, 1.23457e+06.
     std::ostringstream count;
     count << static_cast<double>(m_count);
-    return m_missionPath + MissionsConstants::BRANCH_DELIMITER + m_kindName + m_type + count.str();
+    m_progressKey = m_missionPath + MissionsConstants::BRANCH_DELIMITER + m_kindName + m_type + count.str();
+    return m_progressKey;
 }
 
 void QuestObjective::LoadProgress()
@@ -61,6 +67,7 @@ bool QuestObjective::LoadFromXml(Zelk::XmlIterator& element)
     element.ReadFloatAttribute("count", m_count);
     m_effect.clear();
     element.ReadStringAttribute("effect", m_effect);
+    m_keyReady = false;
     LoadProgress();
     if (CheckCompleted()) StopListening();
     return Objective::LoadFromXml(element);

@@ -51,6 +51,13 @@ protected:
     Zelk::NarrowString m_effect;
     float m_progress = 0.0f;
     float m_count = 0.0f;
+
+private:
+    // The progress key, built once per load (and again should the mission
+    // path change): every event that counts reads and stores it.
+    mutable Zelk::NarrowString m_progressKey;
+    mutable Zelk::NarrowString m_keyPath;
+    mutable bool m_keyReady = false;
 };
 
 } // namespace Objectives
