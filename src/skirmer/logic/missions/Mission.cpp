@@ -217,8 +217,9 @@ bool Mission::UpdateObjectives()
         }
         it = m_pending.erase(it);
         m_done.push_back(objective);
-        // A chain of ordered objectives moves on to its next link.
-        if (it != m_pending.end() && it == m_pending.begin() && (*it)->IsOrdered()) (*it)->SetEnabled(true);
+        // A chain of ordered objectives moves on to its next link; the link
+        // of an inactive mission waits for the mission to be activated.
+        if (m_active && it != m_pending.end() && it == m_pending.begin() && (*it)->IsOrdered()) (*it)->SetEnabled(true);
     }
     return m_pending.empty();
 }

@@ -102,6 +102,21 @@ TEST_F(MissionLoadTest, AHeadAlreadySatisfiedFinishesInTheSamePass)
     EXPECT_TRUE(m->UpdateObjectives());
 }
 
+TEST_F(MissionLoadTest, AnInactiveChainDoesNotMoveItsNextLinkOn)
+{
+    Registry().SetBool("/missions/m/active", false);
+    MissionPtr m = Load(MissionXml("id='m' type='quest'", Objective("id='KillAll' ordered='yes'") +
+                                                              Objective("id='SplashBugs' ordered='yes'")));
+    Skirmer::Logic::Missions::MissionLinks::s_statCurrent = &NoEnemiesLeft;
+    Skirmer::Logic::Missions::MissionLinks::s_statTotal = &ThreeEnemies;
+    EXPECT_FALSE(m->UpdateObjectives());
+    Send(BUG);
+    EXPECT_FALSE(m->UpdateObjectives()) << "counted while its mission was inactive";
+    m->SetActive(true);
+    Send(BUG);
+    EXPECT_TRUE(m->UpdateObjectives());
+}
+
 TEST_F(MissionLoadTest, SetActiveWritesOnceAndDisablesEveryPendingObjective)
 {
     MissionPtr m = Load(MissionXml("id='m' type='quest'", Objective("id='PlayerRevive'")));
