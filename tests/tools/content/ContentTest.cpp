@@ -136,6 +136,10 @@ TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
          "data file data/characters/player_perks.xml: id \"../perk_ninja\" cannot name a saved item"},
         {"pak/data-doruvori/store/cash.xml", "id=\"Cash_012\"", "<cash id=\"Cash_013\" billing_id=\"x\">",
          "data file data-doruvori/store/cash.xml holds no item Cash_012"},
+        {"pak/locale-doruvori/english.xml", "\"IDS_QUEST_BEARS_BRIEFING\"", "",
+         "data file data-doruvori/missions/quests.xml: text id IDS_QUEST_BEARS_BRIEFING is missing"},
+        {"pak/data/missions/mission_kill_all.xml", "id=\"Primary\"", "<mission id=\"Second\" type=\"mission\">",
+         "data file data/missions/mission_kill_all.xml holds no item Primary"},
     };
     const std::string pristine = m_copy + ".pristine";
     fs::copy(m_copy, pristine, fs::copy_options::recursive);
