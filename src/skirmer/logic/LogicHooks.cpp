@@ -3,6 +3,7 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/MonetizationManager.h"
+#include "skirmer/logic/missions/QuestMissionView.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 
 namespace Skirmer {
@@ -10,7 +11,6 @@ namespace Logic {
 
 namespace {
 StoreCustomer* NoCustomer() { return nullptr; }
-QuestMissionSource* NoMissions() { return nullptr; }
 
 class NoWorld : public PotionTargets {
 public:
@@ -47,7 +47,7 @@ int64_t WallClock() { return Zelk::GetTime(); }
 } // namespace
 
 StoreCustomer* (*LogicHooks::s_customer)() = &NoCustomer;
-QuestMissionSource* (*LogicHooks::s_missions)() = &NoMissions;
+QuestMissionSource* (*LogicHooks::s_missions)() = &SolverQuestSource::Current;
 PotionTargets* LogicHooks::s_potionTargets = &s_noWorld;
 void (*LogicHooks::s_analytics)(const char*, const char*, const std::string&) = &LogAnalytics;
 bool (*LogicHooks::s_adsEnabled)() = &AdsOn;
@@ -59,7 +59,7 @@ int64_t (*LogicHooks::s_clock)() = &WallClock;
 void LogicHooks::Reset()
 {
     s_customer = &NoCustomer;
-    s_missions = &NoMissions;
+    s_missions = &SolverQuestSource::Current;
     s_potionTargets = &s_noWorld;
     s_analytics = &LogAnalytics;
     s_adsEnabled = &AdsOn;

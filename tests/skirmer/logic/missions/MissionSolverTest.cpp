@@ -2,6 +2,7 @@
 // per-frame pass by mission type, turning quests in by type, events 38 and
 // 39, and the progress keys it leaves in the registry.
 #include "MissionTestSupport.h"
+#include "skirmer/logic/missions/QuestMissionView.h"
 
 using namespace MissionTest;
 
@@ -150,6 +151,45 @@ TEST_F(MissionSolverTest, CompleteDailyQuestCountsOnlyDailyQuests)
     Solver().Update(0.025f);
     EXPECT_EQ(1.0f, FloatKey("/missions/all/CompleteDailyQuest2"));
     EXPECT_EQ("all", Ids(0));
+}
+
+} // namespace
+
+namespace {
+
+// The quest manager's view of the solver: one view per mission, the maps in
+// load or id order, and "still pending" as the quest manager means it.
+TEST_F(MissionSolverTest, TheQuestManagerSeesTheSolversMissionsThroughStableViews)
+{
+    using Skirmer::Logic::QuestMission;
+    using Skirmer::Logic::QuestMissionSource;
+    using Skirmer::Logic::SolverQuestSource;
+    std::string bear = Objective("id='KillEnemy' type='Bear' count='1'");
+    ASSERT_TRUE(LoadSolver("<missions>" + MissionXml("id='q_b' type='quest'", bear, COINS) +
+                           MissionXml("id='q_a' type='quest'", bear, COINS) + "</missions>"));
+    QuestMissionSource* source = SolverQuestSource::Current();
+    ASSERT_TRUE(source);
+
+    auto ids = [](const Skirmer::Logic::QuestMissionList& list) {
+        std::string out;
+        for (const auto& mission : list) out += std::string(mission->GetId().c_str()) + " ";
+        return out;
+    };
+    EXPECT_EQ("q_b q_a ", ids(source->GetMissions(0, true)));
+    EXPECT_EQ("q_a q_b ", ids(source->GetMissions(0, false)));
+    Zelk::SmartPtr<QuestMission> quest = source->FindMission("q_b");
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(quest.Get(), source->FindMission("q_b").Get());
+    EXPECT_EQ(QuestMission::QUEST, quest->GetType());
+    EXPECT_FALSE(source->FindMission("missing"));
+    EXPECT_TRUE(quest->UpdateObjectives()) << "its bear is still to be killed";
+    EXPECT_TRUE(quest->GetCollectibleName().empty());
+
+    Send(KILL, 0.0f, "Bear");
+    EXPECT_FALSE(quest->UpdateObjectives());
+
+    MissionSolver::DeleteInstance();
+    EXPECT_FALSE(SolverQuestSource::Current());
 }
 
 } // namespace
