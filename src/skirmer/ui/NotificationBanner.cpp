@@ -1,5 +1,6 @@
 #include "skirmer/ui/NotificationBanner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -124,7 +125,8 @@ void Notification::Show(const NotificationData& data)
     } else if (data.kind == KIND_ACHIEVEMENT) {
         const auto& achievement = static_cast<const AchievementNotificationData&>(data);
         m_firstLine->SetText(Text("IDS_ACHIEVEMENT_UNLOCKED"));
-        const int rank = RankIndexOf(achievement.title);
+        // A negative number names no rank: the first one stands for it.
+        const int rank = std::max(0, RankIndexOf(achievement.title));
         m_secondLine->SetText(s_rankName ? Text(s_rankName(rank)) : Zelk::WideString());
     }
 
@@ -147,8 +149,12 @@ void Notification::Show(const NotificationData& data)
 
 void Notification::PlaceBox()
 {
+    const UISize before = GetSize();
     m_box->SetPosition(UIPoint(m_box->GetX(), m_offset));
     Layout();
+    // The banner grows with the box's offset; its place in the owner must
+    // follow, or the box would rest below the screen's edge.
+    if (m_owner && !(GetSize() == before)) m_owner->Layout();
 }
 
 void Notification::EnterState(int state)
