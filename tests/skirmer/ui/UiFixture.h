@@ -29,6 +29,7 @@ struct ImageSpec {
     int width;
     int height;
     ImageGen::Rgba color;
+    int ring = 0; // above 0: only a border this thick, the inside clear
 };
 
 // Every image the widgets under test open, with its size.
@@ -41,9 +42,9 @@ inline const std::vector<ImageSpec>& Images()
         { "ui/game/store/corner_right.png", 6, 10, { 200, 90, 200, 255 } },
         { "ui/game/store/corner_left.png", 6, 10, { 90, 200, 200, 255 } },
         { "ui/game/menu/green_V.png", 12, 12, { 40, 220, 40, 255 } },
-        { "ui/game/menu/perk_button_equiped.png", 40, 40, { 230, 190, 60, 255 } },
-        { "ui/game/menu/perk_button.png", 40, 40, { 150, 150, 150, 255 } },
-        { "ui/game/menu/perk_button_disable.png", 40, 40, { 70, 70, 70, 255 } },
+        { "ui/game/menu/perk_button_equiped.png", 40, 40, { 230, 190, 60, 255 }, 4 },
+        { "ui/game/menu/perk_button.png", 40, 40, { 150, 150, 150, 255 }, 4 },
+        { "ui/game/menu/perk_button_disable.png", 40, 40, { 70, 70, 70, 255 }, 4 },
         { "ui/game/menu/perk_coins_bar.png", 40, 10, { 220, 180, 30, 255 } },
         { "ui/game/menu/perk_crystal_bar.png", 40, 10, { 60, 140, 240, 255 } },
         { "ui/game/menu/small_skull.png", 10, 10, { 240, 240, 240, 255 } },
@@ -69,13 +70,6 @@ inline const std::vector<ImageSpec>& Images()
     return images;
 }
 
-inline ImageSpec ImageOf(const std::string& path)
-{
-    for (const ImageSpec& spec : Images())
-        if (path == spec.path) return spec;
-    return ImageSpec{ "", 0, 0, { 0, 0, 0, 0 } };
-}
-
 class UiFixture : public ::testing::Test {
 protected:
     // withGl: a headless context of width x height to draw on.
@@ -88,10 +82,12 @@ protected:
         for (const ImageSpec& spec : Images()) {
             const std::string path = std::string("app/native/") + spec.path;
             TestSupport::MakeDirs(path.substr(0, path.rfind('/')));
-            const ImageGen::Bytes png = ImageGen::MakePng(
-                spec.width, spec.height,
-                std::vector<ImageGen::Rgba>(static_cast<size_t>(spec.width * spec.height), spec.color),
-                ImageGen::PngOptions());
+            std::vector<ImageGen::Rgba> pixels(static_cast<size_t>(spec.width * spec.height), spec.color);
+            for (int y = 0; y < spec.height && spec.ring > 0; ++y)
+                for (int x = 0; x < spec.width; ++x)
+                    if (x >= spec.ring && y >= spec.ring && x < spec.width - spec.ring && y < spec.height - spec.ring)
+                        pixels[static_cast<size_t>(y * spec.width + x)] = ImageGen::Rgba{ 0, 0, 0, 0 };
+            const ImageGen::Bytes png = ImageGen::MakePng(spec.width, spec.height, pixels, ImageGen::PngOptions());
             ASSERT_TRUE(TestSupport::WriteFileBytes(path, std::vector<unsigned char>(png.begin(), png.end())));
         }
         Zelk::Vfs::Init();
