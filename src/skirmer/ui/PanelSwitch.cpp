@@ -10,18 +10,14 @@ const float PanelSwitch::ITEM_SLIDE_STEP_SECONDS = 0.25f;
 
 void PanelSwitch::Slide::Start(bool slideIn, float from, float to, float duration)
 {
-    if (slideIn) {
-        in.reset(new Pellux::Math::EaseOutInterpolator<float>());
-        in->Start(from, to, duration);
-    } else {
-        out.reset(new Pellux::Math::EaseInInterpolator<float>());
-        out->Start(from, to, duration);
-    }
+    slidingIn = slideIn;
+    if (slideIn) in.Start(from, to, duration);
+    else out.Start(from, to, duration);
 }
 
-bool PanelSwitch::Slide::Update(float dt) { return in ? in->Update(dt) : (out && out->Update(dt)); }
+bool PanelSwitch::Slide::Update(float dt) { return slidingIn ? in.Update(dt) : out.Update(dt); }
 
-float PanelSwitch::Slide::Value() const { return in ? in->m_value : (out ? out->m_value : 0.0f); }
+float PanelSwitch::Slide::Value() const { return slidingIn ? in.m_value : out.m_value; }
 
 PanelSwitch::PanelSwitch()
     : ZelkExt::UIXRadioGroup(0), m_currentPanel(nullptr), m_slidingPanel(nullptr), m_screenHeight(0)

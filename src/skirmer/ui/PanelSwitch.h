@@ -48,8 +48,9 @@ private:
 
     // One running slide, in either easing form.
     struct Slide {
-        std::unique_ptr<Pellux::Math::EaseOutInterpolator<float>> in;
-        std::unique_ptr<Pellux::Math::EaseInInterpolator<float>> out;
+        bool slidingIn = true;
+        Pellux::Math::EaseOutInterpolator<float> in;
+        Pellux::Math::EaseInInterpolator<float> out;
         void Start(bool slideIn, float from, float to, float duration);
         bool Update(float dt);
         float Value() const;
