@@ -167,7 +167,7 @@ TEST_F(ContentCopy, RecipeFaultsNameTheirFileAndLine)
         const char* error;
     };
     const Case cases[] = {
-        {"recipes/art.txt", "button_green.png", "ui/ui_atlas star 64 64 ffffff ui/star.png", "art.txt:"},
+        {"recipes/art.txt", "button_green.png", "ui/ui_atlas blob 64 64 ffffff ui/star.png", "art.txt:"},
         {"recipes/art.txt", "button_green.png", "ui/ui_atlas button 64 64 green ui/star.png", "art.txt:"},
         {"recipes/fonts.txt", "font_big", "fonts/fonts_atlas.raw fonts/font_big NoSuchFace.ttf 28 - -", "fonts.txt:"},
         {"recipes/fonts.txt", "A5    heart", "icon fonts/rgba/victory_small A5 cloud", "fonts.txt:"},
