@@ -1,5 +1,6 @@
 #include "skirmer/game_states/GameStatePlay.h"
 
+#include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStateLoad.h"
@@ -21,6 +22,7 @@
 #include "zelk_ext/monetization/Tapjoy.h"
 #include "zelk_ext/network/FaceBook.h"
 #include "zelk_ext/ui/UIComponent.h"
+#include "zelk_ext/ui/UIImage.h"
 
 namespace Skirmer {
 
@@ -34,6 +36,19 @@ const char* const PAD_MODE_KEY = "/settings/vpadMode";
 const char* const TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
 const char* const PRIMARY_MISSION = "Primary";
 const int ENTRY_LINE = 2;
+
+// A line of the run's trace with the player's place: "play <what> <x> <y>".
+void TracePlayer(const std::string& what)
+{
+    if (!Platform::Tracing()) return;
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* player = world ? world->GetPlayer() : nullptr;
+    std::string line = "play " + what;
+    if (player)
+        line += " " + std::to_string(static_cast<int>(player->m_position.x)) + " " +
+                std::to_string(static_cast<int>(player->m_position.y));
+    Platform::Trace(line);
+}
 
 bool TutorialComplete()
 {
@@ -162,6 +177,13 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     }
     m_pendingEnd = END_NONE;
     m_firstEntry = false;
+    TracePlayer(m_town ? "enter village" : "enter level");
+    if (Platform::Tracing()) {
+        const ZelkExt::UIImage* knob = m_pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
+        const ZelkExt::UIPoint at = knob->GetScreenOrigin();
+        Platform::Trace("play pad " + std::to_string(m_pad->GetMode()) + " stick " +
+                        std::to_string(at.x + knob->GetWidth() / 2) + " " + std::to_string(at.y + knob->GetHeight() / 2));
+    }
     PlaceCamera();
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);
 }
@@ -258,6 +280,7 @@ void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
 
 void GameStatePlay::OnExit(AppStateGame*, Machine&, const int&)
 {
+    TracePlayer("leave");
     if (m_pad) m_pad->SetVisible(false);
     if (m_hud) m_hud->SetActive(false);
     SavePlayer();

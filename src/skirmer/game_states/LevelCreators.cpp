@@ -1,6 +1,7 @@
 #include "skirmer/game_states/LevelCreators.h"
 
 #include "pellux/scene/BoundingArea2.h"
+#include "platform/Platform.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/world/WorldFactory.h"
@@ -68,6 +69,7 @@ void LevelExit::Update(float)
     const bool entered = inside && !m_inside;
     m_inside = inside;
     if (!entered) return;
+    if (Platform::Tracing()) Platform::Trace("play exit-reached " + (m_level.empty() ? std::string("-") : m_level));
     if (!m_level.empty()) {
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, m_level);
     } else if (World::WorldMap::KeptWorldCount() > 0) {
