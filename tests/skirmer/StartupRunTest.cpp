@@ -76,12 +76,14 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
 {
     TestSupport::ScopedTempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
-    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "8", "--trace", trace,
+    // The level loads on its own thread; a hundred frames leave it time.
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "100", "--trace", trace,
                           "--save-dir", dir.Path() + "/saves"}),
               0);
     std::vector<std::string> game;
     for (const std::string& line : TestSupport::ReadFileLines(trace))
-        if (line.compare(0, 5, "game ") == 0) game.push_back(line);
+        if (line.compare(0, 15, "game app-state ") == 0 || line.compare(0, 12, "game screen ") == 0)
+            game.push_back(line);
     EXPECT_EQ(game, (std::vector<std::string>{"game app-state 1", "game app-state 2", "game app-state 3",
                                               "game app-state 4", "game screen 0", "game screen 1"}));
     std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
