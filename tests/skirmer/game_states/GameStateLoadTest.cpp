@@ -152,6 +152,26 @@ TEST_F(GameStateLoadTest, WithoutAThreadTheLoadRunsOnTheCallerAndTheScreenMovesO
     m_events.reset(new LoaderEvents(*m_screen));
 }
 
+// The screen animates and polls the progress on this thread while the loader
+// thread raises it; the change is asked for once the loader is done.
+TEST_F(GameStateLoadTest, TheScreenPollsWhileTheLoaderThreadLoads)
+{
+    GameStateMachine machine(-1);
+    Blank* play = new Blank();
+    machine.Register(1, play);
+    m_screen->StartLoader();
+    EXPECT_TRUE(m_screen->HasLoaderThread());
+    while (machine.GetCurrentId() != 1) {
+        m_screen->Update(nullptr, machine, 16);
+        machine.Update(nullptr, 0);
+    }
+    m_screen->JoinLoader();
+    EXPECT_FALSE(m_screen->HasLoaderThread());
+    EXPECT_EQ(m_screen->TakeLoadTrace().back(), "done");
+    EXPECT_EQ(m_events->events, (Lines{"1:1.0@1.00"}));
+    machine.Unregister(1);
+}
+
 TEST_F(GameStateLoadTest, TheScreenChangesToPlayOnlyAtFullProgress)
 {
     GameStateMachine machine(-1);
