@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "skirmer/world/WorldFactory.h"
+#include "skirmer/world/WorldMap.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/app_states/AppStateGame.h"
@@ -72,6 +73,19 @@ void CreateWeatherService()
 
 void DeleteWeatherService() { delete WeatherService::GetInstance(); }
 
+void CreateWorldMap()
+{
+    if (!World::WorldMap::Instance()) new World::WorldMap();
+}
+
+// The current world and every world kept aside.
+void DeleteWorlds()
+{
+    while (World::WorldMap::KeptWorldCount() > 0) World::WorldMap::PopWorld();
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->Clear();
+    World::WorldMap::DeleteInstance();
+}
+
 struct SingletonStep {
     const char* name;
     void (*create)();
@@ -95,6 +109,7 @@ const SingletonStep SINGLETONS[] = {
     {"WeatherManager", &CreateIfMissing<WeatherManager>, &Delete<WeatherManager>},
     {"WeatherService", &CreateWeatherService, &DeleteWeatherService},
     {"EventNotifier", &CreateIfMissing<EventNotifier>, &Delete<EventNotifier>},
+    {"WorldMap", &CreateWorldMap, &DeleteWorlds},
 };
 const int SINGLETON_COUNT = sizeof(SINGLETONS) / sizeof(SINGLETONS[0]);
 

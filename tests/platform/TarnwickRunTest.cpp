@@ -261,7 +261,8 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 {
     ASSERT_EQ(Run("frame 6 touch 270 30 0\nframe 6 move 280 70 0\nframe 6 release 280 70 0\n"
                   "frame 7 touch 320 88 4\nframe 7 release 320 88 4\n"
-                  "frame 8 touch 270 30 12\nframe 8 exit\n"),
+                  "frame 8 touch 270 30 12\nframe 8 exit\n",
+                  {"--gallery"}),
               0)
         << Dump();
     Lines ui;
@@ -286,7 +287,8 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 {
     ASSERT_EQ(Run("frame 6 touch 380 84 0\nframe 7 move 380 80 0\nframe 8 move 380 40 0\nframe 9 move 380 4 0\n"
-                  "frame 10 release 380 4 0\nframe 20 touch 380 44 1\nframe 21 release 380 44 1\nframe 22 exit\n"),
+                  "frame 10 release 380 4 0\nframe 20 touch 380 44 1\nframe 21 release 380 44 1\nframe 22 exit\n",
+                  {"--gallery"}),
               0)
         << Dump();
     Lines rows, scroller;
@@ -317,7 +319,9 @@ TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 TEST_F(TarnwickRun, ScriptedTapClicksTheGalleryButton)
 {
     ASSERT_EQ(Run("frame 6 touch 320 178 0\nframe 6 release 320 178 0\nframe 7 touch 390 178 0\n"
-                  "frame 7 release 390 178 0\nframe 8 exit\n"), 0)
+                  "frame 7 release 390 178 0\nframe 8 exit\n",
+                  {"--gallery"}),
+              0)
         << Dump();
     Lines ui;
     for (const std::string& line : m_trace)
@@ -336,7 +340,8 @@ TEST_F(TarnwickRun, ScriptedRunScrollsTheGalleryAndPressesItsImageButtons)
 {
     ASSERT_EQ(Run("frame 6 touch 380 84 0\nframe 7 move 380 80 0\nframe 8 move 380 40 0\nframe 9 move 380 4 0\n"
                   "frame 10 release 380 4 0\nframe 20 touch 460 26 0\nframe 21 release 460 26 0\n"
-                  "frame 22 touch 470 52 1\nframe 23 release 470 52 1\nframe 24 exit\n"),
+                  "frame 22 touch 470 52 1\nframe 23 release 470 52 1\nframe 24 exit\n",
+                  {"--gallery"}),
               0)
         << Dump();
     Lines ui;

@@ -83,8 +83,9 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
     TestSupport::ScopedTempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
     // Frames to spare: the loading state waits, a frame at a time, for its
-    // loader thread, however slow the machine.
-    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "60", "--trace", trace,
+    // loader thread, however slow the machine; the level loads on its own
+    // thread too.
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "100", "--trace", trace,
                           "--save-dir", dir.Path() + "/saves"}),
               0);
     // Loading hands over once its loader is done; with no downloaded
@@ -92,8 +93,8 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
     // traced), and with no movie file the intro ends at its first update.
     std::vector<std::string> game;
     for (const std::string& line : TestSupport::ReadFileLines(trace))
-        if (line.compare(0, 5, "game ") == 0 || line.compare(0, 8, "version ") == 0 ||
-            line.compare(0, 14, "load resources") == 0)
+        if (line.compare(0, 15, "game app-state ") == 0 || line.compare(0, 12, "game screen ") == 0 ||
+            line.compare(0, 8, "version ") == 0 || line.compare(0, 14, "load resources") == 0)
             game.push_back(line);
     EXPECT_EQ(game, (std::vector<std::string>{"game app-state 1", "load resources loaded", "version current",
                                               "game app-state 2", "game app-state 3", "game app-state 4",
