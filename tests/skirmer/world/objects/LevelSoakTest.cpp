@@ -14,6 +14,7 @@
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/CreatureCreators.h"
+#include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/SceneCreators.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/spawners/EnemySpawner.h"
@@ -62,6 +63,10 @@ protected:
         RegisterSceneCreators();
         RegisterWorldObjectCreators(false);
         RegisterCreatureCreators(false);
+        RegisterPropCreators();
+        DestructibleCreator::s_make = [](const DestructibleCreator::Spec& s) -> ActiveEntity* {
+            return new WorldTest::Mover("pot", s.centre);
+        };
     }
     void TearDown() override
     {
@@ -70,6 +75,7 @@ protected:
         ObjectFactory::Instance()->UnregisterAll();
         WorldFactory::ClearSeed();
         RewardEntityCreator::s_makeChest = nullptr;
+        DestructibleCreator::s_make = nullptr;
         MonsterMakers::Clear();
         LoopSound::Restore();
         PlayerSpawner::ResetCounts();
