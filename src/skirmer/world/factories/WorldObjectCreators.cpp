@@ -10,6 +10,7 @@
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/Sensor.h"
+#include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "skirmer/world/objects/spawners/EnemySpawner.h"
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
@@ -253,6 +254,8 @@ void RegisterWorldObjectCreators(bool tutorial)
     factory->RegisterCreator("BridgeWaypoint", new BridgeWaypointCreator());
     factory->RegisterCreator("SnakeGridWaypoint", new SnakeGridWaypointCreator());
     factory->RegisterCreator("MarkedRegion", new MarkedRegionCreator());
+    // Steering finds the level's bridges through their waypoints.
+    AvoidObstaclesCrossBridges::s_bridgeAt = &BridgeWaypoint::BridgeAt;
 }
 
 } // namespace World

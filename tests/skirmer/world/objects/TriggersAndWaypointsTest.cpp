@@ -157,9 +157,15 @@ TEST_F(Waypoints, EachKindListsItselfWhileItLives)
         EXPECT_EQ(lists->GetEntities(Skirmer::EntityConstants::BRIDGE_WAYPOINT_ID), std::vector<Entity*>{&bridge});
         EXPECT_EQ(lists->GetEntities(Skirmer::EntityConstants::SNAKE_WAYPOINT_ID), std::vector<Entity*>{&cell});
         EXPECT_EQ(lists->GetEntities("BounceArea"), std::vector<Entity*>{&region});
+        int direction = -1;
+        EXPECT_TRUE(BridgeWaypoint::BridgeAt(Vec2(10, 10), direction)); // edges belong to the bridge
+        EXPECT_EQ(direction, BridgeWaypoint::UP);
+        EXPECT_FALSE(BridgeWaypoint::BridgeAt(Vec2(11, 5), direction));
     }
     EXPECT_TRUE(lists->GetEntities(Skirmer::EntityConstants::WAYPOINT_ID).empty());
     EXPECT_TRUE(lists->GetEntities("BounceArea").empty());
+    int direction = -1;
+    EXPECT_FALSE(BridgeWaypoint::BridgeAt(Vec2(5, 5), direction));
 }
 
 TEST_F(Waypoints, BridgeDirectionsAreExactUpperCaseWords)

@@ -33,6 +33,20 @@ int BridgeWaypoint::ParseDirection(const char* text)
     return LEFT;
 }
 
+bool BridgeWaypoint::BridgeAt(const Vec2& point, int& direction)
+{
+    Logic::LevelEntities* lists = Logic::LevelEntities::s_pInstance;
+    if (!lists) return false;
+    for (Entity* entity : lists->GetEntities(EntityConstants::BRIDGE_WAYPOINT_ID)) {
+        BridgeWaypoint* bridge = static_cast<BridgeWaypoint*>(entity);
+        if (bridge->m_area && bridge->m_area->Contains(point)) {
+            direction = bridge->m_direction;
+            return true;
+        }
+    }
+    return false;
+}
+
 BridgeWaypoint::BridgeWaypoint(const Vec2& position, Pellux::Scene::BoundingArea2* area, int direction)
     : ListedStatic(position, EntityConstants::BRIDGE_WAYPOINT_ID), m_direction(direction), m_area(area)
 {

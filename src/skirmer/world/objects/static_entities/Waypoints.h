@@ -40,6 +40,9 @@ public:
 
     // "LEFT", "RIGHT", "UP" or "DOWN" exactly; anything else is LEFT.
     static int ParseDirection(const char* text);
+    // The direction of the first listed bridge whose area holds the point;
+    // false off bridges. Steering asks this to cross bridges.
+    static bool BridgeAt(const Vec2& point, int& direction);
 
     // Takes ownership of the area (world units).
     BridgeWaypoint(const Vec2& position, Pellux::Scene::BoundingArea2* area, int direction);
