@@ -10,7 +10,7 @@ namespace World {
 class Chest : public RewardEntity {
 public:
     // The picture is centred on the position.
-    explicit Chest(const Vec2& position, const char* atlas = nullptr);
+    explicit Chest(const Vec2& position, const char* atlas = PROPS_ATLAS);
 
     // Restarts the random sequence of the opening sounds (tests).
     static void SeedRandom(unsigned seed);

@@ -12,7 +12,7 @@ public:
     static const float OFF_SCREEN_LIMIT;
 
     DestructibleEntity(const Vec2& position, float radius, const char* animationFile, const char* soundId,
-                       int countMin, int countMax, int valueMin, int valueMax, const char* atlas = nullptr);
+                       int countMin, int countMax, int valueMin, int valueMax, const char* atlas = PROPS_ATLAS);
 
     void Update(float dt) override;
     bool IsWrecked() const { return m_wrecked; }

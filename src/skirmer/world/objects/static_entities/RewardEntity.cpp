@@ -29,6 +29,8 @@ Zelk::RNG& Rng()
 
 } // namespace
 
+const char* const RewardEntity::PROPS_ATLAS = "game/effects/props_atlas.xml@linear";
+
 void RewardEntity::SeedRandom(unsigned seed)
 {
     Rng().Seed(seed);

@@ -29,6 +29,9 @@ namespace World {
 
 class RewardEntity : public ActiveEntity {
 public:
+    // The atlas of the pots', the chest's and the crow's pictures.
+    static const char* const PROPS_ATLAS;
+
     // atlas may be null (the images are then looked up in atlases already
     // loaded).
     RewardEntity(const char* statsId, const Vec2& position, float radius, const char* animationFile,
