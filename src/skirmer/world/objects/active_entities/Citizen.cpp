@@ -93,6 +93,11 @@ void GrowArea(Pellux::Scene::BoundingArea2& area, float factor)
     }
 }
 
+CitizenMarkerObserver::~CitizenMarkerObserver()
+{
+    if (m_citizen) m_citizen->OnMarkerGone(m_marker);
+}
+
 void CitizenMarkerObserver::OnMarkerTouched(const Entity::Vec2&)
 {
     if (m_citizen) m_citizen->NotifyVisited();
@@ -147,15 +152,16 @@ Citizen::Citizen(Kind kind, const Vec2& position, float radius, const char* cons
 
 Citizen::~Citizen()
 {
-    // The marker outlives the citizen in the world map: it gives the
-    // behaviours back and its taps go nowhere.
-    if (Marker* marker = GetMarker()) {
+    // A marker that outlives the citizen in the world map gives the
+    // behaviours back, takes no taps and is removed.
+    if (m_observer) m_observer->Forget();
+    if (!m_markerGone && GetMarker()) {
+        InteractiveMarker* marker = GetCitizenMarker();
         marker->GetBehavior().Remove("PopUp", false);
         marker->GetBehavior().Remove("Idle", false);
-        static_cast<InteractiveMarker*>(marker)->SetTouchEnabled(false);
+        marker->SetTouchEnabled(false);
+        DetachMarker();
     }
-    if (m_observer) m_observer->Forget();
-    DetachMarker();
     delete m_popUp;
     delete m_bobbing;
     delete m_bodyArea;
@@ -165,7 +171,15 @@ Citizen::~Citizen()
 
 InteractiveMarker* Citizen::GetCitizenMarker() const
 {
-    return static_cast<InteractiveMarker*>(GetMarker());
+    return m_markerGone ? nullptr : static_cast<InteractiveMarker*>(GetMarker());
+}
+
+void Citizen::OnMarkerGone(InteractiveMarker* marker)
+{
+    marker->GetBehavior().Remove("PopUp", false);
+    marker->GetBehavior().Remove("Idle", false);
+    if (marker == GetMarker()) m_markerGone = true;
+    m_observer = nullptr;
 }
 
 InteractiveMarker* Citizen::NewMarker(const char* image)
@@ -173,7 +187,7 @@ InteractiveMarker* Citizen::NewMarker(const char* image)
     InteractiveMarker* marker =
         new InteractiveMarker(image, Vec2(0, 0), MARKER_LAYER, true, AtlasConstants::GAME_CHARACTER_CITIZEN_PATH);
     if (m_observer) m_observer->Forget();
-    m_observer = new CitizenMarkerObserver(this);
+    m_observer = new CitizenMarkerObserver(this, marker);
     marker->SetObserver(m_observer, false);
     return marker;
 }
@@ -264,7 +278,8 @@ void Citizen::NotifyVisited()
 
 void Citizen::ShowExclamationMarker()
 {
-    if (Marker* old = GetMarker()) {
+    if (m_markerGone) return;
+    if (Marker* old = GetCitizenMarker()) {
         old->GetBehavior().Remove("Idle", false);
         old->GetBehavior().Remove("PopUp", false);
     }
@@ -276,7 +291,8 @@ void Citizen::ShowExclamationMarker()
 
 void Citizen::ShowCloudMarker()
 {
-    if (Marker* old = GetMarker()) {
+    if (m_markerGone) return;
+    if (Marker* old = GetCitizenMarker()) {
         old->GetBehavior().Remove("Idle", false);
         old->GetBehavior().Remove("PopUp", false);
     }

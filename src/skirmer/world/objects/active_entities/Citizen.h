@@ -25,16 +25,19 @@ namespace World {
 
 class Citizen;
 
-// Forwards taps on a citizen's marker as visits.
+// Forwards taps on a citizen's marker as visits, and tells the citizen when
+// the world map deletes the marker (its marker owns the observer).
 class CitizenMarkerObserver : public InteractiveMarker::Observer {
 public:
-    explicit CitizenMarkerObserver(Citizen* citizen) : m_citizen(citizen) {}
+    CitizenMarkerObserver(Citizen* citizen, InteractiveMarker* marker) : m_citizen(citizen), m_marker(marker) {}
+    ~CitizenMarkerObserver() override;
     void OnMarkerTouched(const Entity::Vec2& point) override;
-    // The citizen is gone: taps do nothing from now on.
+    // The citizen is gone or has a new marker: nothing is forwarded.
     void Forget() { m_citizen = nullptr; }
 
 private:
     Citizen* m_citizen;
+    InteractiveMarker* m_marker;
 };
 
 class Citizen : public BoidsHumanoid {
@@ -88,6 +91,9 @@ public:
     static std::string GetVoiceOverId(int kind, int situation);
     static const char* GetKindName(Kind kind);
     static void OnContact(Scene::CollisionObject* mover, Scene::CollisionObject* own);
+    // The current marker is being deleted: its behaviour set must not
+    // destroy the citizen's behaviours, and the citizen must not reach it.
+    void OnMarkerGone(InteractiveMarker* marker);
 
 protected:
     Citizen(Kind kind, const Vec2& position, float radius, const char* const files[4], const char* atlas);
@@ -116,6 +122,7 @@ private:
     Kind m_markerKind;
     bool m_exclamationShown = false;
     CitizenMarkerObserver* m_observer = nullptr; // owned by the current marker
+    bool m_markerGone = false;
 };
 
 // Grows an area about its centre by factor, whatever its shape (an oriented
