@@ -97,7 +97,7 @@ protected:
         };
         Skirmer::Logic::PlayerLink::s_perkValue = Skirmer::Logic::PlayerLink::NoPerks;
         m_savedScale = Skirmer::ApplicationSettings::s_gameScale;
-        Skirmer::ApplicationSettings::s_gameScale = 1.0f;
+        Skirmer::ApplicationSettings::SetGameScale(1.0f);
     }
     void TearDown() override
     {
@@ -109,7 +109,7 @@ protected:
         Skirmer::Logic::DropItemFactory::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();
         CreatureLinks::Reset();
-        Skirmer::ApplicationSettings::s_gameScale = m_savedScale;
+        Skirmer::ApplicationSettings::SetGameScale(m_savedScale);
     }
 
     TestPlayer* AddPlayer(const Vec2& at)
