@@ -117,7 +117,9 @@ TEST_F(Ambient, BugLegsStayInsideTheArea)
             reachedEdge |= p.x <= 100.001f || p.x >= 159.999f || p.y <= 100.001f || p.y >= 129.999f;
         }
         EXPECT_TRUE(moved) << c.name;
-        if (c.motion == &Bug::S_FLY_BEHAVIOR) EXPECT_TRUE(reachedEdge);
+        if (c.motion == &Bug::S_FLY_BEHAVIOR) {
+            EXPECT_TRUE(reachedEdge);
+        }
     }
     // A fly's legs last 0.05 to 0.1 s with no pause.
     Bug fly(area, Bug::S_FLY_BEHAVIOR, nullptr, 5, nullptr);
