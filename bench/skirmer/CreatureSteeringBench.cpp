@@ -13,6 +13,7 @@
 
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
@@ -30,6 +31,7 @@ const float SIDE = 2000;
 struct Level {
     Level()
     {
+        Skirmer::ApplicationSettings::SetGameScale(1.0f);
         world = new WorldMap();
         world->Reset();
         world->SetWorldSize(Vec2(SIDE, SIDE));

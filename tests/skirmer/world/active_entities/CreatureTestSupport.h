@@ -11,6 +11,7 @@
 #include "../WorldTestSupport.h"
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
+        Skirmer::ApplicationSettings::SetGameScale(1.0f);
         AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
         Skirmer::Scene::Renderer::s_camera.SetViewSize(480, 320);
         Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(240, 160));

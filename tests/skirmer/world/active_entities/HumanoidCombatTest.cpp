@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
+#include "skirmer/logic/Perk.h"
 #include "skirmer/scene/MovingText.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
@@ -11,16 +12,11 @@
 namespace {
 
 using namespace CreatureTest;
-typedef Humanoid::Perk Perk;
+using Skirmer::Logic::Perk;
 
-Perk MakePerk(int type, float p0, float p1 = 0, float p2 = 0)
+Humanoid::PerkPtr MakePerk(int type, float p0, float p1 = 0, float p2 = 0)
 {
-    Perk perk;
-    perk.type = type;
-    perk.values[0] = p0;
-    perk.values[1] = p1;
-    perk.values[2] = p2;
-    return perk;
+    return Humanoid::PerkPtr(new Perk(type, std::vector<float>{p0, p1, p2}));
 }
 
 class Combat : public CreatureFixture {
@@ -72,12 +68,12 @@ TEST_F(Combat, DamageWithPerks)
     t->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 0.5f);
     EXPECT_FLOAT_EQ(a->TakeHit(t), 10);
 
-    t->AddPerk(MakePerk(Humanoid::PERK_BASTION, 20));
+    t->AddPerk(MakePerk(Perk::BASTION, 20));
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
 
     // Night owls need the stored setting "night": following the clock is no
     // night, even at midnight.
-    a->AddPerk(MakePerk(Humanoid::PERK_NIGHT_OWL, 50));
+    a->AddPerk(MakePerk(Perk::NIGHT_OWL, 50));
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
     Humanoid::s_services.daylightMode = [] { return 0; };
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
@@ -87,7 +83,7 @@ TEST_F(Combat, DamageWithPerks)
     // A certain critical strike: more damage, a text over the attacker and a
     // flash on the target; nothing changes on the target's life.
     const size_t before = EntityCount();
-    a->AddPerk(MakePerk(Humanoid::PERK_CRITICAL_STRIKE, 100, 50));
+    a->AddPerk(MakePerk(Perk::CRITICAL_STRIKE, 100, 50));
     EXPECT_FLOAT_EQ(a->TakeHit(t), 18);
     EXPECT_EQ(EntityCount(), before + 1);
     EXPECT_EQ(LastText(), U"IDS_NOTIFY_CRITICAL_STRIKE");
@@ -96,7 +92,7 @@ TEST_F(Combat, DamageWithPerks)
 
     // Battle cry only while the attacker's life is at most the line.
     Humanoid* b = Fighter(31);
-    b->AddPerk(MakePerk(Humanoid::PERK_BATTLE_CRY, 100, 30));
+    b->AddPerk(MakePerk(Perk::BATTLE_CRY, 100, 30));
     EXPECT_FLOAT_EQ(b->TakeHit(t), 4); // the target's armour and bastion
     b->SetStat(Humanoid::CA_LIFE, 30);
     EXPECT_FLOAT_EQ(b->TakeHit(t), 8);
@@ -110,7 +106,7 @@ TEST_F(Combat, BattleCryLine)
     } cases[] = {{40, 15, true}, {30, 10, false}, {31, 1, true}, {40, 40, false}, {50, 5, false}};
     for (const Case& c : cases) {
         Humanoid* h = Fighter(c.before);
-        h->AddPerk(MakePerk(Humanoid::PERK_BATTLE_CRY, 50, 30));
+        h->AddPerk(MakePerk(Perk::BATTLE_CRY, 50, 30));
         h->ReceiveDamage(Vec2(0, 0), c.damage, nullptr);
         EXPECT_EQ(Flashed(h), c.flash) << c.before << " - " << c.damage;
     }
@@ -119,7 +115,7 @@ TEST_F(Combat, BattleCryLine)
 TEST_F(Combat, PoisonTicksAndIsNotRestarted)
 {
     Humanoid* attacker = Fighter(100);
-    attacker->AddPerk(MakePerk(Humanoid::PERK_POISON, 100, 5, 1)); // always: 5 every second
+    attacker->AddPerk(MakePerk(Perk::POISON, 100, 5, 1)); // always: 5 every second
 
     Humanoid* killed = Fighter(10);
     killed->ReceiveDamage(Vec2(0, 0), 10, attacker);
@@ -172,12 +168,12 @@ TEST_F(Combat, PoisonShowsAsAGreenFlashOnTheDrawnCreature)
 TEST_F(Combat, MedicRegeneratesAndHealRounds)
 {
     Humanoid* h = Fighter(50);
-    h->AddPerk(MakePerk(Humanoid::PERK_MEDIC, 3, 2));
+    h->AddPerk(MakePerk(Perk::MEDIC, 3, 2));
     h->Update(1.0f);
     EXPECT_FLOAT_EQ(h->GetStat(Humanoid::CA_LIFE), 50);
     h->Update(1.0f);
     EXPECT_FLOAT_EQ(h->GetStat(Humanoid::CA_LIFE), 53);
-    h->OnPerkRemoved(*h->GetPerk(Humanoid::PERK_MEDIC));
+    h->OnPerkRemoved(h->GetPerk(Perk::MEDIC).Get());
     EXPECT_FALSE(h->IsRegenerating());
 
     struct Case {
@@ -222,8 +218,8 @@ TEST_F(Combat, PerkModifiersApplyOncePerLoad)
         h->SetStat(Humanoid::CA_LIFE, 10);
     };
     Humanoid* h = Fighter(10);
-    h->AddPerk(MakePerk(Humanoid::PERK_ATHLETE, 20));
-    h->AddPerk(MakePerk(Humanoid::PERK_HULK, 50));
+    h->AddPerk(MakePerk(Perk::ATHLETE, 20));
+    h->AddPerk(MakePerk(Perk::HULK, 50));
     for (int load = 0; load < 2; ++load) {
         h->LoadParameters();
         EXPECT_FLOAT_EQ(h->GetStat(Humanoid::CA_WALK_SPEED), 120);
@@ -232,7 +228,7 @@ TEST_F(Combat, PerkModifiersApplyOncePerLoad)
         EXPECT_FLOAT_EQ(h->GetStat(Humanoid::CA_LIFE), 75);
     }
     // A perk of the same kind replaces the first.
-    h->AddPerk(MakePerk(Humanoid::PERK_ATHLETE, 10));
+    h->AddPerk(MakePerk(Perk::ATHLETE, 10));
     h->LoadParameters();
     EXPECT_FLOAT_EQ(h->GetStat(Humanoid::CA_WALK_SPEED), 110);
 }

@@ -5,11 +5,10 @@
 
 #include <cmath>
 
-#include <lua.hpp>
-
 #include "CreatureTestSupport.h"
 #include "anime_studio/Animation.h"
 #include "pellux/scene/OBB2.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 
@@ -32,6 +31,13 @@ public:
 };
 
 typedef CreatureFixture Humanoids;
+
+// Records whose pictures carry a graphics modifier.
+template <class Record>
+class Dressed : public Record {
+public:
+    explicit Dressed(const char* modifier) { this->m_gfxModifier = modifier; }
+};
 
 TEST(HumanoidFacing, FromAVector)
 {
@@ -177,18 +183,18 @@ TEST_F(Humanoids, ArmourReskinsAndReloadsParametersWeaponsOnlyReskin)
 
     // A modifier is the end of a picture's name before its extension; the
     // first record names the pictures as the files show them.
-    h->EquipArmor(1, Humanoid::Equipment{"plate", "body"});
+    h->EquipArmor(1, Dressed<Skirmer::Logic::Armor>("body"));
     EXPECT_EQ(Books(), (std::vector<std::string>{"params:Rat"}));
     EXPECT_TRUE(h->GetLayerBounds("body.png", box));
-    h->EquipArmor(1, Humanoid::Equipment{"plate2", "leg"});
+    h->EquipArmor(1, Dressed<Skirmer::Logic::Armor>("leg"));
     EXPECT_EQ(Books().size(), 2u);
     EXPECT_FALSE(h->GetLayerBounds("body.png", box)) << "the breastplate's picture was replaced";
 
-    h->EquipWeapon(Humanoid::Equipment{"sword", "head"});
-    h->EquipWeapon(Humanoid::Equipment{"axe", "leg"});
+    h->EquipWeapon(Dressed<Skirmer::Logic::Weapon>("head"));
+    h->EquipWeapon(Dressed<Skirmer::Logic::Weapon>("leg"));
     EXPECT_EQ(Books().size(), 2u) << "weapons do not reload the parameters";
     EXPECT_FALSE(h->GetLayerBounds("head.png", box));
-    EXPECT_EQ(h->GetWeaponRecord().id, "axe");
+    EXPECT_EQ(h->GetWeaponRecord().GetGfxModifier(), "leg");
 }
 
 TEST_F(Humanoids, LayerBoundsAreMovedToThePosition)
@@ -213,32 +219,31 @@ TEST_F(Humanoids, FreeDistanceStopsShortOfStaticShapes)
     EXPECT_FLOAT_EQ(h->GetFreeDistance(Vec2(1, 0), 20, 5), 20);
 }
 
-TEST_F(Humanoids, LuaViewKeepsIndicesInsideTheTables)
+TEST_F(Humanoids, TheCreatureScriptSeesTheNewArmour)
 {
+    // The real script database with a script of the test's own.
+    Humanoid::s_services = Humanoid::Services();
+    Skirmer::Logic::EntityParamsDb::Instance()->LoadText(
+        "calls = 0\n"
+        "function SetEntityParams(h, name)\n"
+        "  calls = calls + 1\n"
+        "  h:SetStat(10, calls)\n"
+        "  h:SetStat(1, h:GetTier() * 10 + h:GetInventory(4))\n"
+        "  if h:GetArmor(1) ~= nil and h:GetWeapon() ~= nil then h:SetStat(9, 3) end\n"
+        "end\n",
+        "=humanoid test");
     std::unique_ptr<Humanoid> h(new Skirmer::World::BoidsHumanoid(Vec2(500, 500), SAMPLE, SAMPLE_ATLAS, 2, 10,
-                                                                  nullptr, nullptr));
-    h->SetCollectionItem(4, 12);
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    Zelk::Lunar<Humanoid>::Register(L);
-    Humanoid::RegisterEntityTierEnum(L);
-    Zelk::Lunar<Humanoid>::Push(L, h.get());
-    lua_setglobal(L, "h");
-    const char* script =
-        "h:SetStat(19, 7) h:SetStat(20, 9) h:SetStat(-1, 9)\n"
-        "return h:GetStat(19), h:GetStat(20), h:GetInventory(4), h:GetInventory(6), h:GetTier(),\n"
-        "       EntityTier.ET_TIER_3, h:GetWeapon(), h:GetArmor(5)";
-    ASSERT_EQ(luaL_dostring(L, script), 0) << lua_tostring(L, -1);
-    EXPECT_EQ(lua_tonumber(L, 1), 7);
-    EXPECT_EQ(lua_tonumber(L, 2), 0);
-    EXPECT_EQ(lua_tonumber(L, 3), 12);
-    EXPECT_EQ(lua_tonumber(L, 4), 0);
-    EXPECT_EQ(lua_tonumber(L, 5), 2);
-    EXPECT_EQ(lua_tonumber(L, 6), 2);
-    EXPECT_TRUE(lua_isnil(L, 7));
-    EXPECT_TRUE(lua_isnil(L, 8));
-    EXPECT_EQ(h->GetStat(Humanoid::CA_RESTORE_ENERGY_COST), 7);
-    lua_close(L);
+                                                                  "Rat", nullptr));
+    h->SetCollectionItem(4, 5);
+    h->LoadParameters();
+    EXPECT_EQ(h->GetStat(Humanoid::CA_KNOCKBACK), 1);
+    EXPECT_EQ(h->GetStat(Humanoid::CA_LIFE_MAX), 25);
+    EXPECT_EQ(h->GetStat(Humanoid::CA_BASE_DAMAGE), 3);
+    h->EquipArmor(1, Dressed<Skirmer::Logic::Armor>(""));
+    EXPECT_EQ(h->GetStat(Humanoid::CA_KNOCKBACK), 2);
+    h->EquipWeapon(Dressed<Skirmer::Logic::Weapon>(""));
+    EXPECT_EQ(h->GetStat(Humanoid::CA_KNOCKBACK), 2);
+    Skirmer::Logic::EntityParamsDb::DeleteInstance();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -19,8 +20,6 @@ typedef Entity::Vec2 Vec2;
 namespace {
 const float PI = Pellux::NumberTraits<float>::PI;
 const float TWO_PI = 2 * PI;
-// The world's lengths are those of the reference resolution.
-const float GAME_SCALE = 1.0f;
 
 Zelk::RNG& Generator()
 {
@@ -109,7 +108,7 @@ void TargetPos::Apply(BoidsHumanoid* owner, Vec2& sum)
 }
 
 Avoid::Avoid(float weight, float radius, bool strong)
-    : BoidsFunctor(weight), m_range(radius * GAME_SCALE), m_probe(Vec2(0, 0), radius), m_strong(strong)
+    : BoidsFunctor(weight), m_range(radius * ApplicationSettings::s_gameScale), m_probe(Vec2(0, 0), radius), m_strong(strong)
 {
 }
 

@@ -10,6 +10,10 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/common/DaylightManager.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
@@ -20,6 +24,37 @@ namespace Skirmer {
 namespace World {
 
 Humanoid::Services Humanoid::s_services;
+
+void Humanoid::DefaultStatsAdded(const std::string& statsId)
+{
+    Logic::LevelStats::Instance()->OnAdded(statsId);
+}
+
+void Humanoid::DefaultStatsRemoved(const std::string& statsId)
+{
+    Logic::LevelStats::Instance()->OnRemoved(statsId);
+}
+
+void Humanoid::DefaultEntityAdded(const std::string& typeName, Humanoid* humanoid)
+{
+    Logic::LevelEntities::Instance()->Add(humanoid, typeName);
+}
+
+void Humanoid::DefaultEntityRemoved(Humanoid* humanoid)
+{
+    Logic::LevelEntities::Instance()->Remove(humanoid);
+}
+
+void Humanoid::DefaultSetEntityParams(Humanoid* humanoid, const std::string& typeName)
+{
+    Logic::EntityParamsDb::Instance()->SetEntityParams(humanoid, typeName);
+}
+
+int Humanoid::DefaultDaylightMode()
+{
+    DaylightManager* daylight = DaylightManager::Instance();
+    return daylight ? daylight->GetMode() : 0;
+}
 
 const Entity::Vec2 Humanoid::s_dirFacingVecs[4] = {Vec2(0, -1), Vec2(0, 1), Vec2(-1, 0), Vec2(1, 0)};
 
@@ -251,20 +286,31 @@ void Humanoid::DetachMarker()
     m_marker = nullptr;
 }
 
-void Humanoid::EquipWeapon(const Equipment& weapon)
+void Humanoid::EquipWeapon(const Logic::Weapon& weapon)
 {
-    if (!m_weapon.gfxModifier.empty())
-        m_skeleton->ReplaceImage(m_weapon.gfxModifier.c_str(), weapon.gfxModifier.c_str());
-    m_weapon = weapon;
+    if (!m_weapon.GetGfxModifier().empty())
+        m_skeleton->ReplaceImage(m_weapon.GetGfxModifier().c_str(), weapon.GetGfxModifier().c_str());
+    weapon.CopyTo(m_weapon);
 }
 
-void Humanoid::EquipArmor(int type, const Equipment& armor)
+void Humanoid::EquipArmor(int type, const Logic::Armor& armor)
 {
     if (type < 0 || type >= ARMOR_SLOTS) return;
-    Equipment& slot = m_armor[type];
-    if (!slot.gfxModifier.empty()) m_skeleton->ReplaceImage(slot.gfxModifier.c_str(), armor.gfxModifier.c_str());
-    slot = armor;
+    Logic::Armor& slot = m_armor[type];
+    if (!slot.GetGfxModifier().empty())
+        m_skeleton->ReplaceImage(slot.GetGfxModifier().c_str(), armor.GetGfxModifier().c_str());
+    armor.CopyTo(slot);
     LoadParameters();
+}
+
+Logic::ScriptItem* Humanoid::GetArmorItem(int slot)
+{
+    return slot >= 0 && slot < ARMOR_SLOTS ? &m_armor[slot] : nullptr;
+}
+
+int Humanoid::GetTierValue()
+{
+    return m_tier < 0 ? 0 : m_tier > 2 ? 2 : m_tier;
 }
 
 void Humanoid::LoadParameters()
@@ -272,83 +318,6 @@ void Humanoid::LoadParameters()
     if (m_typeName.empty()) return;
     if (s_services.setEntityParams) s_services.setEntityParams(this, m_typeName);
     ApplyPerkModifiers();
-}
-
-// Lua view. Indices are truncated to unsigned integers; one outside its
-// table reads 0 and writes nothing.
-const char Humanoid::className[] = "Humanoid";
-const Zelk::Lunar<Humanoid>::RegType Humanoid::methods[] = {
-    {"GetStat", &Humanoid::ScriptGetStat},       {"GetInventory", &Humanoid::ScriptGetInventory},
-    {"GetArmor", &Humanoid::ScriptGetArmor},     {"GetWeapon", &Humanoid::ScriptGetWeapon},
-    {"GetTier", &Humanoid::ScriptGetTier},       {"SetStat", &Humanoid::ScriptSetStat},
-    {nullptr, nullptr},
-};
-
-namespace {
-int IndexArgument(lua_State* L, int at)
-{
-    const lua_Number n = luaL_checknumber(L, at);
-    // Negative, huge or NaN numbers name no entry.
-    if (!(n >= 0 && n < 1024)) return -1;
-    return static_cast<int>(static_cast<unsigned>(n));
-}
-} // namespace
-
-int Humanoid::ScriptGetStat(lua_State* L)
-{
-    lua_pushnumber(L, GetStat(IndexArgument(L, 1)));
-    return 1;
-}
-
-int Humanoid::ScriptSetStat(lua_State* L)
-{
-    SetStat(IndexArgument(L, 1), static_cast<float>(luaL_checknumber(L, 2)));
-    return 0;
-}
-
-int Humanoid::ScriptGetInventory(lua_State* L)
-{
-    lua_pushnumber(L, GetCollectionItem(IndexArgument(L, 1)));
-    return 1;
-}
-
-int Humanoid::ScriptGetArmor(lua_State* L)
-{
-    const int type = IndexArgument(L, 1);
-    Equipment* record = type >= 0 && type < ARMOR_SLOTS ? &m_armor[type] : nullptr;
-    if (s_services.pushEquipment && record) {
-        s_services.pushEquipment(L, record);
-    } else {
-        lua_pushnil(L);
-    }
-    return 1;
-}
-
-int Humanoid::ScriptGetWeapon(lua_State* L)
-{
-    if (s_services.pushEquipment) {
-        s_services.pushEquipment(L, &m_weapon);
-    } else {
-        lua_pushnil(L);
-    }
-    return 1;
-}
-
-int Humanoid::ScriptGetTier(lua_State* L)
-{
-    lua_pushnumber(L, m_tier);
-    return 1;
-}
-
-void Humanoid::RegisterEntityTierEnum(lua_State* L)
-{
-    lua_newtable(L);
-    static const char* const names[3] = {"ET_TIER_1", "ET_TIER_2", "ET_TIER_3"};
-    for (int i = 0; i < 3; ++i) {
-        lua_pushinteger(L, i);
-        lua_setfield(L, -2, names[i]);
-    }
-    lua_setglobal(L, "EntityTier");
 }
 
 } // namespace World

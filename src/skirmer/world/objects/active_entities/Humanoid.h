@@ -5,18 +5,23 @@
 // regeneration, a marker over the head, death bookkeeping and loot.
 //
 // The game-data services it calls (level statistics and entity lists, the
-// creature script, drops of collectibles, the daylight setting, Lua pushes of
-// equipment records) go through the hooks of Humanoid::Services, which do
-// nothing until the game connects them.
+// creature script, the daylight setting, collectible drops) go through the
+// hooks of Humanoid::Services; the defaults call the game's own, and tests
+// put recorders in their place. The creature script sees the humanoid as
+// its "Humanoid" class.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "zelk/base/Lunar.h"
-#include "zelk/base/NarrowString.h"
-#include "zelk/graphics/Color.h"
+#include "skirmer/logic/Armor.h"
+#include "skirmer/logic/Perk.h"
+#include "skirmer/logic/ScriptHumanoid.h"
+#include "skirmer/logic/Weapon.h"
 #include "skirmer/world/objects/active_entities/ActiveEntity.h"
+#include "zelk/base/NarrowString.h"
+#include "zelk/base/RefCounter.h"
+#include "zelk/graphics/Color.h"
 
 namespace Zelk {
 class Surface;
@@ -46,7 +51,7 @@ public:
     virtual void Update(Humanoid* owner, float dt) = 0;
 };
 
-class Humanoid : public ActiveEntity {
+class Humanoid : public ActiveEntity, public Logic::ScriptHumanoid {
 public:
     enum CharacterAttrib {
         CA_LIFE = 0, CA_LIFE_MAX, CA_BASE_STRENGTH, CA_STRENGTH, CA_BASE_DEFENSE, CA_DEFENSE, CA_STAMINA,
@@ -56,21 +61,7 @@ public:
     };
     enum { FACING_UP = 0, FACING_DOWN = 1, FACING_LEFT = 2, FACING_RIGHT = 3 };
     enum { COLLECTION_COUNT = 6, ITEM_KINDS = 6, ARMOR_SLOTS = 3 };
-    enum PerkType { PERK_ATHLETE = 1, PERK_MEDIC = 3, PERK_HULK = 14, PERK_BATTLE_CRY = 17,
-                    PERK_CRITICAL_STRIKE = 19, PERK_BASTION = 20, PERK_POISON = 23, PERK_NIGHT_OWL = 24 };
-
-    // An equipment record as far as the humanoid uses it: the text that
-    // names its pictures in the animation files ("" for the pictures the
-    // files show as they are).
-    struct Equipment {
-        std::string id;
-        std::string gfxModifier;
-    };
-    // A perk of a kind with its three values.
-    struct Perk {
-        int type = 0;
-        float values[3] = {0, 0, 0};
-    };
+    typedef Zelk::SmartPtr<Logic::Perk> PerkPtr;
     // One item of prepared loot: a pickup kind and its worth.
     struct Drop {
         std::string kind;
@@ -78,19 +69,26 @@ public:
     };
 
     struct Services {
-        void (*statsAdded)(const std::string& statsId) = nullptr;
-        void (*statsRemoved)(const std::string& statsId) = nullptr;
-        void (*entityAdded)(const std::string& typeName, Humanoid* humanoid) = nullptr;
-        void (*entityRemoved)(Humanoid* humanoid) = nullptr;
-        // Runs the creature script's parameters for the type name.
-        void (*setEntityParams)(Humanoid* humanoid, const std::string& typeName) = nullptr;
-        // May append a collectible to the drops.
-        void (*rollCollectibleDrop)(Humanoid* humanoid, std::vector<Drop>& drops) = nullptr;
+        // The level's statistics count the stats id.
+        void (*statsAdded)(const std::string& statsId) = DefaultStatsAdded;
+        void (*statsRemoved)(const std::string& statsId) = DefaultStatsRemoved;
+        // The level's entity lists hold the humanoid under its type name.
+        void (*entityAdded)(const std::string& typeName, Humanoid* humanoid) = DefaultEntityAdded;
+        void (*entityRemoved)(Humanoid* humanoid) = DefaultEntityRemoved;
+        // The creature script's parameters for the type name.
+        void (*setEntityParams)(Humanoid* humanoid, const std::string& typeName) = DefaultSetEntityParams;
         // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
-        int (*daylightMode)() = nullptr;
-        // Pushes an equipment record to Lua as the script's item object.
-        void (*pushEquipment)(lua_State* L, Equipment* record) = nullptr;
+        int (*daylightMode)() = DefaultDaylightMode;
+        // May append a collectible to the drops; none until collectibles
+        // are built.
+        void (*rollCollectibleDrop)(Humanoid* humanoid, std::vector<Drop>& drops) = nullptr;
     };
+    static void DefaultStatsAdded(const std::string& statsId);
+    static void DefaultStatsRemoved(const std::string& statsId);
+    static void DefaultEntityAdded(const std::string& typeName, Humanoid* humanoid);
+    static void DefaultEntityRemoved(Humanoid* humanoid);
+    static void DefaultSetEntityParams(Humanoid* humanoid, const std::string& typeName);
+    static int DefaultDaylightMode();
     static Services s_services;
 
     static const Vec2 s_dirFacingVecs[4];
@@ -127,8 +125,8 @@ public:
     virtual void SetMoveDirection(const Vec2& heading);
     virtual void SetSpeed(float speed);
     virtual void SetTurnDelay(float seconds) { m_turnDelay = seconds; }
-    virtual void EquipWeapon(const Equipment& weapon);
-    virtual void EquipArmor(int type, const Equipment& armor);
+    virtual void EquipWeapon(const Logic::Weapon& weapon);
+    virtual void EquipArmor(int type, const Logic::Armor& armor);
     virtual void CreateDrops();
     // How far the humanoid can go along the unit direction, at most
     // maximum, before its circle comes within margin of a static shape.
@@ -144,8 +142,8 @@ public:
     virtual void LoadParameters();
     virtual void ApplyPerkModifiers();
     virtual void Die();
-    virtual void OnPerkAdded(const Perk& perk);
-    virtual void OnPerkRemoved(const Perk& perk);
+    virtual void OnPerkAdded(Logic::Perk* perk);
+    virtual void OnPerkRemoved(Logic::Perk* perk);
 
     void SetPosition(const Vec2& position);
     // Shows the facing at once, keeping the playback time.
@@ -173,8 +171,8 @@ public:
         if (index >= 0 && index < COLLECTION_COUNT) m_collection[index] = value;
     }
     std::set<std::string>& GetOwnedItems(int kind) { return m_owned[kind >= 0 && kind < ITEM_KINDS ? kind : 0]; }
-    const Equipment& GetWeaponRecord() const { return m_weapon; }
-    const Equipment& GetArmorRecord(int type) const { return m_armor[type >= 0 && type < ARMOR_SLOTS ? type : 0]; }
+    const Logic::Weapon& GetWeaponRecord() const { return m_weapon; }
+    const Logic::Armor& GetArmorRecord(int type) const { return m_armor[type >= 0 && type < ARMOR_SLOTS ? type : 0]; }
     int GetTier() const { return m_tier; }
     const std::string& GetTypeName() const { return m_typeName; }
     const std::string& GetStatsId() const { return m_statsId; }
@@ -183,10 +181,10 @@ public:
     std::vector<Drop>& GetDrops() { return m_drops; }
 
     // Null when the humanoid has no perk of that kind.
-    const Perk* GetPerk(int type) const;
-    const std::map<int, Perk>& GetPerks() const { return m_perks; }
-    // Replaces a perk of the same kind.
-    void AddPerk(const Perk& perk);
+    PerkPtr GetPerk(int type) const;
+    const std::map<int, PerkPtr>& GetPerks() const { return m_perks; }
+    // Replaces a perk of the same kind; a null perk is ignored.
+    void AddPerk(const PerkPtr& perk);
 
     // Disables and forgets a marker already attached; a new one is placed
     // over the head, shown and handed to the world map. Null detaches.
@@ -208,17 +206,12 @@ public:
     void SetAutomaticFacing(bool on) { m_automaticFacing = on; }
     int GetWantedFacing() const { return m_wantedFacing; }
 
-    // Lua: the creature script's view of a humanoid.
-    static const char className[];
-    static const Zelk::Lunar<Humanoid>::RegType methods[];
-    int ScriptGetStat(lua_State* L);
-    int ScriptSetStat(lua_State* L);
-    int ScriptGetInventory(lua_State* L);
-    int ScriptGetArmor(lua_State* L);
-    int ScriptGetWeapon(lua_State* L);
-    int ScriptGetTier(lua_State* L);
-    // The "EntityTier" table: ET_TIER_1 0, ET_TIER_2 1, ET_TIER_3 2.
-    static void RegisterEntityTierEnum(lua_State* L);
+    // The creature script's view.
+    float* GetStats() override { return m_stats; }
+    const float* GetCollection() override { return m_collection; }
+    Logic::ScriptItem* GetArmorItem(int slot) override;
+    Logic::ScriptItem* GetWeaponItem() override { return &m_weapon; }
+    int GetTierValue() override;
 
     // Restarts the random sequence of the fight rolls and turn sides (tests).
     static void SeedRandom(unsigned seed);
@@ -243,11 +236,11 @@ private:
     float m_stats[CA_COUNT] = {};
     std::set<std::string> m_owned[ITEM_KINDS];
     float m_collection[COLLECTION_COUNT] = {};
-    Equipment m_weapon;
-    Equipment m_armor[ARMOR_SLOTS];
+    Logic::Weapon m_weapon;
+    Logic::Armor m_armor[ARMOR_SLOTS];
     std::string m_statsId;
     int m_tier;
-    std::map<int, Perk> m_perks;
+    std::map<int, PerkPtr> m_perks;
     float m_poisonDamage = 0, m_poisonTimer = 0, m_poisonPeriod = 0;
     float m_regenAmount = 0, m_regenTimer = 0, m_regenPeriod = 0;
     bool m_collideStatic = true;

@@ -45,30 +45,30 @@ void Humanoid::Flash(const Zelk::Color& color)
     m_skeleton->Flash(color, FLASH_SECONDS);
 }
 
-const Humanoid::Perk* Humanoid::GetPerk(int type) const
+Humanoid::PerkPtr Humanoid::GetPerk(int type) const
 {
-    std::map<int, Perk>::const_iterator it = m_perks.find(type);
-    return it == m_perks.end() ? nullptr : &it->second;
+    std::map<int, PerkPtr>::const_iterator it = m_perks.find(type);
+    return it == m_perks.end() ? PerkPtr() : it->second;
 }
 
 float Humanoid::TakeHit(Humanoid* target)
 {
     if (!target) return 0.0f;
     float d = m_stats[CA_DAMAGE_MULTIPLIER] * m_stats[CA_BASE_DAMAGE] * target->m_stats[CA_ARMOR_MULTIPLIER];
-    if (const Perk* bastion = target->GetPerk(PERK_BASTION)) d *= 0.01f * (100 - bastion->values[0]);
-    if (const Perk* owl = GetPerk(PERK_NIGHT_OWL)) {
-        if (s_services.daylightMode && s_services.daylightMode() == 2) d *= 0.01f * (owl->values[0] + 100);
+    if (const PerkPtr bastion = target->GetPerk(Logic::Perk::BASTION)) d *= 0.01f * (100 - bastion->GetValue(0));
+    if (const PerkPtr owl = GetPerk(Logic::Perk::NIGHT_OWL)) {
+        if (s_services.daylightMode && s_services.daylightMode() == 2) d *= 0.01f * (owl->GetValue(0) + 100);
     }
-    if (const Perk* critical = GetPerk(PERK_CRITICAL_STRIKE)) {
-        if (Random() * 100 <= critical->values[0]) {
+    if (const PerkPtr critical = GetPerk(Logic::Perk::CRITICAL_STRIKE)) {
+        if (Random() * 100 <= critical->GetValue(0)) {
             ShowFloatingText(Zelk::g_textDict ? Zelk::g_textDict->Get("IDS_NOTIFY_CRITICAL_STRIKE")
                                               : Zelk::WideString(U"IDS_NOTIFY_CRITICAL_STRIKE"));
-            d *= 0.01f * (critical->values[1] + 100);
+            d *= 0.01f * (critical->GetValue(1) + 100);
             target->Flash(CRITICAL_RED);
         }
     }
-    if (const Perk* cry = GetPerk(PERK_BATTLE_CRY)) {
-        if (m_stats[CA_LIFE] <= m_stats[CA_LIFE_MAX] * 0.01f * cry->values[1]) d *= 0.01f * (cry->values[0] + 100);
+    if (const PerkPtr cry = GetPerk(Logic::Perk::BATTLE_CRY)) {
+        if (m_stats[CA_LIFE] <= m_stats[CA_LIFE_MAX] * 0.01f * cry->GetValue(1)) d *= 0.01f * (cry->GetValue(0) + 100);
     }
     return d;
 }
@@ -83,13 +83,13 @@ void Humanoid::ReceiveDamage(const Vec2&, float damage, Humanoid* attacker)
     }
     const float before = life;
     life -= damage;
-    if (const Perk* cry = GetPerk(PERK_BATTLE_CRY)) {
-        const float line = m_stats[CA_LIFE_MAX] * 0.01f * cry->values[1];
+    if (const PerkPtr cry = GetPerk(Logic::Perk::BATTLE_CRY)) {
+        const float line = m_stats[CA_LIFE_MAX] * 0.01f * cry->GetValue(1);
         if (line < before && line >= life) Flash(LOW_LIFE_RED);
     }
     if (attacker && !IsPoisoned()) {
-        if (const Perk* poison = attacker->GetPerk(PERK_POISON)) {
-            if (Random() * 100 <= poison->values[0]) ApplyPoison(poison->values[1], poison->values[2]);
+        if (const PerkPtr poison = attacker->GetPerk(Logic::Perk::POISON)) {
+            if (Random() * 100 <= poison->GetValue(0)) ApplyPoison(poison->GetValue(1), poison->GetValue(2));
         }
     }
 }
@@ -155,30 +155,31 @@ void Humanoid::ShowFloatingText(const Zelk::WideString& text)
     }
 }
 
-void Humanoid::AddPerk(const Perk& perk)
+void Humanoid::AddPerk(const PerkPtr& perk)
 {
-    m_perks[perk.type] = perk;
-    OnPerkAdded(perk);
+    if (!perk) return;
+    m_perks[perk->GetType()] = perk;
+    OnPerkAdded(perk.Get());
 }
 
-void Humanoid::OnPerkAdded(const Perk& perk)
+void Humanoid::OnPerkAdded(Logic::Perk* perk)
 {
-    if (perk.type == PERK_MEDIC) StartRegeneration(perk.values[0], perk.values[1]);
+    if (perk && perk->GetType() == Logic::Perk::MEDIC) StartRegeneration(perk->GetValue(0), perk->GetValue(1));
 }
 
-void Humanoid::OnPerkRemoved(const Perk& perk)
+void Humanoid::OnPerkRemoved(Logic::Perk* perk)
 {
-    if (perk.type == PERK_MEDIC) StopRegeneration();
+    if (perk && perk->GetType() == Logic::Perk::MEDIC) StopRegeneration();
 }
 
 void Humanoid::ApplyPerkModifiers()
 {
-    if (const Perk* athlete = GetPerk(PERK_ATHLETE)) {
-        m_stats[CA_WALK_SPEED] *= 0.01f * (athlete->values[0] + 100);
-        m_stats[CA_CHASE_SPEED] *= 0.01f * (athlete->values[0] + 100);
+    if (const PerkPtr athlete = GetPerk(Logic::Perk::ATHLETE)) {
+        m_stats[CA_WALK_SPEED] *= 0.01f * (athlete->GetValue(0) + 100);
+        m_stats[CA_CHASE_SPEED] *= 0.01f * (athlete->GetValue(0) + 100);
     }
-    if (const Perk* hulk = GetPerk(PERK_HULK)) {
-        const float m = m_stats[CA_LIFE_MAX] * 0.01f * (hulk->values[0] + 100);
+    if (const PerkPtr hulk = GetPerk(Logic::Perk::HULK)) {
+        const float m = m_stats[CA_LIFE_MAX] * 0.01f * (hulk->GetValue(0) + 100);
         m_stats[CA_LIFE] = m_stats[CA_LIFE_MAX] = m;
     }
 }

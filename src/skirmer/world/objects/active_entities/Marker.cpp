@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pellux/NumberTraits.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/scene/AnimSprite.h"
 #include "skirmer/scene/MovingText.h"
@@ -15,11 +16,6 @@
 
 namespace Skirmer {
 namespace World {
-
-namespace {
-// The world's lengths are those of the reference resolution.
-const float GAME_SCALE = 1.0f;
-} // namespace
 
 Marker::Marker(const char* file, const Vec2& position, int layer, bool depthSorted, const char* atlas)
     : ActiveEntity(position, "Marker"), m_keepOnScreen(false)
@@ -197,7 +193,11 @@ void TextMarker::SetText(const Zelk::WideString& text)
 
 namespace MarkerBehaviors {
 
-FlyAway::FlyAway() : m_duration(0.5f), m_speed(350.0f * GAME_SCALE), m_height(120.0f * GAME_SCALE) {}
+FlyAway::FlyAway()
+    : m_duration(0.5f), m_speed(350.0f * ApplicationSettings::s_gameScale),
+      m_height(120.0f * ApplicationSettings::s_gameScale)
+{
+}
 
 FlyAway::FlyAway(float duration, float speed, float height) : m_duration(duration), m_speed(speed), m_height(height)
 {
