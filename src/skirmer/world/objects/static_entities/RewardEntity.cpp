@@ -72,7 +72,9 @@ RewardEntity::RewardEntity(const char* statsId, const Vec2& position, float radi
 
 RewardEntity::~RewardEntity()
 {
-    if (Logic::LevelEntities* books = Logic::LevelEntities::Instance()) books->Remove(this);
+    // Without books (already torn down) there is nothing to leave; making
+    // new ones here would only leak them.
+    if (Logic::LevelEntities* books = Logic::LevelEntities::s_pInstance) books->Remove(this);
     delete m_body;
     delete m_collision;
 }
