@@ -6,6 +6,14 @@
 namespace Skirmer {
 namespace Logic {
 
+bool Collectible::DropRate::LoadFromXml(Zelk::XmlIterator& element)
+{
+    if (!element.IsValid()) return true;
+    const bool id = element.ReadStringAttribute("enemyId", enemyId);
+    const bool rated = element.ReadFloatAttribute("rate", rate);
+    return id && rated;
+}
+
 bool Collectible::LoadFromXml(Zelk::XmlIterator& element)
 {
     if (!element.IsValid()) return true;
@@ -17,21 +25,21 @@ bool Collectible::LoadFromXml(Zelk::XmlIterator& element)
     if (animation.IsValid()) result = animation.ReadText(m_animation) && result;
     Zelk::XmlIterator rates = element.Child("dropRates");
     if (rates.IsValid()) {
-        for (Zelk::XmlIterator child = rates.Child(); child.IsValid(); child.Next()) {
-            if (child.GetNode().type() != pugi::node_element) continue;
-            DropRate rate;
-            child.ReadStringAttribute("enemyId", rate.enemyId);
-            child.ReadFloatAttribute("rate", rate.rate);
-            m_dropRates.push_back(rate);
+        for (Zelk::XmlIterator rate = rates.Child(); rate.IsValid(); rate.Next()) {
+            // Text runs between the elements are not records.
+            if (!rate.GetName() || !*rate.GetName()) continue;
+            std::unique_ptr<DropRate> record(new DropRate());
+            record->LoadFromXml(rate);
+            m_dropRates.push_back(std::move(record));
         }
     }
     return result;
 }
 
-float Collectible::GetDropRate(const Zelk::NarrowString& enemyId) const
+float Collectible::GetDropRate(const std::string& enemyId) const
 {
-    for (const DropRate& rate : m_dropRates) {
-        if (rate.enemyId == enemyId) return rate.rate;
+    for (const auto& record : m_dropRates) {
+        if (record->enemyId == enemyId) return record->rate;
     }
     return 0.0f;
 }

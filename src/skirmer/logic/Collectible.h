@@ -1,6 +1,9 @@
 #pragma once
-// An item that monsters may drop while a collectible quest asks for it: its
-// id, display name, pickup animation and the chance per monster kind.
+// A quest item that monsters carry by chance while its collectible quest
+// runs: its id, display-name text id, pickup animation and drop rate per
+// creature kind, read from the quest objective's "collectible" element.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "skirmer/io/SerializableXml.h"
@@ -12,30 +15,36 @@ namespace Logic {
 
 class Collectible : public Io::SerializableXml, public Zelk::RefCounter {
 public:
-    struct DropRate {
+    class DropRate : public Io::SerializableXml {
+    public:
+        // True for a missing element; otherwise only when both attributes
+        // ("enemyId", "rate") were read.
+        bool LoadFromXml(Zelk::XmlIterator& element) override;
         Zelk::NarrowString enemyId;
         float rate = 0.0f;
     };
 
-    // Reads the "collectible" element: attribute "id", children "name",
-    // "animation" and "dropRates" (each child with "enemyId" and "rate").
-    // An invalid element changes nothing and reads as success.
-    bool LoadFromXml(Zelk::XmlIterator& element) override;
+    Collectible() {}
 
-    // The first matching kind's rate; 0 for a kind without one.
-    float GetDropRate(const Zelk::NarrowString& enemyId) const;
+    // A missing element loads nothing and answers true; an element without
+    // "name" and "animation", or without an id, answers false. Drop rates
+    // are appended in document order whatever their element names.
+    bool LoadFromXml(Zelk::XmlIterator& element) override;
+    // The first matching record's rate; 0 without one.
+    float GetDropRate(const std::string& enemyId) const;
+    // The display name; a text id missing from the locale is shown as is.
     Zelk::WideString GetLocalizedName() const;
 
-    const Zelk::NarrowString& GetId() const { return m_id; }
-    const Zelk::NarrowString& GetName() const { return m_name; }
-    const Zelk::NarrowString& GetAnimation() const { return m_animation; }
-    const std::vector<DropRate>& GetDropRates() const { return m_dropRates; }
+    const std::string& GetId() const { return m_id; }
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetAnimation() const { return m_animation; }
+    size_t GetDropRateCount() const { return m_dropRates.size(); }
 
 private:
     Zelk::NarrowString m_id;
     Zelk::NarrowString m_name;
     Zelk::NarrowString m_animation;
-    std::vector<DropRate> m_dropRates;
+    std::vector<std::unique_ptr<DropRate>> m_dropRates;
 };
 
 } // namespace Logic
