@@ -277,7 +277,6 @@ TEST_F(Citizens, OldHagWalksHerWaypointsBackAndForth)
     hag->Update(DT);
     EXPECT_FALSE(hag->IsTalking());
     EXPECT_FLOAT_EQ(hag->GetSpeed(), 60);
-    for (const auto& p : points) books->Remove(p.get());
 }
 
 } // namespace
