@@ -1,0 +1,196 @@
+#include "skirmer/world/objects/active_entities/ActiveEntity.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "pellux/scene/OBB2.h"
+#include "pellux/scene/Ray2.h"
+#include "pellux/scene/Sphere2.h"
+#include "skirmer/scene/CollisionObject.h"
+#include "skirmer/world/WorldMap.h"
+
+namespace Skirmer {
+namespace World {
+
+typedef Entity::Vec2 Vec2;
+
+bool ActiveEntity::TypeNode::IsKindOf(const char* kind) const
+{
+    if (!kind) return false;
+    if (m_kind == kind) return true;
+    for (const TypeNode* child : m_children)
+        if (child && child->IsKindOf(kind)) return true;
+    return false;
+}
+
+void ActiveEntity::Behavior::ApplyWeightedSum(ActiveEntity* owner, float, const Vec2& sum)
+{
+    if (owner) owner->SetVelocity(sum);
+}
+
+namespace {
+
+// Scratch shared by the movement routines (main thread only).
+struct Probe {
+    Pellux::Scene::Sphere2 circle;
+    Pellux::Scene::ContactSet2 contacts{Pellux::Scene::ContactSet2::COMPUTE_NORMALS |
+                                        Pellux::Scene::ContactSet2::KEEP_ONE};
+    Pellux::Scene::Ray2 ray;
+};
+
+Probe& StaticProbe()
+{
+    static Probe probe;
+    return probe;
+}
+
+Probe& DynamicProbe()
+{
+    static Probe probe;
+    return probe;
+}
+
+Vec2 UnitOrZero(const Vec2& v)
+{
+    float length = v.Length();
+    return length > FLT_EPSILON ? v / length : Vec2(0, 0);
+}
+
+Vec2 AreaCenter(const Pellux::Scene::BoundingArea2& area)
+{
+    Pellux::Scene::BoxValue box;
+    Pellux::Scene::CircleValue circle;
+    switch (area.GetKind()) {
+    case Pellux::Scene::BoundingArea2::KIND_AABB:
+        if (Pellux::Scene::EnclosingBox(area, box)) return (box.m_min + box.m_max) * 0.5f;
+        break;
+    case Pellux::Scene::BoundingArea2::KIND_OBB:
+        return static_cast<const Pellux::Scene::OBB2&>(area).m_center;
+    case Pellux::Scene::BoundingArea2::KIND_SPHERE:
+        if (Pellux::Scene::EnclosingCircle(area, circle)) return circle.m_center;
+        break;
+    }
+    return Vec2(0, 0);
+}
+
+// Casts the probe ray from origin towards the area; on an entry hit adds to
+// correction the push that cancels the inward part of against.
+bool Correct(Probe& probe, const Vec2& origin, const Pellux::Scene::BoundingArea2& area, const Vec2& against,
+             Vec2& correction)
+{
+    probe.ray.m_origin = origin;
+    probe.ray.m_direction = UnitOrZero(AreaCenter(area) - origin);
+    probe.contacts.Clear();
+    if (!probe.ray.Intersect(area, &probe.contacts) || probe.contacts.m_contacts.empty()) return false;
+    Vec2 p = probe.contacts.m_contacts.front().m_point;
+    Vec2 m = probe.contacts.m_contacts.front().m_normal;
+    probe.contacts.Clear();
+    if ((origin - p).Dot(m) > 0) correction += m * std::fabs(m.Dot(against));
+    return true;
+}
+
+} // namespace
+
+Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::CollisionObject* mover, int passLimit)
+{
+    const Vec2 zero(0, 0);
+    if (!mover || (velocity.x == 0 && velocity.y == 0)) return velocity;
+    WorldMap* world = WorldMap::Instance();
+    Pellux::Scene::BoundingArea2* own = mover->GetBoundingArea();
+    if (!world || !own) return velocity;
+
+    Probe& probe = StaticProbe();
+    probe.circle.SetFrom(*own);
+    const Vec2 origin = probe.circle.m_center;
+    Vec2 w = velocity;
+    int passes = 0;
+    for (;;) {
+        if (w.SquaredLength() < 1.0f) return zero;
+        const float speed = w.Length();
+        const Vec2 n = speed > FLT_EPSILON ? w / speed : zero;
+        const float step = speed * dt;
+        if (step < 0.1f) return zero;
+        probe.circle.m_center = origin + n * step;
+
+        std::vector<Scene::CollisionObject*>& found = world->QueryStatic(&probe.circle).m_results;
+        const bool none = found.empty();
+        if (!none) {
+            Vec2 correction(0, 0);
+            bool hit = false;
+            // By index: a contact callback may start another query.
+            for (size_t i = 0; i < found.size(); ++i) {
+                Scene::CollisionObject* object = found[i];
+                Pellux::Scene::BoundingArea2* area = object->GetBoundingArea();
+                if (!object->Touch(mover) || !area) continue;
+                if (Correct(probe, origin, *area, w, correction)) hit = true;
+            }
+            if (!hit) return velocity;
+            if (correction.SquaredLength() < 1.0f) return zero;
+            w += correction;
+        }
+        if (++passes == passLimit) return zero;
+        if (none) return w;
+    }
+}
+
+Vec2 ActiveEntity::MoveAndCollideDynamic(float dt, const Vec2& velocity, Scene::CollisionObject* mover,
+                                         int passLimit)
+{
+    const Vec2 zero(0, 0);
+    const Vec2& v = velocity;
+    if (!mover || (v.x == 0 && v.y == 0)) return v;
+    WorldMap* world = WorldMap::Instance();
+    Pellux::Scene::BoundingArea2* own = mover->GetBoundingArea();
+    if (!world || !own) return v;
+
+    Probe& probe = DynamicProbe();
+    probe.circle.SetFrom(*own);
+    Vec2 origin = probe.circle.m_center;
+    Vec2 w = v;
+    int passes = 0;
+    for (;;) {
+        // Every pass starts again from the wanted velocity.
+        if (v.SquaredLength() < 1.0f) return zero;
+        const float speed = v.Length();
+        const Vec2 n = speed > FLT_EPSILON ? v / speed : zero;
+        const float step = speed * dt;
+        if (step < 0.1f) return zero;
+        const Vec2 stepVector = n * step;
+        probe.circle.m_center = origin + stepVector;
+
+        std::vector<Scene::CollisionObject*>& found = world->QueryArea(&probe.circle).m_results;
+        // A fast mover's probe may lie clear of its own shape, so the mover
+        // is not counted on to be among the results.
+        size_t others = 0;
+        for (Scene::CollisionObject* object : found)
+            if (object->GetBoundingArea() != own) ++others;
+        const bool none = others == 0;
+        if (!none) {
+            Vec2 correction(0, 0);
+            bool hit = false;
+            for (size_t i = 0; i < found.size(); ++i) {
+                Scene::CollisionObject* object = found[i];
+                Pellux::Scene::BoundingArea2* area = object->GetBoundingArea();
+                if (!area || area == own) continue;
+                mover->Touch(object);
+                if (!object->Touch(mover)) continue;
+                Vec2 d = AreaCenter(*area) - origin;
+                if (d.SquaredLength() < 0.1f) {
+                    // Centres almost coincide: look from a little behind.
+                    origin -= stepVector * 0.1f;
+                    d += stepVector * 0.1f;
+                }
+                if (d.Dot(v) < 0) continue;
+                if (Correct(probe, origin, *area, v, correction)) hit = true;
+            }
+            if (!hit) return v;
+            if (correction.SquaredLength() < 1.0f) return zero;
+            w = v + correction;
+        }
+        if (++passes == passLimit) return zero;
+        if (none) return w;
+    }
+}
+
+} // namespace World
+} // namespace Skirmer
