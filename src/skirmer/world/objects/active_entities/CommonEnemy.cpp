@@ -194,6 +194,8 @@ void CommonEnemy::Move(const Vec2& direction)
 
 void CommonEnemy::Attack()
 {
+    // The dead do not rise to strike (nor send a second kill notice).
+    if (IsDead() || GetStat(CA_LIFE) <= 0) return;
     if (m_machine->GetCurrentId() != STATE_ATTACK) m_machine->RequestChange(STATE_ATTACK);
 }
 
