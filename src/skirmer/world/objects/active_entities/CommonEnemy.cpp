@@ -31,7 +31,7 @@ const char* const TIER_EQUIPMENT[3][4] = {
     {"WeaponTier2", "ArmorHelmet_003", "ArmorBrestplate_003", "ArmorBoots_003"},
 };
 
-// Registration order, and the reverse-dependency order of the teardown.
+// The order in which the common states are registered.
 const int REGISTER_ORDER[] = {0, 1, 2, 3, 4, 5, 8, 7, 9, 10, 6};
 
 bool EnemyInCombat(Entity* monster)
@@ -111,8 +111,7 @@ CommonEnemy::CommonEnemy(const Vec2& position, const char* const animationFiles[
 
 CommonEnemy::~CommonEnemy()
 {
-    const int order[] = {0, 1, 2, 3, 4, 5, 8, 7, 9, 10, 6};
-    for (int id : order) m_machine->Unregister(id);
+    for (int id : REGISTER_ORDER) m_machine->Unregister(id);
     // The states a kind added of its own.
     while (!m_machine->GetRegistry().empty()) m_machine->Unregister(m_machine->GetRegistry().begin()->first);
     delete m_machine;

@@ -28,7 +28,7 @@ const float PI = 3.14159265f;
 
 } // namespace
 
-const Snake::Behavior Snake::LIZARD_BEHAVIOR = {0.5f, 1.5f, 0.0f, 0.5f, 12.0f, 16.0f, 0.1f * PI, PI / 6, true};
+const Snake::RunRanges Snake::LIZARD_RUNS = {0.5f, 1.5f, 0.0f, 0.5f, 12.0f, 16.0f, 0.1f * PI, PI / 6, true};
 
 void Snake::SeedRandom(unsigned seed)
 {
@@ -49,9 +49,9 @@ Snake::Snake(const Vec2& centre, const Vec2& halfSize) : ActiveEntity(centre, "S
 
 void Snake::Build()
 {
-    m_behavior = LIZARD_BEHAVIOR;
-    m_behavior.speedMin *= ApplicationSettings::s_gameScale;
-    m_behavior.speedMax *= ApplicationSettings::s_gameScale;
+    m_runs = LIZARD_RUNS;
+    m_runs.speedMin *= ApplicationSettings::s_gameScale;
+    m_runs.speedMax *= ApplicationSettings::s_gameScale;
     m_body = new Scene::GfxPolyLine(Zelk::Color(79, 77, 84, 255), 2, false);
     m_body->SetPosition(m_position);
 }
@@ -101,7 +101,7 @@ void Snake::Update(float dt)
 
 void Snake::ChooseRun()
 {
-    const Behavior& b = m_behavior;
+    const RunRanges& b = m_runs;
     m_runLeft = b.runMin + R() * (b.runMax - b.runMin);
     m_pauseLeft = b.pauseMin + R() * (b.pauseMax - b.pauseMin);
     const float speed = b.speedMin + R() * (b.speedMax - b.speedMin);

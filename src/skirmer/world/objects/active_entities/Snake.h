@@ -22,14 +22,14 @@ class Snake : public ActiveEntity {
 public:
     // Ranges of a run: seconds, units per second (before the game scale),
     // radians of the turn from the last run.
-    struct Behavior {
+    struct RunRanges {
         float runMin, runMax;
         float pauseMin, pauseMax;
         float speedMin, speedMax;
         float angleMin, angleMax;
         bool relativeTurn;
     };
-    static const Behavior LIZARD_BEHAVIOR;
+    static const RunRanges LIZARD_RUNS;
 
     // Starts at a random point of the area.
     explicit Snake(const Pellux::Scene::AABB2& area);
@@ -61,7 +61,7 @@ private:
     float m_pauseLeft = 0;
     float m_hidden = 0;
     Pellux::Scene::AABB2 m_area;
-    Behavior m_behavior;
+    RunRanges m_runs;
 };
 
 } // namespace World
