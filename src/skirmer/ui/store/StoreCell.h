@@ -64,6 +64,8 @@ public:
     ZelkExt::UIGrid* GetLowerGrid() const { return m_lowerGrid; }
 
     static const char* LowerBackgroundImage(int index);
+    // A store text from the dictionary, or its id without one.
+    static Zelk::WideString Text(const char* id);
 
 protected:
     StoreCell();
@@ -74,8 +76,6 @@ protected:
     // Places one price centred, or both apart by the given share of the width
     // (soft left, hard right).
     static void PlacePrices(InventoryStatus* soft, InventoryStatus* hard, bool softShown, bool hardShown, float share);
-    // A store text from the dictionary, or its id without one.
-    static Zelk::WideString Text(const char* id);
 
     InventoryStatus* m_softPrice;
     InventoryStatus* m_hardPrice;
