@@ -52,6 +52,7 @@ public:
     ZelkExt::UIXScrolledComponent* GetScroller() const { return m_scroller; }
     ZelkExt::UIXPageIndicator* GetPageIndicator() const { return m_indicator; }
     ZelkExt::UIXRadioGroup* GetTabBar() const { return m_tabBar; }
+    int GetStoreKind() const { return m_storeKind; }
 
     // Most pages the indicator shows.
     static constexpr int MAX_PAGES = 15;
