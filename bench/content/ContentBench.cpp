@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "PakPacker.h"
+#include "BuiltArchive.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
@@ -31,46 +31,7 @@ const char* const FONTS[] = {"fonts/font_big.xml@linear", "fonts/font_normal.xml
                              "fonts/rgba/font_outline.xml@linear", "fonts/rgba/victory_small.xml@linear",
                              "fonts/rgba/victory_small_silver.xml@linear"};
 
-std::vector<uint8_t> ReadFile(const char* path)
-{
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path, "rb")) {
-        uint8_t chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-struct Archives {
-    std::vector<uint8_t> built;
-    std::vector<uint8_t> stored;
-
-    Archives() : built(ReadFile(TARNWICK_RES_PAK))
-    {
-        // The same entries again, every block stored.
-        Zelk::SmartPtr<Zelk::CachedFile> stream(
-            new Zelk::CachedFile(built.data(), static_cast<uint32_t>(built.size()), false));
-        Zelk::SmartPtr<Zelk::PakMount> pak(new Zelk::PakMount(stream.Get(), "", 0));
-        std::vector<PakPack::Entry> entries;
-        for (uint32_t i = 0; i < pak->GetEntryCount(); ++i) {
-            const Zelk::PakEntry& entry = pak->GetEntry(i);
-            PakPack::Entry copy{pak->GetName(entry), std::vector<uint8_t>(entry.size)};
-            pak->ReadEntry(entry, 0, copy.data.data(), entry.size);
-            entries.push_back(std::move(copy));
-        }
-        PakPack::Options options;
-        options.allStored = true;
-        PakPack::BuildArchive(entries, options, stored);
-    }
-};
-
-const Archives& GetArchives()
-{
-    static Archives archives;
-    return archives;
-}
+const BenchArchive::BuiltArchives& GetArchives() { return BenchArchive::GetBuiltArchives(TARNWICK_RES_PAK); }
 
 // One start-up's reads; false when something did not load.
 bool OpenStartupContent(const std::vector<uint8_t>& archive)
@@ -109,7 +70,7 @@ double BestSeconds(const std::vector<uint8_t>& archive)
 
 void BM_StartupContent(benchmark::State& state)
 {
-    const Archives& archives = GetArchives();
+    const BenchArchive::BuiltArchives& archives = GetArchives();
     if (archives.built.empty() || !OpenStartupContent(archives.built)) {
         state.SkipWithError("the built res.pak is missing or incomplete");
         return;
@@ -123,7 +84,7 @@ BENCHMARK(BM_StartupContent)->Unit(benchmark::kMillisecond);
 
 void BM_StartupContentStored(benchmark::State& state)
 {
-    const Archives& archives = GetArchives();
+    const BenchArchive::BuiltArchives& archives = GetArchives();
     for (auto _ : state) benchmark::DoNotOptimize(OpenStartupContent(archives.stored));
 }
 BENCHMARK(BM_StartupContentStored)->Unit(benchmark::kMillisecond);

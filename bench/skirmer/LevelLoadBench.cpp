@@ -18,7 +18,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/SceneCreators.h"
 #include "zelk/base/AssetDict.h"
-#include "PakPacker.h"
+#include "BuiltArchive.h"
 #include "zelk/vfs/CachedFile.h"
 #include "zelk/vfs/PakMount.h"
 #include "zelk/vfs/Vfs.h"
@@ -41,46 +41,7 @@ public:
     }
 };
 
-std::vector<uint8_t> ReadFile(const char* path)
-{
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path, "rb")) {
-        uint8_t chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-// The built archive and the same entries with every block stored.
-struct Archives {
-    std::vector<uint8_t> built;
-    std::vector<uint8_t> stored;
-
-    Archives() : built(ReadFile(TARNWICK_RES_PAK))
-    {
-        Zelk::SmartPtr<Zelk::CachedFile> stream(
-            new Zelk::CachedFile(built.data(), static_cast<uint32_t>(built.size()), false));
-        Zelk::SmartPtr<Zelk::PakMount> pak(new Zelk::PakMount(stream.Get(), "", 0));
-        std::vector<PakPack::Entry> entries;
-        for (uint32_t i = 0; i < pak->GetEntryCount(); ++i) {
-            const Zelk::PakEntry& entry = pak->GetEntry(i);
-            PakPack::Entry copy{pak->GetName(entry), std::vector<uint8_t>(entry.size)};
-            pak->ReadEntry(entry, 0, copy.data.data(), entry.size);
-            entries.push_back(std::move(copy));
-        }
-        PakPack::Options options;
-        options.allStored = true;
-        PakPack::BuildArchive(entries, options, stored);
-    }
-};
-
-const Archives& GetArchives()
-{
-    static Archives archives;
-    return archives;
-}
+const BenchArchive::BuiltArchives& GetArchives() { return BenchArchive::GetBuiltArchives(TARNWICK_RES_PAK); }
 
 // Starts the file system on the archive; the stream lives until Shutdown.
 void MountArchive(const std::vector<uint8_t>& archive)
@@ -123,7 +84,7 @@ void BM_LoadLevel(benchmark::State& state)
     Zelk::g_assetDict = new Zelk::AssetDict();
     Skirmer::World::RegisterSceneCreators();
     Skirmer::World::WorldFactory::SetSeed(1);
-    const Archives& archives = GetArchives();
+    const BenchArchive::BuiltArchives& archives = GetArchives();
     MountArchive(archives.built);
     s_opened = 0;
     if (LoadLevel(path) <= 0) {

@@ -61,6 +61,7 @@ const char* Usage()
            "  --trace FILE        write a line for every platform call worth observing\n"
            "  --movie-ms N        how long the stand-in movie renderer plays a file\n"
            "  --fail LIST         make platform calls fail (navigator,context,window,group,invoke,gl)\n"
+           "  --gallery           show the widget gallery in place of the play screen\n"
            "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
            "  --store sandbox     approve every purchase, like a store's test mode\n"
            "  --seed N            lay generated levels out the same way on every load\n"
@@ -83,6 +84,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             takesValue = false;
         } else if (!std::strcmp(arg, "--help")) {
             options.help = true;
+            takesValue = false;
+        } else if (!std::strcmp(arg, "--gallery")) {
+            options.gallery = true;
             takesValue = false;
         } else if (!std::strcmp(arg, "--no-launch-urls")) {
             options.launchUrls = false;

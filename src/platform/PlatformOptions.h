@@ -39,6 +39,7 @@ struct Options {
     int movieMs = 5000;      // how long the movie renderer "plays" a file
     int levelSeed = -1;      // generated levels are laid out from this seed; -1: a fresh one per load
     unsigned failures = 0;   // Failure bits
+    bool gallery = false;    // the widget gallery takes the play screen's place (widget-kit runs)
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop
     StoreChoice store = STORE_UNAVAILABLE;
     bool help = false;       // list the options and end

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "skirmer/world/WorldFactory.h"
+#include "skirmer/world/WorldMap.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/app_states/AppStateGame.h"
@@ -9,6 +10,7 @@
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/app_states/AppStateNewVersion.h"
 #include "skirmer/app_states/AppStateNotSupported.h"
+#include "skirmer/app_states/StartupAdverts.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EventNotifier.h"
@@ -71,6 +73,19 @@ void CreateWeatherService()
 
 void DeleteWeatherService() { delete WeatherService::GetInstance(); }
 
+void CreateWorldMap()
+{
+    if (!World::WorldMap::Instance()) new World::WorldMap();
+}
+
+// The current world and every world kept aside.
+void DeleteWorlds()
+{
+    while (World::WorldMap::KeptWorldCount() > 0) World::WorldMap::PopWorld();
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->Clear();
+    World::WorldMap::DeleteInstance();
+}
+
 struct SingletonStep {
     const char* name;
     void (*create)();
@@ -94,6 +109,7 @@ const SingletonStep SINGLETONS[] = {
     {"WeatherManager", &CreateIfMissing<WeatherManager>, &Delete<WeatherManager>},
     {"WeatherService", &CreateWeatherService, &DeleteWeatherService},
     {"EventNotifier", &CreateIfMissing<EventNotifier>, &Delete<EventNotifier>},
+    {"WorldMap", &CreateWorldMap, &DeleteWorlds},
 };
 const int SINGLETON_COUNT = sizeof(SINGLETONS) / sizeof(SINGLETONS[0]);
 
@@ -153,7 +169,10 @@ void SkirmerApplication::DeleteSingletons()
 
 void SkirmerApplication::RegisterStates(int width, int height)
 {
-    m_machine.Register(STATE_LOAD, new AppStateLoad());
+    AppStateLoad* load = new AppStateLoad(std::unique_ptr<AppStateLoad::Adverts>(new StartupAdverts()));
+    const Platform::Options& options = Platform::GetOptions();
+    load->SetWaitForLoader(!options.scriptPath.empty() || options.frameLimit > 0 || options.headlessFrameLimit > 0);
+    m_machine.Register(STATE_LOAD, load);
     m_machine.Register(STATE_INTRO, new AppStateIntro());
     m_machine.Register(STATE_GAME, new AppStateGame());
     m_machine.Register(STATE_NEW_VERSION, new AppStateNewVersion());

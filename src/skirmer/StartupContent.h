@@ -8,7 +8,9 @@
 // once. Every step is written to the platform trace.
 //
 // The game's application runs the first steps one by one in its start-up
-// order; its loading state reads the configuration and the settings.
+// order; its loading state reads the configuration and the settings through
+// the save manager instead, so LoadConfiguration, LoadSettings and Run serve
+// tools and tests that open content without the game.
 namespace Skirmer {
 
 class StartupContent {

@@ -41,11 +41,18 @@ int RunProgram(const std::string& program, const Launch& launch)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 &&
+            std::strncmp(*e, "TARNWICK_SOUND=", 15) != 0)
+            env.push_back(*e);
     if (!launch.display.empty()) env.push_back("DISPLAY=" + launch.display);
     // Save files go to the test's working directory, never the user's.
     char cwd[4096];
     if (getcwd(cwd, sizeof(cwd))) env.push_back(std::string("XDG_DATA_HOME=") + cwd + "/xdg");
+    // Sound goes nowhere unless a test chooses: no sound device is opened,
+    // whatever the machine has.
+    bool soundChosen = false;
+    for (const std::string& e : launch.env) soundChosen |= e.compare(0, 15, "TARNWICK_SOUND=") == 0;
+    if (!soundChosen) env.push_back("TARNWICK_SOUND=null");
     env.insert(env.end(), launch.env.begin(), launch.env.end());
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(&e[0]);
@@ -254,7 +261,8 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 {
     ASSERT_EQ(Run("frame 6 touch 270 30 0\nframe 6 move 280 70 0\nframe 6 release 280 70 0\n"
                   "frame 7 touch 320 88 4\nframe 7 release 320 88 4\n"
-                  "frame 8 touch 270 30 12\nframe 8 exit\n"),
+                  "frame 8 touch 270 30 12\nframe 8 exit\n",
+                  {"--gallery"}),
               0)
         << Dump();
     Lines ui;
@@ -279,7 +287,8 @@ TEST_F(TarnwickRun, ScriptedTouchesReachTheWidgetGallery)
 TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 {
     ASSERT_EQ(Run("frame 6 touch 380 84 0\nframe 7 move 380 80 0\nframe 8 move 380 40 0\nframe 9 move 380 4 0\n"
-                  "frame 10 release 380 4 0\nframe 20 touch 380 44 1\nframe 21 release 380 44 1\nframe 22 exit\n"),
+                  "frame 10 release 380 4 0\nframe 20 touch 380 44 1\nframe 21 release 380 44 1\nframe 22 exit\n",
+                  {"--gallery"}),
               0)
         << Dump();
     Lines rows, scroller;
@@ -310,7 +319,9 @@ TEST_F(TarnwickRun, ScriptedDragScrollsTheGalleryAndATapClicksTheRowBelow)
 TEST_F(TarnwickRun, ScriptedTapClicksTheGalleryButton)
 {
     ASSERT_EQ(Run("frame 6 touch 320 178 0\nframe 6 release 320 178 0\nframe 7 touch 390 178 0\n"
-                  "frame 7 release 390 178 0\nframe 8 exit\n"), 0)
+                  "frame 7 release 390 178 0\nframe 8 exit\n",
+                  {"--gallery"}),
+              0)
         << Dump();
     Lines ui;
     for (const std::string& line : m_trace)
@@ -329,7 +340,8 @@ TEST_F(TarnwickRun, ScriptedRunScrollsTheGalleryAndPressesItsImageButtons)
 {
     ASSERT_EQ(Run("frame 6 touch 380 84 0\nframe 7 move 380 80 0\nframe 8 move 380 40 0\nframe 9 move 380 4 0\n"
                   "frame 10 release 380 4 0\nframe 20 touch 460 26 0\nframe 21 release 460 26 0\n"
-                  "frame 22 touch 470 52 1\nframe 23 release 470 52 1\nframe 24 exit\n"),
+                  "frame 22 touch 470 52 1\nframe 23 release 470 52 1\nframe 24 exit\n",
+                  {"--gallery"}),
               0)
         << Dump();
     Lines ui;

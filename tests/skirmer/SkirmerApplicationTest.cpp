@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skirmer/SkirmerApplication.h"
+#include "skirmer/world/WorldMap.h"
 #include "skirmer/common/EventNotifier.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/scene/Director.h"
@@ -89,7 +90,7 @@ TEST(SkirmerApplication, SingletonsAreDeletedInTheExactReverseOfTheirCreation)
                                             "SaveManager",         "ProgressManager",     "MonetizationManager", "AtlasManager",
                                             "DaylightManager",
                                             "NetworkListener",     "WeatherManager",     "WeatherService",
-                                            "EventNotifier"};
+                                            "EventNotifier",       "WorldMap"};
     ASSERT_EQ(created.size(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(created[i], "create " + order[i]);
     app.DeleteSingletons();
@@ -101,6 +102,7 @@ TEST(SkirmerApplication, SingletonsAreDeletedInTheExactReverseOfTheirCreation)
     EXPECT_EQ(Skirmer::Scene::Director::Instance(), nullptr);
     EXPECT_EQ(Skirmer::EventNotifier::Instance(), nullptr);
     EXPECT_EQ(WeatherService::GetInstance(), nullptr);
+    EXPECT_EQ(Skirmer::World::WorldMap::Instance(), nullptr) << "the current world goes with the others";
 }
 
 TEST(SkirmerApplication, TheLimiterHoldsEveryFrameButTheFirstTo25Ms)

@@ -1,8 +1,10 @@
 // The real program started headless on the archive the build made: it
-// mounts it, reads the locale and the configuration (seen in its trace) and
-// writes its save files only below the save directory it was given.
+// mounts it, reads the locale, the configuration and the settings (seen in
+// its trace) and writes its save files only below the save directory it was
+// given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <spawn.h>
@@ -63,9 +65,13 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
     EXPECT_TRUE(Has(lines, "paths resources " + TestSupport::BinaryDir() + "/app/native saves " + saves));
     EXPECT_TRUE(Has(lines, "content mount res.pak entries "));
     EXPECT_TRUE(Has(lines, "content locale locale-doruvori/english.xml texts "));
-    EXPECT_TRUE(Has(lines, "content configuration data/configuration.xml version 3"));
-    EXPECT_TRUE(Has(lines, "content settings defaults saved to save/settings.xml"));
-    EXPECT_EQ(List(saves), std::vector<std::string>{"save_settings.xml"});
+    EXPECT_TRUE(Has(lines, "load configuration loaded"));
+    EXPECT_TRUE(Has(lines, "load settings defaults"));
+    // A first start writes every saved branch from its defaults.
+    std::vector<std::string> written = List(saves);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"save_gifts.xml", "save_missions.xml", "save_progress.xml",
+                                                 "save_settings.xml"}));
     // The working directory holds only what the test put there.
     EXPECT_EQ(List(dir.Path()).size(), 2u);
 }
@@ -76,14 +82,23 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
 {
     TestSupport::ScopedTempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
-    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "8", "--trace", trace,
+    // Frames to spare: the loading state waits, a frame at a time, for its
+    // loader thread, however slow the machine; the level loads on its own
+    // thread too.
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "100", "--trace", trace,
                           "--save-dir", dir.Path() + "/saves"}),
               0);
+    // Loading hands over once its loader is done; with no downloaded
+    // version the check passes at once (it enters before the change is
+    // traced), and with no movie file the intro ends at its first update.
     std::vector<std::string> game;
     for (const std::string& line : TestSupport::ReadFileLines(trace))
-        if (line.compare(0, 5, "game ") == 0) game.push_back(line);
-    EXPECT_EQ(game, (std::vector<std::string>{"game app-state 1", "game app-state 2", "game app-state 3",
-                                              "game app-state 4", "game screen 0", "game screen 1"}));
+        if (line.compare(0, 15, "game app-state ") == 0 || line.compare(0, 12, "game screen ") == 0 ||
+            line.compare(0, 8, "version ") == 0 || line.compare(0, 14, "load resources") == 0)
+            game.push_back(line);
+    EXPECT_EQ(game, (std::vector<std::string>{"game app-state 1", "load resources loaded", "version current",
+                                              "game app-state 2", "game app-state 3", "game app-state 4",
+                                              "game screen 0", "game screen 1"}));
     std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
     EXPECT_TRUE(Has(lines, "shutdown"));
 }

@@ -151,7 +151,7 @@ private:
             Problem("data file " + path + " does not load");
             return;
         }
-        static const std::set<std::string> TEXTS = {"name", "description"};
+        static const std::set<std::string> TEXTS = {"name", "description", "briefing", "summary"};
         static const std::set<std::string> IMAGES = {"storeIconPath", "icon", "iconGray", "iconDisabled"};
         std::vector<pugi::xml_node> pending = {xml->GetDocument()->document_element()};
         while (!pending.empty()) {

@@ -21,7 +21,8 @@
 //   data     PATH            a game-data file: every item id in it must be
 //                            fit for a saved name (not empty, no "/" or
 //                            ".."), every text id it names ("name",
-//                            "description") must be in the locale and every
+//                            "description", "briefing", "summary") must be
+//                            in the locale and every
 //                            image it names ("storeIconPath", "icon",
 //                            "iconGray", "iconDisabled") must resolve
 //   item     PATH ID         an item id the game asks a data file for

@@ -5,7 +5,8 @@
 // target "-" writes the picture as a PNG file at id; any other target is the
 // base name of an atlas that receives it as sub-image id. Shapes:
 //   button   a raised rounded button      pushed  the same button pressed
-//   corner   the top-left corner of a framed panel (drawn turned for the others)
+//   corner   the bottom-left corner of a framed panel (shown mirrored for the
+//            others)
 //   panel    a framed parchment panel
 //   logo     the title card; arguments: font file, title words
 //   part     a rounded body part with an outline (animation images)
@@ -17,6 +18,10 @@
 //   and the level shapes of IsoArt.cpp (ground, water, pond, wall, house, tree)
 //   hud      a picture of the heads-up display or the pad; argument: its kind
 //            (tools/contentgen/HudArt.cpp)
+//   Menu icons, each filling its box with an outline: check (a tick), ring
+//   (a tile frame with a clear inside), bar (a price bar), joint (a seam's
+//   stud), skull, star, rule (a separator line), coin, gem, bolt, sword,
+//   shield
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -52,17 +57,21 @@ void DrawButton(Canvas& c, Colour base, bool pushed)
                     Colour{255, 255, 255, static_cast<uint8_t>(pushed ? 30 : 90)}, Colour{255, 255, 255, 0});
 }
 
-void DrawPanel(Canvas& c, Colour frame, float extendRight, float extendDown)
+// A panel reaching extendRight past the picture's right edge and extendUp
+// past its top, so that only its bottom-left corner shows when either is
+// above 0.
+void DrawPanel(Canvas& c, Colour frame, float extendRight, float extendUp)
 {
-    float w = static_cast<float>(c.Width()) + extendRight, h = static_cast<float>(c.Height()) + extendDown;
+    float w = static_cast<float>(c.Width()) + extendRight, h = static_cast<float>(c.Height());
+    float top = -extendUp;
     float r = 18.0f;
-    c.FillRoundRect(0, 0, w, h, r, Shade(frame, 1.2f), Shade(frame, 0.7f));
-    c.StrokeRoundRect(0, 0, w, h, r, 3.0f, INK);
-    c.FillRoundRect(10, 10, w - 10, h - 10, r - 8, PARCHMENT, Shade(PARCHMENT, 0.9f));
-    c.StrokeRoundRect(10, 10, w - 10, h - 10, r - 8, 2.0f, Shade(frame, 0.5f));
+    c.FillRoundRect(0, top, w, h, r, Shade(frame, 1.2f), Shade(frame, 0.7f));
+    c.StrokeRoundRect(0, top, w, h, r, 3.0f, INK);
+    c.FillRoundRect(10, top + 10, w - 10, h - 10, r - 8, PARCHMENT, Shade(PARCHMENT, 0.9f));
+    c.StrokeRoundRect(10, top + 10, w - 10, h - 10, r - 8, 2.0f, Shade(frame, 0.5f));
     // A stud in the corner.
-    c.FillDisc(10, 10, 6, Shade(frame, 1.5f));
-    c.FillDisc(10, 10, 3, INK);
+    c.FillDisc(10, h - 10, 6, Shade(frame, 1.5f));
+    c.FillDisc(10, h - 10, 3, INK);
 }
 
 // A rounded body part with an ink outline: the sample character's pieces.
@@ -133,6 +142,76 @@ void DrawSplash(Canvas& c, Colour colour, int frame)
             c.Blend(x, y, colour, ring * fade);
         }
     }
+}
+
+// The menu icons; false for a shape that is not one of them.
+bool DrawIcon(Canvas& c, const std::string& shape, Colour colour)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const Colour light = Shade(colour, 1.3f), dark = Shade(colour, 0.7f);
+    if (shape == "check") {
+        const std::vector<float> tick = {0.05f * w, 0.55f * h, 0.25f * w, 0.35f * h, 0.42f * w, 0.55f * h,
+                                         0.8f * w,  0.05f * h, 0.98f * w, 0.25f * h, 0.42f * w, 0.95f * h};
+        c.FillPolygon(tick, colour);
+    } else if (shape == "ring") {
+        const float r = std::min(w, h) * 0.18f;
+        c.StrokeRoundRect(0, 0, w, h, r, std::min(w, h) * 0.1f, colour);
+        c.StrokeRoundRect(0, 0, w, h, r, 2.0f, INK);
+        c.StrokeRoundRect(std::min(w, h) * 0.1f, std::min(w, h) * 0.1f, w - std::min(w, h) * 0.1f,
+                          h - std::min(w, h) * 0.1f, r * 0.6f, 1.5f, dark);
+    } else if (shape == "bar") {
+        c.FillRoundRect(0, 0, w, h, h * 0.45f, light, dark);
+        c.StrokeRoundRect(0, 0, w, h, h * 0.45f, 1.5f, INK);
+        c.FillDisc(h * 0.5f, h * 0.5f, h * 0.32f, Shade(colour, 1.6f));
+    } else if (shape == "joint") {
+        c.FillRoundRect(0, 0, w, h, std::min(w, h) * 0.3f, light, dark);
+        c.StrokeRoundRect(0, 0, w, h, std::min(w, h) * 0.3f, 1.5f, INK);
+        c.FillDisc(w * 0.5f, h * 0.5f, std::min(w, h) * 0.2f, Shade(colour, 1.6f));
+    } else if (shape == "skull") {
+        c.FillDisc(w * 0.5f, h * 0.42f, std::min(w, h) * 0.4f, colour);
+        c.FillRoundRect(w * 0.28f, h * 0.55f, w * 0.72f, h * 0.95f, w * 0.08f, colour, dark);
+        c.FillDisc(w * 0.35f, h * 0.45f, std::min(w, h) * 0.11f, INK);
+        c.FillDisc(w * 0.65f, h * 0.45f, std::min(w, h) * 0.11f, INK);
+    } else if (shape == "star") {
+        std::vector<float> star;
+        for (int i = 0; i < 10; ++i) {
+            const float a = -1.5707964f + 0.62831855f * static_cast<float>(i);
+            const float r = (i % 2 ? 0.22f : 0.48f) * std::min(w, h);
+            star.push_back(w * 0.5f + r * std::cos(a));
+            star.push_back(h * 0.52f + r * std::sin(a));
+        }
+        c.FillPolygon(star, colour);
+    } else if (shape == "rule") {
+        c.FillRoundRect(0, 0, w, h, h * 0.5f, light, dark);
+        c.FillDisc(w * 0.5f, h * 0.5f, h * 0.5f, Shade(colour, 1.6f));
+    } else if (shape == "coin") {
+        c.FillDisc(w * 0.5f, h * 0.5f, std::min(w, h) * 0.48f, INK);
+        c.FillDisc(w * 0.5f, h * 0.5f, std::min(w, h) * 0.42f, colour);
+        c.FillDisc(w * 0.5f, h * 0.5f, std::min(w, h) * 0.26f, light);
+    } else if (shape == "gem") {
+        c.FillPolygon({0.5f * w, 0.02f * h, 0.98f * w, 0.38f * h, 0.5f * w, 0.98f * h, 0.02f * w, 0.38f * h}, INK);
+        c.FillPolygon({0.5f * w, 0.1f * h, 0.88f * w, 0.38f * h, 0.5f * w, 0.86f * h, 0.12f * w, 0.38f * h}, colour);
+        c.FillPolygon({0.5f * w, 0.1f * h, 0.88f * w, 0.38f * h, 0.12f * w, 0.38f * h}, light);
+    } else if (shape == "bolt") {
+        c.FillPolygon({0.6f * w, 0.0f, 0.15f * w, 0.58f * h, 0.45f * w, 0.58f * h, 0.35f * w, h, 0.85f * w, 0.38f * h,
+                       0.55f * w, 0.38f * h},
+                      colour);
+    } else if (shape == "sword") {
+        c.FillPolygon({0.5f * w, 0.0f, 0.62f * w, 0.15f * h, 0.6f * w, 0.65f * h, 0.4f * w, 0.65f * h, 0.38f * w,
+                       0.15f * h},
+                      light);
+        c.FillRoundRect(0.15f * w, 0.65f * h, 0.85f * w, 0.75f * h, 1.0f, dark, dark);
+        c.FillRoundRect(0.43f * w, 0.75f * h, 0.57f * w, h, 1.0f, INK, INK);
+    } else if (shape == "shield") {
+        c.FillPolygon({0.05f * w, 0.05f * h, 0.95f * w, 0.05f * h, 0.9f * w, 0.6f * h, 0.5f * w, h, 0.1f * w, 0.6f * h},
+                      INK);
+        c.FillPolygon({0.14f * w, 0.12f * h, 0.86f * w, 0.12f * h, 0.82f * w, 0.57f * h, 0.5f * w, 0.9f * h,
+                       0.18f * w, 0.57f * h},
+                      colour);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool DrawLogo(Canvas& c, Colour gold, const Settings& settings, const RecipeLine& line, std::string& error)
@@ -247,7 +326,7 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
                 error = where + error;
                 return false;
             }
-        } else if (!DrawIsoArt(canvas, shape, colour)) {
+        } else if (!DrawIsoArt(canvas, shape, colour) && !DrawIcon(canvas, shape, colour)) {
             error = where + "unknown shape " + shape;
             return false;
         }

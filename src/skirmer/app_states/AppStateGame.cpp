@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
+#include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenTable.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
@@ -113,6 +115,8 @@ void AppStateGame::LoadLevel(const char* path, int flags, int arg)
     m_level = path ? path : "";
     m_levelFlags = flags;
     m_levelArg = arg;
+    if (GameStateLoad* load = dynamic_cast<GameStateLoad*>(GetState(SCREEN_LOAD)))
+        load->SetLevel(m_level, flags != 0, arg != 0);
     m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_LOAD, NO_FLUSH);
 }
 
@@ -121,6 +125,7 @@ void AppStateGame::ReloadLevel()
     m_level = TOWN_LEVEL;
     m_levelFlags = 0;
     m_levelArg = 0;
+    if (GameStateLoad* load = dynamic_cast<GameStateLoad*>(GetState(SCREEN_LOAD))) load->SetTownFlag();
     m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_LOAD, NO_FLUSH);
 }
 
@@ -169,7 +174,8 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         LoadLevel(event.text.c_str(), event.value != 0.0f ? 1 : 0, 0);
         return true;
     case Io::GameEvent::LEVEL_ENDED:
-        // The play screen takes the level's end once it exists.
+        if (GameStatePlay* play = dynamic_cast<GameStatePlay*>(GetState(SCREEN_PLAY)))
+            play->SetPendingLevelEnd(event.value != 0.0f);
         return true;
     case Io::GameEvent::RETURN_TO_VILLAGE:
         ReloadLevel();

@@ -1,6 +1,9 @@
 #include "skirmer/game_states/ScreenTable.h"
 
+#include "platform/Platform.h"
 #include "skirmer/game_states/GalleryScreen.h"
+#include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
 
 namespace Skirmer {
@@ -10,15 +13,17 @@ namespace {
 template <class T>
 GameState* Make() { return new T(); }
 
+const int SCREEN_LOAD = 0;
+const int SCREEN_PLAY = 1;
+
 } // namespace
 
 // Registration order of the game's screens (id 24 is not used).
 const ScreenEntry ScreenTable::SCREENS[] = {
-    {0, "load", nullptr},
+    {0, "load", &Make<GameStateLoad>},
     {2, "pause", nullptr},
     {3, "locked", nullptr},
-    // Until the play screen exists the widget gallery stands in for it.
-    {1, "play", &Make<GalleryScreen>},
+    {1, "play", &Make<GameStatePlay>},
     {4, "store", nullptr},
     {5, "summary", nullptr},
     {6, "revive", nullptr},
@@ -66,6 +71,12 @@ const int ScreenTable::STEP_COUNT = sizeof(STEPS) / sizeof(STEPS[0]);
 
 GameState* ScreenTable::MakeScreen(const ScreenEntry& entry)
 {
+    // With --gallery the widget gallery plays the play screen's part, and
+    // the loading screen goes straight on to it.
+    if (Platform::GetOptions().gallery) {
+        if (entry.id == SCREEN_PLAY) return new GalleryScreen();
+        if (entry.id == SCREEN_LOAD) return new PlaceholderScreen(entry.id, entry.name);
+    }
     return entry.make ? entry.make() : new PlaceholderScreen(entry.id, entry.name);
 }
 

@@ -9,15 +9,6 @@
 namespace Skirmer {
 namespace Logic {
 
-namespace {
-// This module's generator; the engine's generator seeds itself from the clock.
-Zelk::RNG& Random()
-{
-    static Zelk::RNG rng;
-    return rng;
-}
-} // namespace
-
 bool InventoryDbItem::LoadFromXml(Zelk::XmlIterator& element)
 {
     bool result = DbItem::LoadFromXml(element);
@@ -40,7 +31,7 @@ void InventoryDbItem::CopyTo(InventoryDbItem& target) const
 
 float InventoryDbItem::GetRequiredLevel() const
 {
-    float level = m_level.GetValue(Random());
+    float level = m_level.GetValue(LogicValue::Random());
     float discount = 0.0f;
     if (!PlayerLink::s_perkValue(Perk::CONSUMER, 0, discount)) return level;
     level -= discount;
@@ -54,7 +45,7 @@ bool InventoryDbItem::IsValid() const
 
 float InventoryDbItem::DrawStrength()
 {
-    return m_strength.GetValue(Random());
+    return m_strength.GetValue(LogicValue::Random());
 }
 
 } // namespace Logic

@@ -6,14 +6,11 @@
 namespace Skirmer {
 namespace Logic {
 
-namespace {
-// This module's generator; the engine's generator seeds itself from the clock.
-Zelk::RNG& Random()
+Zelk::RNG& LogicValue::Random()
 {
     static Zelk::RNG rng;
     return rng;
 }
-} // namespace
 
 bool LogicValue::LoadFromXml(Zelk::XmlIterator& element)
 {

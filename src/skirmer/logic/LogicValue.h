@@ -34,6 +34,8 @@ public:
     float GetValue() const;
     // The same with a given generator.
     float GetValue(Zelk::RNG& rng) const;
+    // The game data's generator (the engine's seeds itself from the clock).
+    static Zelk::RNG& Random();
 
     float GetMin() const { return m_min; }
     float GetMax() const { return m_max; }

@@ -10,12 +10,6 @@ namespace Skirmer {
 namespace Logic {
 
 namespace {
-// This module's generator; the engine's generator seeds itself from the clock.
-Zelk::RNG& Random()
-{
-    static Zelk::RNG rng;
-    return rng;
-}
 
 struct SwingSounds {
     const char* trail;
@@ -56,7 +50,7 @@ const char* Weapon::GetSwingSoundId() const
     const SwingSounds* sounds = &NORMAL_SWING;
     for (const SwingSounds& s : SWINGS)
         if (m_gfxSweepType == s.trail) sounds = &s;
-    int index = std::min(static_cast<int>(2.0 * Random().GetDouble()), 1);
+    int index = std::min(static_cast<int>(2.0 * LogicValue::Random().GetDouble()), 1);
     return index == 0 ? sounds->first : sounds->second;
 }
 

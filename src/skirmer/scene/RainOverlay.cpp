@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/scene/RainMath.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "zelk/graphics/surface/Surface.h"
@@ -12,26 +13,7 @@
 namespace Skirmer {
 namespace Scene {
 
-namespace {
-
-typedef Pellux::Math::Vector2<float> Vec2;
-
-// Edges count as inside.
-bool Inside(const Pellux::Scene::AABB2& box, const Vec2& p)
-{
-    return p.x >= box.m_min.x && p.x <= box.m_max.x && p.y >= box.m_min.y && p.y <= box.m_max.y;
-}
-
-float SquaredDistance(const Vec2& a, const Vec2& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-// Halves round away from zero.
-int Nearest(float v) { return v > 0.0f ? static_cast<int>(v + 0.5f) : static_cast<int>(v - 0.5f); }
-
-} // namespace
+using namespace RainMath;
 
 RainOverlay::RainOverlay(const Pellux::Scene::AABB2& area, int count, const Params& params, float gameScale,
                          Zelk::SmartPtr<Zelk::RNG> random)

@@ -1,31 +1,43 @@
 #pragma once
-// The notice banner: a widget outside every screen that shows queued notices
-// one after another (quest and daily-quest completions, social gifts,
-// achievements). This is its least form: it keeps the queue and the timing
-// of each notice and draws a plain strip; the game UI gives it its look.
+// The notice banner: a framed box that slides up from the bottom edge of the
+// screen to announce a completed quest, daily quest or collectible set, a
+// friend's gift or an unlocked achievement, stays four seconds and slides
+// down again. Notices that arrive meanwhile wait in a queue and follow one
+// by one, each taking 5.75 seconds: sliding up 0.5, shown 4.0, sliding down
+// 0.75, a hidden pause of 0.5.
 #include <deque>
 #include <string>
 
+#include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
-#include "zelk_ext/ui/UIComponent.h"
-
-namespace ZelkExt {
-class UIContainer;
-}
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace Skirmer {
 namespace Ui {
 
-class Notification : public ZelkExt::UIComponent {
+class Popup;
+
+class Notification : public ZelkExt::UIPanel {
 public:
     enum Kind { KIND_QUEST = 0, KIND_SOCIAL_GIFT = 1, KIND_ACHIEVEMENT = 2 };
+    enum State {
+        STATE_NONE = -1,
+        STATE_IDLE = 0,
+        STATE_SLIDING_UP = 1,
+        STATE_SHOWN = 2,
+        STATE_SLIDING_DOWN = 3,
+        STATE_PAUSE = 4,
+    };
 
     // A queued notice; its subclasses carry what each kind shows.
     class NotificationData : public Zelk::RefCounter {
     public:
         NotificationData(const std::string& iconName, int noticeKind) : icon(iconName), kind(noticeKind) {}
         ~NotificationData() override = default;
-        std::string icon;
+        std::string icon; // an asset name; empty for none
         int kind;
     };
 
@@ -37,6 +49,8 @@ public:
         int missionType; // 1 quest, 2 daily quest, 3 collectible quest
     };
 
+    // An unlocked achievement; title is its id, whose number after the last
+    // "." names the rank shown.
     class AchievementNotificationData : public NotificationData {
     public:
         AchievementNotificationData(const std::string& iconName, const std::string& achievementTitle)
@@ -44,7 +58,8 @@ public:
         std::string title;
     };
 
-    // A gift from a friend; drawn with "IDS_GIFT_NOTIFICATION_TITLE" and
+    // A gift from a friend, drawn with "IDS_GIFT_NOTIFICATION_TITLE" (the
+    // sender's name in its "username" placeholder) and
     // "IDS_GIFT_NOTIFICATION_SUBTITLE".
     class FacebookNotificationData : public NotificationData {
     public:
@@ -54,30 +69,68 @@ public:
         std::wstring senderName;
     };
 
-    // How long each notice stays on screen, in seconds.
-    static const float SHOW_SECONDS;
-    static const int WIDTH = 480;
-    static const int HEIGHT = 64;
+    // The text id of the rank's name at an index, clamped to the last rank;
+    // set by the quest logic that holds the rank table. Without it an
+    // achievement's second line stays empty.
+    typedef Zelk::NarrowString (*RankNameFn)(int index);
+    static RankNameFn s_rankName;
 
-    // The parent panel is the container the banner will be added to; the
-    // banner does not add itself.
-    explicit Notification(ZelkExt::UIContainer* parent);
+    static const float SLIDE_UP_SECONDS;
+    static const float SHOW_SECONDS;
+    static const float SLIDE_DOWN_SECONDS;
+    static const float PAUSE_SECONDS;
+
+    // owner: the panel the banner sits in (bottom-centre), laid out again
+    // whenever the banner's content changes. The banner does not add itself.
+    explicit Notification(ZelkExt::UIComponent* owner);
+    // Releases every queued notice, then the widgets.
+    ~Notification() override;
 
     void Reserved() override {}
-    // The current notice's strip; nothing while the queue is empty.
+    // Draws the box only while it slides or is shown.
     void Render(Zelk::Surface* target) override;
-    // Advances the current notice's time; when it is up the next one shows.
+    // One step of the cycle: a state whose time is up advances by one.
     void Update(float dt) override;
 
+    // Queues a notice; it shows from the next Update on when the banner is
+    // idle.
     void Push(const Zelk::SmartPtr<NotificationData>& data);
 
-    // The notice on screen (the queue's front), or null.
+    // The notice on screen or next to be shown (the queue's front), or null.
     NotificationData* Current() const { return m_queue.empty() ? nullptr : m_queue.front().Get(); }
     size_t QueueSize() const { return m_queue.size(); }
+    int GetState() const { return m_state; }
+    float GetTimer() const { return m_timer; }
+    int GetOffset() const { return m_offset; }
+    Popup* GetBox() const { return m_box; }
+    ZelkExt::UIImage* GetIcon() const { return m_icon; }
+    ZelkExt::UIImage* GetCheckMark() const { return m_checkMark; }
+    ZelkExt::UILabel* GetFirstLine() const { return m_firstLine; }
+    ZelkExt::UILabel* GetSecondLine() const { return m_secondLine; }
+
+    // The rank number of an achievement id: the integer after its last "."
+    // (the whole id without one), 0 when none can be read.
+    static int RankIndexOf(const std::string& achievementId);
 
 private:
+    void Build();
+    void Show(const NotificationData& data);
+    void EnterState(int state);
+    void PlaceBox();
+
+    int m_state;
+    float m_timer;
     std::deque<Zelk::SmartPtr<NotificationData>> m_queue;
-    float m_shownSeconds;
+    int m_offset;
+    ZelkExt::UIImage* m_icon;
+    ZelkExt::UIPanel* m_iconPanel;
+    ZelkExt::UIImage* m_checkMark;
+    ZelkExt::UILabel* m_firstLine;
+    ZelkExt::UILabel* m_secondLine;
+    ZelkExt::UIList* m_textColumn;
+    ZelkExt::UIList* m_row;
+    Popup* m_box;
+    ZelkExt::UIComponent* m_owner;
 };
 
 } // namespace Ui

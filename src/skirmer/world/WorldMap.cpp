@@ -187,6 +187,8 @@ void WorldMap::PopWorld()
     s_pInstance->ResumeAll();
 }
 
+size_t WorldMap::KeptWorldCount() { return KeptWorlds().size(); }
+
 void WorldMap::AddEntity(ActiveEntity* entity)
 {
     if (!entity) return;

@@ -73,6 +73,8 @@ public:
     // Clears and deletes the current world and resumes the last kept one;
     // nothing when none is kept.
     static void PopWorld();
+    // How many worlds are kept aside.
+    static size_t KeptWorldCount();
 
     void SetPlayer(Player* player) { m_player = player; }
     Player* GetPlayer() const { return m_player; }

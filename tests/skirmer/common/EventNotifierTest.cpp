@@ -103,12 +103,15 @@ TEST_F(EventNotifierTest, TheBannerComesWithTheFirstNoticeAndShowsNoticesInTurn)
     auto title = [banner] {
         return static_cast<Notification::AchievementNotificationData*>(banner->Current())->title;
     };
-    EXPECT_EQ(title(), "first");
-    Notifier().Update(Notification::SHOW_SECONDS * 0.5f);
-    EXPECT_EQ(title(), "first");
-    Notifier().Update(Notification::SHOW_SECONDS * 0.5f);
+    // Each long frame moves the banner one step: up, shown, down, then the
+    // pause that drops the notice.
+    for (int step = 0; step < 3; ++step) {
+        Notifier().Update(10.0f);
+        EXPECT_EQ(title(), "first") << step;
+    }
+    Notifier().Update(10.0f);
     EXPECT_EQ(title(), "second");
-    Notifier().Update(Notification::SHOW_SECONDS);
+    for (int step = 0; step < 5; ++step) Notifier().Update(10.0f);
     EXPECT_EQ(banner->Current(), nullptr);
 
     Notifier().Resize(800, 480);

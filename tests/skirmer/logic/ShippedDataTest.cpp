@@ -5,10 +5,12 @@
 
 #include <set>
 #include <string>
+#include <typeinfo>
 
 #include "GameStorage.h"
 #include "skirmer/logic/CashDb.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/RankDb.h"
 #include "zelk/base/Xml.h"
 #include "zelk/vfs/Vfs.h"
@@ -47,7 +49,7 @@ protected:
     {
         CharacterDatabase::DeleteInstance();
         const std::string source = TestSupport::SourceDir() + "/content/pak/";
-        for (const std::string dir : {"data/characters/", "data-doruvori/store/"})
+        for (const std::string dir : {"data/characters/", "data-doruvori/store/", "data/store/"})
             for (const std::string& name : TestSupport::ListDir(source + dir))
                 m_storage.WriteData(dir + name, TestSupport::ReadFileText(source + dir + name));
         CharacterDatabase::Instance()->LoadAll(&OpenPackaged);
@@ -164,4 +166,24 @@ TEST_F(ShippedData, CashPacksAndRanksLoad)
     RankDb ranks;
     ASSERT_TRUE(ranks.Load(std::string("data/characters/player_ranks.xml")));
     EXPECT_GE(ranks.GetRankCount(), 2u);
+}
+
+TEST_F(ShippedData, EveryPotionKindIsSoldOnceWithItsFigures)
+{
+    PotionDb potions;
+    ASSERT_TRUE(potions.Load(std::string("data/store/potions.xml")));
+    ASSERT_EQ(potions.GetPotions().size(), 6u);
+    std::set<std::string> kinds;
+    for (const auto& entry : potions.GetPotions()) {
+        const auto* potion = dynamic_cast<const TemporalPotion*>(entry.second.Get());
+        ASSERT_TRUE(potion) << entry.first;
+        kinds.insert(typeid(*potion).name());
+        EXPECT_GT(potion->GetDurationSeconds(), 0) << entry.first;
+        EXPECT_FALSE(potion->IsActive()) << entry.first;
+        EXPECT_FALSE(potion->GetStoreIconPath().empty()) << entry.first;
+        if (const auto* gain = dynamic_cast<const GainPotion*>(potion)) {
+            EXPECT_GT(gain->GetGain().GetMin(), 0.0f) << entry.first;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 6u);
 }

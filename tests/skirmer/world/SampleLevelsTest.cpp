@@ -7,6 +7,7 @@
 #include <set>
 
 #include "LevelTestSupport.h"
+#include "anime_studio/AtlasMgr.h"
 #include "skirmer/world/factories/SceneCreators.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/vfs/posix/PosixFile.h"
@@ -55,6 +56,8 @@ protected:
         EntityFactory::Instance()->UnregisterAll();
         Skirmer::World::ObjectFactory::Instance()->UnregisterAll();
         WorldFactory::ClearSeed();
+        // The hero every reset world builds loads his animation atlas.
+        AnimeStudio::AtlasMgr::GetInstance()->Clear();
         Zelk::g_assetDict = nullptr;
         Zelk::Vfs::Shutdown();
     }

@@ -136,6 +136,10 @@ TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
          "data file data/characters/player_perks.xml: id \"../perk_ninja\" cannot name a saved item"},
         {"pak/data-doruvori/store/cash.xml", "id=\"Cash_012\"", "<cash id=\"Cash_013\" billing_id=\"x\">",
          "data file data-doruvori/store/cash.xml holds no item Cash_012"},
+        {"pak/locale-doruvori/english.xml", "\"IDS_QUEST_BEARS_BRIEFING\"", "",
+         "data file data-doruvori/missions/quests.xml: text id IDS_QUEST_BEARS_BRIEFING is missing"},
+        {"pak/data/missions/mission_kill_all.xml", "id=\"Primary\"", "<mission id=\"Second\" type=\"mission\">",
+         "data file data/missions/mission_kill_all.xml holds no item Primary"},
     };
     const std::string pristine = m_copy + ".pristine";
     fs::copy(m_copy, pristine, fs::copy_options::recursive);
@@ -163,7 +167,7 @@ TEST_F(ContentCopy, RecipeFaultsNameTheirFileAndLine)
         const char* error;
     };
     const Case cases[] = {
-        {"recipes/art.txt", "button_green.png", "ui/ui_atlas star 64 64 ffffff ui/star.png", "art.txt:"},
+        {"recipes/art.txt", "button_green.png", "ui/ui_atlas blob 64 64 ffffff ui/star.png", "art.txt:"},
         {"recipes/art.txt", "button_green.png", "ui/ui_atlas button 64 64 green ui/star.png", "art.txt:"},
         {"recipes/fonts.txt", "font_big", "fonts/fonts_atlas.raw fonts/font_big NoSuchFace.ttf 28 - -", "fonts.txt:"},
         {"recipes/fonts.txt", "A5    heart", "icon fonts/rgba/victory_small A5 cloud", "fonts.txt:"},

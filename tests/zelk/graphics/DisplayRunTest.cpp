@@ -122,7 +122,8 @@ TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
     TestSupport::ScopedTempDir dir;
     std::string tracePath = dir.Path() + "/trace.txt";
     // The window stays until the test has read it, however slowly frames come.
-    Program program({ "--x11", "--no-launch-urls", "--trace", tracePath, "--frames", "0" }, server.Display());
+    Program program({ "--x11", "--gallery", "--no-launch-urls", "--trace", tracePath, "--frames", "0" },
+                    server.Display());
     ASSERT_TRUE(program.Started());
 
     // Wait until the game's gallery screen (which draws the shapes) has

@@ -3,6 +3,7 @@
 // shapes overlap its area and tells its observers: at every poll while
 // something is inside, and once more with an empty list when the area has
 // just become empty (the leave notice).
+#include <memory>
 #include <vector>
 
 #include "pellux/patterns/EventDispatcher.h"
@@ -49,6 +50,12 @@ public:
     void RandomizePhase();
     // Observers are not owned.
     void AddObserver(Observer* observer) { AddHandler(observer); }
+    // Appends an observer that the sensor deletes with itself.
+    void AdoptObserver(Observer* observer)
+    {
+        m_owned.emplace_back(observer);
+        AddHandler(observer);
+    }
 
     const Pellux::Scene::BoundingArea2* GetArea() const { return m_area; }
     float GetTimer() const { return m_timer; }
@@ -65,6 +72,7 @@ private:
     void Poll();
 
     Pellux::Scene::BoundingArea2* m_area; // owned
+    std::vector<std::unique_ptr<Observer>> m_owned;
     float m_timer;
     bool m_occupied = false;
 };

@@ -38,6 +38,8 @@ protected:
         ASSERT_TRUE(db->LoadPerks("data/characters/player_perks.xml"));
         ASSERT_TRUE(db->LoadWeapons("Player", "data/characters/player_weapons.xml"));
         ASSERT_TRUE(db->LoadArmors("Player", "data/characters/player_armor_helmet.xml"));
+        // The hero was built before the database held his equipment.
+        m_hero->EquipDefault();
     }
     Zelk::Registry& Registry() { return *Zelk::g_registry; }
     std::string Text(const char* path) { return Registry().GetStringValue(path); }

@@ -17,9 +17,9 @@
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
-#include "skirmer/world/factories/PlayerSpawnerCreator.h"
+#include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/factories/SceneCreators.h"
-#include "skirmer/world/objects/PlayerSpawner.h"
+#include "skirmer/world/objects/spawners/PlayerSpawner.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "zelk/base/AssetDict.h"
@@ -80,7 +80,7 @@ protected:
         atlases->LoadAtlas("WORLD_DECALS", "game/worlds/world_01/decals_atlas.xml@linear");
         atlases->LoadAtlas("WORLD_ISOMETRICS", "game/worlds/world_01/isometrics_atlas.xml@linear");
         Skirmer::World::RegisterSceneCreators();
-        Skirmer::World::RegisterPlayerSpawnerCreator();
+        Skirmer::World::RegisterWorldObjectCreators(false);
         Skirmer::World::PlayerSpawner::ResetCounts();
         Skirmer::Scene::RenderQueue::s_pInstance = new Skirmer::Scene::RenderQueue();
         m_world = new Skirmer::World::WorldMap();

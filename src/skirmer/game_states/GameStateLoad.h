@@ -1,0 +1,126 @@
+#pragma once
+// Screen 0: shown while a level loads. It shows a title, animated dots and
+// a random tip while a loader thread fills the world map, the data and the
+// effects of the next level; when the loader reports completion it changes
+// the machine to the play screen. The same object runs every load of the
+// game and remembers what only the first load does.
+//
+// Threads: the loader and the screen share only the progress, under the
+// mutex. Everything else the loader fills is used without locks while the
+// main thread only draws this screen; game events go through the locked
+// dispatcher.
+#include <pthread.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "skirmer/game_states/GameState.h"
+
+namespace ZelkExt {
+class UIPanel;
+class UILabel;
+class UIList;
+class UIXTextArea;
+} // namespace ZelkExt
+
+namespace Skirmer {
+
+class GameStateLoad : public GameState {
+public:
+    static const char* const FIRST_LEVEL;
+    // Stack of the loader thread: the loader runs the creature script and
+    // the XML readers, far deeper than a few tens of kilobytes.
+    static const size_t LOADER_STACK_BYTES = 2u << 20;
+
+    // Starts a thread running entry(arg); false when no thread was made. A
+    // hook so tests can make thread creation fail.
+    typedef bool (*StartThreadFn)(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*),
+                                  void* arg);
+    static StartThreadFn s_startThread;
+
+    explicit GameStateLoad(const char* levelPath = FIRST_LEVEL);
+    ~GameStateLoad() override;
+
+    void SetLevel(const std::string& path, bool keepCurrentWorld, bool tutorial);
+    void SetTownFlag() { m_returnFlag = true; }
+    bool IsTownLevel(const std::string& path) const;
+    void SetProgress(float progress);
+    float GetProgress();
+    // The steps of the loads so far ("creature-script", "world-push" ...),
+    // each with the progress reached; taking them empties the list. Update
+    // writes them to the run's trace as "load <step>".
+    std::vector<std::string> TakeLoadTrace();
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+
+    // Starts the loader; when no thread can be made the load runs here, on
+    // the calling thread, so the screen never waits for ever.
+    void StartLoader();
+    void JoinLoader();
+    static void* LoaderThreadEntry(void* screen);
+    void RunLoader();
+
+    // The level setup steps (LevelSetup.cpp).
+    void RegisterLevelStats();
+    void LoadLevelAtlases(const std::string& levelPath);
+    static void UnloadLevelAtlases();
+    void LoadLevel(const std::string& levelPath);
+    void LoadLevelSounds(const std::string& levelPath);
+    static void UnloadLevelSounds();
+    void CreateLevelEffects();
+    static void RemoveLevelEffects();
+    // The level's directory: the path up to and including its last "/".
+    static std::string LevelDirectory(const std::string& levelPath);
+
+    const std::string& GetLevelPath() const { return m_levelPath; }
+    bool GetKeepCurrentWorld() const { return m_keepCurrentWorld; }
+    bool GetReturnFlag() const { return m_returnFlag; }
+    bool GetTutorialFlag() const { return m_tutorialFlag; }
+    bool IsFirstLoad() const { return m_firstLoad; }
+    bool IsTravelling() const { return m_travelling; }
+    bool HasLoaderThread() const { return m_threadRunning; }
+    int GetDotsIndex() const { return m_dotsIndex; }
+    int GetTipNumber() const { return m_tipNumber; }
+    ZelkExt::UILabel* GetTitleLabel() const { return m_title; }
+    ZelkExt::UILabel* GetDotsLabel() const { return m_dots; }
+    ZelkExt::UIXTextArea* GetTipText() const { return m_tipText; }
+
+private:
+    void BuildUi();
+    void ShowRandomTip();
+    // The normal road's reading of the character data.
+    void LoadCharacterData();
+    // Records a step for the trace.
+    void Step(const std::string& name);
+    void FlushTrace();
+
+    pthread_t m_thread;
+    bool m_threadRunning = false;
+    std::mutex m_mutex;
+    std::string m_levelPath;
+    bool m_keepCurrentWorld = false;
+    bool m_returnFlag = false;
+    bool m_tutorialFlag = false;
+    ZelkExt::UIPanel* m_root = nullptr;
+    ZelkExt::UILabel* m_dots = nullptr;
+    ZelkExt::UILabel* m_title = nullptr;
+    ZelkExt::UIList* m_tipRow = nullptr;
+    ZelkExt::UIXTextArea* m_tipText = nullptr;
+    int m_tipWidth = 0;
+    int m_tipNumber = 0;
+    int m_dotsIndex = 0;
+    int m_dotsTimer = 0;
+    float m_progress = 0.0f;
+    std::vector<std::string> m_loadTrace;
+    bool m_travelling = false;
+    bool m_killAllLoaded = false;
+    bool m_questDataLoaded = false;
+    bool m_firstLoad = true;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,352 @@
+#include "skirmer/game_states/GameStatePlay.h"
+
+#include "platform/Platform.h"
+#include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/FacebookProvider.h"
+#include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/io/GameCenterManager.h"
+#include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/ProgressManager.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/scene/RenderQueue.h"
+#include "skirmer/scene/Renderer.h"
+#include "skirmer/ui/game/EntityIndicator.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk/base/Registry.h"
+#include "zelk_ext/monetization/Playhaven.h"
+#include "zelk_ext/monetization/Tapjoy.h"
+#include "zelk_ext/network/FaceBook.h"
+#include "zelk_ext/ui/UIComponent.h"
+#include "zelk_ext/ui/UIImage.h"
+
+namespace Skirmer {
+
+namespace {
+
+const int PAD_TOP = 60;
+const int NO_TUTORIAL_STEP = -1;
+const int TUTORIAL_CONTROLS_STEP = 2;
+const int SCREEN_QUIT = 20;
+const char* const PAD_MODE_KEY = "/settings/vpadMode";
+const char* const TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
+const char* const PRIMARY_MISSION = "Primary";
+const int ENTRY_LINE = 2;
+
+// A line of the run's trace with the player's place: "play <what> <x> <y>".
+void TracePlayer(const std::string& what)
+{
+    if (!Platform::Tracing()) return;
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* player = world ? world->GetPlayer() : nullptr;
+    std::string line = "play " + what;
+    if (player)
+        line += " " + std::to_string(static_cast<int>(player->m_position.x)) + " " +
+                std::to_string(static_cast<int>(player->m_position.y));
+    Platform::Trace(line);
+}
+
+bool TutorialComplete()
+{
+    bool complete = false;
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(TUTORIAL_COMPLETE_KEY, &complete);
+    return complete;
+}
+
+World::Player* CurrentPlayer()
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    return world ? world->GetPlayer() : nullptr;
+}
+
+void ShowPlacement(const char* placement)
+{
+    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent(placement);
+}
+
+void GrantPocketChange()
+{
+    if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
+        monetization->GrantPocketChangeGems();
+}
+
+} // namespace
+
+void PlayController::OnPadMoved(int padIndex, const Vec2& vector, bool pressed)
+{
+    if (padIndex == Ui::VirtualPad::PAD_MOVE) m_stick = vector;
+    else m_attack = pressed;
+}
+
+void PlayController::OnPadHidden(int padIndex, const Vec2&, bool)
+{
+    if (padIndex == Ui::VirtualPad::PAD_MOVE) m_stick = Vec2(0.0f, 0.0f);
+    else m_attack = false;
+}
+
+void PlayController::Update(float dt)
+{
+    World::Player* player = CurrentPlayer();
+    if (!player) return;
+    player->m_position.x += m_stick.x * WALK_SPEED * dt;
+    player->m_position.y += m_stick.y * WALK_SPEED * dt;
+}
+
+GameStatePlay::GameStatePlay()
+    : Io::TouchEventHandler(false), Io::KeyEventHandler(false), Io::GameEventHandler(false),
+      Io::ProgressObserver(false)
+{
+    if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
+    ResetOfferCounters(true);
+}
+
+GameStatePlay::~GameStatePlay()
+{
+    if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);
+    UnregisterGame();
+    UnregisterKey();
+    // The pad deletes observers it replaces but never the controller.
+    if (m_pad && m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get())
+        m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, nullptr, true);
+}
+
+void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
+{
+    m_game = game;
+    if (!m_pad) {
+        int width = 0, height = 0;
+        ZelkExt::UIComponent::ScreenSize(width, height);
+        int mode = 0;
+        if (Zelk::g_registry) Zelk::g_registry->GetInt(PAD_MODE_KEY, &mode);
+        m_pad.reset(new Ui::VirtualPad(mode, Ui::VirtualPad::Area{0, PAD_TOP, width, height - PAD_TOP}, false));
+    }
+    if (!m_hud) m_hud.reset(new Ui::Hud());
+    m_hud->SetActive(true);
+    m_hud->SetMode(m_town ? HUD_VILLAGE : HUD_ADVENTURE, false);
+    if (!m_controller) {
+        m_controller.reset(new PlayController());
+        m_pad->SetObserver(Ui::VirtualPad::PAD_MOVE, m_controller.get(), false);
+        m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, m_controller.get(), false);
+    }
+    if (!m_enemyIndicator) m_enemyIndicator.reset(new Ui::EnemyIndicator());
+    m_enemyIndicator->Reset();
+    if (!m_destructibleIndicator) {
+        m_destructibleIndicator.reset(new Ui::DestructibleIndicator());
+        m_destructibleIndicator->SetEnabled(false);
+    }
+    m_destructibleIndicator->Reset();
+    RegisterKey();
+    RegisterGame();
+    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) {
+        sounds->Stop(m_music);
+        m_music = sounds->PlayMusic();
+    }
+    m_pad->OnControlMoved(Ui::VirtualPad::PAD_MOVE, Ui::VirtualPad::Vec2(0.0f, 0.0f));
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::SPAWN_PLAYER);
+    if (Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "") > 0 &&
+        PlayHooks::sayVoiceLine)
+        PlayHooks::sayVoiceLine(ENTRY_LINE);
+    RefreshHud();
+    m_pad->SetVisible(true);
+
+    const bool tutorialComplete = TutorialComplete();
+    if (!tutorialComplete) {
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_START);
+        if (m_town) ShowPlacement("village_tutorial");
+    } else {
+        if (m_town) {
+            ShowPlacement("village");
+            // The new-character, more-gems and new-perks notices come with
+            // their screens; until then only the offers are proposed.
+            if (!m_firstEntry) ShowOffers(machine);
+            GrantPocketChange();
+        }
+        if (PlayHooks::isMissionActive && PlayHooks::setMissionActive && !PlayHooks::isMissionActive(PRIMARY_MISSION))
+            PlayHooks::setMissionActive(PRIMARY_MISSION, true);
+        Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+        if (monetization && monetization->GetOfferWall()) monetization->GetOfferWall()->RequestPoints();
+    }
+    if (m_firstEntry && m_town) {
+        if (Io::GameCenterManager* center = Io::GameCenterManager::Instance()) center->Authenticate();
+        if (FaceBook* social = FacebookProvider::Get()) social->Login(false, 0);
+    }
+    m_pendingEnd = END_NONE;
+    m_firstEntry = false;
+    TracePlayer(m_town ? "enter village" : "enter level");
+    if (Platform::Tracing()) {
+        const ZelkExt::UIImage* knob = m_pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
+        const ZelkExt::UIPoint at = knob->GetScreenOrigin();
+        Platform::Trace("play pad " + std::to_string(m_pad->GetMode()) + " stick " +
+                        std::to_string(at.x + knob->GetWidth() / 2) + " " + std::to_string(at.y + knob->GetHeight() / 2));
+    }
+    PlaceCamera();
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);
+}
+
+void GameStatePlay::PlaceCamera()
+{
+    Scene::Director* director = Scene::Director::Instance();
+    World::Player* player = CurrentPlayer();
+    if (!director || !director->GetCurrentCamera()) return;
+    if (player) director->GetCurrentCamera()->SetPosition(player->m_position);
+    Scene::Renderer::s_camera = *director->GetCurrentCamera();
+}
+
+void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
+{
+    m_game = game;
+    if (World::WorldMap* world = World::WorldMap::Instance()) {
+        const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
+        if (m_controller) m_controller->Update(dt);
+        PlaceCamera();
+        if (Scene::Director* director = Scene::Director::Instance()) director->Update(dt);
+        PlaceCamera();
+        world->Update(dt);
+        if (PlayHooks::updateMissions) PlayHooks::updateMissions(dt);
+        if (PlayHooks::updatePotions) PlayHooks::updatePotions(dt);
+        if (PlayHooks::updateQuests) PlayHooks::updateQuests(dt);
+        if (m_hud) m_hud->Update(dt);
+        if (m_enemyIndicator) m_enemyIndicator->Update(dt);
+        if (m_destructibleIndicator) m_destructibleIndicator->Update(dt);
+        if (m_pendingEnd == END_LOST || m_pendingEnd == END_WON) {
+            HandleLevelEnd(m_pendingEnd == END_WON);
+            m_pendingEnd = END_HANDLED;
+        }
+    }
+    m_backQuits = m_town && !(game && game->GetCurrentTutorialStateId() == TUTORIAL_CONTROLS_STEP);
+    (void)machine;
+}
+
+void GameStatePlay::PushScreen(Machine& machine, int id)
+{
+    if (machine.GetState(id)) machine.Request(Machine::REQUEST_PUSH, id);
+}
+
+void GameStatePlay::UpdateCovered(AppStateGame*, Machine&, int dtMs)
+{
+    const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
+    if (PlayHooks::updateQuests) PlayHooks::updateQuests(dt);
+    if (m_hud) m_hud->Update(dt);
+}
+
+void GameStatePlay::Render(Zelk::Surface& target)
+{
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->Render();
+    if (Scene::Director* director = Scene::Director::Instance()) director->QueueEffects();
+    if (Scene::RenderQueue* queue = Scene::RenderQueue::Instance()) queue->Render(target);
+    if (m_pad) m_pad->Render(&target);
+    if (m_hud) m_hud->Render(target);
+    if (m_enemyIndicator) m_enemyIndicator->Render(target);
+    if (m_destructibleIndicator) m_destructibleIndicator->Render(target);
+}
+
+void GameStatePlay::OnResize(int width, int height)
+{
+    if (!m_hud) return;
+    m_hud->OnResize(width, height);
+    if (m_pad) m_pad->OnResize(width, height);
+}
+
+void GameStatePlay::SavePlayer()
+{
+    if (!CurrentPlayer()) return;
+    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
+}
+
+void GameStatePlay::OnCovered(AppStateGame*, Machine&, const int&)
+{
+    UnregisterKey();
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::PLAY_COVERED);
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->PauseAll();
+    m_savedPadVisible = m_pad && m_pad->IsVisible();
+    if (m_pad) m_pad->SetVisible(false);
+    SavePlayer();
+}
+
+void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
+{
+    if (m_pad) m_pad->SetVisible(m_savedPadVisible);
+    const bool noStep = !game || game->GetCurrentTutorialStateId() == NO_TUTORIAL_STEP;
+    if (noStep && m_hud) m_hud->SetMode(m_town ? HUD_VILLAGE : HUD_ADVENTURE, false);
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->ResumeAll();
+    RegisterKey();
+    if (m_town && noStep) GrantPocketChange();
+}
+
+void GameStatePlay::OnExit(AppStateGame*, Machine&, const int&)
+{
+    TracePlayer("leave");
+    if (m_pad) m_pad->SetVisible(false);
+    if (m_hud) m_hud->SetActive(false);
+    SavePlayer();
+    UnregisterKey();
+    UnregisterGame();
+    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Stop(m_music);
+    GameStateLoad::RemoveLevelEffects();
+    GameStateLoad::UnloadLevelSounds();
+    if (m_pendingEnd == END_NONE) SaveLevelStatistics();
+}
+
+void GameStatePlay::OnFocusChanged(bool focused)
+{
+    if (focused) {
+        if (FaceBook* social = FacebookProvider::Get()) social->Login(false, 0);
+        return;
+    }
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::PAUSE);
+    SavePlayer();
+}
+
+void GameStatePlay::OnBackKey()
+{
+    if (m_backQuits) {
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_QUIT));
+    } else if (m_hud && (m_hud->GetMode() == HUD_ADVENTURE || m_hud->GetMode() == HUD_VILLAGE)) {
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PAUSE);
+    }
+}
+
+bool GameStatePlay::OnEvent(const Io::TouchEvent&) { return false; }
+
+// The game state forwards the back key to the top screen; the screen's own
+// key part only keeps the registration order of the other screens.
+bool GameStatePlay::OnEvent(const Io::KeyEvent&) { return false; }
+
+void GameStatePlay::RefreshHud()
+{
+    if (!m_hud) return;
+    m_hud->SetCounter(Ui::Hud::COUNTER_CASH, PlayHooks::collectible(2), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, PlayHooks::collectible(3), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, PlayHooks::collectible(1), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, PlayHooks::collectible(4), false, false);
+    const float r = PlayHooks::levelUpRequirement();
+    m_hud->SetExperienceBar(std::min(PlayHooks::collectible(0), r) / r, false);
+    const float maxLife = PlayHooks::maxLife();
+    m_hud->SetHealthBar(maxLife > 0.0f ? PlayHooks::life() / maxLife : 0.0f, true);
+    m_hud->SetVillageButtonVisible(!m_town);
+    m_hud->SetCombo(0);
+}
+
+void GameStatePlay::OnCollectibleChanged(int index, float value)
+{
+    if (!m_hud || !CurrentPlayer()) return;
+    switch (index) {
+    case 0: {
+        const float r = PlayHooks::levelUpRequirement();
+        m_hud->SetExperienceBar(std::min(value, r) / r, true);
+        break;
+    }
+    case 1: m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, value, true, true); break;
+    case 2: m_hud->SetCounter(Ui::Hud::COUNTER_CASH, value, true, false); break;
+    case 3: m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, value, true, false); break;
+    case 4: m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, value, false, false); break;
+    default: break;
+    }
+}
+
+} // namespace Skirmer

@@ -1,0 +1,126 @@
+#pragma once
+// Screen 1, where the game is played, in the village and in every level. It
+// owns the heads-up display, the virtual pad, the two screen-edge
+// indicators and the player's controller; every frame it puts the camera on
+// the player and updates the scene effects, the world, the missions and the
+// display; it turns game events into display changes, sounds and screen
+// requests, and carries out a level's end and the village's special offers.
+#include <memory>
+#include <string>
+
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ProgressObserver.h"
+#include "skirmer/sfx/SoundManager.h"
+#include "skirmer/ui/game/VirtualPad.h"
+#include "zelk/base/RNG.h"
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class EnemyIndicator;
+class DestructibleIndicator;
+} // namespace Ui
+
+// Steers the player with the pad's stick until the player brings its own
+// controller: the stick's vector times the walking speed moves the player.
+class PlayController : public Ui::VirtualPad::Observer {
+public:
+    typedef Ui::VirtualPad::Vec2 Vec2;
+    static constexpr float WALK_SPEED = 240.0f; // world units a second at full tilt
+
+    void OnPadMoved(int padIndex, const Vec2& vector, bool pressed) override;
+    void OnPadHidden(int padIndex, const Vec2& vector, bool pressed) override;
+    void Update(float dt);
+    const Vec2& GetStick() const { return m_stick; }
+    bool IsAttacking() const { return m_attack; }
+
+private:
+    Vec2 m_stick{0.0f, 0.0f};
+    bool m_attack = false;
+};
+
+class GameStatePlay : public GameState,
+                      public Io::TouchEventHandler,
+                      public Io::KeyEventHandler,
+                      public Io::GameEventHandler,
+                      public Io::ProgressObserver {
+public:
+    enum PendingEnd { END_NONE = 0, END_LOST = 1, END_WON = 2, END_HANDLED = 3 };
+    enum HudMode { HUD_ADVENTURE = 0, HUD_VILLAGE = 2 };
+
+    GameStatePlay();
+    ~GameStatePlay() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
+    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void UpdateCovered(AppStateGame* game, Machine& machine, int dtMs) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnFocusChanged(bool focused) override;
+    void OnBackKey() override;
+
+    bool OnEvent(const Io::TouchEvent& event) override;
+    bool OnEvent(const Io::KeyEvent& event) override;
+    bool OnEvent(const Io::GameEvent& event) override;
+    void OnCollectibleChanged(int index, float value) override;
+
+    void SetTownFlag(bool town) { m_town = town; }
+    bool GetTownFlag() const { return m_town; }
+    void SetPendingLevelEnd(bool won) { m_pendingEnd = won ? END_WON : END_LOST; }
+    int GetPendingLevelEnd() const { return m_pendingEnd; }
+    void RefreshHud();
+
+    // Level end and offers (GameStatePlayLevelEnd.cpp).
+    void HandleLevelEnd(bool won);
+    void SaveLevelStatistics();
+    bool ShowOffers(Machine& machine);
+    void ResetOfferCounters(bool all);
+    int GetLimitedCountdown() const { return m_limitedCountdown; }
+    int GetAdventureCountdown() const { return m_adventureCountdown; }
+    // The generator of the perk draws; tests seed it.
+    Zelk::RNG& GetRandom() { return m_random; }
+
+    Ui::Hud* GetHud() const { return m_hud.get(); }
+    Ui::VirtualPad* GetPad() const { return m_pad.get(); }
+    PlayController* GetController() const { return m_controller.get(); }
+    Ui::EnemyIndicator* GetEnemyIndicator() const { return m_enemyIndicator.get(); }
+    bool IsFirstEntry() const { return m_firstEntry; }
+    bool IsBackKeyQuitting() const { return m_backQuits; }
+
+private:
+    // The play screen's game events (GameStatePlayEvents.cpp).
+    void ExperienceGained(float value);
+    void EnemyKilled(const Io::GameEvent& event);
+    void ComboEnded(float hits);
+    void TalkTo(int kind);
+    void EntityInReach(const Io::GameEvent& event, bool citizen);
+    void RestorePad();
+    void LogDeath();
+    void LogPurchase(const Io::GameEvent& event);
+
+    void PlaceCamera();
+    void PushScreen(Machine& machine, int id);
+    void SavePlayer();
+
+    std::unique_ptr<Ui::Hud> m_hud;
+    std::unique_ptr<Ui::VirtualPad> m_pad;
+    std::unique_ptr<Ui::EnemyIndicator> m_enemyIndicator;
+    std::unique_ptr<Ui::DestructibleIndicator> m_destructibleIndicator;
+    std::unique_ptr<PlayController> m_controller;
+    Sfx::SoundHandle m_music;
+    Zelk::RNG m_random;
+    bool m_town = false;
+    bool m_firstEntry = true;
+    bool m_backQuits = false;
+    bool m_savedPadVisible = false;
+    int m_pendingEnd = END_NONE;
+    int m_limitedCountdown = 0;
+    int m_adventureCountdown = 0;
+    AppStateGame* m_game = nullptr;
+};
+
+} // namespace Skirmer

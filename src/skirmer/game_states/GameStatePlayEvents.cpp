@@ -1,0 +1,272 @@
+// The play screen's game-event switchboard: pickups become counters, hits
+// the health bar, experience level-ups, a talk with a citizen its screen;
+// and the two pad observers through which the attack button talks to a
+// citizen or uses an interactive entity while one is within reach.
+#include <map>
+
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/logic/PlayerLink.h"
+#include "skirmer/sfx/SoundManager.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/WorldMap.h"
+#include "zelk/base/Registry.h"
+
+namespace Skirmer {
+
+namespace {
+
+const int EXPERIENCE = 0;
+const int ENERGY = 1;
+const int COINS = 2;
+const int GEMS = 3;
+const int HYENA_PERK = 4;
+const char* const KILLS_BRANCH = "/progress/kills/";
+const char* const COMBO_ID = "ComboHit";
+
+void Play(const char* id)
+{
+    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Play(id, false, true);
+}
+
+float Requirement()
+{
+    const float r = PlayHooks::levelUpRequirement ? PlayHooks::levelUpRequirement() : 1.0f;
+    return r > 0.0f ? r : 1.0f;
+}
+
+float LifeFraction()
+{
+    const float maxLife = PlayHooks::maxLife ? PlayHooks::maxLife() : 0.0f;
+    return maxLife > 0.0f ? PlayHooks::life() / maxLife : 0.0f;
+}
+
+void Add(int index, float delta)
+{
+    if (PlayHooks::addCollectible) PlayHooks::addCollectible(index, delta);
+}
+
+float Get(int index) { return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f; }
+
+// A press on the attack button that ends with a release near the entity
+// talks to it (a citizen) or uses it (an interactive entity); the request
+// goes out as the game event the entity itself would send.
+class ReachObserver : public Ui::VirtualPad::Observer {
+public:
+    typedef Ui::VirtualPad::Vec2 Vec2;
+    ReachObserver(const std::string& name, int eventType, float kind)
+        : m_name(name), m_eventType(eventType), m_kind(kind)
+    {
+    }
+
+    void OnPadMoved(int padIndex, const Vec2&, bool pressed) override
+    {
+        if (padIndex != Ui::VirtualPad::PAD_HIT) return;
+        if (!m_pressed) {
+            m_pressed = pressed;
+            return;
+        }
+        if (pressed) return;
+        m_pressed = false;
+        World::WorldMap* world = World::WorldMap::Instance();
+        if (world && world->GetEntityByName(m_name))
+            Io::GameEventDispatcher::SendEvent(m_eventType, m_kind, m_name);
+    }
+
+    void OnPadHidden(int, const Vec2&, bool) override { m_pressed = false; }
+
+private:
+    std::string m_name;
+    int m_eventType;
+    float m_kind;
+    bool m_pressed = false;
+};
+
+struct CitizenScreen {
+    const char* analytics;
+    int screen;
+};
+
+const CitizenScreen CITIZEN_SCREENS[] = {
+    {"captain", 11}, {"herbalist", 4}, {"smith", 4}, {"troll", 14}, {"trainer", 22}, {"oldhag", 37},
+};
+const int STORE_SCREEN = 4;
+
+} // namespace
+
+bool GameStatePlay::OnEvent(const Io::GameEvent& event)
+{
+    using Io::GameEvent;
+    switch (event.type) {
+    case GameEvent::LEVEL_ENDED:
+        if (event.value != 0.0f) Play("SFX_COMMON_WIN");
+        return true;
+    case GameEvent::VIRTUAL_PAD_VISIBLE:
+        if (m_pad) m_pad->SetVisible(event.value != 0.0f);
+        return true;
+    case GameEvent::HUD_ELEMENT_VISIBLE:
+        if (m_hud) m_hud->SetActive(event.value != 0.0f);
+        return true;
+    case GameEvent::PLAYER_HIT:
+        if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
+        if (PlayHooks::life && PlayHooks::life() <= 0.0f) Io::GameEventDispatcher::SendEvent(GameEvent::PLAYER_DIED);
+        return true;
+    case GameEvent::PLAYER_HEALTH:
+        if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
+        return true;
+    case GameEvent::PLAYER_DIED:
+        LogDeath();
+        Play("SFX_COMMON_LOSE");
+        return true;
+    case GameEvent::PLAYER_REVIVED: {
+        Io::AnalyticsManager::LogEvent("player_revive");
+        const float price = static_cast<float>(static_cast<int>(event.value));
+        if (Get(GEMS) < price) return true;
+        if (PlayHooks::revive) PlayHooks::revive();
+        Add(GEMS, -event.value);
+        if (m_hud) {
+            m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Get(GEMS), true, false);
+            m_hud->SetHealthBar(1.0f, true);
+        }
+        Play("SFX_PLAYER_REVIVE");
+        return true;
+    }
+    case GameEvent::PLAYER_LEVEL_UP:
+        Play("SFX_PLAYER_LEVEL_UP");
+        if (PlayHooks::levelUp) PlayHooks::levelUp();
+        if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
+        return true;
+    case GameEvent::EXPERIENCE_PICKED:
+        ExperienceGained(event.value);
+        return true;
+    case GameEvent::COINS_PICKED:
+        Add(COINS, event.value);
+        if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Get(COINS), true, false);
+        return true;
+    case GameEvent::GEMS_PICKED:
+        Add(GEMS, event.value);
+        if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Get(GEMS), true, false);
+        return true;
+    case GameEvent::HUD_COUNTER:
+        Add(ENERGY, event.value);
+        if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Get(ENERGY), true, true);
+        return true;
+    case GameEvent::ENEMY_KILLED:
+        EnemyKilled(event);
+        return true;
+    case GameEvent::COMBO_HIT:
+        if (m_hud) m_hud->SetCombo(static_cast<int>(event.value));
+        return true;
+    case GameEvent::COMBO_ENDED:
+        ComboEnded(event.value);
+        if (m_hud) m_hud->SetCombo(0);
+        return true;
+    case GameEvent::CITIZEN_TALKS:
+        EntityInReach(event, true);
+        return true;
+    case GameEvent::CITIZEN_VISITED:
+        TalkTo(static_cast<int>(event.value));
+        return true;
+    case GameEvent::CITIZEN_STOPS:
+    case GameEvent::ENTITY_USED:
+        RestorePad();
+        return true;
+    case GameEvent::ENTITY_ACTIVATED:
+        EntityInReach(event, false);
+        return true;
+    case GameEvent::ITEM_BOUGHT:
+        LogPurchase(event);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GameStatePlay::ExperienceGained(float value)
+{
+    if (PlayHooks::bossFightAvailable && PlayHooks::bossFightAvailable()) return;
+    Add(EXPERIENCE, value);
+    float x = Get(EXPERIENCE);
+    const float r = Requirement();
+    if (r <= x) {
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PLAYER_LEVEL_UP);
+        x = 0.0f;
+    }
+    if (m_hud) m_hud->SetExperienceBar(std::min(x, r) / r, true);
+}
+
+void GameStatePlay::EnemyKilled(const Io::GameEvent& event)
+{
+    if (Zelk::g_registry) {
+        const std::string key = KILLS_BRANCH + event.text + "/" + std::to_string(static_cast<int>(event.value));
+        int32_t kills = 0;
+        Zelk::g_registry->GetInt(key.c_str(), &kills);
+        Zelk::g_registry->SetInt(key.c_str(), kills + 1);
+    }
+    float chance = 0.0f, amount = 0.0f;
+    if (Logic::PlayerLink::s_perkValue && Logic::PlayerLink::s_perkValue(HYENA_PERK, 0, chance) &&
+        Logic::PlayerLink::s_perkValue(HYENA_PERK, 1, amount)) {
+        if (m_random.GetDouble() * 100.0 <= chance && PlayHooks::heal) PlayHooks::heal(amount);
+    }
+}
+
+void GameStatePlay::ComboEnded(float hits)
+{
+    Logic::LevelStats* stats = Logic::LevelStats::Instance();
+    const int current = stats->GetCurrent(Logic::LevelStats::CATEGORY_EVENTS, COMBO_ID);
+    const float best = std::max(static_cast<float>(current), hits);
+    stats->Change(COMBO_ID, static_cast<int>(best) - current);
+}
+
+void GameStatePlay::TalkTo(int kind)
+{
+    const int count = static_cast<int>(sizeof(CITIZEN_SCREENS) / sizeof(CITIZEN_SCREENS[0]));
+    int screen = STORE_SCREEN;
+    if (kind >= 0 && kind < count) {
+        Io::AnalyticsManager::LogEvent("npc", "type", CITIZEN_SCREENS[kind].analytics);
+        screen = CITIZEN_SCREENS[kind].screen;
+    }
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(screen));
+}
+
+void GameStatePlay::EntityInReach(const Io::GameEvent& event, bool citizen)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (!m_pad || !world || !world->GetEntityByName(event.text)) return;
+    // The entity's own button pictures come with the citizens; until then
+    // the attack button keeps its pictures while it talks.
+    Ui::VirtualPad::Observer* observer = citizen
+        ? new ReachObserver(event.text, Io::GameEvent::CITIZEN_VISITED, event.value)
+        : new ReachObserver(event.text, Io::GameEvent::INTERACTION, 0.0f);
+    const bool deleteOld = m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get();
+    m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, observer, deleteOld);
+}
+
+void GameStatePlay::RestorePad()
+{
+    if (!m_pad) return;
+    const bool deleteOld = m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get();
+    m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, m_controller.get(), deleteOld);
+}
+
+void GameStatePlay::LogDeath()
+{
+    std::map<std::string, std::string> parameters;
+    parameters["experience"] = std::to_string(static_cast<int>(Get(EXPERIENCE)));
+    parameters["level"] = std::to_string(static_cast<int>(Get(4)));
+    Io::AnalyticsManager::LogEvent("death", parameters);
+}
+
+void GameStatePlay::LogPurchase(const Io::GameEvent& event)
+{
+    static const char* const CATEGORIES[] = {"weapon", "helmet", "breastplate", "boots", "potion", "cash"};
+    std::map<std::string, std::string> parameters;
+    parameters["id"] = event.text;
+    const int category = static_cast<int>(event.value);
+    if (category >= 0 && category < 6) parameters["category"] = CATEGORIES[category];
+    Io::AnalyticsManager::LogEvent("purchase", parameters);
+}
+
+} // namespace Skirmer

@@ -1,0 +1,139 @@
+// The level loader: what the loading screen's thread does for one load, on
+// the normal road (character data, the world cleared or set aside, atlases,
+// the level) or on the return road (the world set aside comes back).
+#include "platform/Platform.h"
+#include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/DataConstants.h"
+#include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/server/ServerSync.h"
+#include "skirmer/world/WorldMap.h"
+#include "zelk/base/Registry.h"
+
+namespace Skirmer {
+
+namespace {
+
+const char* const PLAYER = "Player";
+
+// Opens the synchronised data set, hands it to read and closes it again, so
+// the task's lock is never left held.
+template <class Read>
+void ReadSynced(const char* task, Read read)
+{
+    ServerSync* sync = ServerSync::Instance();
+    Zelk::SmartPtr<Zelk::File> stream = sync->Open(task);
+    if (stream) read(stream.Get());
+    sync->Close(task, stream);
+}
+
+// The village to come back to when nothing was set aside.
+const char* StoredVillage()
+{
+    bool done = false;
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(AppStateGame::TUTORIAL_COMPLETE_KEY, &done);
+    return done ? AppStateGame::TOWN_LEVEL : AppStateGame::TUTORIAL_TOWN_LEVEL;
+}
+
+} // namespace
+
+void GameStateLoad::Step(const std::string& name)
+{
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_loadTrace.push_back(name);
+}
+
+std::vector<std::string> GameStateLoad::TakeLoadTrace()
+{
+    std::lock_guard<std::mutex> hold(m_mutex);
+    std::vector<std::string> steps;
+    steps.swap(m_loadTrace);
+    return steps;
+}
+
+void GameStateLoad::LoadCharacterData()
+{
+    Logic::CharacterDatabase* characters = Logic::CharacterDatabase::Instance();
+    using namespace DataConstants;
+    typedef Logic::CharacterDatabase::MonsterKind Kind;
+    ReadSynced(PLAYER_WEAPONS_DATA_SYNC_TASK,
+               [characters](Zelk::File* stream) { characters->LoadWeaponsFromStream(PLAYER, stream); });
+    for (const Kind& kind : Logic::CharacterDatabase::MONSTER_KINDS) characters->LoadWeapons(kind.name, kind.weapons);
+    for (const char* task : {PLAYER_ARMOR_HELMET_DATA_SYNC_TASK, PLAYER_ARMOR_BRESTPLATE_DATA_SYNC_TASK,
+                             PLAYER_ARMOR_BOOTS_DATA_SYNC_TASK})
+        ReadSynced(task, [characters](Zelk::File* stream) { characters->LoadArmorsFromStream(PLAYER, stream); });
+    for (const Kind& kind : Logic::CharacterDatabase::MONSTER_KINDS) characters->LoadArmors(kind.name, kind.armors);
+    for (const Kind& kind : Logic::CharacterDatabase::MONSTER_KINDS)
+        characters->LoadBestiary(kind.name, kind.bestiary);
+    ReadSynced(PLAYER_PERKS_DATA_SYNC_TASK, [characters](Zelk::File* stream) { characters->LoadPerks(stream); });
+}
+
+void GameStateLoad::RunLoader()
+{
+    SetProgress(0.0f);
+    Step("start");
+    if (!World::WorldMap::Instance()) new World::WorldMap();
+    Logic::EntityParamsDb::Instance()->LoadSyncedScript();
+    Step("creature-script");
+    // A return with nothing set aside goes the normal road to the village.
+    if (m_returnFlag && World::WorldMap::KeptWorldCount() == 0) {
+        m_returnFlag = false;
+        m_keepCurrentWorld = false;
+        m_levelPath = StoredVillage();
+        Step("return-without-world " + m_levelPath);
+    }
+    if (m_returnFlag) {
+        RegisterLevelStats();
+        m_keepCurrentWorld = false;
+        World::WorldMap::PopWorld();
+        Step("world-pop");
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::LEVEL_LOADED, 0.0f);
+        SetProgress(0.6f);
+        Step("event-5");
+    } else {
+        LoadCharacterData();
+        SetProgress(0.3f);
+        Step("character-data");
+        if (m_keepCurrentWorld && World::WorldMap::KeptWorldCount() > 0) {
+            // Only one world waits aside (the village): the level being left
+            // goes, so the village still comes back at the next return.
+            World::WorldMap::Instance()->Clear();
+            Step("world-clear-kept-aside");
+        } else if (m_keepCurrentWorld) {
+            World::WorldMap::PushWorld();
+            Step("world-push");
+        } else {
+            World::WorldMap::Instance()->Clear();
+            UnloadLevelAtlases();
+            Step("world-clear");
+        }
+        LoadLevelAtlases(m_levelPath);
+        SetProgress(0.55f);
+        Step("atlases");
+        LoadLevel(m_levelPath);
+        SetProgress(0.6f);
+        Step("level " + m_levelPath);
+    }
+    LoadLevelSounds(m_levelPath);
+    SetProgress(0.95f);
+    Step("sounds");
+    CreateLevelEffects();
+    SetProgress(0.98f);
+    Step("effects");
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->FlushUnloads();
+    SetProgress(1.0f);
+    Step("done");
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::LEVEL_STARTED, m_firstLoad ? 1.0f : 0.0f);
+    m_firstLoad = false;
+}
+
+void GameStateLoad::FlushTrace()
+{
+    if (!Platform::Tracing()) return;
+    for (const std::string& step : TakeLoadTrace()) Platform::Trace("load " + step);
+}
+
+} // namespace Skirmer

@@ -1,0 +1,241 @@
+// The steps with which the level loader builds a level, and the two
+// clean-up steps the play screen runs when it leaves one.
+#include <memory>
+
+#include "anime_studio/AtlasMgr.h"
+#include "skirmer/common/AtlasConstants.h"
+#include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/EffectsConstants.h"
+#include "skirmer/common/StatsConstants.h"
+#include "skirmer/common/WeatherManager.h"
+#include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/LevelCreators.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/scene/BirdsEffect.h"
+#include "skirmer/scene/CameraShake.h"
+#include "skirmer/scene/CameraTrace.h"
+#include "skirmer/scene/CloudsEffect.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/scene/FogOverlay.h"
+#include "skirmer/scene/NightOverlay.h"
+#include "skirmer/scene/RainEffect.h"
+#include "skirmer/scene/ThundersOverlay.h"
+#include "skirmer/server/ServerSync.h"
+#include "skirmer/sfx/SoundManager.h"
+#include "skirmer/world/WorldMap.h"
+#include "zelk/base/RNG.h"
+#include "zelk_ext/ui/UIComponent.h"
+
+namespace Skirmer {
+
+namespace {
+
+struct SoundGroup {
+    const char* kind;
+    const char* group;
+};
+
+// The sound group of each creature kind and citizen; all but the last are
+// dropped when a level is left (the old hag keeps hers).
+const SoundGroup SOUND_GROUPS[] = {
+    {"Bear", "game-bear"},
+    {"Banshee", "game-banshee"},
+    {"Snot", "game-snot"},
+    {"Earwig", "game-earwig"},
+    {"Rat", "game-rat"},
+    {"Skeletor", "game-skeletor"},
+    {"Woodman", "game-woodman"},
+    {"FishKing", "game-fishking"},
+    {"SnakeBoss", "game-snake"},
+    {"Ball", "game-beholder"},
+    {"Ram", "game-ram"},
+    {"Smith", "game-citizen-smith"},
+    {"Herbalist", "game-citizen-herbalist"},
+    {"Captain", "game-citizen-captain"},
+    {"Troll", "game-citizen-troll"},
+    {"Trainer", "game-citizen-trainer"},
+    {"OldHag", "game-citizen-oldhag"},
+};
+const size_t DROPPED_GROUPS = 16;
+
+const char* const MUSIC_TOWN = "MUSIC_MAIN_THEME";
+const char* const MUSIC_ADVENTURE_1 = "MUSIC_ADVENTURE_THEME1";
+const char* const MUSIC_ADVENTURE_2 = "MUSIC_ADVENTURE_THEME2";
+const char* const MISSIONS_TUTORIAL = "data/missions/mission_tutorial.xml";
+const char* const MISSIONS_KILL_ALL = "data/missions/mission_kill_all.xml";
+const char* const QUESTS = "data-doruvori/missions/quests.xml";
+const char* const DAILY_QUESTS = "data-doruvori/missions/daily_quests_2.xml";
+const char* const DAILY_QUESTS_TASK = "DailyQuestsSync";
+const char* const COLLECTIBLES_TASK = "CollectiblesDataSync";
+const int PLAIN_MISSIONS = 0;
+
+// The unit's generator for the adventure music, seeded from the clock once.
+Zelk::RNG& MusicRandom()
+{
+    static Zelk::RNG random;
+    return random;
+}
+
+void AddEffect(Scene::Director* director, const char* name, Scene::Effect* effect, int order)
+{
+    if (!director->AddEffect(name, effect, order)) delete effect;
+}
+
+Pellux::Scene::AABB2 Box(float width, float height) { return Pellux::Scene::AABB2(width / 2, height / 2, width, height); }
+
+void ReadSyncedMissions(const char* task)
+{
+    ServerSync* sync = ServerSync::Instance();
+    Zelk::SmartPtr<Zelk::File> stream = sync->Open(task);
+    if (stream && PlayHooks::loadMissionsFromStream) PlayHooks::loadMissionsFromStream(stream.Get());
+    sync->Close(task, stream);
+}
+
+} // namespace
+
+std::string GameStateLoad::LevelDirectory(const std::string& levelPath)
+{
+    size_t slash = levelPath.rfind('/');
+    return slash == std::string::npos ? std::string() : levelPath.substr(0, slash + 1);
+}
+
+void GameStateLoad::RegisterLevelStats()
+{
+    Logic::LevelStats* stats = Logic::LevelStats::Instance();
+    stats->Reset();
+    using namespace StatsConstants;
+    for (const char* id : {ID_ENEMY_BEAR, ID_ENEMY_SNOT, ID_ENEMY_BANSHEE, ID_ENEMY_EARWIG, ID_ENEMY_RAT,
+                           ID_ENEMY_SKELETOR, ID_ENEMY_WOODMAN, ID_ENEMY_BOSS})
+        stats->RegisterStatsId(Logic::LevelStats::CATEGORY_ENEMIES, id);
+    for (const char* id : {ID_PICKUP_COIN, ID_PICKUP_XP, ID_PICKUP_GEM})
+        stats->RegisterStatsId(Logic::LevelStats::CATEGORY_PICKUPS, id);
+    for (const char* id : {ID_REWARD_CHEST, ID_REWARD_DESTRUCTIBLE})
+        stats->RegisterStatsId(Logic::LevelStats::CATEGORY_REWARDS, id);
+    stats->RegisterStatsId(Logic::LevelStats::CATEGORY_EVENTS, ID_EVENT_COMBO);
+}
+
+void GameStateLoad::LoadLevelAtlases(const std::string& levelPath)
+{
+    AtlasManager* atlases = AtlasManager::Instance();
+    if (!atlases) return;
+    const std::string directory = LevelDirectory(levelPath);
+    using namespace AtlasConstants;
+    atlases->LoadAtlas(WORLD_DECALS_ID, (directory + "decals_atlas.xml@linear").c_str());
+    atlases->LoadAtlas(WORLD_GROUNDS_ID, (directory + "grounds_atlas.xml@linear").c_str());
+    atlases->LoadAtlas(WORLD_ISOMETRICS_ID, (directory + "isometrics_atlas.xml@linear").c_str());
+    AnimeStudio::AtlasMgr* animations = AnimeStudio::AtlasMgr::GetInstance();
+    atlases->LoadAtlas(GAME_EFFECTS_ID, GAME_EFFECTS_PATH);
+    animations->LoadAtlas(GAME_EFFECTS_PATH, true);
+    if (IsTownLevel(levelPath)) {
+        atlases->LoadAtlas(TOWN_EFFECTS_ID, TOWN_EFFECTS_PATH);
+        animations->LoadAtlas(TOWN_EFFECTS_PATH, true);
+    }
+    atlases->LoadAtlas(GAME_ITEMS_ID, GAME_ITEMS_PATH);
+    animations->LoadAtlas(GAME_ITEMS_PATH, true);
+}
+
+void GameStateLoad::UnloadLevelAtlases()
+{
+    AtlasManager* atlases = AtlasManager::Instance();
+    if (!atlases) return;
+    using namespace AtlasConstants;
+    for (const char* id : {WORLD_DECALS_ID, WORLD_GROUNDS_ID, WORLD_ISOMETRICS_ID, GAME_CHARACTER_WARRIOR_PATH,
+                           GAME_CHARACTER_BEAR_PATH, GAME_CHARACTER_SNOT_PATH, GAME_CHARACTER_BANSHEE_PATH,
+                           GAME_CHARACTER_EARWIG_PATH, GAME_CHARACTER_FISH_KING_PATH, GAME_CHARACTER_CITIZEN_PATH})
+        atlases->UnloadAtlas(id);
+    AnimeStudio::AtlasMgr* animations = AnimeStudio::AtlasMgr::GetInstance();
+    atlases->UnloadAtlas(GAME_EFFECTS_ID);
+    animations->UnloadAtlas(GAME_EFFECTS_PATH, true);
+    atlases->UnloadAtlas(TOWN_EFFECTS_ID);
+    animations->UnloadAtlas(TOWN_EFFECTS_PATH, true);
+}
+
+void GameStateLoad::LoadLevel(const std::string& levelPath)
+{
+    RegisterLevelStats();
+    if (m_tutorialFlag) {
+        if (PlayHooks::loadMissions) PlayHooks::loadMissions(MISSIONS_TUTORIAL);
+    } else if (!m_killAllLoaded) {
+        if (PlayHooks::removeMissionsOfType) PlayHooks::removeMissionsOfType(PLAIN_MISSIONS);
+        if (PlayHooks::loadMissions) PlayHooks::loadMissions(MISSIONS_KILL_ALL);
+        m_killAllLoaded = true;
+    }
+    LevelCreators::Register(m_tutorialFlag, m_firstLoad);
+    World::WorldMap::Instance()->Load(levelPath.c_str());
+    LevelCreators::Unregister();
+    if (!m_questDataLoaded) {
+        if (PlayHooks::loadMissions) PlayHooks::loadMissions(QUESTS);
+        ReadSyncedMissions(DAILY_QUESTS_TASK);
+        if (PlayHooks::loadMissions) PlayHooks::loadMissions(DAILY_QUESTS);
+        ReadSyncedMissions(COLLECTIBLES_TASK);
+        if (m_tutorialFlag) {
+            if (PlayHooks::setQuestsActive) PlayHooks::setQuestsActive(false);
+        } else if (PlayHooks::updateDailyQuests) {
+            PlayHooks::updateDailyQuests();
+        }
+        m_questDataLoaded = true;
+    }
+    m_tutorialFlag = false;
+}
+
+void GameStateLoad::LoadLevelSounds(const std::string& levelPath)
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!sounds) return;
+    if (IsTownLevel(levelPath)) {
+        sounds->SetMusic(MUSIC_TOWN);
+    } else {
+        const float r = static_cast<float>(MusicRandom().GetDouble());
+        sounds->SetMusic(r > 0.5f ? MUSIC_ADVENTURE_1 : MUSIC_ADVENTURE_2);
+    }
+    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
+    for (const SoundGroup& row : SOUND_GROUPS)
+        if (!entities->GetEntities(row.kind).empty()) sounds->LoadGroup(row.group);
+}
+
+void GameStateLoad::UnloadLevelSounds()
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!sounds) return;
+    for (size_t i = 0; i < DROPPED_GROUPS; ++i) sounds->UnloadGroup(SOUND_GROUPS[i].group);
+}
+
+void GameStateLoad::CreateLevelEffects()
+{
+    Scene::Director* director = Scene::Director::Instance();
+    if (!director) return;
+    int width = 0, height = 0;
+    ZelkExt::UIComponent::ScreenSize(width, height);
+    const Pellux::Scene::AABB2 screen = Box(static_cast<float>(width), static_cast<float>(height));
+    World::WorldMap* world = World::WorldMap::Instance();
+    const World::WorldMap::Vec2 size = world ? world->GetWorldSize() : World::WorldMap::Vec2(0, 0);
+    const Pellux::Scene::AABB2 bounds = Box(size.x, size.y);
+    using namespace EffectsConstants;
+    AddEffect(director, GAME_EFFECT_BIRDS, new Scene::BirdsEffect(bounds, 10), 0);
+    AddEffect(director, GAME_EFFECT_FOG, new Scene::FogOverlay(screen), 0);
+    AddEffect(director, GAME_EFFECT_RAIN, new Scene::RainEffect(screen, 0), 1);
+    AddEffect(director, GAME_EFFECT_CLOUDS, new Scene::CloudsEffect(bounds, 0), 2);
+    AddEffect(director, GAME_EFFECT_THUNDERS, new Scene::ThundersOverlay(bounds), 4);
+    if (WeatherManager* weather = WeatherManager::Instance()) weather->Apply();
+    AddEffect(director, GAME_EFFECT_NIGHT, new Scene::NightOverlay(screen), 3);
+    if (DaylightManager* daylight = DaylightManager::Instance()) daylight->Apply();
+    AddEffect(director, GAME_EFFECT_CAMERA_SHAKE, new Scene::CameraShake(10.0f, 0.5f), 0);
+    director->StopEffect(GAME_EFFECT_CAMERA_SHAKE);
+    AddEffect(director, GAME_EFFECT_CAMERA_TRACE, new Scene::CameraTrace(3.0f), 0);
+    director->StopEffect(GAME_EFFECT_CAMERA_TRACE);
+}
+
+void GameStateLoad::RemoveLevelEffects()
+{
+    Scene::Director* director = Scene::Director::Instance();
+    if (!director) return;
+    using namespace EffectsConstants;
+    for (const char* name : {GAME_EFFECT_BIRDS, GAME_EFFECT_RAIN, GAME_EFFECT_THUNDERS, GAME_EFFECT_CLOUDS,
+                             GAME_EFFECT_CAMERA_SHAKE, GAME_EFFECT_CAMERA_TRACE})
+        director->RemoveEffect(name);
+}
+
+} // namespace Skirmer

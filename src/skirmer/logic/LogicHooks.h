@@ -1,0 +1,121 @@
+#pragma once
+// What the store, the quest manager and the potions ask of the parts of the
+// game around them: the player's owned items and equipment, the services
+// (analytics, adverts, achievements, the creature script's multiplier), the
+// missions and the things potions act on. Each is reached through one hook
+// here, whose default answers "nothing there" (no player, no missions), so
+// the logic runs and tests install their own answers; the player, the
+// missions and the play screen install theirs when they exist.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zelk/base/NarrowString.h"
+#include "zelk/base/RefCounter.h"
+
+namespace Skirmer {
+namespace Logic {
+
+class Weapon;
+class Armor;
+
+// The player as the store sees it. Categories are the store's: 0 weapons,
+// 1..3 the armour slots plus one.
+class StoreCustomer {
+public:
+    virtual ~StoreCustomer() {}
+    virtual bool Owns(int category, const Zelk::NarrowString& id) const = 0;
+    // Adds the id to the owned set of the category and stores the set.
+    virtual void AddOwnedItem(int category, const Zelk::NarrowString& id) = 0;
+    // Id of the weapon held (0) or of the armour worn in the category's slot;
+    // empty when none.
+    virtual Zelk::NarrowString GetEquippedId(int category) const = 0;
+    virtual void EquipWeapon(const Weapon& weapon) = 0;
+    virtual void EquipArmor(int slot, const Armor& armor) = 0;
+    virtual void SaveEquipment() = 0;
+    virtual void SavePlayer() = 0;
+};
+
+// A mission as the quest manager drives it.
+class QuestMission : public Zelk::RefCounter {
+public:
+    enum Type { MISSION = 0, QUEST = 1, DAILY_QUEST = 2, COLLECTIBLE_QUEST = 3 };
+
+    virtual const Zelk::NarrowString& GetId() const = 0;
+    virtual int GetType() const = 0;
+    virtual bool IsActive() const = 0;
+    virtual void SetActive(bool active) = 0;
+    // Objectives back to their start, completed flag cleared.
+    virtual void Reset() = 0;
+    virtual bool AreObjectivesAvailable() const = 0;
+    virtual void SetAwardMultiplier(float multiplier) = 0;
+    // Brings the objectives up to date; true while some are still pending.
+    virtual bool UpdateObjectives() = 0;
+    // The collectible the first pending (else first done) collectible
+    // objective asks for, as its localized name; empty when none.
+    virtual Zelk::WideString GetCollectibleName() const = 0;
+};
+
+typedef std::vector<Zelk::SmartPtr<QuestMission>> QuestMissionList;
+
+// The mission solver's three maps: 0 in progress, 1 objectives done,
+// 2 completed.
+class QuestMissionSource {
+public:
+    virtual ~QuestMissionSource() {}
+    // A map's missions in load order, or in id order.
+    virtual QuestMissionList GetMissions(int index, bool loadOrder) = 0;
+    virtual Zelk::SmartPtr<QuestMission> FindMission(const Zelk::NarrowString& id) = 0;
+    virtual void RecheckCompletedMissions() = 0;
+};
+
+// The world a potion acts on.
+class PotionTargets {
+public:
+    virtual ~PotionTargets() {}
+    // False without a player.
+    virtual bool GetPlayerLife(float& life, float& maxLife) const = 0;
+    virtual void SetPlayerLife(float life) = 0;
+    // False without a player.
+    virtual bool SetPlayerSpeedBonus(float bonus) = 0;
+    // One named bonus of a pickup kind ("Xp", "Coin").
+    virtual void SetDropBonus(const char* pickup, float value, const char* name) = 0;
+    // Life bars over the level's living common monsters, on or off.
+    virtual void SetMonsterLifeBars(bool on) = 0;
+};
+
+// The play screen and its HUD as the potions use them.
+class PotionScreen {
+public:
+    virtual ~PotionScreen() {}
+    virtual void SetPotionButtonVisible(bool visible) = 0;
+    virtual void StartPotionAnimation() = 0;
+    // Indicator 1 points at the nearest reward entity.
+    virtual void SetIndicatorEnabled(int index, bool enabled) = 0;
+};
+
+struct LogicHooks {
+    // The player; null when there is none (the default until the player
+    // keeps its inventory).
+    static StoreCustomer* (*s_customer)();
+    // The mission solver; null when there are no missions.
+    static QuestMissionSource* (*s_missions)();
+    // What potions act on; the default has no player and does nothing.
+    static PotionTargets* s_potionTargets;
+
+    // An analytics event with one parameter (paramName may be null).
+    static void (*s_analytics)(const char* event, const char* paramName, const std::string& value);
+    static bool (*s_adsEnabled)();
+    static void (*s_disableAds)();
+    static void (*s_reportAchievement)(int group, int value);
+    // The bonus daily quest's reward multiplier for the player's level.
+    static float (*s_dailyMultiplier)();
+    // Seconds since the epoch.
+    static int64_t (*s_clock)();
+
+    // Puts every hook back to its default.
+    static void Reset();
+};
+
+} // namespace Logic
+} // namespace Skirmer

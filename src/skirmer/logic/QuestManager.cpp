@@ -1,0 +1,334 @@
+#include "skirmer/logic/QuestManager.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "skirmer/common/DataConstants.h"
+#include "skirmer/common/MissionsConstants.h"
+#include "skirmer/common/TimeUtils.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/StoreManager.h"
+#include "skirmer/server/ServerSync.h"
+#include "zelk/base/Registry.h"
+#include "zelk_ext/monetization/Playhaven.h"
+
+namespace Skirmer {
+namespace Logic {
+
+namespace {
+const int RANK_INDEX = 5;
+const int GEMS_INDEX = 3;
+const int ACHIEVEMENT_GROUP_RANK = 0;
+
+std::string MissionsKey(const char* key)
+{
+    return std::string(MissionsConstants::BRANCH_MISSIONS) + MissionsConstants::BRANCH_DELIMITER + key;
+}
+
+QuestMissionSource* Missions() { return LogicHooks::s_missions(); }
+} // namespace
+
+const char* const QuestManager::COMPLETE_ALL_DAILY = "dq_complete_all_daily";
+
+// Events may come from the level loader's thread: the handler joins once the
+// object is whole and leaves before it is taken apart.
+QuestManager::QuestManager() : Io::GameEventHandler(false)
+{
+    s_pInstance = this;
+    m_rng.Seed(static_cast<uint32_t>(LogicHooks::s_clock()));
+    RegisterGame();
+}
+
+QuestManager::~QuestManager() { UnregisterGame(); }
+
+void QuestManager::SaveMissions()
+{
+    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveMissions();
+}
+
+int QuestManager::PlayerRank()
+{
+    float rank = 0.0f;
+    if (!Zelk::g_registry || !Zelk::g_registry->GetFloat(StoreManager::CollectiblePath(RANK_INDEX).c_str(), &rank))
+        return 0;
+    if (!(rank > 0.0f)) return rank < 0.0f ? -1 : 0;
+    return rank > 1e9f ? 1000000000 : static_cast<int>(rank);
+}
+
+int QuestManager::Draw(size_t count)
+{
+    const size_t i = static_cast<size_t>(static_cast<double>(count) * m_rng.GetDouble());
+    return static_cast<int>(i < count ? i : count - 1);
+}
+
+void QuestManager::UpdateDailyQuests()
+{
+    if (m_initialised) return;
+    if (QuestMissionSource* missions = Missions()) {
+        int slots = QUEST_SET_SIZE;
+        for (int index = 0; index < 3; ++index) {
+            for (const auto& mission : missions->GetMissions(index, true)) {
+                if (!mission->IsActive()) continue;
+                const int type = mission->GetType();
+                if (type == QuestMission::QUEST) {
+                    if (slots == 0) {
+                        mission->SetActive(false);
+                    } else {
+                        m_quests.push_back(mission);
+                        --slots;
+                    }
+                } else if (type == QuestMission::DAILY_QUEST && mission->GetId() != COMPLETE_ALL_DAILY) {
+                    m_dailyQuests.push_back(mission);
+                } else if (type == QuestMission::COLLECTIBLE_QUEST) {
+                    m_collectibleQuest = mission;
+                    mission->SetActive(true);
+                }
+            }
+        }
+    }
+    const char* stored = nullptr;
+    const bool hasDate = Zelk::g_registry &&
+                         Zelk::g_registry->GetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), &stored);
+    const std::string today = TimeUtils::DateStringAt(LogicHooks::s_clock());
+    if (!hasDate || today != stored || m_dailyQuests.size() != DAILY_SET_SIZE) {
+        CreateDailyQuests();
+    } else {
+        float multiplier = 1.0f;
+        Zelk::g_registry->GetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), &multiplier);
+        ApplyMultiplier(multiplier);
+    }
+    m_nextDailyTime = TimeUtils::NextMidnightAfter(LogicHooks::s_clock());
+    SaveMissions();
+
+    ::ServerSync* sync = ::ServerSync::Instance();
+    Zelk::SmartPtr<Zelk::File> stream = sync->Open(DataConstants::PLAYER_RANKS_DATA_SYNC_TASK);
+    if (stream) m_ranks.Load(stream.Get());
+    sync->Close(DataConstants::PLAYER_RANKS_DATA_SYNC_TASK, stream);
+    m_initialised = true;
+}
+
+void QuestManager::ApplyMultiplier(float multiplier)
+{
+    if (Zelk::SmartPtr<QuestMission> bonus = GetCompleteAllDailyMission()) bonus->SetAwardMultiplier(multiplier);
+}
+
+void QuestManager::CreateDailyQuests()
+{
+    m_dailyQuests.clear();
+    if (QuestMissionSource* missions = Missions()) {
+        for (int index = 0; index < 3; ++index) {
+            for (const auto& mission : missions->GetMissions(index, false)) {
+                if (mission->GetType() != QuestMission::DAILY_QUEST) continue;
+                mission->Reset();
+                mission->SetActive(true);
+                // The bonus quest stays active and restarts every day.
+                if (mission->GetId() == COMPLETE_ALL_DAILY) continue;
+                if (mission->AreObjectivesAvailable())
+                    m_dailyQuests.push_back(mission);
+                else
+                    mission->SetActive(false);
+            }
+        }
+        missions->RecheckCompletedMissions();
+    }
+    while (m_dailyQuests.size() > DAILY_SET_SIZE) {
+        auto drawn = m_dailyQuests.begin();
+        std::advance(drawn, Draw(m_dailyQuests.size()));
+        (*drawn)->SetActive(false);
+        m_dailyQuests.erase(drawn);
+    }
+    const float multiplier = LogicHooks::s_dailyMultiplier();
+    if (Zelk::g_registry) {
+        const std::string today = TimeUtils::DateStringAt(LogicHooks::s_clock());
+        Zelk::g_registry->SetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), today.c_str());
+        Zelk::g_registry->SetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), multiplier);
+    }
+    ApplyMultiplier(multiplier);
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::DAILY_QUESTS_CHANGED);
+}
+
+void QuestManager::Update(float)
+{
+    if (!m_initialised) return;
+    const int64_t now = LogicHooks::s_clock();
+    if (now < m_nextDailyTime) return;
+    CreateDailyQuests();
+    m_nextDailyTime = TimeUtils::NextMidnightAfter(now);
+}
+
+bool QuestManager::CheckQuestSetCompleted()
+{
+    m_pendingRankReward = 0;
+    for (const auto& quest : m_quests)
+        if (quest->UpdateObjectives()) return false;
+    ActivateNextQuests();
+    if (!RankUp()) return false;
+    m_pendingRankReward = GetPlayerRank().GetRewardGem();
+    ZelkExt::Playhaven::GetInstance()->ShowContent("rank_up");
+    return true;
+}
+
+void QuestManager::ActivateNextQuests()
+{
+    QuestMissionSource* missions = Missions();
+    if (!missions) return;
+    int slots = QUEST_SET_SIZE;
+    bool activated = false;
+    for (const auto& mission : missions->GetMissions(0, true)) {
+        if (slots == 0) break;
+        if (mission->GetType() != QuestMission::QUEST) continue;
+        if (!m_quests.empty()) {
+            m_quests.front()->SetActive(false);
+            m_quests.pop_front();
+        }
+        mission->SetActive(true);
+        m_quests.push_back(mission);
+        --slots;
+        activated = true;
+    }
+    if (activated) SaveMissions();
+}
+
+bool QuestManager::RankUp()
+{
+    StoreCustomer* player = LogicHooks::s_customer();
+    const size_t count = m_ranks.GetRankCount();
+    if (!player || count == 0) return false;
+    const int current = PlayerRank();
+    const int last = static_cast<int>(count) - 1;
+    const int next = current + 1 < last ? current + 1 : last;
+    if (next <= current) return false;
+    char rank[16];
+    std::snprintf(rank, sizeof rank, "%04d", next);
+    LogicHooks::s_analytics("rank_up", "rank", rank);
+    Zelk::g_registry->SetFloat(StoreManager::CollectiblePath(RANK_INDEX).c_str(), static_cast<float>(next));
+    player->SavePlayer();
+    LogicHooks::s_reportAchievement(ACHIEVEMENT_GROUP_RANK, next);
+    return true;
+}
+
+void QuestManager::GrantRankReward()
+{
+    if (m_pendingRankReward == 0 || !Zelk::g_registry) return;
+    const std::string gems = StoreManager::CollectiblePath(GEMS_INDEX);
+    const int64_t balance = StoreManager::Balance(GEMS_INDEX) + m_pendingRankReward;
+    Zelk::g_registry->SetFloat(gems.c_str(), static_cast<float>(balance < 0 ? 0 : balance));
+    m_pendingRankReward = 0;
+    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
+}
+
+void QuestManager::RefreshCollectibleQuests()
+{
+    QuestMissionSource* missions = Missions();
+    if (!missions) return;
+    std::vector<Zelk::SmartPtr<QuestMission>> candidates;
+    for (int index = 0; index < 3; ++index) {
+        for (const auto& mission : missions->GetMissions(index, false)) {
+            if (mission->GetType() != QuestMission::COLLECTIBLE_QUEST) continue;
+            mission->Reset();
+            mission->SetActive(false);
+            if (mission->AreObjectivesAvailable()) candidates.push_back(mission);
+        }
+    }
+    missions->RecheckCompletedMissions();
+    if (candidates.empty()) return;
+    const Zelk::WideString current = GetCollectibleQuestItemName(m_collectibleQuest);
+    // At most one draw per candidate; when they all ask for the current
+    // collectible, the first that does not (if any) is taken.
+    Zelk::SmartPtr<QuestMission> chosen;
+    for (size_t tries = 0; tries < candidates.size(); ++tries) {
+        chosen = candidates[Draw(candidates.size())];
+        if (chosen->GetCollectibleName() != current) break;
+    }
+    if (chosen->GetCollectibleName() == current) {
+        for (const auto& candidate : candidates) {
+            if (candidate->GetCollectibleName() == current) continue;
+            chosen = candidate;
+            break;
+        }
+    }
+    m_collectibleQuest = chosen;
+    m_collectibleQuest->SetActive(true);
+}
+
+void QuestManager::SetQuestsActive(bool active)
+{
+    if (QuestMissionSource* missions = Missions()) {
+        for (int index = 0; index < 3; ++index) {
+            for (const auto& mission : missions->GetMissions(index, true)) {
+                const int type = mission->GetType();
+                if (type == QuestMission::QUEST || type == QuestMission::DAILY_QUEST) mission->SetActive(active);
+            }
+        }
+    }
+    if (active) return;
+    m_quests.clear();
+    m_dailyQuests.clear();
+    m_collectibleQuest = nullptr;
+    m_initialised = false;
+}
+
+Zelk::SmartPtr<QuestMission> QuestManager::GetCompleteAllDailyMission() const
+{
+    QuestMissionSource* missions = Missions();
+    return missions ? missions->FindMission(COMPLETE_ALL_DAILY) : Zelk::SmartPtr<QuestMission>();
+}
+
+const Rank& QuestManager::GetPlayerRank() const
+{
+    static const Rank NONE(-1);
+    const size_t count = m_ranks.GetRankCount();
+    if (count == 0) return NONE;
+    const int rank = PlayerRank();
+    if (rank < 0 || static_cast<size_t>(rank) >= count) return m_ranks.GetRank(count - 1);
+    return m_ranks.GetRank(static_cast<size_t>(rank));
+}
+
+const Zelk::NarrowString& QuestManager::GetRankName(int index) const
+{
+    static const Zelk::NarrowString NONE;
+    const size_t count = m_ranks.GetRankCount();
+    if (count == 0) return NONE;
+    if (index < 0 || static_cast<size_t>(index) >= count) return m_ranks.GetRank(count - 1).GetName();
+    return m_ranks.GetRank(static_cast<size_t>(index)).GetName();
+}
+
+Zelk::WideString QuestManager::GetTimeToNextDailyQuests() const
+{
+    const int64_t left = m_nextDailyTime - LogicHooks::s_clock();
+    return TimeUtils::FormatDuration(left > 0 ? static_cast<uint32_t>(left) : 0);
+}
+
+Zelk::WideString QuestManager::GetCollectibleQuestItemName(const Zelk::SmartPtr<QuestMission>& quest) const
+{
+    return quest ? quest->GetCollectibleName() : Zelk::WideString();
+}
+
+bool QuestManager::OnEvent(const Io::GameEvent& event)
+{
+    switch (event.type) {
+    case Io::GameEvent::MISSION_COMPLETED: {
+        QuestMissionSource* missions = Missions();
+        Zelk::SmartPtr<QuestMission> mission = missions ? missions->FindMission(event.text) : nullptr;
+        if (mission && mission->GetId() == COMPLETE_ALL_DAILY) {
+            ZelkExt::Playhaven::GetInstance()->ShowContent("daily_quest_done");
+            LogicHooks::s_analytics("daily_quests_completed", nullptr, std::string());
+        }
+        SaveMissions();
+        return true;
+    }
+    case Io::GameEvent::PLAY_COVERED:
+    case Io::GameEvent::LEVEL_ENDED:
+        SaveMissions();
+        return true;
+    case Io::GameEvent::ACHIEVEMENTS_LOADED:
+        if (LogicHooks::s_customer())
+            for (int n = 1; n <= PlayerRank(); ++n) LogicHooks::s_reportAchievement(ACHIEVEMENT_GROUP_RANK, n);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace Logic
+} // namespace Skirmer

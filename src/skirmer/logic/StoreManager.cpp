@@ -1,0 +1,295 @@
+#include "skirmer/logic/StoreManager.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "skirmer/common/DataConstants.h"
+#include "skirmer/common/ProgressConstants.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/PlayerLink.h"
+#include "skirmer/logic/PotionDb.h"
+#include "skirmer/server/ServerSync.h"
+#include "zelk/base/Registry.h"
+
+namespace Skirmer {
+namespace Logic {
+
+namespace {
+const char PLAYER[] = "Player";
+const int COINS = 2;
+const int GEMS = 3;
+
+// Reads a synchronised data set into target under the task's lock.
+void LoadTask(Io::SerializableXml& target, const char* task)
+{
+    ::ServerSync* sync = ::ServerSync::Instance();
+    Zelk::SmartPtr<Zelk::File> stream = sync->Open(task);
+    if (stream) target.Load(stream.Get());
+    sync->Close(task, stream);
+}
+
+bool IsArmorCategory(int category) { return category >= StoreManager::HELMET && category <= StoreManager::BOOTS; }
+} // namespace
+
+StoreManager::StoreManager()
+{
+    s_pInstance = this;
+    LoadTask(m_cashDb, DataConstants::STORE_CASH_DATA_SYNC_TASK);
+    LoadTask(*PotionDb::Instance(), DataConstants::STORE_POTION_DATA_SYNC_TASK);
+    if (ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance()) {
+        store->AddObserver(this);
+        m_registeredStore = store;
+    }
+    ZelkExt::Playhaven::GetInstance()->AddObserver(this);
+}
+
+StoreManager::~StoreManager()
+{
+    ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance();
+    if (store && store == m_registeredStore) store->RemoveObserver(this);
+    ZelkExt::Playhaven::GetInstance()->RemoveObserver(this);
+}
+
+std::string StoreManager::CollectiblePath(int index)
+{
+    return std::string(ProgressConstants::BRANCH_INVENTORY_COLLECTIBLE) + ProgressConstants::BRANCH_DELIMITER +
+           std::to_string(index);
+}
+
+int64_t StoreManager::Balance(int index)
+{
+    float value = 0.0f;
+    if (!Zelk::g_registry || !Zelk::g_registry->GetFloat(CollectiblePath(index).c_str(), &value)) return 0;
+    if (!(value > 0.0f)) return 0;
+    if (value >= 9.0e18f) return INT64_MAX / 2;
+    return static_cast<int64_t>(value);
+}
+
+unsigned int StoreManager::GetDiscountedPrice(float value) const
+{
+    const double price = static_cast<double>(value) * (1.0 - m_discount) + 0.5;
+    if (!(price > 0.0)) return 0;
+    if (price >= 4294967295.0) return UINT32_MAX;
+    return static_cast<unsigned int>(price);
+}
+
+void StoreManager::SetDiscount(float discount)
+{
+    if (!(discount > 0.0f)) discount = 0.0f; // also NaN
+    m_discount = discount > MAX_DISCOUNT ? MAX_DISCOUNT : discount;
+}
+
+StoreManager::PriceDraw StoreManager::DrawPrices(int category, const DbItem& item)
+{
+    const auto key = std::make_pair(category, std::string(item.GetId()));
+    auto found = m_prices.find(key);
+    if (found != m_prices.end()) return found->second;
+    const PriceDraw draw{item.GetSoftCurrency().GetValue(), item.GetHardCurrency().GetValue()};
+    m_prices.emplace(key, draw);
+    return draw;
+}
+
+int StoreManager::BuildStoreList(int category, int subCategory, bool force)
+{
+    if (category == m_category && subCategory == m_subCategory && !force) return -1;
+    m_category = category;
+    m_subCategory = subCategory;
+    m_storeList.clear();
+    StoreCustomer* player = LogicHooks::s_customer();
+    if (!player) return 0;
+
+    auto append = [&](const DbItem& item) {
+        Zelk::SmartPtr<StoreData> entry(CreateStoreData(category, &item, player));
+        if (entry) m_storeList.push_back(entry);
+    };
+    auto appendEquipment = [&](const auto& items) {
+        for (const auto& item : items) {
+            if (item.second.GetStoreIconPath().empty() || !MatchesSubCategory(player, item.second)) continue;
+            append(item.second);
+        }
+    };
+    const CharacterDatabase* characters = CharacterDatabase::Instance();
+    if (category == WEAPON) {
+        std::map<Zelk::NarrowString, Weapon> weapons;
+        characters->GetWeapons(PLAYER, weapons);
+        appendEquipment(weapons);
+    } else if (IsArmorCategory(category)) {
+        std::map<Zelk::NarrowString, Armor> armors;
+        characters->GetArmorsOfType(PLAYER, category - 1, armors);
+        appendEquipment(armors);
+    } else if (category == POTION) {
+        for (const auto& potion : PotionDb::Instance()->GetPotions()) append(*potion.second);
+    } else if (category == CASH) {
+        for (const auto& pack : m_cashDb.GetPacks()) append(pack.second);
+    } else {
+        return 0;
+    }
+    return static_cast<int>(m_storeList.size());
+}
+
+bool StoreManager::MatchesSubCategory(StoreCustomer* player, const InventoryDbItem& item)
+{
+    const bool owned = player->Owns(m_category, item.GetId());
+    if (m_subCategory == ALL) return true;
+    if (m_subCategory == OWNED) return owned;
+    if (m_subCategory != BUYABLE && m_subCategory != NOT_BUYABLE) return false;
+    if (owned) return false;
+    const PriceDraw price = DrawPrices(m_category, item);
+    const bool buyable = static_cast<double>(Balance(COINS)) >= price.soft &&
+                         static_cast<double>(Balance(GEMS)) >= price.hard &&
+                         item.GetRequiredLevel() <= PlayerLink::s_level();
+    return m_subCategory == BUYABLE ? buyable : !buyable;
+}
+
+std::string StoreManager::GetFirstAvailableItemId() const
+{
+    for (const auto& entry : m_storeList)
+        if (entry->state == StoreData::FOR_SALE && !entry->locked) return entry->id;
+    return std::string();
+}
+
+Zelk::SmartPtr<DbItem> StoreManager::GetItem(int category, const std::string& id) const
+{
+    if (!LogicHooks::s_customer()) return Zelk::SmartPtr<DbItem>();
+    const CharacterDatabase* characters = CharacterDatabase::Instance();
+    if (category == WEAPON) {
+        Zelk::SmartPtr<Weapon> weapon(new Weapon());
+        characters->GetWeapon(PLAYER, id, *weapon);
+        return Zelk::SmartPtr<DbItem>(weapon.Get());
+    }
+    if (IsArmorCategory(category)) {
+        Zelk::SmartPtr<Armor> armor(new Armor());
+        characters->GetArmor(PLAYER, id, *armor);
+        return Zelk::SmartPtr<DbItem>(armor.Get());
+    }
+    if (category == CASH) {
+        Zelk::SmartPtr<CashIap> pack(new CashIap());
+        m_cashDb.GetCash(id, *pack);
+        return Zelk::SmartPtr<DbItem>(pack.Get());
+    }
+    if (category == POTION) return Zelk::SmartPtr<DbItem>(PotionDb::Instance()->GetPotion(id).Get());
+    return Zelk::SmartPtr<DbItem>();
+}
+
+int StoreManager::Purchase(int category, const std::string& id)
+{
+    if (category == CASH) return PurchaseCashPack(category, id);
+    if (category == POTION) return PurchasePotion(category, id);
+    return PurchaseInventoryItem(category, id);
+}
+
+void StoreManager::PurchaseAndNotify(int category, const std::string& id)
+{
+    const int result = Purchase(category, id);
+    Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(category, id, result); });
+}
+
+int StoreManager::CheckMoney(unsigned int coinPrice, unsigned int gemPrice) const
+{
+    const bool hardOk = gemPrice <= Balance(GEMS);
+    if (coinPrice > Balance(COINS)) return hardOk ? COINS_SHORT : NO_MONEY;
+    return hardOk ? DONE : GEMS_SHORT;
+}
+
+int StoreManager::PurchasePotion(int category, const std::string& id)
+{
+    Zelk::SmartPtr<PotionDbItem> potion = PotionDb::Instance()->GetPotion(id);
+    // A potion that still runs is not sold again: buying would charge for
+    // time it already has.
+    if (!LogicHooks::s_customer() || !potion || potion->IsActive()) return FAILURE;
+    const PriceDraw price = DrawPrices(category, *potion);
+    const unsigned int coinPrice = GetDiscountedPrice(price.soft);
+    const unsigned int gemPrice = GetDiscountedPrice(price.hard);
+    const int money = CheckMoney(coinPrice, gemPrice);
+    if (money != DONE) return money;
+
+    PotionDb::Instance()->SetActive(id, true, true);
+    ForgetPrices(category, id);
+    AddCurrency(-static_cast<int64_t>(coinPrice), -static_cast<int64_t>(gemPrice));
+    BuildStoreList(m_category, m_subCategory, true);
+    Notify([&](StoreManagerObserver& o) { o.OnItemPurchased(category, id); });
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ITEM_BOUGHT, static_cast<float>(category), id);
+    return DONE;
+}
+
+int StoreManager::PurchaseInventoryItem(int category, const std::string& id)
+{
+    StoreCustomer* player = LogicHooks::s_customer();
+    if (!player || category < WEAPON || category > BOOTS || id.empty()) return FAILURE;
+    // An id the store does not sell, or one already owned, would be charged
+    // for nothing.
+    Zelk::SmartPtr<DbItem> record = GetItem(category, id);
+    if (record->GetId() != id || player->Owns(category, id)) return FAILURE;
+    const InventoryDbItem& item = static_cast<const InventoryDbItem&>(*record);
+    const PriceDraw price = DrawPrices(category, item);
+    const unsigned int coinPrice = GetDiscountedPrice(price.soft);
+    const unsigned int gemPrice = GetDiscountedPrice(price.hard);
+    const int money = CheckMoney(coinPrice, gemPrice);
+    if (money != DONE) return money;
+    if (item.GetRequiredLevel() > PlayerLink::s_level()) return LEVEL_TOO_LOW;
+
+    ForgetPrices(category, id);
+    AddCurrency(-static_cast<int64_t>(coinPrice), -static_cast<int64_t>(gemPrice));
+    player->AddOwnedItem(category, id);
+    BuildStoreList(m_category, m_subCategory, true);
+    Notify([&](StoreManagerObserver& o) { o.OnItemPurchased(category, id); });
+    player->SavePlayer();
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ITEM_BOUGHT, static_cast<float>(category), id);
+    return DONE;
+}
+
+void StoreManager::AddCurrency(int64_t coins, int64_t gems)
+{
+    if (!Zelk::g_registry) return;
+    bool changed = false;
+    for (const auto& change : {std::make_pair(COINS, coins), std::make_pair(GEMS, gems)}) {
+        if (change.second == 0) continue;
+        int64_t balance = Balance(change.first) + change.second;
+        if (balance < 0) balance = 0;
+        Zelk::g_registry->SetFloat(CollectiblePath(change.first).c_str(), static_cast<float>(balance));
+        changed = true;
+    }
+    if (changed) {
+        if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
+    }
+}
+
+bool StoreManager::UseOrEquip(int category, const std::string& id)
+{
+    return category == POTION ? UsePotion(category, id) : Equip(category, id);
+}
+
+bool StoreManager::Equip(int category, const std::string& id)
+{
+    StoreCustomer* player = LogicHooks::s_customer();
+    if (category < WEAPON || category > BOOTS || !player || !player->Owns(category, id)) return false;
+    const std::string previous = player->GetEquippedId(category);
+    const CharacterDatabase* characters = CharacterDatabase::Instance();
+    if (category == WEAPON) {
+        Weapon weapon;
+        if (!characters->GetWeapon(PLAYER, id, weapon)) return false;
+        player->EquipWeapon(weapon);
+    } else {
+        Armor armor;
+        if (!characters->GetArmor(PLAYER, id, armor)) return false;
+        // The armour taken off stays the player's.
+        if (!previous.empty() && !player->Owns(category, previous)) player->AddOwnedItem(category, previous);
+        player->EquipArmor(category - 1, armor);
+    }
+    Notify([&](StoreManagerObserver& o) { o.OnItemEquipped(category, previous, id); });
+    player->SaveEquipment();
+    return true;
+}
+
+bool StoreManager::UsePotion(int category, const std::string& id)
+{
+    if (!PotionDb::Instance()->IsActive(id)) return false;
+    Notify([&](StoreManagerObserver& o) { o.OnItemEquipped(category, std::string(), id); });
+    return true;
+}
+
+} // namespace Logic
+} // namespace Skirmer

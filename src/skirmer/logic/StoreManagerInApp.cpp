@@ -1,0 +1,141 @@
+// Cash packs through the platform's in-app store. A completion is honoured
+// only for the product of the outstanding request; a restore (or an "already
+// purchased" answer) brings back only what lasts (adverts off), so a pack of
+// coins or gems is never granted twice.
+#include "skirmer/logic/StoreManager.h"
+
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/logic/LogicHooks.h"
+
+namespace Skirmer {
+namespace Logic {
+
+namespace {
+const char ITEM_ID[] = "item_id";
+} // namespace
+
+int StoreManager::PurchaseCashPack(int category, const std::string& id)
+{
+    if (!m_inAppAvailable) return IAP_UNAVAILABLE;
+    CashIap pack;
+    if (!m_cashDb.GetCash(id, pack)) return FAILURE;
+    ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance();
+    if (!store) return IAP_UNAVAILABLE;
+    // The store may have been made after this manager.
+    store->AddObserver(this);
+    m_registeredStore = store;
+    DrawPrices(category, pack);
+    m_purchasePending = true;
+    m_pendingProduct = pack.GetBillingId();
+    store->Purchase(pack.GetBillingId(), "1", nullptr);
+    return IAP_ISSUED;
+}
+
+bool StoreManager::RestorePurchases()
+{
+    ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance();
+    if (!store) return false;
+    store->AddObserver(this);
+    m_registeredStore = store;
+    m_restoring = true;
+    const bool result = store->RestorePurchases(true);
+    m_restoring = false;
+    return result;
+}
+
+bool StoreManager::AnswerMatches(const ZelkExt::InAppStore::TransactionInfo& info, CashIap& pack) const
+{
+    if (!m_cashDb.GetCashByBillingId(info.productId, pack)) return false;
+    return m_restoring || (m_purchasePending && info.productId == m_pendingProduct);
+}
+
+void StoreManager::DisableAdsFor(const CashIap& pack)
+{
+    if (!pack.GetDisableAds() || !LogicHooks::s_adsEnabled()) return;
+    LogicHooks::s_analytics("ads_removed", nullptr, std::string());
+    LogicHooks::s_disableAds();
+}
+
+void StoreManager::ReportPurchaseResolution(int resolution)
+{
+    ZelkExt::Playhaven::GetInstance()->ReportPurchaseResolution(resolution);
+}
+
+void StoreManager::OnPurchaseCompleted(const ZelkExt::InAppStore::TransactionInfo& info)
+{
+    CashIap pack;
+    if (!AnswerMatches(info, pack)) return;
+    if (m_restoring) {
+        OnAlreadyPurchased(info);
+        return;
+    }
+    const std::string id = pack.GetId();
+    m_purchasePending = false;
+    m_pendingProduct.clear();
+    LogicHooks::s_analytics("iap_purchase_completed", ITEM_ID, info.productId);
+    // The amounts the entry showed; a pack is never discounted.
+    const PriceDraw amounts = DrawPrices(CASH, pack);
+    ForgetPrices(CASH, id);
+    AddCurrency(amounts.soft > 0.0f ? static_cast<int64_t>(amounts.soft) : 0,
+                amounts.hard > 0.0f ? static_cast<int64_t>(amounts.hard) : 0);
+    DisableAdsFor(pack);
+    Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, DONE); });
+    Notify([&](StoreManagerObserver& o) { o.OnItemPurchased(CASH, id); });
+    ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_COMPLETED);
+}
+
+void StoreManager::OnAlreadyPurchased(const ZelkExt::InAppStore::TransactionInfo& info)
+{
+    CashIap pack;
+    if (!AnswerMatches(info, pack)) return;
+    const std::string id = pack.GetId();
+    if (!m_restoring) {
+        m_purchasePending = false;
+        m_pendingProduct.clear();
+    }
+    DisableAdsFor(pack);
+    Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, DONE); });
+    ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_COMPLETED);
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::PURCHASE_RESTORED, 0.0f, id);
+}
+
+void StoreManager::OnPurchaseCancelled(const ZelkExt::InAppStore::TransactionInfo& info)
+{
+    CashIap pack;
+    if (m_restoring || !AnswerMatches(info, pack)) return;
+    m_purchasePending = false;
+    m_pendingProduct.clear();
+    LogicHooks::s_analytics("iap_purchase_canceled", ITEM_ID, info.productId);
+    const std::string id = pack.GetId();
+    Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, IAP_CANCELLED); });
+    ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_CANCELLED);
+}
+
+void StoreManager::OnPurchaseFailed(const ZelkExt::InAppStore::TransactionInfo& info)
+{
+    CashIap pack;
+    if (m_restoring || !AnswerMatches(info, pack)) return;
+    m_purchasePending = false;
+    m_pendingProduct.clear();
+    LogicHooks::s_analytics("iap_purchase_failed", ITEM_ID, info.productId);
+    const std::string id = pack.GetId();
+    Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, FAILURE); });
+    ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_FAILED);
+}
+
+void StoreManager::OnAvailabilityChanged(bool available)
+{
+    if (available == m_inAppAvailable) return;
+    m_inAppAvailable = available;
+    if (!available) Notify([](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, std::string(), IAP_UNAVAILABLE); });
+}
+
+void StoreManager::OnPurchaseUnlocked(const std::string&)
+{
+    // An offer wall may not spend the player's money: a paid purchase
+    // starts only from the player's own press in the store.
+    ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_CANCELLED);
+}
+
+} // namespace Logic
+} // namespace Skirmer

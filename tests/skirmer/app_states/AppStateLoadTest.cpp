@@ -1,0 +1,303 @@
+// The loading state: its advert phases against scripted services with time
+// limits driven by the frame times, and a start on a real file system with
+// the loader thread held back by its last step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameStorage.h"
+#include "skirmer/CipherKeys.h"
+#include "skirmer/app_states/AppStateLoad.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/server/ServerSync.h"
+#include "zelk/base/Registry.h"
+
+namespace {
+
+using Skirmer::AppState;
+using Skirmer::AppStateLoad;
+using Skirmer::AppStateMachine;
+using Skirmer::SkirmerApplication;
+typedef std::vector<std::string> Log;
+
+// Answers each state query with the next scripted value; the last repeats.
+class ScriptedAdverts : public AppStateLoad::Adverts {
+public:
+    ScriptedAdverts(Log& log, std::vector<int> content, std::vector<int> interstitial, bool enabled = true)
+        : m_log(&log), m_content(std::move(content)), m_interstitial(std::move(interstitial)), m_enabled(enabled)
+    {
+    }
+    bool AdsEnabled() override { return m_enabled; }
+    bool CanShowAds() override { return m_enabled; }
+    void PrepareBanner() override { m_log->push_back("banner hidden"); }
+    void ShowContent(const char* placement) override { m_log->push_back(std::string("show ") + placement); }
+    int GetContentState() override { return Next(m_content, m_contentAt); }
+    void CancelContent() override { m_log->push_back("cancel content"); }
+    void ShowInterstitial() override { m_log->push_back("show interstitial"); }
+    int GetInterstitialState() override { return Next(m_interstitial, m_interstitialAt); }
+    void CancelInterstitial() override { m_log->push_back("cancel interstitial"); }
+
+private:
+    static int Next(const std::vector<int>& script, size_t& at)
+    {
+        if (script.empty()) return 0;
+        int value = script[std::min(at, script.size() - 1)];
+        ++at;
+        return value;
+    }
+    Log* m_log;
+    std::vector<int> m_content;
+    std::vector<int> m_interstitial;
+    size_t m_contentAt = 0;
+    size_t m_interstitialAt = 0;
+    bool m_enabled;
+};
+
+// The new-version state's stand-in.
+class NextState : public AppState {
+public:
+    void OnEnter(SkirmerApplication*, AppStateMachine&, const int&) override {}
+    void Update(SkirmerApplication*, AppStateMachine&, int) override {}
+    void Render(Zelk::Surface&) override {}
+    void OnResize(int, int) override {}
+};
+
+TEST(AppStateLoadAdverts, PhasesFollowTheServicesAndTheTimeLimits)
+{
+    struct Case {
+        const char* name;
+        bool playhavenFirst;
+        std::vector<int> content;
+        std::vector<int> interstitial;
+        int dt;                   // milliseconds per frame
+        std::vector<int> phases;  // after each frame
+        Log calls;                // after the content request
+    };
+    const std::vector<Case> cases = {
+        {"closed at once", false, {0}, {}, 25, {4, 5}, {}},
+        {"shown, then closed", false, {1, 2, 2, 0}, {}, 25, {3, 4, 4, 5}, {}},
+        {"nothing to show", false, {3}, {}, 25, {5}, {}},
+        {"nothing to show, interstitial next", true, {3}, {3}, 25, {1, 5}, {"show interstitial"}},
+        {"interstitial shown", true, {3}, {1, 2, 1, 0}, 25, {1, 1, 2, 2, 5}, {"show interstitial"}},
+        // Limits: still waiting after nine seconds, given up at ten.
+        {"content too slow", false, {1}, {}, 1000, {3, 3, 3, 3, 3, 3, 3, 3, 3, 5}, {"cancel content"}},
+        {"both too slow", true, {1}, {1}, 5000, {3, 1, 1, 5},
+         {"cancel content", "show interstitial", "cancel interstitial"}},
+        // A showing advert has no limit.
+        {"content shown for long", false, {2, 2, 2, 0}, {}, 8000, {4, 4, 4, 5}, {}},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        AppStateLoad state(std::unique_ptr<AppStateLoad::Adverts>(new ScriptedAdverts(log, c.content, c.interstitial)));
+        AppStateMachine machine(-1);
+        machine.Register(2, new NextState());
+        state.SetPlayhavenFirst(c.playhavenFirst);
+        state.SetAdPhase(AppStateLoad::PHASE_CONTENT_REQUESTED);
+        EXPECT_FLOAT_EQ(state.GetAdvertTimer(), 10.0f) << c.name;
+        ASSERT_EQ(log, Log{"show launch"}) << c.name;
+        log.clear();
+
+        std::vector<int> phases;
+        for (size_t frame = 0; frame < c.phases.size(); ++frame) {
+            state.Update(nullptr, machine, c.dt);
+            phases.push_back(state.GetPhase());
+        }
+        EXPECT_EQ(phases, c.phases) << c.name;
+        EXPECT_EQ(log, c.calls) << c.name;
+        // Phase 5 with nothing loading hands over to the new-version check.
+        state.Update(nullptr, machine, c.dt);
+        machine.Process(nullptr, 0);
+        EXPECT_EQ(machine.GetCurrentId(), 2) << c.name;
+        machine.Unregister(2);
+    }
+}
+
+TEST(AppStateLoadAdverts, TheInterstitialGetsAFreshLimit)
+{
+    Log log;
+    AppStateLoad state(std::unique_ptr<AppStateLoad::Adverts>(new ScriptedAdverts(log, {1}, {1})));
+    AppStateMachine machine(-1);
+    state.SetPlayhavenFirst(true);
+    state.SetAdPhase(AppStateLoad::PHASE_CONTENT_REQUESTED);
+    state.Update(nullptr, machine, 10000);
+    ASSERT_EQ(state.GetPhase(), AppStateLoad::PHASE_INTERSTITIAL_REQUESTED);
+    EXPECT_FLOAT_EQ(state.GetAdvertTimer(), 10.0f);
+    state.Update(nullptr, machine, 9999);
+    EXPECT_EQ(state.GetPhase(), AppStateLoad::PHASE_INTERSTITIAL_REQUESTED);
+    // Asking for the phase it is in changes nothing.
+    state.SetAdPhase(AppStateLoad::PHASE_INTERSTITIAL_REQUESTED);
+    EXPECT_EQ(log, (Log{"show launch", "cancel content", "show interstitial"}));
+}
+
+TEST(AppStateLoadAdverts, WithoutServicesTheAdvertsAreOverAtOnce)
+{
+    AppStateLoad state;
+    state.SetAdPhase(AppStateLoad::PHASE_CONTENT_REQUESTED);
+    EXPECT_EQ(state.GetPhase(), AppStateLoad::PHASE_DONE);
+}
+
+TEST(AppStateLoadDots, ALogoFourHundredWideGivesDotsThirtyApartOfRadiusThreeToSix)
+{
+    EXPECT_EQ(AppStateLoad::DotUnit(400), 3);
+    float smallest = 100.0f, largest = 0.0f;
+    for (int ms = 0; ms < 2000; ms += 5) {
+        for (int k = 0; k < 3; ++k) {
+            float r = AppStateLoad::DotRadius(3, k, ms * 0.001f);
+            smallest = std::min(smallest, r);
+            largest = std::max(largest, r);
+        }
+    }
+    EXPECT_FLOAT_EQ(smallest, 3.0f);
+    EXPECT_NEAR(largest, 6.0f, 0.01f);
+    // Each dot swells a tenth of a second after the one on its left.
+    EXPECT_FLOAT_EQ(AppStateLoad::DotRadius(3, 1, 0.3f), AppStateLoad::DotRadius(3, 0, 0.2f));
+}
+
+// A start on the built-in data and an empty save directory; the loader
+// thread's last step waits until the test lets it go.
+class AppStateLoadStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        new Skirmer::Io::SaveManager();
+        s_release = std::promise<void>();
+        s_released = s_release.get_future().share();
+        s_creaturesLoaded = false;
+        AppStateLoad::s_loadCreatures = &HoldCreatures;
+        m_machine.Register(2, new NextState());
+    }
+    void TearDown() override
+    {
+        AppStateLoad::s_loadCreatures = nullptr;
+        m_machine.Unregister(2);
+        ServerSync::DeleteInstance();
+        Skirmer::Io::SaveManager::DeleteInstance();
+    }
+
+    static void HoldCreatures()
+    {
+        s_released.wait();
+        s_creaturesLoaded = true;
+    }
+
+    std::unique_ptr<AppStateLoad> MakeState(bool adsEnabled = true)
+    {
+        return std::unique_ptr<AppStateLoad>(
+            new AppStateLoad(std::unique_ptr<AppStateLoad::Adverts>(new ScriptedAdverts(m_log, {0}, {0}, adsEnabled))));
+    }
+    // Updates until the state asks for state 2 (at most frames times).
+    bool RunUntilChanged(AppStateLoad& state, int frames)
+    {
+        for (int i = 0; i < frames && m_machine.GetCurrentId() != 2; ++i) {
+            state.Update(nullptr, m_machine, 25);
+            m_machine.Process(nullptr, 0);
+        }
+        return m_machine.GetCurrentId() == 2;
+    }
+    void SaveSettings(const std::string& keys)
+    {
+        TestSupport::WriteFileText(
+            m_storage.SavePath("settings.xml"),
+            SkirmerTest::Encipher("<registry><node name=\"/settings\"><key name=\"versionSettings\" type=\"int\">2</key>" +
+                                      keys + "</node></registry>",
+                                  Skirmer::CipherKeys::SAVE_KEY));
+    }
+
+    static std::promise<void> s_release;
+    static std::shared_future<void> s_released;
+    static std::atomic<bool> s_creaturesLoaded;
+    SkirmerTest::GameStorage m_storage;
+    AppStateMachine m_machine{-1};
+    Log m_log;
+};
+
+std::promise<void> AppStateLoadStart::s_release;
+std::shared_future<void> AppStateLoadStart::s_released;
+std::atomic<bool> AppStateLoadStart::s_creaturesLoaded;
+
+TEST_F(AppStateLoadStart, AFirstStartShowsNoAdvertAndLeavesWhenTheLoaderHasFinished)
+{
+    std::unique_ptr<AppStateLoad> state = MakeState();
+    state->OnEnter(nullptr, m_machine, -1);
+    EXPECT_EQ(state->GetPhase(), AppStateLoad::PHASE_DONE);
+    EXPECT_EQ(m_log, Log{"banner hidden"});
+    // The main thread read the configuration and the settings meanwhile.
+    int32_t version = 0;
+    EXPECT_TRUE(Zelk::g_registry->GetInt("/configuration/version", &version));
+    EXPECT_TRUE(Zelk::g_registry->GetInt("/settings/versionSettings", &version));
+
+    EXPECT_FALSE(RunUntilChanged(*state, 20));
+    EXPECT_TRUE(state->IsLoading());
+    s_release.set_value();
+    // The loader has no frame count to keep to; wait for it by its flag.
+    while (state->IsLoading()) std::this_thread::yield();
+    EXPECT_TRUE(RunUntilChanged(*state, 1));
+    EXPECT_TRUE(s_creaturesLoaded);
+    // Saved data came in on the loader thread.
+    EXPECT_TRUE(Zelk::g_registry->GetInt("/missions/version", &version));
+    EXPECT_TRUE(Zelk::g_registry->GetInt("/gifts/version", &version));
+    state->OnExit(nullptr, m_machine, 2);
+    EXPECT_FALSE(state->IsLoading());
+}
+
+TEST_F(AppStateLoadStart, ARunKeyedToFramesHandsOverInTheFirstFrameOfTheLastPhase)
+{
+    std::unique_ptr<AppStateLoad> state = MakeState();
+    state->SetWaitForLoader(true);
+    state->OnEnter(nullptr, m_machine, -1);
+    ASSERT_EQ(state->GetPhase(), AppStateLoad::PHASE_DONE);
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s_release.set_value();
+    });
+    EXPECT_TRUE(RunUntilChanged(*state, 1));
+    EXPECT_TRUE(s_creaturesLoaded);
+    release.join();
+    state->OnExit(nullptr, m_machine, 2);
+}
+
+TEST_F(AppStateLoadStart, KeptSettingsRequestTheLaunchContentUnlessAdsAreOff)
+{
+    struct Case {
+        std::string keys;
+        int phase;
+        Log calls;
+    };
+    const std::vector<Case> cases = {
+        {"", AppStateLoad::PHASE_CONTENT_REQUESTED, {"show launch", "banner hidden"}},
+        {"<key name=\"ads-disabled\" type=\"bool\">true</key>", AppStateLoad::PHASE_DONE, {}},
+    };
+    s_release.set_value();
+    for (const Case& c : cases) {
+        SaveSettings(c.keys);
+        m_log.clear();
+        std::unique_ptr<AppStateLoad> state = MakeState(c.keys.empty());
+        state->OnEnter(nullptr, m_machine, -1);
+        EXPECT_EQ(state->GetPhase(), c.phase) << c.keys;
+        EXPECT_EQ(m_log, c.calls) << c.keys;
+        state->OnExit(nullptr, m_machine, 2);
+    }
+}
+
+TEST_F(AppStateLoadStart, OnlyAnEnteredStateSavesTheSettingsWhenDeleted)
+{
+    s_release.set_value();
+    MakeState().reset();
+    EXPECT_TRUE(TestSupport::ReadFileText(m_storage.SavePath("settings.xml")).empty());
+
+    std::unique_ptr<AppStateLoad> state = MakeState();
+    state->OnEnter(nullptr, m_machine, -1);
+    state->OnExit(nullptr, m_machine, 2);
+    std::remove(m_storage.SavePath("settings.xml").c_str());
+    state.reset();
+    EXPECT_FALSE(TestSupport::ReadFileText(m_storage.SavePath("settings.xml")).empty());
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+// The play screen: its game-event switchboard (event -> collection, display,
+// pad and screen requests), the pad observers near a citizen, the level end
+// with its payout and records, and the village's offer countdowns.
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk_ext/ui/UIProgressBar.h"
+
+namespace {
+
+using Skirmer::GameStatePlay;
+using Skirmer::PlayHooks;
+using Skirmer::Io::GameEvent;
+using Skirmer::World::WorldMap;
+typedef std::vector<std::string> Lines;
+
+float Collectible(int index)
+{
+    return Zelk::g_registry->GetFloatValue(("/progress/inventory/collectible/" + std::to_string(index)).c_str());
+}
+
+void SetCollectible(int index, float value)
+{
+    Zelk::g_registry->SetFloat(("/progress/inventory/collectible/" + std::to_string(index)).c_str(), value);
+}
+
+class Townsman : public Skirmer::World::ActiveEntity {
+public:
+    Townsman() : ActiveEntity(Vec2(10, 10), "Citizen") {}
+    void Update(float) override {}
+};
+
+int s_levelEnds = 0;
+std::vector<std::string> s_missionChanges;
+PlayHooks::Location s_location{0, 0, 0};
+bool s_located = false;
+
+class GameStatePlayTest : public UiTest::HudFixture {
+protected:
+    GameStatePlayTest() : m_machine(-1)
+    {
+        new Skirmer::Scene::Director();
+        WorldMap* world = new WorldMap();
+        world->Reset();
+        s_levelEnds = 0;
+        s_missionChanges.clear();
+        s_located = false;
+        PlayHooks::endLevel = [] { ++s_levelEnds; };
+        PlayHooks::setMissionActive = [](const std::string& name, bool on) {
+            s_missionChanges.push_back(name + (on ? " on" : " off"));
+        };
+        PlayHooks::selectedLocation = [](PlayHooks::Location& out) {
+            out = s_location;
+            return s_located;
+        };
+        m_play = new GameStatePlay();
+        m_play->SetTownFlag(false);
+        m_play->OnEnter(nullptr, m_machine, 0);
+        m_log->events.clear();
+    }
+    ~GameStatePlayTest() override
+    {
+        m_play->OnExit(nullptr, m_machine, 0);
+        delete m_play;
+        PlayHooks::Reset();
+        WorldMap::DeleteInstance();
+        Skirmer::Scene::Director::DeleteInstance();
+        Skirmer::Logic::LevelStats::DeleteInstance();
+    }
+
+    void Send(int type, float value = 0.0f, const std::string& text = std::string())
+    {
+        Skirmer::Io::GameEventDispatcher::SendEvent(type, value, text);
+    }
+
+    Skirmer::GameStateMachine m_machine;
+    GameStatePlay* m_play;
+};
+
+TEST_F(GameStatePlayTest, PickupsReachTheCollectionAndThePadAndDisplayFollowTheirEvents)
+{
+    struct Case {
+        int type;
+        float value;
+        int index; // collectible changed, -1 none
+        float expected;
+    } cases[] = {
+        {GameEvent::COINS_PICKED, 5, 2, 5},   {GameEvent::COINS_PICKED, 2.5f, 2, 7.5f},
+        {GameEvent::GEMS_PICKED, 3, 3, 3},    {GameEvent::HUD_COUNTER, 1, 1, 1},
+        {GameEvent::EXPERIENCE_PICKED, 40, 0, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Send(c.type, c.value);
+        EXPECT_FLOAT_EQ(Collectible(c.index), c.expected);
+    }
+    EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.4f);
+
+    Send(GameEvent::VIRTUAL_PAD_VISIBLE, 0);
+    EXPECT_FALSE(m_play->GetPad()->IsVisible());
+    Send(GameEvent::VIRTUAL_PAD_VISIBLE, 1);
+    EXPECT_TRUE(m_play->GetPad()->IsVisible());
+    Send(GameEvent::HUD_ELEMENT_VISIBLE, 0);
+    EXPECT_FALSE(m_play->GetHud()->IsActive());
+    EXPECT_FALSE(m_play->OnEvent(GameEvent{GameEvent::TUTORIAL_NEXT, 0, ""})) << "not one of the screen's events";
+}
+
+TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheBar)
+{
+    SetCollectible(4, 1); // level 1: 100 to go
+    Send(GameEvent::EXPERIENCE_PICKED, 100);
+    EXPECT_EQ(m_log->events, (Lines{"20:100", "19:0"}));
+    EXPECT_FLOAT_EQ(Collectible(4), 2);
+    EXPECT_FLOAT_EQ(Collectible(0), 0);
+    EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.0f);
+
+    PlayHooks::bossFightAvailable = [] { return true; };
+    Send(GameEvent::EXPERIENCE_PICKED, 500);
+    EXPECT_FLOAT_EQ(Collectible(0), 0) << "no experience while a boss fight is due";
+    EXPECT_FLOAT_EQ(Collectible(4), 2);
+}
+
+TEST_F(GameStatePlayTest, ARevivePaysOnlyWithEnoughGems)
+{
+    static int revived = 0;
+    revived = 0;
+    PlayHooks::revive = [] { ++revived; };
+    SetCollectible(3, 9);
+    Send(GameEvent::PLAYER_REVIVED, 10);
+    EXPECT_EQ(revived, 0);
+    EXPECT_FLOAT_EQ(Collectible(3), 9);
+    SetCollectible(3, 10);
+    Send(GameEvent::PLAYER_REVIVED, 10);
+    EXPECT_EQ(revived, 1);
+    EXPECT_FLOAT_EQ(Collectible(3), 0);
+}
+
+TEST_F(GameStatePlayTest, KillsAndCombosAreCounted)
+{
+    Send(GameEvent::ENEMY_KILLED, 2.7f, "Bear");
+    Send(GameEvent::ENEMY_KILLED, 2, "Bear");
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/kills/Bear/2"), 2);
+
+    Skirmer::Logic::LevelStats* stats = Skirmer::Logic::LevelStats::Instance();
+    stats->RegisterStatsId(Skirmer::Logic::LevelStats::CATEGORY_EVENTS, "ComboHit");
+    Send(GameEvent::COMBO_ENDED, 7);
+    Send(GameEvent::COMBO_ENDED, 3);
+    EXPECT_EQ(stats->GetCurrent(Skirmer::Logic::LevelStats::CATEGORY_EVENTS, "ComboHit"), 7)
+        << "the level keeps its longest combo";
+}
+
+TEST_F(GameStatePlayTest, TalkingToACitizenAsksForItsScreen)
+{
+    struct Case {
+        float kind;
+        const char* request;
+    } cases[] = {{0, "7:11"}, {1, "7:4"}, {2, "7:4"}, {3, "7:14"}, {4, "7:22"}, {5, "7:37"}, {9, "7:4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_log->events.clear();
+        Send(GameEvent::CITIZEN_VISITED, c.kind, "Someone");
+        EXPECT_EQ(m_log->events.back(), c.request);
+    }
+}
+
+TEST_F(GameStatePlayTest, NearACitizenTheAttackButtonTalksOnARelease)
+{
+    WorldMap::Instance()->AddNamedEntity("Captain", new Townsman());
+    Skirmer::Ui::VirtualPad* pad = m_play->GetPad();
+    Send(GameEvent::CITIZEN_TALKS, 0, "Captain");
+    Skirmer::Ui::VirtualPad::Observer* talk = pad->GetObserver(0);
+    ASSERT_NE(talk, m_play->GetController());
+    EXPECT_EQ(pad->GetObserver(1), m_play->GetController()) << "the stick still steers";
+
+    const Skirmer::Ui::VirtualPad::Vec2 zero(0, 0);
+    m_log->events.clear();
+    talk->OnPadMoved(0, zero, true);
+    talk->OnPadMoved(0, zero, false);
+    EXPECT_EQ(m_log->events, (Lines{"33:0", "7:11"}));
+
+    // A press that the citizen's leaving interrupts does nothing.
+    talk->OnPadMoved(0, zero, true);
+    talk->OnPadHidden(0, zero, false);
+    m_log->events.clear();
+    talk->OnPadMoved(0, zero, false);
+    EXPECT_TRUE(m_log->events.empty());
+
+    Send(GameEvent::CITIZEN_STOPS, 0, "Captain");
+    EXPECT_EQ(pad->GetObserver(0), m_play->GetController());
+}
+
+TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
+{
+    struct Case {
+        bool located;
+        int currency;
+        float coins, gems;
+        Lines events;
+    } cases[] = {
+        {true, 0, 12, 0, {"3:1", "42:1"}},
+        {true, 1, 0, 12, {"3:1", "42:1"}},
+        {true, 7, 0, 0, {"3:1", "42:1"}}, // an unknown currency pays nothing
+        {false, 0, 0, 0, {"3:1"}},        // no location: no reward steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currency);
+        SetCollectible(2, 0);
+        SetCollectible(3, 0);
+        s_located = c.located;
+        s_location = PlayHooks::Location{1, c.currency, 12};
+        m_log->events.clear();
+        s_levelEnds = 0;
+        Send(GameEvent::LEVEL_ENDED, 1);
+        m_play->SetPendingLevelEnd(true);
+        m_play->Update(nullptr, m_machine, 25);
+        m_play->Update(nullptr, m_machine, 25);
+        EXPECT_EQ(m_play->GetPendingLevelEnd(), GameStatePlay::END_HANDLED);
+        EXPECT_FLOAT_EQ(Collectible(2), c.coins);
+        EXPECT_FLOAT_EQ(Collectible(3), c.gems);
+        EXPECT_EQ(m_log->events, c.events);
+        EXPECT_EQ(s_levelEnds, 1) << "the level ends, once";
+        EXPECT_EQ(s_missionChanges.back(), "Primary off");
+        m_play->OnExit(nullptr, m_machine, 0);
+        m_play->OnEnter(nullptr, m_machine, 0);
+    }
+}
+
+TEST_F(GameStatePlayTest, LevelStatisticsAreSavedOnceWhetherTheLevelEndsOrIsLeft)
+{
+    Skirmer::Logic::LevelStats* stats = Skirmer::Logic::LevelStats::Instance();
+    stats->RegisterStatsId(Skirmer::Logic::LevelStats::CATEGORY_ENEMIES, "Bear");
+    stats->RegisterStatsId(Skirmer::Logic::LevelStats::CATEGORY_EVENTS, "ComboHit");
+    stats->Change("Bear", 3);
+    stats->Change("Bear", -2); // two killed
+    stats->Change("ComboHit", 5);
+    m_play->SetPendingLevelEnd(false);
+    m_play->Update(nullptr, m_machine, 25);
+    m_play->OnExit(nullptr, m_machine, 0); // handled: not recorded again
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/total-kills"), 2);
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/max-combo"), 5);
+
+    m_play->OnEnter(nullptr, m_machine, 0);
+    stats->Change("Bear", -1);
+    m_play->OnExit(nullptr, m_machine, 0); // left without an end: recorded
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/total-kills"), 5);
+    m_play->OnEnter(nullptr, m_machine, 0);
+}
+
+TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
+{
+    static bool hasItems = true;
+    PlayHooks::offerHasItems = [](int id) { return id == 15 && hasItems; };
+    Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-min", 3);
+    Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-max", 3);
+    Zelk::g_registry->SetInt("/configuration/offer-show-limited-min", 0);
+    Zelk::g_registry->SetInt("/configuration/offer-show-limited-max", 0);
+    GameStatePlay play;
+    EXPECT_EQ(play.GetAdventureCountdown(), 3);
+    Skirmer::GameStateMachine machine(-1);
+    class Offer : public Skirmer::GameState {
+    public:
+        void OnEnter(Skirmer::AppStateGame*, Machine&, const int&) override {}
+        void Update(Skirmer::AppStateGame*, Machine&, int) override {}
+        void Render(Zelk::Surface&) override {}
+        void OnResize(int, int) override {}
+    };
+    machine.Register(15, new Offer());
+    std::vector<bool> shown;
+    for (int entry = 0; entry < 4; ++entry) shown.push_back(play.ShowOffers(machine));
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(play.GetAdventureCountdown(), 2) << "a new countdown drawn, and one entry taken";
+    EXPECT_EQ(play.GetLimitedCountdown(), 0) << "the limited offer has no items";
+    machine.Unregister(15);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// Stand-ins for what the store, quest and potion logic reaches through its
+// hooks: a clock, a world that records what potions do to it, a play screen,
+// and a player with owned sets and equipment. LogicHookScope installs them
+// and puts the defaults back.
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "skirmer/logic/Armor.h"
+#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/Weapon.h"
+
+namespace LogicTest {
+
+struct FakeWorld : Skirmer::Logic::PotionTargets {
+    bool hasPlayer = true;
+    float life = 100.0f;
+    float maxLife = 100.0f;
+    float speedBonus = 0.0f;
+    bool lifeBars = false;
+    std::map<std::string, float> bonuses; // "Xp/XpPotionBonus" -> value
+
+    bool GetPlayerLife(float& l, float& m) const override
+    {
+        l = life;
+        m = maxLife;
+        return hasPlayer;
+    }
+    void SetPlayerLife(float l) override { life = l; }
+    bool SetPlayerSpeedBonus(float bonus) override
+    {
+        if (hasPlayer) speedBonus = bonus;
+        return hasPlayer;
+    }
+    void SetDropBonus(const char* pickup, float value, const char* name) override
+    {
+        bonuses[std::string(pickup) + "/" + name] = value;
+    }
+    void SetMonsterLifeBars(bool on) override { lifeBars = on; }
+};
+
+struct FakeScreen : Skirmer::Logic::PotionScreen {
+    int buttonShown = -1; // -1 untouched, else the last visibility
+    int animations = 0;
+    std::map<int, bool> indicators;
+    void SetPotionButtonVisible(bool visible) override { buttonShown = visible ? 1 : 0; }
+    void StartPotionAnimation() override { ++animations; }
+    void SetIndicatorEnabled(int index, bool enabled) override { indicators[index] = enabled; }
+};
+
+struct FakeCustomer : Skirmer::Logic::StoreCustomer {
+    std::map<int, std::set<std::string>> owned;
+    std::map<int, std::string> equipped;
+    int equipmentSaves = 0;
+    int playerSaves = 0;
+
+    bool Owns(int category, const Zelk::NarrowString& id) const override
+    {
+        auto set = owned.find(category);
+        return set != owned.end() && set->second.count(id);
+    }
+    void AddOwnedItem(int category, const Zelk::NarrowString& id) override { owned[category].insert(id); }
+    Zelk::NarrowString GetEquippedId(int category) const override
+    {
+        auto found = equipped.find(category);
+        return found == equipped.end() ? Zelk::NarrowString() : Zelk::NarrowString(found->second);
+    }
+    void EquipWeapon(const Skirmer::Logic::Weapon& weapon) override { equipped[0] = weapon.GetId(); }
+    void EquipArmor(int slot, const Skirmer::Logic::Armor& armor) override { equipped[slot + 1] = armor.GetId(); }
+    void SaveEquipment() override { ++equipmentSaves; }
+    void SavePlayer() override { ++playerSaves; }
+};
+
+// The clock, world and customer of one test.
+class LogicHookScope {
+public:
+    static inline int64_t s_now = 0;
+    static inline FakeCustomer* s_customer = nullptr;
+    static inline std::vector<std::string> s_analytics;
+    static inline bool s_ads = true;
+
+    LogicHookScope()
+    {
+        s_now = 1800000000;
+        s_customer = &customer;
+        s_analytics.clear();
+        s_ads = true;
+        using Skirmer::Logic::LogicHooks;
+        LogicHooks::s_clock = [] { return s_now; };
+        LogicHooks::s_potionTargets = &world;
+        LogicHooks::s_customer = []() -> Skirmer::Logic::StoreCustomer* { return s_customer; };
+        LogicHooks::s_analytics = [](const char* event, const char*, const std::string&) {
+            s_analytics.push_back(event);
+        };
+        LogicHooks::s_adsEnabled = [] { return s_ads; };
+        LogicHooks::s_disableAds = [] { s_ads = false; };
+    }
+    ~LogicHookScope() { Skirmer::Logic::LogicHooks::Reset(); }
+
+    FakeWorld world;
+    FakeCustomer customer;
+};
+
+} // namespace LogicTest

@@ -1,0 +1,132 @@
+// The bestiary entry: kills from the registry, or the hint why a monster is
+// not met yet, for a common monster's tier and for a boss.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "UiFixture.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/PlayerLink.h"
+#include "skirmer/ui/BestiaryPanel.h"
+#include "zelk/base/Registry.h"
+
+using namespace ZelkExt;
+using Skirmer::Logic::CharacterDatabase;
+using Skirmer::Logic::PlayerLink;
+using Skirmer::Ui::BestiaryPanel;
+
+namespace {
+
+float g_level = 0.0f;
+float Level() { return g_level; }
+int RequiredLevel(const char* monster, int tier) { return std::string(monster) == "Bear" ? 10 + tier : 0; }
+
+std::vector<unsigned char> Bytes(const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); }
+
+class BestiaryPanelTest : public UiTest::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        const std::string tier = "<tier><name>BEAR</name><icon>test/bear.png</icon>"
+                                 "<iconGray>test/bear_gray.png</iconGray></tier>";
+        ASSERT_TRUE(TestSupport::WriteFileBytes("app/native/test/bear.xml",
+                                                Bytes("<bestiary>" + tier + tier + tier + "</bestiary>")));
+        ASSERT_TRUE(CharacterDatabase::Instance()->LoadBestiary("Bear", "test/bear.xml"));
+        Zelk::g_textDict = new Zelk::TextDict();
+        ASSERT_TRUE(TestSupport::WriteFileBytes(
+            "app/native/texts.xml", Bytes("<strings><string id='IDS_BESTIARY_LEVEL_TOO_LOW'>LEVEL $(TARGET)</string>"
+                                          "</strings>")));
+        Zelk::g_textDict->Load("texts.xml");
+        Zelk::g_registry = new Zelk::Registry();
+        m_level = PlayerLink::s_level;
+        PlayerLink::s_level = &Level;
+        BestiaryPanel::s_requiredLevel = &RequiredLevel;
+        m_entry.SetSize(UISize(300, 0));
+        m_entry.Build();
+    }
+    void TearDown() override
+    {
+        PlayerLink::s_level = m_level;
+        BestiaryPanel::s_requiredLevel = nullptr;
+        Zelk::g_registry = nullptr;
+        CharacterDatabase::DeleteInstance();
+        UiFixture::TearDown();
+    }
+
+    static void Kills(int tier, int count)
+    {
+        Zelk::g_registry->SetInt(("/progress/kills/Bear/" + std::to_string(tier)).c_str(), count);
+    }
+
+    bool ShowsColour() const { return m_entry.GetPicture()->GetImage() == Zelk::AssetDict::Get<Zelk::Surface>("test/bear.png"); }
+
+    PlayerLink::LevelFn m_level = nullptr;
+    BestiaryPanel m_entry;
+};
+
+} // namespace
+
+TEST_F(BestiaryPanelTest, AMonsterNeverKilledTellsWhyWithTheLevelRoundedToTheNearest)
+{
+    struct Case {
+        float level;
+        int tier;
+        const char32_t* hint;
+    };
+    const Case cases[] = {
+        { 11.6f, 2, U"IDS_BESTIARY_NOT_YET_ENCOUNTERED" }, // needs 12, int(11.6 + 0.5) is 12
+        { 11.4f, 2, U"LEVEL 12" },
+        { 0.0f, 0, U"LEVEL 10" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        g_level = c.level;
+        m_entry.SetMonster("Bear", c.tier);
+        EXPECT_EQ(m_entry.GetNameLabel()->GetText(), U"BEAR");
+        EXPECT_EQ(m_entry.GetHint()->GetText(), Zelk::WideString(c.hint));
+        EXPECT_FALSE(m_entry.GetKillsBox()->IsVisible());
+        EXPECT_FALSE(ShowsColour());
+    }
+}
+
+TEST_F(BestiaryPanelTest, KillsShowTheCountAndTheColourIcon)
+{
+    Kills(1, 7);
+    m_entry.SetMonster("Bear", 1);
+    EXPECT_TRUE(m_entry.GetKillsBox()->IsVisible());
+    EXPECT_EQ(m_entry.GetKillsLabel()->GetText(), U"7");
+    EXPECT_EQ(m_entry.GetHint()->GetText(), U"");
+    EXPECT_TRUE(ShowsColour());
+    // Another tier has its own count.
+    m_entry.SetMonster("Bear", 0);
+    EXPECT_FALSE(m_entry.GetKillsBox()->IsVisible());
+}
+
+TEST_F(BestiaryPanelTest, ABossCountsTheKillsOfAllThreeTiers)
+{
+    g_level = 0.0f;
+    m_entry.SetBoss("Bear");
+    EXPECT_EQ(m_entry.GetHint()->GetText(), U"IDS_BESTIARY_NOT_YET_ENCOUNTERED") << "no level check for a boss";
+    Kills(2, 1);
+    m_entry.SetBoss("Bear");
+    EXPECT_EQ(m_entry.GetKillsLabel()->GetText(), U"1");
+    EXPECT_TRUE(ShowsColour());
+    Kills(0, 2);
+    Kills(1, 3);
+    m_entry.SetBoss("Bear");
+    EXPECT_EQ(m_entry.GetKillsLabel()->GetText(), U"6");
+}
+
+TEST_F(BestiaryPanelTest, MissingOrUnusableKillKeysCountAsNone)
+{
+    EXPECT_EQ(BestiaryPanel::KillCount("Bear", 0), 0);
+    EXPECT_EQ(BestiaryPanel::KillCount("../Bear", 0), 0);
+    Zelk::g_registry->SetInt("/progress/kills/x/0", 5);
+    EXPECT_EQ(BestiaryPanel::KillCount("x/..", 0), 0) << "a name is one key component";
+    EXPECT_EQ(BestiaryPanel::KillCount("x", 0), 5);
+    EXPECT_EQ(BestiaryPanel::KillCount(nullptr, 0), 0);
+    // An unknown monster shows an empty entry without failing.
+    m_entry.SetMonster("Nobody", 0);
+    EXPECT_FALSE(m_entry.GetKillsBox()->IsVisible());
+}

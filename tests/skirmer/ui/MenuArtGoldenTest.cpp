@@ -1,0 +1,129 @@
+// The menu widgets drawn from the built archive with the game's own art,
+// fonts and texts: the location details of a boss the hero lacks strength
+// for, over a popup of two compartments, and the perk tiles. Compared with a
+// checked-in screenshot within a small tolerance; TARNWICK_UPDATE_GOLDEN=1
+// writes it anew after an intended change of the art.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../logic/LogicTestSupport.h"
+#include "GlTestContext.h"
+#include "GoldenImage.h"
+#include "skirmer/logic/Perk.h"
+#include "skirmer/logic/PerkGroup.h"
+#include "skirmer/logic/PlayerLink.h"
+#include "skirmer/ui/LocationDetails.h"
+#include "skirmer/ui/PerksPanel.h"
+#include "skirmer/ui/Popup.h"
+#include "skirmer/ui/PopupListContent.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk/base/TextDict.h"
+#include "zelk/graphics/batcher/Batcher.h"
+#include "zelk/graphics/batcher/OpenGLBatcher.h"
+#include "zelk/graphics/pixeldata/PixelDataGL.h"
+#include "zelk/graphics/surface/Surface.h"
+#include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/posix/PosixFile.h"
+#include "zelk_ext/ui/UILabel.h"
+
+using namespace ZelkExt;
+using Zelk::SmartPtr;
+
+namespace {
+
+const int WIDTH = 640, HEIGHT = 320;
+const int TOLERANCE = 8;
+const int MAX_MISMATCHES = 200;
+
+int OwnedState(const Skirmer::Logic::Perk& perk)
+{
+    return perk.GetType() == Skirmer::Logic::Perk::MEDIC ? Skirmer::Ui::PerksPanel::STATE_OWNED
+           : perk.GetType() == Skirmer::Logic::Perk::HULK ? Skirmer::Ui::PerksPanel::STATE_FOR_SALE
+                                                           : Skirmer::Ui::PerksPanel::STATE_LOCKED;
+}
+
+class MenuArtGoldenTest : public ::testing::Test {
+protected:
+    MenuArtGoldenTest() : m_context(WIDTH, HEIGHT) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
+        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
+        m_context.InitEngine();
+        SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
+        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
+        Zelk::Vfs::Init();
+        Zelk::Vfs::MountPak(archive.Get(), "", 0);
+        Zelk::g_assetDict = new Zelk::AssetDict;
+        Zelk::g_textDict = new Zelk::TextDict(0);
+        Zelk::g_textDict->Load("locale-doruvori/english.xml");
+        for (const char* atlas : { "fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear",
+                                   "ui/ui_atlas.xml@linear", "ui/game/perks/perks_atlas.xml" })
+            Zelk::AssetDict::AddAtlas(atlas);
+        m_display = new Zelk::Surface(m_context.Display());
+        m_display->Clear(Zelk::Color(52, 70, 60));
+        Skirmer::Ui::PerksPanel::s_perkState = &OwnedState;
+    }
+
+    void TearDown() override
+    {
+        Skirmer::Ui::PerksPanel::s_perkState = &Skirmer::Ui::PerksPanel::PlayerPerkState;
+        m_display = nullptr;
+        Zelk::g_assetDict = nullptr;
+        Zelk::g_textDict = nullptr;
+        Zelk::Vfs::Shutdown();
+        m_context.ShutdownEngine();
+    }
+
+    TestSupport::GlTestContext m_context;
+    SmartPtr<Zelk::Surface> m_display;
+};
+
+} // namespace
+
+TEST_F(MenuArtGoldenTest, LocationDetailsCompartmentsAndPerkTiles)
+{
+    UIPanel root(UIPoint(0, 0), UISize(WIDTH, HEIGHT));
+
+    Skirmer::Ui::LocationDetails* details = new Skirmer::Ui::LocationDetails();
+    details->SetAlignment(UIAlignment(ALIGN_CENTER, ALIGN_END), false);
+    details->SetPosition(UIPoint(-16, 0));
+    root.AddChild(details);
+    SmartPtr<Skirmer::Ui::MapLocation> boss(new Skirmer::Ui::MapLocation());
+    boss->type = Skirmer::Ui::MapLocation::TYPE_BOSS;
+    boss->energyMin = 8;
+    boss->description = U"The Snake King waits in the marsh.";
+    boss->rewardAmount = 250;
+    boss->requiredStrength = 4;
+    boss->locked = true;
+    details->SetLocation(boss);
+
+    Skirmer::Ui::Popup* popup = new Skirmer::Ui::Popup(Skirmer::Ui::Popup::ALL_CORNERS);
+    popup->SetAlignment(UIAlignment(ALIGN_END, ALIGN_START), false);
+    popup->SetPosition(UIPoint(24, -24));
+    Skirmer::Logic::PerksDb perks;
+    ASSERT_TRUE(LogicTest::LoadText(
+        perks, "<perks><perkGroup minLevel='1'>"
+               "<perk id='medic'><type>Medic</type><icon>ui/game/perks/perk_medic.png</icon></perk>"
+               "<perk id='hulk'><type>Hulk</type><icon>ui/game/perks/perk_hulk.png</icon>"
+               "<cost type='hard_currency' value='30'/></perk>"
+               "<perk id='ninja'><type>Ninja</type><iconDisabled>ui/game/perks/perk_ninja_disabled.png</iconDisabled>"
+               "<cost type='soft_currency' value='149.6'/></perk></perkGroup></perks>"));
+    Skirmer::PopupListContent* list = new Skirmer::PopupListContent(1, 3);
+    const char* ids[] = { "medic", "hulk", "ninja" };
+    for (int i = 0; i < 3; ++i) {
+        Skirmer::Ui::PerksPanel* tile = new Skirmer::Ui::PerksPanel();
+        tile->Build();
+        tile->SetPerk(perks.FindPerk(ids[i]).Get(), false);
+        list->SetItem(i, tile, 16);
+        }
+    popup->SetContent(list, 16);
+    root.AddChild(popup);
+
+    root.Render(m_display.Get());
+    Zelk::g_batcher->Flush();
+    EXPECT_TRUE(TestSupport::MatchesGolden(m_context, std::string(UI_GOLDEN_DIR) + "/menu_art.png", TOLERANCE,
+                                           MAX_MISMATCHES));
+}

@@ -1,0 +1,360 @@
+// The store's cards over blank surfaces: the state table of buttons and
+// images, the factory per entry type, the kinds' lower halves, the potion
+// countdown, the click wiring and the culling of cards outside the clip
+// rectangle. Also the icon-and-number status they are built from.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "UiTestSupport.h"
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/ui/store/CashCell.h"
+#include "skirmer/ui/store/InventoryCell.h"
+#include "skirmer/ui/store/InventoryStatus.h"
+#include "skirmer/ui/store/PotionCell.h"
+#include "skirmer/ui/store/StoreCellFactory.h"
+#include "skirmer/ui/store/StoreFileConstants.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+
+namespace {
+
+using namespace Skirmer::Ui;
+using Skirmer::Logic::StoreData;
+namespace SF = Skirmer::Ui::StoreFileConstants;
+
+std::string Narrow(const Zelk::WideString& text) { return std::string(text.begin(), text.end()); }
+
+// A child's left edge within its parent.
+int Left(const ZelkExt::UIComponent* widget) { return widget->GetX() + widget->GetAlignmentOffset().x; }
+
+class CountingFunctor : public ZelkExt::UIFunctor {
+public:
+    void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override { ++calls; }
+    int calls = 0;
+};
+
+// Registers every image the cards ask for, each with its own surface, so a
+// widget's image tells which asset it shows.
+class StoreFixture : public ::testing::Test {
+protected:
+    StoreFixture()
+    {
+        const char* images[] = {
+            SF::PATH_ICON_HEART, SF::PATH_ICON_SHIELD, SF::PATH_ICON_SWORD, SF::PATH_ICON_COIN, SF::PATH_ICON_CRISTAL,
+            SF::PATH_ICON_OWNED, SF::PATH_ICON_LEVEL, SF::PATH_BORDER_CORNER, SF::PATH_BORDER_MIDDLE_UP,
+            SF::PATH_BORDER_MIDDLE_DOWN, SF::PATH_CELL_BAR_DOWN, SF::PATH_CELL_BAR_UP_NA, SF::PATH_CELL_BAR_UP_AVAILABLE,
+            SF::PATH_CELL_BAR_UP_OWNED, SF::PATH_CELL_BAR_UP_EQUIPED, SF::PATH_CELL_BG_UP_NA,
+            SF::PATH_CELL_BG_UP_AVAILABLE, SF::PATH_CELL_BG_UP_OWNED, SF::PATH_CELL_BG_UP_EQUIPED,
+            SF::PATH_CELL_BG_DOWN_NA, SF::PATH_CELL_BG_DOWN_NORMAL, SF::PATH_BUTTON_INFO, SF::PATH_BUTTON_INFO_PRESSED,
+            SF::PATH_BUTTON_BUY, SF::PATH_BUTTON_BUY_PRESSED, SF::PATH_BUTTON_CONFIRM, SF::PATH_BUTTON_CONFIRM_PRESSED,
+            SF::PATH_BUTTON_EQUIP, SF::PATH_BUTTON_EQUIP_PRESSED, "ui/game/store/item.png@linear",
+        };
+        for (const char* name : images) m_images[name] = m_assets.Image(name, 20, 20).Get();
+        m_assets.Image(SF::PATH_BORDER_CORNER, 50, 50);
+        m_images[SF::PATH_BORDER_CORNER] = Zelk::g_assetDict->Get<Zelk::Surface>(SF::PATH_BORDER_CORNER).Get();
+        m_images[SF::PATH_BUTTON_BUY] = m_assets.Image(SF::PATH_BUTTON_BUY, 120, 40).Get();
+        m_assets.Font(Skirmer::FontConstants::STORE_FONT_DEFAULT);
+        m_assets.Font(Skirmer::FontConstants::BUTTON_LABEL_FONT);
+    }
+
+    // The asset name a widget shows, or "" for none.
+    std::string ImageOf(const ZelkExt::UIImage* image) const
+    {
+        for (const auto& entry : m_images)
+            if (entry.second == image->GetImage().Get()) return entry.first;
+        return "";
+    }
+
+    template <class Data> Zelk::SmartPtr<Data> Entry(int state, bool locked, const char* description = "")
+    {
+        Zelk::SmartPtr<Data> data = new Data("sword_1", "ui/game/store/item.png@linear", Zelk::WideString("Blade"),
+                                             Zelk::WideString(description), 0, state, 150, 0, locked);
+        data->selectCallback = m_select;
+        data->buyCallback = m_buy;
+        data->useCallback = m_use;
+        data->infoCallback = m_info;
+        return data;
+    }
+
+    static int ShownButton(const StoreCell& cell)
+    {
+        int shown = -1;
+        for (int i = 0; i < StoreCell::BUTTON_COUNT; ++i) {
+            ZelkExt::UIXImageLabelButton* button = cell.GetButton(i);
+            EXPECT_EQ(button->IsVisible(), button->IsEnabled()) << "button " << i;
+            if (button->IsVisible()) {
+                EXPECT_EQ(-1, shown) << "two buttons shown";
+                shown = i;
+            }
+        }
+        return shown;
+    }
+
+    UiTest::Assets m_assets;
+    std::map<std::string, const Zelk::Surface*> m_images;
+    Zelk::SmartPtr<CountingFunctor> m_select = new CountingFunctor();
+    Zelk::SmartPtr<CountingFunctor> m_buy = new CountingFunctor();
+    Zelk::SmartPtr<CountingFunctor> m_use = new CountingFunctor();
+    Zelk::SmartPtr<CountingFunctor> m_info = new CountingFunctor();
+};
+
+using StoreCellTest = StoreFixture;
+
+TEST_F(StoreCellTest, StateTableSetsButtonImagesAndOwnedMark)
+{
+    struct Case {
+        bool locked;
+        int state;
+        int button;
+        const char* upper;
+        const char* lower;
+        const char* bar;
+        bool owned;
+    } cases[] = {
+        { true, 0, StoreCell::BUTTON_BUY, SF::PATH_CELL_BG_UP_NA, SF::PATH_CELL_BG_DOWN_NA, SF::PATH_CELL_BAR_UP_NA,
+          false },
+        { false, 0, StoreCell::BUTTON_BUY, SF::PATH_CELL_BG_UP_AVAILABLE, SF::PATH_CELL_BG_DOWN_NORMAL,
+          SF::PATH_CELL_BAR_UP_AVAILABLE, false },
+        { false, 1, StoreCell::BUTTON_CONFIRM, SF::PATH_CELL_BG_UP_AVAILABLE, SF::PATH_CELL_BG_DOWN_NORMAL,
+          SF::PATH_CELL_BAR_UP_AVAILABLE, false },
+        { false, 2, StoreCell::BUTTON_EQUIP, SF::PATH_CELL_BG_UP_OWNED, SF::PATH_CELL_BG_DOWN_NORMAL,
+          SF::PATH_CELL_BAR_UP_OWNED, true },
+        { false, 3, StoreCell::BUTTON_EQUIPPED, SF::PATH_CELL_BG_UP_EQUIPED, SF::PATH_CELL_BG_DOWN_NORMAL,
+          SF::PATH_CELL_BAR_UP_EQUIPED, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.locked) + "/" + std::to_string(c.state));
+        // Bound in state 0, then switched, as the store page does.
+        InventoryCell cell;
+        cell.SetData(Entry<Skirmer::Logic::StoreInventoryData>(0, c.locked));
+        cell.SetState(c.state);
+        EXPECT_EQ(c.state, cell.GetState());
+        EXPECT_EQ(c.button, ShownButton(cell));
+        EXPECT_EQ(c.upper, ImageOf(cell.GetUpperBackground()));
+        EXPECT_EQ(c.lower, ImageOf(cell.GetLowerBackground()));
+        EXPECT_EQ(c.bar, ImageOf(cell.GetUpperBar()));
+        EXPECT_EQ(c.owned, cell.GetOwnedMark()->IsVisible());
+        EXPECT_EQ(c.owned || c.locked, cell.GetBarPanel()->IsVisible());
+    }
+}
+
+TEST_F(StoreCellTest, ButtonsFireTheEntrysCallbacksAndInfoNeedsADescription)
+{
+    InventoryCell cell;
+    cell.SetData(Entry<Skirmer::Logic::StoreInventoryData>(0, false, "A fine blade"));
+    ASSERT_NE(nullptr, cell.GetInfoButton());
+    ZelkExt::UIPoint at(0, 0);
+    // Only the button of the current state takes clicks.
+    for (int state = 0; state < 4; ++state) {
+        cell.SetState(state);
+        for (int i = 0; i < StoreCell::BUTTON_COUNT; ++i)
+            cell.GetButton(i)->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
+    }
+    cell.GetUpperBackground()->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
+    EXPECT_EQ(1, m_select->calls);
+    EXPECT_EQ(1, m_buy->calls);
+    EXPECT_EQ(1, m_use->calls);
+    EXPECT_EQ(1, m_info->calls);
+
+    InventoryCell plain;
+    plain.SetData(Entry<Skirmer::Logic::StoreInventoryData>(0, false));
+    EXPECT_EQ(nullptr, plain.GetInfoButton());
+    plain.GetUpperBackground()->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
+    EXPECT_EQ(1, m_info->calls);
+}
+
+TEST_F(StoreCellTest, FactoryMakesTheKindOfEachEntryTypeAndSkipsUnknownTypes)
+{
+    StoreCellFactory factory;
+    RegisterStoreCells(factory);
+    std::unique_ptr<StoreCell> item(MakeStoreCell(factory, Entry<Skirmer::Logic::StoreInventoryData>(0, false)));
+    std::unique_ptr<StoreCell> cash(MakeStoreCell(factory, Entry<Skirmer::Logic::CashInventoryData>(0, false)));
+    std::unique_ptr<StoreCell> potion(MakeStoreCell(factory, Entry<Skirmer::Logic::PotionInventoryData>(0, false)));
+    EXPECT_NE(nullptr, dynamic_cast<InventoryCell*>(item.get()));
+    EXPECT_NE(nullptr, dynamic_cast<CashCell*>(cash.get()));
+    EXPECT_NE(nullptr, dynamic_cast<PotionCell*>(potion.get()));
+    EXPECT_EQ(0, item->GetState());
+
+    struct Unknown : StoreData {
+        using StoreData::StoreData;
+        Type GetType() const override { return static_cast<Type>(3); }
+    };
+    EXPECT_EQ(nullptr, MakeStoreCell(factory, Entry<Unknown>(0, false)));
+    EXPECT_EQ(nullptr, MakeStoreCell(factory, Zelk::SmartPtr<StoreData>()));
+}
+
+TEST_F(StoreCellTest, InventoryCellShowsStatChangeAndRequiredLevel)
+{
+    Zelk::SmartPtr<Skirmer::Logic::StoreInventoryData> data = Entry<Skirmer::Logic::StoreInventoryData>(0, true);
+    data->strength = 12;
+    data->strengthDifference = 3;
+    data->requiredLevel = 7;
+    InventoryCell cell;
+    cell.SetData(data);
+    EXPECT_EQ("12", Narrow(cell.GetStat()->GetValueLabel()->GetText()));
+    EXPECT_EQ("(+3)", Narrow(cell.GetStat()->GetChangeLabel()->GetText()));
+    EXPECT_EQ(SF::PATH_ICON_SWORD, ImageOf(cell.GetStat()->GetIconImage()));
+    EXPECT_TRUE(cell.GetBarPanel()->IsVisible());
+    EXPECT_EQ(StoreCell::BUTTON_BUY, ShownButton(cell));
+    EXPECT_TRUE(cell.GetSoftPriceStatus()->IsVisible());
+    EXPECT_FALSE(cell.GetHardPriceStatus()->IsVisible());
+    EXPECT_EQ("150", Narrow(cell.GetSoftPriceStatus()->GetValueLabel()->GetText()));
+
+    cell.SetStat(9);
+    EXPECT_EQ("", Narrow(cell.GetStat()->GetChangeLabel()->GetText()));
+    // Both prices zero: no price shows.
+    Zelk::SmartPtr<Skirmer::Logic::StoreInventoryData> free = Entry<Skirmer::Logic::StoreInventoryData>(0, false);
+    free->softPrice = 0;
+    InventoryCell freeCell;
+    freeCell.SetData(free);
+    EXPECT_FALSE(freeCell.GetSoftPriceStatus()->IsVisible());
+    EXPECT_FALSE(freeCell.GetHardPriceStatus()->IsVisible());
+}
+
+TEST_F(StoreCellTest, CashCellShowsGrantsDiscountAndAdsBar)
+{
+    Zelk::SmartPtr<Skirmer::Logic::CashInventoryData> coins = Entry<Skirmer::Logic::CashInventoryData>(0, false);
+    coins->softPrice = 500;
+    coins->discount = 20;
+    CashCell coinCell;
+    coinCell.SetData(coins);
+    EXPECT_EQ("+500", Narrow(coinCell.GetSoftPriceStatus()->GetValueLabel()->GetText()));
+    EXPECT_EQ(nullptr, coinCell.GetHardPriceStatus());
+    ASSERT_NE(nullptr, coinCell.GetDiscountLabel());
+    EXPECT_EQ("20%", Narrow(coinCell.GetDiscountLabel()->GetText()));
+    EXPECT_EQ("IDS_BUTTON_GET", Narrow(coinCell.GetButton(StoreCell::BUTTON_BUY)->GetCaption()->GetText()));
+    EXPECT_FALSE(coinCell.GetBarPanel()->IsVisible());
+    EXPECT_TRUE(coinCell.GetLowerBar()->IsVisible());
+
+    Zelk::SmartPtr<Skirmer::Logic::CashInventoryData> both = Entry<Skirmer::Logic::CashInventoryData>(0, false);
+    both->hardPrice = 10;
+    both->discount = 20;
+    both->removesAds = true;
+    CashCell bothCell;
+    bothCell.SetData(both);
+    EXPECT_EQ("+10", Narrow(bothCell.GetHardPriceStatus()->GetValueLabel()->GetText()));
+    EXPECT_EQ(nullptr, bothCell.GetDiscountLabel());
+    EXPECT_FALSE(bothCell.GetLowerBar()->IsVisible());
+    EXPECT_EQ(SF::PATH_CELL_BAR_UP_EQUIPED, ImageOf(bothCell.GetUpperBar()));
+    for (int state : { 1, 2, 0 }) {
+        bothCell.SetState(state);
+        EXPECT_TRUE(bothCell.GetBarPanel()->IsVisible()) << state;
+    }
+}
+
+TEST_F(StoreCellTest, PotionCountdownRefreshesAndOffersThePotionAgain)
+{
+    Zelk::SmartPtr<Skirmer::Logic::PotionInventoryData> data = Entry<Skirmer::Logic::PotionInventoryData>(3, false);
+    data->secondsLeft = 10;
+    data->duration = 600;
+    PotionCell cell;
+    cell.SetData(data);
+    ZelkExt::UILabel* caption = cell.GetButton(StoreCell::BUTTON_EQUIPPED)->GetCaption();
+    EXPECT_EQ("9S", Narrow(caption->GetText()));
+    EXPECT_EQ("Blade", Narrow(cell.GetNameLabel()->GetText()));
+    EXPECT_EQ("IDS_BUTTON_USE", Narrow(cell.GetButton(StoreCell::BUTTON_EQUIP)->GetCaption()->GetText()));
+    cell.Update(0.25f);
+    EXPECT_EQ("9S", Narrow(caption->GetText()));
+    cell.Update(0.25f);
+    EXPECT_EQ("8S", Narrow(caption->GetText()));
+    for (int i = 0; i < 40 && cell.GetState() == 3; ++i) cell.Update(0.25f);
+    EXPECT_EQ(0, cell.GetState());
+    EXPECT_EQ(StoreCell::BUTTON_BUY, ShownButton(cell));
+
+    // Used in the store: counts from the full duration; a second use does not restart.
+    cell.SetState(3);
+    EXPECT_FLOAT_EQ(599.0f, cell.GetRemaining());
+    EXPECT_EQ("9M", Narrow(caption->GetText()));
+    cell.Update(30.0f);
+    EXPECT_EQ("9M", Narrow(caption->GetText())); // slow refresh above a minute
+    cell.SetState(3);
+    EXPECT_FLOAT_EQ(569.0f, cell.GetRemaining());
+    cell.Update(30.0f);
+    EXPECT_EQ("8M", Narrow(caption->GetText()));
+}
+
+TEST(PotionCellTime, FormatsHoursMinutesOrSeconds)
+{
+    struct Case {
+        float seconds;
+        const char* text;
+    } cases[] = { { 3725.0f, "1H 2M" }, { 3600.0f, "1H " }, { 300.0f, "5M" }, { 59.7f, "59S" }, { 0.0f, "0S" } };
+    for (const Case& c : cases) EXPECT_EQ(c.text, Narrow(PotionCell::FormatTime(c.seconds))) << c.seconds;
+}
+
+TEST_F(StoreCellTest, CellsOutsideTheClipRectangleDrawNothing)
+{
+    UiTest::QuadRecord record;
+    Zelk::SmartPtr<Zelk::Surface> screen = UiTest::MakeSurface(640, 480);
+    screen->m_clipRect = Zelk::Rect{ 100, 0, 200, 480 };
+    InventoryCell cell;
+    cell.SetData(Entry<Skirmer::Logic::StoreInventoryData>(0, false));
+    cell.SetSize(ZelkExt::UISize(100, 200));
+    struct Case {
+        int x;
+        bool draws;
+    } cases[] = { { 0, false }, { 1, true }, { 150, true }, { 299, true }, { 300, false }, { 900, false } };
+    for (const Case& c : cases) {
+        cell.SetPosition(ZelkExt::UIPoint(c.x, 0));
+        cell.Render(screen.Get());
+        EXPECT_EQ(c.draws, !record.Take().empty()) << c.x;
+    }
+}
+
+TEST(InventoryStatusTest, WritesValuesAndColouredDeltas)
+{
+    UiTest::Assets assets;
+    assets.Font(Skirmer::FontConstants::STORE_FONT_DEFAULT);
+    assets.Image("narrow.png", 10, 10);
+    assets.Image("wide.png", 30, 10);
+    InventoryStatus status(false);
+    status.SetValue(-5);
+    EXPECT_EQ("-5", Narrow(status.GetValueLabel()->GetText()));
+    status.SetValue(1250);
+    EXPECT_EQ("1250", Narrow(status.GetValueLabel()->GetText()));
+    status.SetPrefixedValue(300, "+");
+    EXPECT_EQ("+300", Narrow(status.GetValueLabel()->GetText()));
+    status.SetValues(3, 5, '/');
+    EXPECT_EQ("3/5", Narrow(status.GetValueLabel()->GetText()));
+
+    struct Case {
+        int change;
+        const char* text;
+        Zelk::Color colour;
+    } cases[] = { { 4, "(+4)", Zelk::Color(0, 255, 10, 255) },
+                  { 0, "(0)", Skirmer::FontConstants::DEFAULT_FONT_COLOR },
+                  { -4, "(-4)", Skirmer::FontConstants::RED_FONT_COLOR } };
+    for (const Case& c : cases) {
+        status.SetDelta(c.change);
+        EXPECT_EQ(c.text, Narrow(status.GetChangeLabel()->GetText()));
+        EXPECT_TRUE(c.colour == status.GetChangeLabel()->GetColor()) << c.change;
+    }
+    const int withDelta = status.GetWidth();
+    status.ClearDelta();
+    EXPECT_EQ("", Narrow(status.GetChangeLabel()->GetText()));
+    EXPECT_LT(status.GetWidth(), withDelta);
+
+    // Icon last: the icon stands right of the number.
+    InventoryStatus last(true);
+    last.SetIcon("narrow.png");
+    last.SetValue(42);
+    EXPECT_GT(Left(last.GetIconArea()), Left(last.GetValueLabel()));
+
+    // A shared icon area lines the numbers up whatever the icons' widths.
+    InventoryStatus a(false), b(false);
+    a.SetIcon("narrow.png");
+    b.SetIcon("wide.png");
+    a.SetIconAreaSize(30, 10);
+    b.SetIconAreaSize(30, 10);
+    a.SetValue(1);
+    b.SetValue(1);
+    EXPECT_EQ(Left(a.GetValueLabel()), Left(b.GetValueLabel()));
+    EXPECT_GT(Left(a.GetValueLabel()), 0);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The store's body drawn on a headless GL context: the player card and a
+// strip of equipment cards in every state, over flat-coloured stand-in art
+// made here and the fonts of the built archive, compared with a checked-in
+// screenshot. Cards scrolled out of the strip must not show.
+// TARNWICK_UPDATE_GOLDEN=1 writes it anew after an intended change.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+
+#include "GlTestContext.h"
+#include "GoldenImage.h"
+#include "skirmer/ui/store/StoreContent.h"
+#include "skirmer/ui/store/StoreFileConstants.h"
+#include "zelk/application/AbstractApp.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk/base/TextDict.h"
+#include "zelk/graphics/batcher/Batcher.h"
+#include "zelk/graphics/batcher/OpenGLBatcher.h"
+#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
+#include "zelk/graphics/pixeldata/PixelDataGL.h"
+#include "zelk/graphics/surface/Surface.h"
+#include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/posix/PosixFile.h"
+
+namespace {
+
+using namespace Skirmer::Ui;
+namespace SF = Skirmer::Ui::StoreFileConstants;
+
+const int WIDTH = 800, HEIGHT = 450;
+
+class GlScreenApp : public Zelk::AbstractApp {
+public:
+    explicit GlScreenApp(Zelk::Surface* screen) : AbstractApp(0)
+    {
+        Zelk::Display* display = new Zelk::Display();
+        display->m_surface = screen;
+        SetDisplay(display);
+    }
+};
+
+class StoreGolden : public ::testing::Test {
+protected:
+    StoreGolden() : m_context(WIDTH, HEIGHT) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
+        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
+        m_context.InitEngine();
+        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
+        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
+        Zelk::Vfs::Init();
+        Zelk::Vfs::MountPak(archive.Get(), "", 0);
+        Zelk::g_assetDict = new Zelk::AssetDict;
+        Zelk::g_textDict = new Zelk::TextDict(0);
+        Zelk::g_textDict->Load("locale-doruvori/english.xml");
+        for (const char* atlas : { "fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear" })
+            Zelk::AssetDict::AddAtlas(atlas);
+        m_screen = new Zelk::Surface(m_context.Display());
+        m_app = new GlScreenApp(m_screen.Get());
+    }
+    void TearDown() override
+    {
+        m_app = nullptr;
+        m_screen = nullptr;
+        Zelk::g_assetDict = nullptr;
+        Zelk::g_textDict = nullptr;
+        Zelk::Vfs::Shutdown();
+        m_context.ShutdownEngine();
+    }
+
+    // A flat-coloured stand-in for one image.
+    void Paint(const char* name, int width, int height, const Zelk::Color& colour)
+    {
+        Zelk::SmartPtr<Zelk::Surface> image = new Zelk::Surface(width, height, Zelk::RGBA8888);
+        image->FillRect(0, 0, static_cast<float>(width), static_cast<float>(height), colour);
+        Zelk::g_batcher->Flush();
+        Zelk::g_assetDict->Insert(name, image, true);
+    }
+
+    TestSupport::GlTestContext m_context;
+    Zelk::SmartPtr<Zelk::Surface> m_screen;
+    Zelk::SmartPtr<GlScreenApp> m_app;
+};
+
+Zelk::SmartPtr<Skirmer::Logic::StoreData> Item(const char* id, int state, bool locked, unsigned coins, unsigned gems)
+{
+    Zelk::SmartPtr<Skirmer::Logic::StoreInventoryData> item = new Skirmer::Logic::StoreInventoryData(
+        id, "ui/game/store/item.png@linear", Zelk::WideString(id), Zelk::WideString(), 0, state, coins, gems, locked);
+    item->strength = 12;
+    item->strengthDifference = state == 0 ? 3 : -2;
+    item->requiredLevel = locked ? 7 : 0;
+    return item;
+}
+
+TEST_F(StoreGolden, PlayerCardAndCardsInEveryState)
+{
+    const Zelk::Color grey(90, 90, 90, 255), green(60, 150, 60, 255), gold(200, 170, 40, 255),
+        blue(60, 90, 170, 255), dark(40, 30, 20, 255), light(220, 210, 180, 255), red(170, 50, 50, 255);
+    Paint(SF::PATH_CELL_BG_UP_NA, 16, 16, grey);
+    Paint(SF::PATH_CELL_BG_UP_AVAILABLE, 16, 16, blue);
+    Paint(SF::PATH_CELL_BG_UP_OWNED, 16, 16, green);
+    Paint(SF::PATH_CELL_BG_UP_EQUIPED, 16, 16, gold);
+    Paint(SF::PATH_CELL_BG_DOWN_NA, 16, 16, dark);
+    Paint(SF::PATH_CELL_BG_DOWN_NORMAL, 16, 16, light);
+    for (const char* bar : { SF::PATH_CELL_BAR_UP_NA, SF::PATH_CELL_BAR_UP_AVAILABLE, SF::PATH_CELL_BAR_UP_OWNED,
+                             SF::PATH_CELL_BAR_UP_EQUIPED, SF::PATH_CELL_BAR_DOWN })
+        Paint(bar, 100, 14, dark);
+    Paint(SF::PATH_BORDER_CORNER, 20, 20, red);
+    Paint(SF::PATH_BORDER_MIDDLE_UP, 10, 10, red);
+    Paint(SF::PATH_BORDER_MIDDLE_DOWN, 10, 10, red);
+    Paint(SF::PATH_ICON_OWNED, 14, 14, green);
+    for (const char* icon : { SF::PATH_ICON_COIN, SF::PATH_ICON_CRISTAL, SF::PATH_ICON_SWORD, SF::PATH_ICON_SHIELD,
+                              SF::PATH_ICON_HEART, SF::PATH_ICON_SKULL, SF::PATH_ICON_COMBO, SF::PATH_ICON_LEVEL })
+        Paint(icon, 14, 14, gold);
+    for (const char* button : { SF::PATH_BUTTON_BUY, SF::PATH_BUTTON_BUY_PRESSED, SF::PATH_BUTTON_CONFIRM,
+                                SF::PATH_BUTTON_CONFIRM_PRESSED, SF::PATH_BUTTON_EQUIP, SF::PATH_BUTTON_EQUIP_PRESSED })
+        Paint(button, 100, 30, button == SF::PATH_BUTTON_CONFIRM ? blue : green);
+    Paint(SF::PATH_BUTTON_CATEGORY, 50, 40, light);
+    Paint(SF::PATH_BUTTON_CATEGORY_PRESSED, 50, 40, gold);
+    for (const char* tab : { "ui/game/store/sword.png@linear", "ui/game/store/helmet.png@linear",
+                             "ui/game/store/armor.png@linear", "ui/game/store/boots.png@linear",
+                             "ui/game/store/cash_icon.png@linear" })
+        Paint(tab, 24, 24, dark);
+    Paint(SF::PATH_INDICATOR_IDLE, 10, 10, grey);
+    Paint(SF::PATH_INDICATOR_SELECTED, 10, 10, gold);
+    Paint(SF::PATH_PANEL_USER_BACKGROUND, 220, 380, light);
+    Paint(SF::PATH_PANEL_USER_BAR, 180, 26, grey);
+    Paint("ui/game/store/item.png@linear", 48, 48, red);
+
+    StoreContent content(StoreContent::KIND_EQUIPMENT);
+    content.SetSize(ZelkExt::UISize(WIDTH, HEIGHT));
+    content.Layout();
+    std::list<Zelk::SmartPtr<Skirmer::Logic::StoreData>> items = {
+        Item("locked", 0, true, 900, 0), Item("for_sale", 0, false, 150, 5), Item("confirm", 1, false, 0, 20),
+        Item("owned", 2, false, 80, 0),  Item("worn", 3, false, 60, 0),      Item("beyond", 0, false, 10, 0),
+        Item("far", 0, false, 10, 0),
+    };
+    content.SetItems(items, true);
+    content.SetPlayerName(L"12");
+    content.SetPlayerStats(345, 12);
+    content.SetPlayerCounters(12, 8, 300);
+
+    m_screen->Clear(Zelk::Color(30, 60, 30));
+    content.Render(m_screen.Get());
+    Zelk::g_batcher->Flush();
+    EXPECT_TRUE(TestSupport::MatchesGolden(m_context, std::string(UI_GOLDEN_DIR) + "/store_content.png", 8, 300));
+}
+
+} // namespace

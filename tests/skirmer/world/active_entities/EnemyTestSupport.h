@@ -1,0 +1,129 @@
+#pragma once
+// Monsters of the built archive in a test world, fighting a stand-in hero:
+// a humanoid drawn with the sample character that moves with the world's
+// player. What the monsters tell the game (sounds, kills, drops, flies,
+// camera shakes) is recorded.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CreatureTestSupport.h"
+#include "pellux/scene/OBB2.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+
+namespace EnemyTest {
+
+using CreatureTest::Vec2;
+using Skirmer::World::CommonEnemy;
+using Skirmer::World::Humanoid;
+
+// The hero's body is the sample character's body.
+class StandIn : public Skirmer::World::BoidsHumanoid {
+public:
+    explicit StandIn(const Vec2& at)
+        : BoidsHumanoid(at, CreatureTest::SAMPLE, CreatureTest::SAMPLE_ATLAS, 0, 10, nullptr, nullptr)
+    {
+        SetStat(CA_LIFE, 1000);
+        SetStat(CA_LIFE_MAX, 1000);
+        SetStat(CA_ARMOR_MULTIPLIER, 1);
+        PlayAnimation("idle", true);
+    }
+    bool GetBodyArea(Pellux::Scene::OBB2& box) override { return GetLayerBounds("body", box); }
+};
+
+struct Record {
+    std::vector<std::string> sounds;
+    std::vector<std::string> kills;
+    std::vector<std::string> drops;
+    std::vector<int> flies;
+    Pellux::Scene::AABB2 flyBox;
+    int shakes = 0;
+    StandIn* hero = nullptr;
+};
+
+inline Record& Recorded()
+{
+    static Record record;
+    return record;
+}
+
+class EnemyFixture : public CreatureTest::CreatureFixture {
+protected:
+    void SetUp() override
+    {
+        CreatureFixture::SetUp();
+        Humanoid::s_services.entityAdded = Humanoid::DefaultEntityAdded;
+        Humanoid::s_services.entityRemoved = Humanoid::DefaultEntityRemoved;
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+        Recorded() = Record();
+        CommonEnemy::Services& s = CommonEnemy::s_services;
+        s = CommonEnemy::Services();
+        s.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
+        s.playSound = [](const char* id) {
+            Recorded().sounds.push_back(id);
+            return Skirmer::Sfx::SoundHandle();
+        };
+        s.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return false; };
+        s.enemyKilled = [](int tier, const std::string& type) {
+            Recorded().kills.push_back(type + ":" + std::to_string(tier));
+        };
+        s.dropItem = [](const Humanoid::Drop& drop, const Vec2&) { Recorded().drops.push_back(drop.kind); };
+        s.releaseFlies = [](int count, const Pellux::Scene::AABB2& box) {
+            Recorded().flies.push_back(count);
+            Recorded().flyBox = box;
+        };
+        s.startEffect = [](const char*) { ++Recorded().shakes; };
+        CommonEnemy::SeedRandom(11);
+        m_hero.reset(new StandIn(Vec2(900, 900)));
+        Recorded().hero = m_hero.get();
+        HeroAt(Vec2(900, 900));
+    }
+    void TearDown() override
+    {
+        Recorded().hero = nullptr;
+        m_hero.reset();
+        CommonEnemy::s_services = CommonEnemy::Services();
+        CreatureFixture::TearDown();
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+    }
+
+    void HeroAt(const Vec2& p)
+    {
+        World()->GetPlayer()->m_position = p;
+        m_hero->SetPosition(p);
+    }
+
+    // Fighting numbers the creature script would give.
+    static void Arm(CommonEnemy* enemy, float life = 100)
+    {
+        enemy->SetStat(Humanoid::CA_LIFE, life);
+        enemy->SetStat(Humanoid::CA_LIFE_MAX, life);
+        enemy->SetStat(Humanoid::CA_BASE_DAMAGE, 10);
+        enemy->SetStat(Humanoid::CA_DAMAGE_MULTIPLIER, 1);
+        enemy->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 1);
+        enemy->SetStat(Humanoid::CA_KNOCKBACK, 300);
+        enemy->SetStat(Humanoid::CA_ATTACK_DELAY, 100);
+    }
+
+    // Frames of 1/30 s.
+    static void Run(CommonEnemy* enemy, int frames)
+    {
+        for (int i = 0; i < frames; ++i) enemy->Update(1.0f / 30);
+    }
+
+    // Runs until the state is reached; false after the frame limit.
+    static bool RunUntil(CommonEnemy* enemy, int state, int limit = 300)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (enemy->GetStateId() == state) return true;
+            enemy->Update(1.0f / 30);
+        }
+        return enemy->GetStateId() == state;
+    }
+
+    std::unique_ptr<StandIn> m_hero;
+};
+
+} // namespace EnemyTest

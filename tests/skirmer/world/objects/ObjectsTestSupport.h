@@ -1,0 +1,143 @@
+#pragma once
+// Fixtures for the world's machinery: a player with a box body, the game
+// and touch dispatchers, a game-event recorder, a looping-sound recorder and
+// a monster maker that counts what it builds.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../WorldTestSupport.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/world/objects/PlayerAccess.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/handlers/SensorHandlers.h"
+#include "skirmer/world/objects/spawners/MonsterMakers.h"
+#include "skirmer/world/objects/spawners/PlayerSpawner.h"
+
+namespace ObjectsTest {
+
+typedef Pellux::Math::Vector2<float> Vec2;
+
+class BodyPlayer : public Skirmer::World::Player {
+public:
+    explicit BodyPlayer(const Vec2& position) : Player(position)
+    {
+        m_body.reset(new Skirmer::Scene::CollisionObject(WorldTest::Box(-10, -10, 10, 10)));
+        m_body->m_owner = this;
+        m_body->FollowOwner(position);
+    }
+    Skirmer::Scene::CollisionObject* GetCollisionObject() override { return m_body.get(); }
+    void MoveTo(const Vec2& p)
+    {
+        m_position = p;
+        m_body->FollowOwner(p);
+    }
+    std::unique_ptr<Skirmer::Scene::CollisionObject> m_body;
+};
+
+inline std::vector<std::string>& Sounds()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+inline std::vector<Skirmer::Io::GameEvent>& Events()
+{
+    static std::vector<Skirmer::Io::GameEvent> log;
+    return log;
+}
+
+class EventRecorder : public Skirmer::Io::GameEventHandler {
+public:
+    EventRecorder() : GameEventHandler(true) {}
+    bool OnEvent(const Skirmer::Io::GameEvent& event) override
+    {
+        Events().push_back(event);
+        return false;
+    }
+};
+
+// Monsters the maker built, as "kind@x,y tier".
+inline std::vector<std::string>& Made()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+template <int N>
+Skirmer::World::ActiveEntity* MakeMover(const Vec2& p, int tier)
+{
+    static const char* const KINDS[] = {"Bear", "Snot", "Banshee", "Earwig", "Rat", "FishKing"};
+    Made().push_back(std::string(KINDS[N]) + " tier " + std::to_string(tier));
+    return new WorldTest::Mover(KINDS[N], p, 0);
+}
+
+// A current world with a player standing at (0, 0), the two dispatchers,
+// and sounds and monsters recorded instead of made.
+class ObjectsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Sounds().clear();
+        Events().clear();
+        Made().clear();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        m_games.reset(new Skirmer::Io::GameEventDispatcher());
+        m_touches.reset(new Skirmer::Io::TouchEventDispatcher());
+        m_recorder.reset(new EventRecorder());
+        m_world.reset(new WorldTest::WorldFixture());
+        m_player = new BodyPlayer(Vec2(0, 0));
+        World()->AddEntity(m_player);
+        Skirmer::World::LoopSound::s_play = [](const std::string& id) {
+            Sounds().push_back("play " + id);
+            return Skirmer::Sfx::SoundHandle();
+        };
+        Skirmer::World::LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) { Sounds().push_back("stop"); };
+        Skirmer::World::MonsterMakers::Register("Bear", MakeMover<0>);
+        Skirmer::World::MonsterMakers::Register("Snot", MakeMover<1>);
+        Skirmer::World::MonsterMakers::Register("Banshee", MakeMover<2>);
+        Skirmer::World::MonsterMakers::Register("Earwig", MakeMover<3>);
+        Skirmer::World::MonsterMakers::Register("Rat", MakeMover<4>);
+        Skirmer::World::MonsterMakers::Register("FishKing", MakeMover<5>);
+    }
+    void TearDown() override
+    {
+        m_world.reset();
+        m_recorder.reset();
+        m_touches.reset();
+        m_games.reset();
+        Skirmer::World::LoopSound::Restore();
+        Skirmer::World::PlayerAccess::Restore();
+        Skirmer::World::MonsterMakers::Clear();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        Skirmer::Logic::LevelEntities::DeleteInstance();
+    }
+
+    Skirmer::World::WorldMap* World() { return m_world->m_world; }
+    // The sensor event of a list of shapes.
+    Skirmer::World::SensorEvent Inside(const std::vector<Skirmer::Scene::CollisionObject*>& found,
+                                       Skirmer::World::Sensor* sensor = nullptr)
+    {
+        m_found = found;
+        return Skirmer::World::SensorEvent{&m_found, sensor};
+    }
+    size_t CountKind(const char* kind) const
+    {
+        size_t n = 0;
+        for (Skirmer::World::ActiveEntity* e : m_world->m_world->GetEntities())
+            if (e && e->IsKindOf(kind)) ++n;
+        return n;
+    }
+
+    std::unique_ptr<Skirmer::Io::GameEventDispatcher> m_games;
+    std::unique_ptr<Skirmer::Io::TouchEventDispatcher> m_touches;
+    std::unique_ptr<EventRecorder> m_recorder;
+    std::unique_ptr<WorldTest::WorldFixture> m_world;
+    BodyPlayer* m_player = nullptr;
+    std::vector<Skirmer::Scene::CollisionObject*> m_found;
+};
+
+} // namespace ObjectsTest
