@@ -89,6 +89,11 @@ protected:
         m_touches.reset(new Skirmer::Io::TouchEventDispatcher());
         m_recorder.reset(new EventRecorder());
         m_world.reset(new WorldTest::WorldFixture());
+        // The hero the reset world built makes way for one whose body box
+        // the tests set.
+        m_world->RemoveHero();
+        // Creatures outside the camera area die: give the world a size.
+        World()->SetWorldSize(Vec2(1000, 1000));
         m_player = new BodyPlayer(Vec2(0, 0));
         World()->AddEntity(m_player);
         Skirmer::World::LoopSound::s_play = [](const std::string& id) {
