@@ -110,7 +110,9 @@ TEST(DisplayRun, HeadlessRunDrawsThroughTheRealDisplay)
     EXPECT_TRUE(Has(trace, "window-buffer-size 1024x600"));
     EXPECT_TRUE(Has(trace, "gl-surface create 1024x600 rgb565"));
     EXPECT_EQ(Count(trace, "swap"), 4);
-    EXPECT_TRUE(Has(trace, "swap 4 000000ff")) << "the centre keeps the clear colour";
+    // Frame-keyed runs are deterministic up to the game: the loading state
+    // hands over in its frame and the intro clears to black.
+    EXPECT_TRUE(Has(trace, "swap 3 000000ff")) << "the intro clears the centre to black";
     EXPECT_TRUE(Has(trace, "gl-surface destroy"));
 }
 
