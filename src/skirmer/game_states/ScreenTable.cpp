@@ -7,6 +7,7 @@
 #include "skirmer/game_states/PlaceholderScreen.h"
 #include "skirmer/game_states/notice_states/GameStateCollectibles.h"
 #include "skirmer/game_states/notice_states/GameStateDailyQuests.h"
+#include "skirmer/game_states/notice_states/GameStateHighscores.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 #include "skirmer/game_states/notice_states/GameStateNewPerks.h"
@@ -37,7 +38,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {9, "boss-requirements-weapons", nullptr},
     {10, "boss-requirements-armour", nullptr},
     {11, "quests", nullptr},
-    {12, "highscores", nullptr},
+    {12, "highscores", &Make<GameStateHighscores>},
     {13, "return", nullptr},
     {14, "free-cash", nullptr},
     {18, "new-character", &Make<GameStateNewNPCAvailable>},
