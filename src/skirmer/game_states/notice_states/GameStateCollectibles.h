@@ -23,11 +23,11 @@ class QuestPanel;
 
 class GameStateCollectibles : public GameState, public Io::TouchEventHandler {
 public:
-    static const int SCREEN_ID = 37;
+    static constexpr int SCREEN_ID = 37;
     enum Presentation { IDLE = 0, WAITING = 1, COMPLETING = 2, SLIDING = 3, DONE = 4 };
-    static const int OLD_HAG = 5;
-    static const int VOICE_GREETING = 1;
-    static const int VOICE_ACCEPTED = 3;
+    static constexpr int OLD_HAG = 5;
+    static constexpr int VOICE_GREETING = 1;
+    static constexpr int VOICE_ACCEPTED = 3;
 
     GameStateCollectibles();
     ~GameStateCollectibles() override;

@@ -27,8 +27,8 @@ class Hud;
 
 class GameStateDailyQuests : public GameState, public Io::TouchEventHandler, public Io::GameEventHandler {
 public:
-    static const int SCREEN_ID = 21;
-    static const int ROW_COUNT = 3;
+    static constexpr int SCREEN_ID = 21;
+    static constexpr int ROW_COUNT = 3;
     enum Presentation { IDLE = 0, PRESENTING = 1, DONE = 2 };
     static constexpr float START_DELAY = 0.5f;
     static constexpr float ROW_DELAY = 0.75f;

@@ -28,7 +28,7 @@ class Popup;
 
 class GameStateHighscores : public GameState, public Io::TouchEventHandler, public FaceBook::Observer {
 public:
-    static const int SCREEN_ID = 12;
+    static constexpr int SCREEN_ID = 12;
 
     GameStateHighscores();
     ~GameStateHighscores() override;

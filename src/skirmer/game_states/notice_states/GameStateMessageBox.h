@@ -8,7 +8,7 @@ namespace Skirmer {
 
 class GameStateMessageBox : public GameStatePopup {
 public:
-    static const int SCREEN_ID = 33;
+    static constexpr int SCREEN_ID = 33;
 
     GameStateMessageBox();
 

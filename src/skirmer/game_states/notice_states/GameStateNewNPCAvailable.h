@@ -8,7 +8,7 @@ namespace Skirmer {
 
 class GameStateNewNPCAvailable : public GameStateNotice {
 public:
-    static const int SCREEN_ID = 18;
+    static constexpr int SCREEN_ID = 18;
 
     GameStateNewNPCAvailable();
 

@@ -8,7 +8,7 @@ namespace Skirmer {
 
 class GameStateNewPerks : public GameStateNotice {
 public:
-    static const int SCREEN_ID = 19;
+    static constexpr int SCREEN_ID = 19;
 
     GameStateNewPerks();
 
