@@ -159,8 +159,14 @@ TEST_F(HighscoresTest, ACachedPictureReplacesThePlaceholderAndRowsSurviveAReentr
     Open();
     FaceBook::Friend me{"me", "Me", url, 7};
     FaceBook::Friend other{"other", "Other", "http://pics.example/junk", 3};
-    m_screen->OnFriendsReceived({me, other});
     UntilRows();
+    ASSERT_EQ(Rows().size(), 15u) << "the back-end's own list first";
+    // A second list replaces the rows once its download has ended.
+    m_screen->OnFriendsReceived({me, other});
+    for (int i = 0; i < 2000 && Rows().size() != 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frame();
+    }
     const std::vector<ZelkExt::UIList*> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
     std::vector<ZelkExt::UIImage*> first, second;

@@ -5,9 +5,9 @@
 
 namespace Skirmer {
 
-class GameStateMessageBox::OkButtonCallback : public ZelkExt::UIFunctor {
+class GameStateMessageBox::OKButtonCallback : public ZelkExt::UIFunctor {
 public:
-    explicit OkButtonCallback(GameStateMessageBox* box) : m_box(box) {}
+    explicit OKButtonCallback(GameStateMessageBox* box) : m_box(box) {}
     void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override
     {
         PlayClick();
@@ -31,7 +31,7 @@ void GameStateMessageBox::SetText(const Zelk::WideString& title, const Zelk::Wid
 void GameStateMessageBox::BuildButtons(ZelkExt::UIPanel* panel)
 {
     ZelkExt::UIComponent* ok = MakeButton("IDS_BUTTON_OK", UiFileConstants::BUTTON_GREEN,
-                                          UiFileConstants::BUTTON_GREEN_PRESSED, new OkButtonCallback(this));
+                                          UiFileConstants::BUTTON_GREEN_PRESSED, new OKButtonCallback(this));
     ok->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER), false);
     panel->AddChild(ok);
 }

@@ -21,7 +21,7 @@ protected:
     void BuildButtons(ZelkExt::UIPanel* panel) override;
 
 private:
-    class OkButtonCallback;
+    class OKButtonCallback;
 
     Zelk::WideString m_title;
     Zelk::WideString m_message;

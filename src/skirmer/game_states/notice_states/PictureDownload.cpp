@@ -104,7 +104,7 @@ void PictureDownload::Start(const std::vector<FaceBook::Friend>& friends)
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, std::max<size_t>(m_settings.stackBytes, PTHREAD_STACK_MIN));
-    const int failed = pthread_create(&thread->handle, &attributes, &PictureDownload::Entry, this);
+    const int failed = pthread_create(&thread->handle, &attributes, &PictureDownload::DownloadEntry, this);
     pthread_attr_destroy(&attributes);
     if (failed) {
         // Never joined; the rows are built at once, with placeholders where
@@ -134,7 +134,7 @@ void PictureDownload::Join()
 
 bool PictureDownload::TakeDone() { return m_done.exchange(false, std::memory_order_acq_rel); }
 
-void* PictureDownload::Entry(void* self)
+void* PictureDownload::DownloadEntry(void* self)
 {
     PictureDownload* download = static_cast<PictureDownload*>(self);
     download->DownloadPictures();

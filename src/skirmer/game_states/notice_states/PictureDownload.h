@@ -68,7 +68,7 @@ public:
 private:
     struct Thread;
 
-    static void* Entry(void* self);
+    static void* DownloadEntry(void* self);
     void DownloadPictures();
     void Fetch(const std::string& url, const std::string& cacheName);
     void Join();
