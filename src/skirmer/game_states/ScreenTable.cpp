@@ -5,6 +5,12 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
+#include "skirmer/game_states/notice_states/GameStateCollectibles.h"
+#include "skirmer/game_states/notice_states/GameStateDailyQuests.h"
+#include "skirmer/game_states/notice_states/GameStateHighscores.h"
+#include "skirmer/game_states/notice_states/GameStateMessageBox.h"
+#include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
+#include "skirmer/game_states/notice_states/GameStateNewPerks.h"
 
 namespace Skirmer {
 
@@ -32,16 +38,16 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {9, "boss-requirements-weapons", nullptr},
     {10, "boss-requirements-armour", nullptr},
     {11, "quests", nullptr},
-    {12, "highscores", nullptr},
+    {12, "highscores", &Make<GameStateHighscores>},
     {13, "return", nullptr},
     {14, "free-cash", nullptr},
-    {18, "new-character", nullptr},
-    {19, "new-perks", nullptr},
+    {18, "new-character", &Make<GameStateNewNPCAvailable>},
+    {19, "new-perks", &Make<GameStateNewPerks>},
     {15, "offer-after-defeat", nullptr},
     {16, "offer-limited-weapon", nullptr},
     {17, "offer-limited-armour", nullptr},
     {20, "quit", nullptr},
-    {21, "daily-quests", nullptr},
+    {21, "daily-quests", &Make<GameStateDailyQuests>},
     {26, "share", nullptr},
     {25, "item-info", nullptr},
     {27, "buy-ok", nullptr},
@@ -50,13 +56,13 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {30, "offer-wall", nullptr},
     {31, "wait", nullptr},
     {32, "buy-error", nullptr},
-    {33, "message-box", nullptr},
+    {33, "message-box", &Make<GameStateMessageBox>},
     {22, "perks", nullptr},
     {23, "perk-details", nullptr},
     {34, "purchases-restored", nullptr},
     {35, "video-ad", nullptr},
     {36, "more-gems", nullptr},
-    {37, "collectibles", nullptr},
+    {37, "collectibles", &Make<GameStateCollectibles>},
 };
 const int ScreenTable::SCREEN_COUNT = sizeof(SCREENS) / sizeof(SCREENS[0]);
 
