@@ -5,6 +5,10 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
+#include "skirmer/game_states/tutorial_states/TutorialNarratorSteps.h"
+#include "skirmer/game_states/tutorial_states/TutorialStateControls.h"
+#include "skirmer/game_states/tutorial_states/TutorialStoreSteps.h"
+#include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
 
 namespace Skirmer {
 
@@ -12,6 +16,9 @@ namespace {
 
 template <class T>
 GameState* Make() { return new T(); }
+
+template <class T>
+TutorialState* Step() { return new T(); }
 
 const int SCREEN_LOAD = 0;
 const int SCREEN_PLAY = 1;
@@ -61,11 +68,21 @@ const ScreenEntry ScreenTable::SCREENS[] = {
 const int ScreenTable::SCREEN_COUNT = sizeof(SCREENS) / sizeof(SCREENS[0]);
 
 const TutorialEntry ScreenTable::STEPS[] = {
-    {0, "intro", nullptr},         {1, "player-focus", nullptr}, {2, "controls", nullptr},
-    {3, "attack", nullptr},        {4, "level-up", nullptr},     {5, "interaction", nullptr},
-    {6, "visit", nullptr},         {7, "buy-sword", nullptr},    {8, "buy-helmet", nullptr},
-    {9, "shop-exit", nullptr},     {10, "captain-msg", nullptr}, {11, "visit-captain", nullptr},
-    {12, "quest-exit", nullptr},   {13, "adventure", nullptr},   {14, "village-exit", nullptr},
+    {0, "intro", &Step<TutorialStateIntro>},
+    {1, "player-focus", &Step<TutorialStatePlayerFocus>},
+    {2, "controls", &Step<TutorialStateControls>},
+    {3, "attack", &Step<TutorialStateAttack>},
+    {4, "level-up", &Step<TutorialStateLevelUp>},
+    {5, "interaction", &Step<TutorialStateInteraction>},
+    {6, "visit", &Step<TutorialStateVisit>},
+    {7, "buy-sword", &Step<TutorialStateBuySword>},
+    {8, "buy-helmet", &Step<TutorialStateBuyHelmet>},
+    {9, "shop-exit", &Step<TutorialStateShopExit>},
+    {10, "captain-msg", &Step<TutorialStateCaptainMsg>},
+    {11, "visit-captain", &Step<TutorialStateVisitCaptain>},
+    {12, "quest-exit", &Step<TutorialStateQuestExit>},
+    {13, "adventure", &Step<TutorialStateAdventure>},
+    {14, "village-exit", &Step<TutorialStateVillageExit>},
 };
 const int ScreenTable::STEP_COUNT = sizeof(STEPS) / sizeof(STEPS[0]);
 
