@@ -102,7 +102,12 @@ void TutorialState::ButtonPress::operator()(ZelkExt::UIComponent*, int, int, con
     NextStep();
 }
 
-void TutorialState::OnEnter(AppStateGame*, Machine& machine, const int&) { s_stateMachine = &machine; }
+void TutorialState::OnEnter(AppStateGame*, Machine& machine, const int&)
+{
+    s_stateMachine = &machine;
+    // The counter follows the machine, however the step was reached.
+    s_currStateId = machine.GetCurrentId();
+}
 
 void TutorialState::Update(AppStateGame*, Machine&, int dtMs)
 {

@@ -41,7 +41,7 @@ public:
     typedef Pellux::Patterns::StateMachine<AppStateGame, int> TutorialMachine;
 
     // The last step's id: NextStep from it ends the tutorial.
-    static const int LAST_STEP = 14;
+    static constexpr int LAST_STEP = 14;
 
     // Every Continue button's callback: a click, then NextStep.
     class ButtonPress : public ZelkExt::UIFunctor {

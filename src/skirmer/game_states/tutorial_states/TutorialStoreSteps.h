@@ -32,8 +32,8 @@ public:
 // The arrow and its bob, shared by the three store steps.
 class TutorialStoreStep : public TutorialState {
 public:
-    static const int SCREEN_STORE = 4;
-    static const int SMITH_PAGE = 0;
+    static constexpr int SCREEN_STORE = 4;
+    static constexpr int SMITH_PAGE = 0;
 
     TutorialStoreStep(const char* textId, bool arrowFirst) : m_textId(textId), m_arrowFirst(arrowFirst) {}
     void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
