@@ -5,6 +5,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
+#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateIntro.h"
 #include "skirmer/app_states/AppStateLoad.h"
@@ -201,6 +202,7 @@ void SkirmerApplication::OnStartup()
     StartupContent::LoadLocale();
     FacebookProvider::Init();
     CreateSingletons();
+    PlayHooks::ConnectGameServices();
 
     Zelk::g_mixer = new Zelk::Mixer(MIXER_FORMAT, MIXER_SETTINGS);
     Zelk::g_mixer->SetSuspended(false);

@@ -17,6 +17,7 @@
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/UserController.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/monetization/Tapjoy.h"
@@ -77,26 +78,6 @@ void GrantPocketChange()
 
 } // namespace
 
-void PlayController::OnPadMoved(int padIndex, const Vec2& vector, bool pressed)
-{
-    if (padIndex == Ui::VirtualPad::PAD_MOVE) m_stick = vector;
-    else m_attack = pressed;
-}
-
-void PlayController::OnPadHidden(int padIndex, const Vec2&, bool)
-{
-    if (padIndex == Ui::VirtualPad::PAD_MOVE) m_stick = Vec2(0.0f, 0.0f);
-    else m_attack = false;
-}
-
-void PlayController::Update(float dt)
-{
-    World::Player* player = CurrentPlayer();
-    if (!player) return;
-    player->m_position.x += m_stick.x * WALK_SPEED * dt;
-    player->m_position.y += m_stick.y * WALK_SPEED * dt;
-}
-
 GameStatePlay::GameStatePlay()
     : Io::TouchEventHandler(false), Io::KeyEventHandler(false), Io::GameEventHandler(false),
       Io::ProgressObserver(false)
@@ -110,9 +91,19 @@ GameStatePlay::~GameStatePlay()
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);
     UnregisterGame();
     UnregisterKey();
+    AttachController(false);
     // The pad deletes observers it replaces but never the controller.
     if (m_pad && m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get())
         m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, nullptr, true);
+}
+
+void GameStatePlay::AttachController(bool attach)
+{
+    World::Player* player = CurrentPlayer();
+    if (!player || !m_controller) return;
+    // Never twice: the player updates each controller it holds.
+    player->RemoveController(m_controller.get());
+    if (attach) player->AddController(m_controller.get());
 }
 
 void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
@@ -129,7 +120,7 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     m_hud->SetActive(true);
     m_hud->SetMode(m_town ? HUD_VILLAGE : HUD_ADVENTURE, false);
     if (!m_controller) {
-        m_controller.reset(new PlayController());
+        m_controller.reset(new World::UserController());
         m_pad->SetObserver(Ui::VirtualPad::PAD_MOVE, m_controller.get(), false);
         m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, m_controller.get(), false);
     }
@@ -148,9 +139,14 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     }
     m_pad->OnControlMoved(Ui::VirtualPad::PAD_MOVE, Ui::VirtualPad::Vec2(0.0f, 0.0f));
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::SPAWN_PLAYER);
+    AttachController(true);
     if (Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "") > 0 &&
         PlayHooks::sayVoiceLine)
         PlayHooks::sayVoiceLine(ENTRY_LINE);
+    if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) {
+        progress->LoadPlayer(CurrentPlayer(), false);
+        progress->LoadEquipment(CurrentPlayer(), false);
+    }
     RefreshHud();
     m_pad->SetVisible(true);
 
@@ -179,10 +175,16 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     m_firstEntry = false;
     TracePlayer(m_town ? "enter village" : "enter level");
     if (Platform::Tracing()) {
-        const ZelkExt::UIImage* knob = m_pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
-        const ZelkExt::UIPoint at = knob->GetScreenOrigin();
-        Platform::Trace("play pad " + std::to_string(m_pad->GetMode()) + " stick " +
-                        std::to_string(at.x + knob->GetWidth() / 2) + " " + std::to_string(at.y + knob->GetHeight() / 2));
+        // The centres of the stick and of the attack button, where scripts
+        // put their fingers.
+        const char* const names[] = {"hit", "stick"};
+        for (int pad : {Ui::VirtualPad::PAD_MOVE, Ui::VirtualPad::PAD_HIT}) {
+            const ZelkExt::UIImage* knob = m_pad->GetKnobImage(pad);
+            const ZelkExt::UIPoint at = knob->GetScreenOrigin();
+            Platform::Trace("play pad " + std::to_string(m_pad->GetMode()) + " " + names[pad] + " " +
+                            std::to_string(at.x + knob->GetWidth() / 2) + " " +
+                            std::to_string(at.y + knob->GetHeight() / 2));
+        }
     }
     PlaceCamera();
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);
@@ -202,7 +204,6 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
     m_game = game;
     if (World::WorldMap* world = World::WorldMap::Instance()) {
         const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
-        if (m_controller) m_controller->Update(dt);
         PlaceCamera();
         if (Scene::Director* director = Scene::Director::Instance()) director->Update(dt);
         PlaceCamera();
@@ -254,8 +255,13 @@ void GameStatePlay::OnResize(int width, int height)
 
 void GameStatePlay::SavePlayer()
 {
-    if (!CurrentPlayer()) return;
-    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
+    World::Player* player = CurrentPlayer();
+    if (!player) return;
+    // The progress file is written only where there is a save manager.
+    if (Io::ProgressManager* progress = Io::ProgressManager::Instance())
+        progress->SavePlayer(player, Io::SaveManager::Instance() != nullptr);
+    else if (Io::SaveManager* saves = Io::SaveManager::Instance())
+        saves->SaveProgress();
 }
 
 void GameStatePlay::OnCovered(AppStateGame*, Machine&, const int&)
@@ -284,6 +290,8 @@ void GameStatePlay::OnExit(AppStateGame*, Machine&, const int&)
     if (m_pad) m_pad->SetVisible(false);
     if (m_hud) m_hud->SetActive(false);
     SavePlayer();
+    if (World::Player* player = CurrentPlayer()) player->SetVelocity(World::Player::Vec2(0.0f, 0.0f));
+    AttachController(false);
     UnregisterKey();
     UnregisterGame();
     if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Stop(m_music);

@@ -1,7 +1,8 @@
 #pragma once
 // Screen 1, where the game is played, in the village and in every level. It
 // owns the heads-up display, the virtual pad, the two screen-edge
-// indicators and the player's controller; every frame it puts the camera on
+// indicators and the pad's controller of the player, which it hands to the
+// current world's player while it is on; every frame it puts the camera on
 // the player and updates the scene effects, the world, the missions and the
 // display; it turns game events into display changes, sounds and screen
 // requests, and carries out a level's end and the village's special offers.
@@ -21,24 +22,9 @@ class Hud;
 class EnemyIndicator;
 class DestructibleIndicator;
 } // namespace Ui
-
-// Steers the player with the pad's stick until the player brings its own
-// controller: the stick's vector times the walking speed moves the player.
-class PlayController : public Ui::VirtualPad::Observer {
-public:
-    typedef Ui::VirtualPad::Vec2 Vec2;
-    static constexpr float WALK_SPEED = 240.0f; // world units a second at full tilt
-
-    void OnPadMoved(int padIndex, const Vec2& vector, bool pressed) override;
-    void OnPadHidden(int padIndex, const Vec2& vector, bool pressed) override;
-    void Update(float dt);
-    const Vec2& GetStick() const { return m_stick; }
-    bool IsAttacking() const { return m_attack; }
-
-private:
-    Vec2 m_stick{0.0f, 0.0f};
-    bool m_attack = false;
-};
+namespace World {
+class UserController;
+}
 
 class GameStatePlay : public GameState,
                       public Io::TouchEventHandler,
@@ -86,7 +72,7 @@ public:
 
     Ui::Hud* GetHud() const { return m_hud.get(); }
     Ui::VirtualPad* GetPad() const { return m_pad.get(); }
-    PlayController* GetController() const { return m_controller.get(); }
+    World::UserController* GetController() const { return m_controller.get(); }
     Ui::EnemyIndicator* GetEnemyIndicator() const { return m_enemyIndicator.get(); }
     bool IsFirstEntry() const { return m_firstEntry; }
     bool IsBackKeyQuitting() const { return m_backQuits; }
@@ -103,6 +89,9 @@ private:
     void LogPurchase(const Io::GameEvent& event);
 
     void PlaceCamera();
+    // Hands the pad's controller to the current world's player, or takes
+    // it back; the player never owns it.
+    void AttachController(bool attach);
     void PushScreen(Machine& machine, int id);
     void SavePlayer();
 
@@ -110,7 +99,7 @@ private:
     std::unique_ptr<Ui::VirtualPad> m_pad;
     std::unique_ptr<Ui::EnemyIndicator> m_enemyIndicator;
     std::unique_ptr<Ui::DestructibleIndicator> m_destructibleIndicator;
-    std::unique_ptr<PlayController> m_controller;
+    std::unique_ptr<World::UserController> m_controller;
     Sfx::SoundHandle m_music;
     Zelk::RNG m_random;
     bool m_town = false;

@@ -4,6 +4,8 @@
 // citizen or uses an interactive entity while one is within reach.
 #include <map>
 
+#include "platform/Platform.h"
+
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -12,6 +14,7 @@
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/UserController.h"
 #include "zelk/base/Registry.h"
 
 namespace Skirmer {
@@ -117,6 +120,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
         return true;
     case GameEvent::PLAYER_DIED:
+        if (Platform::Tracing()) Platform::Trace("play player-died");
         LogDeath();
         Play("SFX_COMMON_LOSE");
         return true;
@@ -154,9 +158,12 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Get(ENERGY), true, true);
         return true;
     case GameEvent::ENEMY_KILLED:
+        if (Platform::Tracing())
+            Platform::Trace("play enemy-killed " + event.text + " " + std::to_string(static_cast<int>(event.value)));
         EnemyKilled(event);
         return true;
     case GameEvent::COMBO_HIT:
+        if (Platform::Tracing()) Platform::Trace("play combo-hit " + std::to_string(static_cast<int>(event.value)));
         if (m_hud) m_hud->SetCombo(static_cast<int>(event.value));
         return true;
     case GameEvent::COMBO_ENDED:

@@ -59,6 +59,10 @@ struct PlayHooks {
 
     // Puts every hook back to its default.
     static void Reset();
+    // Joins the hooks to the game's own services (the world's player, the
+    // mission solver, the quest manager, the potions); the application does
+    // this at start-up.
+    static void ConnectGameServices();
 };
 
 } // namespace Skirmer

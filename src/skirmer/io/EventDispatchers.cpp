@@ -11,8 +11,27 @@ TouchEventDispatcher::~TouchEventDispatcher() {}
 
 void TouchEventDispatcher::Flush()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
     if (GetQueue().size() >= 2 && m_coalescing) Coalesce();
     EventQueue<TouchEvent>::Flush();
+}
+
+void TouchEventDispatcher::PushLocked(const TouchEvent& event)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    Push(event);
+}
+
+void TouchEventDispatcher::AddLocked(Pellux::Patterns::EventHandler<TouchEvent>* handler)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    AddHandler(handler);
+}
+
+void TouchEventDispatcher::RemoveLocked(Pellux::Patterns::EventHandler<TouchEvent>* handler)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    RemoveHandler(handler);
 }
 
 namespace {
@@ -96,11 +115,11 @@ TouchEventHandler::TouchEventHandler(bool registerNow)
 TouchEventHandler::~TouchEventHandler() { UnregisterTouch(); }
 void TouchEventHandler::RegisterTouch()
 {
-    if (TouchEventDispatcher* d = TouchEventDispatcher::Instance()) d->AddHandler(this);
+    if (TouchEventDispatcher* d = TouchEventDispatcher::Instance()) d->AddLocked(this);
 }
 void TouchEventHandler::UnregisterTouch()
 {
-    if (TouchEventDispatcher* d = TouchEventDispatcher::Instance()) d->RemoveHandler(this);
+    if (TouchEventDispatcher* d = TouchEventDispatcher::Instance()) d->RemoveLocked(this);
 }
 
 KeyEventHandler::KeyEventHandler(bool registerNow)

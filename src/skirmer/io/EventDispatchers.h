@@ -17,12 +17,20 @@ public:
     TouchEventDispatcher();
     ~TouchEventDispatcher() override;
 
-    void PushTouchDown(int x, int y, int pointer) { Push(TouchEvent{TouchEvent::DOWN, x, y, pointer}); }
-    void PushTouchUp(int x, int y, int pointer) { Push(TouchEvent{TouchEvent::UP, x, y, pointer}); }
-    void PushTouchMove(int x, int y, int pointer) { Push(TouchEvent{TouchEvent::MOVE, x, y, pointer}); }
+    void PushTouchDown(int x, int y, int pointer) { PushLocked(TouchEvent{TouchEvent::DOWN, x, y, pointer}); }
+    void PushTouchUp(int x, int y, int pointer) { PushLocked(TouchEvent{TouchEvent::UP, x, y, pointer}); }
+    void PushTouchMove(int x, int y, int pointer) { PushLocked(TouchEvent{TouchEvent::MOVE, x, y, pointer}); }
 
     // Coalesces (when enabled and two or more records wait), then delivers.
     void Flush() override;
+
+    // Entities a level loader thread builds (citizen sensors, markers) join
+    // the handler list while the main thread delivers touches, so queueing,
+    // delivery and list changes made through this class and the handler
+    // base hold one lock (recursive: handlers register from a delivery).
+    void PushLocked(const TouchEvent& event);
+    void AddLocked(Pellux::Patterns::EventHandler<TouchEvent>* handler);
+    void RemoveLocked(Pellux::Patterns::EventHandler<TouchEvent>* handler);
     // Reduces each pointer's press and release cycles queued within one frame
     // to at most one change of state, keeping the state the pointer ends in.
     // Moves between are kept; pointer -1 is never touched.
@@ -32,6 +40,7 @@ public:
 
 private:
     int m_coalescing;
+    std::recursive_mutex m_lock;
 };
 
 class KeyEventDispatcher : public Pellux::Patterns::EventQueue<KeyEvent>,

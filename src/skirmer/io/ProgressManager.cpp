@@ -75,7 +75,10 @@ ProgressManager::ProgressManager()
 
 ProgressManager::~ProgressManager()
 {
-    m_observers.clear();
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_observerLock);
+        m_observers.clear();
+    }
     // The registry may outlive this manager (tests, a restarted shell): leave
     // no callback that points at it.
     RegisterCallbacks(false);
@@ -224,8 +227,13 @@ void ProgressManager::ScheduleFullNotification(int32_t fullTime)
 
 void ProgressManager::NotifyObservers(int index, float value)
 {
-    if (m_notificationsSuppressed || m_observers.empty()) return;
-    for (ProgressObserver* observer : m_observers) observer->OnCollectibleChanged(index, value);
+    if (m_notificationsSuppressed) return;
+    std::lock_guard<std::recursive_mutex> hold(m_observerLock);
+    // A copy: an observer may join or leave from inside its notification;
+    // one that left meanwhile is skipped.
+    const std::set<ProgressObserver*> observers = m_observers;
+    for (ProgressObserver* observer : observers)
+        if (m_observers.count(observer)) observer->OnCollectibleChanged(index, value);
 }
 
 void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)

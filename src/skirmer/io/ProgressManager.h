@@ -6,6 +6,7 @@
 // registry is the only store; the manager reacts to its change callbacks.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <set>
 
 #include "pellux/patterns/Singleton.h"
@@ -57,8 +58,19 @@ public:
     // (the player's and the equipment's own saves).
     void SuppressNotifications(bool suppress) { m_notificationsSuppressed = suppress; }
 
-    bool AddObserver(ProgressObserver* observer) { return m_observers.insert(observer).second; }
-    size_t RemoveObserver(ProgressObserver* observer) { return m_observers.erase(observer); }
+    // Observers join and leave on the level loader's thread too (the player
+    // of a world being built or cleared), so the set is guarded; an observer
+    // that leaves waits until a notification in progress has ended.
+    bool AddObserver(ProgressObserver* observer)
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_observerLock);
+        return m_observers.insert(observer).second;
+    }
+    size_t RemoveObserver(ProgressObserver* observer)
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_observerLock);
+        return m_observers.erase(observer);
+    }
 
     // Per frame: adds the energy points that fell due since the restore time.
     void Update(float seconds);
@@ -90,6 +102,7 @@ private:
     void RegisterCallbacks(bool add);
 
     std::set<ProgressObserver*> m_observers;
+    std::recursive_mutex m_observerLock;
     bool m_notificationsSuppressed = false;
     float m_energyMax = 5.0f;
     int32_t m_energyRestoreInterval = 600;

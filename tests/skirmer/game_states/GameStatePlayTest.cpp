@@ -11,6 +11,7 @@
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/UserController.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
 namespace {

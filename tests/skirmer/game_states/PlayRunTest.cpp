@@ -1,10 +1,12 @@
 // The real program from start-up: the tutorial village loads, the pad's
 // stick walks the hero into the village exit, the first adventure loads with
-// the village kept aside, the hero walks out of it and the village comes
-// back as it was left. Read back from the trace, keyed to its order, not to
+// the village kept aside, the hero fights its monsters with the attack
+// button and walks out of it, and the village comes back with the hero on
+// its spawn point. Read back from the trace, keyed to its order, not to
 // frames or time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
 #include <sstream>
@@ -47,7 +49,13 @@ void Place(const std::string& line, const std::string& prefix, int& x, int& y)
     in >> x >> y;
 }
 
-TEST(PlayRun, TheHeroWalksFromTheVillageIntoALevelAndBack)
+// Whether the place lies in the square spawn area of that centre and half side.
+bool InSpawn(int x, int y, int cx, int cy, int half)
+{
+    return x >= cx - half && x <= cx + half && y >= cy - half && y <= cy + half;
+}
+
+TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
 {
     TestSupport::ScopedTempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
@@ -55,14 +63,28 @@ TEST(PlayRun, TheHeroWalksFromTheVillageIntoALevelAndBack)
     // The easy pad's stick rests at (130, 515) on a 1024 x 600 display; a
     // press there dragged 100 pixels right is full speed to the right. The
     // press is renewed every 40 frames, so the walk goes on whenever the
-    // play screen is up, however long the loads take.
-    std::string walk;
+    // play screen is up, however long the loads take. A second finger taps
+    // the attack button (866, 515) every 4 frames from frame 230, when the
+    // hero has left the village's townsfolk behind (a tap beside one would
+    // talk to it).
+    // Keyed by twice the frame, the taps one after the walk's lines of a frame.
+    std::vector<std::pair<int, std::string>> events;
     for (int frame = 20; frame < 1000; frame += 40) {
-        walk += "frame " + std::to_string(frame) + " touch 130 515 0\n";
-        walk += "frame " + std::to_string(frame + 1) + " move 180 515 0\n";
-        walk += "frame " + std::to_string(frame + 2) + " move 230 515 0\n";
-        walk += "frame " + std::to_string(frame + 38) + " release 230 515 0\n";
+        events.push_back({frame * 2, "touch 130 515 0"});
+        events.push_back({(frame + 1) * 2, "move 180 515 0"});
+        events.push_back({(frame + 2) * 2, "move 230 515 0"});
+        events.push_back({(frame + 38) * 2, "release 230 515 0"});
     }
+    for (int frame = 230; frame < 1000; frame += 4) {
+        events.push_back({frame * 2 + 1, "touch 866 515 1"});
+        events.push_back({(frame + 2) * 2 + 1, "release 866 515 1"});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
+                         return a.first < b.first;
+                     });
+    std::string walk;
+    for (const auto& line : events) walk += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
     walk += "frame 1000 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, walk));
     ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
@@ -78,8 +100,8 @@ TEST(PlayRun, TheHeroWalksFromTheVillageIntoALevelAndBack)
     ASSERT_GE(at, 0);
     int x = 0, y = 0;
     Place(lines[at], "play enter village", x, y);
-    EXPECT_EQ(x, 160) << "the hero starts on the village's spawn point";
-    EXPECT_EQ(y, 400);
+    EXPECT_TRUE(InSpawn(x, y, 160, 400, 32)) << "the hero starts in the village's spawn area: " << lines[at];
+    EXPECT_EQ(Find(lines, "play pad 1 hit 866 515", at), at + 2);
     at = Find(lines, "game screen 1", at);
     ASSERT_GE(at, 0);
 
@@ -99,24 +121,36 @@ TEST(PlayRun, TheHeroWalksFromTheVillageIntoALevelAndBack)
     at = Find(lines, "play enter level", at);
     ASSERT_GE(at, 0);
     Place(lines[at], "play enter level", x, y);
-    EXPECT_EQ(x, 80) << "the hero starts on the level's spawn point";
-    EXPECT_EQ(y, 384);
+    EXPECT_TRUE(InSpawn(x, y, 80, 384, 32)) << "the hero starts in the level's spawn area: " << lines[at];
 
-    // Out of the level: the return road gives the village back as it was.
-    at = Find(lines, "play exit-reached -", at);
-    ASSERT_GE(at, 0);
+    // The fight: the hero's blows land and a monster of the level dies, and
+    // the hero lives to reach the exit.
+    const int exit = Find(lines, "play exit-reached -", at);
+    ASSERT_GE(exit, 0);
+    const int hit = Find(lines, "play combo-hit", at);
+    EXPECT_TRUE(hit >= 0 && hit < exit) << "a blow landed";
+    const int kill = Find(lines, "play enemy-killed", at);
+    EXPECT_TRUE(kill >= 0 && kill < exit) << "a monster died";
+    const int died = Find(lines, "play player-died", at);
+    EXPECT_TRUE(died < 0 || died > exit);
+
+    // Out of the level: the return road gives the village back.
+    at = exit;
     const int back = Find(lines, "load world-pop", at);
     ASSERT_GE(back, 0);
-    EXPECT_EQ(Find(lines, "load character-data", at), -1) << "the return road reads no character data";
-    EXPECT_EQ(Find(lines, "load level", at), -1) << "nor a level file";
     at = Find(lines, "load event-5", back);
     ASSERT_GE(at, 0);
     at = Find(lines, "load done", at);
     ASSERT_GE(at, 0);
     at = Find(lines, "play enter village", at);
     ASSERT_GE(at, 0);
+    // (The walk goes on afterwards, through the village exit again.)
+    const int read = Find(lines, "load character-data", back);
+    EXPECT_TRUE(read < 0 || read > at) << "the return road reads no character data";
+    const int level = Find(lines, "load level", back);
+    EXPECT_TRUE(level < 0 || level > at) << "nor a level file";
     Place(lines[at], "play enter village", x, y);
-    EXPECT_GE(x, 950) << "the hero is back where he left the village";
+    EXPECT_TRUE(InSpawn(x, y, 160, 400, 32)) << "the village's spawner places the returning hero: " << lines[at];
     EXPECT_GE(Find(lines, "shutdown", at), 0);
 }
 

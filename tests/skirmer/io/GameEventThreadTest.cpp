@@ -49,3 +49,49 @@ TEST(GameEventThreads, ALoaderThreadSendsWhileTheMainThreadRegistersHandlers)
 }
 
 } // namespace
+
+namespace {
+
+using Skirmer::Io::TouchEvent;
+using Skirmer::Io::TouchEventDispatcher;
+using Skirmer::Io::TouchEventHandler;
+
+class TouchCounter : public TouchEventHandler {
+public:
+    TouchCounter() : TouchEventHandler(false) {}
+    bool OnEvent(const TouchEvent&) override
+    {
+        ++count;
+        return false;
+    }
+    std::atomic<int> count{0};
+};
+
+// A level loader thread builds entities that join the touch handlers (citizen
+// sensors, markers) while the main thread queues and delivers touches.
+TEST(GameEventThreads, ALoaderThreadRegistersTouchHandlersWhileTheMainThreadDelivers)
+{
+    new TouchEventDispatcher();
+    {
+        TouchCounter resident;
+        resident.RegisterTouch();
+        std::thread loader([] {
+            for (int i = 0; i < 2000; ++i) {
+                TouchCounter visitor;
+                visitor.RegisterTouch();
+                visitor.UnregisterTouch();
+            }
+        });
+        for (int i = 0; i < 2000; ++i) {
+            TouchEventDispatcher::Instance()->PushTouchMove(i, i, 0);
+            TouchEventDispatcher::Instance()->Flush();
+        }
+        loader.join();
+        EXPECT_EQ(resident.count.load(), 2000);
+        resident.UnregisterTouch();
+    }
+    EXPECT_TRUE(TouchEventDispatcher::Instance()->GetHandlers().empty());
+    TouchEventDispatcher::DeleteInstance();
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -252,6 +253,35 @@ TEST_F(ProgressManagerTest, BossFightKeepsTheCallersValuesUntilChosen)
     Progress().GetBossFight(&index, &level, true);
     EXPECT_EQ(4, index);
     EXPECT_EQ(20, level);
+}
+
+} // namespace
+
+namespace {
+
+// The level loader builds and drops players (observers) on its thread while
+// the main thread's registry writes notify the observers; run under
+// ThreadSanitizer too.
+TEST_F(ProgressManagerTest, ObserversJoinAndLeaveFromALoaderThreadWhileTheMainThreadNotifies)
+{
+    struct Quiet : ProgressObserver {
+        Quiet() : ProgressObserver(false) {}
+        void OnCollectibleChanged(int, float) override {}
+    };
+    Recorder resident;
+    std::thread loader([this] {
+        // Joins once whole and leaves before its destruction, as the player
+        // does.
+        for (int i = 0; i < 500; ++i) {
+            Quiet visitor;
+            Progress().AddObserver(&visitor);
+            Progress().RemoveObserver(&visitor);
+        }
+    });
+    for (int i = 0; i < 500; ++i) Registry().SetFloat("/progress/inventory/collectible/2", static_cast<float>(i));
+    loader.join();
+    ASSERT_EQ(resident.calls.size(), 500u);
+    EXPECT_EQ(resident.calls.back(), std::make_pair(2, 499.0f));
 }
 
 } // namespace

@@ -189,6 +189,26 @@ TEST_F(Handlers, NextLevelLoadsThePathOrOpensTheMap)
     EXPECT_TRUE(sensor.IsEnabled());
 }
 
+// The sensor polls while the hero stands in the exit; the exit leads away
+// once per entry, so a world brought back with the hero still in its exit
+// does not send him off again.
+TEST_F(Handlers, AnExitLeadsAwayOncePerEntryThroughItsHook)
+{
+    static std::vector<std::string> s_left;
+    s_left.clear();
+    NextLevelHandler::s_leave = [](const std::string& level) { s_left.push_back(level.empty() ? "-" : level); };
+    Sensor sensor(Area(0, 0, 10, 10));
+    NextLevelHandler exit("");
+    auto* player = m_player->GetCollisionObject();
+    EXPECT_TRUE(exit.OnSensorEvent(Inside({player}, &sensor)));
+    EXPECT_FALSE(exit.OnSensorEvent(Inside({player}, &sensor))) << "still inside";
+    EXPECT_FALSE(exit.OnSensorEvent(Inside({}, &sensor)));
+    EXPECT_TRUE(exit.OnSensorEvent(Inside({player}, &sensor))) << "back in";
+    NextLevelHandler::s_leave = &NextLevelHandler::DefaultLeave;
+    EXPECT_EQ(s_left, (std::vector<std::string>{"-", "-"}));
+    EXPECT_TRUE(Events().empty()) << "the hook replaces the default's events";
+}
+
 TEST_F(Handlers, SoundLoopsFromThePlayersEntryUntilTheAreaEmpties)
 {
     WorldTest::Mover other("other", Vec2(0, 0));

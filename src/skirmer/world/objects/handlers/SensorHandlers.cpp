@@ -58,14 +58,24 @@ bool BossFightHandler::OnSensorEvent(const SensorEvent& event)
     return !bosses.empty();
 }
 
-bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
+void (*NextLevelHandler::s_leave)(const std::string&) = &NextLevelHandler::DefaultLeave;
+
+void NextLevelHandler::DefaultLeave(const std::string& levelPath)
 {
-    if (!PlayerInside(event)) return false;
-    PlayerAccess::s_finishAction(WorldMap::Instance()->GetPlayer());
-    if (!m_levelPath.empty())
-        Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, m_levelPath);
+    if (!levelPath.empty())
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, levelPath);
     else
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, MAP_SCREEN_ID);
+}
+
+bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
+{
+    const bool inside = PlayerInside(event);
+    const bool entered = inside && !m_inside;
+    m_inside = inside;
+    if (!entered) return false;
+    PlayerAccess::s_finishAction(WorldMap::Instance()->GetPlayer());
+    if (s_leave) s_leave(m_levelPath);
     return true;
 }
 

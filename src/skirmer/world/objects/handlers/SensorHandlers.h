@@ -39,15 +39,22 @@ class NextLevelHandler : public Sensor::Observer {
 public:
     explicit NextLevelHandler(const std::string& levelPath) : m_levelPath(levelPath) {}
 
-    // The player inside: ends the player's action, then loads the level of
-    // the path, or opens the map screen when there is no path. The sensor
-    // stays enabled.
+    // Where an exit leads, given its level path (empty for none); set by the
+    // play screen. The default loads the level of the path, or opens the
+    // map screen when there is no path.
+    static void (*s_leave)(const std::string& levelPath);
+    static void DefaultLeave(const std::string& levelPath);
+
+    // The player inside: ends the player's action, then leaves through
+    // s_leave once for each time the player comes in (the sensor polls
+    // while the player stands in the area). The sensor stays enabled.
     bool OnSensorEvent(const SensorEvent& event) override;
 
     const std::string& GetLevelPath() const { return m_levelPath; }
 
 private:
     std::string m_levelPath;
+    bool m_inside = false;
 };
 
 class SoundHandler : public Sensor::Observer {

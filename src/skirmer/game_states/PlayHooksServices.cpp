@@ -1,0 +1,117 @@
+// The hooks of the play flow joined to the services that own them: the
+// current world's player (life, level-up, revive, healing, voice lines, the
+// end of a level), the mission solver, the quest manager and the potions.
+// The collection stays with the registry defaults, which the progress
+// manager and the player mirror.
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/logic/PotionDb.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+
+namespace Skirmer {
+
+namespace {
+
+World::Player* Hero()
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    return world ? world->GetPlayer() : nullptr;
+}
+
+float Stat(int index)
+{
+    World::Player* hero = Hero();
+    return hero ? hero->GetStat(index) : 0.0f;
+}
+
+float HeroLife() { return Stat(World::Humanoid::CA_LIFE); }
+float HeroMaxLife() { return Stat(World::Humanoid::CA_LIFE_MAX); }
+
+float HeroLevelUpRequirement()
+{
+    World::Player* hero = Hero();
+    const float requirement = hero ? hero->GetLevelUpRequirement() : 1.0f;
+    return requirement >= 1.0f ? requirement : 1.0f;
+}
+
+void HeroLevelUp()
+{
+    if (World::Player* hero = Hero()) hero->LevelUp();
+}
+
+bool HeroBossFightAvailable()
+{
+    World::Player* hero = Hero();
+    return hero && hero->IsBossFightAvailable();
+}
+
+void HeroRevive()
+{
+    if (World::Player* hero = Hero()) hero->Revive();
+}
+
+void HeroEndLevel()
+{
+    if (World::Player* hero = Hero()) hero->EndLevel();
+}
+
+void HeroVoiceLine(int line)
+{
+    if (World::Player* hero = Hero()) hero->SayVoiceLine(line);
+}
+
+void HeroHeal(float amount)
+{
+    if (World::Player* hero = Hero()) hero->Heal(amount, true);
+}
+
+Logic::MissionSolver* Missions() { return Logic::MissionSolver::Instance(); }
+
+void LoadMissions(const std::string& path) { Missions()->LoadFromFile(path.c_str()); }
+void LoadMissionsFromStream(Zelk::File* stream) { Missions()->LoadFromStream(stream); }
+void RemoveMissionsOfType(int type) { Missions()->RemoveMissionsOfType(type); }
+
+bool IsMissionActive(const std::string& name)
+{
+    const Logic::Mission* mission = Missions()->FindMission(name);
+    return mission && mission->IsActive();
+}
+
+void SetMissionActive(const std::string& name, bool active) { Missions()->SetMissionActive(name, active); }
+void UpdateMissions(float dt) { Missions()->Update(dt); }
+
+void SetQuestsActive(bool active) { Logic::QuestManager::Instance()->SetQuestsActive(active); }
+void UpdateDailyQuests() { Logic::QuestManager::Instance()->UpdateDailyQuests(); }
+void UpdateQuests(float dt) { Logic::QuestManager::Instance()->Update(dt); }
+
+// No potion screen is open over the play screen.
+void UpdatePotions(float dt) { Logic::PotionDb::Instance()->Update(nullptr, dt); }
+
+} // namespace
+
+void PlayHooks::ConnectGameServices()
+{
+    life = &HeroLife;
+    maxLife = &HeroMaxLife;
+    levelUpRequirement = &HeroLevelUpRequirement;
+    levelUp = &HeroLevelUp;
+    bossFightAvailable = &HeroBossFightAvailable;
+    revive = &HeroRevive;
+    endLevel = &HeroEndLevel;
+    sayVoiceLine = &HeroVoiceLine;
+    heal = &HeroHeal;
+    loadMissions = &LoadMissions;
+    loadMissionsFromStream = &LoadMissionsFromStream;
+    removeMissionsOfType = &RemoveMissionsOfType;
+    isMissionActive = &IsMissionActive;
+    setMissionActive = &SetMissionActive;
+    setQuestsActive = &SetQuestsActive;
+    updateDailyQuests = &UpdateDailyQuests;
+    updateMissions = &UpdateMissions;
+    updateQuests = &UpdateQuests;
+    updatePotions = &UpdatePotions;
+}
+
+} // namespace Skirmer
