@@ -59,6 +59,7 @@ void TutorialLectorStep::CreateUi()
     AddTouchHandler();
     BuildRoot();
     m_root->AddChild(CreateLectorPanel(m_textId, true, Zelk::SmartPtr<ZelkExt::UIFunctor>(new ButtonPress())));
+    TraceContinue();
 }
 
 void TutorialLectorStep::OnExit(AppStateGame*, Machine&, const int&)
@@ -159,6 +160,7 @@ bool TutorialStateLevelUp::OnGameEvent(const Io::GameEvent& event)
             m_root->SetEnabled(true);
             m_panelPending = true;
             AddTouchHandler();
+            TraceContinue();
         }
         return true;
     default:
@@ -185,6 +187,7 @@ void TutorialStateInteraction::OnEnter(AppStateGame* owner, Machine& machine, co
     picture->SetSpacing(ZelkExt::UIList::SPACING_FIXED, 0);
     m_root->AddChild(CreateMessagePanel("IDS_TUTORIAL_CITIZEN_INTERACTION", picture, true,
                                         Zelk::SmartPtr<ZelkExt::UIFunctor>(new ButtonPress())));
+    TraceContinue();
 }
 
 void TutorialStateInteraction::OnExit(AppStateGame*, Machine&, const int&)

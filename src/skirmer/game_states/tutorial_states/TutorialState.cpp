@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -15,6 +16,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/InteractiveEntity.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/surface/Surface.h"
@@ -107,6 +109,14 @@ void TutorialState::OnEnter(AppStateGame*, Machine& machine, const int&)
     s_stateMachine = &machine;
     // The counter follows the machine, however the step was reached.
     s_currStateId = machine.GetCurrentId();
+    if (Platform::Tracing()) {
+        World::WorldMap* world = World::WorldMap::Instance();
+        const World::Entity* hero = world ? world->GetPlayer() : nullptr;
+        std::string line = "tutorial enter " + std::to_string(s_currStateId);
+        if (hero) line += " hero " + std::to_string(static_cast<int>(hero->m_position.x)) + " " +
+                          std::to_string(static_cast<int>(hero->m_position.y));
+        Platform::Trace(line);
+    }
 }
 
 void TutorialState::Update(AppStateGame*, Machine&, int dtMs)
@@ -215,6 +225,30 @@ Ui::Popup* TutorialState::CreateLectorPanel(const std::string& textId, bool with
     // The narrator rises half her height above the panel.
     lector->SetPosition(UIPoint(0, -(lector->GetHeight() / 2)));
     return CreateMessagePanel(textId, lector, withContinue, onContinue);
+}
+
+namespace {
+
+ZelkExt::UIComponent* FindButton(ZelkExt::UIComponent* widget)
+{
+    if (dynamic_cast<ZelkExt::UIXImageLabelButton*>(widget)) return widget;
+    if (ZelkExt::UIContainer* box = dynamic_cast<ZelkExt::UIContainer*>(widget))
+        for (ZelkExt::UIComponent* child : box->GetChildren())
+            if (ZelkExt::UIComponent* found = FindButton(child)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+void TutorialState::TraceContinue() const
+{
+    if (!Platform::Tracing() || !m_root) return;
+    if (const ZelkExt::UIComponent* button = FindButton(m_root)) {
+        const UIPoint at = button->GetScreenOrigin();
+        Platform::Trace("tutorial continue " + std::to_string(s_currStateId) + " " +
+                        std::to_string(at.x + button->GetWidth() / 2) + " " +
+                        std::to_string(at.y + button->GetHeight() / 2));
+    }
 }
 
 void TutorialState::BuildRoot()

@@ -93,6 +93,8 @@ protected:
     // A panel over the whole screen, laid out, as the step's root.
     void BuildRoot();
     void DeleteRoot();
+    // With --trace, where the Continue button's centre is on the screen.
+    void TraceContinue() const;
     // Adds or removes this step's touch handler (only once either way).
     void AddTouchHandler();
     void RemoveTouchHandler();
