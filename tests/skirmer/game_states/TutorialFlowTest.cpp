@@ -181,7 +181,8 @@ TEST_F(TutorialFlowTest, TheIntroLocksTheVillageAndTheVillageExitReleasesIt)
     TutorialState::AddTutorialEnemy(killed);
     TutorialState::AddTutorialEnemy(&alive);
     delete killed;
-    Skirmer::World::Sensor exit(nullptr);
+    Skirmer::World::Sensor& exit = *new Skirmer::World::Sensor(nullptr);
+    Skirmer::World::WorldMap::Instance()->AddUpdateObject(&exit);
     TutorialState::SetLevelExitSensor(&exit);
     Skirmer::Io::SaveManager::Instance()->SetSaveEnabled(true);
 
@@ -209,6 +210,14 @@ TEST_F(TutorialFlowTest, TheIntroLocksTheVillageAndTheVillageExitReleasesIt)
     EXPECT_FALSE(alive.IsEnabled()) << "the living monster is let go; the deleted one is not touched";
     EXPECT_EQ(TutorialState::GetTutorialEnemyCount(), 0u);
     EXPECT_TRUE(Skirmer::Io::SaveManager::Instance()->IsSaveEnabled());
+
+    // A world that has been cleared no longer holds the sensor: a later
+    // start does not reach for it.
+    Skirmer::World::WorldMap::Instance()->Clear();
+    EXPECT_EQ(TutorialState::GetLevelExitSensor(), nullptr);
+    Send(GameEvent::TUTORIAL_START);
+    Frame();
+    EXPECT_EQ(Step(), 0);
     TutorialState::SetLevelExitSensor(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -167,6 +168,16 @@ void TutorialState::ResetFlow()
 {
     s_currStateId = -1;
     s_stateMachine = nullptr;
+}
+
+World::Sensor* TutorialState::GetLevelExitSensor()
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (!s_levelExitSensor || !world) return nullptr;
+    const auto& objects = world->GetUpdateObjects();
+    const bool held = std::find(objects.begin(), objects.end(), static_cast<World::UpdateObject*>(s_levelExitSensor)) !=
+                      objects.end();
+    return held ? s_levelExitSensor : nullptr;
 }
 
 void TutorialState::AddTutorialEnemy(World::Humanoid* enemy)

@@ -68,7 +68,9 @@ public:
     static void ResetFlow();
 
     static void SetLevelExitSensor(World::Sensor* sensor) { s_levelExitSensor = sensor; }
-    static World::Sensor* GetLevelExitSensor() { return s_levelExitSensor; }
+    // The stored sensor while the current world still holds it; null once
+    // that world has been cleared (a later level replaces it).
+    static World::Sensor* GetLevelExitSensor();
     // Monsters are held weakly: the world may delete one (a killed one)
     // before the tutorial lets the rest go.
     static void AddTutorialEnemy(World::Humanoid* enemy);
