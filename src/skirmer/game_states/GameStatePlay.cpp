@@ -70,6 +70,14 @@ void ShowPlacement(const char* placement)
     if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent(placement);
 }
 
+// The play screen that is entered (for the hero's village sounds) and the
+// one on top of the machine (for his idle voice lines); null for none.
+GameStatePlay* s_entered = nullptr;
+GameStatePlay* s_onTop = nullptr;
+
+bool PlayScreenOnTop() { return s_onTop != nullptr; }
+bool VillageMode() { return s_entered && s_entered->GetTownFlag(); }
+
 void GrantPocketChange()
 {
     if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
@@ -84,6 +92,8 @@ GameStatePlay::GameStatePlay()
 {
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
     ResetOfferCounters(true);
+    World::Player::s_services.playScreenOnTop = &PlayScreenOnTop;
+    World::Player::s_services.villageMode = &VillageMode;
 }
 
 GameStatePlay::~GameStatePlay()
@@ -92,6 +102,8 @@ GameStatePlay::~GameStatePlay()
     UnregisterGame();
     UnregisterKey();
     AttachController(false);
+    if (s_entered == this) s_entered = nullptr;
+    if (s_onTop == this) s_onTop = nullptr;
     // The pad deletes observers it replaces but never the controller.
     if (m_pad && m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get())
         m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, nullptr, true);
@@ -109,6 +121,7 @@ void GameStatePlay::AttachController(bool attach)
 void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
 {
     m_game = game;
+    s_entered = s_onTop = this;
     if (!m_pad) {
         int width = 0, height = 0;
         ZelkExt::UIComponent::ScreenSize(width, height);
@@ -209,7 +222,7 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
         PlaceCamera();
         world->Update(dt);
         if (PlayHooks::updateMissions) PlayHooks::updateMissions(dt);
-        if (PlayHooks::updatePotions) PlayHooks::updatePotions(dt);
+        if (PlayHooks::updatePotions) PlayHooks::updatePotions(this, dt);
         if (PlayHooks::updateQuests) PlayHooks::updateQuests(dt);
         if (m_hud) m_hud->Update(dt);
         if (m_enemyIndicator) m_enemyIndicator->Update(dt);
@@ -267,6 +280,7 @@ void GameStatePlay::SavePlayer()
 void GameStatePlay::OnCovered(AppStateGame*, Machine&, const int&)
 {
     UnregisterKey();
+    if (s_onTop == this) s_onTop = nullptr;
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::PLAY_COVERED);
     if (World::WorldMap* world = World::WorldMap::Instance()) world->PauseAll();
     m_savedPadVisible = m_pad && m_pad->IsVisible();
@@ -276,6 +290,7 @@ void GameStatePlay::OnCovered(AppStateGame*, Machine&, const int&)
 
 void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
 {
+    s_onTop = this;
     if (m_pad) m_pad->SetVisible(m_savedPadVisible);
     const bool noStep = !game || game->GetCurrentTutorialStateId() == NO_TUTORIAL_STEP;
     if (noStep && m_hud) m_hud->SetMode(m_town ? HUD_VILLAGE : HUD_ADVENTURE, false);
@@ -287,6 +302,8 @@ void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
 void GameStatePlay::OnExit(AppStateGame*, Machine&, const int&)
 {
     TracePlayer("leave");
+    if (s_entered == this) s_entered = nullptr;
+    if (s_onTop == this) s_onTop = nullptr;
     if (m_pad) m_pad->SetVisible(false);
     if (m_hud) m_hud->SetActive(false);
     SavePlayer();
@@ -355,6 +372,22 @@ void GameStatePlay::OnCollectibleChanged(int index, float value)
     case 4: m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, value, false, false); break;
     default: break;
     }
+}
+
+void GameStatePlay::SetPotionButtonVisible(bool visible)
+{
+    if (m_hud) m_hud->SetPotionButtonVisible(visible);
+}
+
+void GameStatePlay::StartPotionAnimation()
+{
+    if (m_hud) m_hud->StartPotionAnimation();
+}
+
+void GameStatePlay::SetIndicatorEnabled(int index, bool enabled)
+{
+    if (index == 0 && m_enemyIndicator) m_enemyIndicator->SetEnabled(enabled);
+    if (index == 1 && m_destructibleIndicator) m_destructibleIndicator->SetEnabled(enabled);
 }
 
 } // namespace Skirmer

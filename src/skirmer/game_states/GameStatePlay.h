@@ -12,6 +12,7 @@
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressObserver.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/base/RNG.h"
@@ -30,7 +31,8 @@ class GameStatePlay : public GameState,
                       public Io::TouchEventHandler,
                       public Io::KeyEventHandler,
                       public Io::GameEventHandler,
-                      public Io::ProgressObserver {
+                      public Io::ProgressObserver,
+                      public Logic::PotionScreen {
 public:
     enum PendingEnd { END_NONE = 0, END_LOST = 1, END_WON = 2, END_HANDLED = 3 };
     enum HudMode { HUD_ADVENTURE = 0, HUD_VILLAGE = 2 };
@@ -53,6 +55,12 @@ public:
     bool OnEvent(const Io::KeyEvent& event) override;
     bool OnEvent(const Io::GameEvent& event) override;
     void OnCollectibleChanged(int index, float value) override;
+
+    // What the potions in force change on the screen: the potion button and
+    // its animation, and the indicators (0 enemies, 1 reward entities).
+    void SetPotionButtonVisible(bool visible) override;
+    void StartPotionAnimation() override;
+    void SetIndicatorEnabled(int index, bool enabled) override;
 
     void SetTownFlag(bool town) { m_town = town; }
     bool GetTownFlag() const { return m_town; }

@@ -12,6 +12,12 @@ class File;
 }
 
 namespace Skirmer {
+namespace Logic {
+class PotionScreen;
+}
+} // namespace Skirmer
+
+namespace Skirmer {
 
 struct PlayHooks {
     // The player's collection item (0 experience, 1 energy, 2 coins, 3 gems,
@@ -41,7 +47,8 @@ struct PlayHooks {
     static void (*updateDailyQuests)();
     static void (*updateMissions)(float dt);
     static void (*updateQuests)(float dt);
-    static void (*updatePotions)(float dt);
+    // The potions act on the play screen's potion button and indicators.
+    static void (*updatePotions)(Logic::PotionScreen* screen, float dt);
 
     // The world map screen's selected location; false when none is selected.
     struct Location {

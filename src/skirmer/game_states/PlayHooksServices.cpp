@@ -86,8 +86,7 @@ void SetQuestsActive(bool active) { Logic::QuestManager::Instance()->SetQuestsAc
 void UpdateDailyQuests() { Logic::QuestManager::Instance()->UpdateDailyQuests(); }
 void UpdateQuests(float dt) { Logic::QuestManager::Instance()->Update(dt); }
 
-// No potion screen is open over the play screen.
-void UpdatePotions(float dt) { Logic::PotionDb::Instance()->Update(nullptr, dt); }
+void UpdatePotions(Logic::PotionScreen* screen, float dt) { Logic::PotionDb::Instance()->Update(screen, dt); }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "HudFixture.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
@@ -279,6 +280,111 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
     EXPECT_EQ(play.GetAdventureCountdown(), 2) << "a new countdown drawn, and one entry taken";
     EXPECT_EQ(play.GetLimitedCountdown(), 0) << "the limited offer has no items";
     machine.Unregister(15);
+}
+
+} // namespace
+
+namespace {
+
+using Skirmer::World::Player;
+
+class TextLog : public Skirmer::Io::GameEventHandler {
+public:
+    TextLog() : GameEventHandler(true) {}
+    bool OnEvent(const GameEvent& e) override
+    {
+        if (e.type == GameEvent::LOAD_LEVEL || e.type == GameEvent::RETURN_TO_VILLAGE)
+            events.push_back(std::to_string(e.type) + " " + e.text);
+        return false;
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrGoesOnToTheNextAdventure)
+{
+    PlayHooks::nextAdventure = [] { return std::string("game/worlds/world_01/level2.xml"); };
+    struct Case {
+        const char* level;
+        bool keptWorld;
+        const char* expected; // "" for nothing
+    } cases[] = {
+        {"game/worlds/world_01/level2.xml", false, "0 game/worlds/world_01/level2.xml"},
+        {"game/worlds/world_01/level2.xml", true, "0 game/worlds/world_01/level2.xml"},
+        {"", true, "4 "},
+        {"", false, "0 game/worlds/world_01/level2.xml"},
+        {"../../etc/passwd", false, ""},
+        {"/game/worlds/world_01/level2.xml", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + (c.keptWorld ? " kept" : ""));
+        if (c.keptWorld) {
+            WorldMap::PushWorld();
+            WorldMap::Instance()->Reset();
+        }
+        TextLog log;
+        Skirmer::LevelCreators::ExitReached(c.level);
+        EXPECT_EQ(log.events, c.expected[0] ? Lines{c.expected} : Lines{});
+        if (c.keptWorld) WorldMap::PopWorld();
+    }
+}
+
+TEST_F(GameStatePlayTest, ThePadSteersTheWorldsHeroOnlyWhileTheScreenIsOn)
+{
+    Player* hero = WorldMap::Instance()->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    // A hero without data has no life, and one outside the world's camera
+    // area dies: give him both.
+    hero->SetStat(Player::CA_LIFE_MAX, 100);
+    hero->SetStat(Player::CA_LIFE, 100);
+    WorldMap::Instance()->SetWorldSize(WorldMap::Vec2(4000, 4000));
+    hero->m_position = WorldMap::Vec2(1000, 1000);
+    Skirmer::Ui::VirtualPad* pad = m_play->GetPad();
+    const Skirmer::Ui::VirtualPad::Vec2 right(1, 0);
+    pad->GetObserver(Skirmer::Ui::VirtualPad::PAD_MOVE)->OnPadMoved(Skirmer::Ui::VirtualPad::PAD_MOVE, right, true);
+    const float start = hero->m_position.x;
+    for (int i = 0; i < 10; ++i) m_play->Update(nullptr, m_machine, 25);
+    const float walked = hero->m_position.x - start;
+    EXPECT_GT(walked, 0.0f) << "the stick walks the hero";
+
+    // Leaving and entering again hands the controller back exactly once:
+    // the same stick walks the same distance.
+    m_play->OnExit(nullptr, m_machine, 0);
+    m_play->OnEnter(nullptr, m_machine, 0);
+    pad->GetObserver(Skirmer::Ui::VirtualPad::PAD_MOVE)->OnPadMoved(Skirmer::Ui::VirtualPad::PAD_MOVE, right, true);
+    const float again = hero->m_position.x;
+    for (int i = 0; i < 10; ++i) m_play->Update(nullptr, m_machine, 25);
+    EXPECT_NEAR(hero->m_position.x - again, walked, walked * 0.25f);
+
+    // Gone from the screen, the hero no longer follows the stick.
+    m_play->OnExit(nullptr, m_machine, 0);
+    const float left = hero->m_position.x;
+    for (int i = 0; i < 10; ++i) WorldMap::Instance()->Update(0.025f);
+    EXPECT_FLOAT_EQ(hero->m_position.x, left);
+    m_play->OnEnter(nullptr, m_machine, 0);
+}
+
+TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
+{
+    PlayHooks::ConnectGameServices();
+    Player* hero = WorldMap::Instance()->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    hero->SetStat(Player::CA_LIFE_MAX, 80);
+    hero->SetStat(Player::CA_LIFE, 20);
+    EXPECT_FLOAT_EQ(PlayHooks::life(), 20);
+    EXPECT_FLOAT_EQ(PlayHooks::maxLife(), 80);
+    PlayHooks::heal(30);
+    EXPECT_FLOAT_EQ(PlayHooks::life(), 50);
+    EXPECT_GE(PlayHooks::levelUpRequirement(), 1.0f);
+    EXPECT_FALSE(PlayHooks::isMissionActive("no-such-mission"));
+
+    // Without a world the hooks answer nothing, never crash.
+    WorldMap* world = WorldMap::Instance();
+    WorldMap::s_pInstance = nullptr;
+    EXPECT_FLOAT_EQ(PlayHooks::life(), 0);
+    EXPECT_FLOAT_EQ(PlayHooks::levelUpRequirement(), 1.0f);
+    PlayHooks::heal(10);
+    PlayHooks::revive();
+    WorldMap::s_pInstance = world;
 }
 
 } // namespace

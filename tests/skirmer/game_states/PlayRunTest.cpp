@@ -65,7 +65,7 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     // press there dragged 100 pixels right is full speed to the right. The
     // press is renewed every 40 frames, so the walk goes on whenever the
     // play screen is up, however long the loads take. A second finger taps
-    // the attack button (866, 515) every 4 frames from frame 230, when the
+    // the attack button (866, 515) every 4 frames from frame 250, when the
     // hero has left the village's townsfolk behind (a tap beside one would
     // talk to it).
     // Keyed by twice the frame, the taps one after the walk's lines of a frame.
@@ -76,7 +76,7 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
         events.push_back({(frame + 2) * 2, "move 230 515 0"});
         events.push_back({(frame + 38) * 2, "release 230 515 0"});
     }
-    for (int frame = 230; frame < 1000; frame += 4) {
+    for (int frame = 250; frame < 1000; frame += 4) {
         events.push_back({frame * 2 + 1, "touch 866 515 1"});
         events.push_back({(frame + 2) * 2 + 1, "release 866 515 1"});
     }
