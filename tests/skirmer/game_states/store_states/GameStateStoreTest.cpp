@@ -65,7 +65,8 @@ ZelkExt::UIComponent* FirstButton(ZelkExt::UIComponent* widget)
 
 class GameStateStoreTest : public StoreTest::StoreFixture {
 protected:
-    GameStateStoreTest() : m_board(m_machine)
+    explicit GameStateStoreTest(Platform::StoreChoice store = Platform::STORE_UNAVAILABLE)
+        : StoreFixture(store), m_board(m_machine)
     {
         m_machine.Register(4, m_store = new GameStateStore());
         m_machine.Register(25, new GameStateItemInfo());
@@ -341,6 +342,26 @@ TEST_F(GameStateStoreTest, AVisitToTheSmith)
     EXPECT_EQ(Narrow(dynamic_cast<GameStatePopup*>(m_machine.GetTop())->GetMessageArea()->GetText()),
               "IDS_POPUP_ERROR_TEXT_CASH");
     EXPECT_FLOAT_EQ(Coins(), 120.0f);
+}
+
+// With the sandbox store the same pack is paid for: the coins arrive, the
+// succeeded popup says "yay", and the pack's cell offers it again.
+class SandboxStoreTest : public GameStateStoreTest {
+protected:
+    SandboxStoreTest() : GameStateStoreTest(Platform::STORE_SANDBOX) {}
+};
+
+TEST_F(SandboxStoreTest, APackBoughtInTheSandboxArrives)
+{
+    Visit(2);
+    Press("Cash_Coins", StoreCell::BUTTON_BUY);
+    Press("Cash_Coins", StoreCell::BUTTON_CONFIRM);
+    for (int frame = 0; frame < 20 && m_machine.GetCurrentId() != 27; ++frame) Frame();
+    ASSERT_EQ(m_machine.GetCurrentId(), 27);
+    GameStateBuyOk* ok = dynamic_cast<GameStateBuyOk*>(m_machine.GetTop());
+    EXPECT_EQ(Narrow(ok->GetCaption()), "IDS_BUTTON_YAY");
+    EXPECT_FLOAT_EQ(Coins(), 1100.0f);
+    EXPECT_EQ(Cell("Cash_Coins")->GetState(), 0);
 }
 
 } // namespace

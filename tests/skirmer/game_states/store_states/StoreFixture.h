@@ -50,12 +50,14 @@ inline float PlayerLevel() { return g_playerLevel; }
 
 class StoreFixture : public PopupFixture {
 protected:
-    StoreFixture()
+    // store: the platform's payment answers, failing by default as the
+    // program does without --store sandbox.
+    explicit StoreFixture(Platform::StoreChoice store = Platform::STORE_UNAVAILABLE)
     {
         Platform::Options options;
         options.backend = Platform::BACKEND_HEADLESS;
         options.traceToMemory = true;
-        options.store = Platform::STORE_UNAVAILABLE;
+        options.store = store;
         std::string error;
         EXPECT_TRUE(Platform::Configure(options, error)) << error;
         Platform::Initialize();
