@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/GameStateIapRestored.h"
@@ -295,6 +296,26 @@ TEST_F(PurchasePopupsTest, RestoredPurchasesAreAnnouncedOneAfterAnother)
     EXPECT_EQ(m_machine.GetTop(), nullptr);
     EXPECT_FALSE(notice->IsActive());
     EXPECT_EQ(m_hooks.customer.equipped[0], "W_Held") << "announcing packs equips nothing";
+}
+
+TEST_F(PurchasePopupsTest, ARestoreOverThePauseScreenReplacesItAndListsEveryProduct)
+{
+    AppStateGame game;
+    GameStateMachine& screens = game.GetMachine();
+    screens.Register(2, new Below());
+    GameStateIapRestored* notice = new GameStateIapRestored();
+    screens.Register(34, notice);
+    screens.RequestChange(2);
+    screens.Update(&game, 25);
+    for (const char* id : {"Cash_Coins", "Cash_Gems"})
+        game.OnGameEvent(Io::GameEvent{Io::GameEvent::PURCHASE_RESTORED, 0.0f, id});
+    EXPECT_EQ(screens.GetRequests().size(), 1u) << "one change, however many products";
+    EXPECT_EQ(notice->GetPendingCount(), 2u);
+    EXPECT_FALSE(game.IsPauseAllowed());
+    screens.Update(&game, 25);
+    EXPECT_EQ(screens.GetCurrentId(), 34);
+    EXPECT_EQ(screens.GetStack().size(), 1u) << "the pause screen made way";
+    for (int id : {2, 34}) screens.Unregister(id);
 }
 
 } // namespace
