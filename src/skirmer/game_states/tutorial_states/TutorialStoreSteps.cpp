@@ -2,6 +2,9 @@
 
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/ui/store/StoreCell.h"
+#include "zelk_ext/uix/UIXImageButton.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/logic/missions/MissionSolver.h"
@@ -54,6 +57,17 @@ public:
     }
 };
 
+// The store screen seen through the tutorial's focus operations.
+class StoreScreenFocus : public TutorialStoreFocus {
+public:
+    ZelkExt::UIComponent* FocusItem(const std::string& id) override { return m_store->FocusItem(id); }
+    ZelkExt::UIComponent* FocusCategory(int category) override { return m_store->FocusCategory(category); }
+    void ClearFocus() override { m_store->ClearFocus(); }
+    int GetCurrentPageId() const override { return m_store->GetPages().GetCurrentId(); }
+
+    GameStateStore* m_store = nullptr;
+};
+
 std::string FirstAvailableItem()
 {
     Logic::StoreManager* store = Logic::StoreManager::Instance();
@@ -64,7 +78,11 @@ std::string FirstAvailableItem()
 
 TutorialStoreFocus* TutorialStoreStep::Store(AppStateGame* owner)
 {
-    return owner ? dynamic_cast<TutorialStoreFocus*>(owner->GetState(SCREEN_STORE)) : nullptr;
+    GameState* screen = owner ? owner->GetState(SCREEN_STORE) : nullptr;
+    if (TutorialStoreFocus* focus = dynamic_cast<TutorialStoreFocus*>(screen)) return focus;
+    static StoreScreenFocus s_focus;
+    s_focus.m_store = dynamic_cast<GameStateStore*>(screen);
+    return s_focus.m_store ? &s_focus : nullptr;
 }
 
 TutorialStoreFocus* TutorialStoreStep::CurrentStore(AppStateGame* owner)
