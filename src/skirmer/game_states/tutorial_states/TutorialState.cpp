@@ -90,7 +90,7 @@ std::vector<std::weak_ptr<World::Entity*>> TutorialState::s_tutorialEnemies;
 const char* const TutorialState::STATUE_NAME = "Statue";
 const char* const TutorialState::TOWNSFOLK[5] = {"Captain", "Herbalist", "Smith", "Troll", "Trainer"};
 
-TutorialState::TutorialState() : Io::TouchEventHandler(false), m_root(nullptr) {}
+TutorialState::TutorialState() : Io::TouchEventHandler(false), m_root(nullptr), m_touchListed(false) {}
 
 TutorialState::~TutorialState()
 {
@@ -277,22 +277,18 @@ void TutorialState::DeleteRoot()
     m_root = nullptr;
 }
 
-bool TutorialState::HasTouchHandler() const
-{
-    Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance();
-    if (!touches) return false;
-    const auto& handlers = touches->GetHandlers();
-    return std::find(handlers.begin(), handlers.end(), this) != handlers.end();
-}
-
 void TutorialState::AddTouchHandler()
 {
-    if (!HasTouchHandler()) RegisterTouch();
+    if (m_touchListed) return;
+    RegisterTouch();
+    m_touchListed = true;
 }
 
 void TutorialState::RemoveTouchHandler()
 {
-    if (HasTouchHandler()) UnregisterTouch();
+    if (!m_touchListed) return;
+    UnregisterTouch();
+    m_touchListed = false;
 }
 
 Ui::Hud* TutorialState::PlayHud(AppStateGame* owner)

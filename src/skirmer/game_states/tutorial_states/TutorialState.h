@@ -100,7 +100,6 @@ protected:
     // Adds or removes this step's touch handler (only once either way).
     void AddTouchHandler();
     void RemoveTouchHandler();
-    bool HasTouchHandler() const;
 
     // Lookups the steps make; each is null when what it names is missing.
     static Ui::Hud* PlayHud(AppStateGame* owner);
@@ -112,6 +111,9 @@ protected:
     static void SetPadVisible(AppStateGame* owner, bool visible);
 
     ZelkExt::UIPanel* m_root;
+    // Whether this step's touch handler is in the dispatcher's list (the
+    // list itself is guarded for the level loader's thread).
+    bool m_touchListed;
 
     static int s_currStateId;
     static TutorialMachine* s_stateMachine;
