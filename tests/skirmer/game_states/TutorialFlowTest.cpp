@@ -111,7 +111,9 @@ TEST_F(TutorialFlowTest, EachStepMovesOnByItsTriggerAndSendsItsEvents)
             break;
         }
         Frame();
-        if (row.step != 14) EXPECT_EQ(Step(), row.step + 1);
+        if (row.step != 14) {
+            EXPECT_EQ(Step(), row.step + 1);
+        }
         EXPECT_EQ(StepEvents(), row.sent);
         m_log->events.clear();
         if (row.step == 6) {

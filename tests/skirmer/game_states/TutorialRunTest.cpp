@@ -106,7 +106,9 @@ TEST(TutorialRun, AFreshSaveStartsTheTutorialAndItsFirstStepsMoveOn)
         ASSERT_GT(next, at);
         EXPECT_EQ(Numbers(lines[next], enter), start) << "the hidden pad holds the hero: " << lines[next];
         const int touch = Find(lines, "event screen ", at);
-        if (step != 2) EXPECT_TRUE(touch > at && touch < next) << "moved on by a touch";
+        if (step != 2) {
+            EXPECT_TRUE(touch > at && touch < next) << "moved on by a touch";
+        }
         EXPECT_GT(Find(lines, "game tutorial " + std::to_string(step), next), next);
         at = next;
     }

@@ -115,8 +115,9 @@ TEST_F(TutorialStepsTest, TheRightThumbRestsStillAndFlashesOnlyAfterATap)
         lastTap = right->GetTapTime();
         EXPECT_EQ(mark->IsVisible(), right->GetTapTime() > 0.0f);
         // The flash fades from the update after the tap on.
-        if (right->GetTapTime() > 0.0f && right->GetTapTime() < 0.5f)
+        if (right->GetTapTime() > 0.0f && right->GetTapTime() < 0.5f) {
             EXPECT_EQ(mark->GetImage()->m_alpha, static_cast<uint8_t>(510.0f * right->GetTapTime()));
+        }
     }
     EXPECT_GE(taps, 2);
 }
