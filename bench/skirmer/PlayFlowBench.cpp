@@ -21,6 +21,7 @@
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/UserController.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
