@@ -15,6 +15,7 @@ public:
     // Set before the push.
     void SetAmount(int amount) { m_amount = amount; }
     int GetAmount() const { return m_amount; }
+    ZelkExt::UIXImageLabelButton* GetButton() const { return m_button; }
     void OnButton(int id);
 
 protected:

@@ -32,6 +32,7 @@ public:
     public:
         ButtonCallback(int id, StoreStateMain* page) : m_id(id), m_page(page) {}
         void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override;
+        StoreStateMain* GetPage() const { return m_page; }
 
     private:
         int m_id;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlaceholderScreen.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
@@ -19,6 +21,7 @@
 #include "skirmer/game_states/store_states/GameStateTapjoy.h"
 #include "skirmer/game_states/store_states/GameStateWait.h"
 #include "skirmer/game_states/store_states/StoreStateMain.h"
+#include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
@@ -27,6 +30,8 @@
 #include "skirmer/ui/store/StoreCell.h"
 #include "skirmer/ui/store/StoreContent.h"
 #include "skirmer/world/WorldMap.h"
+#include "zelk_ext/monetization/Mopub.h"
+#include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/uix/UIXImageIconButton.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
@@ -51,6 +56,29 @@ public:
 
 private:
     GameStateMachine* m_machine;
+};
+
+// The content-unit and banner services, recording what the store asks.
+class Placements : public ZelkExt::Playhaven {
+public:
+    void Start(const char*, const char*) override {}
+    void PreloadContent() override {}
+    void CancelContent() override {}
+    void ShowContent(const char* placement) override { shown.push_back(placement); }
+    int GetContentState() override { return 0; }
+    void ReportPurchaseResolution(int) override {}
+    std::vector<std::string> shown;
+};
+
+class Banner : public ZelkExt::Mopub {
+public:
+    void CreateBanner(const AdUnit&, int) override {}
+    void ChangeAdUnit(const AdUnit&, int) override {}
+    void LoadBanner() override {}
+    void SetBannerVisible(int on) override { visible = on; }
+    void PauseRefresh() override {}
+    void ResumeRefresh() override {}
+    int visible = -1;
 };
 
 // The first labelled button in a widget tree, depth first.
@@ -288,6 +316,62 @@ TEST_F(GameStateStoreTest, TheStoreModeAndTheCoveredModeComeBackOnTheDisplay)
     EXPECT_EQ(hud->GetMode(), Ui::Hud::MODE_STORE);
     EXPECT_TRUE(hud->GetButton(Ui::Hud::BUTTON_CLOSE)->IsVisible());
     EXPECT_TRUE(hud->GetButton(Ui::Hud::BUTTON_CLOSE)->IsEnabled());
+}
+
+TEST_F(GameStateStoreTest, PlacementsAndTheBannerWaitForTheTutorial)
+{
+    Placements placements;
+    Banner banner;
+    Io::MonetizationManager::Services services;
+    services.content = &placements;
+    services.banner = &banner;
+    new Io::MonetizationManager(services);
+
+    // The smith with placements; the cash page from the free-gems button
+    // without; the cash page from the add-cash button with. Each then turns
+    // to the cash packs, which asks for their placement when allowed.
+    const struct {
+        int kind;
+        bool placements;
+        std::vector<std::string> shown;
+    } cases[] = {{0, true, {"store_smith", "store_cash"}}, {2, false, {}}, {2, true, {"store_cash", "store_cash"}}};
+    for (const auto& c : cases) {
+        placements.shown.clear();
+        m_store->SetPlacementsEnabled(c.placements);
+        Visit(c.kind);
+        m_store->ShowCategory(5);
+        EXPECT_EQ(placements.shown, c.shown) << c.kind;
+        EXPECT_EQ(banner.visible, 1);
+        m_store->Close();
+        Frame();
+        EXPECT_EQ(banner.visible, 0);
+    }
+
+    // While a tutorial step runs: no placement, no banner, no back key.
+    AppStateGame game;
+    game.GetTutorialMachine().Register(0, new PlaceholderTutorialStep(0, "step"));
+    game.GetTutorialMachine().RequestChange(0);
+    game.GetTutorialMachine().Update(&game, 1);
+    placements.shown.clear();
+    m_store->SetPlacementsEnabled(true);
+    m_store->SetStoreKind(0);
+    m_machine.RequestPush(4);
+    m_machine.Update(&game, 25);
+    m_machine.Update(&game, 25);
+    EXPECT_TRUE(placements.shown.empty());
+    EXPECT_EQ(banner.visible, 0);
+    m_store->OnBackKey();
+    m_machine.Update(&game, 25);
+    EXPECT_EQ(m_machine.GetCurrentId(), 4);
+    game.GetTutorialMachine().Request(GameStateMachine::REQUEST_POP_ALL, 0);
+    game.GetTutorialMachine().Update(&game, 1);
+    m_machine.Update(&game, 25);
+    EXPECT_EQ(banner.visible, 1) << "the banner once the step is over";
+    m_store->OnBackKey();
+    m_machine.Update(&game, 25);
+    EXPECT_EQ(m_machine.GetTop(), nullptr);
+    game.GetTutorialMachine().Unregister(0);
+    Io::MonetizationManager::DeleteInstance();
 }
 
 // The visit of the issue: from the village to the smith, a sword bought
