@@ -11,6 +11,19 @@
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 #include "skirmer/game_states/notice_states/GameStateNewPerks.h"
+#include "skirmer/game_states/store_states/GameStateBuyError.h"
+#include "skirmer/game_states/store_states/GameStateBuyOk.h"
+#include "skirmer/game_states/store_states/GameStateIapRestored.h"
+#include "skirmer/game_states/store_states/GameStateItemInfo.h"
+#include "skirmer/game_states/store_states/GameStateNoCash.h"
+#include "skirmer/game_states/store_states/GameStateNoLevel.h"
+#include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/game_states/store_states/GameStateTapjoy.h"
+#include "skirmer/game_states/store_states/GameStateWait.h"
+#include "skirmer/game_states/tutorial_states/TutorialNarratorSteps.h"
+#include "skirmer/game_states/tutorial_states/TutorialStateControls.h"
+#include "skirmer/game_states/tutorial_states/TutorialStoreSteps.h"
+#include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
 
 namespace Skirmer {
 
@@ -18,6 +31,9 @@ namespace {
 
 template <class T>
 GameState* Make() { return new T(); }
+
+template <class T>
+TutorialState* Step() { return new T(); }
 
 const int SCREEN_LOAD = 0;
 const int SCREEN_PLAY = 1;
@@ -30,7 +46,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {2, "pause", nullptr},
     {3, "locked", nullptr},
     {1, "play", &Make<GameStatePlay>},
-    {4, "store", nullptr},
+    {4, "store", &Make<GameStateStore>},
     {5, "summary", nullptr},
     {6, "revive", nullptr},
     {7, "level-up", nullptr},
@@ -49,17 +65,17 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {20, "quit", nullptr},
     {21, "daily-quests", &Make<GameStateDailyQuests>},
     {26, "share", nullptr},
-    {25, "item-info", nullptr},
-    {27, "buy-ok", nullptr},
-    {28, "no-cash", nullptr},
-    {29, "no-level", nullptr},
-    {30, "offer-wall", nullptr},
-    {31, "wait", nullptr},
-    {32, "buy-error", nullptr},
+    {25, "item-info", &Make<GameStateItemInfo>},
+    {27, "buy-ok", &Make<GameStateBuyOk>},
+    {28, "no-cash", &Make<GameStateNoCash>},
+    {29, "no-level", &Make<GameStateNoLevel>},
+    {30, "offer-wall", &Make<GameStateTapjoy>},
+    {31, "wait", &Make<GameStateWait>},
+    {32, "buy-error", &Make<GameStateBuyError>},
     {33, "message-box", &Make<GameStateMessageBox>},
     {22, "perks", nullptr},
     {23, "perk-details", nullptr},
-    {34, "purchases-restored", nullptr},
+    {34, "purchases-restored", &Make<GameStateIapRestored>},
     {35, "video-ad", nullptr},
     {36, "more-gems", nullptr},
     {37, "collectibles", &Make<GameStateCollectibles>},
@@ -67,11 +83,21 @@ const ScreenEntry ScreenTable::SCREENS[] = {
 const int ScreenTable::SCREEN_COUNT = sizeof(SCREENS) / sizeof(SCREENS[0]);
 
 const TutorialEntry ScreenTable::STEPS[] = {
-    {0, "intro", nullptr},         {1, "player-focus", nullptr}, {2, "controls", nullptr},
-    {3, "attack", nullptr},        {4, "level-up", nullptr},     {5, "interaction", nullptr},
-    {6, "visit", nullptr},         {7, "buy-sword", nullptr},    {8, "buy-helmet", nullptr},
-    {9, "shop-exit", nullptr},     {10, "captain-msg", nullptr}, {11, "visit-captain", nullptr},
-    {12, "quest-exit", nullptr},   {13, "adventure", nullptr},   {14, "village-exit", nullptr},
+    {0, "intro", &Step<TutorialStateIntro>},
+    {1, "player-focus", &Step<TutorialStatePlayerFocus>},
+    {2, "controls", &Step<TutorialStateControls>},
+    {3, "attack", &Step<TutorialStateAttack>},
+    {4, "level-up", &Step<TutorialStateLevelUp>},
+    {5, "interaction", &Step<TutorialStateInteraction>},
+    {6, "visit", &Step<TutorialStateVisit>},
+    {7, "buy-sword", &Step<TutorialStateBuySword>},
+    {8, "buy-helmet", &Step<TutorialStateBuyHelmet>},
+    {9, "shop-exit", &Step<TutorialStateShopExit>},
+    {10, "captain-msg", &Step<TutorialStateCaptainMsg>},
+    {11, "visit-captain", &Step<TutorialStateVisitCaptain>},
+    {12, "quest-exit", &Step<TutorialStateQuestExit>},
+    {13, "adventure", &Step<TutorialStateAdventure>},
+    {14, "village-exit", &Step<TutorialStateVillageExit>},
 };
 const int ScreenTable::STEP_COUNT = sizeof(STEPS) / sizeof(STEPS[0]);
 
