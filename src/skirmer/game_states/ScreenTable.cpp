@@ -5,6 +5,9 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
+#include "skirmer/game_states/store_states/GameStateFreeCash.h"
+#include "skirmer/game_states/store_states/GameStateLocked.h"
+#include "skirmer/game_states/store_states/GameStateMoreGems.h"
 
 namespace Skirmer {
 
@@ -22,7 +25,7 @@ const int SCREEN_PLAY = 1;
 const ScreenEntry ScreenTable::SCREENS[] = {
     {0, "load", &Make<GameStateLoad>},
     {2, "pause", nullptr},
-    {3, "locked", nullptr},
+    {3, "locked", &Make<GameStateLocked>},
     {1, "play", &Make<GameStatePlay>},
     {4, "store", nullptr},
     {5, "summary", nullptr},
@@ -34,7 +37,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {11, "quests", nullptr},
     {12, "highscores", nullptr},
     {13, "return", nullptr},
-    {14, "free-cash", nullptr},
+    {14, "free-cash", &Make<GameStateFreeCash>},
     {18, "new-character", nullptr},
     {19, "new-perks", nullptr},
     {15, "offer-after-defeat", nullptr},
@@ -55,7 +58,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {23, "perk-details", nullptr},
     {34, "purchases-restored", nullptr},
     {35, "video-ad", nullptr},
-    {36, "more-gems", nullptr},
+    {36, "more-gems", &Make<GameStateMoreGems>},
     {37, "collectibles", nullptr},
 };
 const int ScreenTable::SCREEN_COUNT = sizeof(SCREENS) / sizeof(SCREENS[0]);

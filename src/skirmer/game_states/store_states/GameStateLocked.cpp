@@ -11,8 +11,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
-#include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UILabel.h"
@@ -32,7 +31,7 @@ const char* const ENERGY_KEY = "/progress/inventory/collectible/1";
 const Zelk::Color TEXT_COLOR(248, 236, 198, 255);
 
 // A missing key counts as 0.
-float Collectible(const char* path) { return RegistryFloat(path, 0.0f); }
+float Stored(const char* path) { return RegistryFloat(path, 0.0f); }
 
 float EnergyMax()
 {
@@ -48,23 +47,22 @@ GameStateLocked::~GameStateLocked() { Teardown(); }
 
 int GameStateLocked::RefillPrice()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* player = world ? world->GetPlayer() : nullptr;
-    if (!player) return -1;
-    const int price = static_cast<int>(player->GetStat(World::Humanoid::CA_RESTORE_ENERGY_COST));
+    float cost = 0.0f;
+    if (!s_playerStat || !s_playerStat(World::Humanoid::CA_RESTORE_ENERGY_COST, cost)) return -1;
+    const int price = static_cast<int>(cost);
     return price > 0 ? price : 0;
 }
 
 bool GameStateLocked::CanRefillEnergy(int price) const
 {
     if (price < 0) return false; // nobody to ask the price of
-    return StoreChoices::CanRefillEnergy(price, Collectible(GEMS_KEY), Collectible(ENERGY_KEY), EnergyMax());
+    return StoreChoices::CanRefillEnergy(price, Stored(GEMS_KEY), Stored(ENERGY_KEY), EnergyMax());
 }
 
 void GameStateLocked::PayEnergyRefill(int price)
 {
     if (!Zelk::g_registry) return;
-    if (price > 0) Zelk::g_registry->SetFloat(GEMS_KEY, Collectible(GEMS_KEY) - static_cast<float>(price));
+    if (price > 0) Zelk::g_registry->SetFloat(GEMS_KEY, Stored(GEMS_KEY) - static_cast<float>(price));
     Zelk::g_registry->SetFloat(ENERGY_KEY, EnergyMax());
     if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
 }

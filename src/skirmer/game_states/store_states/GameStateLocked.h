@@ -20,7 +20,7 @@ class Popup;
 
 class GameStateLocked : public GameState, public Io::TouchEventHandler {
 public:
-    static const int SCREEN_MAP = 8;
+    static constexpr int SCREEN_MAP = 8;
 
     GameStateLocked();
     ~GameStateLocked() override;

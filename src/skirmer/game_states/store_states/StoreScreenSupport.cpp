@@ -2,10 +2,13 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/ui/UIGrid.h"
@@ -101,6 +104,19 @@ bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event)
 }
 
 void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }
+
+bool DefaultPlayerStat(int index, float& out)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* player = world ? world->GetPlayer() : nullptr;
+    if (!player) return false;
+    out = player->GetStat(index);
+    return true;
+}
+
+bool (*s_playerStat)(int index, float& out) = &DefaultPlayerStat;
+
+float Collectible(int index) { return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f; }
 
 float RegistryFloat(const std::string& path, float fallback)
 {

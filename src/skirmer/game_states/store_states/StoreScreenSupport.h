@@ -77,6 +77,14 @@ void RelayoutRoot(ZelkExt::UIComponent* root);
 bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event);
 // The pop event to every game-event handler.
 void SendPop();
+// A stat of the world map's player (the humanoid stat index); false, with
+// out unchanged, when there is no player. Tests replace it.
+extern bool (*s_playerStat)(int index, float& out);
+bool DefaultPlayerStat(int index, float& out);
+// The player's collection item (0 experience, 1 energy, 2 coins, 3 gems,
+// 4 level) through the play screen's hooks; 0 without them.
+float Collectible(int index);
+
 // A float of the registry; fallback when the key is missing.
 float RegistryFloat(const std::string& path, float fallback);
 
