@@ -8,6 +8,7 @@
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/game_states/store_states/GameStateShare.h"
 
 namespace Skirmer {
 
@@ -45,7 +46,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {17, "offer-limited-armour", nullptr},
     {20, "quit", nullptr},
     {21, "daily-quests", nullptr},
-    {26, "share", nullptr},
+    {26, "share", &Make<GameStateShare>},
     {25, "item-info", nullptr},
     {27, "buy-ok", nullptr},
     {28, "no-cash", nullptr},
