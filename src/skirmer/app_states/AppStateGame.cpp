@@ -6,6 +6,7 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenTable.h"
+#include "skirmer/game_states/store_states/GameStateIapRestored.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
@@ -225,15 +226,18 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         if (m_pauseAllowed && current != SCREEN_PAUSE)
             m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_PAUSE, FLUSH);
         return true;
-    case Io::GameEvent::PURCHASE_RESTORED:
+    case Io::GameEvent::PURCHASE_RESTORED: {
         m_pauseAllowed = false;
-        if (!m_restoredHoldsItem) {
+        GameStateIapRestored* notice = dynamic_cast<GameStateIapRestored*>(GetState(SCREEN_IAP_RESTORED));
+        const bool active = notice ? notice->IsActive() : m_restoredHoldsItem;
+        if (!active) {
             if (current == SCREEN_PAUSE) m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_IAP_RESTORED, NO_FLUSH);
             else m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_IAP_RESTORED, NO_FLUSH);
         }
-        // The restored-purchases screen lists the product once it exists.
+        if (notice) notice->AddItem(event.text);
         m_restoredHoldsItem = true;
         return true;
+    }
     default:
         return false;
     }

@@ -5,10 +5,19 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
+#include "skirmer/game_states/store_states/GameStateBuyError.h"
+#include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
+#include "skirmer/game_states/store_states/GameStateIapRestored.h"
+#include "skirmer/game_states/store_states/GameStateItemInfo.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/game_states/store_states/GameStateNoCash.h"
+#include "skirmer/game_states/store_states/GameStateNoLevel.h"
 #include "skirmer/game_states/store_states/GameStateShare.h"
+#include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/game_states/store_states/GameStateTapjoy.h"
+#include "skirmer/game_states/store_states/GameStateWait.h"
 
 namespace Skirmer {
 
@@ -28,7 +37,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {2, "pause", nullptr},
     {3, "locked", &Make<GameStateLocked>},
     {1, "play", &Make<GameStatePlay>},
-    {4, "store", nullptr},
+    {4, "store", &Make<GameStateStore>},
     {5, "summary", nullptr},
     {6, "revive", nullptr},
     {7, "level-up", nullptr},
@@ -47,17 +56,17 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {20, "quit", nullptr},
     {21, "daily-quests", nullptr},
     {26, "share", &Make<GameStateShare>},
-    {25, "item-info", nullptr},
-    {27, "buy-ok", nullptr},
-    {28, "no-cash", nullptr},
-    {29, "no-level", nullptr},
-    {30, "offer-wall", nullptr},
-    {31, "wait", nullptr},
-    {32, "buy-error", nullptr},
+    {25, "item-info", &Make<GameStateItemInfo>},
+    {27, "buy-ok", &Make<GameStateBuyOk>},
+    {28, "no-cash", &Make<GameStateNoCash>},
+    {29, "no-level", &Make<GameStateNoLevel>},
+    {30, "offer-wall", &Make<GameStateTapjoy>},
+    {31, "wait", &Make<GameStateWait>},
+    {32, "buy-error", &Make<GameStateBuyError>},
     {33, "message-box", nullptr},
     {22, "perks", nullptr},
     {23, "perk-details", nullptr},
-    {34, "purchases-restored", nullptr},
+    {34, "purchases-restored", &Make<GameStateIapRestored>},
     {35, "video-ad", nullptr},
     {36, "more-gems", &Make<GameStateMoreGems>},
     {37, "collectibles", nullptr},

@@ -221,15 +221,16 @@ void GameStatePopup::SetImage(const std::string& name)
     OnResize(m_root->GetWidth(), m_root->GetHeight());
 }
 
-ZelkExt::UIComponent* GameStatePopup::MakeButton(const Zelk::NarrowString& captionId, const char* image,
-                                                const char* pressedImage,
-                                                const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback)
+ZelkExt::UIXImageLabelButton* GameStatePopup::MakeButton(const Zelk::NarrowString& captionId, const char* image,
+                                                        const char* pressedImage, const ZelkExt::UIAlignment& alignment,
+                                                        const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback)
 {
     ZelkExt::UIXImageLabelButton* button =
         new ZelkExt::UIXImageLabelButton(FontConstants::BUTTON_LABEL_FONT, PUSH_BUTTON, Zelk::Color(255, 255, 255, 255));
     button->SetImage(image);
     button->SetStateImage(IMAGE_PRESSED, pressedImage);
     button->SetText(Ui::Text(captionId));
+    button->SetAlignment(alignment, false);
     button->SetCallback(ZelkExt::UIComponent::EVENT_CLICK, callback);
     button->SetCallback(ZelkExt::UIComponent::EVENT_RELEASE_OUTSIDE, callback);
     return button;

@@ -21,6 +21,7 @@ class UIImage;
 class UILabel;
 class UIList;
 class UIPanel;
+class UIXImageLabelButton;
 class UIXTextArea;
 } // namespace ZelkExt
 
@@ -77,6 +78,9 @@ public:
     ZelkExt::UIXTextArea* GetMessageArea() const { return m_messageArea; }
     ZelkExt::UIImage* GetImage() const { return m_image; }
 
+    // The click sound of every popup button.
+    static void PlayClick();
+
     // The dimming drawn over the screens below.
     static const Zelk::Color SHADE_COLOR;
 
@@ -89,11 +93,9 @@ protected:
 
     // The button every popup uses: caption looked up by id, normal and
     // pressed image, callback on click and on release outside.
-    static ZelkExt::UIComponent* MakeButton(const Zelk::NarrowString& captionId, const char* image,
-                                           const char* pressedImage, const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback);
-    // The click sound of every popup button.
-    static void PlayClick();
-
+    static ZelkExt::UIXImageLabelButton* MakeButton(const Zelk::NarrowString& captionId, const char* image,
+                                                   const char* pressedImage, const ZelkExt::UIAlignment& alignment,
+                                                   const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback);
 private:
     void DeleteTree();
 
@@ -108,6 +110,23 @@ private:
     ZelkExt::UIXTextArea* m_messageArea;
     ZelkExt::UIImage* m_image;
     bool m_closeRequested;
+};
+
+// The callback of a popup's buttons: the click sound, then the popup's
+// OnButton with the button's id.
+template <class Screen>
+class PopupButtonCallback : public ZelkExt::UIFunctor {
+public:
+    PopupButtonCallback(Screen* screen, int id) : m_screen(screen), m_id(id) {}
+    void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override
+    {
+        GameStatePopup::PlayClick();
+        m_screen->OnButton(m_id);
+    }
+
+private:
+    Screen* m_screen;
+    int m_id;
 };
 
 } // namespace Skirmer

@@ -12,6 +12,7 @@
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
 #include "zelk_ext/uix/UIXTextArea.h"
 
 namespace {
@@ -38,7 +39,7 @@ public:
     Zelk::WideString GetMessage() override { return message; }
     void BuildButtons(ZelkExt::UIPanel* panel) override
     {
-        button = MakeButton("IDS_OK", "button.png", "button_push.png", new Press(this));
+        button = MakeButton("IDS_OK", "button.png", "button_push.png", ZelkExt::UIAlignment(2, 2), new Press(this));
         panel->AddChild(button);
     }
 

@@ -41,9 +41,7 @@ protected:
     }
     ~PopupFixture() override
     {
-        std::vector<int> ids;
-        for (const auto& entry : m_machine.GetRegistry()) ids.push_back(entry.first);
-        for (int id : ids) m_machine.Unregister(id);
+        UnregisterAll();
         Skirmer::Io::TouchEventDispatcher::DeleteInstance();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
     }
@@ -61,6 +59,13 @@ protected:
         const int x = o.x + w->GetWidth() / 2, y = o.y + w->GetHeight() / 2;
         Skirmer::Io::TouchEventDispatcher::Instance()->PushTouchDown(x, y, 0);
         Skirmer::Io::TouchEventDispatcher::Instance()->PushTouchUp(x, y, 0);
+    }
+    // Deletes every registered screen (the machine does not own them).
+    void UnregisterAll()
+    {
+        std::vector<int> ids;
+        for (const auto& entry : m_machine.GetRegistry()) ids.push_back(entry.first);
+        for (int id : ids) m_machine.Unregister(id);
     }
     size_t TouchHandlers() const { return Skirmer::Io::TouchEventDispatcher::Instance()->GetHandlers().size(); }
 
