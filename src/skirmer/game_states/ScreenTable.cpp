@@ -14,6 +14,7 @@
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/game_states/store_states/GameStateNoCash.h"
 #include "skirmer/game_states/store_states/GameStateNoLevel.h"
+#include "skirmer/game_states/store_states/GameStateRevive.h"
 #include "skirmer/game_states/store_states/GameStateShare.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/GameStateTapjoy.h"
@@ -39,7 +40,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {1, "play", &Make<GameStatePlay>},
     {4, "store", &Make<GameStateStore>},
     {5, "summary", nullptr},
-    {6, "revive", nullptr},
+    {6, "revive", &Make<GameStateRevive>},
     {7, "level-up", nullptr},
     {8, "map", nullptr},
     {9, "boss-requirements-weapons", nullptr},

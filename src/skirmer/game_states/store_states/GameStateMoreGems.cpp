@@ -3,6 +3,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/ui/Popup.h"
@@ -20,7 +21,6 @@ namespace Skirmer {
 using namespace StoreScreen;
 
 const char* const GameStateMoreGems::THRESHOLD_KEY = "/configuration/more-gems-show-threshold";
-void (*GameStateMoreGems::s_openCashPage)(AppStateGame* game) = nullptr;
 
 namespace {
 
@@ -85,10 +85,10 @@ GameStateMoreGems::GameStateMoreGems() : Io::TouchEventHandler(false) {}
 
 GameStateMoreGems::~GameStateMoreGems() { Teardown(); }
 
-void GameStateMoreGems::OnEnter(AppStateGame* game, Machine& machine, const int&)
+void GameStateMoreGems::OnEnter(AppStateGame*, Machine& machine, const int&)
 {
     s_shown = true;
-    m_game = game;
+    m_machine = &machine;
     m_hud = TakeHud(machine);
     // The video is offered only when the display offers free gems itself.
     ZelkExt::UIComponent* freeGems = m_hud ? m_hud->GetButton(Ui::Hud::BUTTON_FREE_GEMS) : nullptr;
@@ -174,7 +174,12 @@ void GameStateMoreGems::Choose(int option)
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_VIDEO_REWARD));
         break;
     case OPTION_BUY:
-        if (s_openCashPage) s_openCashPage(m_game);
+        // The store opens on its cash page, with the shop's placements.
+        if (GameStateStore* store =
+                dynamic_cast<GameStateStore*>(m_machine ? m_machine->GetState(SCREEN_STORE) : nullptr)) {
+            store->SetStoreKind(GameStateStore::KIND_CASH);
+            store->SetPlacementsEnabled(true);
+        }
         Io::AnalyticsManager::LogEvent("more_gems_sceen", "button", "buy_gems");
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_STORE));
         break;

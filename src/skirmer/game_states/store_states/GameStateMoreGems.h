@@ -30,10 +30,6 @@ public:
     // Whether the option got a row in the last showing.
     static bool IsOptionEnabled(int option);
 
-    // The store's cash page before the store is pushed; the store screen
-    // sets it when it exists.
-    static void (*s_openCashPage)(AppStateGame* game);
-
     GameStateMoreGems();
     ~GameStateMoreGems() override;
 
@@ -62,7 +58,7 @@ private:
     ZelkExt::UIList* m_options = nullptr;
     Ui::Hud* m_hud = nullptr;
     Ui::Popup* m_popup = nullptr;
-    AppStateGame* m_game = nullptr;
+    Machine* m_machine = nullptr;
     bool m_hooked = false;
 };
 

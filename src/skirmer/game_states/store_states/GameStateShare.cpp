@@ -3,6 +3,7 @@
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/common/NetworkListener.h"
+#include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/logic/DbItem.h"
@@ -16,9 +17,17 @@ namespace Skirmer {
 
 using namespace StoreScreen;
 
-bool (*GameStateShare::s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id) = nullptr;
-
 namespace {
+
+// The item the purchase-succeeded popup of the machine shows.
+bool PurchasedItem(GameStateMachine& machine, int& type, std::string& id)
+{
+    GameStateBuyOk* buyOk = dynamic_cast<GameStateBuyOk*>(machine.GetState(GameStateShare::SCREEN_BUY_OK));
+    if (!buyOk) return false;
+    type = buyOk->GetItemType();
+    id = buyOk->GetItemId();
+    return true;
+}
 
 const int LEVEL = 4;
 
@@ -36,6 +45,8 @@ Zelk::WideString ShareCaption(const char* id)
 }
 
 } // namespace
+
+bool (*GameStateShare::s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id) = &PurchasedItem;
 
 GameStateShare::GameStateShare() : m_twitter(new ::DummyTwitterService())
 {

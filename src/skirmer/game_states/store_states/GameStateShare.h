@@ -23,11 +23,11 @@ class GameStateShare : public GameStatePopup,
                        public ::TwitterServiceListener {
 public:
     enum ShareKind { SHARE_ITEM = 0, SHARE_LEVEL_UP = 1, SHARE_NONE = -1 };
-    static const int SCREEN_LEVEL_UP = 7;
-    static const int SCREEN_BUY_OK = 27;
+    static constexpr int SCREEN_LEVEL_UP = 7;
+    static constexpr int SCREEN_BUY_OK = 27;
 
     // The store type and id of the item the purchase-succeeded popup shows;
-    // false when there is none. Set where that popup is built.
+    // false when there is none.
     static bool (*s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id);
 
     GameStateShare();
