@@ -12,6 +12,7 @@
 #include "skirmer/game_states/store_states/GameStateItemInfo.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateNoCash.h"
 #include "skirmer/game_states/store_states/GameStateNoLevel.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
@@ -26,6 +27,9 @@ namespace {
 
 template <class T>
 GameState* Make() { return new T(); }
+
+template <class T, int ARG>
+GameState* MakeWith() { return new T(ARG); }
 
 const int SCREEN_LOAD = 0;
 const int SCREEN_PLAY = 1;
@@ -51,9 +55,9 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {14, "free-cash", &Make<GameStateFreeCash>},
     {18, "new-character", nullptr},
     {19, "new-perks", nullptr},
-    {15, "offer-after-defeat", nullptr},
-    {16, "offer-limited-weapon", nullptr},
-    {17, "offer-limited-armour", nullptr},
+    {15, "offer-standard", &MakeWith<GameStateNewOffer, 0>},
+    {16, "offer-limited", &MakeWith<GameStateNewOffer, 1>},
+    {17, "offer-defeat", &MakeWith<GameStateNewOffer, 2>},
     {20, "quit", nullptr},
     {21, "daily-quests", nullptr},
     {26, "share", &Make<GameStateShare>},

@@ -4,19 +4,51 @@
 #include <gtest/gtest.h>
 
 #include "StoreScreensFixture.h"
+#include "GameStorage.h"
+#include "LogicFakes.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/DbItem.h"
+#include "skirmer/logic/StoreData.h"
+#include "skirmer/ui/store/StoreCell.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/uix/UIXTextArea.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
 namespace {
 
+using Skirmer::GameStateNewOffer;
 using Skirmer::GameStateRevive;
+using Skirmer::Logic::CharacterDatabase;
+using Skirmer::Logic::StoreData;
 using Skirmer::Logic::StoreManager;
 using Skirmer::World::Humanoid;
 typedef std::vector<std::string> Lines;
 
-const int GEMS = 3;
+const int COINS = 2, GEMS = 3, LEVEL = 4;
+
+std::string Item(const char* tag, const char* id, const char* type, int strength, int coins, int gems)
+{
+    return std::string("<") + tag + " id='" + id + "'" + (type ? std::string(" type='") + type + "'" : "") +
+           "><soft_currency><exact_value val='" + std::to_string(coins) + "'/></soft_currency>" +
+           "<hard_currency><exact_value val='" + std::to_string(gems) + "'/></hard_currency>" +
+           "<level><exact_value val='1'/></level><strength><exact_value val='" + std::to_string(strength) +
+           "'/></strength><storeIconPath>i.png</storeIconPath></" + tag + ">";
+}
+
+// Weapons and armour of the player's character in the database.
+void LoadItems(SkirmerTest::GameStorage& storage)
+{
+    storage.WriteData("w.xml", "<weapons>" + Item("weapon", "W_Sword", nullptr, 10, 100, 0) +
+                                   Item("weapon", "W_Axe", nullptr, 12, 50, 4) + "</weapons>");
+    storage.WriteData("a.xml", "<armors>" + Item("armor", "H_Cap", "helmet", 3, 40, 0) + "</armors>");
+    ASSERT_TRUE(CharacterDatabase::Instance()->LoadWeapons("Player", "w.xml"));
+    ASSERT_TRUE(CharacterDatabase::Instance()->LoadArmors("Player", "a.xml"));
+}
 
 class ReviveTest : public StoreTest::SellingFixture {
 protected:
@@ -77,6 +109,101 @@ TEST_F(ReviveTest, BackHomeAndTheBackKeyLoseTheLevelCloseAndReturn)
         else m_screen->BackHome();
         EXPECT_EQ(m_log->events, (Lines{"3:0", "8:0", "4:0"}));
     }
+}
+
+class OfferTest : public StoreTest::SellingFixture {
+protected:
+    OfferTest()
+    {
+        LoadItems(m_storage);
+        for (int kind = 0; kind < 3; ++kind) {
+            m_offers[kind] = new GameStateNewOffer(kind);
+            m_machine.Register(15 + kind, m_offers[kind]);
+        }
+        Store(LEVEL, 5.0f);
+    }
+    ~OfferTest() override
+    {
+        StoreManager::DeleteInstance();
+        CharacterDatabase::DeleteInstance();
+    }
+    LogicTest::LogicHookScope m_hooks;
+    GameStateNewOffer* m_offers[3];
+};
+
+TEST_F(OfferTest, TheKindsChooseTheirItemsAndThePlayScreenCanAskFirst)
+{
+    ASSERT_NE(Skirmer::PlayHooks::offerHasItems, nullptr);
+    EXPECT_TRUE(Skirmer::PlayHooks::offerHasItems(15));
+    EXPECT_FALSE(Skirmer::PlayHooks::offerHasItems(14)) << "not an offer screen";
+    Show(17);
+    ASSERT_EQ(m_offers[2]->GetOfferItems().size(), 1u);
+    EXPECT_EQ(m_offers[2]->GetOfferItems()[0].first->GetId(), "H_Cap") << "a defeat offer is armour only";
+    EXPECT_EQ(Zelk::NarrowString(m_offers[2]->GetSecondMessage()->GetText()), "IDS_OFFER_MESSAGE_DEFEAT_2");
+    m_machine.RequestPop(17);
+    Show(15);
+    ASSERT_EQ(m_offers[0]->GetOfferItems().size(), 2u);
+    EXPECT_EQ(m_offers[0]->GetOfferItems()[0].first->GetId(), "W_Axe") << "gem prices first";
+    EXPECT_EQ(m_offers[0]->GetCells().Size(), 2u);
+    EXPECT_FALSE(m_offers[0]->GetSecondMessage()->IsVisible());
+
+    Store(LEVEL, 0.0f); // nothing usable any more
+    EXPECT_FALSE(m_offers[0]->HasOfferItems());
+}
+
+TEST_F(OfferTest, TheLimitedOfferTakesTheConfiguredDiscountWithinItsBoundsWhileItIsUp)
+{
+    struct Case {
+        float configured;
+        float used;
+        std::string label;
+    } cases[] = {{0.25f, 0.25f, "IDS_STORE_DISCOUNT 25%"}, {0.333f, 0.333f, "IDS_STORE_DISCOUNT 33%"},
+                 {0.99f, 0.0f, ""}, {-0.5f, 0.0f, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        Zelk::g_registry->SetFloat(GameStateNewOffer::DISCOUNT_KEY, c.configured);
+        Show(16);
+        EXPECT_FLOAT_EQ(m_offers[1]->GetDiscount(), c.used);
+        EXPECT_FLOAT_EQ(StoreManager::Instance()->GetDiscount(), c.used);
+        EXPECT_EQ(m_offers[1]->GetDiscountLabel()->IsVisible(), !c.label.empty());
+        if (!c.label.empty()) {
+            EXPECT_EQ(Zelk::NarrowString(m_offers[1]->GetDiscountLabel()->GetText()), c.label);
+        }
+        m_machine.RequestPop(16);
+        Frame();
+        EXPECT_FLOAT_EQ(StoreManager::Instance()->GetDiscount(), 0.0f) << "no discount after the offer";
+    }
+}
+
+TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAPack)
+{
+    Show(15);
+    GameStateNewOffer* offer = m_offers[0];
+    offer->OnItemSelected(0, "W_Sword");
+    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::SELECTED);
+    offer->OnItemSelected(0, "W_Axe");
+    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::FOR_SALE) << "one cell confirms at a time";
+
+    offer->OnPurchaseResult(0, "W_Axe", StoreManager::GEMS_SHORT);
+    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::FOR_SALE);
+    offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::DONE);
+    EXPECT_TRUE(offer->GetRetry().IsPending());
+    offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::IAP_ISSUED);
+    EXPECT_TRUE(offer->GetRetry().IsPending()) << "a pending payment leaves the retry armed";
+
+    offer->OnUncovered(nullptr, m_machine, 32); // not the success popup
+    EXPECT_TRUE(offer->GetRetry().IsPending());
+    Store(GEMS, 10.0f);
+    Store(COINS, 100.0f);
+    offer->OnUncovered(nullptr, m_machine, 27);
+    EXPECT_FALSE(offer->GetRetry().IsPending());
+    EXPECT_EQ(offer->GetPending(), Skirmer::GameStateTransaction::PENDING_RESULT) << "the item was bought again";
+
+    offer->OnItemPurchased(0, "W_Sword");
+    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::OWNED);
+    offer->OnItemEquipped(0, "W_Sword", "W_Axe");
+    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::OWNED);
+    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::IN_USE);
 }
 
 } // namespace
