@@ -10,6 +10,7 @@
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
 #include "skirmer/game_states/store_states/GameStateIapRestored.h"
 #include "skirmer/game_states/store_states/GameStateItemInfo.h"
+#include "skirmer/game_states/store_states/GameStateLevelUp.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
@@ -45,7 +46,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {4, "store", &Make<GameStateStore>},
     {5, "summary", nullptr},
     {6, "revive", &Make<GameStateRevive>},
-    {7, "level-up", nullptr},
+    {7, "level-up", &Make<GameStateLevelUp>},
     {8, "map", nullptr},
     {9, "boss-requirements-weapons", nullptr},
     {10, "boss-requirements-armour", nullptr},

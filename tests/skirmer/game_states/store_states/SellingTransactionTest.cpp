@@ -7,11 +7,13 @@
 #include "GameStorage.h"
 #include "LogicFakes.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateLevelUp.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreData.h"
+#include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/StoreCell.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/uix/UIXTextArea.h"
@@ -21,6 +23,7 @@
 
 namespace {
 
+using Skirmer::GameStateLevelUp;
 using Skirmer::GameStateNewOffer;
 using Skirmer::GameStateRevive;
 using Skirmer::Logic::CharacterDatabase;
@@ -31,12 +34,12 @@ typedef std::vector<std::string> Lines;
 
 const int COINS = 2, GEMS = 3, LEVEL = 4;
 
-std::string Item(const char* tag, const char* id, const char* type, int strength, int coins, int gems)
+std::string Item(const char* tag, const char* id, const char* type, int strength, int coins, int gems, int level = 1)
 {
     return std::string("<") + tag + " id='" + id + "'" + (type ? std::string(" type='") + type + "'" : "") +
            "><soft_currency><exact_value val='" + std::to_string(coins) + "'/></soft_currency>" +
            "<hard_currency><exact_value val='" + std::to_string(gems) + "'/></hard_currency>" +
-           "<level><exact_value val='1'/></level><strength><exact_value val='" + std::to_string(strength) +
+           "<level><exact_value val='" + std::to_string(level) + "'/></level><strength><exact_value val='" + std::to_string(strength) +
            "'/></strength><storeIconPath>i.png</storeIconPath></" + tag + ">";
 }
 
@@ -44,7 +47,8 @@ std::string Item(const char* tag, const char* id, const char* type, int strength
 void LoadItems(SkirmerTest::GameStorage& storage)
 {
     storage.WriteData("w.xml", "<weapons>" + Item("weapon", "W_Sword", nullptr, 10, 100, 0) +
-                                   Item("weapon", "W_Axe", nullptr, 12, 50, 4) + "</weapons>");
+                                   Item("weapon", "W_Axe", nullptr, 12, 50, 4) +
+                                   Item("weapon", "W_Great", nullptr, 20, 500, 0, 3) + "</weapons>");
     storage.WriteData("a.xml", "<armors>" + Item("armor", "H_Cap", "helmet", 3, 40, 0) + "</armors>");
     ASSERT_TRUE(CharacterDatabase::Instance()->LoadWeapons("Player", "w.xml"));
     ASSERT_TRUE(CharacterDatabase::Instance()->LoadArmors("Player", "a.xml"));
@@ -109,6 +113,58 @@ TEST_F(ReviveTest, BackHomeAndTheBackKeyLoseTheLevelCloseAndReturn)
         else m_screen->BackHome();
         EXPECT_EQ(m_log->events, (Lines{"3:0", "8:0", "4:0"}));
     }
+}
+
+class LevelUpTest : public StoreTest::SellingFixture {
+protected:
+    LevelUpTest()
+    {
+        LoadItems(m_storage);
+        m_screen = new GameStateLevelUp();
+        m_machine.Register(7, m_screen);
+    }
+    ~LevelUpTest() override
+    {
+        StoreManager::DeleteInstance();
+        CharacterDatabase::DeleteInstance();
+    }
+    void SetPlayer(float strength, float defense, float life, float level)
+    {
+        s_stats[Humanoid::CA_BASE_STRENGTH] = strength;
+        s_stats[Humanoid::CA_BASE_DEFENSE] = defense;
+        s_stats[Humanoid::CA_LIFE_MAX] = life;
+        Store(LEVEL, level);
+    }
+    LogicTest::LogicHookScope m_hooks;
+    GameStateLevelUp* m_screen;
+};
+
+TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
+{
+    SetPlayer(10.0f, 5.0f, 100.0f, 1.0f);
+    Skirmer::Io::GameEventDispatcher::SendEvent(1); // a level was loaded
+    EXPECT_FLOAT_EQ(m_screen->GetSnapshot().level, 1.0f);
+
+    SetPlayer(10.4f, 7.0f, 100.0f, 2.0f); // no strength, +2 defence
+    Show(7);
+    EXPECT_EQ(m_screen->GetGains().strength, 0);
+    EXPECT_EQ(m_screen->GetGains().defense, 2);
+    EXPECT_EQ(m_screen->GetStrengthRow(), nullptr);
+    ASSERT_NE(m_screen->GetDefenseRow(), nullptr);
+    EXPECT_EQ(Zelk::NarrowString(m_screen->GetDefenseRow()->GetValueLabel()->GetText()), "+2");
+    EXPECT_EQ(m_screen->GetLifeRow(), nullptr);
+    EXPECT_EQ(Zelk::NarrowString(m_screen->GetLevelRow()->GetValueLabel()->GetText()), "2");
+    EXPECT_TRUE(m_screen->GetUpgradeItems().empty()) << "nothing needs level 2";
+    m_machine.RequestPop(7);
+    Frame();
+
+    SetPlayer(13.0f, 7.0f, 120.0f, 3.0f);
+    Show(7);
+    EXPECT_EQ(m_screen->GetGains().strength, 3);
+    EXPECT_EQ(m_screen->GetGains().life, 20);
+    ASSERT_EQ(m_screen->GetUpgradeItems().size(), 1u);
+    EXPECT_EQ(m_screen->GetUpgradeItems()[0].first->GetId(), "W_Great");
+    EXPECT_NE(m_screen->GetCells().Find("W_Great"), nullptr);
 }
 
 class OfferTest : public StoreTest::SellingFixture {
@@ -179,10 +235,10 @@ TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAP
 {
     Show(15);
     GameStateNewOffer* offer = m_offers[0];
-    offer->OnItemSelected(0, "W_Sword");
-    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::SELECTED);
+    offer->OnItemSelected(0, "W_Great");
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::SELECTED);
     offer->OnItemSelected(0, "W_Axe");
-    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::FOR_SALE) << "one cell confirms at a time";
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::FOR_SALE) << "one cell confirms at a time";
 
     offer->OnPurchaseResult(0, "W_Axe", StoreManager::GEMS_SHORT);
     EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::FOR_SALE);
@@ -199,10 +255,10 @@ TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAP
     EXPECT_FALSE(offer->GetRetry().IsPending());
     EXPECT_EQ(offer->GetPending(), Skirmer::GameStateTransaction::PENDING_RESULT) << "the item was bought again";
 
-    offer->OnItemPurchased(0, "W_Sword");
-    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::OWNED);
-    offer->OnItemEquipped(0, "W_Sword", "W_Axe");
-    EXPECT_EQ(offer->GetCells().Find("W_Sword")->GetState(), StoreData::OWNED);
+    offer->OnItemPurchased(0, "W_Great");
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
+    offer->OnItemEquipped(0, "W_Great", "W_Axe");
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
     EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::IN_USE);
 }
 
