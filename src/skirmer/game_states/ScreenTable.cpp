@@ -5,6 +5,7 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
@@ -48,8 +49,8 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {6, "revive", &Make<GameStateRevive>},
     {7, "level-up", &Make<GameStateLevelUp>},
     {8, "map", nullptr},
-    {9, "boss-requirements-weapons", nullptr},
-    {10, "boss-requirements-armour", nullptr},
+    {9, "boss-requirements-weapons", &MakeWith<GameStateBossRequirements, 0>},
+    {10, "boss-requirements-armour", &MakeWith<GameStateBossRequirements, 1>},
     {11, "quests", nullptr},
     {12, "highscores", nullptr},
     {13, "return", nullptr},

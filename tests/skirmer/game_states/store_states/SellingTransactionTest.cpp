@@ -7,6 +7,7 @@
 #include "GameStorage.h"
 #include "LogicFakes.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/game_states/store_states/GameStateLevelUp.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
@@ -15,7 +16,9 @@
 #include "skirmer/logic/StoreData.h"
 #include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/StoreCell.h"
+#include "skirmer/common/FontConstants.h"
 #include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/uix/UIXTextArea.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
@@ -23,6 +26,7 @@
 
 namespace {
 
+using Skirmer::GameStateBossRequirements;
 using Skirmer::GameStateLevelUp;
 using Skirmer::GameStateNewOffer;
 using Skirmer::GameStateRevive;
@@ -165,6 +169,63 @@ TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
     ASSERT_EQ(m_screen->GetUpgradeItems().size(), 1u);
     EXPECT_EQ(m_screen->GetUpgradeItems()[0].first->GetId(), "W_Great");
     EXPECT_NE(m_screen->GetCells().Find("W_Great"), nullptr);
+}
+
+int s_required = 0;
+bool s_located = false;
+
+class BossTest : public StoreTest::SellingFixture {
+protected:
+    BossTest()
+    {
+        LoadItems(m_storage);
+        m_weapons = new GameStateBossRequirements(0);
+        m_machine.Register(9, m_weapons);
+        GameStateBossRequirements::s_requirement = [](int, int& required) {
+            required = s_required;
+            return s_located;
+        };
+        Store(LEVEL, 2.0f);
+    }
+    ~BossTest() override
+    {
+        GameStateBossRequirements::s_requirement = nullptr;
+        StoreManager::DeleteInstance();
+        CharacterDatabase::DeleteInstance();
+    }
+    LogicTest::LogicHookScope m_hooks;
+    GameStateBossRequirements* m_weapons;
+};
+
+TEST_F(BossTest, TheMissingStrengthShowsUntilItIsMetWithTheBestUsableWeapon)
+{
+    struct Case {
+        bool located;
+        float strength;
+        int missing;
+        const char* text;
+    } cases[] = {
+        {true, 6.0f, 4, "IDS_BOSS_REQ_LABEL"},
+        {true, 9.5f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // int(9.5 + 0.5) = 10
+        {false, 0.0f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // no location selected
+    };
+    s_required = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strength);
+        s_located = c.located;
+        s_stats[Humanoid::CA_STRENGTH] = c.strength;
+        Show(9);
+        EXPECT_EQ(m_weapons->GetMissingAmount(), c.missing);
+        EXPECT_EQ(Zelk::NarrowString(m_weapons->GetRequirementText()->GetText()), c.text);
+        EXPECT_EQ(m_weapons->GetNumberRow()->IsVisible(), c.missing > 0);
+        EXPECT_EQ(m_weapons->GetStrengthStatus()->GetValueLabel()->GetColor().r,
+                  (c.missing > 0 ? Skirmer::FontConstants::RED_FONT_COLOR : Skirmer::FontConstants::DEFAULT_FONT_COLOR).r);
+        m_machine.RequestPop(9);
+        Frame();
+    }
+    Show(9);
+    ASSERT_EQ(m_weapons->GetRequirements().size(), 1u);
+    EXPECT_EQ(m_weapons->GetRequirements()[0].first->GetId(), "W_Axe") << "the strongest within level 2";
 }
 
 class OfferTest : public StoreTest::SellingFixture {
