@@ -5,6 +5,7 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
+#include "skirmer/game_states/store_states/GameStateAdColony.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
@@ -74,7 +75,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {22, "perks", nullptr},
     {23, "perk-details", nullptr},
     {34, "purchases-restored", &Make<GameStateIapRestored>},
-    {35, "video-ad", nullptr},
+    {35, "video-ad", &Make<GameStateAdColony>},
     {36, "more-gems", &Make<GameStateMoreGems>},
     {37, "collectibles", nullptr},
 };

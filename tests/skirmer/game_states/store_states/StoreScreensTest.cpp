@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreScreensFixture.h"
+#include "skirmer/game_states/store_states/GameStateAdColony.h"
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
@@ -13,7 +14,9 @@
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/ui/UIProgressBar.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
+#include "zelk_ext/uix/UIXTextArea.h"
 
 namespace {
 
@@ -216,6 +219,34 @@ TEST_F(MoreGemsTest, WithoutThePlayScreenTheVideoOptionIsLeftOutAndOptionsCloseT
     Tap(m_screen->GetBackButton());
     Frame();
     EXPECT_EQ(m_log->events, (Lines{POP}));
+}
+
+class VideoRewardTest : public StoreTest::SellingFixture {};
+
+TEST_F(VideoRewardTest, HoldsItsCongratulationFourSecondsWhileTheBarFills)
+{
+    Skirmer::GameStateAdColony* screen = new Skirmer::GameStateAdColony();
+    m_machine.Register(35, screen);
+    Show(35);
+    // No video service ready on this platform: the cap text, no watch button.
+    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CAP");
+    EXPECT_FALSE(screen->GetWatchButton()->IsVisible());
+    EXPECT_FLOAT_EQ(screen->GetBarValue(), 0.0f);
+
+    screen->OnVirtualCurrencyAwarded(0, "gems", 5);
+    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CONGRAT");
+    EXPECT_TRUE(screen->GetWatchButton()->IsVisible());
+    for (int i = 0; i < 20; ++i) Frame(100); // two seconds
+    EXPECT_FLOAT_EQ(screen->GetBarValue(), 1.0f) << "eased to full within a second";
+    screen->OnVideoFailed(0);
+    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CONGRAT")
+        << "notices wait while the congratulation is held";
+    for (int i = 0; i < 21; ++i) Frame(100);
+    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CAP");
+    for (int i = 0; i < 12; ++i) Frame(100);
+    EXPECT_FLOAT_EQ(screen->GetBarValue(), 0.0f) << "eased back to the day's plays";
+    screen->OnVideoFailed(0);
+    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_ERROR");
 }
 
 } // namespace
