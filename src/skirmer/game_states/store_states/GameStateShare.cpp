@@ -31,7 +31,7 @@ bool PurchasedItem(GameStateMachine& machine, int& type, std::string& id)
 
 const int LEVEL = 4;
 
-::FaceBook* Social() { return FacebookProvider::Get(); }
+::FaceBook* Social() { return GameStateShare::s_social ? GameStateShare::s_social() : nullptr; }
 
 std::string Utf8(const Zelk::WideString& text) { return Zelk::NarrowString(text); }
 
@@ -46,6 +46,7 @@ Zelk::WideString ShareCaption(const char* id)
 
 } // namespace
 
+::FaceBook* (*GameStateShare::s_social)() = &FacebookProvider::Get;
 bool (*GameStateShare::s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id) = &PurchasedItem;
 
 GameStateShare::GameStateShare() : m_twitter(new ::DummyTwitterService())

@@ -30,6 +30,9 @@ public:
     // false when there is none.
     static bool (*s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id);
 
+    // The social service; by default the game's own. Tests replace it.
+    static ::FaceBook* (*s_social)();
+
     GameStateShare();
     ~GameStateShare() override;
 

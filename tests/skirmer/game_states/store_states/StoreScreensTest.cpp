@@ -6,6 +6,10 @@
 #include "StoreScreensFixture.h"
 #include "skirmer/game_states/store_states/GameStateAdColony.h"
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
+#include "skirmer/game_states/store_states/GameStateShare.h"
+#include "skirmer/common/FacebookProvider.h"
+#include "zelk/base/TextDict.h"
+#include "zelk_ext/network/Win32Facebook.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/io/Events.h"
@@ -247,6 +251,101 @@ TEST_F(VideoRewardTest, HoldsItsCongratulationFourSecondsWhileTheBarFills)
     EXPECT_FLOAT_EQ(screen->GetBarValue(), 0.0f) << "eased back to the day's plays";
     screen->OnVideoFailed(0);
     EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_ERROR");
+}
+
+// The platform's social back-end, recording what is published; a login
+// can be refused.
+class RecordingSocial : public Win32Facebook {
+public:
+    bool Login(bool interactive, int flags) override
+    {
+        ++logins;
+        if (refuse) {
+            NotifyLoginChanged(false);
+            return true;
+        }
+        return Win32Facebook::Login(interactive, flags);
+    }
+    bool PublishAction(const char* path, const char* object, const Parameters& parameters) override
+    {
+        published.push_back(std::string(path) + " " + object + " " +
+                            (parameters.empty() ? std::string() : parameters.front().second));
+        if (fail) {
+            NotifyActionPublished(nullptr);
+            return false;
+        }
+        return Win32Facebook::PublishAction(path, object, parameters);
+    }
+    int logins = 0;
+    bool refuse = false;
+    bool fail = false;
+    Lines published;
+};
+
+class ShareTest : public StoreTest::SellingFixture {
+protected:
+    ShareTest()
+    {
+        s_social = &m_social;
+        Skirmer::GameStateShare::s_social = [] { return static_cast<::FaceBook*>(s_social); };
+        m_screen = new Skirmer::GameStateShare();
+        m_machine.Register(26, m_screen);
+        m_storage.WriteData("texts.xml",
+                            "<strings><string id='IDS_LEVELUP_FACEBOOK_ACTION_TITLE'>Level $(level)!</string>"
+                            "<string id='IDS_LEVELUP_FACEBOOK_ACTION_URL'>https://x/$(type)?t=$(title)</string>"
+                            "</strings>");
+        Zelk::g_textDict = new Zelk::TextDict();
+        Zelk::g_textDict->Load("texts.xml");
+    }
+    ~ShareTest() override
+    {
+        m_machine.Unregister(26); // before the social back-end goes
+        Skirmer::GameStateShare::s_social = &Skirmer::FacebookProvider::Get;
+        Zelk::g_textDict = nullptr;
+    }
+    void OverLevelUp()
+    {
+        m_screen->OnEnter(nullptr, m_machine, Skirmer::GameStateShare::SCREEN_LEVEL_UP);
+    }
+    static inline RecordingSocial* s_social = nullptr;
+    RecordingSocial m_social;
+    Skirmer::GameStateShare* m_screen;
+};
+
+TEST_F(ShareTest, ALevelUpIsPublishedOnceLoggedInWithItsTextsEncoded)
+{
+    Store(4, 12.0f);
+    OverLevelUp();
+    m_screen->OnFacebookButton();
+    EXPECT_EQ(m_social.logins, 1) << "logged out: a login first";
+    EXPECT_EQ(m_social.published, (Lines{"me/tarnwick:reach level https://x/tarnwick:level?t=Level%2012%21"}));
+    EXPECT_FALSE(m_screen->GetSocialButton()->IsEnabled());
+    m_screen->OnFacebookButton(); // logged in now: no second login
+    EXPECT_EQ(m_social.logins, 1);
+    EXPECT_EQ(m_social.published.size(), 2u);
+    m_screen->OnExit(nullptr, m_machine, 0);
+}
+
+TEST_F(ShareTest, ARefusedLoginAFailedActionOrNoItemGiveTheButtonBackAndShareNothing)
+{
+    struct Case {
+        bool refuse, fail, overPurchase;
+        size_t published;
+    } cases[] = {{true, false, false, 0}, {false, true, false, 1}, {false, false, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.published);
+        m_social.refuse = c.refuse;
+        m_social.fail = c.fail;
+        m_social.published.clear();
+        // Over the purchase-succeeded screen with no such popup: no item.
+        if (c.overPurchase) m_screen->OnEnter(nullptr, m_machine, Skirmer::GameStateShare::SCREEN_BUY_OK);
+        else OverLevelUp();
+        m_screen->OnFacebookButton();
+        EXPECT_EQ(m_social.published.size(), c.published);
+        EXPECT_TRUE(m_screen->GetSocialButton()->IsEnabled());
+        EXPECT_FALSE(m_screen->IsSocialSharePending());
+        m_screen->OnExit(nullptr, m_machine, 0);
+    }
 }
 
 } // namespace
