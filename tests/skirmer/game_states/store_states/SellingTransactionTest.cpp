@@ -3,6 +3,9 @@
 // offers (cells, store events, the purchase retry after buying currency).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "StoreScreensFixture.h"
 #include "GameStorage.h"
 #include "LogicFakes.h"
@@ -226,6 +229,19 @@ TEST_F(BossTest, TheMissingStrengthShowsUntilItIsMetWithTheBestUsableWeapon)
     Show(9);
     ASSERT_EQ(m_weapons->GetRequirements().size(), 1u);
     EXPECT_EQ(m_weapons->GetRequirements()[0].first->GetId(), "W_Axe") << "the strongest within level 2";
+}
+
+TEST_F(LevelUpTest, LevelUpSnapshotTakenOnALoaderThreadWhileTheMainThreadReadsIt)
+{
+    SetPlayer(10.0f, 5.0f, 100.0f, 4.0f);
+    std::thread loader([] {
+        for (int i = 0; i < 50; ++i) Skirmer::Io::GameEventDispatcher::SendEvent(1);
+    });
+    float seen = 0.0f;
+    for (int i = 0; i < 50; ++i) seen = std::max(seen, m_screen->GetSnapshot().level);
+    loader.join();
+    EXPECT_FLOAT_EQ(m_screen->GetSnapshot().level, 4.0f);
+    EXPECT_LE(seen, 4.0f);
 }
 
 class OfferTest : public StoreTest::SellingFixture {
