@@ -11,12 +11,21 @@
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 #include "skirmer/game_states/notice_states/GameStateNewPerks.h"
+#include "skirmer/game_states/store_states/GameStateAdColony.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
+#include "skirmer/game_states/store_states/GameStateFreeCash.h"
 #include "skirmer/game_states/store_states/GameStateIapRestored.h"
 #include "skirmer/game_states/store_states/GameStateItemInfo.h"
+#include "skirmer/game_states/store_states/GameStateLevelUp.h"
+#include "skirmer/game_states/store_states/GameStateLocked.h"
+#include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateNoCash.h"
 #include "skirmer/game_states/store_states/GameStateNoLevel.h"
+#include "skirmer/game_states/store_states/GameStateRevive.h"
+#include "skirmer/game_states/store_states/GameStateShare.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/GameStateTapjoy.h"
 #include "skirmer/game_states/store_states/GameStateWait.h"
@@ -34,6 +43,8 @@ GameState* Make() { return new T(); }
 
 template <class T>
 TutorialState* Step() { return new T(); }
+template <class T, int ARG>
+GameState* MakeWith() { return new T(ARG); }
 
 const int SCREEN_LOAD = 0;
 const int SCREEN_PLAY = 1;
@@ -44,27 +55,27 @@ const int SCREEN_PLAY = 1;
 const ScreenEntry ScreenTable::SCREENS[] = {
     {0, "load", &Make<GameStateLoad>},
     {2, "pause", nullptr},
-    {3, "locked", nullptr},
+    {3, "locked", &Make<GameStateLocked>},
     {1, "play", &Make<GameStatePlay>},
     {4, "store", &Make<GameStateStore>},
     {5, "summary", nullptr},
-    {6, "revive", nullptr},
-    {7, "level-up", nullptr},
+    {6, "revive", &Make<GameStateRevive>},
+    {7, "level-up", &Make<GameStateLevelUp>},
     {8, "map", nullptr},
-    {9, "boss-requirements-weapons", nullptr},
-    {10, "boss-requirements-armour", nullptr},
+    {9, "boss-requirements-weapons", &MakeWith<GameStateBossRequirements, 0>},
+    {10, "boss-requirements-armour", &MakeWith<GameStateBossRequirements, 1>},
     {11, "quests", nullptr},
     {12, "highscores", &Make<GameStateHighscores>},
     {13, "return", nullptr},
-    {14, "free-cash", nullptr},
+    {14, "free-cash", &Make<GameStateFreeCash>},
     {18, "new-character", &Make<GameStateNewNPCAvailable>},
     {19, "new-perks", &Make<GameStateNewPerks>},
-    {15, "offer-after-defeat", nullptr},
-    {16, "offer-limited-weapon", nullptr},
-    {17, "offer-limited-armour", nullptr},
+    {15, "offer-standard", &MakeWith<GameStateNewOffer, 0>},
+    {16, "offer-limited", &MakeWith<GameStateNewOffer, 1>},
+    {17, "offer-defeat", &MakeWith<GameStateNewOffer, 2>},
     {20, "quit", nullptr},
     {21, "daily-quests", &Make<GameStateDailyQuests>},
-    {26, "share", nullptr},
+    {26, "share", &Make<GameStateShare>},
     {25, "item-info", &Make<GameStateItemInfo>},
     {27, "buy-ok", &Make<GameStateBuyOk>},
     {28, "no-cash", &Make<GameStateNoCash>},
@@ -76,8 +87,8 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {22, "perks", nullptr},
     {23, "perk-details", nullptr},
     {34, "purchases-restored", &Make<GameStateIapRestored>},
-    {35, "video-ad", nullptr},
-    {36, "more-gems", nullptr},
+    {35, "video-ad", &Make<GameStateAdColony>},
+    {36, "more-gems", &Make<GameStateMoreGems>},
     {37, "collectibles", &Make<GameStateCollectibles>},
 };
 const int ScreenTable::SCREEN_COUNT = sizeof(SCREENS) / sizeof(SCREENS[0]);
