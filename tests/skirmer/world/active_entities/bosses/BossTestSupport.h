@@ -1,0 +1,49 @@
+#pragma once
+// Bosses against a stand-in hero that records every blow it receives.
+#include <vector>
+
+#include "../EnemyTestSupport.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
+
+namespace BossTest {
+
+using namespace EnemyTest;
+
+struct Blow {
+    Vec2 push;
+    float damage;
+};
+
+class RecordingHero : public StandIn {
+public:
+    explicit RecordingHero(const Vec2& at) : StandIn(at) {}
+    void ReceiveDamage(const Vec2& push, float damage, Humanoid* attacker) override
+    {
+        m_blows.push_back({push, damage});
+        StandIn::ReceiveDamage(push, damage, attacker);
+    }
+    std::vector<Blow> m_blows;
+};
+
+class BossFixture : public EnemyFixture {
+protected:
+    void SetUp() override
+    {
+        EnemyFixture::SetUp();
+        m_hero.reset(new RecordingHero(Vec2(900, 900)));
+        Recorded().hero = m_hero.get();
+        HeroAt(Vec2(900, 900));
+        Skirmer::World::Boss::SeedRandom(5);
+    }
+    RecordingHero* Hero() { return static_cast<RecordingHero*>(m_hero.get()); }
+    std::vector<Blow>& Blows() { return Hero()->m_blows; }
+
+    // Frames of 1/30 s of any updated entity.
+    template <class T>
+    static void Frames(T* entity, int frames)
+    {
+        for (int i = 0; i < frames; ++i) entity->Update(1.0f / 30);
+    }
+};
+
+} // namespace BossTest
