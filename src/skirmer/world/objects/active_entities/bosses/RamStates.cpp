@@ -5,6 +5,7 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
@@ -108,6 +109,10 @@ void RamIntro::OnEnter(Ram* owner, Machine&, const int&)
         // Only the armoured ram shows itself: the camera flies to it first.
         Boss::StartCameraTrace(owner->m_position, 2.0f);
         m_soundDelay = 1000;
+    } else if (Scene::CameraTrace* trace = Boss::GetCameraTrace()) {
+        // The others keep the camera on the player: a trace left aimed
+        // elsewhere (or never aimed) would fly it away for the intro.
+        if (Player* player = Boss::GetPlayer()) trace->SetTarget(player->m_position);
     }
     if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect(CAMERA_TRACE);
     Boss::SetPlayerControls(false);
