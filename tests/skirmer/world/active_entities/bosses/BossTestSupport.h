@@ -34,6 +34,32 @@ protected:
         Recorded().hero = m_hero.get();
         HeroAt(Vec2(900, 900));
         Skirmer::World::Boss::SeedRandom(5);
+        Skirmer::World::Boss::s_random = Skirmer::World::Boss::DefaultRandom;
+        Skirmer::World::Boss::s_playMusic = [](const char* id, bool) { Recorded().sounds.push_back(id); };
+    }
+    void TearDown() override
+    {
+        Skirmer::World::Boss::s_random = Skirmer::World::Boss::DefaultRandom;
+        Skirmer::World::Boss::s_playMusic = nullptr;
+        EnemyFixture::TearDown();
+    }
+
+    // Every draw of the fight answers the value.
+    static void FixDraws(double value)
+    {
+        Draw() = value;
+        Skirmer::World::Boss::s_random = [] { return Draw(); };
+    }
+    static double& Draw()
+    {
+        static double draw = 0.5;
+        return draw;
+    }
+    static int Count(const std::string& sound)
+    {
+        int n = 0;
+        for (const std::string& s : Recorded().sounds) n += s == sound;
+        return n;
     }
     RecordingHero* Hero() { return static_cast<RecordingHero*>(m_hero.get()); }
     std::vector<Blow>& Blows() { return Hero()->m_blows; }

@@ -37,6 +37,7 @@ void PlayBossMusic(const char* id, bool loop)
 } // namespace
 
 void (*Boss::s_playMusic)(const char*, bool) = PlayBossMusic;
+double (*Boss::s_random)() = Boss::DefaultRandom;
 
 Boss::Boss(const Vec2& position, const char* const animationFiles[4], const char* atlasPath, float collisionRadius,
            const char* typeName, bool isBoss)
@@ -51,7 +52,7 @@ void Boss::StartFightOf(Entity* entity)
     if (Boss* boss = dynamic_cast<Boss*>(entity)) boss->StartFight();
 }
 
-double Boss::Random()
+double Boss::DefaultRandom()
 {
     std::mt19937& generator = Generator();
     return static_cast<double>(generator() - generator.min()) / (generator.max() - generator.min());

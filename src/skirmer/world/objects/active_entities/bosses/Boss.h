@@ -30,6 +30,9 @@ class Boss : public BoidsHumanoid {
 public:
     // Boss music; the sound manager's music channel by default.
     static void (*s_playMusic)(const char* id, bool loop);
+    // The fight's draws, uniform in [0, 1] with 1 itself possible; the
+    // bosses' own sequence by default, a fixed draw in tests.
+    static double (*s_random)();
 
     // isBoss false builds a part of a larger boss that the level statistics
     // do not count.
@@ -81,8 +84,8 @@ public:
     // 4 or 5 flies in the central half of the body box.
     void ReleaseFlies(const Pellux::Scene::OBB2& body);
 
-    // Uniform in [0, 1], 1 itself possible; the bosses' own sequence.
-    static double Random();
+    static double Random() { return s_random(); }
+    static double DefaultRandom();
     // Restarts that sequence (tests).
     static void SeedRandom(unsigned seed);
 };
