@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the placeholder rigs of the ram and the snake boss: their facing
 descriptions (content/anims/game/characters/<boss>/), the pieces of their
-atlases (content/recipes/art.txt) and the names the game opens
-(content/manifest.txt). Re-running replaces the generated blocks.
+atlases (content/recipes/art.txt), their sounds (content/recipes/sounds.txt and the
+"game-ram" and "game-snake" groups of content/pak/sounds/library.xml) and
+the names the game opens (content/manifest.txt). Re-running replaces the generated blocks.
 
 The ram's canvas is 200 wide, so one rig unit is 100 pixels. Its body,
 horns and hooves come in three sets (suffixes _1, _2, _3) that the armour
@@ -10,6 +11,7 @@ records swap in by their graphic modifier; "hit_area" is the butting box in
 front of the head. The snake has a head, a torso and a tail rig, each with
 its own body layer ("head_base", "torso_base", "tail_base")."""
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -108,6 +110,38 @@ def snake_rig(part, facing):
     return "\n".join(out) + "\n"
 
 
+# file stem: recipe; sound ids by file stem.
+SOUNDS = [
+    ("ram_attack", "burst  ms=220  cutoff=900 volume=55"),
+    ("ram_rush", "tone   ms=500  from=90 to=240 volume=55"),
+    ("ram_intro", "tone   ms=900  from=110 to=60 volume=60"),
+    ("ram_hit", "tone   ms=150  from=240 to=120 volume=55"),
+    ("ram_death", "tone   ms=800  from=180 to=45 volume=55"),
+    ("snake_hit", "burst  ms=200  cutoff=2400 volume=50"),
+    ("snake_death", "tone   ms=900  from=300 to=60 volume=55"),
+]
+GROUPS = {
+    "game-snake": [("SFX_SNAKE_DEATH", "snake_death.wav@buffer"), ("SFX_SNAKE_HIT_1", "snake_hit.wav@buffer"),
+                   ("SFX_SNAKE_HIT_2", "snake_hit.wav@buffer"), ("SFX_SNAKE_CHEW_LOOP", "chew.rtac")],
+    "game-ram": [("SFX_RAM_DEATH", "ram_death.wav@buffer"), ("SFX_RAM_HIT_1", "ram_hit.wav@buffer"),
+                 ("SFX_RAM_HIT_2", "ram_hit.wav@buffer"), ("SFX_RAM_ATTACK", "ram_attack.wav@buffer"),
+                 ("SFX_RAM_RUSH", "ram_rush.wav@buffer"), ("SFX_RAM_INTRO", "ram_intro.wav@buffer")],
+}
+
+
+def write_sounds():
+    recipes = ["%-35s %s" % ("sounds/sfx/%s.wav" % stem, recipe) for stem, recipe in SOUNDS]
+    replace_block(os.path.join(ROOT, "content/recipes/sounds.txt"), "# Ram and snake boss (tools/creaturerigs/make_ram_snake_rigs.py).",
+                  "# End of ram and snake boss.", "\n".join(recipes) + "\n")
+    lib = os.path.join(ROOT, "content/pak/sounds/library.xml")
+    text = open(lib).read()
+    for group, sounds in GROUPS.items():
+        body = "".join('\t\t<sound name="%s" file="sounds/sfx/%s"/>\n' % s for s in sounds)
+        text = re.sub(r'(\t<group name="%s">\n).*?(\t</group>\n)' % group, lambda m: m.group(1) + body + m.group(2),
+                      text, count=1, flags=re.S)
+    open(lib, "w").write(text)
+
+
 def main():
     art, manifest = [], []
     ram = "game/characters/ram/"
@@ -145,6 +179,7 @@ def main():
     replace_block(os.path.join(ROOT, "content/manifest.txt"),
                   "# Ram and snake boss (tools/creaturerigs/make_ram_snake_rigs.py): rigs and atlases.",
                   "# End of ram and snake boss.", "\n".join(manifest) + "\n")
+    write_sounds()
     return 0
 
 
