@@ -2,6 +2,7 @@
 
 #include "skirmer/common/UiFileConstants.h"
 #include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
 
 namespace Skirmer {
 
@@ -30,9 +31,10 @@ void GameStateMessageBox::SetText(const Zelk::WideString& title, const Zelk::Wid
 
 void GameStateMessageBox::BuildButtons(ZelkExt::UIPanel* panel)
 {
-    ZelkExt::UIComponent* ok = MakeButton("IDS_BUTTON_OK", UiFileConstants::BUTTON_GREEN,
-                                          UiFileConstants::BUTTON_GREEN_PRESSED, new OKButtonCallback(this));
-    ok->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER), false);
+    ZelkExt::UIXImageLabelButton* ok = MakeButton("IDS_BUTTON_OK", UiFileConstants::BUTTON_GREEN,
+                                          UiFileConstants::BUTTON_GREEN_PRESSED,
+                                          ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER),
+                                          new OKButtonCallback(this));
     panel->AddChild(ok);
 }
 
