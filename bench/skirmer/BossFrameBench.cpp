@@ -18,6 +18,8 @@
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
+#include "skirmer/world/objects/static_entities/Obstacle.h"
+#include "pellux/scene/AABB2.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/vfs/Vfs.h"
@@ -52,6 +54,11 @@ struct Fight {
         world = new WorldMap();
         world->Reset();
         world->SetWorldSize(Vec2(2000, 2000));
+        // The arena's walls stop the spikes, as a level's borders do.
+        const Vec2 walls[4][2] = {{Vec2(1000, 580), Vec2(900, 20)}, {Vec2(1000, 1420), Vec2(900, 20)},
+                                  {Vec2(580, 1000), Vec2(20, 900)}, {Vec2(1420, 1000), Vec2(20, 900)}};
+        for (const auto& wall : walls)
+            world->AddStatic(new Obstacle(wall[0], Pellux::Scene::AABB2(Vec2(0, 0), wall[1])));
         world->GetPlayer()->m_position = Vec2(1000, 1250);
         world->GetPlayer()->SetStat(Humanoid::CA_LIFE, 1e9f);
         if (kind == BALL) {
