@@ -49,18 +49,20 @@ def keys(ms, fn, steps=4):
 
 
 def shown(ms, name, start, stop):
-    """show lines of a switch whose only member is visible in [start, stop) of the marker"""
+    """show lines of a switch whose image member (0) is visible in [start, stop] of the marker; the empty
+    member (1) is selected the rest of the time, since a switch keeps its choice on an index it lacks; every
+    marker starts hidden, so an animation cut short never leaves the image behind"""
+    keys = {a: 1 for _n, a, _b in ms}
     for n, a, b in ms:
         if n == name:
-            first = a + int(math.ceil(start * (b - a)))
-            last = a + int(math.floor(stop * (b - a)))
-            return ["  show 1 -1", "  show %d 0" % first, "  show %d -1" % (last + 1)]
-    return []
+            keys[a + int(math.ceil(start * (b - a)))] = 0
+            keys.setdefault(a + int(math.floor(stop * (b - a))) + 1, 1)
+    return ["  show %d %d" % (f, v) for f, v in sorted(keys.items())]
 
 
 def switch(image, x, y, show):
-    return ["", "switch", "  layer", "    image " + image, "    translate 1 linear %.2f %.2f" % (x, y), "  end"] + \
-        show + ["end"]
+    return ["", "switch", "  layer", "    image " + image, "    translate 1 linear %.2f %.2f" % (x, y), "  end",
+            "  layer", "    translate 1 linear 0 0", "  end"] + show + ["end"]
 
 
 def ball_height(name, t):

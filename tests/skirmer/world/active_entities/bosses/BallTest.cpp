@@ -284,6 +284,8 @@ TEST_F(BallTest, TheLandingFiresEverySpikeOnceWithTheBallsDamage)
     }
     EXPECT_EQ(launches, Ball::SPIKE_COUNT);
     EXPECT_EQ(ball->GetStateId(), Ball::STATE_IDLE);
+    // The spawners are gone again once the landing is over.
+    EXPECT_FALSE(ball->SpikeAttack(10));
     EXPECT_EQ(Count("SFX_BEHOLDER_SPIKE_ATTACK"), 1);
 }
 
