@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "skirmer/game_states/GalleryScreen.h"
 #include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
 
@@ -28,7 +29,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {5, "summary", nullptr},
     {6, "revive", nullptr},
     {7, "level-up", nullptr},
-    {8, "map", nullptr},
+    {8, "map", &Make<GameStateMap>},
     {9, "boss-requirements-weapons", nullptr},
     {10, "boss-requirements-armour", nullptr},
     {11, "quests", nullptr},
