@@ -33,9 +33,9 @@ public:
     typedef WorldMapLocation Location;
     typedef WorldMapLocations::LocationPtr LocationPtr;
 
-    static const int SCREEN_ID = 8;
-    static const int REFERENCE_WIDTH = 960;
-    static const int REFERENCE_HEIGHT = 640;
+    static constexpr int SCREEN_ID = 8;
+    static constexpr int REFERENCE_WIDTH = 960;
+    static constexpr int REFERENCE_HEIGHT = 640;
 
     // Fills the message box (screen 33) before the map pushes it with a
     // notice; the message box sets it when it exists.
