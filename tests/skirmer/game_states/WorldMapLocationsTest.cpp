@@ -9,6 +9,7 @@
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
 
 namespace {
@@ -307,6 +308,29 @@ TEST_F(WorldMapLocationsTest, TheTutorialShowsOnlyThePostTutorialLocation)
     set->UpdateVisibility(true, 100);
     EXPECT_FALSE(Find(*set, "PostTutorial")->visible);
     EXPECT_TRUE(Find(*set, "a")->visible && Find(*set, "d")->visible);
+}
+
+TEST_F(WorldMapLocationsTest, TheShippedLocationsAllLoadAndFitOnTheMap)
+{
+    bool result = false;
+    const std::string text =
+        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/map/locations.xml");
+    ASSERT_TRUE(m_storage.WriteData("data/map/locations.xml", text));
+    WorldMapLocations set;
+    result = set.Load("data/map/locations.xml");
+    EXPECT_TRUE(result);
+    EXPECT_GE(set.GetSpots().size(), set.GetLocations().size());
+    const std::vector<LocationPtr> bosses = set.GetBosses();
+    ASSERT_FALSE(bosses.empty());
+    for (const LocationPtr& boss : bosses) EXPECT_GT(boss->levelStep, 0);
+
+    // The tutorial's way out: only the first adventure shows, and it is free.
+    set.AssignPositions();
+    set.UpdateVisibility(false, 100);
+    const LocationPtr first = set.FirstVisible();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->id, WorldMapLocation::POST_TUTORIAL_ID);
+    EXPECT_EQ(first->energyMin, 0);
 }
 
 } // namespace
