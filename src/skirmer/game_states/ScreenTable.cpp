@@ -5,6 +5,8 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/GameStateQuit.h"
+#include "skirmer/game_states/GameStateReturn.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
 
 namespace Skirmer {
@@ -34,14 +36,14 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {10, "boss-requirements-armour", nullptr},
     {11, "quests", nullptr},
     {12, "highscores", nullptr},
-    {13, "return", nullptr},
+    {13, "return", &Make<GameStateReturn>},
     {14, "free-cash", nullptr},
     {18, "new-character", nullptr},
     {19, "new-perks", nullptr},
     {15, "offer-after-defeat", nullptr},
     {16, "offer-limited-weapon", nullptr},
     {17, "offer-limited-armour", nullptr},
-    {20, "quit", nullptr},
+    {20, "quit", &Make<GameStateQuit>},
     {21, "daily-quests", nullptr},
     {26, "share", nullptr},
     {25, "item-info", nullptr},
