@@ -7,6 +7,7 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/GameStateQuit.h"
 #include "skirmer/game_states/GameStateReturn.h"
+#include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
 
 namespace Skirmer {
@@ -28,7 +29,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {3, "locked", nullptr},
     {1, "play", &Make<GameStatePlay>},
     {4, "store", nullptr},
-    {5, "summary", nullptr},
+    {5, "summary", &Make<GameStateSummary>},
     {6, "revive", nullptr},
     {7, "level-up", nullptr},
     {8, "map", &Make<GameStateMap>},
