@@ -4,6 +4,7 @@
 #include "skirmer/game_states/GalleryScreen.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStateMap.h"
+#include "skirmer/game_states/GameStatePause.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/GameStateQuit.h"
 #include "skirmer/game_states/GameStateReturn.h"
@@ -25,7 +26,7 @@ const int SCREEN_PLAY = 1;
 // Registration order of the game's screens (id 24 is not used).
 const ScreenEntry ScreenTable::SCREENS[] = {
     {0, "load", &Make<GameStateLoad>},
-    {2, "pause", nullptr},
+    {2, "pause", &Make<GameStatePause>},
     {3, "locked", nullptr},
     {1, "play", &Make<GameStatePlay>},
     {4, "store", nullptr},
