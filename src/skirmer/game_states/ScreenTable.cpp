@@ -5,6 +5,8 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePause.h"
+#include "skirmer/game_states/GameStatePerkDetails.h"
+#include "skirmer/game_states/GameStatePerks.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/GameStateQuit.h"
 #include "skirmer/game_states/GameStateReturn.h"
@@ -56,8 +58,8 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {31, "wait", nullptr},
     {32, "buy-error", nullptr},
     {33, "message-box", nullptr},
-    {22, "perks", nullptr},
-    {23, "perk-details", nullptr},
+    {22, "perks", &Make<GameStatePerks>},
+    {23, "perk-details", &Make<GameStatePerkDetails>},
     {34, "purchases-restored", nullptr},
     {35, "video-ad", nullptr},
     {36, "more-gems", nullptr},
