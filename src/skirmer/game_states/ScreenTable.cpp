@@ -8,6 +8,7 @@
 #include "skirmer/game_states/GameStatePerkDetails.h"
 #include "skirmer/game_states/GameStatePerks.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/GameStateQuests.h"
 #include "skirmer/game_states/GameStateQuit.h"
 #include "skirmer/game_states/GameStateReturn.h"
 #include "skirmer/game_states/GameStateSummary.h"
@@ -38,7 +39,7 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {8, "map", &Make<GameStateMap>},
     {9, "boss-requirements-weapons", nullptr},
     {10, "boss-requirements-armour", nullptr},
-    {11, "quests", nullptr},
+    {11, "quests", &Make<GameStateQuests>},
     {12, "highscores", nullptr},
     {13, "return", &Make<GameStateReturn>},
     {14, "free-cash", nullptr},
