@@ -41,6 +41,11 @@ void GameStateQuit::OnEnter(AppStateGame*, Machine& machine, const int&)
     m_hud = play ? play->GetHud() : nullptr;
     if (m_hud) m_hud->SetMode(HUD_MENU, false);
     if (!m_root) BuildUi();
+    if (Platform::Tracing()) {
+        const ZelkExt::UIPoint at = m_yes->GetScreenOrigin();
+        Platform::Trace("quit open yes " + std::to_string(at.x + m_yes->GetWidth() / 2) + " " +
+                        std::to_string(at.y + m_yes->GetHeight() / 2));
+    }
 }
 
 void GameStateQuit::BuildUi()
