@@ -143,8 +143,9 @@ void GameStateMap::ButtonClicked::operator()(ZelkExt::UIComponent*, int, int, co
 }
 
 GameStateMap::GameStateMap()
-    : Io::TouchEventHandler(false), Io::GameEventHandler(true), Io::ProgressObserver(true)
+    : Io::TouchEventHandler(false), Io::GameEventHandler(true), Io::ProgressObserver(false)
 {
+    if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
     s_instance = this;
     PlayHooks::selectedLocation = &SelectedLocation;
     if (PlayHooks::nextAdventure != &ChosenAdventure) s_defaultAdventure = PlayHooks::nextAdventure;
