@@ -4,7 +4,6 @@
 #include "platform/WindowSystem.h"
 #include "zelk/application/doruvori/DoruvoriMoviePlayer.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
-#include "zelk/base/KeyCode.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 
 namespace Zelk {
@@ -84,11 +83,6 @@ void DoruvoriApplication::HandleNavigator(const Platform::Event& event)
         break;
     case Platform::NAVIGATOR_WINDOW_INACTIVE:
         Activate(false);
-        break;
-    case Platform::NAVIGATOR_BACK:
-        // The device's back button reaches the application as its back key.
-        KeyDown(KEY_BACK);
-        KeyUp(KEY_BACK);
         break;
     default:
         break;
