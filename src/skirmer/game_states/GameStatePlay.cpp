@@ -203,6 +203,22 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);
 }
 
+void GameStatePlay::PlayMusic(const std::string& id, bool loop)
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!sounds) return;
+    sounds->Stop(m_music);
+    m_music = sounds->PlayMusic(id, loop, true);
+}
+
+void GameStatePlay::RestartMusic()
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!sounds) return;
+    sounds->Stop(m_music);
+    m_music = sounds->PlayMusic();
+}
+
 void GameStatePlay::PlaceCamera()
 {
     Scene::Director* director = Scene::Director::Instance();

@@ -3,7 +3,15 @@
 #include "platform/Platform.h"
 #include "skirmer/game_states/GalleryScreen.h"
 #include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/GameStateMap.h"
+#include "skirmer/game_states/GameStatePause.h"
+#include "skirmer/game_states/GameStatePerkDetails.h"
+#include "skirmer/game_states/GameStatePerks.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/GameStateQuests.h"
+#include "skirmer/game_states/GameStateQuit.h"
+#include "skirmer/game_states/GameStateReturn.h"
+#include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
 #include "skirmer/game_states/notice_states/GameStateCollectibles.h"
 #include "skirmer/game_states/notice_states/GameStateDailyQuests.h"
@@ -54,26 +62,26 @@ const int SCREEN_PLAY = 1;
 // Registration order of the game's screens (id 24 is not used).
 const ScreenEntry ScreenTable::SCREENS[] = {
     {0, "load", &Make<GameStateLoad>},
-    {2, "pause", nullptr},
+    {2, "pause", &Make<GameStatePause>},
     {3, "locked", &Make<GameStateLocked>},
     {1, "play", &Make<GameStatePlay>},
     {4, "store", &Make<GameStateStore>},
-    {5, "summary", nullptr},
+    {5, "summary", &Make<GameStateSummary>},
     {6, "revive", &Make<GameStateRevive>},
     {7, "level-up", &Make<GameStateLevelUp>},
-    {8, "map", nullptr},
+    {8, "map", &Make<GameStateMap>},
     {9, "boss-requirements-weapons", &MakeWith<GameStateBossRequirements, 0>},
     {10, "boss-requirements-armour", &MakeWith<GameStateBossRequirements, 1>},
-    {11, "quests", nullptr},
+    {11, "quests", &Make<GameStateQuests>},
     {12, "highscores", &Make<GameStateHighscores>},
-    {13, "return", nullptr},
+    {13, "return", &Make<GameStateReturn>},
     {14, "free-cash", &Make<GameStateFreeCash>},
     {18, "new-character", &Make<GameStateNewNPCAvailable>},
     {19, "new-perks", &Make<GameStateNewPerks>},
     {15, "offer-standard", &MakeWith<GameStateNewOffer, 0>},
     {16, "offer-limited", &MakeWith<GameStateNewOffer, 1>},
     {17, "offer-defeat", &MakeWith<GameStateNewOffer, 2>},
-    {20, "quit", nullptr},
+    {20, "quit", &Make<GameStateQuit>},
     {21, "daily-quests", &Make<GameStateDailyQuests>},
     {26, "share", &Make<GameStateShare>},
     {25, "item-info", &Make<GameStateItemInfo>},
@@ -84,8 +92,8 @@ const ScreenEntry ScreenTable::SCREENS[] = {
     {31, "wait", &Make<GameStateWait>},
     {32, "buy-error", &Make<GameStateBuyError>},
     {33, "message-box", &Make<GameStateMessageBox>},
-    {22, "perks", nullptr},
-    {23, "perk-details", nullptr},
+    {22, "perks", &Make<GameStatePerks>},
+    {23, "perk-details", &Make<GameStatePerkDetails>},
     {34, "purchases-restored", &Make<GameStateIapRestored>},
     {35, "video-ad", &Make<GameStateAdColony>},
     {36, "more-gems", &Make<GameStateMoreGems>},
