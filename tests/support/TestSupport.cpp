@@ -98,4 +98,14 @@ bool MakeDirs(const std::string& path)
 std::string SourceDir() { return TARNWICK_SOURCE_DIR; }
 std::string BinaryDir() { return TARNWICK_BINARY_DIR; }
 
+bool WriteTutorialDoneProgress(const std::string& saveDir)
+{
+    std::string progress = ReadFileText(SourceDir() + "/content/pak/data-premium/save/progress_defaults.xml");
+    const std::string incomplete = "<key name=\"complete\" type=\"bool\">false</key>";
+    const size_t at = progress.find(incomplete);
+    if (at == std::string::npos) return false;
+    progress.replace(at, incomplete.size(), "<key name=\"complete\" type=\"bool\">true</key>");
+    return MakeDirs(saveDir) && WriteFileText(saveDir + "/save_progress.xml", progress);
+}
+
 } // namespace TestSupport

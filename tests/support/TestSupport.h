@@ -36,4 +36,9 @@ std::vector<std::string> ListDir(const std::string& path);
 std::string SourceDir();
 std::string BinaryDir();
 
+// Writes into saveDir the default saved progress with the tutorial marked
+// complete (a plain registry document, read when the saved file is not
+// enciphered), so a run of the program starts in the village.
+bool WriteTutorialDoneProgress(const std::string& saveDir);
+
 } // namespace TestSupport

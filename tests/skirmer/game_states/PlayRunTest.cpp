@@ -88,15 +88,7 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     for (const auto& line : events) walk += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
     walk += "frame 1000 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, walk));
-    // A saved progress in which the tutorial is complete (a plain registry
-    // document is read when the saved file is not enciphered).
-    std::string progress =
-        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data-premium/save/progress_defaults.xml");
-    const std::string incomplete = "<key name=\"complete\" type=\"bool\">false</key>";
-    ASSERT_NE(progress.find(incomplete), std::string::npos);
-    progress.replace(progress.find(incomplete), incomplete.size(), "<key name=\"complete\" type=\"bool\">true</key>");
-    ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/saves"));
-    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/saves/save_progress.xml", progress));
+    ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(dir.Path() + "/saves"));
     ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
               0);

@@ -1,4 +1,4 @@
-// The real program from start-up: once the village is up, the display's
+// The real program from start-up with the tutorial done: once the village is up, the display's
 // energy button opens the out-of-energy screen (full energy at the start of
 // a game, so its notice panel), and the notice's close button brings the
 // play screen back. Read back from the trace, keyed to its order; the taps
@@ -53,6 +53,7 @@ TEST(SellingRun, TheEnergyButtonOpensTheOutOfEnergyScreenAndItsCloseButtonLeaves
     }
     taps += "frame 1600 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, taps));
+    ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(dir.Path() + "/saves"));
     ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7",
                           "--no-launch-urls"}),
