@@ -25,8 +25,9 @@ function(tarnwick_test name)
                         GTest::gtest GTest::gtest_main dep::threads)
   # Mesa's llvmpipe renders on worker threads by default; LeakSanitizer's
   # exit-time scan can crash while those threads wind down, so GL tests render
-  # on the calling thread.
-  set(props TIMEOUT 300 ENVIRONMENT "LP_NUM_THREADS=0")
+  # on the calling thread. The limit leaves room for the program runs and the
+  # content rebuilds on a loaded two-core machine under the sanitizers.
+  set(props TIMEOUT 900 ENVIRONMENT "LP_NUM_THREADS=0")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

@@ -14,4 +14,4 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build"
 # The "soak" label holds long runs, started on their own (README).
-ctest --output-on-failure -j "$jobs" --timeout 300 -LE soak
+ctest --output-on-failure -j "$jobs" --timeout 900 -LE soak
