@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -164,6 +165,17 @@ bool NavigatorInvoke(const std::string& url)
     state.invokedUrls.push_back(url);
     if (state.options.launchUrls && state.backend && !state.backend->LaunchUrl(url)) return false;
     return true;
+}
+
+bool OpenWebPage(const std::string& url)
+{
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (url.find(':') == std::string::npos || (scheme != "http" && scheme != "https")) {
+        Trace("open-web-page refused");
+        return false;
+    }
+    return NavigatorInvoke(url);
 }
 
 const std::vector<std::string>& InvokedUrls() { return s_state->invokedUrls; }

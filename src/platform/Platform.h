@@ -38,6 +38,10 @@ void OrientationCheckResponse(const Event& event, bool accept);
 // on. The X11 backend starts the desktop's opener with the URL as a separate
 // argument; every backend records it. True when the invocation was accepted.
 bool NavigatorInvoke(const std::string& url);
+// Opens a web page: only "http:" and "https:" addresses (any case) go on to
+// NavigatorInvoke; everything else is refused with a trace line. With
+// --no-launch-urls the address is only recorded.
+bool OpenWebPage(const std::string& url);
 // Every URL accepted by NavigatorInvoke since Configure.
 const std::vector<std::string>& InvokedUrls();
 

@@ -214,6 +214,38 @@ const std::map<std::string, Drawer>& Drawers()
                              WHITE);
              Sign(c, f, { -0.25f, 0.15f, 0.05f, 0.15f, -0.3f, 0.45f }, WHITE);
          } },
+        // The tutorial's narrator: a head with hair over a dress, full height.
+        { "lector", [](Canvas& c, const Frame& f, Colour dress, bool) {
+             const float head = f.w * 0.2f;
+             c.FillRoundRect(f.w * 0.18f, f.h * 0.3f, f.w * 0.82f, f.h - 1, f.w * 0.2f, INK, INK);
+             c.FillRoundRect(f.w * 0.21f, f.h * 0.32f, f.w * 0.79f, f.h - 3, f.w * 0.18f, Shade(dress, 1.2f),
+                             Shade(dress, 0.75f));
+             c.FillDisc(f.cx, f.h * 0.2f, head + 3, Colour{120, 70, 30, 255});
+             c.FillDisc(f.cx, f.h * 0.21f, head, Colour{244, 208, 170, 255});
+             c.FillDisc(f.cx - head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
+             c.FillDisc(f.cx + head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
+         } },
+        // A thumb seen from above, tip up: nail and knuckle on a skin-coloured
+        // finger.
+        { "finger", [](Canvas& c, const Frame& f, Colour skin, bool) {
+             c.FillRoundRect(f.w * 0.25f, 1, f.w * 0.75f, f.h - 1, f.w * 0.25f, INK, INK);
+             c.FillRoundRect(f.w * 0.28f, 3, f.w * 0.72f, f.h - 3, f.w * 0.22f, Shade(skin, 1.15f), Shade(skin, 0.85f));
+             c.FillRoundRect(f.w * 0.36f, 6, f.w * 0.64f, f.h * 0.3f, f.w * 0.12f, Alpha(WHITE, 150), Alpha(WHITE, 90));
+             Bar(c, f, -0.3f, 0.25f, 0.3f, 0.3f, Alpha(INK, 120));
+         } },
+        // The flash of a tap: a bright ring with a soft centre.
+        { "tap", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             c.FillDisc(f.cx, f.cy, f.r, Alpha(colour, 200));
+             c.FillDisc(f.cx, f.cy, f.r * 0.75f, Alpha(WHITE, 60));
+             c.FillDisc(f.cx, f.cy, f.r * 0.4f, Alpha(colour, 160));
+         } },
+        // The tutorial's pointer: an arrow pointing up, at what lies above it.
+        { "pointer", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             const std::vector<float> up = { 0.0f, -0.95f, 0.9f, 0.1f, 0.35f, 0.1f, 0.35f, 0.95f, -0.35f, 0.95f,
+                                             -0.35f, 0.1f, -0.9f, 0.1f };
+             Sign(c, f, up, INK);
+             Sign(c, f, up, colour, 0.8f);
+         } },
         { "statue", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
              Sign(c, f, { 0.0f, -0.55f, 0.4f, 0.0f, 0.0f, 0.55f, -0.4f, 0.0f }, WHITE);

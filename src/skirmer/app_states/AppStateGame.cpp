@@ -6,9 +6,14 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenTable.h"
+#include "skirmer/game_states/store_states/GameStateIapRestored.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
+#include "skirmer/ui/game/VirtualPad.h"
+#include "skirmer/world/factories/CreatureCreators.h"
+#include "skirmer/world/factories/WorldObjectCreators.h"
+#include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/scene/Renderer.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/Registry.h"
@@ -32,6 +37,12 @@ const int DAYLIGHT_CLOCK = 0;
 const int WEATHER_CLEAR = 2;
 const int WEATHER_FEED = 0;
 
+// The level loader hands the tutorial village's monsters and exit sensor over.
+void AddTutorialEnemy(World::ActiveEntity* enemy)
+{
+    TutorialState::AddTutorialEnemy(dynamic_cast<World::Humanoid*>(enemy));
+}
+
 } // namespace
 
 AppStateGame::AppStateGame()
@@ -50,6 +61,8 @@ void AppStateGame::RegisterAll()
         m_tutorial.Register(ScreenTable::STEPS[i].id, ScreenTable::MakeStep(ScreenTable::STEPS[i]));
     RegisterGame();
     RegisterKey();
+    World::TutorialEnemyCreator::s_addTutorialEnemy = &AddTutorialEnemy;
+    World::TutorialSensorCreator::s_setLevelExitSensor = &TutorialState::SetLevelExitSensor;
     m_registered = true;
 }
 
@@ -103,7 +116,17 @@ void AppStateGame::Teardown()
     UnregisterKey();
     for (int i = 0; i < ScreenTable::SCREEN_COUNT; ++i) m_screens.Unregister(ScreenTable::SCREENS[i].id);
     for (int i = 0; i < ScreenTable::STEP_COUNT; ++i) m_tutorial.Unregister(ScreenTable::STEPS[i].id);
+    TutorialState::ResetFlow();
+    TutorialState::SetLevelExitSensor(nullptr);
+    World::TutorialEnemyCreator::s_addTutorialEnemy = nullptr;
+    World::TutorialSensorCreator::s_setLevelExitSensor = nullptr;
     if (Scene::Director* director = Scene::Director::Instance()) director->RemoveCamera(MAIN_CAMERA);
+}
+
+void AppStateGame::SetVirtualPadVisible(bool visible)
+{
+    if (GameStatePlay* play = dynamic_cast<GameStatePlay*>(GetState(SCREEN_PLAY)))
+        if (Ui::VirtualPad* pad = play->GetPad()) pad->SetVisible(visible);
 }
 
 GameState* AppStateGame::GetCurrentState() const { return static_cast<GameState*>(m_screens.GetTop()); }
@@ -204,13 +227,16 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         m_tutorial.Request(GameStateMachine::REQUEST_CHANGE, 0, NO_FLUSH);
         return true;
     case Io::GameEvent::TUTORIAL_NEXT:
-        // The tutorial steps advance themselves once they exist.
+        // Stage awards of a tutorial that is not running are not steps.
+        if (m_tutorial.GetCurrentId() != -1) TutorialState::NextStep();
         return true;
     case Io::GameEvent::TUTORIAL_FINISHED:
         m_pauseAllowed = true;
         if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetMode(DAYLIGHT_CLOCK, false);
         if (WeatherManager* weather = WeatherManager::Instance()) weather->SetMode(WEATHER_FEED, false);
         m_tutorial.Request(GameStateMachine::REQUEST_POP_ALL, m_tutorial.GetCurrentId(), NO_FLUSH);
+        // A later start counts its steps from the beginning again.
+        TutorialState::ResetFlow();
         if (Zelk::g_registry) Zelk::g_registry->SetBool(TUTORIAL_COMPLETE_KEY, true);
         if (Io::SaveManager* saves = Io::SaveManager::Instance()) {
             saves->SetSaveEnabled(true);
@@ -225,15 +251,18 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         if (m_pauseAllowed && current != SCREEN_PAUSE)
             m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_PAUSE, FLUSH);
         return true;
-    case Io::GameEvent::PURCHASE_RESTORED:
+    case Io::GameEvent::PURCHASE_RESTORED: {
         m_pauseAllowed = false;
-        if (!m_restoredHoldsItem) {
+        GameStateIapRestored* notice = dynamic_cast<GameStateIapRestored*>(GetState(SCREEN_IAP_RESTORED));
+        const bool active = notice ? notice->IsActive() : m_restoredHoldsItem;
+        if (!active) {
             if (current == SCREEN_PAUSE) m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_IAP_RESTORED, NO_FLUSH);
             else m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_IAP_RESTORED, NO_FLUSH);
         }
-        // The restored-purchases screen lists the product once it exists.
+        if (notice) notice->AddItem(event.text);
         m_restoredHoldsItem = true;
         return true;
+    }
     default:
         return false;
     }

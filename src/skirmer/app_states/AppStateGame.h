@@ -46,6 +46,8 @@ public:
     GameState* GetCurrentState() const;
     GameState* GetState(const int& id) const;
     const int& GetCurrentTutorialStateId() const { return m_tutorial.GetCurrentId(); }
+    // Shows or hides the play screen's virtual pad.
+    void SetVirtualPadVisible(bool visible);
 
     // The level the loading screen loads next; it goes to the loading screen.
     void LoadLevel(const char* path, int flags, int arg);

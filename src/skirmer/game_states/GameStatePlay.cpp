@@ -208,6 +208,22 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);
 }
 
+void GameStatePlay::PlayMusic(const std::string& id, bool loop)
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!sounds) return;
+    sounds->Stop(m_music);
+    m_music = sounds->PlayMusic(id, loop, true);
+}
+
+void GameStatePlay::RestartMusic()
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!sounds) return;
+    sounds->Stop(m_music);
+    m_music = sounds->PlayMusic();
+}
+
 void GameStatePlay::PlaceCamera()
 {
     Scene::Director* director = Scene::Director::Instance();
@@ -223,8 +239,12 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
     if (World::WorldMap* world = World::WorldMap::Instance()) {
         const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
         PlaceCamera();
-        if (Scene::Director* director = Scene::Director::Instance()) director->Update(dt);
-        PlaceCamera();
+        // The effects may move the camera (a trace pins it on its target):
+        // the renderer takes the camera as they leave it.
+        if (Scene::Director* director = Scene::Director::Instance()) {
+            director->Update(dt);
+            if (director->GetCurrentCamera()) Scene::Renderer::s_camera = *director->GetCurrentCamera();
+        }
         world->Update(dt);
         if (PlayHooks::updateMissions) PlayHooks::updateMissions(dt);
         if (PlayHooks::updatePotions) PlayHooks::updatePotions(this, dt);

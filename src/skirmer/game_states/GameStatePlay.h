@@ -78,6 +78,11 @@ public:
     // The generator of the perk draws; tests seed it.
     Zelk::RNG& GetRandom() { return m_random; }
 
+    // The music of the screen: screens pushed over it play their own theme
+    // in its place; RestartMusic starts the level's music again.
+    void PlayMusic(const std::string& id, bool loop);
+    void RestartMusic();
+
     Ui::Hud* GetHud() const { return m_hud.get(); }
     Ui::VirtualPad* GetPad() const { return m_pad.get(); }
     World::UserController* GetController() const { return m_controller.get(); }

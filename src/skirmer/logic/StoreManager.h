@@ -69,6 +69,8 @@ public:
     int SetSubCategory(int subCategory) { return BuildStoreList(m_category, subCategory, false); }
     int RefreshStoreList() { return BuildStoreList(m_category, m_subCategory, true); }
     const StoreList& GetStoreList() const { return m_storeList; }
+    // The category of the current list; -1 before the first list.
+    int GetCategory() const { return m_category; }
     // The first entry for sale and not locked; "" when none.
     std::string GetFirstAvailableItemId() const;
     // A new entry (reference count 0), or null for a category outside 0..5.

@@ -124,7 +124,7 @@ void HttpRequest::SetPost(const NarrowString& body)
 void HttpRequest::StartDeadline()
 {
     if (m_hasDeadline) return;
-    m_limits = GetLimits();
+    if (!m_ownLimits) m_limits = GetLimits();
     if (m_limits.requestTimeoutMs == 0) return;
     m_hasDeadline = true;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_limits.requestTimeoutMs);

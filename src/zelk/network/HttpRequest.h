@@ -70,6 +70,14 @@ public:
     bool IsChunked() const { return m_chunked; }
     bool IsClose() const { return m_close; }
 
+    // Limits of this request alone, in place of the shared ones; set before
+    // Run or Exchange.
+    void SetRequestLimits(const HttpLimits& limits)
+    {
+        m_limits = limits;
+        m_ownLimits = true;
+    }
+
     // Thread-safe; a request reads them when it starts its exchange.
     static void SetLimits(const HttpLimits& limits);
     static HttpLimits GetLimits();
@@ -108,6 +116,7 @@ private:
     bool m_close;
     SmartPtr<StreamSocket> m_connection;
     HttpLimits m_limits;
+    bool m_ownLimits = false;
     bool m_hasDeadline;
     std::chrono::steady_clock::time_point m_deadline;
     // Received bytes not yet parsed: headers are read through it rather

@@ -46,6 +46,9 @@ public:
     virtual int GetVideosWatched(int zoneSlot) = 0;
     // Videos per reward minus videos watched.
     virtual int GetVideosUntilReward(int zoneSlot);
+    // Plays a video of the zone; false when none can be played (this
+    // platform's back-end has none).
+    virtual bool PlayVideo(int zoneSlot) { (void)zoneSlot; return false; }
     // The back-end's part of RegisterZone.
     virtual bool ConfigureZone(int zoneSlot, const std::string& zoneId) = 0;
 

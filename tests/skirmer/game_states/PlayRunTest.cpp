@@ -1,5 +1,6 @@
-// The real program from start-up: the tutorial village loads, the pad's
-// stick walks the hero into the village exit, the first adventure loads with
+// The real program from start-up, with the tutorial done (the tutorial holds
+// the village's exit shut; its own run is TutorialRunTest): the village
+// loads, the pad's stick walks the hero into the village exit, the first adventure loads with
 // the village kept aside, the hero fights its monsters with the attack
 // button and walks out of it, and the village comes back with the hero on
 // its spawn point. Read back from the trace, keyed to its order, not to
@@ -87,20 +88,29 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     for (const auto& line : events) walk += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
     walk += "frame 1000 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, walk));
+    // A saved progress in which the tutorial is complete (a plain registry
+    // document is read when the saved file is not enciphered).
+    std::string progress =
+        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data-premium/save/progress_defaults.xml");
+    const std::string incomplete = "<key name=\"complete\" type=\"bool\">false</key>";
+    ASSERT_NE(progress.find(incomplete), std::string::npos);
+    progress.replace(progress.find(incomplete), incomplete.size(), "<key name=\"complete\" type=\"bool\">true</key>");
+    ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/saves"));
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/saves/save_progress.xml", progress));
     ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
               0);
     const Lines lines = TestSupport::ReadFileLines(trace);
 
-    // Start-up: the tutorial village, loaded on the normal road.
-    int at = Find(lines, "load level game/worlds/world_01/level_townTutorial.xml");
+    // Start-up: the village, loaded on the normal road.
+    int at = Find(lines, "load level game/worlds/world_01/level_town.xml");
     ASSERT_GE(at, 0);
     EXPECT_GT(at, Find(lines, "load character-data"));
     at = Find(lines, "play enter village", at);
     ASSERT_GE(at, 0);
     int x = 0, y = 0;
     Place(lines[at], "play enter village", x, y);
-    EXPECT_TRUE(InSpawn(x, y, 160, 400, 32)) << "the hero starts in the village's spawn area: " << lines[at];
+    EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the hero starts in the village's spawn area: " << lines[at];
     EXPECT_EQ(Find(lines, "play pad 1 hit 866 515", at), at + 2);
     at = Find(lines, "game screen 1", at);
     ASSERT_GE(at, 0);
@@ -150,7 +160,7 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     const int level = Find(lines, "load level", back);
     EXPECT_TRUE(level < 0 || level > at) << "nor a level file";
     Place(lines[at], "play enter village", x, y);
-    EXPECT_TRUE(InSpawn(x, y, 160, 400, 32)) << "the village's spawner places the returning hero: " << lines[at];
+    EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the village's spawner places the returning hero: " << lines[at];
     EXPECT_GE(Find(lines, "shutdown", at), 0);
 }
 

@@ -75,6 +75,7 @@ void TestHttpServer::Serve()
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_lastRequest = request;
             }
+            m_requests.fetch_add(1);
             bool sent = SendAll(fd, m_reply);
             if (sent && m_behaviour == REPLY_AND_HOLD) Hold(fd);
             while (sent && m_behaviour == REPLY_FOREVER && !m_stop.load()) sent = SendAll(fd, m_filler);

@@ -30,6 +30,8 @@ public:
     // The last request received, header block and body.
     std::string LastRequest();
     int Served() const { return m_served.load(); }
+    // Requests read so far, counted before the reply is sent.
+    int Requests() const { return m_requests.load(); }
 
 private:
     void Serve();
@@ -44,6 +46,7 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_served{0};
+    std::atomic<int> m_requests{0};
     std::mutex m_mutex;
     std::string m_lastRequest;
     std::thread m_thread;

@@ -44,6 +44,12 @@ const char* const PATH_BUTTON_CONFIRM_PRESSED = "ui/buttons/button_blue_push.png
 const char* const PATH_BUTTON_EQUIP = "ui/buttons/button_yellow.png@linear";
 const char* const PATH_BUTTON_EQUIP_PRESSED = "ui/buttons/button_yellow_push.png@linear";
 const char* const PATH_BUTTON_EQUIPED = "ui/buttons/button_yellow_push.png@linear";
+const char* const PATH_BUTTON_BACK = "ui/buttons/button_red.png@linear";
+const char* const PATH_BUTTON_BACK_PRESSED = "ui/buttons/button_red_push.png@linear";
+const char* const PATH_BUTTON_YAY = "ui/buttons/button_green.png@linear";
+const char* const PATH_BUTTON_YAY_PRESSED = "ui/buttons/button_green_push.png@linear";
+const char* const PATH_BUTTON_GET = "ui/buttons/button_green.png@linear";
+const char* const PATH_BUTTON_GET_PRESSED = "ui/buttons/button_green_push.png@linear";
 
 } // namespace StoreFileConstants
 } // namespace Ui

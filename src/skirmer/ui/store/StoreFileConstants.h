@@ -43,6 +43,13 @@ extern const char* const PATH_BUTTON_CONFIRM_PRESSED;
 extern const char* const PATH_BUTTON_EQUIP;
 extern const char* const PATH_BUTTON_EQUIP_PRESSED;
 extern const char* const PATH_BUTTON_EQUIPED;
+// The popups' buttons: back (red), yay and get (green).
+extern const char* const PATH_BUTTON_BACK;
+extern const char* const PATH_BUTTON_BACK_PRESSED;
+extern const char* const PATH_BUTTON_YAY;
+extern const char* const PATH_BUTTON_YAY_PRESSED;
+extern const char* const PATH_BUTTON_GET;
+extern const char* const PATH_BUTTON_GET_PRESSED;
 
 } // namespace StoreFileConstants
 } // namespace Ui

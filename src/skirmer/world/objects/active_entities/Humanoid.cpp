@@ -168,7 +168,9 @@ Scene::SkeletonAnim* Humanoid::GetCurrentAnimation() const
 
 bool Humanoid::GetLayerBounds(const char* image, Pellux::Scene::OBB2& box)
 {
-    AnimeStudio::Animation* animation = GetCurrentAnimation()->GetAnimation();
+    // A humanoid whose files did not load shows no animation at all.
+    Scene::SkeletonAnim* current = GetCurrentAnimation();
+    AnimeStudio::Animation* animation = current ? current->GetAnimation() : nullptr;
     if (!animation || !image) return false;
     AnimeStudio::Animation::Vec2 centre, half;
     float m[4];

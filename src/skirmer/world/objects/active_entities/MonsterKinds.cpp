@@ -5,6 +5,7 @@
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/objects/active_entities/RangedEnemy.h"
 #include "skirmer/world/objects/active_entities/Woodman.h"
+#include "skirmer/world/objects/active_entities/bosses/BossKinds.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
 namespace Skirmer {
@@ -136,6 +137,7 @@ void RegisterMonsterKinds()
     MonsterMakers::Register("Skeletor", Make<Skeletor>);
     MonsterMakers::Register("Snot", Make<Snot>);
     MonsterMakers::Register("Woodman", Make<Woodman>);
+    RegisterBossKinds();
     TutorialEnemyCreator::s_setDeathFlies = SetDeathFlies;
 }
 

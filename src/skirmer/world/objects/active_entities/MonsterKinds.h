@@ -67,7 +67,8 @@ public:
     Snot(const Vec2& position, int tier);
 };
 
-// Registers a maker for every monster kind, and the tutorial's fly setting.
+// Registers a maker for every monster and boss kind, and the tutorial's fly
+// setting.
 void RegisterMonsterKinds();
 
 } // namespace World

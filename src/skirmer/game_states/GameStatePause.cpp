@@ -1,0 +1,563 @@
+#include "skirmer/game_states/GameStatePause.h"
+
+#include <algorithm>
+
+#include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/common/UiFileConstants.h"
+#include "skirmer/common/WeatherManager.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/QuestRecords.h"
+#include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/RankDb.h"
+#include "skirmer/ui/PanelSwitch.h"
+#include "skirmer/ui/QuestPanel.h"
+#include "skirmer/ui/UiText.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/game/VirtualPad.h"
+#include "zelk/base/Registry.h"
+#include "zelk_ext/ui/UIFrame.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/ui/UIProgressBar.h"
+#include "zelk_ext/uix/UIXScrolledComponent.h"
+#include "zelk_ext/uix/UIXTextArea.h"
+
+namespace Skirmer {
+
+const float GameStatePause::VOLUME_STEP = 0.05f;
+
+namespace {
+
+const int SCREEN_PLAY = 1;
+const int HUD_MENU = 4;
+const int MODES = 3;
+const int QUESTS_SHOWN = 3;
+const char* const MUSIC_KEY = "/settings/musicVolume";
+const char* const SOUND_KEY = "/settings/soundVolume";
+const char* const PAD_KEY = "/settings/vpadMode";
+const char* const WEATHER_KEY = "/settings/weatherMode";
+const char* const DAYLIGHT_KEY = "/settings/daylightMode";
+const char* const CORNER = "ui/game/store/corner.png@linear";
+const char* const SEPARATOR = "ui/game/menu/separator_long.png@linear";
+const Zelk::Color WHITE(255, 255, 255, 255);
+const Zelk::Color PANEL_BACKGROUND(0, 0, 0, 215);
+const Zelk::Color BAR_COLOR(50, 115, 31, 255);
+
+const char* const VALUE_IDS[GameStatePause::ROW_COUNT][MODES] = {
+    {"IDS_PAUSE_OPTIONS_NAVIGATION_INVISIBLE", "IDS_PAUSE_OPTIONS_NAVIGATION_EASY",
+     "IDS_PAUSE_OPTIONS_NAVIGATION_FREE"},
+    {"IDS_PAUSE_OPTIONS_WEATHER_REAL", "IDS_PAUSE_OPTIONS_WEATHER_RANDOM", "IDS_PAUSE_OPTIONS_WEATHER_DISABLED"},
+    {"IDS_PAUSE_OPTIONS_DAYLIGHT_REAL", "IDS_PAUSE_OPTIONS_DAYLIGHT_DAY", "IDS_PAUSE_OPTIONS_DAYLIGHT_NIGHT"},
+};
+
+const struct {
+    const char* image;
+    const char* pressed;
+} TABS[GameStatePause::PANEL_COUNT] = {
+    {"ui/game/hud/quest_button.png@linear", "ui/game/hud/quest_button_push.png@linear"},
+    {"ui/game/hud/settings_button.png@linear", "ui/game/hud/settings_button_push.png@linear"},
+    {"ui/game/hud/help_button.png@linear", "ui/game/hud/help_button_push.png@linear"},
+    {"ui/game/hud/about_button.png@linear", "ui/game/hud/about_button_push.png@linear"},
+};
+
+int Clamp(int mode) { return std::min(std::max(mode, 0), MODES - 1); }
+
+float ReadFloat(const char* key)
+{
+    float value = 0.0f;
+    if (Zelk::g_registry) Zelk::g_registry->GetFloat(key, &value);
+    return value;
+}
+
+int ReadInt(const char* key)
+{
+    int32_t value = 0;
+    if (Zelk::g_registry) Zelk::g_registry->GetInt(key, &value);
+    return value;
+}
+
+void FitToScreen(ZelkExt::UIComponent* root)
+{
+    root->ApplyRelativeLayout(nullptr);
+    root->Layout();
+}
+
+void Relative(ZelkExt::UIComponent* widget, float width, float height)
+{
+    widget->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
+    widget->m_relativeWidth = width;
+    widget->m_relativeHeight = height;
+}
+
+ZelkExt::UIImage* Picture(const char* name)
+{
+    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
+    image->SetImage(name);
+    ScreenWidgets::Centre(image);
+    return image;
+}
+
+ZelkExt::UIXImageButton* ImageButton(const char* image, const char* pressed, int mode)
+{
+    ZelkExt::UIXImageButton* button = new ZelkExt::UIXImageButton(mode);
+    button->SetImage(image);
+    button->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, pressed);
+    ScreenWidgets::Centre(button);
+    return button;
+}
+
+// Plays the click and shows a panel unless it is shown already.
+class PanelCallback : public ZelkExt::UIFunctor {
+public:
+    PanelCallback(Ui::PanelSwitch** tabs, ZelkExt::UIComponent* panel) : m_tabs(tabs), m_panel(panel) {}
+    void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override
+    {
+        if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
+            sounds->Play(SoundConstants::ID_SFX_COMMON_CLICK, false, true);
+        Ui::PanelSwitch* tabs = *m_tabs;
+        if (!tabs || tabs->GetCurrentPanel() == m_panel) return;
+        tabs->SetCurrentPanel(m_panel);
+        tabs->StartSlide(true, false);
+    }
+
+private:
+    Ui::PanelSwitch** m_tabs;
+    ZelkExt::UIComponent* m_panel;
+};
+
+} // namespace
+
+GameStatePause::GameStatePause() : Io::TouchEventHandler(false) {}
+
+GameStatePause::~GameStatePause()
+{
+    UnregisterTouch();
+    delete m_root;
+}
+
+ZelkExt::UIXImageButton* GameStatePause::GetTab(int panel) const
+{
+    if (!m_tabs || panel < 0 || panel >= static_cast<int>(m_tabs->GetItems().size())) return nullptr;
+    return m_tabs->GetItems()[static_cast<size_t>(panel)];
+}
+
+void GameStatePause::OnEnter(AppStateGame*, Machine& machine, const int&)
+{
+    GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
+    m_hud = play ? play->GetHud() : nullptr;
+    m_pad = play ? play->GetPad() : nullptr;
+    if (m_hud) m_hud->SetMode(HUD_MENU, false);
+    RegisterTouch();
+    BuildUi();
+    m_tabs->StartSlide(true, true);
+    m_tabs->StartListSlide(1, true);
+    m_musicBar->SetProgress(ReadFloat(MUSIC_KEY));
+    m_soundBar->SetProgress(ReadFloat(SOUND_KEY));
+    for (int row = 0; row < ROW_COUNT; ++row) ShowMode(row, GetMode(row));
+}
+
+int GameStatePause::GetMode(int row) const
+{
+    switch (row) {
+    case ROW_PAD: return Clamp(m_pad ? m_pad->GetMode() : ReadInt(PAD_KEY));
+    case ROW_WEATHER: {
+        WeatherManager* weather = WeatherManager::Instance();
+        return Clamp(weather ? weather->GetMode() : ReadInt(WEATHER_KEY));
+    }
+    default: {
+        DaylightManager* daylight = DaylightManager::Instance();
+        return Clamp(daylight ? daylight->GetMode() : ReadInt(DAYLIGHT_KEY));
+    }
+    }
+}
+
+void GameStatePause::ShowMode(int row, int mode)
+{
+    for (int i = 0; i < MODES; ++i)
+        if (m_values[row][i]) m_values[row][i]->m_visible = i == mode ? 1 : 0;
+}
+
+void GameStatePause::ChangeMode(int row, int step)
+{
+    const int mode = GetMode(row);
+    const int next = (mode + step + MODES) % MODES;
+    ShowMode(row, next);
+    switch (row) {
+    case ROW_PAD:
+        if (m_pad) m_pad->SetMode(next);
+        if (Zelk::g_registry) Zelk::g_registry->SetInt(PAD_KEY, next);
+        break;
+    case ROW_WEATHER:
+        if (WeatherManager* weather = WeatherManager::Instance()) weather->SetMode(next, true);
+        else if (Zelk::g_registry) Zelk::g_registry->SetInt(WEATHER_KEY, next);
+        break;
+    default:
+        if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetMode(next, true);
+        else if (Zelk::g_registry) Zelk::g_registry->SetInt(DAYLIGHT_KEY, next);
+        break;
+    }
+}
+
+void GameStatePause::ChangeVolume(bool sound, float delta)
+{
+    const char* key = sound ? SOUND_KEY : MUSIC_KEY;
+    const float volume = std::min(std::max(ReadFloat(key) + delta, 0.0f), 1.0f);
+    // The registry's change callbacks hand the volume to the mixer.
+    if (Zelk::g_registry) Zelk::g_registry->SetFloat(key, volume);
+    ZelkExt::UIProgressBar* bar = sound ? m_soundBar : m_musicBar;
+    if (bar) bar->SetProgress(volume);
+}
+
+void GameStatePause::Close()
+{
+    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveSettings();
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN);
+}
+
+void GameStatePause::BuildUi()
+{
+    delete m_root;
+    m_root = new ZelkExt::UIPanel();
+    Relative(m_root, 1.0f, 1.0f);
+    FitToScreen(m_root);
+    m_panels[PANEL_QUESTS] = BuildQuestsPanel();
+    m_panels[PANEL_OPTIONS] = BuildOptionsPanel();
+    m_panels[PANEL_HELP] = BuildTextPanel("IDS_PAUSE_HELP_TITLE", "IDS_PAUSE_HELP_BACK_BUTTON", false);
+    m_panels[PANEL_ABOUT] = BuildTextPanel("IDS_PAUSE_ABOUT_TITLE", "IDS_PAUSE_ABOUT_BACK_BUTTON", true);
+
+    m_tabs = new Ui::PanelSwitch();
+    m_tabs->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_END), false);
+    for (int panel = 0; panel < PANEL_COUNT; ++panel) {
+        ZelkExt::UIXImageButton* tab =
+            ImageButton(TABS[panel].image, TABS[panel].pressed, ZelkExt::UIXImageButton::MODE_PUSH);
+        ScreenWidgets::Attach(tab, Zelk::SmartPtr<ZelkExt::UIFunctor>(new PanelCallback(&m_tabs, m_panels[panel])));
+        m_tabs->AddPanel(tab);
+    }
+    for (int panel = PANEL_OPTIONS; panel < PANEL_COUNT; ++panel) {
+        m_panels[panel]->SetEnabled(false);
+        m_panels[panel]->m_visible = 0;
+    }
+    m_tabs->SetCurrentPanel(m_panels[PANEL_QUESTS]);
+    m_root->AddChild(m_tabs);
+    m_root->Layout();
+}
+
+void GameStatePause::AddPanelFrame(ZelkExt::UIPanel* panel)
+{
+    ZelkExt::UIFrame* background = new ZelkExt::UIFrame(ZelkExt::UIPoint(0, 0), PANEL_BACKGROUND);
+    ScreenWidgets::Centre(background);
+    Relative(background, 1.0f, 1.0f);
+    panel->AddChild(background);
+    const struct {
+        int vAlign, hAlign;
+        uint16_t flip;
+        int dx, dy; // outward
+    } corners[] = {
+        {ZelkExt::ALIGN_END, ZelkExt::ALIGN_START, 0, -1, 1},
+        {ZelkExt::ALIGN_START, ZelkExt::ALIGN_START, ZelkExt::UIImage::FLIP_VERTICAL, -1, -1},
+        {ZelkExt::ALIGN_END, ZelkExt::ALIGN_END, ZelkExt::UIImage::FLIP_HORIZONTAL, 1, 1},
+        {ZelkExt::ALIGN_START, ZelkExt::ALIGN_END, ZelkExt::UIImage::FLIP_VERTICAL | ZelkExt::UIImage::FLIP_HORIZONTAL,
+         1, -1},
+    };
+    for (const auto& c : corners) {
+        ZelkExt::UIImage* corner = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
+        corner->SetImage(CORNER);
+        corner->m_flip = c.flip;
+        corner->SetAlignment(ZelkExt::UIAlignment(c.vAlign, c.hAlign), false);
+        corner->SetPosition(ZelkExt::UIPoint(c.dx * static_cast<int>(0.14 * corner->GetWidth()),
+                                             c.dy * static_cast<int>(0.14 * corner->GetHeight())));
+        panel->AddChild(corner);
+    }
+}
+
+ZelkExt::UIPanel* GameStatePause::BuildQuestsPanel()
+{
+    ZelkExt::UIPanel* panel = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(panel);
+    m_root->AddChild(panel);
+    AddPanelFrame(panel);
+    ZelkExt::UIList* list = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+
+    Logic::QuestManager* quests = Logic::QuestManager::Instance();
+    ZelkExt::UILabel* rankName =
+        ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::YELLOW_FONT_COLOR, nullptr);
+    Zelk::NarrowString rankIcon;
+    if (quests) {
+        const Logic::Rank& rank = quests->GetPlayerRank();
+        rankName->SetText(rank.GetLocalizedName());
+        rankIcon = rank.GetIcon();
+    }
+    const int nameHeight = rankName->GetHeight();
+    ZelkExt::UIList* row = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
+    ZelkExt::UIList* column = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, nameHeight / 2);
+    column->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_START), false);
+    ZelkExt::UIList* rankRow = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, nameHeight / 4);
+    ZelkExt::UILabel* rankLabel =
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_RANK");
+    rankLabel->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.2f * static_cast<float>(nameHeight))));
+    rankRow->AddChild(rankLabel);
+    rankRow->AddChild(rankName);
+    column->AddChild(rankRow);
+    column->AddChild(
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_CURRENT"));
+    column->SetPosition(ZelkExt::UIPoint(column->GetHeight() / 4, 0));
+    row->AddChild(column);
+    ZelkExt::UIImage* icon = Picture(rankIcon.c_str());
+    // A rank without an icon shows none.
+    if (rankIcon.empty()) icon->m_visible = 0;
+    row->AddChild(icon);
+    list->AddChild(row);
+    list->AddChild(Picture(SEPARATOR));
+
+    int shown = 0;
+    if (quests) {
+        for (const auto& quest : quests->GetQuests()) {
+            if (shown++ == QUESTS_SHOWN || !quest) break;
+            Ui::QuestPanel* questPanel = new Ui::QuestPanel();
+            const Ui::QuestRecord record = QuestRecordOf(*quest);
+            questPanel->SetQuest(&record);
+            list->AddChild(questPanel);
+            list->AddChild(Picture(SEPARATOR));
+        }
+    }
+    ZelkExt::UIXImageLabelButton* back =
+        ScreenWidgets::Button("IDS_PAUSE_HELP_BACK_BUTTON", UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED);
+    ScreenWidgets::Attach(back, this, &GameStatePause::Close);
+    m_back[PANEL_QUESTS] = back;
+    list->AddChild(back);
+    const int margin = nameHeight & ~1;
+    panel->SetSize(ZelkExt::UISize(list->GetWidth() + margin, list->GetHeight() + margin));
+    panel->AddChild(list);
+    return panel;
+}
+
+ZelkExt::UIPanel* GameStatePause::BuildOptionsPanel()
+{
+    ZelkExt::UIPanel* panel = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(panel);
+    m_root->AddChild(panel);
+    AddPanelFrame(panel);
+
+    ZelkExt::UILabel* title = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, "IDS_PAUSE_OPTIONS_TITLE");
+    const int titleHeight = title->GetHeight();
+    ZelkExt::UIList* list = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, static_cast<int>(titleHeight * 0.5f));
+    ZelkExt::UIPanel* titlePanel = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(titlePanel);
+    title->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
+    titlePanel->SetSize(ZelkExt::UISize(title->GetWidth(), static_cast<int>(titleHeight * 1.3f)));
+    titlePanel->AddChild(title);
+    list->AddChild(titlePanel);
+
+    const char* captions[] = {"IDS_PAUSE_OPTIONS_MUSIC", "IDS_PAUSE_OPTIONS_SOUNDS", "IDS_PAUSE_OPTIONS_NAVIGATION",
+                              "IDS_PAUSE_OPTIONS_WEATHER", "IDS_PAUSE_OPTIONS_DAYLIGHT"};
+    std::vector<ZelkExt::UILabel*> labels;
+    int captionWidth = 0;
+    for (const char* id : captions) {
+        ZelkExt::UILabel* label = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, id);
+        label->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_END), false);
+        captionWidth = std::max(captionWidth, label->GetWidth());
+        labels.push_back(label);
+    }
+    auto captionPanel = [&](int index) {
+        ZelkExt::UIPanel* holder = new ZelkExt::UIPanel();
+        ScreenWidgets::Centre(holder);
+        holder->SetSize(ZelkExt::UISize(captionWidth, labels[static_cast<size_t>(index)]->GetHeight()));
+        holder->AddChild(labels[static_cast<size_t>(index)]);
+        return holder;
+    };
+
+    typedef void (GameStatePause::*Action)();
+    const Action volumeActions[2][2] = {{&GameStatePause::MusicVolumeDown, &GameStatePause::MusicVolumeUp},
+                                        {&GameStatePause::SoundVolumeDown, &GameStatePause::SoundVolumeUp}};
+    int gap = 0;
+    for (int row = 0; row < 2; ++row) {
+        ZelkExt::UIXImageButton* minus = ImageButton("ui/game/menu/button_minus.png@linear",
+                                                     "ui/game/menu/button_minus_push.png@linear",
+                                                     ZelkExt::UIXImageButton::MODE_PUSH);
+        ScreenWidgets::Attach(minus, this, volumeActions[row][0]);
+        ZelkExt::UIXImageButton* plus = ImageButton("ui/game/menu/button_plus.png@linear",
+                                                    "ui/game/menu/button_plus_push.png@linear",
+                                                    ZelkExt::UIXImageButton::MODE_PUSH);
+        ScreenWidgets::Attach(plus, this, volumeActions[row][1]);
+        gap = minus->GetWidth() / 6;
+        ZelkExt::UIPanel* barPanel = new ZelkExt::UIPanel();
+        ScreenWidgets::Centre(barPanel);
+        ZelkExt::UIImage* frame = Picture("ui/game/menu/frame_music_sound.png@linear");
+        ZelkExt::UIProgressBar* bar = new ZelkExt::UIProgressBar(
+            ZelkExt::UIPoint(0, 0), ZelkExt::UISize(static_cast<int>(frame->GetWidth() * 0.95f), frame->GetHeight()),
+            BAR_COLOR);
+        bar->SetProgress(0.5f);
+        bar->SetBarImage("ui/game/menu/fill_music_sound.png@linear", true);
+        ScreenWidgets::Centre(bar);
+        barPanel->SetSize(ZelkExt::UISize(frame->GetWidth(), frame->GetHeight()));
+        barPanel->AddChild(bar);
+        barPanel->AddChild(frame);
+        (row == 0 ? m_musicBar : m_soundBar) = bar;
+        ZelkExt::UIList* line = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, gap);
+        line->AddChild(captionPanel(row));
+        line->AddChild(minus);
+        line->AddChild(barPanel);
+        line->AddChild(plus);
+        m_optionButtons[row][0] = minus;
+        m_optionButtons[row][1] = plus;
+        list->AddChild(line);
+    }
+
+    const Action modeActions[ROW_COUNT][2] = {
+        {&GameStatePause::PreviousPadMode, &GameStatePause::NextPadMode},
+        {&GameStatePause::PreviousWeatherMode, &GameStatePause::NextWeatherMode},
+        {&GameStatePause::PreviousDaylightMode, &GameStatePause::NextDaylightMode}};
+    std::vector<ZelkExt::UIPanel*> valuePanels;
+    int valueWidth = 0;
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        ZelkExt::UIXImageButton* left = ImageButton("ui/game/menu/button_change.png@linear",
+                                                    "ui/game/menu/button_change_push.png@linear",
+                                                    ZelkExt::UIXImageButton::MODE_PUSH);
+        left->GetImageChild()->m_flip = ZelkExt::UIImage::FLIP_HORIZONTAL;
+        ScreenWidgets::Attach(left, this, modeActions[row][0]);
+        ZelkExt::UIXImageButton* right = ImageButton("ui/game/menu/button_change.png@linear",
+                                                     "ui/game/menu/button_change_push.png@linear",
+                                                     ZelkExt::UIXImageButton::MODE_PUSH);
+        ScreenWidgets::Attach(right, this, modeActions[row][1]);
+        ZelkExt::UIPanel* values = new ZelkExt::UIPanel();
+        ScreenWidgets::Centre(values);
+        for (int mode = 0; mode < MODES; ++mode) {
+            ZelkExt::UILabel* label = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, VALUE_IDS[row][mode]);
+            label->m_visible = 0;
+            valueWidth = std::max(valueWidth, label->GetWidth());
+            m_values[row][mode] = label;
+            values->AddChild(label);
+        }
+        valuePanels.push_back(values);
+        ZelkExt::UIList* line = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, gap);
+        line->AddChild(captionPanel(2 + row));
+        line->AddChild(left);
+        line->AddChild(values);
+        line->AddChild(right);
+        m_optionButtons[2 + row][0] = left;
+        m_optionButtons[2 + row][1] = right;
+        list->AddChild(line);
+    }
+    for (ZelkExt::UIPanel* values : valuePanels)
+        values->SetSize(ZelkExt::UISize(valueWidth, m_values[0][0]->GetHeight()));
+
+    ZelkExt::UIXImageLabelButton* back = ScreenWidgets::Button("IDS_PAUSE_OPTIONS_BACK_BUTTON",
+                                                               UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED);
+    back->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_CENTER), false);
+    ScreenWidgets::Attach(back, this, &GameStatePause::Close);
+    m_back[PANEL_OPTIONS] = back;
+    ZelkExt::UIPanel* backPanel = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(backPanel);
+    backPanel->SetSize(ZelkExt::UISize(back->GetWidth(), static_cast<int>(back->GetHeight() * 1.3f)));
+    backPanel->AddChild(back);
+    list->AddChild(backPanel);
+    list->Layout();
+    const int margin = 2 * static_cast<int>(titleHeight * 0.5f);
+    panel->SetSize(ZelkExt::UISize(list->GetWidth() + margin, list->GetHeight() + margin));
+    panel->AddChild(list);
+    return panel;
+}
+
+ZelkExt::UIPanel* GameStatePause::BuildTextPanel(const char* titleId, const char* backId, bool about)
+{
+    ZelkExt::UIPanel* panel = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(panel);
+    Relative(panel, 0.7f, 0.7f);
+    m_root->AddChild(panel);
+    panel->ApplyRelativeLayout(m_root);
+    AddPanelFrame(panel);
+
+    ZelkExt::UILabel* title = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, titleId);
+    title->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
+    ZelkExt::UIXScrolledComponent* scrolled = new ZelkExt::UIXScrolledComponent();
+    Relative(scrolled, 1.0f, 1.0f);
+    ZelkExt::UIXImageLabelButton* back =
+        ScreenWidgets::Button(backId, UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED);
+    back->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_CENTER), false);
+    ScreenWidgets::Attach(back, this, &GameStatePause::Close);
+    m_back[about ? PANEL_ABOUT : PANEL_HELP] = back;
+
+    ZelkExt::UIGrid* grid = new ZelkExt::UIGrid(0, 3);
+    ScreenWidgets::Centre(grid);
+    Relative(grid, 0.9f, 0.9f);
+    panel->AddChild(grid);
+    grid->ApplyRelativeLayout(panel);
+    grid->SetCellFixedSize(0, static_cast<int>(title->GetHeight() * 1.5f), false);
+    grid->SetCellFixedSize(2, static_cast<int>(back->GetHeight() * 1.5f), false);
+    grid->AddToCell(0, title, false);
+    grid->AddToCell(1, scrolled, false);
+    grid->AddToCell(2, back, true);
+    scrolled->ApplyRelativeLayout(grid->GetCell(1));
+
+    if (!about) {
+        ZelkExt::UIXTextArea* text = new ZelkExt::UIXTextArea(FontConstants::PAUSE_SMALL_FONT, WHITE);
+        Relative(text, 1.0f, 1.0f);
+        text->SetTextAlignment(2);
+        text->SetText(Ui::Text("IDS_PAUSE_HELP_TEXT"));
+        text->SetSize(ZelkExt::UISize(scrolled->GetWidth(), scrolled->GetHeight()));
+        scrolled->SetContent(text, true);
+    } else {
+        ZelkExt::UIList* content = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+        content->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
+        content->AddChild(Picture(UiFileConstants::TWK_ICON));
+        ZelkExt::UIXTextArea* text = new ZelkExt::UIXTextArea(FontConstants::PAUSE_SMALL_FONT, WHITE);
+        text->SetSize(ZelkExt::UISize(scrolled->GetWidth(), 0));
+        text->SetTextAlignment(2);
+        text->SetText(Ui::Text("IDS_PAUSE_ABOUT_TEXT"));
+        ScreenWidgets::Centre(text);
+        content->AddChild(text);
+        content->AddChild(Picture(UiFileConstants::WEATHER_ICON));
+        scrolled->SetContent(content, true);
+    }
+    return panel;
+}
+
+void GameStatePause::Update(AppStateGame*, Machine&, int dtMs)
+{
+    if (m_root) m_root->Update(static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f);
+}
+
+void GameStatePause::Render(Zelk::Surface& target)
+{
+    if (m_root) m_root->Render(&target);
+}
+
+void GameStatePause::OnResize(int width, int height)
+{
+    if (m_root) FitToScreen(m_root);
+    if (m_hud) m_hud->OnResize(width, height);
+}
+
+bool GameStatePause::OnEvent(const Io::TouchEvent& event)
+{
+    if (!m_root) return false;
+    const ZelkExt::UIPoint point(event.x, event.y);
+    switch (event.type) {
+    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
+    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
+    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
+    default: return false;
+    }
+}
+
+void GameStatePause::OnExit(AppStateGame*, Machine&, const int&)
+{
+    UnregisterTouch();
+    delete m_root;
+    m_root = nullptr;
+    for (auto& panel : m_panels) panel = nullptr;
+    for (auto& back : m_back) back = nullptr;
+    for (auto& row : m_values)
+        for (auto& label : row) label = nullptr;
+    for (auto& row : m_optionButtons) row[0] = row[1] = nullptr;
+    m_musicBar = m_soundBar = nullptr;
+    m_tabs = nullptr;
+    m_hud = nullptr;
+    m_pad = nullptr;
+}
+
+} // namespace Skirmer

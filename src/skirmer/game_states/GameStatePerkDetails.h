@@ -1,0 +1,67 @@
+#pragma once
+// Screen 23, one perk in detail: its name, its tile and its description,
+// with a back button and, while the perk is for sale, a buy button. Buying
+// takes the price from the coins or the gems, gives the perk to the player
+// at once, saves and closes; a player who cannot pay is sent to the
+// currency store over this popup.
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/logic/Perk.h"
+
+namespace ZelkExt {
+class UIPanel;
+class UIXImageLabelButton;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class Popup;
+} // namespace Ui
+
+class GameStatePerkDetails : public GameState, public Io::TouchEventHandler {
+public:
+    static constexpr int STORE_SCREEN_ID = 4;
+    // Opens the store screen on its currency packs with a visit counted;
+    // the store screen sets it when it exists.
+    static void (*s_prepareCurrencyStore)(GameState* store);
+
+    GameStatePerkDetails();
+    ~GameStatePerkDetails() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnCovered(AppStateGame*, Machine&, const int&) override { m_covered = true; }
+    void OnUncovered(AppStateGame*, Machine&, const int&) override { m_covered = false; }
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { Close(); }
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    virtual void Back();
+    virtual void Buy();
+    virtual void SetPerk(const Zelk::SmartPtr<Logic::Perk>& perk);
+    void Close();
+
+    bool IsForSale() const { return m_forSale; }
+    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
+    ZelkExt::UIXImageLabelButton* GetBuyButton() const { return m_buy; }
+    // The collectible that pays for a currency: 2 coins, 3 gems, else 0.
+    static int CounterOf(int currency);
+
+private:
+    void Build();
+
+    Ui::Hud* m_hud = nullptr;
+    Machine* m_machine = nullptr;
+    Ui::Popup* m_popup = nullptr;
+    ZelkExt::UIPanel* m_root = nullptr;
+    ZelkExt::UIXImageLabelButton* m_back = nullptr;
+    ZelkExt::UIXImageLabelButton* m_buy = nullptr;
+    Zelk::SmartPtr<Logic::Perk> m_perk;
+    bool m_forSale = false;
+    bool m_covered = false;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,70 @@
+#pragma once
+// Screen 22, the trainer's perk list: one row per perk group with the
+// group's level on the left and a tile per perk on the right. Rows the
+// player's level has reached are opaque and their tiles open the perk's
+// details (screen 23); rows above it are half transparent and do nothing.
+// The tree is built on the first entry and refreshed on every entry and
+// whenever the details screen closes.
+#include <vector>
+
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/logic/Perk.h"
+
+namespace ZelkExt {
+class UIPanel;
+class UIXScrolledComponent;
+class UIXImageLabelButton;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class PerksPanel;
+} // namespace Ui
+
+class GameStatePerks : public GameState, public Io::TouchEventHandler {
+public:
+    static constexpr int SCREEN_ID = 22;
+    static constexpr int DETAILS_SCREEN_ID = 23;
+
+    GameStatePerks();
+    ~GameStatePerks() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnCovered(AppStateGame*, Machine&, const int&) override { m_covered = true; }
+    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { Close(); }
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    // Hands the perk to the details screen and pushes it.
+    virtual void ShowPerkDetails(const Zelk::SmartPtr<Logic::Perk>& perk);
+    void Close();
+
+    const std::vector<Ui::PerksPanel*>& GetTiles() const { return m_tiles; }
+    const std::vector<ZelkExt::UIPanel*>& GetLevelCells() const { return m_levelCells; }
+    int GetScrollGroup() const { return m_scrollGroup; }
+    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
+    bool IsCovered() const { return m_covered; }
+
+private:
+    void Build();
+    void Refresh();
+
+    bool m_covered = false;
+    Ui::Hud* m_hud = nullptr;
+    Machine* m_machine = nullptr;
+    ZelkExt::UIPanel* m_root = nullptr;
+    ZelkExt::UIXScrolledComponent* m_scrolled = nullptr;
+    ZelkExt::UIXImageLabelButton* m_back = nullptr;
+    std::vector<Ui::PerksPanel*> m_tiles;
+    std::vector<ZelkExt::UIPanel*> m_levelCells;
+    int m_rowPitch = 0;
+    int m_scrollGroup = 0;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,111 @@
+#pragma once
+// Screen 11, the captain's popup in the village: the quest log and the
+// bestiary, switched by their buttons. Entering hands in the finished
+// quests (their awards are paid), advances the quest set and the rank when
+// the set is done, and plays it back: the handed-in quests tick one after
+// another, the list scrolls to the new quests, the rank cross-fades and its
+// gem reward flashes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/logic/LogicHooks.h"
+
+namespace ZelkExt {
+class UIImage;
+class UILabel;
+class UIList;
+class UIPanel;
+class UIXImageLabelButton;
+class UIXScrolledComponent;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class BestiaryPanel;
+class Hud;
+class PanelSwitch;
+class QuestPanel;
+} // namespace Ui
+
+class GameStateQuests : public GameState, public Io::TouchEventHandler {
+public:
+    enum Phase { PHASE_NONE = 0, PHASE_HAND_IN, PHASE_SCROLL, PHASE_RANK, PHASE_REWARD, PHASE_DONE };
+    static constexpr int PANELS = 3;
+    // Completes every quest whose objectives are done (pays the awards);
+    // the mission solver by default.
+    static void (*s_completeQuests)();
+
+    GameStateQuests();
+    ~GameStateQuests() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { Close(); }
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    void Close();
+    void SelectPage(ZelkExt::UIPanel* page);
+
+    int GetPhase() const { return m_phase; }
+    size_t GetFinishedLeft() const { return m_finished.size(); }
+    int GetNewQuestCount() const { return m_newCount; }
+    int GetRankReward() const { return m_rankReward; }
+    ZelkExt::UIPanel* GetQuestsPage() const { return m_questsPage; }
+    ZelkExt::UIPanel* GetBestiaryPage() const { return m_bestiaryPage; }
+    Ui::PanelSwitch* GetPanelSwitch() const { return m_switch; }
+    Ui::QuestPanel* GetCurrentPanel(int i) const { return m_current[i]; }
+    ZelkExt::UILabel* GetNewRankName() const { return m_newRankName; }
+    ZelkExt::UIList* GetRewardRow() const { return m_rewardRow; }
+    ZelkExt::UIXImageLabelButton* GetBestiaryButton() const { return m_bestiaryButton; }
+    ZelkExt::UIXImageLabelButton* GetQuestsButton() const { return m_questsButton; }
+    const std::vector<Ui::BestiaryPanel*>& GetBestiaryEntries() const { return m_entries; }
+
+private:
+    void BuildUi();
+    ZelkExt::UIPanel* BuildQuestsPage();
+    ZelkExt::UIPanel* BuildBestiaryPage();
+    ZelkExt::UIList* ButtonRow(ZelkExt::UIXImageLabelButton*& second, const char* secondId);
+    void SetPhase(int phase);
+    void StepPhase(float dt);
+    void FillQuests();
+    void FillBestiary();
+    void Relayout();
+
+    ZelkExt::UIPanel* m_questsPage = nullptr;
+    ZelkExt::UIPanel* m_bestiaryPage = nullptr;
+    Ui::PanelSwitch* m_switch = nullptr;
+    Ui::QuestPanel* m_current[PANELS] = {};
+    Ui::QuestPanel* m_new[PANELS] = {};
+    std::string m_currentIds[PANELS];
+    ZelkExt::UIXScrolledComponent* m_questView = nullptr;
+    ZelkExt::UIXScrolledComponent* m_bestiaryView = nullptr;
+    Ui::Hud* m_hud = nullptr;
+    ZelkExt::UIPanel* m_root = nullptr;
+    ZelkExt::UILabel* m_oldRankName = nullptr;
+    ZelkExt::UILabel* m_newRankName = nullptr;
+    ZelkExt::UIImage* m_oldBadge = nullptr;
+    ZelkExt::UIImage* m_newBadge = nullptr;
+    ZelkExt::UIList* m_rewardRow = nullptr;
+    ZelkExt::UIImage* m_headerSeparator = nullptr;
+    ZelkExt::UILabel* m_rewardLabel = nullptr;
+    ZelkExt::UIXImageLabelButton* m_questsButton = nullptr;
+    ZelkExt::UIXImageLabelButton* m_bestiaryButton = nullptr;
+    std::vector<Ui::BestiaryPanel*> m_entries;
+    float m_timer = 0.0f;
+    int m_phase = PHASE_NONE;
+    std::map<std::string, Zelk::SmartPtr<Logic::QuestMission>> m_finished;
+    int m_handInIndex = 0;
+    int m_newCount = 0;
+    int m_rankReward = 0;
+    float m_scrollDistance = 0.0f;
+    int m_rankAtEntry = 0;
+    int m_rankNow = 0;
+};
+
+} // namespace Skirmer

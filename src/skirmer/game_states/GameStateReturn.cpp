@@ -1,0 +1,137 @@
+#include "skirmer/game_states/GameStateReturn.h"
+
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/ui/Popup.h"
+#include "skirmer/ui/UiText.h"
+#include "skirmer/ui/game/Hud.h"
+#include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXTextArea.h"
+
+namespace Skirmer {
+
+namespace {
+
+const int SCREEN_PLAY = 1;
+const int HUD_MENU = 4;
+const Zelk::Color TEXT_COLOR(248, 236, 198, 255);
+
+// Sizes a root to the screen and lays it out.
+void FitToScreen(ZelkExt::UIComponent* root)
+{
+    root->ApplyRelativeLayout(nullptr);
+    root->Layout();
+}
+
+} // namespace
+
+GameStateReturn::GameStateReturn() : Io::TouchEventHandler(false) {}
+
+GameStateReturn::~GameStateReturn()
+{
+    UnregisterTouch();
+    delete m_root;
+}
+
+void GameStateReturn::OnEnter(AppStateGame*, Machine& machine, const int&)
+{
+    GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
+    m_hud = play ? play->GetHud() : nullptr;
+    m_pad = play ? play->GetPad() : nullptr;
+    if (m_hud) m_hud->SetMode(HUD_MENU, false);
+    RegisterTouch();
+    BuildUi();
+}
+
+void GameStateReturn::BuildUi()
+{
+    delete m_root;
+    int width = 0, height = 0;
+    ZelkExt::UIComponent::ScreenSize(width, height);
+    m_root = new ZelkExt::UIPanel();
+    m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
+    m_root->m_relativeWidth = 1.0f;
+    m_root->m_relativeHeight = 1.0f;
+    FitToScreen(m_root);
+
+    ZelkExt::UILabel* title =
+        ScreenWidgets::Label(FontConstants::STORE_FONT_TITLE, TEXT_COLOR, "IDS_RETURN_TO_VILLAGE_TITLE");
+    ZelkExt::UIXTextArea* message = new ZelkExt::UIXTextArea(FontConstants::STORE_FONT_DEFAULT, TEXT_COLOR);
+    message->SetTextAlignment(2);
+    message->SetText(Ui::Text("IDS_RETURN_TO_VILLAGE_MESSAGE"));
+    message->SetSize(ZelkExt::UISize(width / 2, 0));
+    ScreenWidgets::Centre(message);
+
+    m_yes = ScreenWidgets::Button("IDS_RETURN_TO_VILLAGE_BUTTON_YES", UiFileConstants::BUTTON_GREEN,
+                                  UiFileConstants::BUTTON_GREEN_PRESSED);
+    ScreenWidgets::Attach(m_yes, this, &GameStateReturn::OnYes);
+    m_no = ScreenWidgets::Button("IDS_RETURN_TO_VILLAGE_BUTTON_NO", UiFileConstants::BUTTON_RED,
+                                 UiFileConstants::BUTTON_RED_PRESSED);
+    ScreenWidgets::Attach(m_no, this, &GameStateReturn::OnNo);
+
+    ZelkExt::UIList* row = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, m_yes->GetHeight() / 4);
+    row->AddChild(m_no);
+    row->AddChild(m_yes);
+    ZelkExt::UIList* column = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, title->GetHeight() / 2);
+    column->AddChild(title);
+    column->AddChild(message);
+    column->AddChild(row);
+
+    Ui::Popup* frame = new Ui::Popup(Ui::Popup::ALL_CORNERS);
+    ScreenWidgets::Centre(frame);
+    frame->SetContent(column, title->GetHeight());
+    m_root->AddChild(frame);
+    m_root->Layout();
+}
+
+void GameStateReturn::OnYes()
+{
+    if (m_hud) m_hud->SetVillageHint(false);
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN);
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::RETURN_TO_VILLAGE);
+}
+
+void GameStateReturn::OnNo() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN); }
+
+void GameStateReturn::Update(AppStateGame*, Machine&, int dtMs)
+{
+    if (m_root) m_root->Update(static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f);
+}
+
+void GameStateReturn::Render(Zelk::Surface& target)
+{
+    if (m_root) m_root->Render(&target);
+}
+
+void GameStateReturn::OnResize(int width, int height)
+{
+    if (m_root) FitToScreen(m_root);
+    if (m_hud) m_hud->OnResize(width, height);
+}
+
+bool GameStateReturn::OnEvent(const Io::TouchEvent& event)
+{
+    if (!m_root) return false;
+    const ZelkExt::UIPoint point(event.x, event.y);
+    switch (event.type) {
+    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
+    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
+    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
+    default: return false;
+    }
+}
+
+void GameStateReturn::OnExit(AppStateGame*, Machine&, const int&)
+{
+    UnregisterTouch();
+    delete m_root;
+    m_root = nullptr;
+    m_yes = nullptr;
+    m_no = nullptr;
+    m_hud = nullptr;
+    m_pad = nullptr;
+}
+
+} // namespace Skirmer

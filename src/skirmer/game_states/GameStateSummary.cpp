@@ -1,0 +1,312 @@
+#include "skirmer/game_states/GameStateSummary.h"
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/common/StatsConstants.h"
+#include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/io/MonetizationManager.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/ui/Popup.h"
+#include "skirmer/ui/UiText.h"
+#include "skirmer/ui/game/Avatar.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/game/XpBar.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk_ext/monetization/Playhaven.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXTextArea.h"
+
+namespace Skirmer {
+
+const char* const GameStateSummary::COIN_ICON = "ui/game/menu/small_coin.png@linear";
+const char* const GameStateSummary::GEM_ICON = "ui/game/menu/crystal_icon.png@linear";
+
+namespace {
+
+const int SCREEN_PLAY = 1;
+const int HUD_MENU = 4;
+const int CI_XP = 0;
+const int CI_LEVEL = 4;
+const char* const VICTORY_ICON = "ui/game/menu/victory_icon.png@linear";
+const char* const VICTORY = "ui/game/menu/victory.png@linear";
+const char* const SEPARATOR = "ui/game/map/separator.png@linear";
+const char* const SKULL = "ui/game/menu/small_skull.png@linear";
+const char* const STAR = "ui/game/menu/small_star.png@linear";
+const char* const FRAME_REWARD = "ui/game/menu/frame_reward.png@linear";
+const char* const REWARD = "ui/game/menu/reward.png@linear";
+
+ZelkExt::UIImage* Picture(const char* name)
+{
+    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
+    image->SetImage(name);
+    ScreenWidgets::Centre(image);
+    return image;
+}
+
+ZelkExt::UILabel* Small(const char* textId)
+{
+    return ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, textId);
+}
+
+// The player's collection item: the world's player, or the saved value.
+float Collectible(int index)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (World::Player* player = world ? world->GetPlayer() : nullptr) return player->GetCollectionItem(index);
+    return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f;
+}
+
+// Total minus what is left: what the level saw gone.
+int Done(int category, const std::string& id)
+{
+    Logic::LevelStats* stats = Logic::LevelStats::Instance();
+    return stats ? stats->GetTotal(category, id) - stats->GetCurrent(category, id) : 0;
+}
+
+// A label's digits and signs as plain text, for the trace.
+std::string Ascii(const Zelk::WideString& text)
+{
+    std::string out;
+    for (char32_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+void FitToScreen(ZelkExt::UIComponent* root)
+{
+    root->ApplyRelativeLayout(nullptr);
+    root->Layout();
+}
+
+} // namespace
+
+GameStateSummary::GameStateSummary() : Io::TouchEventHandler(false), Io::GameEventHandler(true) {}
+
+GameStateSummary::~GameStateSummary()
+{
+    UnregisterTouch();
+    UnregisterGame();
+    DeleteUi();
+}
+
+void GameStateSummary::DeleteUi()
+{
+    delete m_root;
+    m_root = nullptr;
+    m_kills = m_experience = m_coins = m_reward = nullptr;
+    m_rewardIcon = nullptr;
+    m_xpBar = nullptr;
+    m_popup = nullptr;
+    m_wait = m_home = nullptr;
+}
+
+void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
+{
+    GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
+    m_hud = play ? play->GetHud() : nullptr;
+    if (m_hud) m_hud->SetMode(HUD_MENU, false);
+    RegisterTouch();
+    BuildUi();
+    ShowResults();
+    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent("stage_cleared");
+    if (Platform::Tracing())
+        Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
+                        Ascii(m_reward->GetText()));
+}
+
+void GameStateSummary::BuildUi()
+{
+    DeleteUi();
+    m_experience = Small(nullptr);
+    m_experience->SetText(U"000");
+    const int g = m_experience->GetHeight();
+
+    m_root = new ZelkExt::UIGrid(0, 2);
+    m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
+    m_root->m_relativeWidth = 1.0f;
+    m_root->m_relativeHeight = 1.0f;
+    m_root->SetCellFixedSize(0, m_hud ? m_hud->GetTopBarSize() : 0, false);
+    FitToScreen(m_root);
+
+    ZelkExt::UIList* content = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, g / 2);
+
+    // Title: the victory banner between two crests, the right one mirrored.
+    ZelkExt::UIList* title = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
+    title->AddChild(Picture(VICTORY_ICON));
+    ZelkExt::UIList* banner = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+    banner->AddChild(Picture(VICTORY));
+    banner->AddChild(Picture(SEPARATOR));
+    title->AddChild(banner);
+    ZelkExt::UIImage* mirrored = Picture(VICTORY_ICON);
+    mirrored->m_flip = ZelkExt::UIImage::FLIP_HORIZONTAL;
+    title->AddChild(mirrored);
+    content->AddChild(title);
+
+    // The avatar beside three rows of label, value and icon.
+    ZelkExt::UIPanel* middle = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(middle);
+    Ui::Avatar* avatar = new Ui::Avatar(EntityConstants::ID_PLAYER);
+    avatar->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_START), false);
+    avatar->SetPosition(ZelkExt::UIPoint(avatar->GetWidth() / 4, 0));
+    ZelkExt::UIList* stats = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, g / 2);
+    ZelkExt::UIList* labels = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+    ZelkExt::UILabel* killsLabel = Small("IDS_SUMMARY_ENEMIES_KILLED");
+    labels->AddChild(killsLabel);
+    labels->AddChild(Small("IDS_SUMMARY_XP_EARNED"));
+    labels->AddChild(Small("IDS_SUMMARY_COINS_FOUND"));
+    ZelkExt::UIList* values = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+    m_kills = Small(nullptr);
+    m_kills->SetText(U"000");
+    m_coins = Small(nullptr);
+    m_coins->SetText(U"000");
+    killsLabel->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.15f * static_cast<float>(killsLabel->GetHeight()))));
+    m_kills->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.15f * static_cast<float>(m_kills->GetHeight()))));
+    values->AddChild(m_kills);
+    values->AddChild(m_experience);
+    values->AddChild(m_coins);
+    ZelkExt::UIList* icons = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+    icons->AddChild(Picture(SKULL));
+    icons->AddChild(Picture(STAR));
+    icons->AddChild(Picture(COIN_ICON));
+    icons->SetSize(ZelkExt::UISize(icons->GetWidth(), values->GetHeight()));
+    icons->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+    stats->AddChild(labels);
+    stats->AddChild(values);
+    stats->AddChild(icons);
+    middle->AddChild(avatar);
+    middle->AddChild(stats);
+    const int middleWidth = stats->GetWidth() + 2 * (avatar->GetWidth() + avatar->GetWidth() / 4);
+    middle->SetSize(ZelkExt::UISize(middleWidth, std::max(stats->GetHeight(), avatar->GetHeight())));
+    content->AddChild(middle);
+
+    m_xpBar = new Ui::XpBar();
+    ScreenWidgets::Centre(m_xpBar);
+    content->AddChild(m_xpBar);
+
+    // The reward: a frame holding the caption, the amount and its currency.
+    ZelkExt::UIPanel* rewardPanel = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(rewardPanel);
+    ZelkExt::UIImage* frame = Picture(FRAME_REWARD);
+    rewardPanel->AddChild(frame);
+    ZelkExt::UIList* rewardRow = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
+    rewardRow->AddChild(Picture(REWARD));
+    m_reward = ScreenWidgets::Label(FontConstants::PAUSE_FONT, FontConstants::DEFAULT_FONT_COLOR, nullptr);
+    m_reward->SetText(U"+000");
+    m_reward->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.1f * static_cast<float>(m_reward->GetHeight()))));
+    rewardRow->AddChild(m_reward);
+    m_rewardIcon = Picture(COIN_ICON);
+    m_rewardIcon->SetPosition(ZelkExt::UIPoint(m_rewardIcon->GetWidth() / 4, 0));
+    rewardRow->AddChild(m_rewardIcon);
+    rewardPanel->AddChild(rewardRow);
+    rewardPanel->SetSize(ZelkExt::UISize(std::max(frame->GetWidth(), rewardRow->GetWidth()),
+                                         std::max(frame->GetHeight(), rewardRow->GetHeight())));
+    content->AddChild(rewardPanel);
+
+    ZelkExt::UIXTextArea* message =
+        new ZelkExt::UIXTextArea(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR);
+    message->SetSize(ZelkExt::UISize(rewardPanel->GetWidth(), rewardPanel->GetHeight()));
+    message->SetText(Ui::Text("IDS_SUMMARY_MESSAGE"));
+    message->SetTextAlignment(2);
+    ScreenWidgets::Centre(message);
+    content->AddChild(message);
+
+    ZelkExt::UIList* buttons = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
+    m_wait = ScreenWidgets::Button("IDS_SUMMARY_WAIT_BUTTON", UiFileConstants::BUTTON_RED,
+                                   UiFileConstants::BUTTON_RED_PRESSED);
+    ScreenWidgets::Attach(m_wait, this, &GameStateSummary::OnWaitButton);
+    m_home = ScreenWidgets::Button("IDS_BUTTON_BACK_HOME", UiFileConstants::BUTTON_GREEN,
+                                   UiFileConstants::BUTTON_GREEN_PRESSED);
+    ScreenWidgets::Attach(m_home, this, &GameStateSummary::OnBackHomeButton);
+    buttons->AddChild(m_wait);
+    buttons->AddChild(m_home);
+    content->AddChild(buttons);
+
+    m_popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
+    ScreenWidgets::Centre(m_popup);
+    m_popup->SetContent(content, g);
+    m_root->AddToCell(1, m_popup, true);
+}
+
+void GameStateSummary::ShowResults()
+{
+    m_kills->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")));
+    m_experience->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_XP)));
+    m_coins->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_COIN)));
+
+    // The world map's selected location is the one just played.
+    PlayHooks::Location location{0, 0, 0};
+    if (PlayHooks::selectedLocation && PlayHooks::selectedLocation(location)) {
+        m_reward->SetText(Zelk::WideString(U"+") + Ui::Decimal(location.amount));
+        if (location.currency == 0) m_rewardIcon->SetImage(COIN_ICON);
+        else if (location.currency == 1) m_rewardIcon->SetImage(GEM_ICON);
+    }
+
+    m_xpBar->AnimateTo(m_levelAtStart, m_xpAtStart, Collectible(CI_LEVEL), Collectible(CI_XP), 0.0f);
+    if (ZelkExt::UIComponent* content = m_popup->GetContent()) content->Layout();
+    m_popup->Layout();
+    m_root->Layout();
+    FitToScreen(m_root);
+}
+
+void GameStateSummary::OnWaitButton()
+{
+    if (m_hud) m_hud->SetVillageHint(true);
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN);
+}
+
+void GameStateSummary::OnBackHomeButton()
+{
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN);
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::RETURN_TO_VILLAGE);
+}
+
+bool GameStateSummary::OnEvent(const Io::GameEvent& event)
+{
+    if (event.type != Io::GameEvent::LOAD_LEVEL) return false;
+    m_levelAtStart = Collectible(CI_LEVEL);
+    m_xpAtStart = Collectible(CI_XP);
+    return true;
+}
+
+void GameStateSummary::Update(AppStateGame*, Machine&, int dtMs)
+{
+    const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(dt);
+    if (m_root) m_root->Update(dt);
+}
+
+void GameStateSummary::Render(Zelk::Surface& target)
+{
+    if (m_root) m_root->Render(&target);
+}
+
+void GameStateSummary::OnResize(int width, int height)
+{
+    if (m_root) FitToScreen(m_root);
+    if (m_hud) m_hud->OnResize(width, height);
+}
+
+bool GameStateSummary::OnEvent(const Io::TouchEvent& event)
+{
+    if (!m_root) return false;
+    const ZelkExt::UIPoint point(event.x, event.y);
+    switch (event.type) {
+    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
+    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
+    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
+    default: return false;
+    }
+}
+
+void GameStateSummary::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }
+
+} // namespace Skirmer

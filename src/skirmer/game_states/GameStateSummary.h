@@ -1,0 +1,77 @@
+#pragma once
+// Screen 5, the victory popup over the play screen after a won level: the
+// enemies killed, the experience and coin pickups collected, the experience
+// bar replaying the level's gain, and the reward of the world map location
+// just played. The player stays in the level (the village button then
+// glows) or goes home. The screen hears every level load from start-up to
+// remember the player's level and experience at the start of the level.
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIGrid;
+class UIImage;
+class UILabel;
+class UIXImageLabelButton;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class Popup;
+class XpBar;
+} // namespace Ui
+
+class GameStateSummary : public GameState, public Io::TouchEventHandler, public Io::GameEventHandler {
+public:
+    static const char* const COIN_ICON;
+    static const char* const GEM_ICON;
+
+    GameStateSummary();
+    ~GameStateSummary() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { OnBackHomeButton(); }
+    bool OnEvent(const Io::TouchEvent& event) override;
+    bool OnEvent(const Io::GameEvent& event) override;
+
+    void OnWaitButton();
+    void OnBackHomeButton();
+
+    float GetLevelAtStart() const { return m_levelAtStart; }
+    float GetXpAtStart() const { return m_xpAtStart; }
+    ZelkExt::UIGrid* GetRoot() const { return m_root; }
+    ZelkExt::UILabel* GetKills() const { return m_kills; }
+    ZelkExt::UILabel* GetExperience() const { return m_experience; }
+    ZelkExt::UILabel* GetCoins() const { return m_coins; }
+    ZelkExt::UILabel* GetReward() const { return m_reward; }
+    ZelkExt::UIImage* GetRewardIcon() const { return m_rewardIcon; }
+    Ui::XpBar* GetXpBar() const { return m_xpBar; }
+    ZelkExt::UIXImageLabelButton* GetWaitButton() const { return m_wait; }
+    ZelkExt::UIXImageLabelButton* GetHomeButton() const { return m_home; }
+
+private:
+    void BuildUi();
+    void ShowResults();
+    void DeleteUi();
+
+    ZelkExt::UIGrid* m_root = nullptr;
+    ZelkExt::UILabel* m_kills = nullptr;
+    ZelkExt::UILabel* m_experience = nullptr;
+    ZelkExt::UILabel* m_coins = nullptr;
+    ZelkExt::UILabel* m_reward = nullptr;
+    ZelkExt::UIImage* m_rewardIcon = nullptr;
+    Ui::XpBar* m_xpBar = nullptr;
+    Ui::Hud* m_hud = nullptr;
+    Ui::Popup* m_popup = nullptr;
+    ZelkExt::UIXImageLabelButton* m_wait = nullptr;
+    ZelkExt::UIXImageLabelButton* m_home = nullptr;
+    float m_levelAtStart = 0.0f;
+    float m_xpAtStart = 0.0f;
+};
+
+} // namespace Skirmer

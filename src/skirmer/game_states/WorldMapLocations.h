@@ -1,0 +1,81 @@
+#pragma once
+// The world map's places and the rules that move them: the locations file
+// (spots and locations), the placement of locations on free spots kept in
+// the registry, the daily time locks, the boss progression through the boss
+// locations, visibility, locks, rewards and what a won level changes. The
+// map screen holds one set for its whole life and calls these at the
+// moments it names.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "skirmer/game_states/WorldMapLocation.h"
+#include "skirmer/io/SerializableXml.h"
+#include "zelk/base/RNG.h"
+
+namespace Skirmer {
+
+class WorldMapLocations : public Io::SerializableXml {
+public:
+    typedef Zelk::SmartPtr<WorldMapLocation> LocationPtr;
+    // By type: random ones first, then daily, then boss, each in file order.
+    typedef std::multimap<int, LocationPtr> LocationMap;
+    typedef WorldMapLocation::PlayerValues PlayerValues;
+
+    struct Spot {
+        float x;
+        float y;
+        bool used;
+    };
+
+    WorldMapLocations() = default;
+    ~WorldMapLocations() override = default;
+
+    // Reads "positions"/"position" spots and "location" elements; a location
+    // that fails to read is dropped and makes the result false.
+    bool LoadFromXml(Zelk::XmlIterator& root) override;
+
+    // Places stored locations on their spots and draws free spots and levels
+    // for the others, saving the progress when anything was drawn. A stored
+    // spot or level outside its range counts as not placed; a location left
+    // without a free spot stays unplaced (and hidden).
+    void AssignPositions();
+    // Starts the boss progression or catches it up with the player's level,
+    // then refreshes the boss locations' locks.
+    void RefreshBossFight(const PlayerValues& player);
+    // The next boss (reset: the first one), its level step added.
+    void AdvanceBossFight(bool reset);
+    // The first boss fight, in the cycle of bosses, whose running sum of
+    // level steps reaches the player's level and the stored level. Nothing
+    // changes when there is no boss or the steps never add up.
+    void CatchUpBossFight(float playerLevel);
+    // Daily locations won today wait for the coming midnight.
+    void RefreshDailyLocks();
+    void ComputeRewards(float playerLevel);
+    void UpdateVisibility(bool tutorialComplete, int maxPlayerLevel);
+    void RefreshLocks(const PlayerValues& player);
+    // A level started from location was won: a new spot and level next time,
+    // the next boss after a boss, and the date of the win.
+    void OnLevelWon(WorldMapLocation& location);
+
+    // The first visible location in map order, or null.
+    LocationPtr FirstVisible() const;
+    std::vector<LocationPtr> GetBosses() const;
+    const LocationMap& GetLocations() const { return m_locations; }
+    const std::vector<Spot>& GetSpots() const { return m_spots; }
+    Zelk::RNG& GetRandom() { return m_random; }
+
+    // The registry path of a location's key.
+    static std::string KeyPath(const WorldMapLocation& location, const char* key);
+    static void GetBossFight(int& index, int& level);
+    static void SetBossFight(int index, int level);
+
+private:
+    int LevelStep(int bossIndex) const;
+
+    std::vector<Spot> m_spots;
+    LocationMap m_locations;
+    Zelk::RNG m_random;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,69 @@
+#pragma once
+// Screen 37, the old hag's popup in the village: the current collectible
+// quest. Opened with that quest's objectives all met, it collects on the
+// spot (the solver completes the finished collectible quests and pays their
+// awards), lets the quest manager choose the next quest and saves; then the
+// finished quest turns completed with a sound and the new one slides up into
+// its place. The old hag greets when it opens and accepts when it closes.
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIComponent;
+class UIImage;
+class UIPanel;
+class UIXScrolledComponent;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class QuestPanel;
+} // namespace Ui
+
+class GameStateCollectibles : public GameState, public Io::TouchEventHandler {
+public:
+    static constexpr int SCREEN_ID = 37;
+    enum Presentation { IDLE = 0, WAITING = 1, COMPLETING = 2, SLIDING = 3, DONE = 4 };
+    static constexpr int OLD_HAG = 5;
+    static constexpr int VOICE_GREETING = 1;
+    static constexpr int VOICE_ACCEPTED = 3;
+
+    GameStateCollectibles();
+    ~GameStateCollectibles() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override;
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    void Close();
+
+    int GetState() const { return m_state; }
+    float GetSlideDistance() const { return m_slide; }
+    Ui::QuestPanel* GetCurrentRow() const { return m_current; }
+    Ui::QuestPanel* GetNextRow() const { return m_next; }
+    ZelkExt::UIXScrolledComponent* GetScrollArea() const { return m_scroll; }
+    ZelkExt::UIComponent* GetCloseButton() const { return m_closeButton; }
+
+private:
+    void SetState(int state);
+    void BuildUi();
+    void PlayVoice(int situation);
+
+    Ui::QuestPanel* m_current;
+    Ui::QuestPanel* m_next;
+    ZelkExt::UIXScrolledComponent* m_scroll;
+    Ui::Hud* m_hud;
+    ZelkExt::UIPanel* m_root;
+    ZelkExt::UIImage* m_topSeparator;
+    ZelkExt::UIComponent* m_closeButton;
+    float m_timer;
+    int m_state;
+    float m_slide;
+};
+
+} // namespace Skirmer

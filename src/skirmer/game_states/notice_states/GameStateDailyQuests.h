@@ -1,0 +1,76 @@
+#pragma once
+// Screen 21, the daily quests popup over the play screen: the day's three
+// daily quests, the complete-all quest and a live countdown to the next set.
+// On every opening it presents, one after another, the rows whose quest is
+// among the mission solver's finished missions waiting to be turned in: each
+// shows open, then cross-fades to its completed look with a sound. It grants
+// nothing; it saves missions and progress when it opens with finished
+// missions waiting.
+#include <map>
+#include <string>
+
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/logic/missions/Mission.h"
+
+namespace ZelkExt {
+class UIComponent;
+class UILabel;
+class UIPanel;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class DailyQuestPanel;
+class Hud;
+} // namespace Ui
+
+class GameStateDailyQuests : public GameState, public Io::TouchEventHandler, public Io::GameEventHandler {
+public:
+    static constexpr int SCREEN_ID = 21;
+    static constexpr int ROW_COUNT = 3;
+    enum Presentation { IDLE = 0, PRESENTING = 1, DONE = 2 };
+    static constexpr float START_DELAY = 0.5f;
+    static constexpr float ROW_DELAY = 0.75f;
+
+    GameStateDailyQuests();
+    ~GameStateDailyQuests() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override;
+    bool OnEvent(const Io::TouchEvent& event) override;
+    bool OnEvent(const Io::GameEvent& event) override;
+
+    void Close();
+    // Rows back to the current daily list and complete-all quest.
+    void RefreshQuests();
+
+    int GetState() const { return m_state; }
+    Ui::DailyQuestPanel* GetRow(int index) const { return m_rows[index]; }
+    Ui::DailyQuestPanel* GetCompleteAllRow() const { return m_completeAll; }
+    ZelkExt::UILabel* GetCountdown() const { return m_countdown; }
+    ZelkExt::UIComponent* GetCloseButton() const { return m_closeButton; }
+    ZelkExt::UIPanel* GetRoot() const { return m_root; }
+    size_t GetPendingCount() const { return m_pending.size(); }
+
+private:
+    void SetState(int state);
+    void BuildUi();
+
+    Ui::DailyQuestPanel* m_rows[ROW_COUNT];
+    Ui::DailyQuestPanel* m_completeAll;
+    ZelkExt::UILabel* m_countdown;
+    ZelkExt::UIComponent* m_closeButton;
+    Ui::Hud* m_hud;
+    ZelkExt::UIPanel* m_root;
+    float m_timer;
+    int m_state;
+    std::map<std::string, Zelk::SmartPtr<Logic::Mission>> m_pending;
+    int m_index;
+};
+
+} // namespace Skirmer

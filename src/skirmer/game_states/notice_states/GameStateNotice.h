@@ -1,0 +1,58 @@
+#pragma once
+// Base of the one-button notices shown over the play screen: a portrait
+// beside a header, an ornament and a message, and a "yay" button, in a popup
+// centred in the area below the HUD's top bar. The tree is built on every
+// entry and deleted on exit. A derived notice gives its texts and portrait
+// and records, on entry, that it has been shown.
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIComponent;
+class UIGrid;
+class UIXTextArea;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+}
+
+class GameStateNotice : public GameState, public Io::TouchEventHandler {
+public:
+    GameStateNotice(const char* portrait, const char* headerId, const char* textId);
+    ~GameStateNotice() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override;
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    void Close();
+    void OnYayButton();
+
+    ZelkExt::UIGrid* GetRoot() const { return m_root; }
+    ZelkExt::UIComponent* GetButton() const { return m_button; }
+    ZelkExt::UIXTextArea* GetMessage() const { return m_message; }
+    Ui::Hud* GetHud() const { return m_hud; }
+
+protected:
+    // What the showing changes for good; runs after the tree is built.
+    virtual void OnShown() = 0;
+
+private:
+    void BuildUi();
+
+    const char* m_portrait;
+    const char* m_headerId;
+    const char* m_textId;
+    Ui::Hud* m_hud;
+    ZelkExt::UIGrid* m_root;
+    ZelkExt::UIComponent* m_button;
+    ZelkExt::UIXTextArea* m_message;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,93 @@
+#pragma once
+// Screen 35, video reward: free currency for watching a video
+// advertisement. It tells how many videos are left and what each pays,
+// shows the day's progress as a bar, starts a video on request and answers
+// the video service's notices with a congratulation or an error. The
+// reward itself is granted by the network listener.
+#include <string>
+
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/monetization/AdColony.h"
+
+namespace ZelkExt {
+class UIGrid;
+class UILabel;
+class UIProgressBar;
+class UIXImageLabelButton;
+class UIXTextArea;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class Popup;
+} // namespace Ui
+
+class GameStateAdColony : public GameState,
+                          public Io::TouchEventHandler,
+                          public ZelkExt::AdColony::AdColonyObserver {
+public:
+    enum RefreshMode { SHOW_AT_ONCE = 0, SHOW_EASED = 1, REWARDED = 2, FAILED = 3 };
+    static constexpr float MESSAGE_HOLD = 4.0f;
+    static constexpr float FLASH_TIME = 0.25f;
+
+    GameStateAdColony();
+    ~GameStateAdColony() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override;
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    void OnVirtualCurrencyAwarded(int zoneSlot, const std::string& currencyName, int amount) override;
+    void OnVideoStarted(int) override {}
+    void OnVideoFinished(int) override { Refresh(SHOW_EASED); }
+    void OnVideoFailed(int) override { Refresh(FAILED); }
+    void OnVideoAvailable(const std::string&) override { Refresh(SHOW_AT_ONCE); }
+    void OnVideoUnavailable(const std::string&) override { Refresh(FAILED); }
+
+    void Refresh(int mode);
+    void PlayVideo();
+
+    ZelkExt::UIXTextArea* GetMessage() const { return m_message; }
+    ZelkExt::UIProgressBar* GetBar() const { return m_bar; }
+    ZelkExt::UILabel* GetRewardLabel() const { return m_rewardLabel; }
+    ZelkExt::UIXImageLabelButton* GetWatchButton() const { return m_watch; }
+    float GetMessageHold() const { return m_hold; }
+    float GetBarValue() const { return m_value; }
+    ZelkExt::UIGrid* GetRoot() const { return m_root; }
+
+private:
+    void BuildUi();
+    void Teardown();
+    void ShowWatchButton(bool shown);
+    void EaseTo(float target);
+    static ZelkExt::AdColony* Service();
+
+    ZelkExt::UIGrid* m_root = nullptr;
+    ZelkExt::UIXTextArea* m_message = nullptr;
+    ZelkExt::UIProgressBar* m_bar = nullptr;
+    ZelkExt::UILabel* m_rewardLabel = nullptr;
+    ZelkExt::UIXImageLabelButton* m_watch = nullptr;
+    ZelkExt::UIXImageLabelButton* m_back = nullptr;
+    Ui::Hud* m_hud = nullptr;
+    Ui::Popup* m_popup = nullptr;
+    float m_hold = 0.0f;
+    float m_flash = 0.0f;
+    // The bar's easing: value = start + (u - a * elapsed / 2) * elapsed.
+    float m_value = 0.0f;
+    float m_speed = 0.0f;
+    float m_target = 0.0f;
+    float m_start = 0.0f;
+    float m_remaining = 0.0f;
+    float m_elapsed = 0.0f;
+    float m_deceleration = 0.0f;
+    ZelkExt::AdColony* m_observed = nullptr;
+    bool m_hooked = false;
+};
+
+} // namespace Skirmer

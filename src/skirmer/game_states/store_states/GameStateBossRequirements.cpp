@@ -1,0 +1,279 @@
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
+
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/ui/Popup.h"
+#include "skirmer/ui/PopupListContent.h"
+#include "skirmer/ui/game/Avatar.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/store/InventoryStatus.h"
+#include "skirmer/ui/store/StoreFileConstants.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+#include "zelk_ext/uix/UIXTextArea.h"
+
+namespace Skirmer {
+
+using namespace StoreScreen;
+namespace SF = Ui::StoreFileConstants;
+
+bool (*GameStateBossRequirements::s_requirement)(int mode, int& required) = nullptr;
+
+namespace {
+
+const int LEVEL = 4;
+
+float Stat(int index)
+{
+    float value = 0.0f;
+    if (s_playerStat) s_playerStat(index, value);
+    return value;
+}
+
+ZelkExt::UILabel* Label(const char* font, const Zelk::Color& color, const Zelk::WideString& text)
+{
+    ZelkExt::UILabel* label = new ZelkExt::UILabel(ZelkExt::UIPoint(0, 0), font, color);
+    label->SetText(text);
+    Centre(label);
+    return label;
+}
+
+Ui::InventoryStatus* Status(const char* icon)
+{
+    Ui::InventoryStatus* status = new Ui::InventoryStatus(false);
+    status->SetIcon(icon);
+    status->SetValue(0);
+    Centre(status);
+    return status;
+}
+
+} // namespace
+
+GameStateBossRequirements::GameStateBossRequirements(int mode) : Io::TouchEventHandler(false), m_mode(mode) {}
+
+GameStateBossRequirements::~GameStateBossRequirements() { Teardown(); }
+
+void GameStateBossRequirements::Hook(bool on)
+{
+    if (on == m_hooked) return;
+    if (on) RegisterTouch();
+    else UnregisterTouch();
+    m_hooked = on;
+}
+
+void GameStateBossRequirements::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+{
+    GameStateTransaction::OnEnter(game, machine, previous);
+    m_hud = TakeHud(machine);
+    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    Hook(true);
+    StoreChoices::ChooseBossItems(m_mode, Collectible(LEVEL), m_requirements);
+    Build();
+    UpdateRequirementLabel();
+    UpdateStats();
+}
+
+void GameStateBossRequirements::Build()
+{
+    delete m_root;
+    m_root = MakeRootGrid(m_hud);
+    int screenWidth = 0, screenHeight = 0;
+    ZelkExt::UIComponent::ScreenSize(screenWidth, screenHeight);
+    const int fifth = static_cast<int>(0.2f * static_cast<float>(screenWidth));
+    const bool anyItem = !m_requirements.empty();
+    PopupListContent* content = new PopupListContent(1, anyItem ? 2 : 1);
+    Centre(content);
+
+    ZelkExt::UIXImageLabelButton* back =
+        MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
+    Attach(back, Callback(this, &GameStateBossRequirements::Close), true);
+    const int b = back->GetHeight();
+
+    ZelkExt::UIList* stats = MakeList(ZelkExt::UIList::VERTICAL, 0);
+    Ui::Avatar* figure = new Ui::Avatar("Player");
+    figure->SetAlignment(ZelkExt::UIAlignment(3, 2), false);
+    stats->AddChild(figure);
+    m_strengthStatus = Status(SF::PATH_ICON_SWORD);
+    m_defenseStatus = Status(SF::PATH_ICON_SHIELD);
+    m_lifeStatus = Status(SF::PATH_ICON_HEART);
+    ZelkExt::UIGrid* statGrid = new ZelkExt::UIGrid(ZelkExt::UIGrid::HORIZONTAL, 3);
+    statGrid->SetAlignment(ZelkExt::UIAlignment(1, 2), false);
+    statGrid->SetSize(ZelkExt::UISize(fifth, m_strengthStatus->GetHeight()));
+    statGrid->AddToCell(0, m_strengthStatus, false);
+    statGrid->AddToCell(1, m_defenseStatus, false);
+    statGrid->AddToCell(2, m_lifeStatus, true);
+    stats->AddChild(statGrid);
+
+    m_numberLabel = Label(FontConstants::MAP_FONT, FontConstants::DEFAULT_FONT_COLOR, U"0");
+    m_numberLabel->SetPosition(
+        ZelkExt::UIPoint(0, static_cast<int>(0.15f * static_cast<float>(m_numberLabel->GetHeight()))));
+    const int n = m_numberLabel->GetHeight();
+    m_requirementText = new ZelkExt::UIXTextArea(FontConstants::STORE_FONT_DEFAULT, FontConstants::RED_FONT_COLOR);
+    m_requirementText->SetSize(ZelkExt::UISize(fifth, 0));
+    m_requirementText->SetTextAlignment(2);
+    m_requirementText->SetText(Text("IDS_BOSS_REQ_LABEL"));
+    Centre(m_requirementText);
+    m_numberRow = MakeList(ZelkExt::UIList::HORIZONTAL, n / 2);
+    ZelkExt::UIImage* icon = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
+    icon->SetImage(m_mode == MODE_ARMOUR ? SF::PATH_ICON_SHIELD : SF::PATH_ICON_SWORD);
+    Centre(icon);
+    m_numberRow->AddChild(icon);
+    m_numberRow->AddChild(m_numberLabel);
+    ZelkExt::UIList* requirement = MakeList(ZelkExt::UIList::VERTICAL, n / 4);
+    requirement->AddChild(m_requirementText);
+    requirement->AddChild(m_numberRow);
+
+    ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
+    buttonRow->AddChild(back);
+
+    ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, b / 2);
+    column->AddChild(Label(FontConstants::STORE_FONT_TITLE, FontConstants::YELLOW_FONT_COLOR,
+                           Text("IDS_BOSS_REQ_HEADER")));
+    column->AddChild(stats);
+    column->AddChild(requirement);
+    column->AddChild(buttonRow);
+    ZelkExt::UIPanel* left = new ZelkExt::UIPanel();
+    Centre(left);
+    left->AddChild(column);
+
+    if (anyItem) {
+        column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
+        column->m_relativeWidth = 1.0f;
+        column->m_relativeHeight = 1.0f;
+        column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, b / 2);
+        right->AddChild(Label(FontConstants::STORE_FONT_TITLE, FontConstants::YELLOW_FONT_COLOR,
+                              Text("IDS_BOSS_REQ_ITEMS_HEADER")));
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
+        const int w = back->GetWidth();
+        m_cells.Build(m_requirements, static_cast<int>(1.2f * w), static_cast<int>(1.2f * 2 * w), cellRow);
+        right->AddChild(cellRow);
+        ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
+        Centre(rightPanel);
+        rightPanel->AddChild(right);
+        rightPanel->SetSize(right->GetSize());
+        left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
+        content->SetItem(0, left, b);
+        content->SetItem(1, rightPanel, b);
+    } else {
+        left->SetSize(column->GetSize());
+        content->SetItem(0, left, b);
+    }
+    Ui::Popup* popup = new Ui::Popup(15);
+    Centre(popup);
+    popup->SetContent(content, 0);
+    m_root->AddToCell(1, popup, true);
+}
+
+void GameStateBossRequirements::UpdateRequirementLabel()
+{
+    int required = 0;
+    const bool located = s_requirement && s_requirement(m_mode, required);
+    m_missing = 0;
+    if (located && m_mode == MODE_WEAPONS)
+        m_missing = StoreChoices::MissingAmount(required, Stat(World::Humanoid::CA_STRENGTH));
+    else if (located && m_mode == MODE_ARMOUR)
+        m_missing = StoreChoices::MissingAmount(required, Stat(World::Humanoid::CA_DEFENSE));
+    if (!m_root) return;
+    const bool lacking = m_missing > 0;
+    m_numberLabel->SetText(Zelk::WideString(Zelk::NarrowString(std::to_string(m_missing))));
+    m_requirementText->SetText(Text(lacking ? "IDS_BOSS_REQ_LABEL" : "IDS_BOSS_REQ_READY_TO_GO"));
+    m_requirementText->SetColor(lacking ? FontConstants::RED_FONT_COLOR : FontConstants::DEFAULT_FONT_COLOR);
+    m_numberRow->m_visible = lacking ? 1 : 0;
+    Ui::InventoryStatus* asked = m_mode == MODE_ARMOUR ? m_defenseStatus : m_strengthStatus;
+    asked->SetValueColor(lacking ? FontConstants::RED_FONT_COLOR : FontConstants::DEFAULT_FONT_COLOR);
+    m_root->Layout();
+}
+
+void GameStateBossRequirements::UpdateStats()
+{
+    if (!m_strengthStatus) return;
+    m_strengthStatus->SetValue(static_cast<int>(Stat(World::Humanoid::CA_STRENGTH)));
+    m_defenseStatus->SetValue(static_cast<int>(Stat(World::Humanoid::CA_DEFENSE)));
+    m_lifeStatus->SetValue(static_cast<int>(Stat(World::Humanoid::CA_LIFE_MAX)));
+}
+
+void GameStateBossRequirements::Close() { SendPop(); }
+
+void GameStateBossRequirements::OnPurchaseResult(int category, const std::string& id, int result)
+{
+    GameStateTransaction::OnPurchaseResult(category, id, result);
+    if (m_retry.IsPending() && result == Logic::StoreManager::IAP_ISSUED) return;
+    m_cells.ResetConfirming();
+    m_retry.OnPurchaseResult(category, id, result);
+}
+
+void GameStateBossRequirements::OnItemPurchased(int category, const std::string& id)
+{
+    m_cells.OnItemPurchased(category, id);
+    UpdateRequirementLabel();
+}
+
+void GameStateBossRequirements::OnItemEquipped(int, const std::string& previousId, const std::string& newId)
+{
+    m_cells.OnItemEquipped(previousId, newId, m_requirements);
+    UpdateRequirementLabel();
+    UpdateStats();
+}
+
+void GameStateBossRequirements::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
+
+void GameStateBossRequirements::OnCovered(AppStateGame*, Machine&, const int&) { Hook(false); }
+
+void GameStateBossRequirements::OnUncovered(AppStateGame*, Machine&, const int& popped)
+{
+    Hook(true);
+    m_retry.OnUncovered(popped);
+}
+
+void GameStateBossRequirements::Update(AppStateGame* game, Machine& machine, int dtMs)
+{
+    const float dt = static_cast<float>(dtMs) * 0.001f;
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Update(dt);
+    GameStateTransaction::Update(game, machine, dtMs);
+    if (m_root) m_root->Update(dt);
+}
+
+void GameStateBossRequirements::Teardown()
+{
+    Hook(false);
+    delete m_root;
+    m_root = nullptr;
+    m_requirements.clear();
+    m_cells.Clear();
+    m_hud = nullptr;
+    m_numberLabel = nullptr;
+    m_requirementText = nullptr;
+    m_numberRow = nullptr;
+    m_strengthStatus = m_defenseStatus = m_lifeStatus = nullptr;
+}
+
+void GameStateBossRequirements::OnExit(AppStateGame* game, Machine& machine, const int& next)
+{
+    GameStateTransaction::OnExit(game, machine, next);
+    Teardown();
+}
+
+void GameStateBossRequirements::Render(Zelk::Surface& target)
+{
+    if (m_root) m_root->Render(&target);
+    GameStateTransaction::Render(target);
+}
+
+void GameStateBossRequirements::OnResize(int width, int height)
+{
+    RelayoutRoot(m_root);
+    if (m_hud) m_hud->OnResize(width, height);
+}
+
+bool GameStateBossRequirements::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
+
+} // namespace Skirmer

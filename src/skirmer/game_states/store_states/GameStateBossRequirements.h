@@ -1,0 +1,87 @@
+#pragma once
+// Screens 9 (weapons: the boss asks for strength) and 10 (armour: it asks
+// for defence), opened over the world map for its selected boss location:
+// how much the player still lacks, the hero with his strength, defence and
+// maximum life, and the best equipment of the kind that his level allows,
+// to buy and equip on the spot.
+#include <string>
+
+#include "skirmer/game_states/store_states/GameStateTransaction.h"
+#include "skirmer/game_states/store_states/StoreCellGroup.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIGrid;
+class UILabel;
+class UIList;
+class UIXTextArea;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class InventoryStatus;
+} // namespace Ui
+
+class GameStateBossRequirements : public GameStateTransaction, public Io::TouchEventHandler {
+public:
+    enum Mode { MODE_WEAPONS = 0, MODE_ARMOUR = 1 };
+
+    // The selected boss location's required strength (mode 0) or defence
+    // (mode 1); false when the world map has no location selected. The
+    // world map screen sets it.
+    static bool (*s_requirement)(int mode, int& required);
+
+    explicit GameStateBossRequirements(int mode);
+    ~GameStateBossRequirements() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
+    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { Close(); }
+    void OnPurchaseResult(int category, const std::string& id, int result) override;
+    void OnItemPurchased(int category, const std::string& id) override;
+    void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
+    void OnItemSelected(int category, const std::string& id) override;
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    void Close();
+    void UpdateRequirementLabel();
+    void UpdateStats();
+
+    int GetMissingAmount() const { return m_missing; }
+    const StoreChoices::ItemList& GetRequirements() const { return m_requirements; }
+    const StoreCellGroup& GetCells() const { return m_cells; }
+    ZelkExt::UILabel* GetNumberLabel() const { return m_numberLabel; }
+    ZelkExt::UIXTextArea* GetRequirementText() const { return m_requirementText; }
+    ZelkExt::UIList* GetNumberRow() const { return m_numberRow; }
+    Ui::InventoryStatus* GetStrengthStatus() const { return m_strengthStatus; }
+    Ui::InventoryStatus* GetDefenseStatus() const { return m_defenseStatus; }
+    ZelkExt::UIGrid* GetRoot() const { return m_root; }
+
+private:
+    void Build();
+    void Teardown();
+    void Hook(bool on);
+
+    Ui::Hud* m_hud = nullptr;
+    ZelkExt::UIGrid* m_root = nullptr;
+    ZelkExt::UILabel* m_numberLabel = nullptr;
+    ZelkExt::UIXTextArea* m_requirementText = nullptr;
+    ZelkExt::UIList* m_numberRow = nullptr;
+    StoreChoices::ItemList m_requirements;
+    StoreCellGroup m_cells;
+    int m_mode;
+    int m_missing = 0;
+    PurchaseRetry m_retry;
+    Ui::InventoryStatus* m_strengthStatus = nullptr;
+    Ui::InventoryStatus* m_defenseStatus = nullptr;
+    Ui::InventoryStatus* m_lifeStatus = nullptr;
+    bool m_hooked = false;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,330 @@
+#include "skirmer/game_states/store_states/GameStateLevelUp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/io/MonetizationManager.h"
+#include "skirmer/ui/Popup.h"
+#include "skirmer/ui/PopupListContent.h"
+#include "skirmer/ui/game/Avatar.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/store/InventoryStatus.h"
+#include "skirmer/ui/store/StoreFileConstants.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk_ext/monetization/Playhaven.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+
+namespace Skirmer {
+
+using namespace StoreScreen;
+namespace SF = Ui::StoreFileConstants;
+
+namespace {
+
+const int LEVEL = 4;
+const int LEVEL_LOADED = 1;
+
+float Stat(int index)
+{
+    float value = 0.0f;
+    if (s_playerStat) s_playerStat(index, value);
+    return value;
+}
+
+// int(now + 0.5 - before), truncated toward zero.
+int Gain(float now, float before) { return static_cast<int>(now + 0.5f - before); }
+
+ZelkExt::UIImage* Picture(const char* name)
+{
+    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
+    image->SetImage(name);
+    Centre(image);
+    return image;
+}
+
+Ui::InventoryStatus* StatusRow(const char* icon)
+{
+    Ui::InventoryStatus* row = new Ui::InventoryStatus(false);
+    row->SetIcon(icon);
+    row->SetValueColor(FontConstants::DEFAULT_FONT_COLOR);
+    Centre(row);
+    return row;
+}
+
+} // namespace
+
+GameStateLevelUp::GameStateLevelUp() : Io::TouchEventHandler(false), Io::GameEventHandler(false)
+{
+    // Registered once whole: the loader thread may send to it.
+    RegisterGame();
+}
+
+GameStateLevelUp::~GameStateLevelUp()
+{
+    UnregisterGame();
+    Teardown();
+}
+
+GameStateLevelUp::Stats GameStateLevelUp::ReadPlayer()
+{
+    Stats stats;
+    stats.strength = Stat(World::Humanoid::CA_BASE_STRENGTH);
+    stats.defense = Stat(World::Humanoid::CA_BASE_DEFENSE);
+    stats.lifeMax = Stat(World::Humanoid::CA_LIFE_MAX);
+    stats.level = Collectible(LEVEL);
+    return stats;
+}
+
+GameStateLevelUp::Stats GameStateLevelUp::GetSnapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_snapshotLock);
+    return m_snapshot;
+}
+
+bool GameStateLevelUp::OnEvent(const Io::GameEvent& event)
+{
+    if (event.type != LEVEL_LOADED) return false;
+    const Stats now = ReadPlayer();
+    std::lock_guard<std::mutex> lock(m_snapshotLock);
+    m_snapshot = now;
+    return true;
+}
+
+void GameStateLevelUp::Hook(bool on)
+{
+    if (on == m_hooked) return;
+    if (on) RegisterTouch();
+    else UnregisterTouch();
+    m_hooked = on;
+}
+
+void GameStateLevelUp::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+{
+    GameStateTransaction::OnEnter(game, machine, previous);
+    m_hud = TakeHud(machine);
+    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    m_glowTime = 0.0f;
+    Setup();
+    if (Io::MonetizationManager* money = Io::MonetizationManager::Instance())
+        if (ZelkExt::Playhaven* content = money->GetContentUnits()) content->ShowContent("level_up");
+}
+
+void GameStateLevelUp::Setup()
+{
+    Hook(true);
+    const Stats now = ReadPlayer();
+    Stats before;
+    {
+        std::lock_guard<std::mutex> lock(m_snapshotLock);
+        before = m_snapshot;
+        // A second level gained before the next load shows only its own.
+        m_snapshot = now;
+    }
+    StoreChoices::ChooseUpgradeItems(before.level, now.level, m_items);
+    m_gains.strength = Gain(now.strength, before.strength);
+    m_gains.defense = Gain(now.defense, before.defense);
+    m_gains.life = Gain(now.lifeMax, before.lifeMax);
+    if (m_items.size() > MAX_ITEMS) m_items.resize(MAX_ITEMS);
+    BuildUi();
+}
+
+ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
+{
+    ZelkExt::UIPanel* box = new ZelkExt::UIPanel();
+    box->AddChild(Picture(SF::PATH_CELL_BG_UP_AVAILABLE));
+    ZelkExt::UIList* gains = MakeList(ZelkExt::UIList::VERTICAL, 0);
+    m_strengthRow = m_defenseRow = m_lifeRow = nullptr;
+    int s = 0;
+    const struct {
+        int gain;
+        const char* icon;
+        Ui::InventoryStatus** row;
+    } rows[] = {{m_gains.strength, SF::PATH_ICON_SWORD, &m_strengthRow},
+                {m_gains.defense, SF::PATH_ICON_SHIELD, &m_defenseRow},
+                {m_gains.life, SF::PATH_ICON_HEART, &m_lifeRow}};
+    for (const auto& r : rows) {
+        if (r.gain <= 0) continue;
+        Ui::InventoryStatus* row = StatusRow(r.icon);
+        row->SetPrefixedValue(r.gain, "+");
+        if (row->GetIconImage()) s = std::max(s, row->GetIconImage()->GetWidth());
+        gains->AddChild(row);
+        *r.row = row;
+    }
+    gains->SetSpacing(ZelkExt::UIList::SPACING_FIXED, s / 4);
+    box->AddChild(gains);
+
+    ZelkExt::UIPanel* levelPanel = new ZelkExt::UIPanel();
+    levelPanel->SetAlignment(ZelkExt::UIAlignment(3, 2), false);
+    levelPanel->AddChild(Picture(SF::PATH_CELL_BAR_UP_AVAILABLE));
+    m_levelRow = StatusRow(SF::PATH_ICON_LEVEL);
+    m_levelRow->SetValue(static_cast<int>(Collectible(LEVEL)));
+    levelPanel->AddChild(m_levelRow);
+    levelPanel->Layout();
+    box->AddChild(levelPanel);
+    gains->SetPosition(ZelkExt::UIPoint(0, -static_cast<int>(0.45f * static_cast<float>(levelPanel->GetHeight()))));
+    box->Layout();
+    return box;
+}
+
+void GameStateLevelUp::BuildUi()
+{
+    delete m_root;
+    m_root = MakeRootGrid(m_hud);
+    const bool anyItem = !m_items.empty();
+
+    ZelkExt::UIXImageLabelButton* back =
+        MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
+    Attach(back, Callback(this, &GameStateLevelUp::Close), true);
+    const int b = back->GetHeight();
+
+    PopupListContent* content = new PopupListContent(1, anyItem ? 2 : 1);
+    Centre(content);
+
+    ZelkExt::UIImage* inscription = Picture("ui/game/menu/level_up_inscription.png@linear");
+    inscription->SetSize(ZelkExt::UISize(static_cast<int>(0.75f * inscription->GetWidth()),
+                                         static_cast<int>(0.75f * inscription->GetHeight())));
+    const int h = inscription->GetHeight();
+
+    m_figurePanel = new ZelkExt::UIPanel();
+    Centre(m_figurePanel);
+    m_glow = Picture("ui/game/menu/level_up_character.png@linear");
+    Ui::Avatar* figure = new Ui::Avatar("Player");
+    figure->SetAlignment(ZelkExt::UIAlignment(1, 2), false);
+    m_figurePanel->AddChild(m_glow);
+    m_figurePanel->AddChild(figure);
+    m_glow->SetPosition(
+        ZelkExt::UIPoint(0, figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()))));
+
+    Ui::Popup* stats = new Ui::Popup(15);
+    Centre(stats);
+    stats->SetContent(BuildStatsBox(), 0);
+
+    ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
+    ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
+    column->AddChild(inscription);
+    column->AddChild(m_figurePanel);
+    column->AddChild(stats);
+    column->AddChild(buttonRow);
+    ZelkExt::UIPanel* left = new ZelkExt::UIPanel();
+    Centre(left);
+    left->AddChild(column);
+
+    if (anyItem) {
+        column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
+        column->m_relativeWidth = 1.0f;
+        column->m_relativeHeight = 1.0f;
+        column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
+        right->AddChild(Picture("ui/game/menu/now_available.png@linear"));
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, h);
+        m_cells.Build(m_items, static_cast<int>(1.1f * stats->GetWidth()),
+                      static_cast<int>(1.1f * 2 * stats->GetHeight()), cellRow);
+        right->AddChild(cellRow);
+        right->AddChild(back);
+        ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
+        Centre(rightPanel);
+        rightPanel->AddChild(right);
+        rightPanel->SetSize(right->GetSize());
+        left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
+        content->SetItem(0, left, h);
+        content->SetItem(1, rightPanel, h);
+    } else {
+        buttonRow->AddChild(back);
+        left->SetSize(column->GetSize());
+        content->SetItem(0, left, h);
+    }
+
+    Ui::Popup* outer = new Ui::Popup(15);
+    Centre(outer);
+    outer->SetContent(content, 0);
+    m_root->AddToCell(1, outer, true);
+    m_figurePanel->Layout();
+    RelayoutRoot(m_root);
+}
+
+void GameStateLevelUp::Close() { SendPop(); }
+
+void GameStateLevelUp::OnPurchaseResult(int category, const std::string& id, int result)
+{
+    GameStateTransaction::OnPurchaseResult(category, id, result);
+    if (m_retry.IsPending() && result == Logic::StoreManager::IAP_ISSUED) return;
+    m_cells.ResetConfirming();
+    m_retry.OnPurchaseResult(category, id, result);
+}
+
+void GameStateLevelUp::OnItemPurchased(int category, const std::string& id) { m_cells.OnItemPurchased(category, id); }
+
+void GameStateLevelUp::OnItemEquipped(int, const std::string& previousId, const std::string& newId)
+{
+    m_cells.OnItemEquipped(previousId, newId, m_items);
+}
+
+void GameStateLevelUp::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
+
+void GameStateLevelUp::OnCovered(AppStateGame*, Machine&, const int&) { Hook(false); }
+
+void GameStateLevelUp::OnUncovered(AppStateGame*, Machine&, const int& popped)
+{
+    Hook(true);
+    m_retry.OnUncovered(popped);
+}
+
+void GameStateLevelUp::Update(AppStateGame* game, Machine& machine, int dtMs)
+{
+    GameStateTransaction::Update(game, machine, dtMs);
+    const float t = static_cast<float>(dtMs) * 0.001f;
+    if (m_root) m_root->Update(t);
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Update(t);
+    if (!m_glow) return;
+    m_glowTime += t;
+    const float p = std::sin(7.0f * m_glowTime);
+    m_glow->SetAlpha(0.8f + (p + 1.0f) * 0.1f);
+    const float k = 0.95f + (p + 1.0f) * 0.05f;
+    m_glow->SetSize(ZelkExt::UISize(static_cast<int>(k * static_cast<float>(m_glow->GetSourceWidth())),
+                                    static_cast<int>(k * static_cast<float>(m_glow->GetSourceHeight()))));
+    if (m_figurePanel) m_figurePanel->Layout();
+}
+
+void GameStateLevelUp::Teardown()
+{
+    Hook(false);
+    m_cells.Clear();
+    delete m_root;
+    m_root = nullptr;
+    m_items.clear();
+    m_glow = nullptr;
+    m_figurePanel = nullptr;
+    m_strengthRow = m_defenseRow = m_lifeRow = m_levelRow = nullptr;
+    m_hud = nullptr;
+}
+
+void GameStateLevelUp::OnExit(AppStateGame* game, Machine& machine, const int& next)
+{
+    GameStateTransaction::OnExit(game, machine, next);
+    Teardown();
+}
+
+void GameStateLevelUp::Render(Zelk::Surface& target)
+{
+    if (m_root) m_root->Render(&target);
+    GameStateTransaction::Render(target);
+}
+
+void GameStateLevelUp::OnResize(int width, int height)
+{
+    RelayoutRoot(m_root);
+    if (m_hud) m_hud->OnResize(width, height);
+}
+
+bool GameStateLevelUp::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
+
+} // namespace Skirmer

@@ -1,0 +1,103 @@
+#pragma once
+// Screen 7, level-up: the new level with the player's figure on a pulsing
+// glow, the gains in strength, defence and maximum life since the last
+// snapshot, and up to three pieces of equipment the new level made
+// wearable, in store cells to buy and equip on the spot. The snapshot is
+// taken at the end of every level load (game event 1) and after each
+// showing, so a second level gained shows only what it brought.
+#include <mutex>
+#include <string>
+
+#include "skirmer/game_states/store_states/GameStateTransaction.h"
+#include "skirmer/game_states/store_states/StoreCellGroup.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIGrid;
+class UIImage;
+class UIPanel;
+class UIXImageLabelButton;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class InventoryStatus;
+} // namespace Ui
+
+class GameStateLevelUp : public GameStateTransaction, public Io::TouchEventHandler, public Io::GameEventHandler {
+public:
+    static const size_t MAX_ITEMS = 3;
+
+    struct Stats {
+        float strength = 0.0f;
+        float defense = 0.0f;
+        float lifeMax = 0.0f;
+        float level = 0.0f;
+    };
+    struct Gains {
+        int strength = 0;
+        int defense = 0;
+        int life = 0;
+    };
+
+    GameStateLevelUp();
+    ~GameStateLevelUp() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
+    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { Close(); }
+    void OnPurchaseResult(int category, const std::string& id, int result) override;
+    void OnItemPurchased(int category, const std::string& id) override;
+    void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
+    void OnItemSelected(int category, const std::string& id) override;
+    bool OnEvent(const Io::TouchEvent& event) override;
+    // Game event 1 (a level was loaded) takes the snapshot; it may come from
+    // the level loader's thread.
+    bool OnEvent(const Io::GameEvent& event) override;
+
+    void Close();
+    // The player's base strength, base defence, maximum life and level now.
+    static Stats ReadPlayer();
+
+    Stats GetSnapshot() const;
+    const Gains& GetGains() const { return m_gains; }
+    const StoreChoices::ItemList& GetUpgradeItems() const { return m_items; }
+    const StoreCellGroup& GetCells() const { return m_cells; }
+    Ui::InventoryStatus* GetStrengthRow() const { return m_strengthRow; }
+    Ui::InventoryStatus* GetDefenseRow() const { return m_defenseRow; }
+    Ui::InventoryStatus* GetLifeRow() const { return m_lifeRow; }
+    Ui::InventoryStatus* GetLevelRow() const { return m_levelRow; }
+    ZelkExt::UIGrid* GetRoot() const { return m_root; }
+
+private:
+    void Setup();
+    void BuildUi();
+    ZelkExt::UIPanel* BuildStatsBox();
+    void Teardown();
+    void Hook(bool on);
+
+    ZelkExt::UIGrid* m_root = nullptr;
+    Ui::Hud* m_hud = nullptr;
+    Ui::InventoryStatus* m_strengthRow = nullptr;
+    Ui::InventoryStatus* m_defenseRow = nullptr;
+    Ui::InventoryStatus* m_lifeRow = nullptr;
+    Ui::InventoryStatus* m_levelRow = nullptr;
+    mutable std::mutex m_snapshotLock;
+    Stats m_snapshot;
+    Gains m_gains;
+    ZelkExt::UIImage* m_glow = nullptr;
+    ZelkExt::UIPanel* m_figurePanel = nullptr;
+    float m_glowTime = 0.0f;
+    StoreCellGroup m_cells;
+    StoreChoices::ItemList m_items;
+    PurchaseRetry m_retry;
+    bool m_hooked = false;
+};
+
+} // namespace Skirmer

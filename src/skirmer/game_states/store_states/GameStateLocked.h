@@ -1,0 +1,73 @@
+#pragma once
+// Screen 3, out of energy: a popup that refills the energy to its maximum
+// for gems, with a countdown to the next free point on its lower button,
+// or a short notice when the energy is already full. It shows one of its
+// two panels at a time.
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIComponent;
+class UIPanel;
+class UIXImageLabelButton;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class Popup;
+} // namespace Ui
+
+class GameStateLocked : public GameState, public Io::TouchEventHandler {
+public:
+    static constexpr int SCREEN_MAP = 8;
+
+    GameStateLocked();
+    ~GameStateLocked() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override;
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    void Close();
+    void ShowPanel(Ui::Popup* panel);
+    void ShowMainPanel() { ShowPanel(m_mainPanel); }
+    // Gems cover the price (or it is 0) and energy is below the maximum.
+    bool CanRefillEnergy(int price) const;
+    // Takes the price in gems, fills the energy and saves the progress.
+    void PayEnergyRefill(int price);
+    void OnPayButton();
+    // The refill price in gems: the player's cost stat, truncated; -1 when
+    // there is no player to ask.
+    static int RefillPrice();
+
+    Ui::Popup* GetMainPanel() const { return m_mainPanel; }
+    Ui::Popup* GetFullEnergyPanel() const { return m_fullPanel; }
+    Ui::Popup* GetCurrentPanel() const { return m_current; }
+    ZelkExt::UIXImageLabelButton* GetWaitButton() const { return m_waitButton; }
+    ZelkExt::UIXImageLabelButton* GetPayButton() const { return m_payButton; }
+    ZelkExt::UIPanel* GetRoot() const { return m_root; }
+
+private:
+    void BuildUi();
+    Ui::Popup* BuildPanel(const char* title, const char* message, ZelkExt::UIComponent* buttons);
+    void BuildFullEnergyPanel();
+    void BuildMainPanel();
+    void Teardown();
+
+    int m_previous = -1;
+    Ui::Hud* m_hud = nullptr;
+    Ui::Popup* m_fullPanel = nullptr;
+    Ui::Popup* m_mainPanel = nullptr;
+    Ui::Popup* m_current = nullptr;
+    ZelkExt::UIPanel* m_root = nullptr;
+    ZelkExt::UIXImageLabelButton* m_waitButton = nullptr;
+    ZelkExt::UIXImageLabelButton* m_payButton = nullptr;
+    bool m_hooked = false;
+};
+
+} // namespace Skirmer

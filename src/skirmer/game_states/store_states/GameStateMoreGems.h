@@ -1,0 +1,65 @@
+#pragma once
+// Screen 36, more gems: a popup for a player low on gems with three ways to
+// more (the daily quests, a rewarded video, the store's cash page), each a
+// button that closes the popup and opens its screen. It is shown at most
+// once a run of the program.
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIGrid;
+class UIList;
+class UIXImageLabelButton;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+class Popup;
+} // namespace Ui
+
+class GameStateMoreGems : public GameState, public Io::TouchEventHandler {
+public:
+    enum Option { OPTION_DAILY = 0, OPTION_EARN = 1, OPTION_BUY = 2, OPTION_COUNT = 3 };
+    static const char* const THRESHOLD_KEY; // "/configuration/more-gems-show-threshold"
+
+    // Not shown yet in this run and the gems at most the threshold.
+    static bool ShouldShow();
+    // Forgets the showing (tests; a new run starts with it cleared).
+    static void ResetShown();
+    // Whether the option got a row in the last showing.
+    static bool IsOptionEnabled(int option);
+
+    GameStateMoreGems();
+    ~GameStateMoreGems() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { Close(); }
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    void Close();
+    // Closes the popup and opens the option's screen.
+    void Choose(int option);
+
+    ZelkExt::UIGrid* GetRoot() const { return m_root; }
+    ZelkExt::UIList* GetOptionList() const { return m_options; }
+    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
+
+private:
+    void BuildUi();
+    void Teardown();
+
+    ZelkExt::UIGrid* m_root = nullptr;
+    ZelkExt::UIXImageLabelButton* m_back = nullptr;
+    ZelkExt::UIList* m_options = nullptr;
+    Ui::Hud* m_hud = nullptr;
+    Ui::Popup* m_popup = nullptr;
+    Machine* m_machine = nullptr;
+    bool m_hooked = false;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,283 @@
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/logic/DbItem.h"
+#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/ui/Popup.h"
+#include "skirmer/ui/PopupListContent.h"
+#include "skirmer/ui/game/Hud.h"
+#include "zelk/base/RNG.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+#include "zelk_ext/uix/UIXTextArea.h"
+
+namespace Skirmer {
+
+using namespace StoreScreen;
+
+const char* const GameStateNewOffer::DISCOUNT_KEY = "/configuration/offer-discount";
+
+namespace {
+
+const int LEVEL = 4;
+const int FIRST_SCREEN = 15;
+const int KIND_COUNT = 3;
+GameStateNewOffer* s_screens[KIND_COUNT] = {nullptr, nullptr, nullptr};
+
+const struct {
+    const char* analytics;
+    const char* title;
+} KINDS[KIND_COUNT] = {
+    {"standard", "IDS_OFFER_WINDOW_TITLE_STNADARD"},
+    {"limited", "IDS_OFFER_WINDOW_TITLE_LIMITED"},
+    {"defeat", "IDS_OFFER_WINDOW_TITLE_DEFEAT"},
+};
+
+bool Owns(int type, const std::string& id)
+{
+    Logic::StoreCustomer* customer = Logic::LogicHooks::s_customer ? Logic::LogicHooks::s_customer() : nullptr;
+    return customer && customer->Owns(type, id);
+}
+
+ZelkExt::UIXTextArea* Message(const Zelk::Color& color, int width)
+{
+    ZelkExt::UIXTextArea* text = new ZelkExt::UIXTextArea(FontConstants::STORE_FONT_DEFAULT, color);
+    text->SetSize(ZelkExt::UISize(width, 0));
+    text->SetTextAlignment(2);
+    Centre(text);
+    return text;
+}
+
+} // namespace
+
+GameStateNewOffer::GameStateNewOffer(int kind) : Io::TouchEventHandler(false), m_kind(kind)
+{
+    if (kind >= 0 && kind < KIND_COUNT) s_screens[kind] = this;
+    if (!PlayHooks::offerHasItems) PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
+}
+
+GameStateNewOffer::~GameStateNewOffer()
+{
+    if (m_kind >= 0 && m_kind < KIND_COUNT && s_screens[m_kind] == this) s_screens[m_kind] = nullptr;
+    Teardown();
+}
+
+bool GameStateNewOffer::ScreenHasOfferItems(int screenId)
+{
+    const int kind = screenId - FIRST_SCREEN;
+    if (kind < 0 || kind >= KIND_COUNT || !s_screens[kind]) return false;
+    return s_screens[kind]->HasOfferItems();
+}
+
+bool GameStateNewOffer::HasOfferItems() const
+{
+    StoreChoices::ItemList candidates;
+    StoreChoices::CollectOfferCandidates(m_kind, Collectible(LEVEL), &Owns, candidates);
+    return !candidates.empty();
+}
+
+const char* GameStateNewOffer::AnalyticsName() const
+{
+    return m_kind >= 0 && m_kind < KIND_COUNT ? KINDS[m_kind].analytics : "";
+}
+
+void GameStateNewOffer::Hook(bool on)
+{
+    if (on == m_hooked) return;
+    if (on) RegisterTouch();
+    else UnregisterTouch();
+    m_hooked = on;
+}
+
+void GameStateNewOffer::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+{
+    GameStateTransaction::OnEnter(game, machine, previous);
+    m_hud = TakeHud(machine);
+    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    Io::AnalyticsManager::LogEvent("offer_show", "offer_type", AnalyticsName());
+    Hook(true);
+    m_discount = 0.0f;
+    if (m_kind == StoreChoices::OFFER_LIMITED)
+        m_discount = StoreChoices::UsableDiscount(RegistryFloat(DISCOUNT_KEY, 0.0f));
+    Logic::StoreManager::Instance()->SetDiscount(m_discount);
+    StoreChoices::ChooseOfferItems(m_kind, Collectible(LEVEL), &Owns, m_items);
+    BuildUi();
+}
+
+void GameStateNewOffer::BuildUi()
+{
+    delete m_root;
+    m_root = MakeRootGrid(m_hud);
+    const bool anyItem = !m_items.empty();
+    PopupListContent* content = new PopupListContent(1, anyItem ? 2 : 1);
+    Centre(content);
+
+    ZelkExt::UIImage* narrator = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
+    narrator->SetImage(UiFileConstants::IMAGE_TUTORIAL_LECTOR);
+    Centre(narrator);
+    const int textWidth = static_cast<int>(1.3f * static_cast<float>(narrator->GetWidth()));
+    m_firstMessage = Message(FontConstants::DEFAULT_FONT_COLOR, textWidth);
+    m_secondMessage = Message(FontConstants::YELLOW_FONT_COLOR, textWidth);
+    if (m_kind == StoreChoices::OFFER_DEFEAT) {
+        m_firstMessage->SetText(Text("IDS_OFFER_MESSAGE_DEFEAT_1"));
+        m_secondMessage->SetText(Text("IDS_OFFER_MESSAGE_DEFEAT_2"));
+    } else if (m_kind == StoreChoices::OFFER_LIMITED) {
+        m_firstMessage->SetText(Text("IDS_OFFER_MESSAGE_LIMITED_1"));
+        const bool weapon = !anyItem || m_items.front().second == Logic::StoreManager::WEAPON;
+        m_secondMessage->SetText(
+            Text(weapon ? "IDS_OFFER_MESSAGE_LIMITED_2_WEAPON" : "IDS_OFFER_MESSAGE_LIMITED_2_ARMOR"));
+    } else {
+        Zelk::RNG random;
+        random.Seed(static_cast<uint32_t>(std::time(nullptr)));
+        char id[32];
+        std::snprintf(id, sizeof(id), "IDS_OFFER_MESSAGE_%02u", random.GetInt() % 9 + 1);
+        m_firstMessage->SetText(Text(id));
+        m_secondMessage->SetEnabled(false);
+        m_secondMessage->m_visible = 0;
+    }
+
+    ZelkExt::UIXImageLabelButton* back =
+        MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
+    Attach(back, Callback(this, &GameStateNewOffer::Close), true);
+    const int b = back->GetHeight();
+    ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
+    buttonRow->AddChild(back);
+
+    ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, b / 2);
+    column->AddChild(narrator);
+    column->AddChild(m_firstMessage);
+    column->AddChild(m_secondMessage);
+    column->AddChild(buttonRow);
+    ZelkExt::UIPanel* narratorPanel = new ZelkExt::UIPanel();
+    Centre(narratorPanel);
+    narratorPanel->AddChild(column);
+
+    if (anyItem) {
+        column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
+        column->m_relativeWidth = 1.0f;
+        column->m_relativeHeight = 1.0f;
+        column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+
+        ZelkExt::UILabel* title = new ZelkExt::UILabel(ZelkExt::UIPoint(0, 0), FontConstants::STORE_FONT_TITLE,
+                                                       FontConstants::YELLOW_FONT_COLOR);
+        title->SetText(Text(KINDS[m_kind < 0 || m_kind >= KIND_COUNT ? 0 : m_kind].title));
+        Centre(title);
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, b);
+        const int w = back->GetWidth();
+        m_cells.Build(m_items, static_cast<int>(1.2f * w), static_cast<int>(1.2f * 2 * w), cellRow);
+        m_discountLabel = new ZelkExt::UILabel(ZelkExt::UIPoint(0, 0), FontConstants::STORE_FONT_DEFAULT,
+                                               FontConstants::DEFAULT_FONT_COLOR);
+        Centre(m_discountLabel);
+        if (m_discount > 0.0f) {
+            Zelk::WideString text = Text("IDS_STORE_DISCOUNT");
+            text += Zelk::WideString(Zelk::NarrowString(" " + std::to_string(static_cast<int>(100.0f * m_discount)) + "%"));
+            m_discountLabel->SetText(text);
+        } else {
+            m_discountLabel->SetEnabled(false);
+            m_discountLabel->m_visible = 0;
+        }
+        ZelkExt::UIList* itemColumn = MakeList(ZelkExt::UIList::VERTICAL, b / 2);
+        itemColumn->AddChild(title);
+        itemColumn->AddChild(cellRow);
+        itemColumn->AddChild(m_discountLabel);
+        ZelkExt::UIPanel* itemPanel = new ZelkExt::UIPanel();
+        Centre(itemPanel);
+        itemPanel->AddChild(itemColumn);
+        itemPanel->SetSize(itemColumn->GetSize());
+        narratorPanel->SetSize(ZelkExt::UISize(column->GetWidth(), itemPanel->GetHeight()));
+        content->SetItem(0, narratorPanel, b);
+        content->SetItem(1, itemPanel, b);
+    } else {
+        narratorPanel->SetSize(column->GetSize());
+        content->SetItem(0, narratorPanel, b);
+    }
+
+    Ui::Popup* popup = new Ui::Popup(15);
+    Centre(popup);
+    popup->SetContent(content, 0);
+    m_root->AddToCell(1, popup, true);
+}
+
+void GameStateNewOffer::Close() { SendPop(); }
+
+void GameStateNewOffer::OnPurchaseResult(int category, const std::string& id, int result)
+{
+    GameStateTransaction::OnPurchaseResult(category, id, result);
+    if (m_retry.IsPending() && result == Logic::StoreManager::IAP_ISSUED) return;
+    m_cells.ResetConfirming();
+    m_retry.OnPurchaseResult(category, id, result);
+}
+
+void GameStateNewOffer::OnItemPurchased(int category, const std::string& id)
+{
+    m_cells.OnItemPurchased(category, id);
+    Io::AnalyticsManager::LogEvent(category == Logic::StoreManager::CASH ? "offer_iap_bought" : "offer_item_bought",
+                                   "offer_type", AnalyticsName());
+}
+
+void GameStateNewOffer::OnItemEquipped(int, const std::string& previousId, const std::string& newId)
+{
+    m_cells.OnItemEquipped(previousId, newId, m_items);
+}
+
+void GameStateNewOffer::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
+
+void GameStateNewOffer::OnCovered(AppStateGame*, Machine&, const int&) { Hook(false); }
+
+void GameStateNewOffer::OnUncovered(AppStateGame*, Machine&, const int& popped)
+{
+    Hook(true);
+    m_retry.OnUncovered(popped);
+}
+
+void GameStateNewOffer::Update(AppStateGame* game, Machine& machine, int dtMs)
+{
+    GameStateTransaction::Update(game, machine, dtMs);
+    if (m_root) m_root->Update(static_cast<float>(dtMs) * 0.001f);
+}
+
+void GameStateNewOffer::Teardown()
+{
+    Hook(false);
+    m_cells.Clear();
+    delete m_root;
+    m_root = nullptr;
+    m_items.clear();
+    m_hud = nullptr;
+    m_firstMessage = m_secondMessage = nullptr;
+    m_discountLabel = nullptr;
+}
+
+void GameStateNewOffer::OnExit(AppStateGame* game, Machine& machine, const int& next)
+{
+    GameStateTransaction::OnExit(game, machine, next);
+    Teardown();
+    if (Logic::StoreManager* store = Logic::StoreManager::Instance()) store->SetDiscount(0.0f);
+}
+
+void GameStateNewOffer::Render(Zelk::Surface& target)
+{
+    if (m_root) m_root->Render(&target);
+    GameStateTransaction::Render(target);
+}
+
+void GameStateNewOffer::OnResize(int width, int height)
+{
+    RelayoutRoot(m_root);
+    if (m_hud) m_hud->OnResize(width, height);
+}
+
+bool GameStateNewOffer::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
+
+} // namespace Skirmer

@@ -1,0 +1,64 @@
+#pragma once
+// Screen 6, revive: the defeat panel pushed when the player dies, with the
+// player's figure and two ways on: revive on the spot for gems, or give up
+// and go back to the village. Short of gems, the revive button buys a cash
+// pack, and the revival follows once the pack's success popup is closed.
+#include "skirmer/game_states/store_states/GameStateTransaction.h"
+#include "skirmer/io/EventDispatchers.h"
+
+namespace ZelkExt {
+class UIGrid;
+class UIXImageLabelButton;
+} // namespace ZelkExt
+
+namespace Skirmer {
+namespace Ui {
+class Hud;
+}
+
+class GameStateRevive : public GameStateTransaction, public Io::TouchEventHandler {
+public:
+    static const char* const REVIVE_PACK; // "Cash_012"
+
+    GameStateRevive();
+    ~GameStateRevive() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
+    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void Render(Zelk::Surface& target) override;
+    void OnResize(int width, int height) override;
+    void OnBackKey() override { BackHome(); }
+    void OnPurchaseResult(int category, const std::string& id, int result) override;
+    void OnItemPurchased(int, const std::string&) override {}
+    void OnItemEquipped(int, const std::string&, const std::string&) override {}
+    void OnItemSelected(int, const std::string&) override {}
+    bool OnEvent(const Io::TouchEvent& event) override;
+
+    // Revives for the price in gems, or starts buying the revive pack.
+    void TryRevive();
+    // Records the level as lost, closes and goes back to the village.
+    void BackHome();
+    // The player's revive cost, truncated; 0 without a player.
+    static int RevivePrice();
+
+    bool IsReviveAfterPurchase() const { return m_reviveAfterPurchase; }
+    ZelkExt::UIGrid* GetRoot() const { return m_root; }
+    ZelkExt::UIXImageLabelButton* GetReviveButton() const { return m_reviveButton; }
+    ZelkExt::UIXImageLabelButton* GetBackHomeButton() const { return m_backHomeButton; }
+
+private:
+    void BuildWidgets();
+    void Hook(bool on);
+
+    ZelkExt::UIGrid* m_root = nullptr;
+    Ui::Hud* m_hud = nullptr;
+    ZelkExt::UIXImageLabelButton* m_reviveButton = nullptr;
+    ZelkExt::UIXImageLabelButton* m_backHomeButton = nullptr;
+    bool m_reviveAfterPurchase = false;
+    bool m_hooked = false;
+};
+
+} // namespace Skirmer

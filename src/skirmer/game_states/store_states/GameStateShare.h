@@ -1,0 +1,81 @@
+#pragma once
+// Screen 26, share: a popup that announces a level-up (when entered over
+// the level-up screen) or a purchase (over the purchase-succeeded popup) as
+// a social action or a tweet. The reward for a share is granted by the
+// network listener when the service reports success.
+#include <string>
+
+#include "skirmer/game_states/store_states/GameStatePopup.h"
+#include "zelk_ext/network/FaceBook.h"
+#include "zelk_ext/network/MessageServices.h"
+
+namespace ZelkExt {
+class UIXImageLabelButton;
+}
+
+namespace Skirmer {
+namespace Logic {
+class DbItem;
+}
+
+class GameStateShare : public GameStatePopup,
+                       public ::FaceBook::Observer,
+                       public ::TwitterServiceListener {
+public:
+    enum ShareKind { SHARE_ITEM = 0, SHARE_LEVEL_UP = 1, SHARE_NONE = -1 };
+    static constexpr int SCREEN_LEVEL_UP = 7;
+    static constexpr int SCREEN_BUY_OK = 27;
+
+    // The store type and id of the item the purchase-succeeded popup shows;
+    // false when there is none.
+    static bool (*s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id);
+
+    // The social service; by default the game's own. Tests replace it.
+    static ::FaceBook* (*s_social)();
+
+    GameStateShare();
+    ~GameStateShare() override;
+
+    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+
+    void OnFacebookButton();
+    void OnTwitterButton();
+    void ShareLevelUpOnFacebook();
+    void ShareItemOnFacebook();
+    void ShareLevelUpOnTwitter();
+    void ShareItemOnTwitter();
+
+    void OnLoginChanged(bool loggedIn) override;
+    void OnActionPublished(const char* actionId) override;
+    void OnSendResult(bool success) override;
+
+    int GetShareKind() const { return m_kind; }
+    const Zelk::SmartPtr<Logic::DbItem>& GetSharedItem() const { return m_item; }
+    bool IsSocialSharePending() const { return m_socialPending; }
+    ZelkExt::UIXImageLabelButton* GetSocialButton() const { return m_socialButton; }
+    ZelkExt::UIXImageLabelButton* GetTwitterButton() const { return m_twitterButton; }
+    // Tests give the screen another Twitter back-end.
+    void SetTwitterService(const Zelk::SmartPtr<::TwitterServiceBase>& service);
+
+protected:
+    Zelk::WideString GetTitle() override;
+    Zelk::WideString GetMessage() override;
+    void BuildButtons(ZelkExt::UIPanel* panel) override;
+
+private:
+    void ShareOnFacebookByKind();
+    void ShareOnTwitterByKind();
+    void EnableSocialButton(bool enabled);
+    void Publish(const char* action, const char* object, const char* type, const Zelk::WideString& title,
+                 const Zelk::WideString& description, const char* imageId, const char* addressId);
+    void Tweet(Zelk::WideString message);
+
+    Zelk::SmartPtr<::TwitterServiceBase> m_twitter;
+    bool m_socialPending = false;
+    ZelkExt::UIXImageLabelButton* m_socialButton = nullptr;
+    ZelkExt::UIXImageLabelButton* m_twitterButton = nullptr;
+    Zelk::SmartPtr<Logic::DbItem> m_item;
+    int m_kind = SHARE_NONE;
+};
+
+} // namespace Skirmer

@@ -1,0 +1,129 @@
+#include "skirmer/game_states/store_states/StoreScreenSupport.h"
+
+#include "skirmer/common/FontConstants.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/sfx/SoundManager.h"
+#include "skirmer/ui/UiText.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk/base/Registry.h"
+#include "zelk/base/TextDict.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+
+namespace Skirmer {
+
+void SubstituteText(Zelk::WideString& text, const Zelk::NarrowString& name, const std::string& value)
+{
+    Zelk::TextDict::Substitute(text, name, Zelk::WideString(Zelk::NarrowString(value)));
+}
+
+namespace StoreScreen {
+
+void PlaySound(const char* id)
+{
+    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Play(id, false, true);
+}
+
+void PlayClick() { PlaySound("SFX_COMMON_CLICK"); }
+
+Zelk::WideString Text(const char* id) { return Ui::Text(id); }
+
+ZelkExt::UIXImageLabelButton* MakeButton(const char* image, const char* pressed, const Zelk::WideString& caption)
+{
+    ZelkExt::UIXImageLabelButton* button = new ZelkExt::UIXImageLabelButton(
+        FontConstants::BUTTON_LABEL_FONT, ZelkExt::UIXImageButton::MODE_PUSH, Zelk::Color(255, 255, 255, 255));
+    button->SetImage(image);
+    if (pressed) button->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, pressed);
+    button->SetText(caption);
+    Centre(button);
+    return button;
+}
+
+void Attach(ZelkExt::UIComponent* widget, const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback, bool both)
+{
+    widget->SetCallback(ZelkExt::UIComponent::EVENT_CLICK, callback);
+    if (both) widget->SetCallback(ZelkExt::UIComponent::EVENT_RELEASE_OUTSIDE, callback);
+}
+
+void Centre(ZelkExt::UIComponent* widget) { widget->SetAlignment(ZelkExt::UIAlignment(2, 2), false); }
+
+ZelkExt::UIList* MakeList(int orientation, int gap)
+{
+    ZelkExt::UIList* list = new ZelkExt::UIList();
+    list->SetOrientation(orientation);
+    list->SetSpacing(ZelkExt::UIList::SPACING_FIXED, gap);
+    Centre(list);
+    return list;
+}
+
+Ui::Hud* TakeHud(GameStateMachine& machine)
+{
+    GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
+    return play ? play->GetHud() : nullptr;
+}
+
+ZelkExt::UIGrid* MakeRootGrid(Ui::Hud* hud)
+{
+    ZelkExt::UIGrid* root = new ZelkExt::UIGrid(ZelkExt::UIGrid::VERTICAL, 2);
+    root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
+    root->m_relativeWidth = 1.0f;
+    root->m_relativeHeight = 1.0f;
+    root->SetCellFixedSize(0, hud ? hud->GetTopBarSize() : 0, true);
+    root->ApplyRelativeLayout(nullptr);
+    return root;
+}
+
+void RelayoutRoot(ZelkExt::UIComponent* root)
+{
+    if (!root) return;
+    root->ApplyRelativeLayout(nullptr);
+    root->Layout();
+}
+
+bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event)
+{
+    ZelkExt::UIPoint point(event.x, event.y);
+    switch (event.type) {
+    case Io::TouchEvent::DOWN:
+        if (root) root->OnTouchDown(&point, event.pointer);
+        return true;
+    case Io::TouchEvent::MOVE:
+        if (root) root->OnTouchMove(&point, event.pointer);
+        return true;
+    case Io::TouchEvent::UP:
+        if (root) root->OnTouchUp(&point, event.pointer);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }
+
+bool DefaultPlayerStat(int index, float& out)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* player = world ? world->GetPlayer() : nullptr;
+    if (!player) return false;
+    out = player->GetStat(index);
+    return true;
+}
+
+bool (*s_playerStat)(int index, float& out) = &DefaultPlayerStat;
+
+float Collectible(int index) { return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f; }
+
+float RegistryFloat(const std::string& path, float fallback)
+{
+    float value = fallback;
+    if (!Zelk::g_registry || !Zelk::g_registry->GetFloat(path.c_str(), &value)) return fallback;
+    return value;
+}
+
+} // namespace StoreScreen
+} // namespace Skirmer

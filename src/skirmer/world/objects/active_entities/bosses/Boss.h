@@ -1,0 +1,94 @@
+#pragma once
+// The common ground of the single large opponents of the boss levels: a
+// steered humanoid of the highest tier, counted as "Boss" in the level
+// statistics, never poisoned, that waits without a state until the level's
+// boss-fight sensor starts its fight.
+//
+// It also holds what every boss fight does alike: the staged intro's camera
+// flight and music, the player's controls, one strike on the player, and the
+// death's loot and flies. Sounds, the kill notice, loot and flies go through
+// the hooks of CommonEnemy::s_services, which tests replace.
+#include "pellux/scene/AABB2.h"
+#include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
+
+namespace Pellux {
+namespace Scene {
+class OBB2;
+}
+} // namespace Pellux
+
+namespace Skirmer {
+namespace Scene {
+class CameraTrace;
+}
+
+namespace World {
+
+class Player;
+
+class Boss : public BoidsHumanoid {
+public:
+    // Boss music; the sound manager's music channel by default.
+    static void (*s_playMusic)(const char* id, bool loop);
+    // The fight's draws, uniform in [0, 1] with 1 itself possible; the
+    // bosses' own sequence by default, a fixed draw in tests.
+    static double (*s_random)();
+
+    // isBoss false builds a part of a larger boss that the level statistics
+    // do not count.
+    Boss(const Vec2& position, const char* const animationFiles[4], const char* atlasPath, float collisionRadius,
+         const char* typeName, bool isBoss);
+    Boss(const Boss&) = delete;
+    Boss& operator=(const Boss&) = delete;
+
+    // The player entered the boss-fight sensor: the boss begins its intro.
+    virtual void StartFight() = 0;
+    // A second hook that nothing calls today; the bosses do nothing in it.
+    virtual void EndFight() = 0;
+
+    // No boss is ever poisoned.
+    void ApplyPoison(float, float) override {}
+    void Move(const Vec2&) override = 0;
+    void Attack() override = 0;
+
+    // Starts the fight of the entity when it is a boss (the sensor's hook).
+    static void StartFightOf(Entity* entity);
+
+    // The world map's player, or null; and the same as a fighter.
+    static Player* GetPlayer();
+    static Humanoid* GetPlayerFighter();
+    // Plays the sound once, forced over others.
+    static void PlaySound(const char* id);
+    // Picks one of two names with even chance (a draw of exactly 1 keeps
+    // to the second).
+    static const char* PickOfTwo(const char* first, const char* second);
+
+    // The scene's camera trace, or null when the scene has none.
+    static Scene::CameraTrace* GetCameraTrace();
+    // Flies the camera to the target in duration seconds and enables it.
+    static void StartCameraTrace(const Vec2& target, float duration);
+    // Re-plans the running flight from where the camera is now.
+    static void RetargetCameraTrace(const Vec2& target);
+    // True when the flight is over, or when there is no trace to wait for.
+    static bool CameraTraceArrived();
+    static void StopCameraTrace();
+    static void SetPlayerControls(bool on);
+
+    // The player's body box against the striking box: on overlap the
+    // player is pushed away from the boss by knockback and takes damage.
+    // False when nothing struck.
+    bool StrikePlayer(const Pellux::Scene::OBB2& strikeBox, float knockback, float damage);
+    // The death's loot, one item per call once the timer allows; answers
+    // true while loot is left. offset places the item from the boss.
+    bool ReleaseLoot(float& timer, int ms, const Vec2& offset);
+    // 4 or 5 flies in the central half of the body box.
+    void ReleaseFlies(const Pellux::Scene::OBB2& body);
+
+    static double Random() { return s_random(); }
+    static double DefaultRandom();
+    // Restarts that sequence (tests).
+    static void SeedRandom(unsigned seed);
+};
+
+} // namespace World
+} // namespace Skirmer

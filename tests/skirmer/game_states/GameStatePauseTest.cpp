@@ -1,0 +1,176 @@
+// The pause menu: the volume steps and their limits, the three mode rows
+// cycling through 0..2 (the pad's mode applied to the play screen's pad,
+// weather and daylight stored), a damaged mode shown clamped, the tabs, and
+// the back buttons and back key saving the settings before the pop.
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "skirmer/game_states/GameStatePause.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/ui/PanelSwitch.h"
+#include "skirmer/world/WorldMap.h"
+#include "support/TestSupport.h"
+#include "zelk/base/Registry.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/ui/UIProgressBar.h"
+#include "zelk_ext/uix/UIXImageButton.h"
+
+namespace {
+
+using Skirmer::GameStatePause;
+using Skirmer::Io::TouchEvent;
+typedef std::vector<std::string> Lines;
+
+class GameStatePauseTest : public UiTest::HudFixture {
+protected:
+    GameStatePauseTest() : m_machine(-1)
+    {
+        new Skirmer::Scene::Director();
+        (new Skirmer::World::WorldMap())->Reset();
+        new Skirmer::Io::SaveManager();
+        for (const char* image :
+             {"ui/game/menu/button_minus.png@linear", "ui/game/menu/button_minus_push.png@linear",
+              "ui/game/menu/button_plus.png@linear", "ui/game/menu/button_plus_push.png@linear",
+              "ui/game/menu/button_change.png@linear", "ui/game/menu/button_change_push.png@linear",
+              "ui/game/hud/quest_button.png@linear", "ui/game/hud/settings_button.png@linear",
+              "ui/game/hud/help_button.png@linear", "ui/game/hud/about_button.png@linear",
+              "ui/buttons/button_red.png@linear", "ui/game/menu/frame_music_sound.png@linear"})
+            m_assets.Image(image, 40, 32);
+        m_assets.Font("fonts/font_big.xml@linear");
+        m_assets.Font("fonts/rgba/font_outline.xml@linear");
+        m_play = new Skirmer::GameStatePlay();
+        m_machine.Register(1, m_play);
+        m_play->OnEnter(nullptr, m_machine, 0);
+        m_log->events.clear();
+    }
+    ~GameStatePauseTest() override
+    {
+        m_play->OnExit(nullptr, m_machine, 0);
+        m_machine.Unregister(1);
+        Skirmer::PlayHooks::Reset();
+        Skirmer::Io::SaveManager::DeleteInstance();
+        Skirmer::World::WorldMap::DeleteInstance();
+        Skirmer::Scene::Director::DeleteInstance();
+        Skirmer::Logic::LevelStats::DeleteInstance();
+    }
+
+    void Click(ZelkExt::UIComponent* widget)
+    {
+        ASSERT_TRUE(widget);
+        m_pause.OnEvent(At(TouchEvent::DOWN, widget));
+        m_pause.OnEvent(At(TouchEvent::UP, widget));
+    }
+    void Open() { m_pause.OnEnter(nullptr, m_machine, 1); }
+    void ShowTab(int panel)
+    {
+        Click(m_pause.GetTab(panel));
+        m_pause.Update(nullptr, m_machine, 2000); // the slide ends
+    }
+    int ShownMode(int row)
+    {
+        int shown = -1;
+        for (int mode = 0; mode < 3; ++mode)
+            if (m_pause.GetValueLabel(row, mode)->IsVisible()) shown = shown == -1 ? mode : -2;
+        return shown;
+    }
+
+    Skirmer::GameStateMachine m_machine;
+    Skirmer::GameStatePlay* m_play;
+    GameStatePause m_pause;
+};
+
+TEST_F(GameStatePauseTest, VolumeButtonsStepWithinZeroAndOne)
+{
+    const struct {
+        bool sound;
+        float start;
+        int direction;
+        float stored;
+    } cases[] = {{false, 0.02f, 0, 0.0f}, {false, 0.98f, 1, 1.0f}, {true, 0.5f, 0, 0.45f}, {true, 0.5f, 1, 0.55f}};
+    for (const auto& c : cases) {
+        const char* key = c.sound ? "/settings/soundVolume" : "/settings/musicVolume";
+        SCOPED_TRACE(std::string(key) + " " + std::to_string(c.start));
+        Zelk::g_registry->SetFloat(key, c.start);
+        Open();
+        EXPECT_FLOAT_EQ((c.sound ? m_pause.GetSoundBar() : m_pause.GetMusicBar())->GetProgress(), c.start);
+        ShowTab(GameStatePause::PANEL_OPTIONS);
+        Click(m_pause.GetOptionButton(c.sound ? 1 : 0, c.direction));
+        EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue(key), c.stored);
+        EXPECT_FLOAT_EQ((c.sound ? m_pause.GetSoundBar() : m_pause.GetMusicBar())->GetProgress(), c.stored);
+        m_pause.OnExit(nullptr, m_machine, 1);
+    }
+}
+
+TEST_F(GameStatePauseTest, ModeRowsCycleAndThePadTakesItsModeAtOnce)
+{
+    Zelk::g_registry->SetInt("/settings/weatherMode", 2);
+    Zelk::g_registry->SetInt("/settings/daylightMode", 7); // damaged
+    m_play->GetPad()->SetMode(0);
+    Open();
+    EXPECT_EQ(ShownMode(GameStatePause::ROW_PAD), 0);
+    EXPECT_EQ(ShownMode(GameStatePause::ROW_WEATHER), 2);
+    EXPECT_EQ(ShownMode(GameStatePause::ROW_DAYLIGHT), 2) << "shown clamped";
+    ShowTab(GameStatePause::PANEL_OPTIONS);
+
+    const struct {
+        int row, direction, mode;
+        const char* key;
+    } steps[] = {
+        {GameStatePause::ROW_PAD, 0, 2, "/settings/vpadMode"},
+        {GameStatePause::ROW_PAD, 1, 0, "/settings/vpadMode"},
+        {GameStatePause::ROW_PAD, 1, 1, "/settings/vpadMode"},
+        {GameStatePause::ROW_WEATHER, 1, 0, "/settings/weatherMode"},
+        {GameStatePause::ROW_DAYLIGHT, 1, 0, "/settings/daylightMode"},
+        {GameStatePause::ROW_DAYLIGHT, 0, 2, "/settings/daylightMode"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.key) + " " + std::to_string(s.mode));
+        Click(m_pause.GetOptionButton(2 + s.row, s.direction));
+        EXPECT_EQ(ShownMode(s.row), s.mode);
+        EXPECT_EQ(Zelk::g_registry->GetIntValue(s.key), s.mode);
+        if (s.row == GameStatePause::ROW_PAD) {
+            EXPECT_EQ(m_play->GetPad()->GetMode(), s.mode);
+        }
+    }
+    m_pause.OnExit(nullptr, m_machine, 1);
+}
+
+TEST_F(GameStatePauseTest, TabsSwitchPanelsAndEveryWayOutSavesTheSettings)
+{
+    Open();
+    EXPECT_EQ(m_pause.GetTabs()->GetCurrentPanel(), m_pause.GetPanel(GameStatePause::PANEL_QUESTS));
+    for (int panel : {GameStatePause::PANEL_HELP, GameStatePause::PANEL_HELP, GameStatePause::PANEL_ABOUT}) {
+        ShowTab(panel);
+        EXPECT_EQ(m_pause.GetTabs()->GetCurrentPanel(), m_pause.GetPanel(panel));
+        EXPECT_TRUE(m_pause.GetPanel(panel)->IsVisible());
+        EXPECT_FALSE(m_pause.GetPanel(GameStatePause::PANEL_QUESTS)->IsVisible());
+    }
+    m_pause.OnExit(nullptr, m_machine, 1);
+
+    const std::string settings = m_storage.SavePath("settings.xml");
+    for (int way = 0; way <= GameStatePause::PANEL_COUNT; ++way) {
+        SCOPED_TRACE(way);
+        std::remove(settings.c_str());
+        Zelk::g_registry->SetFloat("/settings/musicVolume", 0.1f * static_cast<float>(way));
+        Open();
+        EXPECT_EQ(m_pause.GetTabs()->GetCurrentPanel(), m_pause.GetPanel(GameStatePause::PANEL_QUESTS))
+            << "the menu opens on the quests";
+        m_log->events.clear();
+        if (way == GameStatePause::PANEL_COUNT) {
+            m_pause.OnBackKey();
+        } else {
+            if (way != GameStatePause::PANEL_QUESTS) ShowTab(way);
+            Click(m_pause.GetBackButton(way));
+        }
+        EXPECT_EQ(m_log->events, Lines{"8:0"});
+        EXPECT_NE(TestSupport::ReadFileText(settings), "") << "saved before the pop";
+        m_pause.OnExit(nullptr, m_machine, 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The victory popup: the level's counts replace the built-in "000", the
+// location's reward and currency, the experience replay from the values
+// seen at the last level load, the two buttons and the back key, and a new
+// tree on every entry.
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "skirmer/game_states/GameStateSummary.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/ui/game/XpBar.h"
+#include "zelk/base/Registry.h"
+#include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+
+namespace {
+
+using Skirmer::GameStateSummary;
+using Skirmer::PlayHooks;
+using Skirmer::Logic::LevelStats;
+using Skirmer::Io::GameEvent;
+typedef std::vector<std::string> Lines;
+
+PlayHooks::Location s_location{0, 0, 0};
+bool s_located = false;
+
+std::string Ascii(const Zelk::WideString& text) { return std::string(text.begin(), text.end()); }
+
+class GameStateSummaryTest : public UiTest::HudFixture {
+protected:
+    GameStateSummaryTest() : m_machine(-1)
+    {
+        for (const char* button : {"ui/buttons/button_green.png@linear", "ui/buttons/button_green_push.png@linear",
+                                   "ui/buttons/button_red.png@linear", "ui/buttons/button_red_push.png@linear"})
+            m_assets.Image(button, 168, 64);
+        for (const char* icon : {GameStateSummary::COIN_ICON, GameStateSummary::GEM_ICON})
+            m_assets.Image(icon, 16 + static_cast<int>(std::string(icon).size()), 16);
+        m_assets.Font("fonts/rgba/font_outline.xml@linear");
+        m_assets.Font("fonts/font_big.xml@linear");
+        s_located = false;
+        PlayHooks::selectedLocation = [](PlayHooks::Location& out) {
+            out = s_location;
+            return s_located;
+        };
+        LevelStats::Instance()->Reset();
+        m_screen.reset(new GameStateSummary());
+    }
+    ~GameStateSummaryTest() override
+    {
+        m_screen.reset();
+        PlayHooks::Reset();
+        LevelStats::DeleteInstance();
+    }
+
+    void SetCollectible(int index, float value)
+    {
+        Zelk::g_registry->SetFloat(("/progress/inventory/collectible/" + std::to_string(index)).c_str(), value);
+    }
+
+    void Enter() { m_screen->OnEnter(nullptr, m_machine, 1); }
+
+    Skirmer::GameStateMachine m_machine;
+    std::unique_ptr<GameStateSummary> m_screen;
+};
+
+TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
+{
+    const struct {
+        const char* name;
+        int enemies, alive, xp, coins;
+        bool located;
+        PlayHooks::Location location;
+        Lines values; // kills, experience, coins, reward
+        const char* icon;
+    } cases[] = {
+        {"nothing done", 0, 0, 0, 0, false, {0, 0, 0}, {"0", "0", "0", "+000"}, GameStateSummary::COIN_ICON},
+        {"coins reward", 5, 2, 3, 4, true, {0, 0, 150}, {"3", "3", "4", "+150"}, GameStateSummary::COIN_ICON},
+        {"gems reward", 1, 0, 0, 0, true, {2, 1, 7}, {"1", "0", "0", "+7"}, GameStateSummary::GEM_ICON},
+        {"unknown currency", 1, 0, 0, 0, true, {0, 5, 9}, {"1", "0", "0", "+9"}, GameStateSummary::COIN_ICON},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelStats* stats = LevelStats::Instance();
+        stats->Reset();
+        stats->RegisterLevelIds();
+        for (int i = 0; i < c.enemies; ++i) stats->OnAdded("Rat");
+        for (int i = 0; i < c.enemies - c.alive; ++i) stats->OnRemoved("Rat");
+        for (int i = 0; i < c.xp; ++i) {
+            stats->OnAdded("XP");
+            stats->OnRemoved("XP");
+        }
+        for (int i = 0; i < c.coins; ++i) {
+            stats->OnAdded("Coin");
+            stats->OnRemoved("Coin");
+        }
+        s_located = c.located;
+        s_location = c.location;
+        Enter();
+        EXPECT_EQ((Lines{Ascii(m_screen->GetKills()->GetText()), Ascii(m_screen->GetExperience()->GetText()),
+                         Ascii(m_screen->GetCoins()->GetText()), Ascii(m_screen->GetReward()->GetText())}),
+                  c.values);
+        EXPECT_EQ(m_screen->GetRewardIcon()->GetImage(), Zelk::AssetDict::Get<Zelk::Surface>(c.icon));
+        m_screen->OnExit(nullptr, m_machine, 1);
+    }
+}
+
+TEST_F(GameStateSummaryTest, TheBarReplaysFromTheValuesAtTheLastLevelLoad)
+{
+    Enter();
+    EXPECT_FLOAT_EQ(m_screen->GetLevelAtStart(), 0.0f) << "no level load seen yet";
+    EXPECT_FLOAT_EQ(m_screen->GetXpAtStart(), 0.0f);
+    m_screen->OnExit(nullptr, m_machine, 1);
+
+    SetCollectible(4, 3.0f);
+    SetCollectible(0, 40.0f);
+    EXPECT_TRUE(m_screen->OnEvent(GameEvent{GameEvent::LOAD_LEVEL, 1.0f, "levels/a.xml"}));
+    EXPECT_FALSE(m_screen->OnEvent(GameEvent{GameEvent::LEVEL_ENDED, 1.0f, ""}));
+    SetCollectible(4, 4.0f);
+    SetCollectible(0, 10.0f);
+    Enter();
+    EXPECT_FLOAT_EQ(m_screen->GetLevelAtStart(), 3.0f);
+    EXPECT_FLOAT_EQ(m_screen->GetXpAtStart(), 40.0f);
+    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 3) << "the bar starts at the level the player entered with";
+    m_screen->OnExit(nullptr, m_machine, 1);
+}
+
+TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
+{
+    const struct {
+        const char* name;
+        int button; // 0 wait, 1 home, 2 back key
+        Lines events;
+    } cases[] = {{"wait", 0, {"8:0"}}, {"home", 1, {"8:0", "4:0"}}, {"back key", 2, {"8:0", "4:0"}}};
+    ZelkExt::UIGrid* previous = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter();
+        EXPECT_NE(m_screen->GetRoot(), previous) << "every entry builds a new tree";
+        previous = m_screen->GetRoot();
+        m_log->events.clear();
+        if (c.button == 2) {
+            m_screen->OnBackKey();
+        } else {
+            ZelkExt::UIComponent* button = c.button == 0 ? static_cast<ZelkExt::UIComponent*>(m_screen->GetWaitButton())
+                                                         : m_screen->GetHomeButton();
+            ASSERT_TRUE(m_screen->OnEvent(At(Skirmer::Io::TouchEvent::DOWN, button)));
+            m_screen->OnEvent(At(Skirmer::Io::TouchEvent::UP, button));
+        }
+        EXPECT_EQ(m_log->events, c.events);
+        m_screen->OnExit(nullptr, m_machine, 1);
+    }
+}
+
+} // namespace

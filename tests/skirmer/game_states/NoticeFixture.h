@@ -1,0 +1,122 @@
+#pragma once
+// The notice screens' world for tests: a 1024 x 600 display, the menu fonts
+// with a glyph 8 x 16 for every printable ASCII character, blank images of
+// known sizes, the game storage (registry, data and save folders) with the
+// save manager, the touch and game-event dispatchers with a log of the
+// events sent, a fake clock, and a game-state machine to push screens on.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GameStorage.h"
+#include "HudFixture.h"
+#include "UiTestSupport.h"
+#include "skirmer/game_states/GameState.h"
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/LogicHooks.h"
+#include "zelk/graphics/text/FontEx.h"
+
+namespace NoticeTest {
+
+const int GLYPH_WIDTH = 8;
+const int GLYPH_HEIGHT = 16;
+
+inline void AsciiFont(const char* name)
+{
+    Zelk::SmartPtr<Zelk::FontEx> font = new Zelk::FontEx();
+    for (uint32_t c = 32; c < 127; ++c)
+        font->AddGlyph(c, Zelk::FontEx::Glyph{static_cast<int>(c - 32) * GLYPH_WIDTH, 0, GLYPH_WIDTH, GLYPH_HEIGHT});
+    font->m_image = UiTest::MakeSurface(95 * GLYPH_WIDTH, GLYPH_HEIGHT);
+    Zelk::g_assetDict->Insert(name, font, true);
+}
+
+// Every pop event's value, and the other events' types.
+class Events : public Skirmer::Io::GameEventHandler {
+public:
+    Events() : GameEventHandler(true) {}
+    bool OnEvent(const Skirmer::Io::GameEvent& e) override
+    {
+        lines.push_back(std::to_string(e.type) + (e.type == 8 ? ":" + std::to_string(e.value) : std::string()));
+        return true;
+    }
+    int Count(const std::string& line) const
+    {
+        int n = 0;
+        for (const std::string& l : lines) n += l == line;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+class NoticeFixture : public ::testing::Test {
+protected:
+    static inline int64_t s_now = 1800000000;
+
+    NoticeFixture() : m_app(new UiTest::ScreenApp(1024, 600)), m_machine(-1)
+    {
+        for (const char* font : {"fonts/font_big.xml@linear", "fonts/font_normal.xml@linear",
+                                 "fonts/rgba/font_outline.xml@linear", "fonts/rgba/victory_small.xml@linear"})
+            AsciiFont(font);
+        const struct {
+            const char* name;
+            int w, h;
+        } images[] = {
+            {"ui/buttons/button_red.png@linear", 80, 24},       {"ui/buttons/button_red_push.png@linear", 80, 24},
+            {"ui/buttons/button_green.png@linear", 80, 30},     {"ui/buttons/button_green_push.png@linear", 80, 30},
+            {"ui/game/menu/separator_long.png@linear", 300, 8}, {"ui/game/menu/victory_icon.png@linear", 40, 40},
+            {"ui/game/menu/oldhag_avatar.png@linear", 90, 120}, {"ui/game/menu/trainer_avatar.png@linear", 90, 120},
+        };
+        for (const auto& i : images) m_assets.Image(i.name, i.w, i.h);
+        new Skirmer::Io::GameEventDispatcher();
+        new Skirmer::Io::TouchEventDispatcher();
+        new Skirmer::Io::SaveManager();
+        m_events = new Events();
+        s_now = 1800000000;
+        Skirmer::Logic::LogicHooks::s_clock = [] { return s_now; };
+    }
+    ~NoticeFixture() override
+    {
+        std::vector<int> ids;
+        for (const auto& entry : m_machine.GetRegistry()) ids.push_back(entry.first);
+        for (int id : ids) m_machine.Unregister(id);
+        delete m_events;
+        Skirmer::Logic::LogicHooks::Reset();
+        Skirmer::Io::SaveManager::DeleteInstance();
+        Skirmer::Io::TouchEventDispatcher::DeleteInstance();
+        Skirmer::Io::GameEventDispatcher::DeleteInstance();
+    }
+
+    // One frame as the game runs it: touches first, then the machine.
+    void Frame(int dt = 25)
+    {
+        Skirmer::Io::TouchEventDispatcher::Instance()->Flush();
+        m_machine.Update(nullptr, dt);
+    }
+    // A press and release at the widget's centre, delivered next frame.
+    static void Tap(const ZelkExt::UIComponent* w)
+    {
+        const ZelkExt::UIPoint o = w->GetScreenOrigin();
+        const int x = o.x + w->GetWidth() / 2, y = o.y + w->GetHeight() / 2;
+        Skirmer::Io::TouchEventDispatcher::Instance()->PushTouchDown(x, y, 0);
+        Skirmer::Io::TouchEventDispatcher::Instance()->PushTouchUp(x, y, 0);
+    }
+    // The game state's answer to a pop event.
+    void PopOnEvent()
+    {
+        for (const std::string& line : m_events->lines)
+            if (line.compare(0, 2, "8:") == 0) m_machine.RequestPop(m_machine.GetCurrentId());
+        m_events->lines.clear();
+    }
+    bool Saved(const char* file) const { return !TestSupport::ReadFileBytes(m_storage.SavePath(file)).empty(); }
+
+    SkirmerTest::GameStorage m_storage;
+    Zelk::SmartPtr<UiTest::ScreenApp> m_app;
+    UiTest::Assets m_assets;
+    Skirmer::GameStateMachine m_machine;
+    Events* m_events;
+};
+
+} // namespace NoticeTest

@@ -1,0 +1,121 @@
+// The real program from a fresh save: the tutorial starts in the tutorial
+// village, the narrator's Continue is pressed, the camera returns to the
+// hero, the first touch ends the controls, and the attack step hands the pad
+// over. Read back from the trace, keyed to its order, not to frames or time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+int RunProgram(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Find(const Lines& lines, const std::string& prefix, int from = 0)
+{
+    for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
+    return -1;
+}
+
+// The numbers after the prefix.
+std::vector<int> Numbers(const std::string& line, const std::string& prefix)
+{
+    std::istringstream in(line.substr(prefix.size()));
+    std::vector<int> out;
+    std::string word;
+    while (in >> word) {
+        if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-'))
+            out.push_back(std::atoi(word.c_str()));
+    }
+    return out;
+}
+
+TEST(TutorialRun, AFreshSaveStartsTheTutorialAndItsFirstStepsMoveOn)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string trace = dir.Path() + "/trace.txt";
+    const std::string script = dir.Path() + "/tutorial.txt";
+    // On a 1024 x 600 display the narrator's Continue button sits at
+    // (837, 539); a finger taps there every 6 frames. From the start the
+    // other finger drags the pad's stick: the hidden pad must hold the hero
+    // while the narrator talks.
+    std::vector<std::pair<int, std::string>> events;
+    for (int frame = 60; frame < 600; frame += 6) {
+        events.push_back({frame * 2 + 1, "touch 837 539 1"});
+        events.push_back({(frame + 2) * 2 + 1, "release 837 539 1"});
+    }
+    for (int frame = 20; frame < 600; frame += 40) {
+        events.push_back({frame * 2, "touch 130 515 0"});
+        events.push_back({(frame + 1) * 2, "move 180 515 0"});
+        events.push_back({(frame + 2) * 2, "move 230 515 0"});
+        events.push_back({(frame + 38) * 2, "release 230 515 0"});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
+                         return a.first < b.first;
+                     });
+    std::string text;
+    for (const auto& line : events) text += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
+    text += "frame 600 exit\n";
+    ASSERT_TRUE(TestSupport::WriteFileText(script, text));
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
+                          "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
+              0);
+    const Lines lines = TestSupport::ReadFileLines(trace);
+
+    int at = Find(lines, "load level game/worlds/world_01/level_townTutorial.xml");
+    ASSERT_GE(at, 0) << "a fresh save plays the tutorial village";
+    at = Find(lines, "play enter village", at);
+    ASSERT_GE(at, 0);
+    const std::vector<int> start = Numbers(lines[at], "play enter village");
+    ASSERT_EQ(start.size(), 2u);
+
+    // The welcome, with its Continue where the finger taps.
+    at = Find(lines, "tutorial enter 0", at);
+    ASSERT_GE(at, 0);
+    const int button = Find(lines, "tutorial continue 0", at);
+    ASSERT_EQ(button, at + 1);
+    EXPECT_EQ(Numbers(lines[button], "tutorial continue 0"), (std::vector<int>{837, 539}));
+    EXPECT_GT(Find(lines, "game tutorial 0", at), button);
+
+    // Each step in turn, the hero where it started until the pad is back.
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const std::string enter = "tutorial enter " + std::to_string(step);
+        const int next = Find(lines, enter, at);
+        ASSERT_GT(next, at);
+        EXPECT_EQ(Numbers(lines[next], enter), start) << "the hidden pad holds the hero: " << lines[next];
+        const int touch = Find(lines, "event screen ", at);
+        if (step != 2) {
+            EXPECT_TRUE(touch > at && touch < next) << "moved on by a touch";
+        }
+        EXPECT_GT(Find(lines, "game tutorial " + std::to_string(step), next), next);
+        at = next;
+    }
+    const int fourth = Find(lines, "tutorial enter 4", at);
+    EXPECT_EQ(fourth, -1) << "the attack step waits for the monsters";
+    EXPECT_EQ(Find(lines, "play exit-reached", 0), -1) << "the tutorial holds the village exit shut";
+    EXPECT_GE(Find(lines, "shutdown", at), 0);
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+// The selling screens built on the transaction base: revive (for gems or
+// through the revive pack), level-up, boss requirements and the special
+// offers (cells, store events, the purchase retry after buying currency).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "StoreScreensFixture.h"
+#include "GameStorage.h"
+#include "LogicFakes.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
+#include "skirmer/game_states/store_states/GameStateLevelUp.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
+#include "skirmer/game_states/store_states/GameStateRevive.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/DbItem.h"
+#include "skirmer/logic/StoreData.h"
+#include "skirmer/ui/store/InventoryStatus.h"
+#include "skirmer/ui/store/StoreCell.h"
+#include "skirmer/common/FontConstants.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/uix/UIXTextArea.h"
+#include "skirmer/logic/StoreManager.h"
+#include "skirmer/world/objects/active_entities/Humanoid.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+
+namespace {
+
+using Skirmer::GameStateBossRequirements;
+using Skirmer::GameStateLevelUp;
+using Skirmer::GameStateNewOffer;
+using Skirmer::GameStateRevive;
+using Skirmer::Logic::CharacterDatabase;
+using Skirmer::Logic::StoreData;
+using Skirmer::Logic::StoreManager;
+using Skirmer::World::Humanoid;
+typedef std::vector<std::string> Lines;
+
+const int COINS = 2, GEMS = 3, LEVEL = 4;
+
+std::string Item(const char* tag, const char* id, const char* type, int strength, int coins, int gems, int level = 1)
+{
+    return std::string("<") + tag + " id='" + id + "'" + (type ? std::string(" type='") + type + "'" : "") +
+           "><soft_currency><exact_value val='" + std::to_string(coins) + "'/></soft_currency>" +
+           "<hard_currency><exact_value val='" + std::to_string(gems) + "'/></hard_currency>" +
+           "<level><exact_value val='" + std::to_string(level) + "'/></level><strength><exact_value val='" + std::to_string(strength) +
+           "'/></strength><storeIconPath>i.png</storeIconPath></" + tag + ">";
+}
+
+// Weapons and armour of the player's character in the database.
+void LoadItems(SkirmerTest::GameStorage& storage)
+{
+    storage.WriteData("w.xml", "<weapons>" + Item("weapon", "W_Sword", nullptr, 10, 100, 0) +
+                                   Item("weapon", "W_Axe", nullptr, 12, 50, 4) +
+                                   Item("weapon", "W_Great", nullptr, 20, 500, 0, 3) + "</weapons>");
+    storage.WriteData("a.xml", "<armors>" + Item("armor", "H_Cap", "helmet", 3, 40, 0) + "</armors>");
+    ASSERT_TRUE(CharacterDatabase::Instance()->LoadWeapons("Player", "w.xml"));
+    ASSERT_TRUE(CharacterDatabase::Instance()->LoadArmors("Player", "a.xml"));
+}
+
+class ReviveTest : public StoreTest::SellingFixture {
+protected:
+    ReviveTest()
+    {
+        m_screen = new GameStateRevive();
+        m_machine.Register(6, m_screen);
+        s_stats[Humanoid::CA_REVIVE_COST] = 9.7f; // needs 9 gems
+    }
+    ~ReviveTest() override { StoreManager::DeleteInstance(); }
+    GameStateRevive* m_screen;
+};
+
+TEST_F(ReviveTest, EnoughGemsReviveAndCloseOneShortStartsThePackPurchase)
+{
+    Store(GEMS, 9.0f);
+    Show(6);
+    m_log->events.clear();
+    Tap(m_screen->GetReviveButton());
+    Frame();
+    EXPECT_EQ(m_log->events, (Lines{"18:9", "8:0"}));
+
+    Store(GEMS, 8.0f);
+    m_log->events.clear();
+    m_screen->TryRevive();
+    for (const std::string& e : m_log->events) EXPECT_NE(e, "18:9") << "no revival without the gems";
+}
+
+TEST_F(ReviveTest, ABoughtPackRevivesWhenItsPopupClosesAndOnlyThen)
+{
+    Store(GEMS, 0.0f);
+    Show(6);
+    m_screen->OnPurchaseResult(StoreManager::CASH, GameStateRevive::REVIVE_PACK, StoreManager::DONE);
+    EXPECT_TRUE(m_screen->IsReviveAfterPurchase());
+    m_screen->OnCovered(nullptr, m_machine, 27);
+    EXPECT_TRUE(Skirmer::Io::TouchEventDispatcher::Instance()->GetHandlers().empty())
+        << "a popup over the screen takes its touches";
+    Store(GEMS, 50.0f); // the pack's gems
+    m_log->events.clear();
+    m_screen->OnUncovered(nullptr, m_machine, 27);
+    EXPECT_EQ(m_log->events, (Lines{"18:9", "8:0"}));
+    EXPECT_FALSE(m_screen->IsReviveAfterPurchase());
+
+    // A failed purchase disarms it.
+    m_screen->OnPurchaseResult(StoreManager::CASH, GameStateRevive::REVIVE_PACK, StoreManager::DONE);
+    m_screen->OnPurchaseResult(StoreManager::CASH, GameStateRevive::REVIVE_PACK, StoreManager::FAILURE);
+    m_log->events.clear();
+    m_screen->OnUncovered(nullptr, m_machine, 32);
+    EXPECT_TRUE(m_log->events.empty());
+}
+
+TEST_F(ReviveTest, BackHomeAndTheBackKeyLoseTheLevelCloseAndReturn)
+{
+    Show(6);
+    for (int viaKey = 0; viaKey < 2; ++viaKey) {
+        m_log->events.clear();
+        if (viaKey) m_screen->OnBackKey();
+        else m_screen->BackHome();
+        EXPECT_EQ(m_log->events, (Lines{"3:0", "8:0", "4:0"}));
+    }
+}
+
+class LevelUpTest : public StoreTest::SellingFixture {
+protected:
+    LevelUpTest()
+    {
+        LoadItems(m_storage);
+        m_screen = new GameStateLevelUp();
+        m_machine.Register(7, m_screen);
+    }
+    ~LevelUpTest() override
+    {
+        StoreManager::DeleteInstance();
+        CharacterDatabase::DeleteInstance();
+    }
+    void SetPlayer(float strength, float defense, float life, float level)
+    {
+        s_stats[Humanoid::CA_BASE_STRENGTH] = strength;
+        s_stats[Humanoid::CA_BASE_DEFENSE] = defense;
+        s_stats[Humanoid::CA_LIFE_MAX] = life;
+        Store(LEVEL, level);
+    }
+    LogicTest::LogicHookScope m_hooks;
+    GameStateLevelUp* m_screen;
+};
+
+TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
+{
+    SetPlayer(10.0f, 5.0f, 100.0f, 1.0f);
+    Skirmer::Io::GameEventDispatcher::SendEvent(1); // a level was loaded
+    EXPECT_FLOAT_EQ(m_screen->GetSnapshot().level, 1.0f);
+
+    SetPlayer(10.4f, 7.0f, 100.0f, 2.0f); // no strength, +2 defence
+    Show(7);
+    EXPECT_EQ(m_screen->GetGains().strength, 0);
+    EXPECT_EQ(m_screen->GetGains().defense, 2);
+    EXPECT_EQ(m_screen->GetStrengthRow(), nullptr);
+    ASSERT_NE(m_screen->GetDefenseRow(), nullptr);
+    EXPECT_EQ(Zelk::NarrowString(m_screen->GetDefenseRow()->GetValueLabel()->GetText()), "+2");
+    EXPECT_EQ(m_screen->GetLifeRow(), nullptr);
+    EXPECT_EQ(Zelk::NarrowString(m_screen->GetLevelRow()->GetValueLabel()->GetText()), "2");
+    EXPECT_TRUE(m_screen->GetUpgradeItems().empty()) << "nothing needs level 2";
+    m_machine.RequestPop(7);
+    Frame();
+
+    SetPlayer(13.0f, 7.0f, 120.0f, 3.0f);
+    Show(7);
+    EXPECT_EQ(m_screen->GetGains().strength, 3);
+    EXPECT_EQ(m_screen->GetGains().life, 20);
+    ASSERT_EQ(m_screen->GetUpgradeItems().size(), 1u);
+    EXPECT_EQ(m_screen->GetUpgradeItems()[0].first->GetId(), "W_Great");
+    EXPECT_NE(m_screen->GetCells().Find("W_Great"), nullptr);
+}
+
+int s_required = 0;
+bool s_located = false;
+
+class BossTest : public StoreTest::SellingFixture {
+protected:
+    BossTest()
+    {
+        LoadItems(m_storage);
+        m_weapons = new GameStateBossRequirements(0);
+        m_machine.Register(9, m_weapons);
+        GameStateBossRequirements::s_requirement = [](int, int& required) {
+            required = s_required;
+            return s_located;
+        };
+        Store(LEVEL, 2.0f);
+    }
+    ~BossTest() override
+    {
+        GameStateBossRequirements::s_requirement = nullptr;
+        StoreManager::DeleteInstance();
+        CharacterDatabase::DeleteInstance();
+    }
+    LogicTest::LogicHookScope m_hooks;
+    GameStateBossRequirements* m_weapons;
+};
+
+TEST_F(BossTest, TheMissingStrengthShowsUntilItIsMetWithTheBestUsableWeapon)
+{
+    struct Case {
+        bool located;
+        float strength;
+        int missing;
+        const char* text;
+    } cases[] = {
+        {true, 6.0f, 4, "IDS_BOSS_REQ_LABEL"},
+        {true, 9.5f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // int(9.5 + 0.5) = 10
+        {false, 0.0f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // no location selected
+    };
+    s_required = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strength);
+        s_located = c.located;
+        s_stats[Humanoid::CA_STRENGTH] = c.strength;
+        Show(9);
+        EXPECT_EQ(m_weapons->GetMissingAmount(), c.missing);
+        EXPECT_EQ(Zelk::NarrowString(m_weapons->GetRequirementText()->GetText()), c.text);
+        EXPECT_EQ(m_weapons->GetNumberRow()->IsVisible(), c.missing > 0);
+        EXPECT_EQ(m_weapons->GetStrengthStatus()->GetValueLabel()->GetColor().r,
+                  (c.missing > 0 ? Skirmer::FontConstants::RED_FONT_COLOR : Skirmer::FontConstants::DEFAULT_FONT_COLOR).r);
+        m_machine.RequestPop(9);
+        Frame();
+    }
+    Show(9);
+    ASSERT_EQ(m_weapons->GetRequirements().size(), 1u);
+    EXPECT_EQ(m_weapons->GetRequirements()[0].first->GetId(), "W_Axe") << "the strongest within level 2";
+}
+
+TEST_F(LevelUpTest, LevelUpSnapshotTakenOnALoaderThreadWhileTheMainThreadReadsIt)
+{
+    SetPlayer(10.0f, 5.0f, 100.0f, 4.0f);
+    std::thread loader([] {
+        for (int i = 0; i < 50; ++i) Skirmer::Io::GameEventDispatcher::SendEvent(1);
+    });
+    float seen = 0.0f;
+    for (int i = 0; i < 50; ++i) seen = std::max(seen, m_screen->GetSnapshot().level);
+    loader.join();
+    EXPECT_FLOAT_EQ(m_screen->GetSnapshot().level, 4.0f);
+    EXPECT_LE(seen, 4.0f);
+}
+
+class OfferTest : public StoreTest::SellingFixture {
+protected:
+    OfferTest()
+    {
+        LoadItems(m_storage);
+        for (int kind = 0; kind < 3; ++kind) {
+            m_offers[kind] = new GameStateNewOffer(kind);
+            m_machine.Register(15 + kind, m_offers[kind]);
+        }
+        Store(LEVEL, 5.0f);
+    }
+    ~OfferTest() override
+    {
+        StoreManager::DeleteInstance();
+        CharacterDatabase::DeleteInstance();
+    }
+    LogicTest::LogicHookScope m_hooks;
+    GameStateNewOffer* m_offers[3];
+};
+
+TEST_F(OfferTest, TheKindsChooseTheirItemsAndThePlayScreenCanAskFirst)
+{
+    ASSERT_NE(Skirmer::PlayHooks::offerHasItems, nullptr);
+    EXPECT_TRUE(Skirmer::PlayHooks::offerHasItems(15));
+    EXPECT_FALSE(Skirmer::PlayHooks::offerHasItems(14)) << "not an offer screen";
+    Show(17);
+    ASSERT_EQ(m_offers[2]->GetOfferItems().size(), 1u);
+    EXPECT_EQ(m_offers[2]->GetOfferItems()[0].first->GetId(), "H_Cap") << "a defeat offer is armour only";
+    EXPECT_EQ(Zelk::NarrowString(m_offers[2]->GetSecondMessage()->GetText()), "IDS_OFFER_MESSAGE_DEFEAT_2");
+    m_machine.RequestPop(17);
+    Show(15);
+    ASSERT_EQ(m_offers[0]->GetOfferItems().size(), 2u);
+    EXPECT_EQ(m_offers[0]->GetOfferItems()[0].first->GetId(), "W_Axe") << "gem prices first";
+    EXPECT_EQ(m_offers[0]->GetCells().Size(), 2u);
+    EXPECT_FALSE(m_offers[0]->GetSecondMessage()->IsVisible());
+
+    Store(LEVEL, 0.0f); // nothing usable any more
+    EXPECT_FALSE(m_offers[0]->HasOfferItems());
+}
+
+TEST_F(OfferTest, TheLimitedOfferTakesTheConfiguredDiscountWithinItsBoundsWhileItIsUp)
+{
+    struct Case {
+        float configured;
+        float used;
+        std::string label;
+    } cases[] = {{0.25f, 0.25f, "IDS_STORE_DISCOUNT 25%"}, {0.333f, 0.333f, "IDS_STORE_DISCOUNT 33%"},
+                 {0.99f, 0.0f, ""}, {-0.5f, 0.0f, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        Zelk::g_registry->SetFloat(GameStateNewOffer::DISCOUNT_KEY, c.configured);
+        Show(16);
+        EXPECT_FLOAT_EQ(m_offers[1]->GetDiscount(), c.used);
+        EXPECT_FLOAT_EQ(StoreManager::Instance()->GetDiscount(), c.used);
+        EXPECT_EQ(m_offers[1]->GetDiscountLabel()->IsVisible(), !c.label.empty());
+        if (!c.label.empty()) {
+            EXPECT_EQ(Zelk::NarrowString(m_offers[1]->GetDiscountLabel()->GetText()), c.label);
+        }
+        m_machine.RequestPop(16);
+        Frame();
+        EXPECT_FLOAT_EQ(StoreManager::Instance()->GetDiscount(), 0.0f) << "no discount after the offer";
+    }
+}
+
+TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAPack)
+{
+    Show(15);
+    GameStateNewOffer* offer = m_offers[0];
+    offer->OnItemSelected(0, "W_Great");
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::SELECTED);
+    offer->OnItemSelected(0, "W_Axe");
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::FOR_SALE) << "one cell confirms at a time";
+
+    offer->OnPurchaseResult(0, "W_Axe", StoreManager::GEMS_SHORT);
+    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::FOR_SALE);
+    offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::DONE);
+    EXPECT_TRUE(offer->GetRetry().IsPending());
+    offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::IAP_ISSUED);
+    EXPECT_TRUE(offer->GetRetry().IsPending()) << "a pending payment leaves the retry armed";
+
+    offer->OnUncovered(nullptr, m_machine, 32); // not the success popup
+    EXPECT_TRUE(offer->GetRetry().IsPending());
+    Store(GEMS, 10.0f);
+    Store(COINS, 100.0f);
+    offer->OnUncovered(nullptr, m_machine, 27);
+    EXPECT_FALSE(offer->GetRetry().IsPending());
+    EXPECT_EQ(offer->GetPending(), Skirmer::GameStateTransaction::PENDING_RESULT) << "the item was bought again";
+
+    offer->OnItemPurchased(0, "W_Great");
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
+    offer->OnItemEquipped(0, "W_Great", "W_Axe");
+    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
+    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::IN_USE);
+}
+
+} // namespace

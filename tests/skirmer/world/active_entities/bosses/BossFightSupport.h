@@ -1,0 +1,105 @@
+#pragma once
+// A boss fight's surroundings: the director with a camera and the camera
+// trace the intros fly, recorded music and looping sounds, and creature
+// parameters as the script would give them (life 700, speeds 100 and 200,
+// damage 20, knock-back 100), recorded by the name asked for.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BossTestSupport.h"
+#include "skirmer/scene/Camera.h"
+#include "skirmer/scene/CameraTrace.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/world/objects/handlers/SensorHandlers.h"
+
+namespace BossTest {
+
+struct FightRecord {
+    std::vector<std::string> music;
+    std::vector<std::string> loops;
+    int loopsStopped = 0;
+    std::vector<std::string> params;
+};
+
+inline FightRecord& Fight()
+{
+    static FightRecord record;
+    return record;
+}
+
+class BossFightFixture : public BossFixture {
+protected:
+    void SetUp() override
+    {
+        BossFixture::SetUp();
+        Fight() = FightRecord();
+        new Skirmer::Scene::Director();
+        Skirmer::Scene::Director* director = Skirmer::Scene::Director::Instance();
+        m_camera = new Skirmer::Scene::Camera();
+        m_camera->SetViewSize(480, 320);
+        director->AddCamera("CameraMain", m_camera);
+        m_trace = new Skirmer::Scene::CameraTrace(2.0f);
+        director->AddEffect("EFFECT_CAMERA_TRACE", m_trace, 0);
+        director->StopEffect("EFFECT_CAMERA_TRACE");
+        m_savedMusic = Skirmer::World::Boss::s_playMusic;
+        Skirmer::World::Boss::s_playMusic = [](const char* id, bool) { Fight().music.push_back(id); };
+        Skirmer::World::LoopSound::s_play = [](const std::string& id) {
+            Fight().loops.push_back(id);
+            return Skirmer::Sfx::SoundHandle();
+        };
+        Skirmer::World::LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) { ++Fight().loopsStopped; };
+        Humanoid::s_services.setEntityParams = [](Humanoid* h, const std::string& type) {
+            Fight().params.push_back(type);
+            h->SetStat(Humanoid::CA_LIFE, 700);
+            h->SetStat(Humanoid::CA_LIFE_MAX, 700);
+            h->SetStat(Humanoid::CA_WALK_SPEED, 100);
+            h->SetStat(Humanoid::CA_CHASE_SPEED, 200);
+            h->SetStat(Humanoid::CA_BASE_DAMAGE, 20);
+            h->SetStat(Humanoid::CA_DAMAGE_MULTIPLIER, 1);
+            h->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 1);
+            h->SetStat(Humanoid::CA_KNOCKBACK, 100);
+            h->SetStat(Humanoid::CA_COINS_DROP, 3);
+            h->SetStat(Humanoid::CA_STARS_DROP, 2);
+        };
+    }
+    void TearDown() override
+    {
+        Skirmer::World::Boss::s_playMusic = m_savedMusic;
+        Skirmer::World::LoopSound::Restore();
+        Skirmer::Scene::Director::DeleteInstance();
+        BossFixture::TearDown();
+    }
+
+    // One frame of 1/30 s: the director's effects, then the entity.
+    template <class T>
+    static void Step(T* entity, int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            Skirmer::Scene::Director::Instance()->Update(1.0f / 30);
+            entity->Update(1.0f / 30);
+        }
+    }
+
+    // Steps until the entity's state is the id; false after the limit.
+    template <class T>
+    static bool StepUntil(T* entity, int state, int limit = 600)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (entity->GetStateId() == state) return true;
+            Step(entity);
+        }
+        return entity->GetStateId() == state;
+    }
+
+    bool TraceRunning() const
+    {
+        return Skirmer::Scene::Director::Instance()->IsEffectEnabled("EFFECT_CAMERA_TRACE");
+    }
+
+    Skirmer::Scene::Camera* m_camera = nullptr;     // the director's
+    Skirmer::Scene::CameraTrace* m_trace = nullptr; // the director's
+    void (*m_savedMusic)(const char*, bool) = nullptr;
+};
+
+} // namespace BossTest
