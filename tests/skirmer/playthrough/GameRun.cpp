@@ -41,6 +41,15 @@ void Script::Attack(int from, int to)
     }
 }
 
+void Script::Tap(int from, int to, int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + " 2";
+    for (int frame = from; frame + 2 < to; frame += 6) {
+        Add(frame, "touch " + at, 2);
+        Add(frame + 2, "release " + at, 2);
+    }
+}
+
 std::string Script::Text(int exitFrame) const
 {
     std::vector<Line> lines = m_lines;
@@ -123,6 +132,12 @@ std::string ReadSave(const std::string& dir, const std::string& name)
 {
     return SkirmerTest::Decipher(TestSupport::ReadFileText(dir + "/saves/save_" + name + ".xml"),
                                  Skirmer::CipherKeys::SAVE_KEY);
+}
+
+bool WriteSave(const std::string& dir, const std::string& name, const std::string& text)
+{
+    return TestSupport::WriteFileText(dir + "/saves/save_" + name + ".xml",
+                                      SkirmerTest::Encipher(text, Skirmer::CipherKeys::SAVE_KEY));
 }
 
 int Find(const Lines& lines, const std::string& prefix, int from)

@@ -24,6 +24,8 @@ public:
     void WalkRight(int from, int to);
     // Taps on the attack button every four frames, a second finger.
     void Attack(int from, int to);
+    // Taps every six frames at a place, a third finger (a dialog's button).
+    void Tap(int from, int to, int x, int y);
     std::string Text(int exitFrame) const;
 
 private:
@@ -59,6 +61,8 @@ bool ReadShot(const std::string& path, PngTestIo::Image& image);
 
 // The deciphered text of the save file "save_<name>.xml" in dir/saves.
 std::string ReadSave(const std::string& dir, const std::string& name);
+// Enciphers text into that save file; false when it cannot be written.
+bool WriteSave(const std::string& dir, const std::string& name, const std::string& text);
 
 // The index of the first line from `from` on that starts with prefix; -1
 // when there is none.
