@@ -215,7 +215,9 @@ TEST_F(PlayThroughStage, AdventureLevelFoughtToItsExitAndBackToTheVillage)
         // The game steps by the time frames take, so how a fight goes is not
         // fixed by the script: say how this one ended instead of failing.
         const int died = Find(lines, "play player-died", at);
-        if (died >= 0) EXPECT_GE(Find(lines, "game screen 6", died), 0) << "the revive screen opened";
+        if (died >= 0) {
+            EXPECT_GE(Find(lines, "game screen 6", died), 0) << "the revive screen opened";
+        }
         GTEST_SKIP() << "stage not finished: the hero " << (died >= 0 ? "fell" : "was still in the level")
                      << " at the end of the run (blows landed: " << (struck ? "yes" : "no")
                      << ", monsters killed: " << (killed ? "yes" : "no") << ")";
