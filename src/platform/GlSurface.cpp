@@ -15,6 +15,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/Backend.h"
+#include "platform/FrameShots.h"
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
 
@@ -230,6 +231,7 @@ bool GlSurface::SwapBuffers()
                       pixel[3]);
         Trace(line);
     }
+    if (!GetOptions().shots.empty()) FrameShots::OnFrame(GetWidth(), GetHeight());
     if (!eglSwapBuffers(m_impl->display, m_impl->surface)) return Fail("swap");
     // A pbuffer's swap never waits for the frame to be drawn, so without a
     // window GL work would queue without bound; each frame waits for its own.

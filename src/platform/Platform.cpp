@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "platform/FrameShots.h"
 #include "platform/MediaRenderer.h"
 #include "platform/PaymentService.h"
 #include "platform/PlatformState.h"
@@ -56,6 +57,7 @@ bool Configure(const Options& options, std::string& error)
 {
     MediaRenderer::Reset();
     PaymentService::Reset();
+    FrameShots::Reset(options.shots);
     s_state.reset(new State());
     State& state = *s_state;
     state.options = options;
@@ -192,6 +194,7 @@ void Trace(const std::string& line)
         state.traceFile.flush(); // the trace must survive an abnormal end
     }
     if (state.options.traceToMemory) state.traceLines.push_back(line);
+    if (!state.options.shots.empty()) FrameShots::OnTraceLine(line);
 }
 
 const std::vector<std::string>& TraceLines() { return s_state->traceLines; }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/FrameShots.h"
+
 namespace Platform {
 
 namespace {
@@ -67,6 +69,7 @@ const char* Usage()
            "  --seed N            lay generated levels out the same way on every load\n"
            "  --resources DIR     the application files (res.pak); default: app/native beside the program\n"
            "  --save-dir DIR      the save files; default: $XDG_DATA_HOME/tarnwick or ~/.local/share/tarnwick\n"
+           "  --shot F,N,PREFIX   write frame N after the first trace line starting with PREFIX to F (PPM)\n"
            "  --help              this list\n";
 }
 
@@ -123,6 +126,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.resourcesDir = value;
         } else if (!std::strcmp(arg, "--save-dir")) {
             options.saveDir = value;
+        } else if (!std::strcmp(arg, "--shot")) {
+            if (!FrameShots::Valid(value, error)) return false;
+            options.shots.push_back(value);
         } else if (!std::strcmp(arg, "--fail")) {
             if (!ParseFailures(value, options.failures)) {
                 error = std::string("--fail: unknown call in ") + value;

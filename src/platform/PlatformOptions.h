@@ -1,6 +1,7 @@
 #pragma once
 // Start-up options of the platform layer, taken from the command line.
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -45,6 +46,7 @@ struct Options {
     bool help = false;       // list the options and end
     std::string resourcesDir; // where res.pak and the application files are (PlatformPaths.h)
     std::string saveDir;      // where the save files go (PlatformPaths.h)
+    std::vector<std::string> shots; // pictures of frames chosen by trace lines (FrameShots.h)
 };
 
 // Parses the program's arguments (argv[0] is skipped). On a bad argument

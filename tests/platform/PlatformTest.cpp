@@ -218,6 +218,22 @@ TEST(PlatformOptions, LevelSeedIsACount)
     }
 }
 
+TEST(PlatformOptions, ShotsNeedAFileAFrameCountAndAPrefix)
+{
+    Options options;
+    std::string error;
+    const char* good[] = {"tarnwick", "--shot", "/tmp/a.ppm,2,play enter village", "--shot", "b.ppm,0,x,y"};
+    ASSERT_TRUE(ParseOptions(5, good, options, error)) << error;
+    ASSERT_EQ(options.shots.size(), 2u);
+    EXPECT_EQ(options.shots[1], "b.ppm,0,x,y") << "the prefix keeps its commas";
+    for (const char* bad : {"a.ppm", "a.ppm,2", "a.ppm,2,", ",2,play", "a.ppm,x,play", "a.ppm,-1,play",
+                            "a.ppm,9999999,play", ""}) {
+        const char* argv[] = {"tarnwick", "--shot", bad};
+        Options o;
+        EXPECT_FALSE(ParseOptions(3, argv, o, error)) << bad;
+    }
+}
+
 TEST(PlatformEvents, DeliversOnlyRequestedDomains)
 {
     StartPlatform();

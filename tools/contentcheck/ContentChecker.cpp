@@ -53,7 +53,7 @@ public:
             static const std::map<std::string, size_t> ARITY = {
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
-                {"marker", 3}, {"data", 2},     {"item", 3},    {"level", 2},
+                {"marker", 3}, {"data", 2},     {"item", 3},    {"level", 2},  {"file", 2},     {"anysound", 2}, {"made", 2},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -77,6 +77,18 @@ public:
             groups.insert(l.fields[1]);
         }
         for (const Line& l : byKind["sound"]) CheckSound(l.fields[1], groups);
+        for (const Line& l : byKind["anysound"]) {
+            bool found = false;
+            for (const auto& group : m_sounds) found = found || group.second.count(l.fields[1]);
+            if (!found) Problem("sound id " + l.fields[1] + " is in no group of the library");
+        }
+        std::set<std::string> made;
+        for (const Line& l : byKind["made"]) made.insert(l.fields[1]);
+        for (const Line& l : byKind["file"]) {
+            if (made.count(l.fields[1])) continue;
+            SmartPtr<Zelk::File> file(Zelk::Vfs::Open(l.fields[1].c_str()));
+            if (!file) Problem("file " + l.fields[1] + " is missing");
+        }
         for (const std::string& group : groups) CheckGroupFiles(group);
         for (const Line& l : byKind["registry"]) CheckRegistry(l.fields[1], l.fields[2], l.fields[3]);
         for (const Line& l : byKind["marker"]) CheckMarker(l.fields[1], l.fields[2]);
@@ -366,7 +378,8 @@ std::vector<std::string> Check(Zelk::PakMount& pak, const std::string& manifest)
     return Checker(pak).Run(manifest);
 }
 
-std::vector<std::string> CheckFile(const std::string& pakPath, const std::string& manifestPath)
+std::vector<std::string> CheckFile(const std::string& pakPath, const std::string& manifestPath,
+                                   const std::string& extraLines)
 {
     std::ifstream in(manifestPath);
     if (!in) return {"cannot read the manifest " + manifestPath};
@@ -381,7 +394,7 @@ std::vector<std::string> CheckFile(const std::string& pakPath, const std::string
     Zelk::g_textDict = new Zelk::TextDict(0);
     std::vector<std::string> problems;
     if (pak->GetEntryCount() == 0) problems.push_back(pakPath + " is not a readable archive");
-    else problems = Check(*pak, manifest.str());
+    else problems = Check(*pak, manifest.str() + "\n" + extraLines);
     Zelk::g_assetDict = nullptr;
     Zelk::g_textDict = nullptr;
     Zelk::Vfs::Shutdown();

@@ -26,6 +26,11 @@
 //                            image it names ("storeIconPath", "icon",
 //                            "iconGray", "iconDisabled") must resolve
 //   item     PATH ID         an item id the game asks a data file for
+//   file     PATH            a file that must be in the archive
+//   made     PATH            a file name the program makes itself (it is
+//                            not looked for in the archive)
+//   anysound ID              a sound id that must be in some group of the
+//                            library
 //   level    PATH            a level map file: its sectors parse, their
 //                            pictures and tile sets resolve, and it has a
 //                            player spawner and obstacles
@@ -50,6 +55,9 @@ std::vector<std::string> Check(Zelk::PakMount& pak, const std::string& manifest)
 
 // Mounts the archive file at a native path on a fresh file system and
 // checks it; a manifest that cannot be read is a problem too.
-std::vector<std::string> CheckFile(const std::string& pakPath, const std::string& manifestPath);
+// extraLines are manifest lines checked with the file's (names found in the
+// code, SourceScan.h).
+std::vector<std::string> CheckFile(const std::string& pakPath, const std::string& manifestPath,
+                                   const std::string& extraLines = std::string());
 
 } // namespace ContentCheck

@@ -198,6 +198,11 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
                             std::to_string(at.x + knob->GetWidth() / 2) + " " +
                             std::to_string(at.y + knob->GetHeight() / 2));
         }
+        // How many creatures and updated objects the level holds, so long
+        // runs can see that nothing piles up from level to level.
+        if (World::WorldMap* world = World::WorldMap::Instance())
+            Platform::Trace("play entities " + std::to_string(world->GetEntities().size()) + " " +
+                            std::to_string(world->GetUpdateObjects().size()));
     }
     PlaceCamera();
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);

@@ -11,6 +11,7 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"
+#include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
@@ -138,7 +139,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         return true;
     }
     case GameEvent::PLAYER_LEVEL_UP:
-        Play("SFX_PLAYER_LEVEL_UP");
+        Play(SoundConstants::ID_SFX_PLAYER_LEVELUP);
         if (PlayHooks::levelUp) PlayHooks::levelUp();
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
         return true;

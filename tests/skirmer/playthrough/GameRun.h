@@ -1,0 +1,75 @@
+#pragma once
+// Runs the real program headless on the built archive with scripted input,
+// a trace and pictures of chosen frames, and reads back what it left: the
+// trace lines, the pictures and the deciphered save files.
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+#include "PngTestIo.h"
+
+namespace PlayThrough {
+
+typedef std::vector<std::string> Lines;
+
+// Frame-keyed script lines, each "frame N event".
+class Script {
+public:
+    // Adds an event at a frame; lines of one frame keep the order of their
+    // order key (lower first), then the order they were added in.
+    void Add(int frame, const std::string& event, int order = 0);
+    // Strides of the pad's stick to the right from frame `from` to `to`,
+    // renewed every 80 frames so they go on whatever screen was up meanwhile.
+    void WalkRight(int from, int to);
+    // Taps on the attack button every four frames, a second finger.
+    void Attack(int from, int to);
+    // Taps every six frames at a place, a third finger (a dialog's button).
+    void Tap(int from, int to, int x, int y);
+    std::string Text(int exitFrame) const;
+
+private:
+    struct Line {
+        int frame;
+        int order;
+        std::string event;
+    };
+    std::vector<Line> m_lines;
+};
+
+struct Shot {
+    std::string name;    // the golden file's name, without ".png"
+    int delay;           // frames after the trigger line
+    std::string trigger; // the first trace line starting with it
+};
+
+struct RunResult {
+    int status = -1;
+    Lines trace;
+};
+
+// Starts tarnwick in dir (script and trace there, saves under dir/saves,
+// shots as dir/<name>.ppm); its process id, or -1 when it cannot start.
+pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
+// Starts it and waits for its end.
+RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
+
+// A shot read back and shrunk by four in each direction (a box average), so
+// the goldens stay small and single moving pixels average out. False when
+// the file is missing or not a binary PPM.
+bool ReadShot(const std::string& path, PngTestIo::Image& image);
+
+// The deciphered text of the save file "save_<name>.xml" in dir/saves.
+std::string ReadSave(const std::string& dir, const std::string& name);
+// Enciphers text into that save file; false when it cannot be written.
+bool WriteSave(const std::string& dir, const std::string& name, const std::string& text);
+
+// The index of the first line from `from` on that starts with prefix; -1
+// when there is none.
+int Find(const Lines& lines, const std::string& prefix, int from = 0);
+
+// A TZ value that makes the local hour fourteen now, so the village is
+// shown by day whenever the test runs.
+std::string AfternoonZone();
+
+} // namespace PlayThrough

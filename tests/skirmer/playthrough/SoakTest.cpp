@@ -1,0 +1,142 @@
+// A long run of the real program: the hero walks from the village into the
+// first adventure and back, over and over, fighting what he meets, while the
+// test reads the program's resident memory from /proc. Memory and the
+// level's creature and object counts must stay bounded. Half an hour by
+// default; TARNWICK_SOAK_SECONDS sets another length.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+#include "GameRun.h"
+#include "support/TestSupport.h"
+
+using namespace PlayThrough;
+
+namespace {
+
+// VmRSS of the process in kilobytes; -1 when it is gone.
+long ResidentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+struct Counts {
+    std::vector<int> village, level; // creatures at each entry
+};
+
+Counts EntryCounts(const Lines& lines)
+{
+    Counts counts;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].compare(0, 14, "play entities ") != 0) continue;
+        const int entities = std::atoi(lines[i].c_str() + 14);
+        // The entry line a few lines above says where the hero is.
+        for (size_t back = i; back > 0 && back + 8 > i; --back) {
+            if (lines[back - 1].compare(0, 18, "play enter village") == 0) {
+                counts.village.push_back(entities);
+                break;
+            }
+            if (lines[back - 1].compare(0, 16, "play enter level") == 0) {
+                counts.level.push_back(entities);
+                break;
+            }
+        }
+    }
+    return counts;
+}
+
+int MaxOf(const std::vector<int>& values, size_t from, size_t to)
+{
+    int most = 0;
+    for (size_t i = from; i < to && i < values.size(); ++i) most = std::max(most, values[i]);
+    return most;
+}
+
+} // namespace
+
+TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
+{
+    const char* setting = std::getenv("TARNWICK_SOAK_SECONDS");
+    const int seconds = setting && std::atoi(setting) > 0 ? std::atoi(setting) : 1800;
+    TestSupport::ScopedTempDir dir;
+    // Far more frames than the time allows; the test ends the run itself.
+    const int frames = 400000;
+    Script script;
+    script.WalkRight(20, frames);
+    script.Attack(250, frames);
+    // The saves of a hero past the tutorial (which holds the village exit
+    // shut) and at level 10, so the loop is not cut short by a death early on.
+    std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
+                                                     "/content/pak/data-premium/save/progress_defaults.xml");
+    const std::pair<std::string, std::string> edits[] = {
+        {"<key name=\"complete\" type=\"bool\">false</key>", "<key name=\"complete\" type=\"bool\">true</key>"},
+        {"<key name=\"4\" type=\"float\">1.0</key>", "<key name=\"4\" type=\"float\">10.0</key>"},
+    };
+    for (const auto& edit : edits) {
+        const size_t at = progress.find(edit.first);
+        ASSERT_NE(at, std::string::npos) << edit.first;
+        progress.replace(at, edit.first.size(), edit.second);
+    }
+    ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/saves"));
+    ASSERT_TRUE(WriteSave(dir.Path(), "progress", progress));
+    const pid_t pid = StartGame(dir.Path(), script, frames, {});
+    ASSERT_GT(pid, 0);
+
+    std::vector<long> samples;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool alive = true;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            alive = false;
+            break;
+        }
+        const long kb = ResidentKb(pid);
+        if (kb > 0) samples.push_back(kb);
+    }
+    int status = 0;
+    if (alive) {
+        kill(pid, SIGTERM); // the program ends in order on SIGTERM
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(alive) << "the program ended on its own before the soak's end";
+
+    const Lines lines = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
+    const Counts counts = EntryCounts(lines);
+    ASSERT_GE(counts.level.size(), 3u) << "levels entered";
+    ASSERT_GE(counts.village.size(), 3u) << "returns to the village";
+    // The village is kept aside while a level runs: it must come back the
+    // same, not fuller. A level is loaded afresh each time: its counts vary
+    // with its spawners, but later visits may not grow past the early ones.
+    const std::vector<int>& v = counts.village;
+    EXPECT_LE(*std::max_element(v.begin() + 1, v.end()), v[1] + 4) << "creatures pile up in the village";
+    const size_t third = counts.level.size() / 3 + 1;
+    EXPECT_LE(MaxOf(counts.level, counts.level.size() - third, counts.level.size()),
+              2 * MaxOf(counts.level, 0, third) + 10)
+        << "creatures pile up in the levels";
+    const int died = Find(lines, "play player-died");
+    if (died >= 0) std::printf("soak: the hero fell at trace line %d; the loop stopped there\n", died);
+
+    // Memory: after the first quarter (caches filled, the sanitizer's
+    // quarantine warmed) the last quarter may not rise much above the second.
+    ASSERT_GE(samples.size(), 8u);
+    const size_t quarter = samples.size() / 4;
+    const long early = *std::max_element(samples.begin() + quarter, samples.begin() + 2 * quarter);
+    const long late = *std::max_element(samples.end() - quarter, samples.end());
+    EXPECT_LE(late, early + early / 5 + 32 * 1024) << "resident memory grew from " << early << " kB to " << late
+                                                  << " kB";
+    std::printf("soak: %zu level visits, %zu returns, resident %ld kB (second quarter) and %ld kB (last)\n",
+                counts.level.size(), counts.village.size(), early, late);
+}
