@@ -5,6 +5,8 @@
 // time per frame: the fight's logic should cost little beside its rig.
 #include <benchmark/benchmark.h>
 
+#include "RigArchive.h"
+
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/ApplicationSettings.h"
@@ -35,13 +37,7 @@ enum Kind { BALL, FISH_KING, PLAIN_BALL_RIG };
 struct Fight {
     explicit Fight(Kind kind)
     {
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        archive->OpenRead(TARNWICK_RES_PAK);
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict();
-        AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
-        Skirmer::ApplicationSettings::SetGameScale(1.0f);
+        RigArchive::Mount();
         Humanoid::s_services = Humanoid::Services();
         Humanoid::s_services.setEntityParams = [](Humanoid*, const std::string&) {};
         Humanoid::s_services.statsAdded = [](const std::string&) {};
@@ -83,10 +79,7 @@ struct Fight {
     ~Fight()
     {
         WorldMap::DeleteInstance();
-        AnimeStudio::AnimeBridge::ReleaseApi();
-        AnimeStudio::AtlasMgr::GetInstance()->Clear();
-        Zelk::g_assetDict = nullptr;
-        Zelk::Vfs::Shutdown();
+        RigArchive::Release();
     }
 
     WorldMap* world;

@@ -6,6 +6,8 @@
 // bookkeeping and the ram's states should add little to the plain update.
 #include <benchmark/benchmark.h>
 
+#include "RigArchive.h"
+
 #include <memory>
 #include <vector>
 
@@ -41,13 +43,7 @@ void Arm(Humanoid* h, const std::string&)
 struct Scene {
     Scene()
     {
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        archive->OpenRead(TARNWICK_RES_PAK);
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict();
-        AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
-        Skirmer::ApplicationSettings::SetGameScale(1.0f);
+        RigArchive::Mount();
         Humanoid::s_services = Humanoid::Services();
         Humanoid::s_services.setEntityParams = Arm;
         Humanoid::s_services.statsAdded = [](const std::string&) {};
@@ -69,10 +65,7 @@ struct Scene {
     {
         WorldMap::DeleteInstance();
         LoopSound::Restore();
-        AnimeStudio::AnimeBridge::ReleaseApi();
-        AnimeStudio::AtlasMgr::GetInstance()->Clear();
-        Zelk::g_assetDict = nullptr;
-        Zelk::Vfs::Shutdown();
+        RigArchive::Release();
     }
     WorldMap* world;
 };

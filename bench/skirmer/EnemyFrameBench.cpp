@@ -6,6 +6,8 @@
 // per monster should not grow with their number.
 #include <benchmark/benchmark.h>
 
+#include "RigArchive.h"
+
 #include <memory>
 #include <random>
 #include <vector>
@@ -35,13 +37,7 @@ const char* const SNOT_FILES[4] = {"game/characters/snot/snot_up.anm", "game/cha
 struct Arena {
     explicit Arena(int count, bool states)
     {
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        archive->OpenRead(TARNWICK_RES_PAK);
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict();
-        AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
-        Skirmer::ApplicationSettings::SetGameScale(1.0f);
+        RigArchive::Mount();
         Humanoid::s_services = Humanoid::Services();
         Humanoid::s_services.setEntityParams = [](Humanoid*, const std::string&) {};
         Humanoid::s_services.statsAdded = [](const std::string&) {};
@@ -84,10 +80,7 @@ struct Arena {
     ~Arena()
     {
         WorldMap::DeleteInstance();
-        AnimeStudio::AnimeBridge::ReleaseApi();
-        AnimeStudio::AtlasMgr::GetInstance()->Clear();
-        Zelk::g_assetDict = nullptr;
-        Zelk::Vfs::Shutdown();
+        RigArchive::Release();
     }
 
     WorldMap* world;

@@ -518,7 +518,7 @@ ZelkExt::UIPanel* GameStatePause::BuildTextPanel(const char* titleId, const char
 
 void GameStatePause::Update(AppStateGame*, Machine&, int dtMs)
 {
-    if (m_root) m_root->Update(static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f);
+    if (m_root) m_root->Update(ScreenWidgets::Seconds(dtMs));
 }
 
 void GameStatePause::Render(Zelk::Surface& target)
@@ -534,14 +534,7 @@ void GameStatePause::OnResize(int width, int height)
 
 bool GameStatePause::OnEvent(const Io::TouchEvent& event)
 {
-    if (!m_root) return false;
-    const ZelkExt::UIPoint point(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
-    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
-    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
-    default: return false;
-    }
+    return ScreenWidgets::ForwardTouch(m_root, event);
 }
 
 void GameStatePause::OnExit(AppStateGame*, Machine&, const int&)

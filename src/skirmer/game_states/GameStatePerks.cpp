@@ -247,7 +247,7 @@ void GameStatePerks::OnUncovered(AppStateGame*, Machine&, const int&)
 
 void GameStatePerks::Update(AppStateGame*, Machine&, int dtMs)
 {
-    if (m_root) m_root->Update(static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f);
+    if (m_root) m_root->Update(ScreenWidgets::Seconds(dtMs));
 }
 
 void GameStatePerks::Render(Zelk::Surface& target)
@@ -269,14 +269,8 @@ void GameStatePerks::OnResize(int width, int height)
 
 bool GameStatePerks::OnEvent(const Io::TouchEvent& event)
 {
-    if (m_covered || !m_root) return false;
-    const ZelkExt::UIPoint point(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
-    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
-    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
-    default: return false;
-    }
+    if (m_covered) return false;
+    return ScreenWidgets::ForwardTouch(m_root, event);
 }
 
 void GameStatePerks::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }

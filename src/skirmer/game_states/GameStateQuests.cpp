@@ -481,7 +481,7 @@ void GameStateQuests::StepPhase(float dt)
 
 void GameStateQuests::Update(AppStateGame*, Machine&, int dtMs)
 {
-    const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
+    const float dt = ScreenWidgets::Seconds(dtMs);
     if (m_root) m_root->Update(dt);
     StepPhase(dt);
 }
@@ -504,14 +504,7 @@ void GameStateQuests::OnResize(int width, int height)
 
 bool GameStateQuests::OnEvent(const Io::TouchEvent& event)
 {
-    if (!m_root) return false;
-    const ZelkExt::UIPoint point(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
-    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
-    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
-    default: return false;
-    }
+    return ScreenWidgets::ForwardTouch(m_root, event);
 }
 
 void GameStateQuests::OnExit(AppStateGame*, Machine&, const int&)

@@ -97,7 +97,7 @@ void GameStateReturn::OnNo() { Io::GameEventDispatcher::SendEvent(Io::GameEvent:
 
 void GameStateReturn::Update(AppStateGame*, Machine&, int dtMs)
 {
-    if (m_root) m_root->Update(static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f);
+    if (m_root) m_root->Update(ScreenWidgets::Seconds(dtMs));
 }
 
 void GameStateReturn::Render(Zelk::Surface& target)
@@ -113,14 +113,7 @@ void GameStateReturn::OnResize(int width, int height)
 
 bool GameStateReturn::OnEvent(const Io::TouchEvent& event)
 {
-    if (!m_root) return false;
-    const ZelkExt::UIPoint point(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
-    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
-    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
-    default: return false;
-    }
+    return ScreenWidgets::ForwardTouch(m_root, event);
 }
 
 void GameStateReturn::OnExit(AppStateGame*, Machine&, const int&)

@@ -279,7 +279,7 @@ bool GameStateSummary::OnEvent(const Io::GameEvent& event)
 
 void GameStateSummary::Update(AppStateGame*, Machine&, int dtMs)
 {
-    const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
+    const float dt = ScreenWidgets::Seconds(dtMs);
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(dt);
     if (m_root) m_root->Update(dt);
 }
@@ -297,14 +297,7 @@ void GameStateSummary::OnResize(int width, int height)
 
 bool GameStateSummary::OnEvent(const Io::TouchEvent& event)
 {
-    if (!m_root) return false;
-    const ZelkExt::UIPoint point(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
-    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
-    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
-    default: return false;
-    }
+    return ScreenWidgets::ForwardTouch(m_root, event);
 }
 
 void GameStateSummary::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }

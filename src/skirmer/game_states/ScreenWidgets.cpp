@@ -12,6 +12,20 @@ void Attach(ZelkExt::UIComponent* widget, const Zelk::SmartPtr<ZelkExt::UIFuncto
     widget->SetCallback(ZelkExt::UIComponent::EVENT_RELEASE_OUTSIDE, callback);
 }
 
+float Seconds(int dtMs) { return static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f; }
+
+bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event)
+{
+    if (!root) return false;
+    const ZelkExt::UIPoint point(event.x, event.y);
+    switch (event.type) {
+    case Io::TouchEvent::DOWN: root->OnTouchDown(&point, event.pointer); return true;
+    case Io::TouchEvent::MOVE: root->OnTouchMove(&point, event.pointer); return true;
+    case Io::TouchEvent::UP: root->OnTouchUp(&point, event.pointer); return true;
+    default: return false;
+    }
+}
+
 void Centre(ZelkExt::UIComponent* widget)
 {
     widget->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER), false);

@@ -2,6 +2,7 @@
 // What the play-flow popups build their trees from: the common button
 // callback (a click sound, then a member of the screen), the image-label
 // button in the game's style, labels and lists.
+#include "skirmer/io/Events.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/base/NarrowString.h"
@@ -50,6 +51,12 @@ ZelkExt::UILabel* Label(const char* font, const Zelk::Color& colour, const char*
 // A list with a fixed gap, centred.
 ZelkExt::UIList* List(int orientation, int gap);
 void Centre(ZelkExt::UIComponent* widget);
+
+// A frame's milliseconds as the seconds the widget trees step by.
+float Seconds(int dtMs);
+// Hands a press, move or release to a screen's root widget; false when
+// there is no root or the event is of another kind.
+bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event);
 
 } // namespace ScreenWidgets
 } // namespace Skirmer

@@ -3,6 +3,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/UiText.h"
@@ -87,20 +88,11 @@ void RelayoutRoot(ZelkExt::UIComponent* root)
 
 bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event)
 {
-    ZelkExt::UIPoint point(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN:
-        if (root) root->OnTouchDown(&point, event.pointer);
-        return true;
-    case Io::TouchEvent::MOVE:
-        if (root) root->OnTouchMove(&point, event.pointer);
-        return true;
-    case Io::TouchEvent::UP:
-        if (root) root->OnTouchUp(&point, event.pointer);
-        return true;
-    default:
-        return false;
-    }
+    // A store screen takes its touches even before its tree is built.
+    if (!root)
+        return event.type == Io::TouchEvent::DOWN || event.type == Io::TouchEvent::MOVE ||
+               event.type == Io::TouchEvent::UP;
+    return ScreenWidgets::ForwardTouch(root, event);
 }
 
 void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }

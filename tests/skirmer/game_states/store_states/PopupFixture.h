@@ -11,23 +11,16 @@
 
 #include "UiTestSupport.h"
 #include "HudFixture.h"
+#include "ScreenFixtureSupport.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "zelk/graphics/text/FontEx.h"
 
 namespace StoreTest {
 
-const int GLYPH_WIDTH = 8;
-const int GLYPH_HEIGHT = 16;
-
-inline void AsciiFont(const char* name)
-{
-    Zelk::SmartPtr<Zelk::FontEx> font = new Zelk::FontEx();
-    for (uint32_t c = 32; c < 127; ++c)
-        font->AddGlyph(c, Zelk::FontEx::Glyph{static_cast<int>(c - 32) * GLYPH_WIDTH, 0, GLYPH_WIDTH, GLYPH_HEIGHT});
-    font->m_image = UiTest::MakeSurface(95 * GLYPH_WIDTH, GLYPH_HEIGHT);
-    Zelk::g_assetDict->Insert(name, font, true);
-}
+using ScreenTest::AsciiFont;
+using ScreenTest::GLYPH_HEIGHT;
+using ScreenTest::GLYPH_WIDTH;
 
 class PopupFixture : public ::testing::Test {
 protected:
@@ -53,13 +46,7 @@ protected:
         m_machine.Update(nullptr, dt);
     }
     // A press and release at the widget's centre, delivered next frame.
-    static void Tap(const ZelkExt::UIComponent* w)
-    {
-        const ZelkExt::UIPoint o = w->GetScreenOrigin();
-        const int x = o.x + w->GetWidth() / 2, y = o.y + w->GetHeight() / 2;
-        Skirmer::Io::TouchEventDispatcher::Instance()->PushTouchDown(x, y, 0);
-        Skirmer::Io::TouchEventDispatcher::Instance()->PushTouchUp(x, y, 0);
-    }
+    static void Tap(const ZelkExt::UIComponent* w) { ScreenTest::Tap(w); }
     // Deletes every registered screen (the machine does not own them).
     void UnregisterAll()
     {

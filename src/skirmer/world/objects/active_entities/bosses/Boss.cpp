@@ -5,6 +5,7 @@
 #include <random>
 
 #include "pellux/scene/OBB2.h"
+#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/sfx/SoundManager.h"
@@ -136,6 +137,18 @@ bool Boss::StrikePlayer(const Pellux::Scene::OBB2& strikeBox, float knockback, f
     Vec2 push = length > NEAR_ZERO ? d * (knockback / length) : Vec2(0, 0);
     player->ReceiveDamage(push, damage, this);
     return true;
+}
+
+void Boss::EquipBaseSet()
+{
+    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
+    Logic::Weapon weapon;
+    Logic::Armor breastplate, helmet, boots;
+    if (db->GetWeapon(GetTypeName(), "WeaponBase", weapon)) EquipWeapon(weapon);
+    if (db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate)) EquipArmor(1, breastplate);
+    if (db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet)) EquipArmor(0, helmet);
+    if (db->GetArmor(GetTypeName(), "ArmorBoots_001", boots)) EquipArmor(2, boots);
+    LoadParameters();
 }
 
 bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset)

@@ -85,6 +85,13 @@ public:
     void ReleaseFlies(const Pellux::Scene::OBB2& body);
 
     static double Random() { return s_random(); }
+
+protected:
+    // Equips the type's base weapon, breastplate, helmet and boots, each
+    // only when the database has it, then loads the parameters.
+    void EquipBaseSet();
+
+public:
     static double DefaultRandom();
     // Restarts that sequence (tests).
     static void SeedRandom(unsigned seed);
