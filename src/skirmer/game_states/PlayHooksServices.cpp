@@ -7,6 +7,7 @@
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/world/WorldMap.h"
@@ -126,6 +127,9 @@ void PlayHooks::ConnectGameServices()
     updateMissions = &UpdateMissions;
     updateQuests = &UpdateQuests;
     updatePotions = &UpdatePotions;
+    // Without its kinds a mission file loads missions with no objectives,
+    // which count as done at once and never give their awards.
+    Logic::Missions::RegisterKinds();
     Logic::Missions::MissionLinks::s_statCurrent = &StatCurrent;
     Logic::Missions::MissionLinks::s_statTotal = &StatTotal;
 }

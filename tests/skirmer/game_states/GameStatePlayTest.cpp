@@ -9,6 +9,7 @@
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/missions/LevelObjectives.h"
+#include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
