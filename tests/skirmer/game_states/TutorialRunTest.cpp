@@ -153,6 +153,9 @@ TEST(TutorialRun, AFreshSaveStartsTheTutorialAndTheHeroKillsTheFirstMonsters)
     const int first = Find(lines, "play enemy-killed Snot", at);
     ASSERT_GT(first, at) << "the first snot falls";
     EXPECT_GT(Find(lines, "play enemy-killed Snot", first + 1), first) << "and the second";
+    // Their deaths complete the tutorial's first mission, whose award moves
+    // the tutorial on to the level-up step.
+    EXPECT_GT(Find(lines, "tutorial enter 4", first), first);
     EXPECT_EQ(Find(lines, "play exit-reached", 0), -1) << "the tutorial holds the village exit shut";
     EXPECT_GE(Find(lines, "shutdown", at), 0);
 }
