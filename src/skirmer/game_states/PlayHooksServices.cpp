@@ -4,8 +4,11 @@
 // The collection stays with the registry defaults, which the progress
 // manager and the player mirror.
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -86,6 +89,19 @@ void SetQuestsActive(bool active) { Logic::QuestManager::Instance()->SetQuestsAc
 void UpdateDailyQuests() { Logic::QuestManager::Instance()->UpdateDailyQuests(); }
 void UpdateQuests(float dt) { Logic::QuestManager::Instance()->Update(dt); }
 
+// The objectives that count the level's monsters read the level statistics.
+int StatCurrent(int category, const std::string& id)
+{
+    Logic::LevelStats* stats = Logic::LevelStats::Instance();
+    return stats ? stats->GetCurrent(category, id) : 0;
+}
+
+int StatTotal(int category, const std::string& id)
+{
+    Logic::LevelStats* stats = Logic::LevelStats::Instance();
+    return stats ? stats->GetTotal(category, id) : 0;
+}
+
 void UpdatePotions(Logic::PotionScreen* screen, float dt) { Logic::PotionDb::Instance()->Update(screen, dt); }
 
 } // namespace
@@ -111,6 +127,11 @@ void PlayHooks::ConnectGameServices()
     updateMissions = &UpdateMissions;
     updateQuests = &UpdateQuests;
     updatePotions = &UpdatePotions;
+    // Without its kinds a mission file loads missions with no objectives,
+    // which count as done at once and never give their awards.
+    Logic::Missions::RegisterKinds();
+    Logic::Missions::MissionLinks::s_statCurrent = &StatCurrent;
+    Logic::Missions::MissionLinks::s_statTotal = &StatTotal;
 }
 
 } // namespace Skirmer

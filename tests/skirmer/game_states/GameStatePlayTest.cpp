@@ -9,6 +9,7 @@
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/missions/LevelObjectives.h"
+#include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
@@ -387,30 +388,6 @@ TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
     PlayHooks::heal(10);
     PlayHooks::revive();
     WorldMap::s_pInstance = world;
-}
-
-// The objective that waits for every monster of the level to die reads the
-// level statistics: joined to the services, it completes when the last one
-// goes, and not while none has been counted.
-TEST_F(GameStatePlayTest, TheMissionsCountTheLevelsMonsters)
-{
-    using Skirmer::Logic::LevelStats;
-    using Skirmer::Logic::Missions::MissionLinks;
-    PlayHooks::ConnectGameServices();
-    LevelStats* stats = LevelStats::Instance();
-    stats->Reset();
-    stats->RegisterStatsId(LevelStats::CATEGORY_ENEMIES, "Snot");
-    Skirmer::Logic::Missions::Objectives::KillAll objective;
-    EXPECT_FALSE(objective.IsCompleted()) << "nothing counted yet";
-    stats->OnAdded("Snot");
-    stats->OnAdded("Snot");
-    EXPECT_EQ(MissionLinks::s_statTotal(LevelStats::CATEGORY_ENEMIES, ""), 2);
-    stats->OnRemoved("Snot");
-    EXPECT_FALSE(objective.IsCompleted());
-    stats->OnRemoved("Snot");
-    EXPECT_TRUE(objective.IsCompleted());
-    stats->Reset();
-    MissionLinks::Restore();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The real program from a fresh save: the tutorial starts in the tutorial
 // village, the narrator's Continue is pressed, the camera returns to the
-// hero, the first touch ends the controls, and the attack step hands the pad
-// over. Read back from the trace, keyed to its order, not to frames or time.
+// hero, the first touch ends the controls, the attack step hands the pad
+// over and the hero kills the two snots. Read back from the trace, keyed to
+// its order, not to time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -17,6 +19,8 @@ extern char** environ;
 namespace {
 
 typedef std::vector<std::string> Lines;
+// Script lines keyed by twice their frame (odd keys fall after even ones).
+typedef std::vector<std::pair<int, std::string>> Events;
 
 int RunProgram(std::vector<std::string> args)
 {
@@ -50,7 +54,29 @@ std::vector<int> Numbers(const std::string& line, const std::string& prefix)
     return out;
 }
 
-TEST(TutorialRun, AFreshSaveStartsTheTutorialAndItsFirstStepsMoveOn)
+// A finger on the pad's stick (130, 515) pushed 100 pixels towards (dx, dy)
+// from `frame` and lifted `frames` later.
+void Walk(Events& events, int frame, double dx, double dy, int frames)
+{
+    const double length = std::hypot(dx, dy);
+    const int x = 130 + static_cast<int>(100.0 * dx / length);
+    const int y = 515 + static_cast<int>(100.0 * dy / length);
+    const int hx = (130 + x) / 2, hy = (515 + y) / 2;
+    events.push_back({frame * 2, "touch 130 515 0"});
+    events.push_back({(frame + 1) * 2, "move " + std::to_string(hx) + " " + std::to_string(hy) + " 0"});
+    events.push_back({(frame + 2) * 2, "move " + std::to_string(x) + " " + std::to_string(y) + " 0"});
+    events.push_back({(frame + frames) * 2, "release " + std::to_string(x) + " " + std::to_string(y) + " 0"});
+}
+
+// The other finger taps (x, y) at `frame`.
+void Tap(Events& events, int frame, int x, int y)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + " 1";
+    events.push_back({frame * 2 + 1, "touch " + at});
+    events.push_back({(frame + 2) * 2 + 1, "release " + at});
+}
+
+TEST(TutorialRun, AFreshSaveStartsTheTutorialAndTheHeroKillsTheFirstMonsters)
 {
     TestSupport::ScopedTempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
@@ -59,16 +85,25 @@ TEST(TutorialRun, AFreshSaveStartsTheTutorialAndItsFirstStepsMoveOn)
     // (837, 539); a finger taps there every 6 frames. From the start the
     // other finger drags the pad's stick: the hidden pad must hold the hero
     // while the narrator talks.
-    std::vector<std::pair<int, std::string>> events;
-    for (int frame = 60; frame < 600; frame += 6) {
-        events.push_back({frame * 2 + 1, "touch 837 539 1"});
-        events.push_back({(frame + 2) * 2 + 1, "release 837 539 1"});
-    }
-    for (int frame = 20; frame < 600; frame += 40) {
-        events.push_back({frame * 2, "touch 130 515 0"});
-        events.push_back({(frame + 1) * 2, "move 180 515 0"});
-        events.push_back({(frame + 2) * 2, "move 230 515 0"});
-        events.push_back({(frame + 38) * 2, "release 230 515 0"});
+    Events events;
+    for (int frame = 60; frame < 140; frame += 6) Tap(events, frame, 837, 539);
+    for (int frame = 20; frame < 140; frame += 40) Walk(events, frame, 1, 0, 38);
+    // The fight. The two snots wait in their spawn areas, right of and below
+    // the hero's spawn point (at 700, 620 and 820, 560 in the level): the
+    // stick walks him their way, renewed every 40 frames, until they notice
+    // him. Then he walks away from them and back, left and right in turn: the
+    // snots follow at his heels, so a turn on the spot and three swings of
+    // the attack button (866, 515) meet them. Each cycle renews every touch,
+    // and there are frames enough for several cycles after the last kill is
+    // normally made; the kills are read back from the trace, not assumed.
+    Walk(events, 150, 1, -0.15, 38);
+    for (int frame = 190; frame < 330; frame += 40) Walk(events, frame, 0.9, 0.43, 38);
+    int cycle = 0;
+    for (int frame = 340; frame < 1400; frame += 44, ++cycle) {
+        const int dx = cycle % 2 == 0 ? 1 : -1;
+        Walk(events, frame, dx, 0, 20);
+        Walk(events, frame + 22, -dx, 0, 2);
+        for (int swing = 25; swing < 40; swing += 6) Tap(events, frame + swing, 866, 515);
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
@@ -76,7 +111,7 @@ TEST(TutorialRun, AFreshSaveStartsTheTutorialAndItsFirstStepsMoveOn)
                      });
     std::string text;
     for (const auto& line : events) text += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
-    text += "frame 600 exit\n";
+    text += "frame 1500 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, text));
     ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
@@ -112,8 +147,15 @@ TEST(TutorialRun, AFreshSaveStartsTheTutorialAndItsFirstStepsMoveOn)
         EXPECT_GT(Find(lines, "game tutorial " + std::to_string(step), next), next);
         at = next;
     }
-    const int fourth = Find(lines, "tutorial enter 4", at);
-    EXPECT_EQ(fourth, -1) << "the attack step waits for the monsters";
+    // The attack step names where the monsters stand; both die to the hero.
+    EXPECT_EQ(Find(lines, "tutorial enemy ", at), at + 1);
+    EXPECT_EQ(Find(lines, "tutorial enemy ", at + 2), at + 2);
+    const int first = Find(lines, "play enemy-killed Snot", at);
+    ASSERT_GT(first, at) << "the first snot falls";
+    EXPECT_GT(Find(lines, "play enemy-killed Snot", first + 1), first) << "and the second";
+    // Their deaths complete the tutorial's first mission, whose award moves
+    // the tutorial on to the level-up step.
+    EXPECT_GT(Find(lines, "tutorial enter 4", first), first);
     EXPECT_EQ(Find(lines, "play exit-reached", 0), -1) << "the tutorial holds the village exit shut";
     EXPECT_GE(Find(lines, "shutdown", at), 0);
 }

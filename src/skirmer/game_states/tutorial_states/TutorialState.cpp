@@ -251,6 +251,18 @@ ZelkExt::UIComponent* FindButton(ZelkExt::UIComponent* widget)
 
 } // namespace
 
+void TutorialState::TraceEnemies()
+{
+    if (!Platform::Tracing()) return;
+    for (const auto& handle : s_tutorialEnemies) {
+        std::shared_ptr<World::Entity*> alive = handle.lock();
+        if (!alive || !*alive) continue;
+        const World::Entity::Vec2 at = (*alive)->m_position;
+        Platform::Trace("tutorial enemy " + std::to_string(static_cast<int>(at.x)) + " " +
+                        std::to_string(static_cast<int>(at.y)));
+    }
+}
+
 void TutorialState::TraceContinue() const
 {
     if (!Platform::Tracing() || !m_root) return;

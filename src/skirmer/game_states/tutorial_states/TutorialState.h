@@ -97,6 +97,8 @@ protected:
     void DeleteRoot();
     // With --trace, where the Continue button's centre is on the screen.
     void TraceContinue() const;
+    // With --trace, a line with the place of each tutorial monster still alive.
+    static void TraceEnemies();
     // Adds or removes this step's touch handler (only once either way).
     void AddTouchHandler();
     void RemoveTouchHandler();

@@ -76,6 +76,7 @@ void TutorialStateAttack::OnEnter(AppStateGame* owner, Machine& machine, const i
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
     SetPadVisible(owner, true);
+    TraceEnemies();
 }
 
 void TutorialStateAttack::OnExit(AppStateGame*, Machine&, const int&) { DeleteUi(); }
