@@ -236,6 +236,12 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
         for (const auto& entry : m_locations.GetLocations()) visible += entry.second->visible ? 1 : 0;
         Platform::Trace("map enter " + std::to_string(visible) + " selected " +
                         (m_selected ? (m_selected->id.empty() ? std::string("-") : m_selected->id) : std::string("none")));
+        // Where scripted runs tap GO.
+        if (ZelkExt::UIComponent* go = m_details ? m_details->GetButton(Ui::LocationDetails::BUTTON_GO) : nullptr) {
+            const ZelkExt::UIPoint origin = go->GetScreenOrigin();
+            Platform::Trace("map button go " + std::to_string(origin.x + go->GetWidth() / 2) + " " +
+                            std::to_string(origin.y + go->GetHeight() / 2));
+        }
     }
 }
 

@@ -295,14 +295,15 @@ public:
     {
         if (e.type == GameEvent::LOAD_LEVEL || e.type == GameEvent::RETURN_TO_VILLAGE)
             events.push_back(std::to_string(e.type) + " " + e.text);
+        else if (e.type == GameEvent::PUSH_SCREEN)
+            events.push_back(std::to_string(e.type) + " " + std::to_string(static_cast<int>(e.value)));
         return false;
     }
     std::vector<std::string> events;
 };
 
-TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrGoesOnToTheNextAdventure)
+TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrOpensTheWorldMap)
 {
-    PlayHooks::nextAdventure = [] { return std::string("game/worlds/world_01/level2.xml"); };
     struct Case {
         const char* level;
         bool keptWorld;
@@ -311,7 +312,7 @@ TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrGoesOnToTheNex
         {"game/worlds/world_01/level2.xml", false, "0 game/worlds/world_01/level2.xml"},
         {"game/worlds/world_01/level2.xml", true, "0 game/worlds/world_01/level2.xml"},
         {"", true, "4 "},
-        {"", false, "0 game/worlds/world_01/level2.xml"},
+        {"", false, "7 8"},
         {"../../etc/passwd", false, ""},
         {"/game/worlds/world_01/level2.xml", true, ""},
     };
