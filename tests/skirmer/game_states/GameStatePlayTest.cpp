@@ -7,6 +7,7 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
@@ -280,6 +281,40 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
     EXPECT_EQ(play.GetAdventureCountdown(), 2) << "a new countdown drawn, and one entry taken";
     EXPECT_EQ(play.GetLimitedCountdown(), 0) << "the limited offer has no items";
     machine.Unregister(15);
+}
+
+TEST_F(GameStatePlayTest, BackInTheVillageAtMostTheFirstDueNoticeIsPushed)
+{
+    const struct {
+        float level;      // the old hag's notice is due from level 1 until shown
+        bool hagShown;
+        int gemThreshold; // more gems is due while the gems are at or below it
+        int perksNotified; // new perks are due while fewer were notified than are unlocked
+        const char* push;
+    } cases[] = {
+        {1.0f, false, 100, -1, "7:18"},
+        {0.0f, false, 100, -1, "7:36"},
+        {1.0f, true, 0, -1, "7:19"},
+        {1.0f, true, 0, 0, ""},
+    };
+    Zelk::g_registry->SetBool("/progress/tutorial/complete", true);
+    Zelk::g_registry->SetFloat("/progress/inventory/collectible/3", 5.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.push);
+        Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", c.level);
+        Zelk::g_registry->SetBool("/progress/oldhag", c.hagShown);
+        Zelk::g_registry->SetInt(Skirmer::GameStateMoreGems::THRESHOLD_KEY, c.gemThreshold);
+        Zelk::g_registry->SetInt("/progress/perks/notified", c.perksNotified);
+        Skirmer::GameStateMoreGems::ResetShown();
+        m_play->OnExit(nullptr, m_machine, 0);
+        m_play->SetTownFlag(true);
+        m_log->events.clear();
+        m_play->OnEnter(nullptr, m_machine, 0);
+        Lines pushes;
+        for (const std::string& e : m_log->events)
+            if (e.compare(0, 2, "7:") == 0) pushes.push_back(e);
+        EXPECT_EQ(pushes, c.push[0] ? Lines{c.push} : Lines{});
+    }
 }
 
 } // namespace
