@@ -21,6 +21,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/monetization/Tapjoy.h"
@@ -82,6 +83,16 @@ GameStatePlay* s_onTop = nullptr;
 bool PlayScreenOnTop() { return s_onTop != nullptr; }
 bool VillageMode() { return s_entered && s_entered->GetTownFlag(); }
 
+// The bosses' themes replace the level's music on the entered play screen's
+// channel, so that leaving the level or the map stops them with it.
+void (*s_bossMusicBefore)(const char*, bool) = nullptr;
+
+void PlayBossMusic(const char* id, bool loop)
+{
+    if (s_entered && id) s_entered->PlayMusic(id, loop);
+    else if (s_bossMusicBefore) s_bossMusicBefore(id, loop);
+}
+
 void GrantPocketChange()
 {
     if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
@@ -98,6 +109,10 @@ GameStatePlay::GameStatePlay()
     ResetOfferCounters(true);
     World::Player::s_services.playScreenOnTop = &PlayScreenOnTop;
     World::Player::s_services.villageMode = &VillageMode;
+    if (World::Boss::s_playMusic != &PlayBossMusic) {
+        s_bossMusicBefore = World::Boss::s_playMusic;
+        World::Boss::s_playMusic = &PlayBossMusic;
+    }
 }
 
 GameStatePlay::~GameStatePlay()

@@ -12,7 +12,10 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
@@ -73,6 +76,8 @@ protected:
         m_play->OnExit(nullptr, m_machine, 0);
         delete m_play;
         PlayHooks::Reset();
+        Skirmer::World::CommonEnemy::s_services.dropItem = nullptr;
+        Skirmer::World::CommonEnemy::s_services.releaseFlies = nullptr;
         WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
         Skirmer::Logic::LevelStats::DeleteInstance();
@@ -421,6 +426,35 @@ TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
     PlayHooks::heal(10);
     PlayHooks::revive();
     WorldMap::s_pInstance = world;
+}
+
+TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)
+{
+    using Skirmer::World::CommonEnemy;
+    PlayHooks::ConnectGameServices();
+    ASSERT_NE(CommonEnemy::s_services.dropItem, nullptr);
+    ASSERT_NE(CommonEnemy::s_services.releaseFlies, nullptr);
+    WorldMap* world = WorldMap::Instance();
+    const auto count = [world](bool pickups) {
+        int n = 0;
+        for (Skirmer::World::ActiveEntity* e : world->GetEntities())
+            n += pickups ? dynamic_cast<Skirmer::World::StandardPickup*>(e) != nullptr
+                         : dynamic_cast<Skirmer::World::Bug*>(e) != nullptr;
+        return n;
+    };
+    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Coin", 5.0f}, WorldMap::Vec2(300, 300));
+    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Xp", 34.0f}, WorldMap::Vec2(300, 300));
+    EXPECT_EQ(count(true), 2);
+    CommonEnemy::s_services.releaseFlies(4, Pellux::Scene::AABB2(WorldMap::Vec2(300, 300), WorldMap::Vec2(10, 10)));
+    EXPECT_EQ(count(false), 4);
+
+    // Without a world nothing is made and nothing breaks.
+    WorldMap::s_pInstance = nullptr;
+    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Coin", 5.0f}, WorldMap::Vec2(0, 0));
+    CommonEnemy::s_services.releaseFlies(3, Pellux::Scene::AABB2(WorldMap::Vec2(0, 0), WorldMap::Vec2(10, 10)));
+    WorldMap::s_pInstance = world;
+    EXPECT_EQ(count(true), 2);
+    EXPECT_EQ(count(false), 4);
 }
 
 } // namespace
