@@ -9,6 +9,8 @@
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/notice_states/GameStateMessageBox.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
@@ -99,6 +101,24 @@ bool SelectedLocation(PlayHooks::Location& out)
     return true;
 }
 
+// The selected location's missing strength (mode 0) or defence (mode 1) for
+// the boss requirements screens.
+bool SelectedRequirement(int mode, int& required)
+{
+    if (!s_instance || !s_instance->GetSelected()) return false;
+    const WorldMapLocation& location = *s_instance->GetSelected();
+    required = mode == GameStateBossRequirements::MODE_WEAPONS  ? location.requiredStrength
+               : mode == GameStateBossRequirements::MODE_ARMOUR ? location.requiredDefence
+                                                                : 0;
+    return true;
+}
+
+// Hands a notice's texts to the message box before the map pushes it.
+void SetMessageBoxText(GameState* box, const Zelk::WideString& title, const Zelk::WideString& message)
+{
+    if (GameStateMessageBox* messageBox = dynamic_cast<GameStateMessageBox*>(box)) messageBox->SetText(title, message);
+}
+
 // Where a village exit leads while the map has not been shown: the chosen
 // location's level, or the first adventure.
 std::string (*s_defaultAdventure)() = nullptr;
@@ -119,7 +139,7 @@ int ReadInt(const char* path)
 
 } // namespace
 
-void (*GameStateMap::s_setMessage)(GameState*, const Zelk::WideString&, const Zelk::WideString&) = nullptr;
+void (*GameStateMap::s_setMessage)(GameState*, const Zelk::WideString&, const Zelk::WideString&) = &SetMessageBoxText;
 int (*GameStateMap::s_maxPlayerLevel)() = &ScriptMaxPlayerLevel;
 
 void GameStateMap::ButtonClicked::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
@@ -148,6 +168,7 @@ GameStateMap::GameStateMap()
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
     s_instance = this;
     PlayHooks::selectedLocation = &SelectedLocation;
+    GameStateBossRequirements::s_requirement = &SelectedRequirement;
     if (PlayHooks::nextAdventure != &ChosenAdventure) s_defaultAdventure = PlayHooks::nextAdventure;
     PlayHooks::nextAdventure = &ChosenAdventure;
 }
@@ -161,6 +182,8 @@ GameStateMap::~GameStateMap()
     if (s_instance == this) {
         s_instance = nullptr;
         if (PlayHooks::selectedLocation == &SelectedLocation) PlayHooks::selectedLocation = nullptr;
+        if (GameStateBossRequirements::s_requirement == &SelectedRequirement)
+            GameStateBossRequirements::s_requirement = nullptr;
         if (PlayHooks::nextAdventure == &ChosenAdventure) PlayHooks::nextAdventure = s_defaultAdventure;
     }
 }
@@ -236,6 +259,12 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
         for (const auto& entry : m_locations.GetLocations()) visible += entry.second->visible ? 1 : 0;
         Platform::Trace("map enter " + std::to_string(visible) + " selected " +
                         (m_selected ? (m_selected->id.empty() ? std::string("-") : m_selected->id) : std::string("none")));
+        // Where scripted runs tap GO.
+        if (ZelkExt::UIComponent* go = m_details ? m_details->GetButton(Ui::LocationDetails::BUTTON_GO) : nullptr) {
+            const ZelkExt::UIPoint origin = go->GetScreenOrigin();
+            Platform::Trace("map button go " + std::to_string(origin.x + go->GetWidth() / 2) + " " +
+                            std::to_string(origin.y + go->GetHeight() / 2));
+        }
     }
 }
 

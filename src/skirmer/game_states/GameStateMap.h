@@ -38,7 +38,7 @@ public:
     static constexpr int REFERENCE_HEIGHT = 640;
 
     // Fills the message box (screen 33) before the map pushes it with a
-    // notice; the message box sets it when it exists.
+    // notice; by default the message box's SetText.
     static void (*s_setMessage)(GameState* box, const Zelk::WideString& title, const Zelk::WideString& message);
     // The script's highest player level; the creature script by default.
     static int (*s_maxPlayerLevel)();

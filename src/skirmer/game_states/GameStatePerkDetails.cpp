@@ -7,6 +7,7 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
@@ -23,7 +24,20 @@
 
 namespace Skirmer {
 
-void (*GameStatePerkDetails::s_prepareCurrencyStore)(GameState*) = nullptr;
+namespace {
+
+// The store opens on its currency packs, with the shop's placements.
+void PrepareCurrencyStore(GameState* screen)
+{
+    if (GameStateStore* store = dynamic_cast<GameStateStore*>(screen)) {
+        store->SetStoreKind(GameStateStore::KIND_CASH);
+        store->SetPlacementsEnabled(true);
+    }
+}
+
+} // namespace
+
+void (*GameStatePerkDetails::s_prepareCurrencyStore)(GameState*) = &PrepareCurrencyStore;
 
 namespace {
 

@@ -23,7 +23,7 @@ class GameStatePerkDetails : public GameState, public Io::TouchEventHandler {
 public:
     static constexpr int STORE_SCREEN_ID = 4;
     // Opens the store screen on its currency packs with a visit counted;
-    // the store screen sets it when it exists.
+    // by default sets the store screen's kind and placements.
     static void (*s_prepareCurrencyStore)(GameState* store);
 
     GameStatePerkDetails();

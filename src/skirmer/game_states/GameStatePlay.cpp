@@ -5,6 +5,9 @@
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
+#include "skirmer/game_states/notice_states/GameStateNewPerks.h"
+#include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
@@ -18,6 +21,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/monetization/Tapjoy.h"
@@ -33,6 +37,7 @@ const int PAD_TOP = 60;
 const int NO_TUTORIAL_STEP = -1;
 const int TUTORIAL_CONTROLS_STEP = 2;
 const int SCREEN_QUIT = 20;
+const int SCREEN_MORE_GEMS = 36;
 const char* const PAD_MODE_KEY = "/settings/vpadMode";
 const char* const TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
 const char* const PRIMARY_MISSION = "Primary";
@@ -78,6 +83,16 @@ GameStatePlay* s_onTop = nullptr;
 bool PlayScreenOnTop() { return s_onTop != nullptr; }
 bool VillageMode() { return s_entered && s_entered->GetTownFlag(); }
 
+// The bosses' themes replace the level's music on the entered play screen's
+// channel, so that leaving the level or the map stops them with it.
+void (*s_bossMusicBefore)(const char*, bool) = nullptr;
+
+void PlayBossMusic(const char* id, bool loop)
+{
+    if (s_entered && id) s_entered->PlayMusic(id, loop);
+    else if (s_bossMusicBefore) s_bossMusicBefore(id, loop);
+}
+
 void GrantPocketChange()
 {
     if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
@@ -94,6 +109,10 @@ GameStatePlay::GameStatePlay()
     ResetOfferCounters(true);
     World::Player::s_services.playScreenOnTop = &PlayScreenOnTop;
     World::Player::s_services.villageMode = &VillageMode;
+    if (World::Boss::s_playMusic != &PlayBossMusic) {
+        s_bossMusicBefore = World::Boss::s_playMusic;
+        World::Boss::s_playMusic = &PlayBossMusic;
+    }
 }
 
 GameStatePlay::~GameStatePlay()
@@ -170,9 +189,16 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     } else {
         if (m_town) {
             ShowPlacement("village");
-            // The new-character, more-gems and new-perks notices come with
-            // their screens; until then only the offers are proposed.
-            if (!m_firstEntry) ShowOffers(machine);
+            // Back in the village: at most one notice, the first that is due.
+            if (!m_firstEntry) {
+                int notice = -1;
+                if (GameStateNewNPCAvailable::ShouldShow()) notice = GameStateNewNPCAvailable::SCREEN_ID;
+                else if (GameStateMoreGems::ShouldShow()) notice = SCREEN_MORE_GEMS;
+                else if (!ShowOffers(machine) && GameStateNewPerks::ShouldShow()) notice = GameStateNewPerks::SCREEN_ID;
+                if (notice >= 0)
+                    Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(notice));
+                if (FaceBook* social = FacebookProvider::Get()) social->FetchRequests();
+            }
             GrantPocketChange();
         }
         if (PlayHooks::isMissionActive && PlayHooks::setMissionActive && !PlayHooks::isMissionActive(PRIMARY_MISSION))

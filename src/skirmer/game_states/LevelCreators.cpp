@@ -1,6 +1,7 @@
 #include "skirmer/game_states/LevelCreators.h"
 
 #include "platform/Platform.h"
+#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/world/WorldFactory.h"
@@ -25,8 +26,9 @@ void LevelCreators::ExitReached(const std::string& level)
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, level);
     } else if (World::WorldMap::KeptWorldCount() > 0) {
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::RETURN_TO_VILLAGE);
-    } else if (PlayHooks::nextAdventure) {
-        Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, PlayHooks::nextAdventure());
+    } else {
+        // The village's exit opens the world map; its GO loads the chosen level.
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(GameStateMap::SCREEN_ID));
     }
 }
 

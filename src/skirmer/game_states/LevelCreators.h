@@ -16,8 +16,8 @@ struct LevelCreators {
 
     // A level exit reached: the level it names loads with the current world
     // kept aside; an exit without a level brings back a kept-aside world
-    // (the village, from an adventure) or, from the village, loads the next
-    // adventure. Writes "play exit-reached <level|->" to the run's trace.
+    // (the village, from an adventure) or, from the village, opens the world
+    // map. Writes "play exit-reached <level|->" to the run's trace.
     static void ExitReached(const std::string& level);
 };
 

@@ -2,15 +2,19 @@
 // current world's player (life, level-up, revive, healing, voice lines, the
 // end of a level), the mission solver, the quest manager and the potions.
 // The collection stays with the registry defaults, which the progress
-// manager and the player mirror.
+// manager and the player mirror. Dead monsters' loot becomes pickups from
+// the drop factory, and their flies bugs in the current world.
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -104,6 +108,25 @@ int StatTotal(int category, const std::string& id)
 
 void UpdatePotions(Logic::PotionScreen* screen, float dt) { Logic::PotionDb::Instance()->Update(screen, dt); }
 
+// One item of a dead monster's loot, dropped where it died.
+void DropLoot(const World::Humanoid::Drop& drop, const World::Entity::Vec2& position)
+{
+    // The pickup joins the current world map; without one there is nothing to drop into.
+    if (!World::WorldMap::Instance()) return;
+    Zelk::SmartPtr<Logic::DropItem> item = Logic::DropItemFactory::Instance()->SpawnPickups(drop.kind, drop.value);
+    if (item) item->Drop(position);
+}
+
+// Flies that swarm over a carcass, on the render layer above the ground.
+void ReleaseFlies(int count, const Pellux::Scene::AABB2& box)
+{
+    const int FLY_LAYER = 5;
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (!world) return;
+    for (int i = 0; i < count; ++i)
+        world->AddEntity(new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
+}
+
 } // namespace
 
 void PlayHooks::ConnectGameServices()
@@ -132,6 +155,8 @@ void PlayHooks::ConnectGameServices()
     Logic::Missions::RegisterKinds();
     Logic::Missions::MissionLinks::s_statCurrent = &StatCurrent;
     Logic::Missions::MissionLinks::s_statTotal = &StatTotal;
+    World::CommonEnemy::s_services.dropItem = &DropLoot;
+    World::CommonEnemy::s_services.releaseFlies = &ReleaseFlies;
 }
 
 } // namespace Skirmer

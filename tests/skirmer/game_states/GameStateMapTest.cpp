@@ -2,11 +2,15 @@
 // picture, touches taken by the popup and the banner, picking a location,
 // GO and BACK with their events and energy, the won level recorded after
 // the map has closed, an empty locations file, and the out-of-energy screen
-// closing once the energy is back.
+// closing once the energy is back; the boss notice in the message box and
+// the boss requirements read from the selected location.
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
 #include "skirmer/game_states/GameStateMap.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/notice_states/GameStateMessageBox.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/ui/LocationDetails.h"
 #include "zelk/base/Registry.h"
@@ -225,6 +229,51 @@ TEST_F(GameStateMapTest, TheOutOfEnergyScreenClosesOnceTheEnergyIsBack)
     EXPECT_EQ(m_machine.GetCurrentId(), GameStateMap::SCREEN_ID);
     EXPECT_FALSE(m_map->GetSelected()->locked);
     EXPECT_FALSE(m_map->IsCovered());
+}
+
+// The message box with its texts in view.
+class Box : public Skirmer::GameStateMessageBox {
+public:
+    using GameStateMessageBox::GetMessage;
+    using GameStateMessageBox::GetTitle;
+};
+
+TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTheSelectedPlace)
+{
+    Box* box = new Box();
+    m_machine.Register(Skirmer::GameStateMessageBox::SCREEN_ID, box);
+    Skirmer::PlayHooks::bossFightAvailable = [] { return true; };
+    Open(TWO_PLACES);
+    m_machine.Update(nullptr, 16); // the map's update shows the pending notice
+    EXPECT_EQ(box->GetTitle(), Zelk::WideString(U"IDS_MAP_BOSS_LEVEL_CAP_HEADER"));
+    EXPECT_EQ(box->GetMessage(), Zelk::WideString(U"IDS_MAP_BOSS_LEVEL_CAP_MESSAGE"));
+    m_machine.Update(nullptr, 16);
+    EXPECT_EQ(m_machine.GetCurrentId(), Skirmer::GameStateMessageBox::SCREEN_ID);
+    Skirmer::PlayHooks::bossFightAvailable = [] { return false; };
+
+    auto& requirement = Skirmer::GameStateBossRequirements::s_requirement;
+    ASSERT_NE(requirement, nullptr);
+    Find("second")->requiredStrength = 7;
+    Find("second")->requiredDefence = 4;
+    m_map->SelectLocation(Find("second"));
+    const struct {
+        int mode, required;
+    } modes[] = {{Skirmer::GameStateBossRequirements::MODE_WEAPONS, 7},
+                 {Skirmer::GameStateBossRequirements::MODE_ARMOUR, 4},
+                 {5, 0}};
+    for (const auto& m : modes) {
+        int required = -1;
+        EXPECT_TRUE(requirement(m.mode, required));
+        EXPECT_EQ(required, m.required) << m.mode;
+    }
+
+    m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP_ALL, 0);
+    m_machine.Update(nullptr, 0);
+    m_machine.Unregister(Skirmer::GameStateMessageBox::SCREEN_ID);
+    m_machine.Unregister(GameStateMap::SCREEN_ID);
+    EXPECT_EQ(requirement, nullptr) << "no map, no requirement";
+    m_map = new GameStateMap();
+    m_machine.Register(GameStateMap::SCREEN_ID, m_map);
 }
 
 } // namespace

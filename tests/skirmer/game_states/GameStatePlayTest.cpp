@@ -7,6 +7,7 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/missions/LevelObjectives.h"
 #include "skirmer/logic/missions/MissionFactories.h"
@@ -14,7 +15,10 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
@@ -75,6 +79,8 @@ protected:
         m_play->OnExit(nullptr, m_machine, 0);
         delete m_play;
         PlayHooks::Reset();
+        Skirmer::World::CommonEnemy::s_services.dropItem = nullptr;
+        Skirmer::World::CommonEnemy::s_services.releaseFlies = nullptr;
         WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
         Skirmer::Logic::LevelStats::DeleteInstance();
@@ -285,6 +291,40 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
     machine.Unregister(15);
 }
 
+TEST_F(GameStatePlayTest, BackInTheVillageAtMostTheFirstDueNoticeIsPushed)
+{
+    const struct {
+        float level;      // the old hag's notice is due from level 1 until shown
+        bool hagShown;
+        int gemThreshold; // more gems is due while the gems are at or below it
+        int perksNotified; // new perks are due while fewer were notified than are unlocked
+        const char* push;
+    } cases[] = {
+        {1.0f, false, 100, -1, "7:18"},
+        {0.0f, false, 100, -1, "7:36"},
+        {1.0f, true, 0, -1, "7:19"},
+        {1.0f, true, 0, 0, ""},
+    };
+    Zelk::g_registry->SetBool("/progress/tutorial/complete", true);
+    Zelk::g_registry->SetFloat("/progress/inventory/collectible/3", 5.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.push);
+        Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", c.level);
+        Zelk::g_registry->SetBool("/progress/oldhag", c.hagShown);
+        Zelk::g_registry->SetInt(Skirmer::GameStateMoreGems::THRESHOLD_KEY, c.gemThreshold);
+        Zelk::g_registry->SetInt("/progress/perks/notified", c.perksNotified);
+        Skirmer::GameStateMoreGems::ResetShown();
+        m_play->OnExit(nullptr, m_machine, 0);
+        m_play->SetTownFlag(true);
+        m_log->events.clear();
+        m_play->OnEnter(nullptr, m_machine, 0);
+        Lines pushes;
+        for (const std::string& e : m_log->events)
+            if (e.compare(0, 2, "7:") == 0) pushes.push_back(e);
+        EXPECT_EQ(pushes, c.push[0] ? Lines{c.push} : Lines{});
+    }
+}
+
 } // namespace
 
 namespace {
@@ -298,14 +338,15 @@ public:
     {
         if (e.type == GameEvent::LOAD_LEVEL || e.type == GameEvent::RETURN_TO_VILLAGE)
             events.push_back(std::to_string(e.type) + " " + e.text);
+        else if (e.type == GameEvent::PUSH_SCREEN)
+            events.push_back(std::to_string(e.type) + " " + std::to_string(static_cast<int>(e.value)));
         return false;
     }
     std::vector<std::string> events;
 };
 
-TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrGoesOnToTheNextAdventure)
+TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrOpensTheWorldMap)
 {
-    PlayHooks::nextAdventure = [] { return std::string("game/worlds/world_01/level2.xml"); };
     struct Case {
         const char* level;
         bool keptWorld;
@@ -314,7 +355,7 @@ TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrGoesOnToTheNex
         {"game/worlds/world_01/level2.xml", false, "0 game/worlds/world_01/level2.xml"},
         {"game/worlds/world_01/level2.xml", true, "0 game/worlds/world_01/level2.xml"},
         {"", true, "4 "},
-        {"", false, "0 game/worlds/world_01/level2.xml"},
+        {"", false, "7 8"},
         {"../../etc/passwd", false, ""},
         {"/game/worlds/world_01/level2.xml", true, ""},
     };
@@ -388,6 +429,35 @@ TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
     PlayHooks::heal(10);
     PlayHooks::revive();
     WorldMap::s_pInstance = world;
+}
+
+TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)
+{
+    using Skirmer::World::CommonEnemy;
+    PlayHooks::ConnectGameServices();
+    ASSERT_NE(CommonEnemy::s_services.dropItem, nullptr);
+    ASSERT_NE(CommonEnemy::s_services.releaseFlies, nullptr);
+    WorldMap* world = WorldMap::Instance();
+    const auto count = [world](bool pickups) {
+        int n = 0;
+        for (Skirmer::World::ActiveEntity* e : world->GetEntities())
+            n += pickups ? dynamic_cast<Skirmer::World::StandardPickup*>(e) != nullptr
+                         : dynamic_cast<Skirmer::World::Bug*>(e) != nullptr;
+        return n;
+    };
+    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Coin", 5.0f}, WorldMap::Vec2(300, 300));
+    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Xp", 34.0f}, WorldMap::Vec2(300, 300));
+    EXPECT_EQ(count(true), 2);
+    CommonEnemy::s_services.releaseFlies(4, Pellux::Scene::AABB2(WorldMap::Vec2(300, 300), WorldMap::Vec2(10, 10)));
+    EXPECT_EQ(count(false), 4);
+
+    // Without a world nothing is made and nothing breaks.
+    WorldMap::s_pInstance = nullptr;
+    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Coin", 5.0f}, WorldMap::Vec2(0, 0));
+    CommonEnemy::s_services.releaseFlies(3, Pellux::Scene::AABB2(WorldMap::Vec2(0, 0), WorldMap::Vec2(10, 10)));
+    WorldMap::s_pInstance = world;
+    EXPECT_EQ(count(true), 2);
+    EXPECT_EQ(count(false), 4);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "HudFixture.h"
 #include "skirmer/game_states/GameStatePerkDetails.h"
 #include "skirmer/game_states/GameStatePerks.h"
+#include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PerkGroup.h"
@@ -143,6 +144,8 @@ TEST_F(PerksScreensTest, RowsAboveThePlayersLevelAreDimAndTheirTilesDoNothing)
 
 TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
 {
+    Skirmer::GameStateStore* store = new Skirmer::GameStateStore();
+    m_machine.Register(GameStatePerkDetails::STORE_SCREEN_ID, store);
     const struct {
         const char* perk;
         float coins, gems;
@@ -172,6 +175,7 @@ TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
             EXPECT_NE(TestSupport::ReadFileText(progress), "") << "saved before the popup closes";
         } else {
             EXPECT_EQ(m_log->events, Lines{"7:4"}) << "the currency store opens over the popup";
+            EXPECT_EQ(store->GetStoreKind(), Skirmer::GameStateStore::KIND_CASH);
         }
         m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP, 0);
         m_machine.Update(nullptr, 0);
@@ -184,6 +188,7 @@ TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
     m_log->events.clear();
     Click(*m_details, m_details->GetBackButton());
     EXPECT_EQ(m_log->events, Lines{"8:0"});
+    m_machine.Unregister(GameStatePerkDetails::STORE_SCREEN_ID);
 }
 
 } // namespace

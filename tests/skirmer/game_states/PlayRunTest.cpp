@@ -1,7 +1,8 @@
 // The real program from start-up, with the tutorial done (the tutorial holds
 // the village's exit shut; its own run is TutorialRunTest): the village
-// loads, the pad's stick walks the hero into the village exit, the first adventure loads with
-// the village kept aside, the hero fights its monsters with the attack
+// loads, the pad's stick walks the hero into the village exit, the world
+// map opens and its GO loads the chosen adventure with the village kept
+// aside, the hero fights its monsters with the attack
 // button and walks out of it, and the village comes back with the hero on
 // its spawn point. Read back from the trace, keyed to its order, not to
 // frames or time.
@@ -50,6 +51,31 @@ void Place(const std::string& line, const std::string& prefix, int& x, int& y)
     in >> x >> y;
 }
 
+// The tutorial-done progress with the world map's places pinned to their
+// spots, the forest to its first level, so that the map's random placement
+// cannot put a place under the pad's stick or send the hero elsewhere.
+bool WritePinnedMapProgress(const std::string& saveDir)
+{
+    if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
+    const std::string file = saveDir + "/save_progress.xml";
+    std::string progress = TestSupport::ReadFileText(file);
+    const struct {
+        const char* id;
+        int spot;
+    } places[] = {{"PostTutorial", 7}, {"Forest", 2},    {"Ruins", 0},     {"Hunt", 1},
+                  {"BossOne", 4},      {"BossTwo", 3},   {"BossThree", 6}, {"BossFour", 5}};
+    std::string map = "<node name=\"map\"><node name=\"locations\">";
+    for (const auto& place : places)
+        map += std::string("<node name=\"") + place.id + "\"><key name=\"position\" type=\"int\">" +
+               std::to_string(place.spot) + "</key><key name=\"level_idx\" type=\"int\">0</key></node>";
+    map += "</node></node>";
+    const std::string anchor = "<node name=\"inventory\">";
+    const size_t at = progress.find(anchor);
+    if (at == std::string::npos) return false;
+    progress.insert(at, map);
+    return TestSupport::WriteFileText(file, progress);
+}
+
 // Whether the place lies in the square spawn area of that centre and half side.
 bool InSpawn(int x, int y, int cx, int cy, int half)
 {
@@ -67,7 +93,8 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     // play screen is up, however long the loads take. A second finger taps
     // the attack button (866, 515) every 4 frames from frame 250, when the
     // hero has left the village's townsfolk behind (a tap beside one would
-    // talk to it).
+    // talk to it). A third finger taps the world map's GO (928, 385) every
+    // 10 frames; over the play screen that spot is empty.
     // Keyed by twice the frame, the taps one after the walk's lines of a frame.
     std::vector<std::pair<int, std::string>> events;
     for (int frame = 20; frame < 1000; frame += 40) {
@@ -80,6 +107,10 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
         events.push_back({frame * 2 + 1, "touch 866 515 1"});
         events.push_back({(frame + 2) * 2 + 1, "release 866 515 1"});
     }
+    for (int frame = 101; frame < 1000; frame += 10) {
+        events.push_back({frame * 2 + 1, "touch 928 385 2"});
+        events.push_back({(frame + 1) * 2 + 1, "release 928 385 2"});
+    }
     std::stable_sort(events.begin(), events.end(),
                      [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
                          return a.first < b.first;
@@ -88,7 +119,7 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     for (const auto& line : events) walk += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
     walk += "frame 1000 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, walk));
-    ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(dir.Path() + "/saves"));
+    ASSERT_TRUE(WritePinnedMapProgress(dir.Path() + "/saves"));
     ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
               0);
@@ -107,9 +138,17 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     at = Find(lines, "game screen 1", at);
     ASSERT_GE(at, 0);
 
-    // The exit: the adventure loads with the village kept aside.
+    // The exit opens the world map; its GO loads the forest's level with the
+    // village kept aside.
     at = Find(lines, "play exit-reached -", at);
     ASSERT_GE(at, 0);
+    at = Find(lines, "map enter", at);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[at], "map enter 4 selected Forest");
+    EXPECT_EQ(Find(lines, "map button go 928 385", at), at + 1);
+    at = Find(lines, "map go", at);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[at], "map go game/worlds/world_01/level1.xml");
     at = Find(lines, "play leave", at);
     ASSERT_GE(at, 0);
     Place(lines[at], "play leave", x, y);

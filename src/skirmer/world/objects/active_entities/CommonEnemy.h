@@ -37,9 +37,10 @@ public:
         bool (*isPlaying)(const Sfx::SoundHandle& handle) = DefaultIsPlaying;
         // Sent once per death.
         void (*enemyKilled)(int tier, const std::string& typeName) = DefaultEnemyKilled;
-        // Puts one item of loot on the ground; nothing until pickups exist.
+        // Puts one item of loot on the ground; null (nothing) until the
+        // game's services are joined at start-up.
         void (*dropItem)(const Humanoid::Drop& drop, const Vec2& position) = nullptr;
-        // Lets count flies out of the box; nothing until critters exist.
+        // Lets count flies out of the box; null (none) until then.
         void (*releaseFlies)(int count, const Pellux::Scene::AABB2& box) = nullptr;
         void (*startEffect)(const char* name) = DefaultStartEffect;
     };
