@@ -131,7 +131,10 @@ bool GetEvent(Event& event)
         exit.code = NAVIGATOR_EXIT;
         arrived.push_back(exit);
     }
-    state.script.TakeDue(NowMs() - state.scriptStartMs, state.frames, arrived);
+    {
+        std::lock_guard<std::mutex> guard(state.traceLock);
+        state.script.TakeDue(NowMs() - state.scriptStartMs, state.frames, arrived);
+    }
     if (state.backend) state.backend->Pump(arrived);
     for (const Event& e : arrived) state.queue.push_back(e);
     MediaRenderer::Tick(NowMs());
@@ -189,11 +192,15 @@ bool Tracing() { return s_state->traceFile.is_open() || s_state->options.traceTo
 void Trace(const std::string& line)
 {
     State& state = *s_state;
-    if (state.traceFile.is_open()) {
-        state.traceFile << line << '\n';
-        state.traceFile.flush(); // the trace must survive an abnormal end
+    {
+        std::lock_guard<std::mutex> guard(state.traceLock);
+        if (state.traceFile.is_open()) {
+            state.traceFile << line << '\n';
+            state.traceFile.flush(); // the trace must survive an abnormal end
+        }
+        if (state.options.traceToMemory) state.traceLines.push_back(line);
+        state.script.OnTraceLine(line, state.frames);
     }
-    if (state.options.traceToMemory) state.traceLines.push_back(line);
     if (!state.options.shots.empty()) FrameShots::OnTraceLine(line);
 }
 

@@ -67,6 +67,8 @@ const char* Usage()
            "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
            "  --store sandbox     approve every purchase, like a store's test mode\n"
            "  --seed N            lay generated levels out the same way on every load\n"
+           "  --frame-ms N        step the game by exactly N ms a frame, as fast as frames are\n"
+           "                      drawn (repeatable scripted runs); default: by the clock\n"
            "  --resources DIR     the application files (res.pak); default: app/native beside the program\n"
            "  --save-dir DIR      the save files; default: $XDG_DATA_HOME/tarnwick or ~/.local/share/tarnwick\n"
            "  --shot F,N,PREFIX   write frame N after the first trace line starting with PREFIX to F (PPM)\n"
@@ -110,6 +112,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         } else if (!std::strcmp(arg, "--seed")) {
             if (!ParseCount(value, options.levelSeed)) {
                 error = std::string("--seed needs a count, not ") + value;
+                return false;
+            }
+        } else if (!std::strcmp(arg, "--frame-ms")) {
+            if (!ParseCount(value, options.frameMs) || options.frameMs < 1 || options.frameMs > 1000) {
+                error = std::string("--frame-ms needs a count of 1 to 1000, not ") + value;
                 return false;
             }
         } else if (!std::strcmp(arg, "--script")) {

@@ -39,6 +39,7 @@ struct Options {
     int headlessFrameLimit = 0; // the limit of a headless run when frameLimit is not given; 0 none
     int movieMs = 5000;      // how long the movie renderer "plays" a file
     int levelSeed = -1;      // generated levels are laid out from this seed; -1: a fresh one per load
+    int frameMs = 0;         // every frame steps the game by exactly this many ms, unthrottled; 0: by the clock
     unsigned failures = 0;   // Failure bits
     bool gallery = false;    // the widget gallery takes the play screen's place (widget-kit runs)
     bool launchUrls = true;  // the X11 backend hands opened URLs to the desktop

@@ -106,6 +106,10 @@ bool Script::Parse(const std::string& text, std::string& error)
 {
     m_events.clear();
     m_next = 0;
+    m_triggers = 0;
+    m_seen.clear();
+    m_lastFrame = 0;
+    m_due = -1;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -120,7 +124,36 @@ bool Script::Parse(const std::string& text, std::string& error)
         where << "line " << number << ": ";
         ScriptEvent scripted;
         long long time = 0;
-        if (words[0] == "frame") {
+        if (words[0] == "after") {
+            // after "<prefix>" N event...: the prefix may hold spaces.
+            const size_t open = line.find('"');
+            const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+            if (open == std::string::npos || close == std::string::npos || close == open + 1 ||
+                line.find_first_not_of(" \t") != line.find("after")) {
+                error = where.str() + "expected a quoted trace prefix after 'after'";
+                return false;
+            }
+            scripted.trigger = line.substr(open + 1, close - open - 1);
+            std::istringstream rest(line.substr(close + 1));
+            words.assign(1, "after");
+            while (rest >> word) words.push_back(word);
+            if (words.size() < 2 || !ParseInt(words[1], 0, INT_MAX, time)) {
+                error = where.str() + "expected a frame count after the trace prefix";
+                return false;
+            }
+            scripted.timeMs = -1;
+            scripted.frame = time;
+            scripted.relative = true;
+            words.erase(words.begin());
+        } else if (words[0][0] == '+') {
+            if (!ParseInt(words[0].substr(1), 0, INT_MAX, time)) {
+                error = where.str() + "expected a frame count after '+'";
+                return false;
+            }
+            scripted.timeMs = -1;
+            scripted.frame = time;
+            scripted.relative = true;
+        } else if (words[0] == "frame") {
             if (words.size() < 2 || !ParseInt(words[1], 0, LLONG_MAX, time)) {
                 error = where.str() + "expected a frame count after 'frame'";
                 return false;
@@ -150,6 +183,7 @@ bool Script::Parse(const std::string& text, std::string& error)
             error = where.str() + "bad arguments for '" + words[1] + "'";
             return false;
         }
+        if (!scripted.trigger.empty()) ++m_triggers;
         m_events.push_back(scripted);
     }
     // Within each run of millisecond lines, due order is time order; lines
@@ -193,15 +227,49 @@ bool Script::Load(const std::string& path, std::string& error)
     return true;
 }
 
+int64_t Script::DueFrame()
+{
+    if (m_due >= 0) return m_due;
+    const ScriptEvent& next = m_events[m_next];
+    if (!next.relative) return next.frame;
+    if (next.trigger.empty()) return m_due = m_lastFrame + next.frame;
+    for (size_t i = 0; i < m_seen.size(); ++i) {
+        if (m_seen[i].text.compare(0, next.trigger.size(), next.trigger) != 0) continue;
+        m_due = m_seen[i].frame + next.frame;
+        m_seen.erase(m_seen.begin(), m_seen.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return m_due;
+    }
+    return -1;
+}
+
 void Script::TakeDue(int64_t nowMs, int64_t frames, std::vector<Event>& out)
 {
     while (m_next < m_events.size()) {
         const ScriptEvent& next = m_events[m_next];
-        bool due = next.frame >= 0 ? next.frame <= frames : next.timeMs <= nowMs;
+        bool due;
+        if (next.frame >= 0) {
+            const int64_t at = DueFrame();
+            due = at >= 0 && at <= frames;
+        } else {
+            due = next.timeMs <= nowMs;
+        }
         if (!due) return;
         out.push_back(next.event);
+        if (!next.trigger.empty()) --m_triggers;
+        m_lastFrame = frames;
+        m_due = -1;
         ++m_next;
     }
+    if (m_triggers == 0) m_seen.clear();
+}
+
+void Script::OnTraceLine(const std::string& line, int64_t frames)
+{
+    if (m_triggers == 0) return;
+    // A wait that is never met must not hold a long run's whole trace.
+    static const size_t MAX_SEEN = 1 << 16;
+    if (m_seen.size() >= MAX_SEEN) m_seen.erase(m_seen.begin(), m_seen.begin() + MAX_SEEN / 2);
+    m_seen.push_back(TraceLine{line, frames});
 }
 
 } // namespace Platform

@@ -16,6 +16,13 @@
 //   <ms> release <x> <y> <id>
 //   <ms> navigator <code> [value]  (any other navigator event)
 //   frame <n> <event>              (any of the events above)
+//   after "<prefix>" <n> <event>   (n frames after a trace line starting with
+//                                   prefix was written, see below)
+//   +<n> <event>                   (n frames after the line above was posted)
+//
+// An "after" line waits for the next trace line, after the one the previous
+// "after" line matched, that starts with its prefix; so a run can answer what
+// the game shows however long loading takes. A prefix holds no '"'.
 //
 // Events fall due in file order: a line is not posted before the lines above
 // it. Within a run of consecutive millisecond lines, lines are taken in time
@@ -31,7 +38,9 @@ namespace Platform {
 
 struct ScriptEvent {
     int64_t timeMs;     // -1 for a frame-keyed event
-    int64_t frame = -1; // -1 for a time-keyed event
+    int64_t frame = -1; // -1 for a time-keyed event; the delay of a relative one
+    std::string trigger; // the trace prefix of an "after" line
+    bool relative = false; // a "+N" line, or an "after" line (trigger set)
     Event event;
 };
 
@@ -45,12 +54,28 @@ public:
     // Appends the events due at nowMs, after frames presented frames, that
     // were not taken yet.
     void TakeDue(int64_t nowMs, int64_t frames, std::vector<Event>& out);
+    // Tells the script a trace line was written after frames presented
+    // frames; kept only while an "after" line may still wait for it.
+    void OnTraceLine(const std::string& line, int64_t frames);
     bool Finished() const { return m_next >= m_events.size(); }
+    // Whether any line waits for trace lines.
+    bool WantsTrace() const { return m_triggers > 0; }
     const std::vector<ScriptEvent>& GetEvents() const { return m_events; }
 
 private:
+    struct TraceLine {
+        std::string text;
+        int64_t frame;
+    };
+    // The frame the line at m_next falls due, once known; -1 until then.
+    int64_t DueFrame();
+
     std::vector<ScriptEvent> m_events;
     size_t m_next = 0;
+    size_t m_triggers = 0;        // "after" lines not taken yet
+    std::vector<TraceLine> m_seen; // trace lines after the last one matched
+    int64_t m_lastFrame = 0;      // the frame the previous line was posted at
+    int64_t m_due = -1;           // the due frame of the line at m_next, once known
 };
 
 } // namespace Platform

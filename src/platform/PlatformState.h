@@ -1,9 +1,11 @@
 #pragma once
 // The platform layer's one state object (internal to src/platform).
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ struct State {
     Options options;
     std::unique_ptr<Backend> backend;
     Script script;
+    // The trace may be written from loader threads: its file, its lines and
+    // the script's wait for trace lines are kept under this lock.
+    std::mutex traceLock;
     std::deque<Event> queue;
     std::ofstream traceFile;
     std::vector<std::string> traceLines;
@@ -44,7 +49,7 @@ struct State {
     bool navigatorEvents = false;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int64_t scriptStartMs = -1;
-    int frames = 0;
+    std::atomic<int> frames{0};
     int orientation = 0;
     std::vector<std::unique_ptr<Context>> contexts;
     std::vector<std::unique_ptr<Window>> windows;

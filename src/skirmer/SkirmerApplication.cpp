@@ -294,7 +294,8 @@ void SkirmerApplication::Render(Zelk::Surface& target)
     if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->Render(target);
     if (Scene::RenderQueue* queue = Scene::RenderQueue::Instance()) queue->Render(target);
     if (EventNotifier* notifier = EventNotifier::Instance()) notifier->Render(target);
-    m_limiter.EndFrame();
+    // With a fixed step per frame, frames go as fast as they are drawn.
+    if (Platform::GetOptions().frameMs <= 0) m_limiter.EndFrame();
 }
 
 void SkirmerApplication::OnResize(int width, int height)

@@ -144,6 +144,54 @@ TEST(PlatformScript, FrameLinesWaitForTheirFrameAndHoldBackTheLinesBelow)
     EXPECT_TRUE(script.Finished());
 }
 
+TEST(PlatformScript, AfterLinesWaitForTheirTraceLineInTurnAndPlusLinesCountFromTheLineAbove)
+{
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("after \"map enter\" 3 touch 10 20 1\n"
+                             "+2 release 10 20 1\n"
+                             "after \"play enter level\" 0 touch 5 5 0\n"
+                             "after \"play enter level\" 1 exit\n",
+                             error))
+        << error;
+    ASSERT_EQ(script.GetEvents().size(), 4u);
+    EXPECT_EQ(script.GetEvents()[0].trigger, "map enter");
+    EXPECT_TRUE(script.WantsTrace());
+    std::vector<Event> due;
+    std::vector<int> codes;
+    auto take = [&](int64_t frames) {
+        due.clear();
+        script.TakeDue(0, frames, due);
+        for (const Event& e : due) codes.push_back(e.code);
+    };
+    // The prefix must start the line; a level line before the map's is
+    // passed over with it.
+    script.OnTraceLine("play enter level 80 384", 1);
+    script.OnTraceLine("the map enter", 2);
+    take(3);
+    EXPECT_TRUE(codes.empty());
+    script.OnTraceLine("map enter 4 selected Forest", 4);
+    take(6);
+    EXPECT_TRUE(codes.empty()) << "three frames after frame 4";
+    take(7);
+    EXPECT_EQ(codes, (std::vector<int>{SCREEN_TOUCH}));
+    take(8);
+    EXPECT_EQ(codes.size(), 1u) << "two frames after the touch was posted";
+    take(9);
+    EXPECT_EQ(codes, (std::vector<int>{SCREEN_TOUCH, SCREEN_RELEASE}));
+    EXPECT_FALSE(script.Finished()) << "the level line came before the map's and was passed over";
+    script.OnTraceLine("play enter level 80 384", 20);
+    take(20);
+    EXPECT_EQ(codes.back(), SCREEN_TOUCH);
+    take(21);
+    EXPECT_EQ(codes.size(), 3u) << "the fourth line waits for the next level line, not the one the third took";
+    script.OnTraceLine("play enter level 80 384", 30);
+    take(31);
+    EXPECT_EQ(codes.back(), NAVIGATOR_EXIT);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(script.WantsTrace());
+}
+
 TEST(PlatformScript, LoadRefusesWhatIsNotARegularFile)
 {
     TestSupport::ScopedTempDir dir;
@@ -174,6 +222,8 @@ TEST(PlatformScript, RejectsBadLinesNamingTheLine)
         "10 navigator",      "99999999999999999999 exit",
         "frame exit",        "frame -1 exit",    "frame 2",
         "frame 2 frame 3 exit",
+        "after map 2 exit",  "after \"\" 2 exit", "after \"map 2 exit", "after \"map\" exit",
+        "after \"map\" -2 exit", "+x exit",       "+ exit",           "+3",
     };
     for (const char* line : bad) {
         Script script;
@@ -215,6 +265,21 @@ TEST(PlatformOptions, LevelSeedIsACount)
     for (const char* bad : {"-1", "x", ""}) {
         const char* argv[] = {"tarnwick", "--seed", bad};
         EXPECT_FALSE(ParseOptions(3, argv, options, error)) << bad;
+    }
+}
+
+TEST(PlatformOptions, FrameStepIsAFewMilliseconds)
+{
+    Options options;
+    std::string error;
+    EXPECT_EQ(options.frameMs, 0) << "by the clock unless asked";
+    const char* good[] = {"tarnwick", "--frame-ms", "25"};
+    ASSERT_TRUE(ParseOptions(3, good, options, error)) << error;
+    EXPECT_EQ(options.frameMs, 25);
+    for (const char* bad : {"0", "-5", "1001", "x"}) {
+        const char* argv[] = {"tarnwick", "--frame-ms", bad};
+        Options o;
+        EXPECT_FALSE(ParseOptions(3, argv, o, error)) << bad;
     }
 }
 

@@ -46,6 +46,9 @@ void DoruvoriApplication::Run()
         // A clock set back wraps to a huge value; the game clamps its frame time.
         float elapsed = static_cast<float>(now - previous) * 0.001f;
         previous = now;
+        // A fixed step makes a scripted run play the same on any machine.
+        const int fixedMs = Platform::GetOptions().frameMs;
+        if (fixedMs > 0) elapsed = static_cast<float>(fixedMs) * 0.001f;
         Step(elapsed);
     }
 }
