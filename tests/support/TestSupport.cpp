@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+
+extern char** environ;
 
 namespace TestSupport {
 
@@ -93,6 +97,25 @@ bool MakeDirs(const std::string& path)
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return !ec;
+}
+
+int RunProgram(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int FindLine(const std::vector<std::string>& lines, const std::string& prefix, int from)
+{
+    for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
+    return -1;
 }
 
 std::string SourceDir() { return TARNWICK_SOURCE_DIR; }

@@ -32,6 +32,14 @@ bool MakeDirs(const std::string& path);
 // The names in a directory, sorted; empty when it cannot be read.
 std::vector<std::string> ListDir(const std::string& path);
 
+// Runs a program (args[0] is its path) with this environment and waits for
+// it; its exit status, -1 when it did not exit normally, -2000 when it could
+// not be started.
+int RunProgram(std::vector<std::string> args);
+// The index of the first line from `from` on that starts with prefix; -1
+// when there is none.
+int FindLine(const std::vector<std::string>& lines, const std::string& prefix, int from = 0);
+
 // Root of the source tree and of the build tree.
 std::string SourceDir();
 std::string BinaryDir();

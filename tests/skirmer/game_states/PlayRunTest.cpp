@@ -10,39 +10,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/TestSupport.h"
 
-extern char** environ;
-
 namespace {
 
 typedef std::vector<std::string> Lines;
-
-int RunProgram(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The index of the first line from `from` on that starts with prefix; -1
-// when there is none.
-int Find(const Lines& lines, const std::string& prefix, int from = 0)
-{
-    for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
-    return -1;
-}
 
 // The two numbers after the prefix ("play enter level 80 384").
 void Place(const std::string& line, const std::string& prefix, int& x, int& y)
@@ -120,79 +95,79 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     walk += "frame 1000 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, walk));
     ASSERT_TRUE(WritePinnedMapProgress(dir.Path() + "/saves"));
-    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
+    ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
               0);
     const Lines lines = TestSupport::ReadFileLines(trace);
 
     // Start-up: the village, loaded on the normal road.
-    int at = Find(lines, "load level game/worlds/world_01/level_town.xml");
+    int at = TestSupport::FindLine(lines, "load level game/worlds/world_01/level_town.xml");
     ASSERT_GE(at, 0);
-    EXPECT_GT(at, Find(lines, "load character-data"));
-    at = Find(lines, "play enter village", at);
+    EXPECT_GT(at, TestSupport::FindLine(lines, "load character-data"));
+    at = TestSupport::FindLine(lines, "play enter village", at);
     ASSERT_GE(at, 0);
     int x = 0, y = 0;
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the hero starts in the village's spawn area: " << lines[at];
-    EXPECT_EQ(Find(lines, "play pad 1 hit 866 515", at), at + 2);
-    at = Find(lines, "game screen 1", at);
+    EXPECT_EQ(TestSupport::FindLine(lines, "play pad 1 hit 866 515", at), at + 2);
+    at = TestSupport::FindLine(lines, "game screen 1", at);
     ASSERT_GE(at, 0);
 
     // The exit opens the world map; its GO loads the forest's level with the
     // village kept aside.
-    at = Find(lines, "play exit-reached -", at);
+    at = TestSupport::FindLine(lines, "play exit-reached -", at);
     ASSERT_GE(at, 0);
-    at = Find(lines, "map enter", at);
+    at = TestSupport::FindLine(lines, "map enter", at);
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines[at], "map enter 4 selected Forest");
-    EXPECT_EQ(Find(lines, "map button go 928 385", at), at + 1);
-    at = Find(lines, "map go", at);
+    EXPECT_EQ(TestSupport::FindLine(lines, "map button go 928 385", at), at + 1);
+    at = TestSupport::FindLine(lines, "map go", at);
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines[at], "map go game/worlds/world_01/level1.xml");
-    at = Find(lines, "play leave", at);
+    at = TestSupport::FindLine(lines, "play leave", at);
     ASSERT_GE(at, 0);
     Place(lines[at], "play leave", x, y);
     EXPECT_GE(x, 950) << "the hero walked to the exit";
     for (const char* step : {"load start", "load creature-script", "load character-data", "load world-push",
                              "load atlases", "load level game/worlds/world_01/level1.xml", "load sounds",
                              "load effects", "load done"}) {
-        at = Find(lines, step, at);
+        at = TestSupport::FindLine(lines, step, at);
         ASSERT_GE(at, 0) << step;
     }
-    at = Find(lines, "play enter level", at);
+    at = TestSupport::FindLine(lines, "play enter level", at);
     ASSERT_GE(at, 0);
     Place(lines[at], "play enter level", x, y);
     EXPECT_TRUE(InSpawn(x, y, 80, 384, 32)) << "the hero starts in the level's spawn area: " << lines[at];
 
     // The fight: the hero's blows land and a monster of the level dies, and
     // the hero lives to reach the exit.
-    const int exit = Find(lines, "play exit-reached -", at);
+    const int exit = TestSupport::FindLine(lines, "play exit-reached -", at);
     ASSERT_GE(exit, 0);
-    const int hit = Find(lines, "play combo-hit", at);
+    const int hit = TestSupport::FindLine(lines, "play combo-hit", at);
     EXPECT_TRUE(hit >= 0 && hit < exit) << "a blow landed";
-    const int kill = Find(lines, "play enemy-killed", at);
+    const int kill = TestSupport::FindLine(lines, "play enemy-killed", at);
     EXPECT_TRUE(kill >= 0 && kill < exit) << "a monster died";
-    const int died = Find(lines, "play player-died", at);
+    const int died = TestSupport::FindLine(lines, "play player-died", at);
     EXPECT_TRUE(died < 0 || died > exit);
 
     // Out of the level: the return road gives the village back.
     at = exit;
-    const int back = Find(lines, "load world-pop", at);
+    const int back = TestSupport::FindLine(lines, "load world-pop", at);
     ASSERT_GE(back, 0);
-    at = Find(lines, "load event-5", back);
+    at = TestSupport::FindLine(lines, "load event-5", back);
     ASSERT_GE(at, 0);
-    at = Find(lines, "load done", at);
+    at = TestSupport::FindLine(lines, "load done", at);
     ASSERT_GE(at, 0);
-    at = Find(lines, "play enter village", at);
+    at = TestSupport::FindLine(lines, "play enter village", at);
     ASSERT_GE(at, 0);
     // (The walk goes on afterwards, through the village exit again.)
-    const int read = Find(lines, "load character-data", back);
+    const int read = TestSupport::FindLine(lines, "load character-data", back);
     EXPECT_TRUE(read < 0 || read > at) << "the return road reads no character data";
-    const int level = Find(lines, "load level", back);
+    const int level = TestSupport::FindLine(lines, "load level", back);
     EXPECT_TRUE(level < 0 || level > at) << "nor a level file";
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the village's spawner places the returning hero: " << lines[at];
-    EXPECT_GE(Find(lines, "shutdown", at), 0);
+    EXPECT_GE(TestSupport::FindLine(lines, "shutdown", at), 0);
 }
 
 } // namespace

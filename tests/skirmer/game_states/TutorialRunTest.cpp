@@ -7,39 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
 typedef std::vector<std::string> Lines;
 // Script lines keyed by twice their frame (odd keys fall after even ones).
 typedef std::vector<std::pair<int, std::string>> Events;
-
-int RunProgram(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int Find(const Lines& lines, const std::string& prefix, int from = 0)
-{
-    for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
-    return -1;
-}
 
 // The numbers after the prefix.
 std::vector<int> Numbers(const std::string& line, const std::string& prefix)
@@ -113,51 +90,51 @@ TEST(TutorialRun, AFreshSaveStartsTheTutorialAndTheHeroKillsTheFirstMonsters)
     for (const auto& line : events) text += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
     text += "frame 1500 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, text));
-    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
+    ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
               0);
     const Lines lines = TestSupport::ReadFileLines(trace);
 
-    int at = Find(lines, "load level game/worlds/world_01/level_townTutorial.xml");
+    int at = TestSupport::FindLine(lines, "load level game/worlds/world_01/level_townTutorial.xml");
     ASSERT_GE(at, 0) << "a fresh save plays the tutorial village";
-    at = Find(lines, "play enter village", at);
+    at = TestSupport::FindLine(lines, "play enter village", at);
     ASSERT_GE(at, 0);
     const std::vector<int> start = Numbers(lines[at], "play enter village");
     ASSERT_EQ(start.size(), 2u);
 
     // The welcome, with its Continue where the finger taps.
-    at = Find(lines, "tutorial enter 0", at);
+    at = TestSupport::FindLine(lines, "tutorial enter 0", at);
     ASSERT_GE(at, 0);
-    const int button = Find(lines, "tutorial continue 0", at);
+    const int button = TestSupport::FindLine(lines, "tutorial continue 0", at);
     ASSERT_EQ(button, at + 1);
     EXPECT_EQ(Numbers(lines[button], "tutorial continue 0"), (std::vector<int>{837, 539}));
-    EXPECT_GT(Find(lines, "game tutorial 0", at), button);
+    EXPECT_GT(TestSupport::FindLine(lines, "game tutorial 0", at), button);
 
     // Each step in turn, the hero where it started until the pad is back.
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
         const std::string enter = "tutorial enter " + std::to_string(step);
-        const int next = Find(lines, enter, at);
+        const int next = TestSupport::FindLine(lines, enter, at);
         ASSERT_GT(next, at);
         EXPECT_EQ(Numbers(lines[next], enter), start) << "the hidden pad holds the hero: " << lines[next];
-        const int touch = Find(lines, "event screen ", at);
+        const int touch = TestSupport::FindLine(lines, "event screen ", at);
         if (step != 2) {
             EXPECT_TRUE(touch > at && touch < next) << "moved on by a touch";
         }
-        EXPECT_GT(Find(lines, "game tutorial " + std::to_string(step), next), next);
+        EXPECT_GT(TestSupport::FindLine(lines, "game tutorial " + std::to_string(step), next), next);
         at = next;
     }
     // The attack step names where the monsters stand; both die to the hero.
-    EXPECT_EQ(Find(lines, "tutorial enemy ", at), at + 1);
-    EXPECT_EQ(Find(lines, "tutorial enemy ", at + 2), at + 2);
-    const int first = Find(lines, "play enemy-killed Snot", at);
+    EXPECT_EQ(TestSupport::FindLine(lines, "tutorial enemy ", at), at + 1);
+    EXPECT_EQ(TestSupport::FindLine(lines, "tutorial enemy ", at + 2), at + 2);
+    const int first = TestSupport::FindLine(lines, "play enemy-killed Snot", at);
     ASSERT_GT(first, at) << "the first snot falls";
-    EXPECT_GT(Find(lines, "play enemy-killed Snot", first + 1), first) << "and the second";
+    EXPECT_GT(TestSupport::FindLine(lines, "play enemy-killed Snot", first + 1), first) << "and the second";
     // Their deaths complete the tutorial's first mission, whose award moves
     // the tutorial on to the level-up step.
-    EXPECT_GT(Find(lines, "tutorial enter 4", first), first);
-    EXPECT_EQ(Find(lines, "play exit-reached", 0), -1) << "the tutorial holds the village exit shut";
-    EXPECT_GE(Find(lines, "shutdown", at), 0);
+    EXPECT_GT(TestSupport::FindLine(lines, "tutorial enter 4", first), first);
+    EXPECT_EQ(TestSupport::FindLine(lines, "play exit-reached", 0), -1) << "the tutorial holds the village exit shut";
+    EXPECT_GE(TestSupport::FindLine(lines, "shutdown", at), 0);
 }
 
 } // namespace

@@ -140,12 +140,7 @@ bool WriteSave(const std::string& dir, const std::string& name, const std::strin
                                       SkirmerTest::Encipher(text, Skirmer::CipherKeys::SAVE_KEY));
 }
 
-int Find(const Lines& lines, const std::string& prefix, int from)
-{
-    for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
-    return -1;
-}
+int Find(const Lines& lines, const std::string& prefix, int from) { return TestSupport::FindLine(lines, prefix, from); }
 
 std::string AfternoonZone()
 {

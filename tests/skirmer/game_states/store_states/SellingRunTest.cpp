@@ -5,35 +5,11 @@
 // are renewed so the run holds however long the loads take.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
 typedef std::vector<std::string> Lines;
-
-int RunProgram(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int Find(const Lines& lines, const std::string& prefix, int from = 0)
-{
-    for (int i = from < 0 ? 0 : from; i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
-    return -1;
-}
 
 TEST(SellingRun, TheEnergyButtonOpensTheOutOfEnergyScreenAndItsCloseButtonLeavesIt)
 {
@@ -54,16 +30,16 @@ TEST(SellingRun, TheEnergyButtonOpensTheOutOfEnergyScreenAndItsCloseButtonLeaves
     taps += "frame 1600 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, taps));
     ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(dir.Path() + "/saves"));
-    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
+    ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
                           "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7",
                           "--no-launch-urls"}),
               0);
     const Lines lines = TestSupport::ReadFileLines(trace);
-    const int village = Find(lines, "play enter village");
+    const int village = TestSupport::FindLine(lines, "play enter village");
     ASSERT_GE(village, 0);
-    const int locked = Find(lines, "game screen 3", village);
+    const int locked = TestSupport::FindLine(lines, "game screen 3", village);
     ASSERT_GE(locked, 0) << "the energy button opens the out-of-energy screen";
-    EXPECT_GE(Find(lines, "game screen 1", locked), 0) << "its close button goes back to the play screen";
+    EXPECT_GE(TestSupport::FindLine(lines, "game screen 1", locked), 0) << "its close button goes back to the play screen";
 }
 
 } // namespace
