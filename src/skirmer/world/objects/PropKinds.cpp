@@ -12,6 +12,7 @@
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
 #include "skirmer/world/objects/static_entities/Chest.h"
+#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/DestructibleEntity.h"
 #include "skirmer/world/objects/static_entities/Statue.h"
 
@@ -74,6 +75,12 @@ void StrikeReward(ActiveEntity* target, const Pellux::Scene::OBB2& attack, const
     reward->Hit();
 }
 
+// A tap on a citizen's sensor is a visit, as a tap on its cloud.
+void VisitCitizen(Entity* entity)
+{
+    if (Citizen* citizen = dynamic_cast<Citizen*>(entity)) citizen->NotifyVisited();
+}
+
 // The end of a level gathers the loot lying around the hero.
 void CollectPickup(ActiveEntity* target)
 {
@@ -93,6 +100,7 @@ void RegisterPropKinds()
     RewardEntityCreator::s_makeChest = &MakeChest;
     PlayerState::s_hooks.strikeReward = &StrikeReward;
     PlayerState::s_hooks.collectPickup = &CollectPickup;
+    CitizenSensor::s_notifyVisited = &VisitCitizen;
 }
 
 } // namespace World

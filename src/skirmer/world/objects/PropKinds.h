@@ -2,8 +2,8 @@
 // Joins the prop creators to the classes they build: the townsfolk (the old
 // hag walks, the others stand), the statue, pots, crows, critters and snakes,
 // and the level's chest. Until this runs the creators build nothing. Also
-// lets the hero's blows break pots and chests, and the end of a level
-// gather the loot around him.
+// lets the hero's blows break pots and chests, the end of a level gather the
+// loot around him, and a citizen's sensor visit the citizen.
 namespace Skirmer {
 namespace World {
 

@@ -19,6 +19,7 @@
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
 #include "skirmer/world/objects/static_entities/Chest.h"
+#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/DestructibleEntity.h"
 #include "skirmer/world/objects/static_entities/Statue.h"
 
@@ -55,6 +56,7 @@ protected:
         BugCreator::s_makeSnake = nullptr;
         RewardEntityCreator::s_makeChest = nullptr;
         PlayerState::s_hooks = PlayerState::Hooks();
+        CitizenSensor::s_notifyVisited = nullptr;
         TownsfolkFixture::TearDown();
     }
     std::vector<ActiveEntity*> Create(EntityFactory::Creator& creator, const std::string& type, const std::string& data)
@@ -92,6 +94,13 @@ TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
     ASSERT_NE(statue, nullptr);
     EXPECT_NE(statue->GetRenderObject(), nullptr);
     EXPECT_NE(statue->GetGlow(), nullptr);
+
+    // A sensor's tap visits the citizen it names; other entities ignore it.
+    ASSERT_NE(CitizenSensor::s_notifyVisited, nullptr);
+    CitizenSensor::s_notifyVisited(World()->GetEntityByName("Smith"));
+    CitizenSensor::s_notifyVisited(statue);
+    ASSERT_EQ(m_events->Count(Skirmer::Io::GameEvent::CITIZEN_VISITED), 1);
+    EXPECT_EQ(m_events->events.back().text, "Smith");
 }
 
 TEST_F(PropKinds, TheFirstAdventureHoldsItsPotsOneChestAndItsFlies)
