@@ -1,12 +1,11 @@
 #include "skirmer/SkirmerApplication.h"
 
 #include "platform/Platform.h"
-#include "skirmer/world/WorldFactory.h"
+#include "skirmer/world/WorldSeed.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/game_states/PlayHooks.h"
-#include "skirmer/world/objects/spawners/PlayerSpawner.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateIntro.h"
 #include "skirmer/app_states/AppStateLoad.h"
@@ -197,12 +196,7 @@ void SkirmerApplication::OnStartup()
         display->SetOrientation(LANDSCAPE);
     StartupContent::MountResources();
     ApplicationSettings::SetGameScale(1.0f);
-    if (Platform::GetOptions().levelSeed >= 0) {
-        World::WorldFactory::SetSeed(static_cast<unsigned>(Platform::GetOptions().levelSeed));
-        // So do the spawners' choices and the places in their areas.
-        World::PlayerSpawner::SeedRandom(static_cast<unsigned>(Platform::GetOptions().levelSeed));
-        World::Spawner::SeedRandom(static_cast<unsigned>(Platform::GetOptions().levelSeed));
-    }
+    if (Platform::GetOptions().levelSeed >= 0) World::SeedWorld(static_cast<unsigned>(Platform::GetOptions().levelSeed));
     StartupContent::MountSaves();
     StartupContent::LoadLocale();
     FacebookProvider::Init();

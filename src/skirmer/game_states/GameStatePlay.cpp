@@ -1,5 +1,7 @@
 #include "skirmer/game_states/GameStatePlay.h"
 
+#include <map>
+
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/FacebookProvider.h"
@@ -226,9 +228,26 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
         }
         // How many creatures and updated objects the level holds, so long
         // runs can see that nothing piles up from level to level.
-        if (World::WorldMap* world = World::WorldMap::Instance())
+        if (World::WorldMap* world = World::WorldMap::Instance()) {
             Platform::Trace("play entities " + std::to_string(world->GetEntities().size()) + " " +
                             std::to_string(world->GetUpdateObjects().size()));
+            // The named ones (townsfolk, the statue), by name.
+            std::string named = "play named";
+            for (const auto& entry : world->GetNamedEntities()) named += " " + entry.first;
+            Platform::Trace(named);
+            // The population by kind (creatures by their type), so runs with
+            // one seed can be compared.
+            std::map<std::string, int> kinds;
+            for (World::ActiveEntity* entity : world->GetEntities()) {
+                const World::Humanoid* humanoid = dynamic_cast<const World::Humanoid*>(entity);
+                const std::string& kind = humanoid && !humanoid->GetTypeName().empty() ? humanoid->GetTypeName()
+                                                                                        : entity->GetKind();
+                ++kinds[kind.empty() ? std::string("-") : kind];
+            }
+            std::string population = "play population";
+            for (const auto& entry : kinds) population += " " + entry.first + " " + std::to_string(entry.second);
+            Platform::Trace(population);
+        }
     }
     PlaceCamera();
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);

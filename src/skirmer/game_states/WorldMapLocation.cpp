@@ -173,10 +173,8 @@ int WorldMapLocation::RequiredDefence(int bossLevel, float baseDefence, Zelk::RN
     return static_cast<int>(sum + baseDefence);
 }
 
-int WorldMapLocation::ChooseRandomLevel()
+int WorldMapLocation::ChooseRandomLevel(Zelk::RNG& random)
 {
-    Zelk::RNG random;
-    random.Seed(static_cast<uint32_t>(Now()));
     levelIndex = levelPaths.empty() ? 0 : static_cast<int>(random.GetInt() % levelPaths.size());
     return levelIndex;
 }

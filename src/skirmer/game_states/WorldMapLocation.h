@@ -50,8 +50,8 @@ public:
     static int RequiredStrength(int bossLevel, float baseStrength, Zelk::RNG& random);
     // The mean of the two best rolls of each armour type, summed, plus the base.
     static int RequiredDefence(int bossLevel, float baseDefence, Zelk::RNG& random);
-    // A new level index drawn from a generator seeded with the clock.
-    int ChooseRandomLevel();
+    // A new level index drawn from the generator.
+    int ChooseRandomLevel(Zelk::RNG& random);
     void ComputeReward(float playerLevel);
 
     // The picture to draw (null when its image is missing) and its scale.

@@ -4,6 +4,7 @@
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/world/WorldFactory.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
 
@@ -76,10 +77,19 @@ bool WorldMapLocations::LoadFromXml(Zelk::XmlIterator& root)
     return result;
 }
 
+WorldMapLocations::WorldMapLocations()
+{
+    unsigned seed = 0;
+    if (World::WorldFactory::GetSeed(seed)) m_random.Seed(seed);
+}
+
 void WorldMapLocations::AssignPositions()
 {
+    // Drawn from the clock, or from the run's fixed seed so that a scripted
+    // run finds the places where it found them before.
+    unsigned seed = 0;
     Zelk::RNG random;
-    random.Seed(static_cast<uint32_t>(Ui::MapLocation::Now()));
+    random.Seed(World::WorldFactory::GetSeed(seed) ? seed : static_cast<uint32_t>(Ui::MapLocation::Now()));
     for (Spot& spot : m_spots) spot.used = false;
     const int spotCount = static_cast<int>(m_spots.size());
 
@@ -111,7 +121,7 @@ void WorldMapLocations::AssignPositions()
         if (free.empty()) continue;
         const int index = free[random.GetInt() % free.size()];
         WriteInt(KeyPath(*location, ProgressConstants::KEY_LOCATION_POSITION), index);
-        WriteInt(KeyPath(*location, ProgressConstants::KEY_LOCATION_LEVEL), location->ChooseRandomLevel());
+        WriteInt(KeyPath(*location, ProgressConstants::KEY_LOCATION_LEVEL), location->ChooseRandomLevel(random));
         Spot& spot = m_spots[static_cast<size_t>(index)];
         location->x = spot.x;
         location->y = spot.y;

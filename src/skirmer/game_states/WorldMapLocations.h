@@ -28,7 +28,9 @@ public:
         bool used;
     };
 
-    WorldMapLocations() = default;
+    // The generator of the locks' rolls starts from the run's fixed seed when
+    // there is one, from the clock otherwise.
+    WorldMapLocations();
     ~WorldMapLocations() override = default;
 
     // Reads "positions"/"position" spots and "location" elements; a location
@@ -38,7 +40,8 @@ public:
     // Places stored locations on their spots and draws free spots and levels
     // for the others, saving the progress when anything was drawn. A stored
     // spot or level outside its range counts as not placed; a location left
-    // without a free spot stays unplaced (and hidden).
+    // without a free spot stays unplaced (and hidden). The draws come from
+    // the clock, or from the run's fixed level seed when there is one.
     void AssignPositions();
     // Starts the boss progression or catches it up with the player's level,
     // then refreshes the boss locations' locks.

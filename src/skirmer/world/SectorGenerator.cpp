@@ -11,6 +11,8 @@
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMapSector.h"
+#include "skirmer/world/factories/WorldObjectCreators.h"
+#include "zelk/base/RNG.h"
 
 namespace Skirmer {
 namespace World {
@@ -24,6 +26,9 @@ void SeedGenerator()
 {
     if (s_seedFixed) {
         std::srand(s_seed);
+        // The creators draw the level's monsters, places and loot from their
+        // own generator: it restarts with the level too.
+        CreatorRandom().Seed(s_seed + 1);
         return;
     }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -77,6 +82,12 @@ void WorldFactory::SetSeed(unsigned seed)
 }
 
 void WorldFactory::ClearSeed() { s_seedFixed = false; }
+
+bool WorldFactory::GetSeed(unsigned& seed)
+{
+    if (s_seedFixed) seed = s_seed;
+    return s_seedFixed;
+}
 
 std::unique_ptr<WorldMapSector> WorldFactory::ReadMapSector(const Zelk::XmlIterator& element)
 {

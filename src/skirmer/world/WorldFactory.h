@@ -59,6 +59,8 @@ public:
     static void SetSeed(unsigned seed);
     // Back to a fresh seed from the clock at every generation.
     static void ClearSeed();
+    // The fixed seed; false while generations seed from the clock.
+    static bool GetSeed(unsigned& seed);
 
     // A path from level data: relative, without "..", not in "save/".
     static bool IsSafeLevelPath(const std::string& path);

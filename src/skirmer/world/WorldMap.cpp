@@ -114,6 +114,9 @@ const char* WorldMap::PickCommonMonster()
 
 void WorldMap::Load(const char* path)
 {
+    // With a fixed level seed the monster kinds drawn on reset repeat too.
+    unsigned seed = 0;
+    if (WorldFactory::GetSeed(seed)) Random().Seed(seed);
     Reset();
     if (!WorldFactory::Instance()) new WorldFactory();
     Vec2 size(0, 0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <sstream>
 #include <unistd.h>
@@ -69,7 +70,10 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     // the attack button (866, 515) every 4 frames from frame 250, when the
     // hero has left the village's townsfolk behind (a tap beside one would
     // talk to it). A third finger taps the world map's GO (928, 385) every
-    // 10 frames; over the play screen that spot is empty.
+    // 10 frames; over the play screen that spot is empty. A fourth taps the
+    // level-up screen's Back (548, 329) every 10 frames, in case the fight
+    // levels the hero up; that spot is empty over the play screen, and over
+    // the map it holds a boss place, hidden this early.
     // Keyed by twice the frame, the taps one after the walk's lines of a frame.
     std::vector<std::pair<int, std::string>> events;
     for (int frame = 20; frame < 1000; frame += 40) {
@@ -85,6 +89,10 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     for (int frame = 101; frame < 1000; frame += 10) {
         events.push_back({frame * 2 + 1, "touch 928 385 2"});
         events.push_back({(frame + 1) * 2 + 1, "release 928 385 2"});
+    }
+    for (int frame = 106; frame < 1000; frame += 10) {
+        events.push_back({frame * 2 + 1, "touch 548 329 3"});
+        events.push_back({(frame + 1) * 2 + 1, "release 548 329 3"});
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
@@ -110,6 +118,8 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the hero starts in the village's spawn area: " << lines[at];
     EXPECT_EQ(TestSupport::FindLine(lines, "play pad 1 hit 866 515", at), at + 2);
+    // The village's six townsfolk and its statue are there.
+    EXPECT_EQ(TestSupport::FindLine(lines, "play named Captain Herbalist OldHag Player Smith Statue Trainer Troll", at), at + 4);
     at = TestSupport::FindLine(lines, "game screen 1", at);
     ASSERT_GE(at, 0);
 
@@ -147,6 +157,11 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     EXPECT_TRUE(hit >= 0 && hit < exit) << "a blow landed";
     const int kill = TestSupport::FindLine(lines, "play enemy-killed", at);
     EXPECT_TRUE(kill >= 0 && kill < exit) << "a monster died";
+    // A level-up on the way shows Back where the fourth finger taps.
+    const int levelUp = TestSupport::FindLine(lines, "levelup button back", at);
+    if (levelUp >= 0) {
+        EXPECT_EQ(lines[levelUp], "levelup button back 548 329");
+    }
     const int died = TestSupport::FindLine(lines, "play player-died", at);
     EXPECT_TRUE(died < 0 || died > exit);
 
@@ -168,6 +183,69 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the village's spawner places the returning hero: " << lines[at];
     EXPECT_GE(TestSupport::FindLine(lines, "shutdown", at), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The lines of a run that depend on its seed: the world map's places and
+// choice, and each level's population as it is entered.
+Lines SeededLines(const Lines& lines)
+{
+    Lines seeded;
+    for (const std::string& line : lines)
+        for (const char* prefix : {"map enter", "map go", "play enter", "play entities", "play population"})
+            if (line.compare(0, std::strlen(prefix), prefix) == 0) {
+                // The hero's place on entry depends on how far he walked.
+                seeded.push_back(line.compare(0, 10, "play enter") == 0 ? line.substr(0, line.rfind(' ', line.rfind(' ') - 1))
+                                                                         : line);
+                break;
+            }
+    return seeded;
+}
+
+// Two runs with one seed, each from a fresh save whose world map has not
+// been placed yet: the map puts its places where it put them before, GO
+// leads to the same level, and that level holds the same monsters, props
+// and loot.
+TEST(PlayRun, OneSeedGivesTheSameMapAndTheSameLevelsTwice)
+{
+    // The first run's walk: right through the village exit, GO on the map
+    // and into the level; frame-keyed lines go in frame order.
+    std::vector<std::pair<int, std::string>> events;
+    for (int frame = 20; frame < 340; frame += 40) {
+        events.push_back({frame, "touch 130 515 0"});
+        events.push_back({frame + 1, "move 180 515 0"});
+        events.push_back({frame + 2, "move 230 515 0"});
+        events.push_back({frame + 38, "release 230 515 0"});
+    }
+    for (int frame = 101; frame < 340; frame += 10) {
+        events.push_back({frame, "touch 928 385 1"});
+        events.push_back({frame + 1, "release 928 385 1"});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
+                         return a.first < b.first;
+                     });
+    std::string walk;
+    for (const auto& line : events) walk += "frame " + std::to_string(line.first) + " " + line.second + "\n";
+    walk += "frame 340 exit\n";
+    Lines runs[2];
+    for (Lines& run : runs) {
+        TestSupport::ScopedTempDir dir;
+        const std::string trace = dir.Path() + "/trace.txt";
+        const std::string script = dir.Path() + "/walk.txt";
+        ASSERT_TRUE(TestSupport::WriteFileText(script, walk));
+        ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(dir.Path() + "/saves"));
+        ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script",
+                              script, "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
+                  0);
+        run = SeededLines(TestSupport::ReadFileLines(trace));
+    }
+    ASSERT_GE(TestSupport::FindLine(runs[0], "map go"), 0) << "the walk reached the map and its GO";
+    ASSERT_GE(TestSupport::FindLine(runs[0], "play population", TestSupport::FindLine(runs[0], "map go")), 0) << "and the chosen level";
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 } // namespace

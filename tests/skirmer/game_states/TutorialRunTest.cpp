@@ -68,13 +68,18 @@ TEST(TutorialRun, AFreshSaveStartsTheTutorialAndTheHeroKillsTheFirstMonsters)
     // The fight. The two snots wait in their spawn areas, right of and below
     // the hero's spawn point (at 700, 620 and 820, 560 in the level): the
     // stick walks him their way, renewed every 40 frames, until they notice
-    // him. Then he walks away from them and back, left and right in turn: the
+    // him; first right, between the captain and the herbalist, then down
+    // past the trainer's left and right below the statue, clear of the
+    // townsfolk. Then he walks away from them and back, left and right in turn: the
     // snots follow at his heels, so a turn on the spot and three swings of
     // the attack button (866, 515) meet them. Each cycle renews every touch,
     // and there are frames enough for several cycles after the last kill is
     // normally made; the kills are read back from the trace, not assumed.
-    Walk(events, 150, 1, -0.15, 38);
-    for (int frame = 190; frame < 330; frame += 40) Walk(events, frame, 0.9, 0.43, 38);
+    Walk(events, 150, 1, 0, 38);
+    Walk(events, 190, 1, 0, 38);
+    Walk(events, 230, 0.5, 0.85, 38);
+    Walk(events, 270, 0.8, 0.5, 38);
+    Walk(events, 310, 1, -0.2, 28);
     int cycle = 0;
     for (int frame = 340; frame < 1400; frame += 44, ++cycle) {
         const int dx = cycle % 2 == 0 ? 1 : -1;

@@ -9,6 +9,7 @@
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/world/WorldFactory.h"
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
 
@@ -331,6 +332,29 @@ TEST_F(WorldMapLocationsTest, TheShippedLocationsAllLoadAndFitOnTheMap)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->id, WorldMapLocation::POST_TUTORIAL_ID);
     EXPECT_EQ(first->energyMin, 0);
+}
+
+} // namespace
+
+namespace {
+
+// With the run's fixed seed the places and their levels are drawn alike
+// whatever the clock says, so scripted runs find them where they were.
+TEST_F(WorldMapLocationsTest, AFixedSeedPlacesTheLocationsAlikeAtAnyTime)
+{
+    const std::string body = Spots(8) + Location("a", "random") + Location("b", "random") + Location("c", "daily") +
+                             Location("d", "random");
+    Skirmer::World::WorldFactory::SetSeed(7);
+    std::vector<std::pair<float, int>> placements[2];
+    for (auto& placed : placements) {
+        Zelk::g_registry = new Zelk::Registry;
+        s_now += 86400 + 3;
+        auto set = Read(body);
+        set->AssignPositions();
+        for (const auto& entry : set->GetLocations()) placed.push_back({entry.second->x, entry.second->levelIndex});
+    }
+    Skirmer::World::WorldFactory::ClearSeed();
+    EXPECT_EQ(placements[0], placements[1]);
 }
 
 } // namespace

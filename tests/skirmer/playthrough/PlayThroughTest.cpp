@@ -107,10 +107,12 @@ protected:
         }
         // The walk goes on through the village, the level and back; the
         // attack taps start once the hero has left the townsfolk behind (a tap
-        // beside one would talk to it).
+        // beside one would talk to it): the strides cross the village in some
+        // 520 frames at the game's highest frame rate, fewer on a slower
+        // machine, whose frames step further.
         Script play;
         play.WalkRight(20, RUN_FRAMES);
-        play.Attack(250, RUN_FRAMES);
+        play.Attack(640, RUN_FRAMES);
         s_runs->first = RunGame(dir, play, RUN_FRAMES,
                                 {{"village", 2, "play enter village"}, {"adventure", 2, "play enter level"}});
         s_runs->progress = ReadSave(dir, "progress");

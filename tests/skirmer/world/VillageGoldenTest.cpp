@@ -1,7 +1,7 @@
 // The village of the built archive loaded headless through the level loader
 // and the scenery creators, its first screen drawn on a GL context and
 // compared with a checked-in screenshot (ground tiles, the pond, houses,
-// the monument and trees in depth order). TARNWICK_UPDATE_GOLDEN=1 rewrites
+// the statue's monument, the townsfolk and trees in depth order). TARNWICK_UPDATE_GOLDEN=1 rewrites
 // the screenshot.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,13 @@
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
+#include "anime_studio/AnimeBridge.h"
+#include "anime_studio/AtlasMgr.h"
+#include "skirmer/scene/AnimeStudioApi.h"
+#include "skirmer/world/factories/EntityFactory.h"
+#include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/SceneCreators.h"
+#include "skirmer/world/objects/PropKinds.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
 #include "zelk/graphics/batcher/OpenGLBatcher.h"
@@ -45,6 +51,9 @@ TEST(VillageGolden, FirstScreenOfTheVillage)
     Skirmer::AtlasManager::Instance()->LoadAtlas("WORLD_DECALS", "game/worlds/world_01/decals_atlas.xml@linear");
     Skirmer::AtlasManager::Instance()->LoadAtlas("WORLD_ISOMETRICS", "game/worlds/world_01/isometrics_atlas.xml@linear");
     Skirmer::World::RegisterSceneCreators();
+    AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
+    Skirmer::World::RegisterPropCreators();
+    Skirmer::World::RegisterPropKinds();
     Skirmer::Scene::RenderQueue* queue = new Skirmer::Scene::RenderQueue();
     Skirmer::Scene::RenderQueue::s_pInstance = queue;
     {
@@ -55,7 +64,7 @@ TEST(VillageGolden, FirstScreenOfTheVillage)
         // Ground, pond and iso tiles: the level is not empty.
         EXPECT_GT(world->GetSceneObjects().size(), 100u);
 
-        Renderer::s_camera.SetPosition(Vec2(420, 290));
+        Renderer::s_camera.SetPosition(Vec2(460, 380));
         world->CullToCamera();
         Zelk::SmartPtr<Zelk::Surface> display = new Zelk::Surface(context.Display());
         display->Clear(Zelk::Color(0, 0, 0));
@@ -68,6 +77,11 @@ TEST(VillageGolden, FirstScreenOfTheVillage)
     }
     Skirmer::Scene::RenderQueue::DeleteInstance();
     Skirmer::World::ObjectFactory::Instance()->UnregisterAll();
+    Skirmer::World::EntityFactory::Instance()->UnregisterAll();
+    Skirmer::World::CitizenCreator::s_make = nullptr;
+    Skirmer::World::InteractiveCreator::s_make = nullptr;
+    AnimeStudio::AnimeBridge::ReleaseApi();
+    AnimeStudio::AtlasMgr::GetInstance()->Clear();
     Skirmer::AtlasManager::DeleteInstance();
     Renderer::s_camera = Skirmer::Scene::Camera();
     Zelk::g_assetDict = nullptr;

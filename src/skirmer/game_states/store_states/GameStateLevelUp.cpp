@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
@@ -248,6 +249,12 @@ void GameStateLevelUp::BuildUi()
     m_root->AddToCell(1, outer, true);
     m_figurePanel->Layout();
     RelayoutRoot(m_root);
+    // Where scripted runs tap Back.
+    if (Platform::Tracing()) {
+        const ZelkExt::UIPoint origin = back->GetScreenOrigin();
+        Platform::Trace("levelup button back " + std::to_string(origin.x + back->GetWidth() / 2) + " " +
+                        std::to_string(origin.y + back->GetHeight() / 2));
+    }
 }
 
 void GameStateLevelUp::Close() { SendPop(); }

@@ -93,7 +93,7 @@ bool TutorialEnemyCreator::Create(const Zelk::XmlIterator& element, WorldMap* wo
         humanoid->SetStat(Humanoid::CA_STARS_DROP, 1);
     }
     if (s_addTutorialEnemy) s_addTutorialEnemy(enemy);
-    CreatorRandom().Seed(static_cast<uint32_t>(Zelk::RNG().GetInt()));
+    ReseedCreatorRandom();
     if (s_setDeathFlies) s_setDeathFlies(enemy, 0, 0);
     world->AddEntity(enemy);
     return true;

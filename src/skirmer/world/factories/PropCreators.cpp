@@ -14,7 +14,6 @@
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "zelk/base/RNG.h"
 
 namespace Skirmer {
 namespace World {
@@ -120,7 +119,7 @@ bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* wor
     float canny = 0;
     if (s_perkValue && s_perkValue(world->GetPlayer(), CANNY_PERK, canny) && canny > 0)
         more = static_cast<int>(std::min(canny + 0.5f, static_cast<float>(MAX_LEVEL_COUNT)));
-    CreatorRandom().Seed(static_cast<uint32_t>(Zelk::RNG().GetInt()));
+    ReseedCreatorRandom();
     Spec spec{Centre(PlacedBox(element, transform)), 25 * ApplicationSettings::s_gameScale, animation,
               "SFX_COMMON_BREAK_POT", more, more + 8, 1, 3};
     ActiveEntity* pot = s_make(spec);

@@ -71,6 +71,13 @@ Zelk::RNG& CreatorRandom()
     return rng;
 }
 
+void ReseedCreatorRandom()
+{
+    unsigned fixed = 0;
+    const uint32_t seed = WorldFactory::GetSeed(fixed) ? CreatorRandom().GetInt() : Zelk::RNG().GetInt();
+    CreatorRandom().Seed(seed);
+}
+
 Pellux::Scene::BoundingArea2* PlacedShape(const Zelk::XmlIterator& element, const Transform& transform)
 {
     Pellux::Scene::BoundingArea2* shape = WorldFactory::ReadShape(element);

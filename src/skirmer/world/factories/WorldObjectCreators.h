@@ -31,6 +31,9 @@ bool Float(const Zelk::XmlIterator& element, const char* name, float& value);
 // The creators' own generator, seeded from the clock at start; spawner
 // counts and monster positions draw from it.
 Zelk::RNG& CreatorRandom();
+// Restarts the creators' generator from a fresh seed: the clock's, or with a
+// fixed level seed its own next draw, so that a load repeats itself.
+void ReseedCreatorRandom();
 
 // The element's shape moved to the transform's position; the caller owns it.
 Pellux::Scene::BoundingArea2* PlacedShape(const Zelk::XmlIterator& element, const Transform& transform);

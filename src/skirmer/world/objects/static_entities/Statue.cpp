@@ -35,7 +35,11 @@ Statue::Statue(const Vec2& position, const Pellux::Scene::BoundingArea2& trigger
     WorldMap* world = WorldMap::Instance();
     const float scale = ApplicationSettings::s_gameScale;
     if (world) {
-        m_picture = IsoObjectCreator::CreateObjects(ISOSET, world, m_anchor, Vec2(65 * scale, 308 * scale), 4);
+        // The monument's own set says where its ground is; the full-size
+        // monument's measures stand in without one.
+        Vec2 pivot(65 * scale, 308 * scale);
+        IsoObjectCreator::GroundPivot(ISOSET, pivot);
+        m_picture = IsoObjectCreator::CreateObjects(ISOSET, world, m_anchor, pivot, 4);
     }
 
     m_glow = new InteractiveMarker(GLOW_FILE, m_anchor, 4, true, AtlasConstants::TOWN_EFFECTS_PATH);

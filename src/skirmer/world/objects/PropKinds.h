@@ -1,0 +1,14 @@
+#pragma once
+// Joins the prop creators to the classes they build: the townsfolk (the old
+// hag walks, the others stand), the statue, pots, crows, critters and snakes,
+// and the level's chest. Until this runs the creators build nothing. Also
+// lets the hero's blows break pots and chests, the end of a level gather the
+// loot around him, and a citizen's sensor visit the citizen.
+namespace Skirmer {
+namespace World {
+
+// Sets every prop creator's maker; safe to call more than once.
+void RegisterPropKinds();
+
+} // namespace World
+} // namespace Skirmer
