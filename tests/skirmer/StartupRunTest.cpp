@@ -77,7 +77,8 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
 }
 
 // The application's states run in their order up to the game, whose
-// loading screen hands over to the play screen; then the run ends cleanly.
+// loading screen hands over to the play screen with the tutorial village's
+// townsfolk; then the run ends cleanly.
 TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
 {
     TestSupport::ScopedTempDir dir;
@@ -100,6 +101,8 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
                                               "game app-state 2", "game app-state 3", "game app-state 4",
                                               "game screen 0", "game screen 1"}));
     std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+    // The tutorial village holds its townsfolk and the statue (and the hero).
+    EXPECT_TRUE(Has(lines, "play named Captain Herbalist Player Smith Statue Trainer Troll"));
     EXPECT_TRUE(Has(lines, "shutdown"));
 }
 

@@ -226,9 +226,14 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
         }
         // How many creatures and updated objects the level holds, so long
         // runs can see that nothing piles up from level to level.
-        if (World::WorldMap* world = World::WorldMap::Instance())
+        if (World::WorldMap* world = World::WorldMap::Instance()) {
             Platform::Trace("play entities " + std::to_string(world->GetEntities().size()) + " " +
                             std::to_string(world->GetUpdateObjects().size()));
+            // The named ones (townsfolk, the statue), by name.
+            std::string named = "play named";
+            for (const auto& entry : world->GetNamedEntities()) named += " " + entry.first;
+            Platform::Trace(named);
+        }
     }
     PlaceCamera();
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);

@@ -11,6 +11,7 @@
 #include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/SceneCreators.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
+#include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
 
@@ -40,6 +41,7 @@ void LevelCreators::Register(bool tutorial, bool firstLoad)
     World::RegisterCreatureCreators(tutorial);
     World::RegisterPropCreators();
     World::RegisterMonsterKinds();
+    World::RegisterPropKinds();
     World::NextLevelHandler::s_leave = &LevelCreators::ExitReached;
 }
 

@@ -89,6 +89,7 @@ public:
     void AddAnimatedObject(Scene::AnimObject* object);
     void AddSceneObject(Scene::RenderObject* object);
     Entity* GetEntityByName(const std::string& name) const;
+    const std::map<std::string, Entity*>& GetNamedEntities() const { return m_names; }
     // False when the entity is not in the entity list. A deleted entity
     // loses its names; one kept alive keeps them.
     bool RemoveEntity(ActiveEntity* entity, bool deleteIt);

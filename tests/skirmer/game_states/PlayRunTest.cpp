@@ -110,6 +110,8 @@ TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the hero starts in the village's spawn area: " << lines[at];
     EXPECT_EQ(TestSupport::FindLine(lines, "play pad 1 hit 866 515", at), at + 2);
+    // The village's six townsfolk and its statue are there.
+    EXPECT_EQ(TestSupport::FindLine(lines, "play named Captain Herbalist OldHag Player Smith Statue Trainer Troll", at), at + 4);
     at = TestSupport::FindLine(lines, "game screen 1", at);
     ASSERT_GE(at, 0);
 
