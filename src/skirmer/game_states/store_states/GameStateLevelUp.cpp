@@ -248,6 +248,7 @@ void GameStateLevelUp::BuildUi()
     m_root->AddToCell(1, outer, true);
     m_figurePanel->Layout();
     RelayoutRoot(m_root);
+    TraceCentre("levelup back", back);
 }
 
 void GameStateLevelUp::Close() { SendPop(); }
