@@ -1,0 +1,137 @@
+#include "TutorialScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TestSupport {
+
+namespace {
+
+const int STICK_X = 130, STICK_Y = 515;
+
+std::string At(int x, int y, int finger)
+{
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(finger);
+}
+
+} // namespace
+
+void Timeline::Add(int frame, const std::string& event, int order)
+{
+    m_lines.push_back({frame, order, m_lines.size(), event});
+}
+
+void Timeline::Walk(int frame, double dx, double dy, int frames)
+{
+    const double length = std::hypot(dx, dy);
+    const int x = STICK_X + static_cast<int>(100.0 * dx / length);
+    const int y = STICK_Y + static_cast<int>(100.0 * dy / length);
+    Add(frame, "touch " + At(STICK_X, STICK_Y, 0));
+    Add(frame + 1, "move " + At((STICK_X + x) / 2, (STICK_Y + y) / 2, 0));
+    Add(frame + 2, "move " + At(x, y, 0));
+    Add(frame + std::max(frames, 3), "release " + At(x, y, 0));
+}
+
+void Timeline::Tap(int frame, int x, int y, int finger)
+{
+    Add(frame, "touch " + At(x, y, finger), 1);
+    Add(frame + 2, "release " + At(x, y, finger), 1);
+}
+
+int Timeline::End() const
+{
+    int end = 0;
+    for (const Line& line : m_lines) end = std::max(end, line.frame + 1);
+    return end;
+}
+
+void RunScript::After(const std::string& prefix, int frames, const std::string& event)
+{
+    m_text += "after \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
+}
+
+void RunScript::Then(int frames, const std::string& event)
+{
+    m_text += "+" + std::to_string(frames) + " " + event + "\n";
+}
+
+void RunScript::After(const std::string& prefix, int delay, const Timeline& timeline)
+{
+    std::vector<Timeline::Line> lines = timeline.m_lines;
+    std::sort(lines.begin(), lines.end(), [](const Timeline::Line& a, const Timeline::Line& b) {
+        if (a.frame != b.frame) return a.frame < b.frame;
+        return a.order != b.order ? a.order < b.order : a.added < b.added;
+    });
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0) After(prefix, delay + lines[i].frame, lines[i].event);
+        else Then(lines[i].frame - lines[i - 1].frame, lines[i].event);
+    }
+}
+
+void RunScript::TapAfter(const std::string& prefix, int delay, int x, int y)
+{
+    After(prefix, delay, "touch " + At(x, y, 1));
+    Then(2, "release " + At(x, y, 1));
+}
+
+namespace TutorialScript {
+
+namespace {
+
+// The walk from the spawn point (177, 388) to the snots' spawn areas (about
+// 700, 620 and 820, 560), around the townsfolk and the statue that stand
+// solid while the tutorial holds them: up and right past the herbalist,
+// right below the captain and the smith, then down beside the statue.
+// Then the fight: the hero walks away and back, left and right in turn; the
+// snots follow at his heels, so a turn on the spot and three swings meet
+// them. Twenty cycles leave time for both kills whatever way they wander.
+Timeline Fight()
+{
+    Timeline fight;
+    fight.Walk(0, 1, -0.3, 40);
+    fight.Walk(42, 1, 0, 75);
+    fight.Walk(119, 0, 1, 65);
+    for (int cycle = 0, frame = 190; cycle < 20; ++cycle, frame += 44) {
+        const int dx = cycle % 2 == 0 ? 1 : -1;
+        fight.Walk(frame, dx, 0, 20);
+        fight.Walk(frame + 22, -dx, 0, 2);
+        for (int swing = 25; swing < 40; swing += 6) fight.Tap(frame + swing, HIT_X, HIT_Y);
+    }
+    return fight;
+}
+
+// The dead snots' loot hops away from where they fell: the hero sweeps the
+// ground around the fight in rows, close enough for the experience stars
+// to fly to him.
+Timeline Sweep()
+{
+    Timeline sweep;
+    int frame = 0;
+    const auto leg = [&](double dx, double dy, int frames) {
+        sweep.Walk(frame, dx, dy, frames);
+        frame += frames + 2;
+    };
+    leg(-1, -1, 30);
+    for (int row = 0; row < 7; ++row) {
+        leg(row % 2 == 0 ? 1 : -1, 0, 80);
+        leg(0, 1, 12);
+    }
+    return sweep;
+}
+
+} // namespace
+
+void Append(RunScript& script)
+{
+    // Intro: the narrator's Continue. PlayerFocus ends by itself.
+    script.TapAfter("tutorial continue 0", 5, CONTINUE_X, CONTINUE_Y);
+    // Controls: any touch, away from every button.
+    script.TapAfter("tutorial enter 2", 10, 512, 200);
+    // Attack, then the loot of the fallen snots, whose experience levels the
+    // hero up.
+    script.After("tutorial enter 3", 5, Fight());
+    script.After("tutorial enter 4", 0, Sweep());
+}
+
+} // namespace TutorialScript
+} // namespace TestSupport
