@@ -100,23 +100,55 @@ Timeline Fight()
     return fight;
 }
 
-// The dead snots' loot hops away from where they fell: the hero sweeps the
-// ground around the fight in rows, close enough for the experience stars
-// to fly to him.
+// Legs of the stick's walk one after another, each from where the last
+// ended.
+class Legs {
+public:
+    void Leg(double dx, double dy, int frames)
+    {
+        m_timeline.Walk(m_frame, dx, dy, frames);
+        m_frame += frames + 2;
+    }
+    const Timeline& Get() const { return m_timeline; }
+
+private:
+    Timeline m_timeline;
+    int m_frame = 0;
+};
+
+// The dead snots' loot hops far from where they fell (100 to 250 pixels, a
+// bounce or two). The hero walks into the bottom-right corner, where the
+// walls stop him at a known place whatever the fight left him, and sweeps the
+// village in rows through the lanes that the solid townsfolk, the statue and
+// the houses leave free (at full speed the stick walks 4 pixels a frame),
+// close enough to the loot for an experience star to fly to him.
 Timeline Sweep()
 {
-    Timeline sweep;
-    int frame = 0;
-    const auto leg = [&](double dx, double dy, int frames) {
-        sweep.Walk(frame, dx, dy, frames);
-        frame += frames + 2;
-    };
-    leg(-1, -1, 30);
-    for (int row = 0; row < 7; ++row) {
-        leg(row % 2 == 0 ? 1 : -1, 0, 80);
-        leg(0, 1, 12);
-    }
-    return sweep;
+    Legs sweep;
+    sweep.Leg(1, 1, 150);  // into the corner
+    sweep.Leg(-1, 0, 250); // along the bottom wall
+    sweep.Leg(0, -1, 33);
+    sweep.Leg(1, 0, 250);  // the row through the pond
+    sweep.Leg(0, -1, 30);
+    sweep.Leg(-1, 0, 130); // the row below the statue, up to the trainer
+    sweep.Leg(0, 1, 20);   // round the trainer and the herbalist
+    sweep.Leg(-1, 0, 85);
+    sweep.Leg(0, -1, 56);
+    sweep.Leg(1, 0, 250);  // the row below the captain and the smith
+    sweep.Leg(0, -1, 64);
+    sweep.Leg(-1, 0, 250); // the row above the houses
+    return sweep.Get();
+}
+
+// From the bottom-right corner up the right wall (past the exit, shut during
+// the tutorial) to the smith's height, then left into his reach.
+Timeline ToTheSmith()
+{
+    Legs walk;
+    walk.Leg(1, 1, 150);
+    walk.Leg(0, -1, 118);
+    walk.Leg(-1, 0, 110);
+    return walk.Get();
 }
 
 } // namespace
@@ -131,6 +163,15 @@ void Append(RunScript& script)
     // hero up.
     script.After("tutorial enter 3", 5, Fight());
     script.After("tutorial enter 4", 0, Sweep());
+    // LevelUp: the level-up screen's back button, then the narrator's
+    // Continue once the screen has closed. Interaction: its Continue.
+    script.TapAfter("levelup back", 20, LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y);
+    script.TapAfter("tutorial continue 4", 5, CONTINUE_X, CONTINUE_Y);
+    script.TapAfter("tutorial continue 5", 5, INTERACTION_CONTINUE_X, INTERACTION_CONTINUE_Y);
+    // Visit: the walk to the smith; once he talks, the attack button (now
+    // his) opens his store.
+    script.After("tutorial enter 6", 5, ToTheSmith());
+    script.TapAfter("play citizen-talks Smith", 10, HIT_X, HIT_Y);
 }
 
 } // namespace TutorialScript
