@@ -117,11 +117,15 @@ private:
 };
 
 // The dead snots' loot hops far from where they fell (100 to 250 pixels, a
-// bounce or two). The hero walks into the bottom-right corner, where the
-// walls stop him at a known place whatever the fight left him, and sweeps the
-// village in rows through the lanes that the solid townsfolk, the statue and
-// the houses leave free (at full speed the stick walks 4 pixels a frame),
-// close enough to the loot for an experience star to fly to him.
+// bounce or two), and the hero needs both experience stars to level up. He
+// walks into the bottom-right corner, where the walls stop him at a known
+// place whatever the fight left him, and sweeps the village in rows through
+// the lanes that the solid townsfolk, the statue and the houses leave free
+// (at full speed the stick walks 4 pixels a frame), close enough to the loot
+// for a star to fly to him; then again in rows between the first ones. The
+// level-up screen comes up when the second star is in: a finger taps its
+// back button every 30 frames meanwhile (elsewhere such a tap is a blow in
+// the air).
 Timeline Sweep()
 {
     Legs sweep;
@@ -137,7 +141,18 @@ Timeline Sweep()
     sweep.Leg(1, 0, 250);  // the row below the captain and the smith
     sweep.Leg(0, -1, 64);
     sweep.Leg(-1, 0, 250); // the row above the houses
-    return sweep.Get();
+    sweep.Leg(0, -1, 30);  // the top wall
+    sweep.Leg(1, 0, 250);
+    sweep.Leg(1, 1, 200);  // back into the corner, through the houses' lane
+    sweep.Leg(0, -1, 16);
+    sweep.Leg(-1, 0, 250); // between the first rows
+    sweep.Leg(0, -1, 34);
+    sweep.Leg(1, 0, 250);
+    sweep.Leg(0, -1, 90);
+    sweep.Leg(-1, 0, 250);
+    Timeline timeline = sweep.Get();
+    for (int frame = 30; frame < timeline.End(); frame += 30) timeline.Tap(frame, LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y, 2);
+    return timeline;
 }
 
 // From the bottom-right corner up the right wall (past the exit, shut during
@@ -163,9 +178,8 @@ void Append(RunScript& script)
     // hero up.
     script.After("tutorial enter 3", 5, Fight());
     script.After("tutorial enter 4", 0, Sweep());
-    // LevelUp: the level-up screen's back button, then the narrator's
-    // Continue once the screen has closed. Interaction: its Continue.
-    script.TapAfter("levelup back", 20, LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y);
+    // LevelUp: the narrator's Continue once the level-up screen has closed.
+    // Interaction: its Continue.
     script.TapAfter("tutorial continue 4", 5, CONTINUE_X, CONTINUE_Y);
     script.TapAfter("tutorial continue 5", 5, INTERACTION_CONTINUE_X, INTERACTION_CONTINUE_Y);
     // Visit: the walk to the smith; once he talks, the attack button (now

@@ -47,7 +47,7 @@ const StepShot SHOTS[] = {
 
 // Enough frames for the fight, the sweep and the walk to the smith, with
 // room to spare.
-const int RUN_FRAMES = 3800;
+const int RUN_FRAMES = 5400;
 
 class TutorialRun : public ::testing::Test {
 protected:
@@ -164,6 +164,7 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     EXPECT_GT(TestSupport::FindLine(lines, "play picked xp 34", at), at);
     at = TestSupport::FindLine(lines, "levelup back", levelUp);
     ASSERT_GT(at, levelUp) << "the level-up screen opens";
+    // The script taps the back button where this line says it is.
     using namespace TestSupport::TutorialScript;
     EXPECT_EQ(Numbers(lines[at], "levelup back"), (std::vector<int>{LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y}));
     EXPECT_EQ(TestSupport::FindLine(lines, "game screen 7", at), at + 1);
@@ -192,7 +193,9 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     EXPECT_EQ(lines[visited], "play citizen-visited Smith");
     const int store = TestSupport::FindLine(lines, "tutorial enter 7 ", visited);
     ASSERT_GT(store, visited) << "the store step follows the visit";
-    EXPECT_EQ(TestSupport::FindLine(lines, "game screen 4", visited), store + 1) << "over the smith's store";
+    EXPECT_EQ(TestSupport::FindLine(lines, "tutorial buy ", store), store + 1)
+        << "the store lists the hero's next weapon, and the step points at its Buy";
+    EXPECT_GE(TestSupport::FindLine(lines, "game screen 4", visited), store) << "over the smith's store";
 }
 
 } // namespace

@@ -65,13 +65,11 @@ function GetMaxPlayerLevel()
     return MAX_PLAYER_LEVEL
 end
 
--- Experience needed at a level for the next one: 30 at level 1 (the star
--- of either tutorial snot, 34, is enough for the tutorial's level-up step;
--- the loot hops far, and a new player need not find both), then 90 at level
--- 2, growing by 40 a level.
+-- Experience needed at a level for the next one: 50 at level 1 (two tutorial
+-- snots at 34 each reach it only when both are down), growing by 40 a level.
 function GetLevelUpReq(level)
-    if level < 2 then
-        return 30
+    if level < 1 then
+        return 50
     end
     return 50 + 40 * (math.floor(level) - 1)
 end
