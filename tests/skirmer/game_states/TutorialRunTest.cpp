@@ -46,8 +46,8 @@ const StepShot SHOTS[] = {
 };
 
 // Enough frames for the fight, the sweep and the walk to the smith, with
-// room to spare.
-const int RUN_FRAMES = 5400;
+// room to spare; the run ends soon after the store opens.
+const int RUN_FRAMES = 6500;
 
 class TutorialRun : public ::testing::Test {
 protected:
@@ -58,6 +58,7 @@ protected:
         const std::string scriptPath = dir + "/tutorial.txt";
         TestSupport::RunScript script;
         TestSupport::TutorialScript::Append(script);
+        script.After("tutorial enter 7", 30, "exit");
         if (!TestSupport::WriteFileText(scriptPath, script.Text())) return;
         std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
                                          std::to_string(RUN_FRAMES), "--frame-ms", "25", "--script", scriptPath,
