@@ -129,7 +129,7 @@ private:
 Timeline Sweep()
 {
     Legs sweep;
-    sweep.Leg(1, 1, 150);  // into the corner
+    sweep.Leg(1, 1, 360);  // into the corner (2.8 pixels a frame each way)
     sweep.Leg(-1, 0, 250); // along the bottom wall
     sweep.Leg(0, -1, 33);
     sweep.Leg(1, 0, 250);  // the row through the pond
@@ -160,7 +160,7 @@ Timeline Sweep()
 Timeline ToTheSmith()
 {
     Legs walk;
-    walk.Leg(1, 1, 150);
+    walk.Leg(1, 1, 360);
     walk.Leg(0, -1, 118);
     walk.Leg(-1, 0, 110);
     return walk.Get();

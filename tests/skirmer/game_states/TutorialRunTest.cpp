@@ -47,7 +47,7 @@ const StepShot SHOTS[] = {
 
 // Enough frames for the fight, the sweep and the walk to the smith, with
 // room to spare; the run ends soon after the store opens.
-const int RUN_FRAMES = 6500;
+const int RUN_FRAMES = 8000;
 
 class TutorialRun : public ::testing::Test {
 protected:
