@@ -139,14 +139,17 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         return true;
     }
     case GameEvent::PLAYER_LEVEL_UP:
+        if (Platform::Tracing()) Platform::Trace("play level-up");
         Play(SoundConstants::ID_SFX_PLAYER_LEVELUP);
         if (PlayHooks::levelUp) PlayHooks::levelUp();
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
         return true;
     case GameEvent::EXPERIENCE_PICKED:
+        if (Platform::Tracing()) Platform::Trace("play picked xp " + std::to_string(static_cast<int>(event.value)));
         ExperienceGained(event.value);
         return true;
     case GameEvent::COINS_PICKED:
+        if (Platform::Tracing()) Platform::Trace("play picked coins " + std::to_string(static_cast<int>(event.value)));
         Add(COINS, event.value);
         if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Get(COINS), true, false);
         return true;
@@ -172,9 +175,11 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         if (m_hud) m_hud->SetCombo(0);
         return true;
     case GameEvent::CITIZEN_TALKS:
+        if (Platform::Tracing()) Platform::Trace("play citizen-talks " + event.text);
         EntityInReach(event, true);
         return true;
     case GameEvent::CITIZEN_VISITED:
+        if (Platform::Tracing()) Platform::Trace("play citizen-visited " + event.text);
         TalkTo(static_cast<int>(event.value));
         return true;
     case GameEvent::CITIZEN_STOPS:

@@ -3,8 +3,11 @@
 // end of a level), the mission solver, the quest manager and the potions.
 // The collection stays with the registry defaults, which the progress
 // manager and the player mirror. Dead monsters' loot becomes pickups from
-// the drop factory, and their flies bugs in the current world.
+// the drop factory, and their flies bugs in the current world. The store
+// and the quests see the current world's player as their customer.
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/io/ProgressManager.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/PotionDb.h"
@@ -127,6 +130,49 @@ void ReleaseFlies(int count, const Pellux::Scene::AABB2& box)
         world->AddEntity(new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
 }
 
+// The current world's player as the store sees him: the owned sets and the
+// equipment are the player's own, saved through the progress manager.
+class HeroCustomer : public Logic::StoreCustomer {
+public:
+    static Logic::StoreCustomer* Current()
+    {
+        static HeroCustomer s_customer;
+        return Hero() ? &s_customer : nullptr;
+    }
+
+    bool Owns(int category, const Zelk::NarrowString& id) const override
+    {
+        World::Player* hero = Hero();
+        return hero && hero->GetOwnedItems(category).count(id) > 0;
+    }
+    void AddOwnedItem(int category, const Zelk::NarrowString& id) override
+    {
+        if (World::Player* hero = Hero()) hero->AddOwnedItem(category, id);
+    }
+    Zelk::NarrowString GetEquippedId(int category) const override
+    {
+        World::Player* hero = Hero();
+        if (!hero || category < 0 || category > World::Humanoid::ARMOR_SLOTS) return Zelk::NarrowString();
+        return category == 0 ? hero->GetWeaponRecord().GetId() : hero->GetArmorRecord(category - 1).GetId();
+    }
+    void EquipWeapon(const Logic::Weapon& weapon) override
+    {
+        if (World::Player* hero = Hero()) hero->EquipWeapon(weapon);
+    }
+    void EquipArmor(int slot, const Logic::Armor& armor) override
+    {
+        if (World::Player* hero = Hero()) hero->EquipArmor(slot, armor);
+    }
+    void SaveEquipment() override
+    {
+        if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->SaveEquipment(Hero(), true);
+    }
+    void SavePlayer() override
+    {
+        if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->SavePlayer(Hero(), true);
+    }
+};
+
 } // namespace
 
 void PlayHooks::ConnectGameServices()
@@ -157,6 +203,8 @@ void PlayHooks::ConnectGameServices()
     Logic::Missions::MissionLinks::s_statTotal = &StatTotal;
     World::CommonEnemy::s_services.dropItem = &DropLoot;
     World::CommonEnemy::s_services.releaseFlies = &ReleaseFlies;
+    // Without a customer the store lists nothing and sells nothing.
+    Logic::LogicHooks::s_customer = &HeroCustomer::Current;
 }
 
 } // namespace Skirmer

@@ -9,6 +9,7 @@
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/LevelObjectives.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
@@ -429,6 +430,31 @@ TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
     PlayHooks::heal(10);
     PlayHooks::revive();
     WorldMap::s_pInstance = world;
+}
+
+TEST_F(GameStatePlayTest, TheStoreSeesTheWorldsHeroAsItsCustomer)
+{
+    using Skirmer::Logic::LogicHooks;
+    PlayHooks::ConnectGameServices();
+    Player* hero = WorldMap::Instance()->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    Skirmer::Logic::StoreCustomer* customer = LogicHooks::s_customer();
+    ASSERT_NE(customer, nullptr) << "without a customer the store lists nothing";
+    EXPECT_FALSE(customer->Owns(0, "WeaponSword_002"));
+    customer->AddOwnedItem(0, "WeaponSword_002");
+    EXPECT_TRUE(customer->Owns(0, "WeaponSword_002"));
+    EXPECT_TRUE(hero->GetOwnedItems(0).count("WeaponSword_002"));
+    EXPECT_FALSE(customer->Owns(1, "WeaponSword_002")) << "each category has its own set";
+    EXPECT_EQ(customer->GetEquippedId(0), hero->GetWeaponRecord().GetId());
+    EXPECT_EQ(customer->GetEquippedId(2), hero->GetArmorRecord(1).GetId());
+    EXPECT_TRUE(customer->GetEquippedId(4).empty()) << "potions are not worn";
+
+    // Without a world there is no customer, and nothing breaks.
+    WorldMap* world = WorldMap::Instance();
+    WorldMap::s_pInstance = nullptr;
+    EXPECT_EQ(LogicHooks::s_customer(), nullptr);
+    WorldMap::s_pInstance = world;
+    LogicHooks::Reset();
 }
 
 TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)

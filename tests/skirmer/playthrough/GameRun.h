@@ -1,13 +1,12 @@
 #pragma once
 // Runs the real program headless on the built archive with scripted input,
 // a trace and pictures of chosen frames, and reads back what it left: the
-// trace lines, the pictures and the deciphered save files.
+// trace lines and the deciphered save files (pictures: support/ProgramShots.h).
 #include <string>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
 
-#include "PngTestIo.h"
 
 namespace PlayThrough {
 
@@ -53,11 +52,6 @@ struct RunResult {
 pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // Starts it and waits for its end.
 RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
-
-// A shot read back and shrunk by four in each direction (a box average), so
-// the goldens stay small and single moving pixels average out. False when
-// the file is missing or not a binary PPM.
-bool ReadShot(const std::string& path, PngTestIo::Image& image);
 
 // The deciphered text of the save file "save_<name>.xml" in dir/saves.
 std::string ReadSave(const std::string& dir, const std::string& name);

@@ -249,12 +249,7 @@ void GameStateLevelUp::BuildUi()
     m_root->AddToCell(1, outer, true);
     m_figurePanel->Layout();
     RelayoutRoot(m_root);
-    // Where scripted runs tap Back.
-    if (Platform::Tracing()) {
-        const ZelkExt::UIPoint origin = back->GetScreenOrigin();
-        Platform::Trace("levelup button back " + std::to_string(origin.x + back->GetWidth() / 2) + " " +
-                        std::to_string(origin.y + back->GetHeight() / 2));
-    }
+    TraceCentre("levelup button back", back);
 }
 
 void GameStateLevelUp::Close() { SendPop(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
@@ -19,6 +20,17 @@
 namespace Skirmer {
 
 namespace {
+
+// With --trace, "popup <screen> button <x> <y>" for each button of the row.
+void TraceButtons(int screen, const ZelkExt::UIComponent* widget)
+{
+    if (dynamic_cast<const ZelkExt::UIXImageLabelButton*>(widget)) {
+        StoreScreen::TraceCentre("popup " + std::to_string(screen) + " button", widget);
+        return;
+    }
+    if (const ZelkExt::UIContainer* box = dynamic_cast<const ZelkExt::UIContainer*>(widget))
+        for (const ZelkExt::UIComponent* child : box->GetChildren()) TraceButtons(screen, child);
+}
 
 const int PUSH_BUTTON = 0;
 const int IMAGE_PRESSED = 2;
@@ -80,7 +92,7 @@ void GameStatePopup::DeleteTree()
     m_image = nullptr;
 }
 
-void GameStatePopup::OnEnter(AppStateGame*, Machine&, const int&)
+void GameStatePopup::OnEnter(AppStateGame*, Machine& machine, const int&)
 {
     // A popup pushed twice without a pop in between still holds one place
     // in the dispatcher's list.
@@ -88,6 +100,7 @@ void GameStatePopup::OnEnter(AppStateGame*, Machine&, const int&)
     RegisterTouch();
     BuildWidgets();
     m_closeRequested = false;
+    TraceButtons(machine.GetCurrentId(), m_buttonPanel);
 }
 
 void GameStatePopup::Update(AppStateGame*, Machine& machine, int dt)

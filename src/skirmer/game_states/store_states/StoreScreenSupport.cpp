@@ -1,5 +1,6 @@
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 
+#include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayHooks.h"
@@ -93,6 +94,14 @@ bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event)
         return event.type == Io::TouchEvent::DOWN || event.type == Io::TouchEvent::MOVE ||
                event.type == Io::TouchEvent::UP;
     return ScreenWidgets::ForwardTouch(root, event);
+}
+
+void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)
+{
+    if (!widget || !Platform::Tracing()) return;
+    const ZelkExt::UIPoint at = widget->GetScreenOrigin();
+    Platform::Trace(what + " " + std::to_string(at.x + widget->GetWidth() / 2) + " " +
+                    std::to_string(at.y + widget->GetHeight() / 2));
 }
 
 void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }

@@ -77,6 +77,9 @@ void RelayoutRoot(ZelkExt::UIComponent* root);
 bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event);
 // The pop event to every game-event handler.
 void SendPop();
+// With --trace, a line "<what> <x> <y>" with the widget's centre on the
+// screen, so scripted runs know where to tap; nothing for a null widget.
+void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget);
 // A stat of the world map's player (the humanoid stat index); false, with
 // out unchanged, when there is no player. Tests replace it.
 extern bool (*s_playerStat)(int index, float& out);

@@ -3,7 +3,9 @@
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/ui/store/StoreCell.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
 #include "zelk_ext/uix/UIXImageButton.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/logic/StoreManager.h"
@@ -67,6 +69,15 @@ public:
 
     GameStateStore* m_store = nullptr;
 };
+
+// With --trace, where the focused cell's Buy and Confirm buttons are.
+void TraceCell(const ZelkExt::UIComponent* widget)
+{
+    const Ui::StoreCell* cell = dynamic_cast<const Ui::StoreCell*>(widget);
+    if (!cell) return;
+    StoreScreen::TraceCentre("tutorial buy", cell->GetButton(Ui::StoreCell::BUTTON_BUY));
+    StoreScreen::TraceCentre("tutorial confirm", cell->GetButton(Ui::StoreCell::BUTTON_CONFIRM));
+}
 
 std::string FirstAvailableItem()
 {
@@ -137,7 +148,11 @@ void TutorialStateBuySword::OnEnter(AppStateGame* owner, Machine& machine, const
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
-    if (TutorialStoreFocus* store = Store(owner)) PlaceArrowUnder(store->FocusItem(FirstAvailableItem()));
+    if (TutorialStoreFocus* store = Store(owner)) {
+        ZelkExt::UIComponent* cell = store->FocusItem(FirstAvailableItem());
+        PlaceArrowUnder(cell);
+        TraceCell(cell);
+    }
     // The focused cell marks the weapon; the arrow stays hidden.
     m_arrow->m_visible = false;
     SetHudMode(owner, Ui::Hud::MODE_TUTORIAL);
@@ -160,7 +175,9 @@ void TutorialStateBuyHelmet::OnEnter(AppStateGame* owner, Machine& machine, cons
     CreateUi();
     if (TutorialStoreFocus* store = Store(owner)) {
         store->ClearFocus();
-        PlaceArrowUnder(store->FocusCategory(HELMETS));
+        ZelkExt::UIComponent* tab = store->FocusCategory(HELMETS);
+        PlaceArrowUnder(tab);
+        StoreScreen::TraceCentre("tutorial tab", tab);
     }
     m_root->m_visible = false;
     m_itemFocused = false;
@@ -182,7 +199,9 @@ void TutorialStateBuyHelmet::Update(AppStateGame* owner, Machine& machine, int d
         }
         Logic::StoreManager* manager = Logic::StoreManager::Instance();
         if (manager && manager->GetCategory() == HELMETS) {
-            PlaceArrowUnder(store->FocusItem(manager->GetFirstAvailableItemId()));
+            ZelkExt::UIComponent* cell = store->FocusItem(manager->GetFirstAvailableItemId());
+            PlaceArrowUnder(cell);
+            TraceCell(cell);
             m_arrow->m_visible = false;
             m_itemFocused = true;
         }
@@ -221,6 +240,7 @@ void TutorialStateShopExit::Update(AppStateGame* owner, Machine& machine, int dt
                 m_root->m_visible = true;
                 hud->SetMode(Ui::Hud::MODE_STORE, false);
                 hud->SetButtonCallback(Ui::Hud::BUTTON_CLOSE, Zelk::SmartPtr<ZelkExt::UIFunctor>(new ExitButtonCallback()));
+                StoreScreen::TraceCentre("tutorial close", hud->GetButton(Ui::Hud::BUTTON_CLOSE));
             }
         } else if (m_root) {
             m_root->m_visible = false;

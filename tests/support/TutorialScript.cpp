@@ -1,0 +1,192 @@
+#include "TutorialScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TestSupport {
+
+namespace {
+
+const int STICK_X = 130, STICK_Y = 515;
+
+std::string At(int x, int y, int finger)
+{
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(finger);
+}
+
+} // namespace
+
+void Timeline::Add(int frame, const std::string& event, int order)
+{
+    m_lines.push_back({frame, order, m_lines.size(), event});
+}
+
+void Timeline::Walk(int frame, double dx, double dy, int frames)
+{
+    const double length = std::hypot(dx, dy);
+    const int x = STICK_X + static_cast<int>(100.0 * dx / length);
+    const int y = STICK_Y + static_cast<int>(100.0 * dy / length);
+    Add(frame, "touch " + At(STICK_X, STICK_Y, 0));
+    Add(frame + 1, "move " + At((STICK_X + x) / 2, (STICK_Y + y) / 2, 0));
+    Add(frame + 2, "move " + At(x, y, 0));
+    Add(frame + std::max(frames, 3), "release " + At(x, y, 0));
+}
+
+void Timeline::Tap(int frame, int x, int y, int finger)
+{
+    Add(frame, "touch " + At(x, y, finger), 1);
+    Add(frame + 2, "release " + At(x, y, finger), 1);
+}
+
+int Timeline::End() const
+{
+    int end = 0;
+    for (const Line& line : m_lines) end = std::max(end, line.frame + 1);
+    return end;
+}
+
+void RunScript::After(const std::string& prefix, int frames, const std::string& event)
+{
+    m_text += "after \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
+}
+
+void RunScript::Then(int frames, const std::string& event)
+{
+    m_text += "+" + std::to_string(frames) + " " + event + "\n";
+}
+
+void RunScript::After(const std::string& prefix, int delay, const Timeline& timeline)
+{
+    std::vector<Timeline::Line> lines = timeline.m_lines;
+    std::sort(lines.begin(), lines.end(), [](const Timeline::Line& a, const Timeline::Line& b) {
+        if (a.frame != b.frame) return a.frame < b.frame;
+        return a.order != b.order ? a.order < b.order : a.added < b.added;
+    });
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0) After(prefix, delay + lines[i].frame, lines[i].event);
+        else Then(lines[i].frame - lines[i - 1].frame, lines[i].event);
+    }
+}
+
+void RunScript::TapAfter(const std::string& prefix, int delay, int x, int y)
+{
+    After(prefix, delay, "touch " + At(x, y, 1));
+    Then(2, "release " + At(x, y, 1));
+}
+
+namespace TutorialScript {
+
+namespace {
+
+// The walk from the spawn point (177, 388) to the snots' spawn areas (about
+// 700, 620 and 820, 560), around the townsfolk and the statue that stand
+// solid while the tutorial holds them: up and right past the herbalist,
+// right below the captain and the smith, then down beside the statue.
+// Then the fight: the hero walks away and back, left and right in turn; the
+// snots follow at his heels, so a turn on the spot and three swings meet
+// them. Twenty cycles leave time for both kills whatever way they wander.
+Timeline Fight()
+{
+    Timeline fight;
+    fight.Walk(0, 1, -0.3, 40);
+    fight.Walk(42, 1, 0, 75);
+    fight.Walk(119, 0, 1, 65);
+    for (int cycle = 0, frame = 190; cycle < 20; ++cycle, frame += 44) {
+        const int dx = cycle % 2 == 0 ? 1 : -1;
+        fight.Walk(frame, dx, 0, 20);
+        fight.Walk(frame + 22, -dx, 0, 2);
+        for (int swing = 25; swing < 40; swing += 6) fight.Tap(frame + swing, HIT_X, HIT_Y);
+    }
+    return fight;
+}
+
+// Legs of the stick's walk one after another, each from where the last
+// ended.
+class Legs {
+public:
+    void Leg(double dx, double dy, int frames)
+    {
+        m_timeline.Walk(m_frame, dx, dy, frames);
+        m_frame += frames + 2;
+    }
+    const Timeline& Get() const { return m_timeline; }
+
+private:
+    Timeline m_timeline;
+    int m_frame = 0;
+};
+
+// The dead snots' loot hops far from where they fell (100 to 250 pixels, a
+// bounce or two), and the hero needs both experience stars to level up. He
+// walks into the bottom-right corner, where the walls stop him at a known
+// place whatever the fight left him, and sweeps the village in rows through
+// the lanes that the solid townsfolk, the statue and the houses leave free
+// (at full speed the stick walks 4 pixels a frame), close enough to the loot
+// for a star to fly to him; then again in rows between the first ones. The
+// level-up screen comes up when the second star is in: a finger taps its
+// back button every 30 frames meanwhile (elsewhere such a tap is a blow in
+// the air).
+Timeline Sweep()
+{
+    Legs sweep;
+    sweep.Leg(1, 1, 360);  // into the corner (2.8 pixels a frame each way)
+    sweep.Leg(-1, 0, 250); // along the bottom wall
+    sweep.Leg(0, -1, 33);
+    sweep.Leg(1, 0, 250);  // the row through the pond
+    sweep.Leg(0, -1, 30);
+    sweep.Leg(-1, 0, 130); // the row below the statue, up to the trainer
+    sweep.Leg(0, 1, 20);   // round the trainer and the herbalist
+    sweep.Leg(-1, 0, 85);
+    sweep.Leg(0, -1, 56);
+    sweep.Leg(1, 0, 250);  // the row below the captain and the smith
+    sweep.Leg(0, -1, 64);
+    sweep.Leg(-1, 0, 250); // the row above the houses
+    sweep.Leg(0, -1, 30);  // the top wall
+    sweep.Leg(1, 0, 250);
+    sweep.Leg(1, 1, 200);  // back into the corner, through the houses' lane
+    sweep.Leg(0, -1, 16);
+    sweep.Leg(-1, 0, 250); // between the first rows
+    sweep.Leg(0, -1, 34);
+    sweep.Leg(1, 0, 250);
+    sweep.Leg(0, -1, 90);
+    sweep.Leg(-1, 0, 250);
+    Timeline timeline = sweep.Get();
+    for (int frame = 30; frame < timeline.End(); frame += 30) timeline.Tap(frame, LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y, 2);
+    return timeline;
+}
+
+// From the bottom-right corner up the right wall (past the exit, shut during
+// the tutorial) to the smith's height, then left into his reach.
+Timeline ToTheSmith()
+{
+    Legs walk;
+    walk.Leg(1, 1, 360);
+    walk.Leg(0, -1, 118);
+    walk.Leg(-1, 0, 110);
+    return walk.Get();
+}
+
+} // namespace
+
+void Append(RunScript& script)
+{
+    // Intro: the narrator's Continue. PlayerFocus ends by itself.
+    script.TapAfter("tutorial continue 0", 5, CONTINUE_X, CONTINUE_Y);
+    // Controls: any touch, away from every button.
+    script.TapAfter("tutorial enter 2", 10, 512, 200);
+    // Attack, then the loot of the fallen snots, whose experience levels the
+    // hero up.
+    script.After("tutorial enter 3", 5, Fight());
+    script.After("tutorial enter 4", 0, Sweep());
+    // LevelUp: the narrator's Continue once the level-up screen has closed.
+    // Interaction: its Continue.
+    script.TapAfter("tutorial continue 4", 5, CONTINUE_X, CONTINUE_Y);
+    script.TapAfter("tutorial continue 5", 5, INTERACTION_CONTINUE_X, INTERACTION_CONTINUE_Y);
+    // Visit: the walk to the smith; once he talks, the attack button (now
+    // his) opens his store.
+    script.After("tutorial enter 6", 5, ToTheSmith());
+    script.TapAfter("play citizen-talks Smith", 10, HIT_X, HIT_Y);
+}
+
+} // namespace TutorialScript
+} // namespace TestSupport

@@ -1,0 +1,76 @@
+#pragma once
+// Script lines for runs of the real program (the language is described in
+// src/platform/PlatformScript.h), keyed to trace lines and to each other
+// rather than to frame numbers, and the tutorial's own lines: a fresh save's
+// run appends them to play the tutorial step by step.
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// Events at frames counted from a start, written out in frame order.
+class Timeline {
+public:
+    // Lines of one frame keep the order of their order key (lower first),
+    // then the order they were added in.
+    void Add(int frame, const std::string& event, int order = 0);
+    // A finger (0) on the easy pad's stick at (130, 515) pushed 100 pixels
+    // towards (dx, dy) at `frame`, full speed that way, and lifted `frames`
+    // later.
+    void Walk(int frame, double dx, double dy, int frames);
+    // Another finger taps (x, y) at `frame` and lifts two frames later.
+    void Tap(int frame, int x, int y, int finger = 1);
+    // The frame after the last event.
+    int End() const;
+
+private:
+    friend class RunScript;
+    struct Line {
+        int frame;
+        int order;
+        size_t added;
+        std::string event;
+    };
+    std::vector<Line> m_lines;
+};
+
+class RunScript {
+public:
+    // `frames` frames after the next trace line starting with prefix (after
+    // the one the previous such line matched).
+    void After(const std::string& prefix, int frames, const std::string& event);
+    // `frames` frames after the line above was posted.
+    void Then(int frames, const std::string& event);
+    // The timeline's events, its frame 0 `delay` frames after the trace line.
+    void After(const std::string& prefix, int delay, const Timeline& timeline);
+    // A tap at (x, y) `delay` frames after the trace line.
+    void TapAfter(const std::string& prefix, int delay, int x, int y);
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+namespace TutorialScript {
+
+// Where the narrator's Continue button and the pad's attack button sit on a
+// 1024 x 600 display (the run checks them against its trace).
+const int CONTINUE_X = 837, CONTINUE_Y = 539;
+const int HIT_X = 866, HIT_Y = 515;
+const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
+const int LEVEL_UP_BACK_X = 547, LEVEL_UP_BACK_Y = 408;
+
+// Appends the lines that play the tutorial on a fresh save, each step's
+// lines keyed to its "tutorial enter <id>" trace line (or to the trace line
+// of what it waits for): the narrator's Continue, the touch that ends the
+// controls, the walk to the first snots and the fight (long enough for both
+// to fall), a sweep of the village for their loot, whose experience levels
+// the hero up (the loot lands by chance: the sweep may miss it) with taps on
+// the level-up screen's back button, the two Continues after it, and the
+// walk to the smith, whose store opens. The store steps and those after
+// them are not scripted yet. A run that stops short of a step leaves its
+// lines waiting, so give the program a frame limit.
+void Append(RunScript& script);
+
+} // namespace TutorialScript
+} // namespace TestSupport
