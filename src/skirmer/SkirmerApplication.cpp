@@ -6,7 +6,9 @@
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateIntro.h"
 #include "skirmer/app_states/AppStateLoad.h"
@@ -202,6 +204,10 @@ void SkirmerApplication::OnStartup()
         // So do the spawners' choices and the places in their areas.
         World::PlayerSpawner::SeedRandom(static_cast<unsigned>(Platform::GetOptions().levelSeed));
         World::Spawner::SeedRandom(static_cast<unsigned>(Platform::GetOptions().levelSeed));
+        // And the fights: the bosses' choices and the characters' draws.
+        World::Boss::SeedRandom(static_cast<unsigned>(Platform::GetOptions().levelSeed));
+        World::Humanoid::SeedRandom(static_cast<unsigned>(Platform::GetOptions().levelSeed));
+        World::Player::SeedRandom(static_cast<uint32_t>(Platform::GetOptions().levelSeed));
     }
     StartupContent::MountSaves();
     StartupContent::LoadLocale();
