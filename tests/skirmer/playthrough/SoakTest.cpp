@@ -72,8 +72,9 @@ int MaxOf(const std::vector<int>& values, size_t from, size_t to)
 // open) and GO again. In the level the hero walks right in strides, standing
 // between them so the monsters come to his blows, while a second finger taps
 // the attack button; then a tap on the revive screen's "Go home" (a spot of
-// the level's right half, not the pad's stick, when he lives) and the stick
-// held right into the level's exit, which leads back to the village.
+// the level's right half, not the pad's stick, when he lives), taps for the
+// summary of a won level, and the stick held right into the level's exit,
+// which leads back to the village.
 std::string Trip()
 {
     std::string text = "after \"play enter village\" 3 release 230 515 0\n"
@@ -92,6 +93,13 @@ std::string Trip()
         }
     }
     text += "+2 touch 671 411 1\n+2 release 671 411 1\n";
+    // A level won shows its summary: taps over the middle of its lower half
+    // meet its Wait or its Back home, either of which closes it (taps without
+    // a drag move nobody when he still walks the level).
+    text += "+0 release 230 515 0\n";
+    for (int y = 430; y <= 550; y += 40)
+        for (int x = 400; x <= 720; x += 80) text += "+2 touch " + std::to_string(x) + " " + std::to_string(y) +
+                                                    " 1\n+2 release " + std::to_string(x) + " " + std::to_string(y) + " 1\n";
     text += "+10 touch 130 515 0\n+1 move 180 515 0\n+1 move 230 515 0\n";
     return text;
 }
