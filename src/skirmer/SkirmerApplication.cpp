@@ -1,5 +1,8 @@
 #include "skirmer/SkirmerApplication.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/Platform.h"
 #include "skirmer/world/WorldSeed.h"
 #include "skirmer/world/WorldMap.h"
@@ -230,6 +233,14 @@ void SkirmerApplication::OnShutdown()
 {
     if (!m_started) return;
     m_started = false;
+    if (Platform::Tracing() && m_frameCount > 0) {
+        // "frame-time mean 6.41 ms worst 118 ms frames 2400": wall time from
+        // one update to the next, loads and all.
+        char line[96];
+        std::snprintf(line, sizeof line, "frame-time mean %.2f ms worst %.0f ms frames %d",
+                      m_frameMsSum / m_frameCount, m_frameMsWorst, m_frameCount);
+        Platform::Trace(line);
+    }
     Io::AnalyticsManager::Stop();
     UnregisterStates();
     // A running download is joined while the network, the file system and
@@ -264,6 +275,14 @@ void SkirmerApplication::OnFocusChanged(bool focused)
 
 void SkirmerApplication::Update(float seconds)
 {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_frameCount >= 0) {
+        const double ms = std::chrono::duration<double, std::milli>(now - m_lastFrame).count();
+        m_frameMsSum += ms;
+        m_frameMsWorst = std::max(m_frameMsWorst, ms);
+    }
+    ++m_frameCount;
+    m_lastFrame = now;
     seconds = ClampFrameTime(seconds);
     if (Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance()) touches->Flush();
     if (Io::KeyEventDispatcher* keys = Io::KeyEventDispatcher::Instance()) keys->Flush();

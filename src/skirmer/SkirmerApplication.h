@@ -5,6 +5,7 @@
 // 4 game); every frame flushes input, updates the states and draws at no
 // more than 40 frames a second; shut-down takes it all down again in
 // reverse.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ private:
     unsigned int m_lastStepMs;
     bool m_started;
     std::vector<std::string> m_singletonLog;
+    // The wall time between updates, traced at shutdown as the run's frame time.
+    std::chrono::steady_clock::time_point m_lastFrame;
+    double m_frameMsSum = 0.0;
+    double m_frameMsWorst = 0.0;
+    int m_frameCount = -1;
 };
 
 } // namespace Skirmer

@@ -11,6 +11,7 @@
 // dispatcher.
 #include <pthread.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -117,6 +118,7 @@ private:
     int m_dotsTimer = 0;
     float m_progress = 0.0f;
     std::vector<std::string> m_loadTrace;
+    std::atomic<int> m_loadMs{0}; // the last load's wall time
     bool m_travelling = false;
     bool m_killAllLoaded = false;
     bool m_questDataLoaded = false;

@@ -259,11 +259,19 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
         for (const auto& entry : m_locations.GetLocations()) visible += entry.second->visible ? 1 : 0;
         Platform::Trace("map enter " + std::to_string(visible) + " selected " +
                         (m_selected ? (m_selected->id.empty() ? std::string("-") : m_selected->id) : std::string("none")));
-        // Where scripted runs tap GO.
+        // Where scripted runs tap GO and the places.
         if (ZelkExt::UIComponent* go = m_details ? m_details->GetButton(Ui::LocationDetails::BUTTON_GO) : nullptr) {
             const ZelkExt::UIPoint origin = go->GetScreenOrigin();
             Platform::Trace("map button go " + std::to_string(origin.x + go->GetWidth() / 2) + " " +
                             std::to_string(origin.y + go->GetHeight() / 2));
+        }
+        for (const auto& entry : m_locations.GetLocations()) {
+            const Location& place = *entry.second;
+            if (!place.visible) continue;
+            float x = 0.0f, y = 0.0f;
+            LocationCentre(place, x, y);
+            Platform::Trace("map place " + place.id + " " + std::to_string(static_cast<int>(x)) + " " +
+                            std::to_string(static_cast<int>(y)) + (place.locked ? " locked" : ""));
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
@@ -213,6 +214,7 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
         if (FaceBook* social = FacebookProvider::Get()) social->Login(false, 0);
     }
     m_pendingEnd = END_NONE;
+    m_tracedBossState = -1;
     m_firstEntry = false;
     TracePlayer(m_town ? "enter village" : "enter level");
     if (Platform::Tracing()) {
@@ -291,6 +293,7 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
             if (director->GetCurrentCamera()) Scene::Renderer::s_camera = *director->GetCurrentCamera();
         }
         world->Update(dt);
+        TraceBoss();
         if (PlayHooks::updateMissions) PlayHooks::updateMissions(dt);
         if (PlayHooks::updatePotions) PlayHooks::updatePotions(this, dt);
         if (PlayHooks::updateQuests) PlayHooks::updateQuests(dt);
@@ -304,6 +307,27 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
     }
     m_backQuits = m_town && !(game && game->GetCurrentTutorialStateId() == TUTORIAL_CONTROLS_STEP);
     (void)machine;
+}
+
+void GameStatePlay::TraceBoss()
+{
+    if (!Platform::Tracing()) return;
+    const Logic::LevelEntities::EntityList& bosses = Logic::LevelEntities::Instance()->GetBossMonsters();
+    const World::Boss* boss = bosses.empty() ? nullptr : dynamic_cast<const World::Boss*>(bosses.front());
+    const int state = boss ? boss->GetFightState() : -1;
+    if (state == m_tracedBossState) return;
+    m_tracedBossState = state;
+    if (!boss) return;
+    // "play boss Ball 4 life 1230 at 542 427": the state the fight entered,
+    // the boss's life and place; then the hero's place and life.
+    Platform::Trace("play boss " + boss->GetTypeName() + " " + std::to_string(state) + " life " +
+                    std::to_string(static_cast<int>(boss->GetStat(World::Humanoid::CA_LIFE))) + " at " +
+                    std::to_string(static_cast<int>(boss->m_position.x)) + " " +
+                    std::to_string(static_cast<int>(boss->m_position.y)));
+    World::Player* hero = CurrentPlayer();
+    TracePlayer("hero" + (hero ? " life " + std::to_string(static_cast<int>(hero->GetStat(World::Humanoid::CA_LIFE))) +
+                                     " at"
+                               : std::string()));
 }
 
 void GameStatePlay::PushScreen(Machine& machine, int id)

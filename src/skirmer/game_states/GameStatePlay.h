@@ -102,6 +102,8 @@ private:
     void LogPurchase(const Io::GameEvent& event);
 
     void PlaceCamera();
+    // With a trace, a line at each change of the level boss's fight state.
+    void TraceBoss();
     // Hands the pad's controller to the current world's player, or takes
     // it back; the player never owns it.
     void AttachController(bool attach);
@@ -120,6 +122,7 @@ private:
     bool m_backQuits = false;
     bool m_savedPadVisible = false;
     int m_pendingEnd = END_NONE;
+    int m_tracedBossState = -1;
     int m_limitedCountdown = 0;
     int m_adventureCountdown = 0;
     AppStateGame* m_game = nullptr;

@@ -118,9 +118,16 @@ void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
     ShowResults();
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
     if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent("stage_cleared");
-    if (Platform::Tracing())
+    if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
                         Ascii(m_reward->GetText()));
+        // Where scripted runs tap the way home.
+        if (m_home) {
+            const ZelkExt::UIPoint origin = m_home->GetScreenOrigin();
+            Platform::Trace("summary button home " + std::to_string(origin.x + m_home->GetWidth() / 2) + " " +
+                            std::to_string(origin.y + m_home->GetHeight() / 2));
+        }
+    }
 }
 
 void GameStateSummary::BuildUi()

@@ -1,6 +1,8 @@
 // The level loader: what the loading screen's thread does for one load, on
 // the normal road (character data, the world cleared or set aside, atlases,
 // the level) or on the return road (the world set aside comes back).
+#include <chrono>
+
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasManager.h"
@@ -73,6 +75,7 @@ void GameStateLoad::LoadCharacterData()
 
 void GameStateLoad::RunLoader()
 {
+    const auto started = std::chrono::steady_clock::now();
     SetProgress(0.0f);
     Step("start");
     if (!World::WorldMap::Instance()) new World::WorldMap();
@@ -125,6 +128,9 @@ void GameStateLoad::RunLoader()
     Step("effects");
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->FlushUnloads();
     SetProgress(1.0f);
+    // The loader's wall time, traced with its last step for measurements.
+    m_loadMs = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
     Step("done");
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::LEVEL_STARTED, m_firstLoad ? 1.0f : 0.0f);
     m_firstLoad = false;
@@ -133,7 +139,9 @@ void GameStateLoad::RunLoader()
 void GameStateLoad::FlushTrace()
 {
     if (!Platform::Tracing()) return;
-    for (const std::string& step : TakeLoadTrace()) Platform::Trace("load " + step);
+    // "load done 412 ms": the last step carries the loader's wall time.
+    for (const std::string& step : TakeLoadTrace())
+        Platform::Trace("load " + step + (step == "done" ? " " + std::to_string(m_loadMs.load()) + " ms" : ""));
 }
 
 } // namespace Skirmer

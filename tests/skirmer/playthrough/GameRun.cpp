@@ -63,14 +63,18 @@ std::string Script::Text(int exitFrame) const
     return text;
 }
 
-pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+namespace {
+
+pid_t Spawn(const std::string& dir, const std::string& scriptText, const std::vector<std::string>& extra,
+            const std::vector<Shot>& shots)
 {
     const std::string scriptPath = dir + "/script.txt";
     const std::string tracePath = dir + "/trace.txt";
-    if (!TestSupport::WriteFileText(scriptPath, script.Text(exitFrame))) return -1;
+    if (!TestSupport::WriteFileText(scriptPath, scriptText)) return -1;
     std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0",
                                      "--script", scriptPath, "--trace", tracePath, "--save-dir", dir + "/saves",
                                      "--seed", "7"};
+    args.insert(args.end(), extra.begin(), extra.end());
     for (const Shot& shot : shots) {
         args.push_back("--shot");
         args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + shot.trigger);
@@ -91,16 +95,37 @@ pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, con
     return pid;
 }
 
-RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+RunResult Wait(const std::string& dir, pid_t pid)
 {
     RunResult result;
-    const pid_t pid = StartGame(dir, script, exitFrame, shots);
     if (pid <= 0) return result;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.trace = TestSupport::ReadFileLines(dir + "/trace.txt");
     return result;
+}
+
+} // namespace
+
+pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+{
+    return Spawn(dir, script.Text(exitFrame), {}, shots);
+}
+
+pid_t StartScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots)
+{
+    return Spawn(dir, scriptText, {"--frame-ms", "25"}, shots);
+}
+
+RunResult RunScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots)
+{
+    return Wait(dir, StartScripted(dir, scriptText, shots));
+}
+
+RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+{
+    return Wait(dir, StartGame(dir, script, exitFrame, shots));
 }
 
 std::string ReadSave(const std::string& dir, const std::string& name)

@@ -52,6 +52,11 @@ struct RunResult {
 pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // Starts it and waits for its end.
 RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
+// The same with a script text taken as it stands (trace-keyed lines
+// allowed) and every frame stepping the game by 25 ms, so a run plays alike
+// on any machine; the script must end the run itself.
+pid_t StartScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots);
+RunResult RunScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots);
 
 // The deciphered text of the save file "save_<name>.xml" in dir/saves.
 std::string ReadSave(const std::string& dir, const std::string& name);

@@ -1,5 +1,5 @@
-// A long run of the real program: the hero walks from the village into the
-// first adventure and back, over and over, fighting what he meets, while the
+// A long run of the real program: the hero walks from the village over the
+// world map into an adventure and back, over and over, fighting what he meets, while the
 // test reads the program's resident memory from /proc. Memory and the
 // level's creature and object counts must stay bounded. Half an hour by
 // default; TARNWICK_SOAK_SECONDS sets another length.
@@ -62,6 +62,48 @@ int MaxOf(const std::vector<int>& values, size_t from, size_t to)
     return most;
 }
 
+// One trip of the loop, keyed to the trace so that it follows the game
+// however long loads take. In the village a finger taps the Back of the
+// special offer shown on some returns (an empty spot of the village
+// otherwise), then the pad's stick walks the hero right into the exit. On the
+// map a finger taps the boss notice's OK (shown when a boss fight is due;
+// elsewhere the spot is empty map), GO (GET when the energy is spent), the
+// out-of-energy screen's refill for gems (empty map when that screen did not
+// open) and GO again. In the level the hero walks right in strides, standing
+// between them so the monsters come to his blows, while a second finger taps
+// the attack button; then a tap on the revive screen's "Go home" (a spot of
+// the level's right half, not the pad's stick, when he lives), taps for the
+// summary of a won level, and the stick held right into the level's exit,
+// which leads back to the village.
+std::string Trip()
+{
+    std::string text = "after \"play enter village\" 3 release 230 515 0\n"
+                       "+10 touch 379 453 1\n+2 release 379 453 1\n"
+                       "+4 touch 130 515 0\n+1 move 180 515 0\n+1 move 230 515 0\n"
+                       "after \"map enter\" 2 release 230 515 0\n";
+    for (const char* spot : {"511 370", "928 400", "511 306", "928 400"})
+        text += std::string("+12 touch ") + spot + " 1\n+2 release " + spot + " 1\n";
+    text += "after \"play enter level\" 5 touch 130 515 0\n";
+    for (int stride = 0; stride < 16; ++stride) {
+        if (stride > 0) text += "+1 touch 130 515 0\n";
+        text += "+1 move 180 515 0\n+1 move 230 515 0\n";
+        for (int tap = 0; tap < 12; ++tap) {
+            if (tap == 7) text += "+0 release 230 515 0\n";
+            text += "+2 touch 866 515 1\n+2 release 866 515 1\n";
+        }
+    }
+    text += "+2 touch 671 411 1\n+2 release 671 411 1\n";
+    // A level won shows its summary: taps over the middle of its lower half
+    // meet its Wait or its Back home, either of which closes it (taps without
+    // a drag move nobody when he still walks the level).
+    text += "+0 release 230 515 0\n";
+    for (int y = 430; y <= 550; y += 40)
+        for (int x = 400; x <= 720; x += 80) text += "+2 touch " + std::to_string(x) + " " + std::to_string(y) +
+                                                    " 1\n+2 release " + std::to_string(x) + " " + std::to_string(y) + " 1\n";
+    text += "+10 touch 130 515 0\n+1 move 180 515 0\n+1 move 230 515 0\n";
+    return text;
+}
+
 } // namespace
 
 TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
@@ -69,18 +111,22 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     const char* setting = std::getenv("TARNWICK_SOAK_SECONDS");
     const int seconds = setting && std::atoi(setting) > 0 ? std::atoi(setting) : 1800;
     TestSupport::ScopedTempDir dir;
-    // Far more frames than the time allows; the test ends the run itself.
-    const int frames = 400000;
-    Script script;
-    script.WalkRight(20, frames);
-    script.Attack(250, frames);
+    // Far more trips than the time allows; the test ends the run itself.
+    std::string script;
+    for (int trip = 0; trip < 400; ++trip) script += Trip();
+    script += "+40 exit\n";
     // The saves of a hero past the tutorial (which holds the village exit
-    // shut) and at level 10, so the loop is not cut short by a death early on.
+    // shut) and at level 10, so the loop is not cut short by a death early
+    // on, with the gems a player of that level has for energy refills, who
+    // has already seen the notices of the old hag and of the perks.
     std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
                                                      "/content/pak/data-premium/save/progress_defaults.xml");
     const std::pair<std::string, std::string> edits[] = {
         {"<key name=\"complete\" type=\"bool\">false</key>", "<key name=\"complete\" type=\"bool\">true</key>"},
         {"<key name=\"4\" type=\"float\">1.0</key>", "<key name=\"4\" type=\"float\">10.0</key>"},
+        {"<key name=\"3\" type=\"float\">5.0</key>", "<key name=\"3\" type=\"float\">1000.0</key>"},
+        {"<key name=\"oldhag\" type=\"bool\">false</key>", "<key name=\"oldhag\" type=\"bool\">true</key>"},
+        {"<key name=\"notified\" type=\"int\">0</key>", "<key name=\"notified\" type=\"int\">100</key>"},
     };
     for (const auto& edit : edits) {
         const size_t at = progress.find(edit.first);
@@ -89,7 +135,7 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     }
     ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/saves"));
     ASSERT_TRUE(WriteSave(dir.Path(), "progress", progress));
-    const pid_t pid = StartGame(dir.Path(), script, frames, {});
+    const pid_t pid = StartScripted(dir.Path(), script, {});
     ASSERT_GT(pid, 0);
 
     std::vector<long> samples;
@@ -126,8 +172,9 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     EXPECT_LE(MaxOf(counts.level, counts.level.size() - third, counts.level.size()),
               2 * MaxOf(counts.level, 0, third) + 10)
         << "creatures pile up in the levels";
-    const int died = Find(lines, "play player-died");
-    if (died >= 0) std::printf("soak: the hero fell at trace line %d; the loop stopped there\n", died);
+    int falls = 0;
+    for (int at = Find(lines, "play player-died"); at >= 0; at = Find(lines, "play player-died", at + 1)) ++falls;
+    if (falls > 0) std::printf("soak: the hero fell %d times and went home each time\n", falls);
 
     // Memory: after the first quarter (caches filled, the sanitizer's
     // quarantine warmed) the last quarter may not rise much above the second.

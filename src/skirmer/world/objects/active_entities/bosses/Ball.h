@@ -50,6 +50,7 @@ public:
     bool GetBodyBox(Pellux::Scene::OBB2& box);
     BallMachine& GetMachine() { return *m_machine; }
     int GetStateId() const { return m_machine->GetCurrentId(); }
+    int GetFightState() const override { return GetStateId(); }
     float GetHitCooldown() const { return m_hitCooldown; }
     Projectile* GetSpike(int index) const { return index >= 0 && index < SPIKE_COUNT ? m_spikes[index] : nullptr; }
 

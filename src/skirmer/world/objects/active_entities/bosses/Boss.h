@@ -45,6 +45,9 @@ public:
     virtual void StartFight() = 0;
     // A second hook that nothing calls today; the bosses do nothing in it.
     virtual void EndFight() = 0;
+    // The id of the fight's current state (the boss's own state ids), -1
+    // before the fight and after it; what scripted runs and traces follow.
+    virtual int GetFightState() const { return -1; }
 
     // No boss is ever poisoned.
     void ApplyPoison(float, float) override {}

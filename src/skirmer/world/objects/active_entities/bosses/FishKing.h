@@ -96,6 +96,7 @@ public:
     bool GetBodyBox(Pellux::Scene::OBB2& box);
     FishKingMachine& GetMachine() { return *m_machine; }
     int GetStateId() const { return m_machine->GetCurrentId(); }
+    int GetFightState() const override { return GetStateId(); }
     Tail* GetTail() const { return m_tail; }
     float GetHitCooldown() const { return m_hitCooldown; }
 

@@ -58,6 +58,7 @@ public:
 
     RamMachine& GetMachine() { return *m_machine; }
     int GetStateId() const { return m_machine->GetCurrentId(); }
+    int GetFightState() const override { return GetStateId(); }
     int GetVariant() const { return m_variant; }
     float GetHitCooldown() const { return m_hitCooldown; }
 

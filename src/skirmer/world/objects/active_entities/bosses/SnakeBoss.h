@@ -69,6 +69,7 @@ public:
     int GetKind() const { return m_kind; }
     SnakeBossMachine& GetMachine() { return *m_machine; }
     int GetStateId() const { return m_machine->GetCurrentId(); }
+    int GetFightState() const override { return GetStateId(); }
     int GetGridX() const { return m_gridX; }
     int GetGridY() const { return m_gridY; }
     void SetGridCell(int x, int y)
