@@ -118,9 +118,14 @@ void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
     ShowResults();
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
     if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent("stage_cleared");
-    if (Platform::Tracing())
+    if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
                         Ascii(m_reward->GetText()));
+        // Where scripts put their fingers.
+        const ZelkExt::UIPoint at = m_home->GetScreenOrigin();
+        Platform::Trace("summary button home " + std::to_string(at.x + m_home->GetWidth() / 2) + " " +
+                        std::to_string(at.y + m_home->GetHeight() / 2));
+    }
 }
 
 void GameStateSummary::BuildUi()

@@ -14,6 +14,47 @@ extern char** environ;
 
 namespace PlayThrough {
 
+Steps& Steps::After(const std::string& prefix, int frames, const std::string& event)
+{
+    m_text += "after \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
+    return *this;
+}
+
+Steps& Steps::Then(int frames, const std::string& event)
+{
+    m_text += "+" + std::to_string(frames) + " " + event + "\n";
+    return *this;
+}
+
+Steps& Steps::Tap(int frames, int x, int y, int finger)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(finger);
+    return Then(frames, "touch " + at).Then(2, "release " + at);
+}
+
+Steps& Steps::Stick(int frames, int dx, int dy, int hold)
+{
+    const int x = 130, y = 515;
+    const auto at = [&](int part) {
+        return std::to_string(x + dx * part / 2) + " " + std::to_string(y + dy * part / 2) + " 0";
+    };
+    return Then(frames, "touch " + at(0)).Then(1, "move " + at(1)).Then(1, "move " + at(2)).Then(hold, "release " + at(2));
+}
+
+Steps& Steps::Fight(int frames, int x, int y)
+{
+    // Each blow lunges the hero the way he faces: a flick of the stick turns
+    // him about every 40 frames, so he holds his ground and strikes both ways.
+    for (int frame = 0, turn = 0; frame + 40 <= frames; frame += 40, ++turn) {
+        const int dx = turn % 2 ? 40 : -40;
+        Then(2, "touch 130 515 0").Then(1, "move " + std::to_string(130 + dx) + " 515 0");
+        Then(2, "release " + std::to_string(130 + dx) + " 515 0");
+        for (int blow = 0; blow < 8; ++blow) Tap(2, 866, 515, 1);
+        Tap(0, x, y, 2);
+    }
+    return *this;
+}
+
 void Script::Add(int frame, const std::string& event, int order)
 {
     m_lines.push_back({frame, order, event});
@@ -65,12 +106,18 @@ std::string Script::Text(int exitFrame) const
 
 pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
 {
+    return StartGame(dir, script.Text(exitFrame), 0, shots);
+}
+
+pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit, const std::vector<Shot>& shots)
+{
     const std::string scriptPath = dir + "/script.txt";
     const std::string tracePath = dir + "/trace.txt";
-    if (!TestSupport::WriteFileText(scriptPath, script.Text(exitFrame))) return -1;
-    std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0",
-                                     "--script", scriptPath, "--trace", tracePath, "--save-dir", dir + "/saves",
-                                     "--seed", "7"};
+    if (!TestSupport::WriteFileText(scriptPath, scriptText)) return -1;
+    // Every frame steps the game by 25 ms, however long it took to draw.
+    std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
+                                     std::to_string(frameLimit), "--frame-ms", "25", "--script", scriptPath,
+                                     "--trace", tracePath, "--save-dir", dir + "/saves", "--seed", "7"};
     for (const Shot& shot : shots) {
         args.push_back("--shot");
         args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + shot.trigger);
@@ -93,8 +140,14 @@ pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, con
 
 RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
 {
+    return RunGame(dir, script.Text(exitFrame), 0, shots);
+}
+
+RunResult RunGame(const std::string& dir, const std::string& scriptText, int frameLimit,
+                  const std::vector<Shot>& shots)
+{
     RunResult result;
-    const pid_t pid = StartGame(dir, script, exitFrame, shots);
+    const pid_t pid = StartGame(dir, scriptText, frameLimit, shots);
     if (pid <= 0) return result;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return result;
