@@ -43,12 +43,13 @@ Steps& Steps::Stick(int frames, int dx, int dy, int hold)
 
 Steps& Steps::Fight(int frames, int x, int y)
 {
-    // Each blow lunges the hero the way he faces: a flick of the stick turns
-    // him about every 40 frames, so he holds his ground and strikes both ways.
+    // Each blow lunges the hero the way he faces. A flick of the stick turns
+    // him about every 40 frames, twice to the left for once to the right, so
+    // he strikes both ways and his lunges never carry him to the level's
+    // exit on the right; the monsters come to him.
     for (int frame = 0, turn = 0; frame + 40 <= frames; frame += 40, ++turn) {
-        const int dx = turn % 2 ? 40 : -40;
-        Then(2, "touch 130 515 0").Then(1, "move " + std::to_string(130 + dx) + " 515 0");
-        Then(2, "release " + std::to_string(130 + dx) + " 515 0");
+        const std::string to = std::to_string(turn % 3 == 2 ? 190 : 70) + " 515 0";
+        Then(2, "touch 130 515 0").Then(1, "move " + to).Then(4, "release " + to);
         for (int blow = 0; blow < 8; ++blow) Tap(2, 866, 515, 1);
         Tap(0, x, y, 2);
     }

@@ -28,9 +28,10 @@ public:
     // from its centre (130, 515 on a 1024 x 600 display; 100 pixels is full
     // speed), begun `frames` after the line above.
     Steps& Stick(int frames, int dx, int dy, int hold);
-    // Blows with the attack button every four frames for `frames` frames; a
-    // third finger taps (x, y) every 40 frames meanwhile (a screen's button
-    // that may open in the fight, over an empty spot of the play screen).
+    // Blows with the attack button for `frames` frames, the hero turned about
+    // every 40; a third finger taps (x, y) every 40 frames meanwhile (a
+    // screen's button that may open in the fight, over an empty spot of the
+    // play screen).
     Steps& Fight(int frames, int x, int y);
     std::string Text() const { return m_text; }
 

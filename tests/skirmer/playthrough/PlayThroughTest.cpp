@@ -26,8 +26,8 @@ const int START_FRAMES = 1200;
 const int ADVENTURE_FRAMES = 5000;
 const int RESTART_FRAMES = 1200;
 // The fight in the first adventure is not fixed by the seed yet (which
-// monsters the level draws varies from run to run): a lost or abandoned try
-// is played again from the saves it left, as a player would.
+// monsters the level draws varies from run to run): a lost try, or one whose
+// experience stars were left lying, is played again from the same progress.
 const int ADVENTURE_TRIES = 4;
 // On a 1024 x 600 display: the world map's GO, the quit prompt's Yes and the
 // level-up screen's Back when it shows no items (each checked against the
@@ -83,18 +83,6 @@ bool WriteAdventurerProgress(const std::string& dir)
         progress.replace(at, edit.first.size(), edit.second);
     }
     return WriteSave(dir, "progress", progress);
-}
-
-// The saved progress with full energy (five points).
-void RestoreEnergy(const std::string& dir)
-{
-    std::string progress = ReadSave(dir, "progress");
-    const std::string key = "<key name=\"1\" type=\"float\">";
-    const size_t at = progress.find(key);
-    if (at == std::string::npos) return;
-    const size_t end = progress.find('<', at + key.size());
-    progress.replace(at + key.size(), end - at - key.size(), "5.0");
-    WriteSave(dir, "progress", progress);
 }
 
 // The village to the first adventure and its fight; when it is won, the
@@ -156,18 +144,17 @@ protected:
         Steps start;
         start.After("play enter village", 60, "exit");
         s_runs->start = RunGame(dir, start.Text(), START_FRAMES, {{"tutorial_village", 2, "play enter village"}});
-        // The road on: the village, the map, the forest, back and quit.
-        WriteAdventurerProgress(dir);
+        // The road on: the village, the map, the forest, back and quit. A
+        // lost try is played again from the same progress.
         for (int i = 0; i < ADVENTURE_TRIES; ++i) {
+            WriteAdventurerProgress(dir);
             const std::string n = i == 0 ? std::string() : "_" + std::to_string(i);
             s_runs->tries.push_back(RunGame(dir, AdventureScript(), ADVENTURE_FRAMES,
                                             {{"village" + n, 2, "play enter village"},
                                              {"adventure" + n, 2, "play enter level"},
                                              {"level_up" + n, 2, "level-up open back"},
                                              {"summary" + n, 2, "summary button home"}}));
-            if (Find(s_runs->tries.back().trace, "quit saved") >= 0) break;
-            // Before trying again the player waits for his energy to come back.
-            RestoreEnergy(dir);
+            if (Won(s_runs->tries.back())) break;
         }
         s_runs->progress = ReadSave(dir, "progress");
         s_runs->missions = ReadSave(dir, "missions");
@@ -200,11 +187,16 @@ protected:
         s_runs = nullptr;
     }
 
-    // The adventure run that got to the quit, or the last one.
+    // Whether a try won the forest with a level gained on the way and quit.
+    static bool Won(const RunResult& run)
+    {
+        return Find(run.trace, "level-up open back") >= 0 && Find(run.trace, "quit saved") >= 0;
+    }
+    // The adventure run that did, or the last one.
     static const RunResult& Won()
     {
         for (const RunResult& run : s_runs->tries)
-            if (Find(run.trace, "quit saved") >= 0) return run;
+            if (Won(run)) return run;
         return s_runs->tries.back();
     }
     // The suffix of the shots of that run.
