@@ -31,6 +31,7 @@ const char* ScreenName(int type)
     case SCREEN_TOUCH: return "touch";
     case SCREEN_MOVE: return "move";
     case SCREEN_RELEASE: return "release";
+    case SCREEN_KEY: return "key";
     default: return "type";
     }
 }
@@ -46,7 +47,8 @@ std::string DescribeEvent(const Event& event)
         break;
     case DOMAIN_SCREEN:
         out << "screen " << ScreenName(event.code) << ' ' << event.code;
-        if (event.code != SCREEN_WINDOW_CREATED) out << ' ' << event.x << ' ' << event.y << ' ' << event.touchId;
+        if (event.code == SCREEN_KEY) out << ' ' << event.value;
+        else if (event.code != SCREEN_WINDOW_CREATED) out << ' ' << event.x << ' ' << event.y << ' ' << event.touchId;
         break;
     case DOMAIN_RENDERER:
         out << "renderer state " << event.code;

@@ -42,6 +42,14 @@ enum ScreenEventType {
     SCREEN_TOUCH = 100,
     SCREEN_MOVE = 101,
     SCREEN_RELEASE = 102,
+    // A key of a keyboard pressed and let go; the event's value is the key.
+    SCREEN_KEY = 103,
+};
+
+// The keys a keyboard delivers (the tablet has none; a desktop's Escape
+// stands in for the device's back key).
+enum KeyboardKey {
+    KEYBOARD_BACK = 1,
 };
 
 enum RendererState {
@@ -59,6 +67,7 @@ struct Event {
     // Navigator: the window state or the orientation angle. Payment: the
     // response code (0 success).
     int value = 0;
+    // Screen key: the key (KeyboardKey).
     // Screen: touch position and touch id.
     int x = 0;
     int y = 0;

@@ -82,6 +82,16 @@ bool ParseNavigator(const std::vector<std::string>& args, Event& e)
     return Navigator(e, static_cast<int>(code), static_cast<int>(value));
 }
 
+// "key back": the device's back key, pressed and let go.
+bool ParseKey(const std::vector<std::string>& args, Event& e)
+{
+    if (args.size() != 1 || args[0] != "back") return false;
+    e.domain = DOMAIN_SCREEN;
+    e.code = SCREEN_KEY;
+    e.value = KEYBOARD_BACK;
+    return true;
+}
+
 struct NamedParser {
     const char* name;
     EventParser parse;
@@ -98,6 +108,7 @@ const NamedParser PARSERS[] = {
     {"move", ParseMove},
     {"release", ParseRelease},
     {"navigator", ParseNavigator},
+    {"key", ParseKey},
 };
 
 } // namespace

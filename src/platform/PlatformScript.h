@@ -14,6 +14,7 @@
 //   <ms> touch <x> <y> <id>        (touch down)
 //   <ms> move <x> <y> <id>
 //   <ms> release <x> <y> <id>
+//   <ms> key back                  (the back key pressed and let go)
 //   <ms> navigator <code> [value]  (any other navigator event)
 //   frame <n> <event>              (any of the events above)
 //   after "<prefix>" <n> <event>   (n frames after a trace line starting with

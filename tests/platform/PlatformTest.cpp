@@ -60,7 +60,8 @@ TEST(PlatformScript, ParsesEveryEventKind)
                              "9 touch 10 20 3\n"
                              "9 move 11 21 300\n"
                              "9 release 12 22 3\n"
-                             "10 navigator 9\n",
+                             "10 navigator 9\n"
+                             "11 key back\n",
                              error))
         << error;
     struct Expected {
@@ -78,6 +79,7 @@ TEST(PlatformScript, ParsesEveryEventKind)
         {9, DOMAIN_SCREEN, SCREEN_MOVE, 0, 11, 21, 300},
         {9, DOMAIN_SCREEN, SCREEN_RELEASE, 0, 12, 22, 3},
         {10, DOMAIN_NAVIGATOR, NAVIGATOR_BACK, 0, 0, 0, 0},
+        {11, DOMAIN_SCREEN, SCREEN_KEY, KEYBOARD_BACK, 0, 0, 0},
     };
     ASSERT_EQ(script.GetEvents().size(), sizeof(expected) / sizeof(expected[0]));
     for (size_t i = 0; i < script.GetEvents().size(); ++i) {
@@ -220,6 +222,7 @@ TEST(PlatformScript, RejectsBadLinesNamingTheLine)
         "10 jump",           "10 exit now",      "10 touch 1 2",
         "10 touch 1 2 z",    "10 window-state huge", "10 orientation 999",
         "10 navigator",      "99999999999999999999 exit",
+        "10 key",            "10 key escape",    "10 key back 1",
         "frame exit",        "frame -1 exit",    "frame 2",
         "frame 2 frame 3 exit",
         "after map 2 exit",  "after \"\" 2 exit", "after \"map 2 exit", "after \"map\" exit",

@@ -11,7 +11,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -59,7 +61,12 @@ public:
         m_deleteAtom = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(m_display, m_window, &m_deleteAtom, 1);
         XSelectInput(m_display, m_window,
-                     ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask);
+                     ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask | KeyPressMask |
+                         KeyReleaseMask);
+        // A held key then repeats presses without releases between them, so
+        // one press of Escape is one back key however long it is held.
+        Bool detectable = False;
+        XkbSetDetectableAutoRepeat(m_display, True, &detectable);
         XMapWindow(m_display, m_window);
         XSync(m_display, False);
         return true;
@@ -131,6 +138,19 @@ private:
             event.x = xe.xmotion.x;
             event.y = xe.xmotion.y;
             break;
+        case KeyPress:
+        case KeyRelease: {
+            // Escape is the desktop's back key: once per press, not per repeat.
+            XKeyEvent key = xe.xkey;
+            if (XLookupKeysym(&key, 0) != XK_Escape) return;
+            const bool wasDown = m_escapeDown;
+            m_escapeDown = xe.type == KeyPress;
+            if (!m_escapeDown || wasDown) return;
+            event.domain = DOMAIN_SCREEN;
+            event.code = SCREEN_KEY;
+            event.value = KEYBOARD_BACK;
+            break;
+        }
         case ConfigureNotify:
             m_width = xe.xconfigure.width;
             m_height = xe.xconfigure.height;
@@ -167,6 +187,7 @@ private:
     Display* m_display = nullptr;
     ::Window m_window = 0;
     Atom m_deleteAtom = 0;
+    bool m_escapeDown = false;
     int m_width = DEFAULT_WINDOW_WIDTH;
     int m_height = DEFAULT_WINDOW_HEIGHT;
     std::vector<pid_t> m_children;

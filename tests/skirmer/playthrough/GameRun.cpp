@@ -14,6 +14,48 @@ extern char** environ;
 
 namespace PlayThrough {
 
+Steps& Steps::After(const std::string& prefix, int frames, const std::string& event)
+{
+    m_text += "after \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
+    return *this;
+}
+
+Steps& Steps::Then(int frames, const std::string& event)
+{
+    m_text += "+" + std::to_string(frames) + " " + event + "\n";
+    return *this;
+}
+
+Steps& Steps::Tap(int frames, int x, int y, int finger)
+{
+    const std::string at = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(finger);
+    return Then(frames, "touch " + at).Then(2, "release " + at);
+}
+
+Steps& Steps::Stick(int frames, int dx, int dy, int hold)
+{
+    const int x = 130, y = 515;
+    const auto at = [&](int part) {
+        return std::to_string(x + dx * part / 2) + " " + std::to_string(y + dy * part / 2) + " 0";
+    };
+    return Then(frames, "touch " + at(0)).Then(1, "move " + at(1)).Then(1, "move " + at(2)).Then(hold, "release " + at(2));
+}
+
+Steps& Steps::Fight(int frames, int x, int y)
+{
+    // Each blow lunges the hero the way he faces. A flick of the stick turns
+    // him about every 40 frames, twice to the left for once to the right, so
+    // he strikes both ways and his lunges never carry him to the level's
+    // exit on the right; the monsters come to him.
+    for (int frame = 0, turn = 0; frame + 40 <= frames; frame += 40, ++turn) {
+        const std::string to = std::to_string(turn % 3 == 2 ? 190 : 70) + " 515 0";
+        Then(2, "touch 130 515 0").Then(1, "move " + to).Then(4, "release " + to);
+        for (int blow = 0; blow < 8; ++blow) Tap(2, 866, 515, 1);
+        Tap(0, x, y, 2);
+    }
+    return *this;
+}
+
 void Script::Add(int frame, const std::string& event, int order)
 {
     m_lines.push_back({frame, order, event});
@@ -63,18 +105,20 @@ std::string Script::Text(int exitFrame) const
     return text;
 }
 
-namespace {
+pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+{
+    return StartGame(dir, script.Text(exitFrame), 0, shots);
+}
 
-pid_t Spawn(const std::string& dir, const std::string& scriptText, const std::vector<std::string>& extra,
-            const std::vector<Shot>& shots)
+pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit, const std::vector<Shot>& shots)
 {
     const std::string scriptPath = dir + "/script.txt";
     const std::string tracePath = dir + "/trace.txt";
     if (!TestSupport::WriteFileText(scriptPath, scriptText)) return -1;
-    std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0",
-                                     "--script", scriptPath, "--trace", tracePath, "--save-dir", dir + "/saves",
-                                     "--seed", "7"};
-    args.insert(args.end(), extra.begin(), extra.end());
+    // Every frame steps the game by 25 ms, however long it took to draw.
+    std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
+                                     std::to_string(frameLimit), "--frame-ms", "25", "--script", scriptPath,
+                                     "--trace", tracePath, "--save-dir", dir + "/saves", "--seed", "7"};
     for (const Shot& shot : shots) {
         args.push_back("--shot");
         args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + shot.trigger);
@@ -95,9 +139,16 @@ pid_t Spawn(const std::string& dir, const std::string& scriptText, const std::ve
     return pid;
 }
 
-RunResult Wait(const std::string& dir, pid_t pid)
+RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+{
+    return RunGame(dir, script.Text(exitFrame), 0, shots);
+}
+
+RunResult RunGame(const std::string& dir, const std::string& scriptText, int frameLimit,
+                  const std::vector<Shot>& shots)
 {
     RunResult result;
+    const pid_t pid = StartGame(dir, scriptText, frameLimit, shots);
     if (pid <= 0) return result;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return result;
@@ -106,26 +157,14 @@ RunResult Wait(const std::string& dir, pid_t pid)
     return result;
 }
 
-} // namespace
-
-pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
-{
-    return Spawn(dir, script.Text(exitFrame), {}, shots);
-}
-
 pid_t StartScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots)
 {
-    return Spawn(dir, scriptText, {"--frame-ms", "25"}, shots);
+    return StartGame(dir, scriptText, 0, shots);
 }
 
 RunResult RunScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots)
 {
-    return Wait(dir, StartScripted(dir, scriptText, shots));
-}
-
-RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
-{
-    return Wait(dir, StartGame(dir, script, exitFrame, shots));
+    return RunGame(dir, scriptText, 0, shots);
 }
 
 std::string ReadSave(const std::string& dir, const std::string& name)

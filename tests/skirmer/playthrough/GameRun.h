@@ -12,6 +12,32 @@ namespace PlayThrough {
 
 typedef std::vector<std::string> Lines;
 
+// A scripted run that answers what the game shows: each line falls due a
+// number of frames after a trace line (After) or after the line above it
+// (Then), in the order added, so a run holds however long loads take.
+class Steps {
+public:
+    // The event `frames` frames after the next trace line starting with prefix.
+    Steps& After(const std::string& prefix, int frames, const std::string& event);
+    // The event `frames` frames after the line above was posted.
+    Steps& Then(int frames, const std::string& event);
+    // A tap (press, and release two frames later) with a finger at a place.
+    Steps& Tap(int frames, int x, int y, int finger);
+    // A stroke of the pad's stick held for `hold` frames, dragged by (dx, dy)
+    // from its centre (130, 515 on a 1024 x 600 display; 100 pixels is full
+    // speed), begun `frames` after the line above.
+    Steps& Stick(int frames, int dx, int dy, int hold);
+    // Blows with the attack button for `frames` frames, the hero turned about
+    // every 40; a third finger taps (x, y) every 40 frames meanwhile (a
+    // screen's button that may open in the fight, over an empty spot of the
+    // play screen).
+    Steps& Fight(int frames, int x, int y);
+    std::string Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
 // Frame-keyed script lines, each "frame N event".
 class Script {
 public:
@@ -48,9 +74,13 @@ struct RunResult {
 };
 
 // Starts tarnwick in dir (script and trace there, saves under dir/saves,
-// shots as dir/<name>.ppm); its process id, or -1 when it cannot start.
+// shots as dir/<name>.ppm) stepping 25 ms a frame and ending after
+// frameLimit frames at the latest; its process id, or -1 when it cannot start.
+pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit, const std::vector<Shot>& shots);
 pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // Starts it and waits for its end.
+RunResult RunGame(const std::string& dir, const std::string& scriptText, int frameLimit,
+                  const std::vector<Shot>& shots);
 RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // The same with a script text taken as it stands (trace-keyed lines
 // allowed) and every frame stepping the game by 25 ms, so a run plays alike

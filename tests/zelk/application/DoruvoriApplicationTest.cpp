@@ -7,6 +7,7 @@
 #include "platform/MediaRenderer.h"
 #include "support/TestSupport.h"
 #include "zelk/application/doruvori/DoruvoriMoviePlayer.h"
+#include "zelk/base/KeyCode.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 
 namespace {
@@ -45,6 +46,23 @@ TEST_F(PlatformApp, NavigatorEventsActivateDeactivateAndQuit)
     }
     m_app->HandleEvent(Navigator(Platform::NAVIGATOR_EXIT));
     EXPECT_TRUE(m_app->IsQuitRequested());
+}
+
+// The device's back key (a desktop's Escape) arrives as a whole press; the
+// navigator's own back stays ignored above, as the tablet's shell sends it.
+TEST_F(PlatformApp, TheBackKeyReachesTheApplicationAsAPress)
+{
+    Start(0);
+    Platform::Event key;
+    key.domain = Platform::DOMAIN_SCREEN;
+    key.code = Platform::SCREEN_KEY;
+    key.value = Platform::KEYBOARD_BACK;
+    m_app->HandleEvent(key);
+    key.value = 77; // a key the platform does not know
+    m_app->HandleEvent(key);
+    const std::string down = "key-down " + std::to_string(Zelk::KEY_BACK);
+    const std::string up = "key-up " + std::to_string(Zelk::KEY_BACK);
+    EXPECT_EQ(m_app->calls, (Calls{down, up}));
 }
 
 TEST_F(PlatformApp, OrientationChecksAreAlwaysAccepted)

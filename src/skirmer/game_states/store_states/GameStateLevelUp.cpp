@@ -135,6 +135,13 @@ void GameStateLevelUp::Setup()
     m_gains.life = Gain(now.lifeMax, before.lifeMax);
     if (m_items.size() > MAX_ITEMS) m_items.resize(MAX_ITEMS);
     BuildUi();
+    if (Platform::Tracing()) {
+        // Where scripts put their fingers: the back button, then the cells.
+        const ZelkExt::UIPoint at = m_back->GetScreenOrigin();
+        Platform::Trace("level-up open back " + std::to_string(at.x + m_back->GetWidth() / 2) + " " +
+                        std::to_string(at.y + m_back->GetHeight() / 2));
+        m_cells.TraceButtons("level-up item");
+    }
 }
 
 ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
@@ -181,7 +188,7 @@ void GameStateLevelUp::BuildUi()
     m_root = MakeRootGrid(m_hud);
     const bool anyItem = !m_items.empty();
 
-    ZelkExt::UIXImageLabelButton* back =
+    ZelkExt::UIXImageLabelButton* back = m_back =
         MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
     Attach(back, Callback(this, &GameStateLevelUp::Close), true);
     const int b = back->GetHeight();
@@ -306,6 +313,7 @@ void GameStateLevelUp::Teardown()
     m_glow = nullptr;
     m_figurePanel = nullptr;
     m_strengthRow = m_defenseRow = m_lifeRow = m_levelRow = nullptr;
+    m_back = nullptr;
     m_hud = nullptr;
 }
 

@@ -93,6 +93,7 @@ private:
     Gains m_gains;
     ZelkExt::UIImage* m_glow = nullptr;
     ZelkExt::UIPanel* m_figurePanel = nullptr;
+    ZelkExt::UIXImageLabelButton* m_back = nullptr;
     float m_glowTime = 0.0f;
     StoreCellGroup m_cells;
     StoreChoices::ItemList m_items;

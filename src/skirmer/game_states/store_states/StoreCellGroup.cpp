@@ -1,11 +1,13 @@
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
 
+#include "platform/Platform.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreData.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/ui/store/InventoryCell.h"
 #include "zelk_ext/ui/UIList.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
 
 namespace Skirmer {
 
@@ -61,6 +63,18 @@ void StoreCellGroup::Refresh(const StoreChoices::ItemList& items)
         if (!inventory) continue;
         cell->SetStat(static_cast<int>(inventory->strength), inventory->strengthDifference);
         cell->Layout();
+    }
+}
+
+void StoreCellGroup::TraceButtons(const std::string& prefix) const
+{
+    if (!Platform::Tracing()) return;
+    for (const auto& entry : m_cells) {
+        const ZelkExt::UIXImageLabelButton* button = entry.second->GetButton(Ui::StoreCell::BUTTON_BUY);
+        if (!button) continue;
+        const ZelkExt::UIPoint at = button->GetScreenOrigin();
+        Platform::Trace(prefix + " " + entry.first + " " + std::to_string(at.x + button->GetWidth() / 2) + " " +
+                        std::to_string(at.y + button->GetHeight() / 2));
     }
 }
 

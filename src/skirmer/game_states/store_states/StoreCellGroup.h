@@ -31,6 +31,10 @@ public:
     Ui::StoreCell* Find(const std::string& id) const;
     size_t Size() const { return m_cells.size(); }
 
+    // With --trace, a line "<prefix> <id> <x> <y>" for each cell: the centre
+    // of its buy button, where the confirm and equip buttons show too.
+    void TraceButtons(const std::string& prefix) const;
+
     // The store events common to the selling screens.
     void OnBuyRequested(const std::string& id);
     void OnItemPurchased(int type, const std::string& id);

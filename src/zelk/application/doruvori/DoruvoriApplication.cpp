@@ -4,6 +4,7 @@
 #include "platform/WindowSystem.h"
 #include "zelk/application/doruvori/DoruvoriMoviePlayer.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/base/KeyCode.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 
 namespace Zelk {
@@ -115,6 +116,13 @@ void DoruvoriApplication::HandleScreen(const Platform::Event& event)
         break;
     case Platform::SCREEN_RELEASE:
         TouchUp(event.x, event.y, event.touchId);
+        break;
+    case Platform::SCREEN_KEY:
+        // A keyboard delivers whole presses; the application sees both halves.
+        if (event.value == Platform::KEYBOARD_BACK) {
+            KeyDown(KEY_BACK);
+            KeyUp(KEY_BACK);
+        }
         break;
     case Platform::SCREEN_WINDOW_CREATED:
         // The movie's video window: above the application's, and shown.
