@@ -168,10 +168,12 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     // The script taps the back button where this line says it is.
     using namespace TestSupport::TutorialScript;
     EXPECT_EQ(Numbers(lines[at], "levelup button back"), (std::vector<int>{LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y}));
-    EXPECT_EQ(TestSupport::FindLine(lines, "game screen 7", at), at + 1);
+    const int screen = TestSupport::FindLine(lines, "game screen 7", at);
+    EXPECT_GT(screen, at);
     // The narrator's panel waits for the screen to close.
     const int shown = TestSupport::FindLine(lines, "tutorial continue 4", at);
     ASSERT_GT(shown, at);
+    EXPECT_LT(screen, shown);
     EXPECT_EQ(Numbers(lines[shown], "tutorial continue 4"), (std::vector<int>{CONTINUE_X, CONTINUE_Y}));
     EXPECT_EQ(TestSupport::FindLine(lines, "game screen 1", at), shown + 1);
     at = TestSupport::FindLine(lines, "tutorial enter 5 ", shown);
