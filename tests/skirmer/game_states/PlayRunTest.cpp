@@ -58,7 +58,11 @@ bool InSpawn(int x, int y, int cx, int cy, int half)
     return x >= cx - half && x <= cx + half && y >= cy - half && y <= cy + half;
 }
 
-TEST(PlayRun, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
+// Disabled: its walk is keyed to frames while the game steps by the clock,
+// so on a loaded machine the hero falls short of level1's exit (it passes
+// alone). It waits for a walk retuned to --frame-ms 25; the play-through
+// covers the same road with a fixed step.
+TEST(PlayRun, DISABLED_TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
 {
     TestSupport::ScopedTempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
