@@ -37,6 +37,21 @@ void Stride(std::string& script, int dx, int dy, int frames)
 
 } // namespace
 
+std::string PinnedMapNode()
+{
+    const struct {
+        const char* id;
+        int spot;
+    } places[] = {{"PostTutorial", 7}, {"Forest", 2},    {"Ruins", 0},     {"Hunt", 1},
+                  {"BossOne", 4},      {"BossTwo", 3},   {"BossThree", 6}, {"BossFour", 5}};
+    std::string map = "<node name=\"map\"><node name=\"locations\">";
+    for (const auto& place : places)
+        map += std::string("<node name=\"") + place.id + "\"><key name=\"position\" type=\"int\">" +
+               std::to_string(place.spot) + "</key><key name=\"level_idx\" type=\"int\">0</key></node>";
+    map += "</node></node>";
+    return map;
+}
+
 bool MakeBossReadyProgress(std::string& progress)
 {
     const std::pair<const char*, const char*> edits[] = {
@@ -63,16 +78,7 @@ bool MakeBossReadyProgress(std::string& progress)
     };
     for (const auto& edit : edits)
         if (!Replace(progress, edit.first, edit.second)) return false;
-    const struct {
-        const char* id;
-        int spot;
-    } places[] = {{"PostTutorial", 7}, {"Forest", 2},    {"Ruins", 0},     {"Hunt", 1},
-                  {"BossOne", 4},      {"BossTwo", 3},   {"BossThree", 6}, {"BossFour", 5}};
-    std::string map = "<node name=\"map\"><node name=\"locations\">";
-    for (const auto& place : places)
-        map += std::string("<node name=\"") + place.id + "\"><key name=\"position\" type=\"int\">" +
-               std::to_string(place.spot) + "</key><key name=\"level_idx\" type=\"int\">0</key></node>";
-    map += "</node></node>";
+    const std::string map = PinnedMapNode();
     return Replace(progress, "<node name=\"inventory\">", map + "<node name=\"inventory\">");
 }
 

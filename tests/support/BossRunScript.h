@@ -22,6 +22,9 @@ const int BOSS_FIGHT_ROUNDS = 560;
 // the old hag and of the perks seen, and the world map's places pinned to
 // their spots (the first boss on the spot at 563, 375) so that no random
 // placement moves them. False when the document lacks an expected key.
+// The saved world map's node with every place pinned to its spot and its
+// first level, so the map's random placement cannot move a scripted tap.
+std::string PinnedMapNode();
 bool MakeBossReadyProgress(std::string& progress);
 // Writes the packaged default progress, made boss-ready, as a plain registry
 // document into saveDir (read when the saved file is not enciphered).

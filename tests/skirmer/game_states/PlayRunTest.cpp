@@ -14,6 +14,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "support/BossRunScript.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -35,16 +36,7 @@ bool WritePinnedMapProgress(const std::string& saveDir)
     if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
     const std::string file = saveDir + "/save_progress.xml";
     std::string progress = TestSupport::ReadFileText(file);
-    const struct {
-        const char* id;
-        int spot;
-    } places[] = {{"PostTutorial", 7}, {"Forest", 2},    {"Ruins", 0},     {"Hunt", 1},
-                  {"BossOne", 4},      {"BossTwo", 3},   {"BossThree", 6}, {"BossFour", 5}};
-    std::string map = "<node name=\"map\"><node name=\"locations\">";
-    for (const auto& place : places)
-        map += std::string("<node name=\"") + place.id + "\"><key name=\"position\" type=\"int\">" +
-               std::to_string(place.spot) + "</key><key name=\"level_idx\" type=\"int\">0</key></node>";
-    map += "</node></node>";
+    const std::string map = TestSupport::PinnedMapNode();
     const std::string anchor = "<node name=\"inventory\">";
     const size_t at = progress.find(anchor);
     if (at == std::string::npos) return false;

@@ -110,27 +110,10 @@ std::string AdventureScript()
 }
 
 // The picture `taken` (a shot's name) against the golden `name`.
-::testing::AssertionResult MatchesShot(const std::string& name, const std::string& taken_ = std::string())
+::testing::AssertionResult MatchesShot(const std::string& name, const std::string& taken = std::string())
 {
-    PngTestIo::Image shot;
-    const std::string taken = s_runs->dir.Path() + "/" + (taken_.empty() ? name : taken_) + ".ppm";
-    if (!TestSupport::ReadShot(taken, shot)) return ::testing::AssertionFailure() << "no picture " << taken;
-    const std::string golden = TestSupport::SourceDir() + "/tests/skirmer/playthrough/data/" + name + ".png";
-    if (std::getenv("TARNWICK_UPDATE_GOLDEN")) {
-        PngTestIo::Write(golden, shot);
-        return ::testing::AssertionSuccess() << "rewrote " << golden;
-    }
-    PngTestIo::Image expected;
-    if (!PngTestIo::Read(golden, expected)) return ::testing::AssertionFailure() << "no golden " << golden;
-    if (expected.width != shot.width || expected.height != shot.height)
-        return ::testing::AssertionFailure() << "size differs from " << golden;
-    // Birds, bugs and the villagers wander by chance: a few blocks may differ.
-    const int different = PngTestIo::CountDifferent(shot, expected, 24);
-    const int allowed = shot.width * shot.height / 25;
-    if (different <= allowed) return ::testing::AssertionSuccess();
-    PngTestIo::Write(s_runs->dir.Path() + "/" + name + ".png", shot);
-    return ::testing::AssertionFailure() << different << " of " << shot.width * shot.height << " blocks differ from "
-                                         << golden << " (at most " << allowed << ")";
+    return TestSupport::MatchesShot(s_runs->dir.Path() + "/" + (taken.empty() ? name : taken) + ".ppm",
+                                    TestSupport::SourceDir() + "/tests/skirmer/playthrough/data/" + name + ".png");
 }
 
 } // namespace
