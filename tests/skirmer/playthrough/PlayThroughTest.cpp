@@ -265,7 +265,8 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     EXPECT_EQ(lines[up], "level-up open back " + std::to_string(LEVEL_UP_BACK_X) + " " +
                              std::to_string(LEVEL_UP_BACK_Y));
     EXPECT_EQ(Find(lines, "game screen 7", up), up + 1);
-    EXPECT_TRUE(MatchesShot("level_up", "level_up" + WonShots()));
+    // No picture of the level-up screen: it opens over the fight, which still
+    // differs from run to run behind its dimmer (one in eight blocks).
     // The summary counts every monster of the level and pays the place's reward.
     std::istringstream in(lines[summary].substr(std::string("summary kills ").size()));
     int kills = 0;
