@@ -280,7 +280,8 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     EXPECT_EQ(word, "reward");
     EXPECT_EQ(reward.compare(0, 1, "+"), 0) << lines[summary];
     EXPECT_GE(Find(lines, "game screen 5", summary), 0);
-    EXPECT_TRUE(MatchesShot("summary", "summary" + WonShots()));
+    // No picture of the summary either: the level's end behind it, and its
+    // kill count, differ from run to run.
     // Back home: the village comes back and the new level is saved.
     const int home = Find(lines, "play enter village", summary);
     EXPECT_GE(home, 0);
