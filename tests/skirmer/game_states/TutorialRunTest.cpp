@@ -158,7 +158,10 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     int at = TestSupport::FindLine(lines, "tutorial enter 4 ");
     ASSERT_GE(at, 0) << "the attack step was not passed";
     const int levelUp = TestSupport::FindLine(lines, "play level-up", at);
-    // Where the loot lands is chance, and so is whether the sweep meets it.
+    // Where the loot lands is chance, and so is whether the sweep meets it:
+    // even with one seed two runs part ways (the level loads in a different
+    // number of frames, and the second snot falls a frame apart with the
+    // hero two pixels off), so a missed star skips rather than fails.
     if (levelUp < 0)
         GTEST_SKIP() << "the sweep did not find the snots' experience (" << TestSupport::FindLine(lines, "play picked xp")
                      << "): the level-up step waits";

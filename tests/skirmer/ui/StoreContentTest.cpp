@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "UiTestSupport.h"
+#include "support/TestSupport.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/store/AvatarPanel.h"
 #include "skirmer/ui/store/InventoryStatus.h"
@@ -186,6 +189,74 @@ TEST_F(StoreContentTest, PlayerCardShowsWhatThePageWrites)
     EXPECT_EQ("7", Narrow(panel->GetStatLabel(AvatarPanel::STAT_MAX_COMBO)->GetText()));
     EXPECT_EQ("300", Narrow(panel->GetCounter(AvatarPanel::COUNTER_HEALTH)->GetValueLabel()->GetText()));
     EXPECT_EQ("12 345", Narrow(panel->GetTitle()->GetText()));
+}
+
+} // namespace
+
+namespace {
+
+// The store's pictures are in the game's archive: the archive's check
+// (tools/contentcheck) fails the build for a listed name the archive lacks,
+// and a picture that is missing lays the page out at no size at all (the
+// customer's paper sets the height of the strip of cells).
+TEST(StorePictures, TheGameListsEveryPictureOfTheStorePage)
+{
+    const std::vector<std::string> manifest = TestSupport::ReadFileLines(TestSupport::SourceDir() + "/content/manifest.txt");
+    ASSERT_FALSE(manifest.empty());
+    std::set<std::string> listed;
+    for (const std::string& line : manifest) {
+        std::istringstream in(line);
+        std::string kind, name;
+        if (in >> kind >> name && kind == "image") listed.insert(name);
+    }
+    namespace SF = Skirmer::Ui::StoreFileConstants;
+    const char* const pictures[] = {
+        SF::PATH_BORDER_CORNER,
+        SF::PATH_BORDER_MIDDLE_DOWN,
+        SF::PATH_BORDER_MIDDLE_UP,
+        SF::PATH_BUTTON_BACK,
+        SF::PATH_BUTTON_BACK_PRESSED,
+        SF::PATH_BUTTON_BUY,
+        SF::PATH_BUTTON_BUY_PRESSED,
+        SF::PATH_BUTTON_CATEGORY,
+        SF::PATH_BUTTON_CATEGORY_PRESSED,
+        SF::PATH_BUTTON_CONFIRM,
+        SF::PATH_BUTTON_CONFIRM_PRESSED,
+        SF::PATH_BUTTON_EQUIP,
+        SF::PATH_BUTTON_EQUIPED,
+        SF::PATH_BUTTON_EQUIP_PRESSED,
+        SF::PATH_BUTTON_GET,
+        SF::PATH_BUTTON_GET_PRESSED,
+        SF::PATH_BUTTON_INFO,
+        SF::PATH_BUTTON_INFO_PRESSED,
+        SF::PATH_BUTTON_YAY,
+        SF::PATH_BUTTON_YAY_PRESSED,
+        SF::PATH_CELL_BAR_DOWN,
+        SF::PATH_CELL_BAR_UP_AVAILABLE,
+        SF::PATH_CELL_BAR_UP_EQUIPED,
+        SF::PATH_CELL_BAR_UP_NA,
+        SF::PATH_CELL_BAR_UP_OWNED,
+        SF::PATH_CELL_BG_DOWN_NA,
+        SF::PATH_CELL_BG_DOWN_NORMAL,
+        SF::PATH_CELL_BG_UP_AVAILABLE,
+        SF::PATH_CELL_BG_UP_EQUIPED,
+        SF::PATH_CELL_BG_UP_NA,
+        SF::PATH_CELL_BG_UP_OWNED,
+        SF::PATH_ICON_COIN,
+        SF::PATH_ICON_COMBO,
+        SF::PATH_ICON_CRISTAL,
+        SF::PATH_ICON_HEART,
+        SF::PATH_ICON_LEVEL,
+        SF::PATH_ICON_OWNED,
+        SF::PATH_ICON_SHIELD,
+        SF::PATH_ICON_SKULL,
+        SF::PATH_ICON_SWORD,
+        SF::PATH_INDICATOR_IDLE,
+        SF::PATH_INDICATOR_SELECTED,
+        SF::PATH_PANEL_USER_BACKGROUND,
+        SF::PATH_PANEL_USER_BAR
+    };
+    for (const char* picture : pictures) EXPECT_EQ(listed.count(picture), 1u) << picture;
 }
 
 } // namespace
