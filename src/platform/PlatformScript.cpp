@@ -92,6 +92,22 @@ bool ParseKey(const std::vector<std::string>& args, Event& e)
     return true;
 }
 
+// The last two whole numbers of a trace line ("levelup button back 548 329").
+bool TrailingPoint(const std::string& line, int& x, int& y)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word) words.push_back(word);
+    long long a = 0, b = 0;
+    if (words.size() < 2 || !ParseInt(words[words.size() - 2], INT_MIN, INT_MAX, a) ||
+        !ParseInt(words.back(), INT_MIN, INT_MAX, b))
+        return false;
+    x = static_cast<int>(a);
+    y = static_cast<int>(b);
+    return true;
+}
+
 struct NamedParser {
     const char* name;
     EventParser parse;
@@ -119,6 +135,7 @@ bool Script::Parse(const std::string& text, std::string& error)
     m_next = 0;
     m_triggers = 0;
     m_seen.clear();
+    m_matched.clear();
     m_lastFrame = 0;
     m_due = -1;
     std::istringstream lines(text);
@@ -190,6 +207,12 @@ bool Script::Parse(const std::string& text, std::string& error)
             return false;
         }
         std::vector<std::string> args(words.begin() + 2, words.end());
+        if (!args.empty() && args[0] == "@" &&
+            (words[1] == "touch" || words[1] == "move" || words[1] == "release")) {
+            scripted.atTrace = true;
+            args[0] = "0";
+            args.insert(args.begin(), "0");
+        }
         if (!parser->parse(args, scripted.event)) {
             error = where.str() + "bad arguments for '" + words[1] + "'";
             return false;
@@ -247,6 +270,7 @@ int64_t Script::DueFrame()
     for (size_t i = 0; i < m_seen.size(); ++i) {
         if (m_seen[i].text.compare(0, next.trigger.size(), next.trigger) != 0) continue;
         m_due = m_seen[i].frame + next.frame;
+        m_matched = m_seen[i].text;
         m_seen.erase(m_seen.begin(), m_seen.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         return m_due;
     }
@@ -265,7 +289,13 @@ void Script::TakeDue(int64_t nowMs, int64_t frames, std::vector<Event>& out)
             due = next.timeMs <= nowMs;
         }
         if (!due) return;
-        out.push_back(next.event);
+        if (!next.atTrace) {
+            out.push_back(next.event);
+        } else if (int x = 0, y = 0; TrailingPoint(m_matched, x, y)) {
+            out.push_back(next.event);
+            out.back().x = x;
+            out.back().y = y;
+        }
         if (!next.trigger.empty()) --m_triggers;
         m_lastFrame = frames;
         m_due = -1;

@@ -21,6 +21,11 @@
 //                                   prefix was written, see below)
 //   +<n> <event>                   (n frames after the line above was posted)
 //
+// In touch, move and release, "@" in place of "<x> <y>" (touch @ 3) stands
+// for the last two numbers of the trace line the latest "after" line matched,
+// so a script can tap a button at the centre the game traced for it. Such an
+// event is dropped when that line holds no two numbers.
+//
 // An "after" line waits for the next trace line, after the one the previous
 // "after" line matched, that starts with its prefix; so a run can answer what
 // the game shows however long loading takes. A prefix holds no '"'.
@@ -42,6 +47,7 @@ struct ScriptEvent {
     int64_t frame = -1; // -1 for a time-keyed event; the delay of a relative one
     std::string trigger; // the trace prefix of an "after" line
     bool relative = false; // a "+N" line, or an "after" line (trigger set)
+    bool atTrace = false;  // x and y come from the matched trace line ("@")
     Event event;
 };
 
@@ -75,6 +81,7 @@ private:
     size_t m_next = 0;
     size_t m_triggers = 0;        // "after" lines not taken yet
     std::vector<TraceLine> m_seen; // trace lines after the last one matched
+    std::string m_matched;         // the trace line the latest "after" line matched
     int64_t m_lastFrame = 0;      // the frame the previous line was posted at
     int64_t m_due = -1;           // the due frame of the line at m_next, once known
 };

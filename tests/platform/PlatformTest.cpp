@@ -194,6 +194,37 @@ TEST(PlatformScript, AfterLinesWaitForTheirTraceLineInTurnAndPlusLinesCountFromT
     EXPECT_FALSE(script.WantsTrace());
 }
 
+TEST(PlatformScript, AtTakesTheTouchPositionFromTheMatchedTraceLine)
+{
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("after \"levelup button back\" 1 touch @ 3\n"
+                             "+2 release @ 3\n"
+                             "after \"summary\" 0 move @ 4\n"
+                             "+1 exit\n",
+                             error))
+        << error;
+    std::vector<Event> due;
+    script.OnTraceLine("levelup button back 548 329", 1);
+    script.TakeDue(0, 2, due);
+    script.TakeDue(0, 4, due);
+    ASSERT_EQ(due.size(), 2u);
+    for (const Event& e : due) {
+        EXPECT_EQ(e.x, 548);
+        EXPECT_EQ(e.y, 329);
+        EXPECT_EQ(e.touchId, 3);
+    }
+    EXPECT_EQ(due[1].code, SCREEN_RELEASE) << "a +N line uses the line the after line above matched";
+    // A matched line without a position drops the event, not a tap at 0 0.
+    due.clear();
+    script.OnTraceLine("summary shown", 6);
+    script.TakeDue(0, 6, due);
+    script.TakeDue(0, 7, due);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].code, NAVIGATOR_EXIT);
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST(PlatformScript, LoadRefusesWhatIsNotARegularFile)
 {
     TestSupport::ScopedTempDir dir;
@@ -227,6 +258,7 @@ TEST(PlatformScript, RejectsBadLinesNamingTheLine)
         "frame 2 frame 3 exit",
         "after map 2 exit",  "after \"\" 2 exit", "after \"map 2 exit", "after \"map\" exit",
         "after \"map\" -2 exit", "+x exit",       "+ exit",           "+3",
+        "10 touch @",        "10 touch @ 1 2",   "10 key @",         "10 touch 1 @ 2",
     };
     for (const char* line : bad) {
         Script script;
