@@ -132,6 +132,8 @@ const NamedParser PARSERS[] = {
 bool Script::Parse(const std::string& text, std::string& error)
 {
     m_events.clear();
+    m_handlers.clear();
+    m_fired.clear();
     m_next = 0;
     m_triggers = 0;
     m_seen.clear();
@@ -152,18 +154,20 @@ bool Script::Parse(const std::string& text, std::string& error)
         where << "line " << number << ": ";
         ScriptEvent scripted;
         long long time = 0;
-        if (words[0] == "after") {
+        const bool handler = words[0] == "on";
+        if (words[0] == "after" || handler) {
             // after "<prefix>" N event...: the prefix may hold spaces.
+            const std::string keyword = words[0];
             const size_t open = line.find('"');
             const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
             if (open == std::string::npos || close == std::string::npos || close == open + 1 ||
-                line.find_first_not_of(" \t") != line.find("after")) {
-                error = where.str() + "expected a quoted trace prefix after 'after'";
+                line.find_first_not_of(" \t") != line.find(keyword)) {
+                error = where.str() + "expected a quoted trace prefix after '" + keyword + "'";
                 return false;
             }
             scripted.trigger = line.substr(open + 1, close - open - 1);
             std::istringstream rest(line.substr(close + 1));
-            words.assign(1, "after");
+            words.assign(1, keyword);
             while (rest >> word) words.push_back(word);
             if (words.size() < 2 || !ParseInt(words[1], 0, INT_MAX, time)) {
                 error = where.str() + "expected a frame count after the trace prefix";
@@ -216,6 +220,10 @@ bool Script::Parse(const std::string& text, std::string& error)
         if (!parser->parse(args, scripted.event)) {
             error = where.str() + "bad arguments for '" + words[1] + "'";
             return false;
+        }
+        if (handler) {
+            m_handlers.push_back(scripted);
+            continue;
         }
         if (!scripted.trigger.empty()) ++m_triggers;
         m_events.push_back(scripted);
@@ -279,6 +287,9 @@ int64_t Script::DueFrame()
 
 void Script::TakeDue(int64_t nowMs, int64_t frames, std::vector<Event>& out)
 {
+    size_t fired = 0;
+    while (fired < m_fired.size() && m_fired[fired].frame <= frames) out.push_back(m_fired[fired++].event);
+    m_fired.erase(m_fired.begin(), m_fired.begin() + static_cast<std::ptrdiff_t>(fired));
     while (m_next < m_events.size()) {
         const ScriptEvent& next = m_events[m_next];
         bool due;
@@ -306,6 +317,15 @@ void Script::TakeDue(int64_t nowMs, int64_t frames, std::vector<Event>& out)
 
 void Script::OnTraceLine(const std::string& line, int64_t frames)
 {
+    for (const ScriptEvent& handler : m_handlers) {
+        if (line.compare(0, handler.trigger.size(), handler.trigger) != 0) continue;
+        Fired fired{frames + handler.frame, handler.event};
+        if (handler.atTrace && !TrailingPoint(line, fired.event.x, fired.event.y)) continue;
+        // Kept in due order; equal frames keep the order they fired in.
+        auto at = std::upper_bound(m_fired.begin(), m_fired.end(), fired.frame,
+                                   [](int64_t frame, const Fired& f) { return frame < f.frame; });
+        m_fired.insert(at, fired);
+    }
     if (m_triggers == 0) return;
     // A wait that is never met must not hold a long run's whole trace.
     static const size_t MAX_SEEN = 1 << 16;

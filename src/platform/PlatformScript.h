@@ -20,11 +20,18 @@
 //   after "<prefix>" <n> <event>   (n frames after a trace line starting with
 //                                   prefix was written, see below)
 //   +<n> <event>                   (n frames after the line above was posted)
+//   on "<prefix>" <n> <event>      (n frames after every trace line starting
+//                                   with prefix, whenever it comes)
+//
+// An "on" line stands apart from file order: it answers a screen that may
+// come at any point (a level-up in the middle of a fight), for the whole run.
+// A script that holds only "on" lines is finished at once.
 //
 // In touch, move and release, "@" in place of "<x> <y>" (touch @ 3) stands
-// for the last two numbers of the trace line the latest "after" line matched,
-// so a script can tap a button at the centre the game traced for it. Such an
-// event is dropped when that line holds no two numbers.
+// for the last two numbers of the trace line the latest "after" line matched
+// (for an "on" line: the line it answers), so a script can tap a button at
+// the centre the game traced for it. Such an event is dropped when that line
+// holds no two numbers.
 //
 // An "after" line waits for the next trace line, after the one the previous
 // "after" line matched, that starts with its prefix; so a run can answer what
@@ -66,7 +73,7 @@ public:
     void OnTraceLine(const std::string& line, int64_t frames);
     bool Finished() const { return m_next >= m_events.size(); }
     // Whether any line waits for trace lines.
-    bool WantsTrace() const { return m_triggers > 0; }
+    bool WantsTrace() const { return m_triggers > 0 || !m_handlers.empty(); }
     const std::vector<ScriptEvent>& GetEvents() const { return m_events; }
 
 private:
@@ -77,7 +84,13 @@ private:
     // The frame the line at m_next falls due, once known; -1 until then.
     int64_t DueFrame();
 
+    struct Fired {
+        int64_t frame;
+        Event event;
+    };
     std::vector<ScriptEvent> m_events;
+    std::vector<ScriptEvent> m_handlers; // the "on" lines
+    std::vector<Fired> m_fired;          // what they posted, in due order
     size_t m_next = 0;
     size_t m_triggers = 0;        // "after" lines not taken yet
     std::vector<TraceLine> m_seen; // trace lines after the last one matched

@@ -225,6 +225,42 @@ TEST(PlatformScript, AtTakesTheTouchPositionFromTheMatchedTraceLine)
     EXPECT_TRUE(script.Finished());
 }
 
+TEST(PlatformScript, OnLinesAnswerEveryMatchingTraceLineOutsideFileOrder)
+{
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("on \"level-up open back\" 2 touch @ 2\n"
+                             "on \"level-up open back\" 4 release @ 2\n"
+                             "after \"summary\" 0 exit\n",
+                             error))
+        << error;
+    EXPECT_EQ(script.GetEvents().size(), 1u) << "on-lines are not in the file-order list";
+    EXPECT_TRUE(script.WantsTrace());
+    std::vector<Event> due;
+    // The file-order line waits for its summary while the level-up comes
+    // twice; each time both on-lines answer it at its own position.
+    script.OnTraceLine("level-up open back 512 398", 10);
+    script.OnTraceLine("level-up open back 500 300", 11);
+    script.OnTraceLine("level-up open", 12); // no position: dropped
+    for (int64_t frame = 10; frame <= 20; ++frame) script.TakeDue(0, frame, due);
+    ASSERT_EQ(due.size(), 4u);
+    EXPECT_EQ(due[0].code, SCREEN_TOUCH);
+    EXPECT_EQ(due[0].x, 512);
+    EXPECT_EQ(due[1].code, SCREEN_TOUCH);
+    EXPECT_EQ(due[1].x, 500);
+    EXPECT_EQ(due[2].code, SCREEN_RELEASE);
+    EXPECT_EQ(due[2].y, 398);
+    EXPECT_EQ(due[3].code, SCREEN_RELEASE);
+    EXPECT_EQ(due[3].y, 300);
+    EXPECT_FALSE(script.Finished());
+    script.OnTraceLine("summary shown", 30);
+    due.clear();
+    script.TakeDue(0, 30, due);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].code, NAVIGATOR_EXIT);
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST(PlatformScript, LoadRefusesWhatIsNotARegularFile)
 {
     TestSupport::ScopedTempDir dir;
@@ -258,6 +294,7 @@ TEST(PlatformScript, RejectsBadLinesNamingTheLine)
         "frame 2 frame 3 exit",
         "after map 2 exit",  "after \"\" 2 exit", "after \"map 2 exit", "after \"map\" exit",
         "after \"map\" -2 exit", "+x exit",       "+ exit",           "+3",
+        "on map 2 exit",     "on \"map\" exit",  "10 on \"map\" 1 exit",
         "10 touch @",        "10 touch @ 1 2",   "10 key @",         "10 touch 1 @ 2",
     };
     for (const char* line : bad) {
