@@ -50,6 +50,11 @@ void RunScript::After(const std::string& prefix, int frames, const std::string& 
     m_text += "after \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
 }
 
+void RunScript::On(const std::string& prefix, int frames, const std::string& event)
+{
+    m_text += "on \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
+}
+
 void RunScript::Then(int frames, const std::string& event)
 {
     m_text += "+" + std::to_string(frames) + " " + event + "\n";
@@ -123,9 +128,7 @@ private:
 // the lanes that the solid townsfolk, the statue and the houses leave free
 // (at full speed the stick walks 4 pixels a frame), close enough to the loot
 // for a star to fly to him; then again in rows between the first ones. The
-// level-up screen comes up when the second star is in: a finger taps its
-// back button every 30 frames meanwhile (elsewhere such a tap is a blow in
-// the air).
+// level-up screen comes up when the second star is in.
 Timeline Sweep()
 {
     Legs sweep;
@@ -150,9 +153,7 @@ Timeline Sweep()
     sweep.Leg(1, 0, 250);
     sweep.Leg(0, -1, 90);
     sweep.Leg(-1, 0, 250);
-    Timeline timeline = sweep.Get();
-    for (int frame = 30; frame < timeline.End(); frame += 30) timeline.Tap(frame, LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y, 2);
-    return timeline;
+    return sweep.Get();
 }
 
 // From the bottom-right corner up the right wall (past the exit, shut during
@@ -170,6 +171,10 @@ Timeline ToTheSmith()
 
 void Append(RunScript& script)
 {
+    // The level-up screen, whenever the hero's experience opens it, is
+    // closed by its back button.
+    script.On("levelup button back", 10, "touch @ 2");
+    script.On("levelup button back", 12, "release @ 2");
     // Intro: the narrator's Continue. PlayerFocus ends by itself.
     script.TapAfter("tutorial continue 0", 5, CONTINUE_X, CONTINUE_Y);
     // Controls: any touch, away from every button.

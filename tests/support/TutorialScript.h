@@ -45,6 +45,9 @@ public:
     void After(const std::string& prefix, int delay, const Timeline& timeline);
     // A tap at (x, y) `delay` frames after the trace line.
     void TapAfter(const std::string& prefix, int delay, int x, int y);
+    // `frames` frames after every trace line starting with prefix, whenever
+    // it comes (a screen that may open in the middle of a fight).
+    void On(const std::string& prefix, int frames, const std::string& event);
     const std::string& Text() const { return m_text; }
 
 private:
@@ -58,15 +61,15 @@ namespace TutorialScript {
 const int CONTINUE_X = 837, CONTINUE_Y = 539;
 const int HIT_X = 866, HIT_Y = 515;
 const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
-const int LEVEL_UP_BACK_X = 547, LEVEL_UP_BACK_Y = 408;
 
 // Appends the lines that play the tutorial on a fresh save, each step's
 // lines keyed to its "tutorial enter <id>" trace line (or to the trace line
 // of what it waits for): the narrator's Continue, the touch that ends the
 // controls, the walk to the first snots and the fight (long enough for both
 // to fall), a sweep of the village for their loot, whose experience levels
-// the hero up (the loot lands by chance: the sweep may miss it) with taps on
-// the level-up screen's back button, the two Continues after it, and the
+// the hero up (the loot lands by chance: the sweep may miss it), the level-up
+// screen's back button where the screen traces it, the two Continues after
+// it, and the
 // walk to the smith, whose store opens. The store steps and those after
 // them are not scripted yet. A run that stops short of a step leaves its
 // lines waiting, so give the program a frame limit.

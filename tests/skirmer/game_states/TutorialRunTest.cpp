@@ -168,9 +168,7 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     EXPECT_GT(TestSupport::FindLine(lines, "play picked xp 34", at), at);
     at = TestSupport::FindLine(lines, "levelup button back", levelUp);
     ASSERT_GT(at, levelUp) << "the level-up screen opens";
-    // The script taps the back button where this line says it is.
     using namespace TestSupport::TutorialScript;
-    EXPECT_EQ(Numbers(lines[at], "levelup button back"), (std::vector<int>{LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y}));
     const int screen = TestSupport::FindLine(lines, "game screen 7", at);
     EXPECT_GT(screen, at);
     // The narrator's panel waits for the screen to close.

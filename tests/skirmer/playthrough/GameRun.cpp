@@ -26,6 +26,12 @@ Steps& Steps::Then(int frames, const std::string& event)
     return *this;
 }
 
+Steps& Steps::On(const std::string& prefix, int frames, const std::string& event)
+{
+    m_text += "on \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
+    return *this;
+}
+
 Steps& Steps::Tap(int frames, int x, int y, int finger)
 {
     const std::string at = std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(finger);
@@ -41,7 +47,7 @@ Steps& Steps::Stick(int frames, int dx, int dy, int hold)
     return Then(frames, "touch " + at(0)).Then(1, "move " + at(1)).Then(1, "move " + at(2)).Then(hold, "release " + at(2));
 }
 
-Steps& Steps::Fight(int frames, int x, int y)
+Steps& Steps::Fight(int frames)
 {
     // Each blow lunges the hero the way he faces. A flick of the stick turns
     // him about every 40 frames, twice to the left for once to the right, so
@@ -51,7 +57,6 @@ Steps& Steps::Fight(int frames, int x, int y)
         const std::string to = std::to_string(turn % 3 == 2 ? 190 : 70) + " 515 0";
         Then(2, "touch 130 515 0").Then(1, "move " + to).Then(4, "release " + to);
         for (int blow = 0; blow < 8; ++blow) Tap(2, 866, 515, 1);
-        Tap(0, x, y, 2);
     }
     return *this;
 }

@@ -21,6 +21,9 @@ public:
     Steps& After(const std::string& prefix, int frames, const std::string& event);
     // The event `frames` frames after the line above was posted.
     Steps& Then(int frames, const std::string& event);
+    // The event `frames` frames after every trace line starting with prefix,
+    // whenever it comes (a screen that may open in the middle of a fight).
+    Steps& On(const std::string& prefix, int frames, const std::string& event);
     // A tap (press, and release two frames later) with a finger at a place.
     Steps& Tap(int frames, int x, int y, int finger);
     // A stroke of the pad's stick held for `hold` frames, dragged by (dx, dy)
@@ -28,10 +31,8 @@ public:
     // speed), begun `frames` after the line above.
     Steps& Stick(int frames, int dx, int dy, int hold);
     // Blows with the attack button for `frames` frames, the hero turned about
-    // every 40; a third finger taps (x, y) every 40 frames meanwhile (a
-    // screen's button that may open in the fight, over an empty spot of the
-    // play screen).
-    Steps& Fight(int frames, int x, int y);
+    // every 40.
+    Steps& Fight(int frames);
     std::string Text() const { return m_text; }
 
 private:

@@ -30,12 +30,10 @@ const int RESTART_FRAMES = 1200;
 // monsters the level draws varies from run to run): a lost try, or one whose
 // experience stars were left lying, is played again from the same progress.
 const int ADVENTURE_TRIES = 4;
-// On a 1024 x 600 display: the world map's GO, the quit prompt's Yes and the
-// level-up screen's Back when it shows no items (each checked against the
-// trace line that reports it).
+// On a 1024 x 600 display: the world map's GO and the quit prompt's Yes
+// (each checked against the trace line that reports it).
 const int GO_X = 928, GO_Y = 385;
 const int YES_X = 611, YES_Y = 362;
-const int LEVEL_UP_BACK_X = 512, LEVEL_UP_BACK_Y = 398;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;
@@ -91,16 +89,17 @@ bool WriteAdventurerProgress(const std::string& dir)
 std::string AdventureScript()
 {
     Steps steps;
+    // The level-up screen, whenever it opens, is closed by its Back.
+    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
     // The stick is held from the village's first frames to its exit.
     steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.After("play exit-reached", 0, "release 230 515 0");
     steps.After("map button go", 10, "touch " + std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2")
         .Then(2, "release " + std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2");
-    // A few steps into the clearing, then blows where the monsters come; the
-    // level-up screen that opens midway is closed by its Back.
+    // A few steps into the clearing, then blows where the monsters come.
     steps.After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.Then(30, "release 230 515 0");
-    steps.Fight(3200, LEVEL_UP_BACK_X, LEVEL_UP_BACK_Y);
+    steps.Fight(3200);
     // The back key leaves the summary for the village, where it asks to quit
     // (a notice that greets the hero there is closed by it first).
     steps.After("summary button home", 40, "key back");
@@ -262,8 +261,6 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     const int up = Find(lines, "level-up open back", level);
     ASSERT_GE(up, 0) << "the hero gained a level in the fight";
     EXPECT_LT(up, summary);
-    EXPECT_EQ(lines[up], "level-up open back " + std::to_string(LEVEL_UP_BACK_X) + " " +
-                             std::to_string(LEVEL_UP_BACK_Y));
     EXPECT_EQ(Find(lines, "game screen 7", up), up + 1);
     // No picture of the level-up screen: it opens over the fight, which still
     // differs from run to run behind its dimmer (one in eight blocks).
