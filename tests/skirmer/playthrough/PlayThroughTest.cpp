@@ -15,6 +15,7 @@
 #include "GameRun.h"
 #include "PngTestIo.h"
 #include "support/ProgramShots.h"
+#include "support/StoreRunScript.h"
 #include "support/TestSupport.h"
 
 using namespace PlayThrough;
@@ -25,6 +26,7 @@ namespace {
 // stop a run whose script waits for a trace line that never comes.
 const int START_FRAMES = 1200;
 const int ADVENTURE_FRAMES = 5000;
+const int STORE_FRAMES = 1500;
 const int RESTART_FRAMES = 1200;
 // The fight in the first adventure is not fixed by the seed yet (which
 // monsters the level draws varies from run to run): a lost try, or one whose
@@ -39,6 +41,8 @@ struct Runs {
     TestSupport::ScopedTempDir dir;
     RunResult start;                // from a fresh save
     std::vector<RunResult> tries;   // the adventures, the tutorial done
+    std::string beforeStore;        // the progress the adventures left
+    RunResult store;                // the smith's store on that progress
     std::string progress, missions, settings; // saves after the quit
     RunResult restart;
 };
@@ -108,6 +112,37 @@ std::string AdventureScript()
     return steps.Text();
 }
 
+// The village to the smith's store, a piece bought with coins and equipped,
+// the store closed, and the quit prompt's Yes. It starts from the saves the
+// adventure left, not from a written progress: the hero comes home with the
+// forest's coins, and what the store does to them is what the restart must
+// keep.
+std::string StoreScript()
+{
+    std::string script;
+    TestSupport::AppendStoreRun(script);
+    Steps steps;
+    steps.After("game screen 1", 30, "key back");
+    steps.After("quit open yes", 10, "touch @ 2").Then(2, "release @ 2");
+    return script + steps.Text();
+}
+
+// The value of a key in the first node of that name in a saved registry
+// document (the nodes the store changes hold keys only); empty when missing.
+std::string SavedKey(const std::string& document, const std::string& node, const std::string& key)
+{
+    const size_t open = document.find("<node name=\"" + node + "\">");
+    if (open == std::string::npos) return std::string();
+    const size_t close = document.find("</node>", open);
+    const std::string tag = "<key name=\"" + key + "\"";
+    const size_t at = document.find(tag, open);
+    if (at == std::string::npos || at > close) return std::string();
+    const size_t begin = document.find('>', at);
+    const size_t end = document.find('<', begin);
+    return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                  : document.substr(begin + 1, end - begin - 1);
+}
+
 // The picture `taken` (a shot's name) against the golden `name`.
 ::testing::AssertionResult MatchesShot(const std::string& name, const std::string& taken = std::string())
 {
@@ -139,6 +174,10 @@ protected:
                                              {"summary" + n, 2, "summary button home"}}));
             if (Won(s_runs->tries.back())) break;
         }
+        // The smith's store, on the saves the adventure left.
+        s_runs->beforeStore = ReadSave(dir, "progress");
+        s_runs->store = RunGame(dir, StoreScript(), STORE_FRAMES,
+                                {{"store", 5, std::string("store cell ") + TestSupport::STORE_RUN_ITEM + " equipped"}});
         s_runs->progress = ReadSave(dir, "progress");
         s_runs->missions = ReadSave(dir, "missions");
         s_runs->settings = ReadSave(dir, "settings");
@@ -152,8 +191,8 @@ protected:
         // saves there (DIR/saves must exist), to read after a failure.
         if (const char* keepDir = std::getenv("TARNWICK_PLAYTHROUGH_KEEP")) {
             const std::string keep = keepDir;
-            std::vector<std::pair<std::string, const RunResult*>> runs = {{"start", &s_runs->start},
-                                                                          {"restart", &s_runs->restart}};
+            std::vector<std::pair<std::string, const RunResult*>> runs = {
+                {"start", &s_runs->start}, {"store", &s_runs->store}, {"restart", &s_runs->restart}};
             for (size_t i = 0; i < s_runs->tries.size(); ++i)
                 runs.push_back({"adventure-" + std::to_string(i), &s_runs->tries[i]});
             for (const auto& run : runs) {
@@ -288,9 +327,45 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
 
 TEST_F(PlayThroughStage, StoreBuyAndEquipWithCoins)
 {
-    // The smith who opens the store stands in the village once the townsfolk
-    // are joined to the real game (another developer's work in progress).
-    GTEST_SKIP() << "stage not scripted yet: the village has no smith to open the store";
+    ASSERT_EQ(s_runs->store.status, 0);
+    const Lines& lines = s_runs->store.trace;
+    const std::string item = TestSupport::STORE_RUN_ITEM;
+    // The smith, talked to, opens his store on the weapons.
+    int at = Find(lines, "play citizen-talks Smith");
+    ASSERT_GE(at, 0) << "the hero reached the smith";
+    at = Find(lines, "play citizen-visited Smith", at);
+    ASSERT_GE(at, 0);
+    at = Find(lines, "game screen 4", at);
+    ASSERT_GE(at, 0) << "the store opened";
+    // The tab shows the piece for sale; Buy turns into Confirm, Confirm buys
+    // it, and the popup's Equip puts it on.
+    at = Find(lines, "store cell " + item + " buy", at);
+    ASSERT_GE(at, 0) << "the piece is for sale on its tab";
+    at = Find(lines, "store cell " + item + " confirm", at);
+    ASSERT_GE(at, 0);
+    at = Find(lines, "popup 27 button", at);
+    ASSERT_GE(at, 0) << "the purchase was reported bought";
+    EXPECT_EQ(Find(lines, "game screen 27", at), at + 1);
+    at = Find(lines, "store cell " + item + " equipped", at);
+    ASSERT_GE(at, 0) << "the popup's Equip put the piece on";
+    EXPECT_TRUE(MatchesShot("store"));
+    // Its close button closed the store over the village; the quit saved.
+    at = Find(lines, "game screen 1", at);
+    EXPECT_GE(at, 0) << "the store closed";
+    EXPECT_GE(Find(lines, "quit saved", at), 0);
+    EXPECT_EQ(Find(lines, "frame-limit"), -1) << "the run ended by the quit, not by its frame limit";
+    // The save holds the piece owned and worn, and the coins less its price;
+    // the gems are untouched.
+    const std::string& before = s_runs->beforeStore;
+    const std::string& after = s_runs->progress;
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(SavedKey(after, "owned", "1").find(item + " "), std::string::npos) << SavedKey(after, "owned", "1");
+    EXPECT_EQ(SavedKey(before, "owned", "1").find(item), std::string::npos) << "not owned before";
+    EXPECT_EQ(SavedKey(after, "armor", "0"), item);
+    const float coins = std::stof("0" + SavedKey(before, "collectible", "2"));
+    EXPECT_GE(coins, TestSupport::STORE_RUN_PRICE);
+    EXPECT_FLOAT_EQ(std::stof("0" + SavedKey(after, "collectible", "2")), coins - TestSupport::STORE_RUN_PRICE);
+    EXPECT_EQ(SavedKey(after, "collectible", "3"), SavedKey(before, "collectible", "3"));
 }
 
 TEST_F(PlayThroughStage, BossLevelWon)

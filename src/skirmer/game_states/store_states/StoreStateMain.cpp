@@ -12,6 +12,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "platform/Platform.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/monetization/Playhaven.h"
@@ -20,6 +21,8 @@
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIXImageIconButton.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
+#include "zelk_ext/uix/UIXScrolledComponent.h"
 
 namespace Skirmer {
 
@@ -60,6 +63,22 @@ World::Player* ThePlayer()
 
 std::wstring ToWide(const Zelk::WideString& text) { return std::wstring(text.begin(), text.end()); }
 
+// The trace names of the tabs (by category) and of a card's buttons (by state).
+const char* const TAB_NAMES[Ui::StoreContent::CATEGORY_COUNT] = {"sword", "helmet", "armor", "boots", "elixir", "cash"};
+const char* const CELL_BUTTON_NAMES[Ui::StoreCell::BUTTON_COUNT] = {"buy", "confirm", "equip", "equipped"};
+
+// The centre of a widget on the screen.
+ZelkExt::UIPoint Centre(const ZelkExt::UIComponent* widget)
+{
+    const ZelkExt::UIPoint at = widget->GetScreenOrigin();
+    return ZelkExt::UIPoint(at.x + widget->GetWidth() / 2, at.y + widget->GetHeight() / 2);
+}
+
+void TracePoint(const std::string& what, const ZelkExt::UIPoint& at)
+{
+    Platform::Trace(what + " " + std::to_string(at.x) + " " + std::to_string(at.y));
+}
+
 } // namespace
 
 void StoreStateMain::ButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
@@ -81,7 +100,7 @@ void StoreStateMain::CategoryChangeCallback::operator()(ZelkExt::UIComponent*, i
 StoreStateMain::StoreStateMain(int kind)
     : m_root(nullptr), m_refreshPending(false), m_reloadList(false), m_npc(nullptr), m_kind(kind),
       m_focusedCell(nullptr), m_focusedTab(nullptr), m_freeGemsPanel(nullptr), m_currentCategory(-1),
-      m_placementsEnabled(true), m_content(nullptr)
+      m_placementsEnabled(true), m_tracePending(false), m_hud(nullptr), m_content(nullptr)
 {
 }
 
@@ -149,6 +168,7 @@ void StoreStateMain::OnEnter(GameStateStore* store, Machine&, const int&)
     if (m_npc) m_npc->PlayGreetingVoice();
 
     Ui::Hud* hud = store ? store->GetHud() : nullptr;
+    m_hud = hud;
     Build(hud ? hud->GetTopBarSize() : 0);
     for (int category = 0; category < Ui::StoreContent::CATEGORY_COUNT; ++category) {
         if (!m_content->HasCategoryButton(category)) continue;
@@ -164,6 +184,8 @@ void StoreStateMain::OnExit(GameStateStore*, Machine&, const int&)
     // The keeper's farewell is heard only when nothing was bought.
     if (m_npc) m_npc->PlayCanceledVoice();
     m_npc = nullptr;
+    m_hud = nullptr;
+    m_tracePending = false;
     ReleaseTree();
 }
 
@@ -184,6 +206,7 @@ void StoreStateMain::ChangeCategory(int category, bool initial)
     if (!usable || !m_content) return;
     m_content->SetItems(store->GetStoreList(), true);
     m_focusedCell = nullptr;
+    m_tracePending = true;
 }
 
 void StoreStateMain::SelectCategory(int category)
@@ -227,8 +250,36 @@ void StoreStateMain::Update(GameStateStore*, Machine&, int dt)
             m_content->SetItems(store->GetStoreList(), false);
         }
     }
+    if (m_refreshPending) m_tracePending = true;
     m_refreshPending = false;
     if (m_root) m_root->Update(static_cast<float>(dt) * 0.001f);
+    if (m_tracePending && Platform::Tracing()) TraceButtons();
+    m_tracePending = false;
+}
+
+void StoreStateMain::TraceButtons() const
+{
+    if (!m_content) return;
+    for (int category = 0; category < Ui::StoreContent::CATEGORY_COUNT; ++category)
+        if (const ZelkExt::UIComponent* tab = m_content->GetCategoryButton(category))
+            TracePoint(std::string("store tab ") + TAB_NAMES[category], Centre(tab));
+    // Only the cards in view: a script cannot tap one scrolled away.
+    const ZelkExt::UIXScrolledComponent* scroller = m_content->GetScroller();
+    const ZelkExt::UIPoint view = scroller->GetScreenOrigin();
+    const int left = view.x + scroller->m_clipLeft, right = view.x + scroller->GetWidth() + scroller->m_clipRight;
+    const int top = view.y + scroller->m_clipTop, bottom = view.y + scroller->GetHeight() + scroller->m_clipBottom;
+    for (const auto& entry : m_content->GetCells()) {
+        const int state = entry.second->GetState();
+        if (state < 0 || state >= Ui::StoreCell::BUTTON_COUNT) continue;
+        const ZelkExt::UIComponent* button = entry.second->GetButton(state);
+        if (!button) continue;
+        const ZelkExt::UIPoint at = Centre(button);
+        if (at.x < left || at.x >= right || at.y < top || at.y >= bottom) continue;
+        TracePoint("store cell " + entry.first + " " + CELL_BUTTON_NAMES[state], at);
+    }
+    if (m_hud)
+        if (const ZelkExt::UIComponent* close = m_hud->GetButton(Ui::Hud::BUTTON_CLOSE))
+            if (close->IsVisible()) TracePoint("store close", Centre(close));
 }
 
 void StoreStateMain::OnItemPurchased(int type, const std::string& id)
@@ -245,6 +296,7 @@ void StoreStateMain::OnItemEquipped(const std::string& previousId, const std::st
         m_content->SetCellState(previousId, CELL_OWNED);
         m_content->SetCellState(newId, CELL_EQUIPPED);
     }
+    m_tracePending = true;
     UpdatePlayerPanel();
     m_reloadList = true;
     m_refreshPending = true;
@@ -255,6 +307,7 @@ void StoreStateMain::OnBuyRequested(const std::string& id)
     if (!m_content) return;
     m_content->ResetSelectedCells();
     m_content->SetCellState(id, CELL_CONFIRMING);
+    m_tracePending = true;
 }
 
 void StoreStateMain::OnPurchaseResult(const std::string&, int, int result)

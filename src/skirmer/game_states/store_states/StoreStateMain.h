@@ -20,8 +20,9 @@ namespace World {
 class Citizen;
 }
 namespace Ui {
+class Hud;
 class StoreContent;
-}
+} // namespace Ui
 
 class StoreStateMain : public StoreState {
 public:
@@ -71,6 +72,13 @@ public:
     void Build(int hudBarSize);
     void UpdatePlayerPanel();
     void UpdateKillsAndCombo();
+    // With --trace, where scripts tap on this page: each tab ("store tab
+    // helmet <x> <y>"), the shown button of each card in view ("store cell
+    // ArmorHelmet_002 buy <x> <y>"; confirm, equip, equipped) and the
+    // display's close button ("store close <x> <y>"), in that order. The
+    // page writes them on the update after its cards or their states change,
+    // once they are laid out.
+    void TraceButtons() const;
 
     void SetPlacementsEnabled(bool enabled) { m_placementsEnabled = enabled; }
     bool ArePlacementsEnabled() const { return m_placementsEnabled; }
@@ -97,6 +105,8 @@ private:
     ZelkExt::UIPanel* m_freeGemsPanel;
     int m_currentCategory;
     bool m_placementsEnabled;
+    bool m_tracePending;
+    Ui::Hud* m_hud;
     // The content inside the root (owned through it).
     Ui::StoreContent* m_content;
 };

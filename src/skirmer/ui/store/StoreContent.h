@@ -40,6 +40,8 @@ public:
     bool HasCategoryButton(int category) const { return GetCategoryButton(category) != nullptr; }
     // The card of a record id (the first one made under it), or null.
     StoreCell* FindCell(const std::string& id) const;
+    // Every card by its record id.
+    const std::map<std::string, StoreCell*>& GetCells() const { return m_cells; }
     void SetCellState(const std::string& id, int state);
     // Every card waiting for confirmation goes back to for-sale.
     void ResetSelectedCells();

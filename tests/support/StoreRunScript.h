@@ -1,0 +1,31 @@
+#pragma once
+// A visit to the village smith's store played by the real program from
+// scripted input: the lines that walk a hero standing in the village (the
+// tutorial done) to the smith, open his store, buy a piece with coins, equip
+// it and close the store. The lines follow the trace ("after" lines: the
+// store writes where its tabs, its cards' buttons and its close button are)
+// and count frames from there ("+N" lines), so the run should step the game
+// by a fixed time a frame (--frame-ms 25) and fix the draws (--seed 7).
+// Coordinates are those of a 1024 x 600 display.
+#include <string>
+
+namespace TestSupport {
+
+// What the run buys: the second helmet, on the helmet tab, for 50 coins and
+// no gems at level 1 (data/characters/player_armor_helmet.xml), a step up
+// from the helmet every hero starts with.
+const char* const STORE_RUN_TAB = "helmet";
+const char* const STORE_RUN_ITEM = "ArmorHelmet_002";
+const int STORE_RUN_PRICE = 50;
+
+// Appends the run's lines to script. From the next "play enter village":
+// the pad's stick walks the hero right along the village's path until the
+// smith starts talking ("play citizen-talks Smith"), then the attack button
+// (the smith's while he talks) opens his store; there a finger taps the
+// tab, the card's Buy, its Confirm, the Equip of the popup that reports the
+// purchase, and the display's close button once the page shows the piece
+// equipped. The item must be for sale on the tab's first page.
+void AppendStoreRun(std::string& script, const std::string& tab = STORE_RUN_TAB,
+                    const std::string& item = STORE_RUN_ITEM);
+
+} // namespace TestSupport
