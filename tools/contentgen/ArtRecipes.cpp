@@ -208,6 +208,28 @@ bool DrawIcon(Canvas& c, const std::string& shape, Colour colour)
         c.FillPolygon({0.14f * w, 0.12f * h, 0.86f * w, 0.12f * h, 0.82f * w, 0.57f * h, 0.5f * w, 0.9f * h,
                        0.18f * w, 0.57f * h},
                       colour);
+    } else if (shape == "helmet") {
+        // A dome with a rim and a dark visor slit.
+        std::vector<float> dome;
+        for (int i = 0; i <= 12; ++i) {
+            const float a = 3.1415927f + 0.2617994f * static_cast<float>(i);
+            dome.push_back(w * 0.5f + 0.44f * w * std::cos(a));
+            dome.push_back(h * 0.62f + 0.56f * h * std::sin(a));
+        }
+        c.FillPolygon(dome, colour);
+        c.FillRoundRect(0.02f * w, 0.58f * h, 0.98f * w, 0.8f * h, 2.0f, light, dark);
+        c.FillRoundRect(0.25f * w, 0.4f * h, 0.75f * w, 0.5f * h, 1.0f, INK, INK);
+    } else if (shape == "boots") {
+        c.FillPolygon({0.2f * w, 0.05f * h, 0.55f * w, 0.05f * h, 0.55f * w, 0.6f * h, 0.95f * w, 0.72f * h,
+                       0.95f * w, 0.95f * h, 0.2f * w, 0.95f * h},
+                      colour);
+        c.FillRoundRect(0.2f * w, 0.05f * h, 0.55f * w, 0.18f * h, 1.0f, light, light);
+        c.FillRoundRect(0.2f * w, 0.86f * h, 0.95f * w, 0.95f * h, 1.0f, INK, INK);
+    } else if (shape == "flask") {
+        c.FillDisc(w * 0.5f, h * 0.64f, std::min(w, h) * 0.34f, INK);
+        c.FillDisc(w * 0.5f, h * 0.64f, std::min(w, h) * 0.29f, colour);
+        c.FillRoundRect(0.4f * w, 0.05f * h, 0.6f * w, 0.36f * h, 1.0f, light, dark);
+        c.FillDisc(w * 0.42f, h * 0.56f, std::min(w, h) * 0.08f, light);
     } else {
         return false;
     }

@@ -257,6 +257,9 @@ TEST(StorePictures, TheGameListsEveryPictureOfTheStorePage)
         SF::PATH_PANEL_USER_BAR
     };
     for (const char* picture : pictures) EXPECT_EQ(listed.count(picture), 1u) << picture;
+    // The tabs' icons: a missing one leaves its tab an empty paper button.
+    for (int category = 0; category < Skirmer::Ui::StoreContent::CATEGORY_COUNT; ++category)
+        EXPECT_EQ(listed.count(Skirmer::Ui::StoreContent::TabIcon(category)), 1u) << category;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
 #include "skirmer/game_states/store_states/StoreStateMain.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -19,6 +20,11 @@ const int NO_PAGE = -1;
 const int BANNER_PLACEMENT_STORE = 0;
 const char* const SMITH = "Smith";
 const char* const HERBALIST = "Herbalist";
+// The pictures of the items for sale (the game data's "storeIconPath"
+// names), which the store's cards, the level-up offers and the item
+// details show.
+const char* const ICONS_ATLAS_ID = "STORE_ICONS";
+const char* const ICONS_ATLAS_FILE = "ui/game/store/icons/store_icons_atlas.xml";
 
 } // namespace
 
@@ -30,6 +36,8 @@ GameStateStore::GameStateStore()
     // Listens from now on, stacked or not; registered once the object is
     // whole, since the level loader's thread sends game events too.
     RegisterGame();
+    // The screen lives as long as the game's screens: so do the pictures.
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(ICONS_ATLAS_ID, ICONS_ATLAS_FILE);
 }
 
 GameStateStore::~GameStateStore()
@@ -37,6 +45,7 @@ GameStateStore::~GameStateStore()
     UnregisterGame();
     UnregisterTouch();
     for (int id = KIND_SMITH; id <= KIND_CASH; ++id) m_pages.Unregister(id);
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(ICONS_ATLAS_ID);
 }
 
 void GameStateStore::BuildPages()

@@ -183,6 +183,11 @@ void StoreContent::SelectCategory(int category)
     if (ZelkExt::UIXImageIconButton* tab = GetCategoryButton(category)) tab->SetSelected(true);
 }
 
+const char* StoreContent::TabIcon(int category)
+{
+    return category >= 0 && category < CATEGORY_COUNT ? TAB_ICONS[category] : "";
+}
+
 ZelkExt::UIXImageIconButton* StoreContent::GetCategoryButton(int category) const
 {
     return category >= 0 && category < CATEGORY_COUNT ? m_tabs[category] : nullptr;

@@ -56,6 +56,9 @@ public:
     ZelkExt::UIXRadioGroup* GetTabBar() const { return m_tabBar; }
     int GetStoreKind() const { return m_storeKind; }
 
+    // The picture on a category's tab.
+    static const char* TabIcon(int category);
+
     // Most pages the indicator shows.
     static constexpr int MAX_PAGES = 15;
 
