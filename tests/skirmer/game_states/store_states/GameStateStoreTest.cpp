@@ -9,6 +9,7 @@
 
 #include "StoreFixture.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
 #include "skirmer/game_states/PlayHooks.h"
@@ -446,6 +447,34 @@ TEST_F(SandboxStoreTest, APackBoughtInTheSandboxArrives)
     EXPECT_EQ(Narrow(ok->GetCaption()), "IDS_BUTTON_YAY");
     EXPECT_FLOAT_EQ(Coins(), 1100.0f);
     EXPECT_EQ(Cell("Cash_Coins")->GetState(), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> s_atlasesAdded;
+std::vector<std::string> s_atlasesRemoved;
+
+void AddAtlas(const Zelk::NarrowString& file) { s_atlasesAdded.push_back(std::string(file.c_str())); }
+void RemoveAtlas(const Zelk::NarrowString& file) { s_atlasesRemoved.push_back(std::string(file.c_str())); }
+
+// The items' pictures (the game data's "storeIconPath" names) are pieces of
+// an atlas of their own: without it every card, level-up offer and item
+// detail shows an empty frame. The store screen, which lives as long as the
+// game's screens, holds the atlas as long as it lives.
+TEST(StoreIconsAtlas, TheStoreHoldsTheItemPicturesWhileItExists)
+{
+    s_atlasesAdded.clear();
+    s_atlasesRemoved.clear();
+    Skirmer::AtlasManager atlases(Skirmer::AtlasManager::Dictionary{&AddAtlas, &RemoveAtlas});
+    const std::vector<std::string> icons = {"ui/game/store/icons/store_icons_atlas.xml"};
+    {
+        Skirmer::GameStateStore store;
+        EXPECT_EQ(s_atlasesAdded, icons);
+        EXPECT_TRUE(s_atlasesRemoved.empty());
+    }
+    EXPECT_EQ(s_atlasesRemoved, icons);
 }
 
 } // namespace
