@@ -74,6 +74,25 @@ void DrawPanel(Canvas& c, Colour frame, float extendRight, float extendUp)
     c.FillDisc(10, h - 10, 3, INK);
 }
 
+// The ornament laid on a frame's bottom-left corner (mirrored for the
+// others): two arms of the frame's colour along the left and bottom edges,
+// rounded outside, joined by a stud. The rest stays clear, so that the
+// ornament never hides what it frames: buttons and prices run into the
+// corners of a store card and a popup.
+void DrawCorner(Canvas& c, Colour frame)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float band = 0.25f * std::min(w, h), r = 0.4f * band;
+    const Colour light = Shade(frame, 1.2f), dark = Shade(frame, 0.7f);
+    c.FillRoundRect(0, 0, band, h, r, light, dark);
+    c.StrokeRoundRect(0, 0, band, h, r, 2.0f, INK);
+    c.FillRoundRect(0, h - band, w, h, r, light, dark);
+    c.StrokeRoundRect(0, h - band, w, h, r, 2.0f, INK);
+    c.FillRoundRect(1.5f, h - band + 1.5f, band - 1.5f, h - 1.5f, r, light, dark);
+    c.FillDisc(band * 0.5f, h - band * 0.5f, band * 0.32f, Shade(frame, 1.5f));
+    c.FillDisc(band * 0.5f, h - band * 0.5f, band * 0.16f, INK);
+}
+
 // A rounded body part with an ink outline: the sample character's pieces.
 void DrawPart(Canvas& c, Colour fill)
 {
@@ -316,7 +335,7 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
         if (shape == "button" || shape == "pushed") {
             DrawButton(canvas, colour, shape == "pushed");
         } else if (shape == "corner") {
-            DrawPanel(canvas, colour, 64.0f, 64.0f);
+            DrawCorner(canvas, colour);
         } else if (shape == "panel") {
             DrawPanel(canvas, colour, 0.0f, 0.0f);
         } else if (shape == "part") {
