@@ -330,7 +330,7 @@ TEST_F(PlayThroughStage, StoreBuyAndEquipWithCoins)
     ASSERT_EQ(s_runs->store.status, 0);
     const Lines& lines = s_runs->store.trace;
     const std::string item = TestSupport::STORE_RUN_ITEM;
-    // The smith, talked to, opens his store on the weapons.
+    // The smith, talked to, opens his store.
     int at = Find(lines, "play citizen-talks Smith");
     ASSERT_GE(at, 0) << "the hero reached the smith";
     at = Find(lines, "play citizen-visited Smith", at);
