@@ -167,6 +167,36 @@ Timeline ToTheSmith()
     return walk.Get();
 }
 
+// From beside the smith (about 700, 290) down below him, left along the
+// houses' front and up into the captain's reach.
+Timeline ToTheCaptain()
+{
+    Legs walk;
+    walk.Leg(0, 1, 14);
+    walk.Leg(-1, 0, 75);
+    walk.Leg(0, -1, 12);
+    return walk.Get();
+}
+
+// From the captain down onto the path's upper half (the statue's block
+// stands in its lower half) and right along it into the exit on the right
+// edge (about 1000, 384).
+Timeline ToTheExit()
+{
+    Legs walk;
+    walk.Leg(0, 1, 10);
+    walk.Leg(1, 0, 180);
+    return walk.Get();
+}
+
+// A tap with the second finger at the last two numbers of the trace line
+// starting with prefix, `delay` frames after it.
+void TapTraced(RunScript& script, const std::string& prefix, int delay)
+{
+    script.After(prefix, delay, "touch @ 1");
+    script.Then(2, "release @ 1");
+}
+
 } // namespace
 
 void Append(RunScript& script)
@@ -191,6 +221,34 @@ void Append(RunScript& script)
     // his) opens his store.
     script.After("tutorial enter 6", 5, ToTheSmith());
     script.TapAfter("play citizen-talks Smith", 10, HIT_X, HIT_Y);
+    // BuySword: the focused weapon's Buy, then Equip in the popup that
+    // reports the purchase.
+    TapTraced(script, "tutorial buy", 20);
+    TapTraced(script, "popup 27 button", 15);
+    // BuyHelmet: the helmets' tab once the popup has gone, then the focused
+    // helmet's Buy and Equip.
+    TapTraced(script, "tutorial tab", 35);
+    TapTraced(script, "tutorial buy", 20);
+    TapTraced(script, "popup 27 button", 15);
+    // ShopExit: the close button the arrow points at.
+    TapTraced(script, "tutorial close", 15);
+    // CaptainMsg: its Continue. VisitCaptain: the walk to the captain, whose
+    // quests screen the attack button opens; QuestExit: the back key closes
+    // it.
+    TapTraced(script, "tutorial continue 10", 5);
+    script.After("tutorial enter 11", 5, ToTheCaptain());
+    script.TapAfter("play citizen-talks Captain", 10, HIT_X, HIT_Y);
+    script.After("game screen 11", 40, "key back");
+    // Adventure: its Continue. VillageExit: the walk into the exit, and the
+    // world map's GO.
+    TapTraced(script, "tutorial continue 13", 5);
+    script.After("tutorial enter 14", 5, ToTheExit());
+    script.After("map button go", 15, "touch @ 2");
+    script.Then(2, "release @ 2");
+    // The first adventure loads with the tutorial done; the HUD's way home
+    // and the prompt's Yes bring the hero back to the village.
+    TapTraced(script, "play hud village", 30);
+    TapTraced(script, "return open yes", 15);
 }
 
 } // namespace TutorialScript

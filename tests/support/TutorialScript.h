@@ -62,17 +62,23 @@ const int CONTINUE_X = 837, CONTINUE_Y = 539;
 const int HIT_X = 866, HIT_Y = 515;
 const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
 
-// Appends the lines that play the tutorial on a fresh save, each step's
-// lines keyed to its "tutorial enter <id>" trace line (or to the trace line
-// of what it waits for): the narrator's Continue, the touch that ends the
-// controls, the walk to the first snots and the fight (long enough for both
-// to fall), a sweep of the village for their loot, whose experience levels
-// the hero up (the loot lands by chance: the sweep may miss it), the level-up
-// screen's back button where the screen traces it, the two Continues after
-// it, and the
-// walk to the smith, whose store opens. The store steps and those after
-// them are not scripted yet. A run that stops short of a step leaves its
-// lines waiting, so give the program a frame limit.
+// Appends the lines that play the whole tutorial on a fresh save, each
+// step's lines keyed to its "tutorial enter <id>" trace line or to the trace
+// line of what it waits for, taps at the centres the game traced: the
+// narrator's Continue, the touch that ends the controls, the walk to the
+// first snots and the fight (long enough for both to fall), a sweep of the
+// village for their loot, whose experience levels the hero up (the loot
+// lands by chance: the sweep may miss it), the level-up screen's back button
+// where the screen traces it, the two Continues after it, the walk to the
+// smith, whose store opens; there the sword's Buy and the Equip of the popup
+// that reports it, the helmets' tab, the helmet's Buy and Equip, and the
+// close button; the narrator's Continue, the walk to the captain, whose
+// quests screen the back key closes, the last Continue, and the walk into
+// the village's exit. The world map's GO then ends the tutorial and loads
+// the first adventure, and the HUD's way home with the prompt's Yes brings
+// the hero back to the village ("play enter village"), where a caller goes
+// on. A run that stops short of a step leaves its lines waiting, so give the
+// program a frame limit.
 void Append(RunScript& script);
 
 } // namespace TutorialScript

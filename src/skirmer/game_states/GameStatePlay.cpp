@@ -228,6 +228,13 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
                             std::to_string(at.x + knob->GetWidth() / 2) + " " +
                             std::to_string(at.y + knob->GetHeight() / 2));
         }
+        // In an adventure, the centre of the HUD's way back to the village.
+        const ZelkExt::UIComponent* home = m_hud && !m_town ? m_hud->GetButton(Ui::Hud::BUTTON_VILLAGE) : nullptr;
+        if (home) {
+            const ZelkExt::UIPoint at = home->GetScreenOrigin();
+            Platform::Trace("play hud village " + std::to_string(at.x + home->GetWidth() / 2) + " " +
+                            std::to_string(at.y + home->GetHeight() / 2));
+        }
         // How many creatures and updated objects the level holds, so long
         // runs can see that nothing piles up from level to level.
         if (World::WorldMap* world = World::WorldMap::Instance()) {

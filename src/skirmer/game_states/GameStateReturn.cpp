@@ -1,5 +1,6 @@
 #include "skirmer/game_states/GameStateReturn.h"
 
+#include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -43,6 +44,12 @@ void GameStateReturn::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (m_hud) m_hud->SetMode(HUD_MENU, false);
     RegisterTouch();
     BuildUi();
+    // With --trace, where the Yes button's centre is, for scripted runs.
+    if (Platform::Tracing()) {
+        const ZelkExt::UIPoint at = m_yes->GetScreenOrigin();
+        Platform::Trace("return open yes " + std::to_string(at.x + m_yes->GetWidth() / 2) + " " +
+                        std::to_string(at.y + m_yes->GetHeight() / 2));
+    }
 }
 
 void GameStateReturn::BuildUi()

@@ -1,15 +1,22 @@
-// The real program from a fresh save plays the tutorial with the shared
+// The real program from a fresh save plays the whole tutorial with the shared
 // tutorial script: the narrator's Continue, the camera's return to the hero,
 // the touch that ends the controls, the walk to the first snots and the
 // fight that kills both; then the level-up, the interaction and the visit
-// to the smith. One run serves both tests. Read back from the trace, keyed
-// to its order, and from pictures taken a few frames after each step's
+// to the smith; his store's two purchases and its close button; the captain
+// and his quests; and the way out over the world map into the first
+// adventure, with the tutorial done, and home to the village. One run serves
+// every test. Read back from the trace, keyed to its order, from the saved
+// progress, and from pictures taken a few frames after each step's
 // "tutorial enter" line, compared with small goldens
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
+#include "GameStorage.h"
+#include "skirmer/CipherKeys.h"
 #include "support/ProgramShots.h"
 #include "support/TestSupport.h"
 #include "support/TutorialScript.h"
@@ -44,10 +51,24 @@ const StepShot SHOTS[] = {
     {2, 4, "tutorial_controls"},      // the dimmer, the two instructions and the fingers
     {3, 4, "tutorial_attack"},        // the pad back and the task with its arrow
 };
+// Those of the steps after the level-up.
+const StepShot LATE_SHOTS[] = {
+    {8, 28, "tutorial_buy_helmet"},    // the store, the arrow bobbing under the helmets' tab
+    {9, 26, "tutorial_shop_exit"},     // the arrow under the close button, the cells shut
+    {11, 5, "tutorial_visit_captain"}, // the marker over the captain
+    {14, 5, "tutorial_village_exit"},  // the pad back, the arrow turned down to the task
+};
 
-// Enough frames for the fight, the sweep and the walk to the smith, with
-// room to spare; the run ends soon after the store opens.
-const int RUN_FRAMES = 8000;
+::testing::AssertionResult MatchesGolden(const std::string& dir, const StepShot& shot)
+{
+    return TestSupport::MatchesShot(dir + "/" + shot.name + ".ppm", TestSupport::SourceDir() +
+                                                                         "/tests/skirmer/game_states/data/" +
+                                                                         shot.name + ".png");
+}
+
+// Enough frames for the whole tutorial (the fight and the sweep take most),
+// with room to spare; the run ends itself soon after the hero is home.
+const int RUN_FRAMES = 9000;
 
 class TutorialRun : public ::testing::Test {
 protected:
@@ -58,34 +79,42 @@ protected:
         const std::string scriptPath = dir + "/tutorial.txt";
         TestSupport::RunScript script;
         TestSupport::TutorialScript::Append(script);
-        script.After("tutorial enter 7", 30, "exit");
+        script.After("play enter village", 30, "exit");
         if (!TestSupport::WriteFileText(scriptPath, script.Text())) return;
         std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
                                          std::to_string(RUN_FRAMES), "--frame-ms", "25", "--script", scriptPath,
                                          "--trace", dir + "/trace.txt", "--save-dir", dir + "/saves", "--seed", "7"};
-        for (const StepShot& shot : SHOTS) {
+        std::vector<StepShot> shots(std::begin(SHOTS), std::end(SHOTS));
+        shots.insert(shots.end(), std::begin(LATE_SHOTS), std::end(LATE_SHOTS));
+        for (const StepShot& shot : shots) {
             args.push_back("--shot");
             args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + ",tutorial enter " +
                            std::to_string(shot.step) + " ");
         }
         s_status = TestSupport::RunProgram(args);
         s_lines = new Lines(TestSupport::ReadFileLines(dir + "/trace.txt"));
+        s_progress = new std::string(SkirmerTest::Decipher(
+            TestSupport::ReadFileText(dir + "/saves/save_progress.xml"), Skirmer::CipherKeys::SAVE_KEY));
     }
     static void TearDownTestSuite()
     {
         delete s_lines;
         s_lines = nullptr;
+        delete s_progress;
+        s_progress = nullptr;
         delete s_dir;
         s_dir = nullptr;
     }
 
     static TestSupport::ScopedTempDir* s_dir;
     static Lines* s_lines;
+    static std::string* s_progress;
     static int s_status;
 };
 
 TestSupport::ScopedTempDir* TutorialRun::s_dir = nullptr;
 Lines* TutorialRun::s_lines = nullptr;
+std::string* TutorialRun::s_progress = nullptr;
 int TutorialRun::s_status = -1;
 
 TEST_F(TutorialRun, AFreshSavePlaysTheStepsInOrderUntilTheFirstMonstersFall)
@@ -132,7 +161,9 @@ TEST_F(TutorialRun, AFreshSavePlaysTheStepsInOrderUntilTheFirstMonstersFall)
     // Their deaths complete the tutorial's first mission, whose award moves
     // the tutorial on to the level-up step.
     EXPECT_GT(TestSupport::FindLine(lines, "tutorial enter 4 ", first), first);
-    EXPECT_EQ(TestSupport::FindLine(lines, "play exit-reached", 0), -1) << "the tutorial holds the village exit shut";
+    const int exitStep = TestSupport::FindLine(lines, "tutorial enter 14 ", at);
+    const int exit = TestSupport::FindLine(lines, "play exit-reached", 0);
+    EXPECT_TRUE(exit < 0 || (exitStep >= 0 && exit > exitStep)) << "the tutorial holds the village exit shut";
     const int visit = TestSupport::FindLine(lines, "tutorial enter 6 ", at);
     const int talk = TestSupport::FindLine(lines, "play citizen-", 0);
     EXPECT_TRUE(talk < 0 || (visit >= 0 && talk > visit)) << "the tutorial holds the townsfolk silent until the visit";
@@ -140,9 +171,7 @@ TEST_F(TutorialRun, AFreshSavePlaysTheStepsInOrderUntilTheFirstMonstersFall)
 
     for (const StepShot& shot : SHOTS) {
         SCOPED_TRACE(shot.name);
-        EXPECT_TRUE(TestSupport::MatchesShot(s_dir->Path() + "/" + shot.name + ".ppm",
-                                             TestSupport::SourceDir() + "/tests/skirmer/game_states/data/" +
-                                                 shot.name + ".png"));
+        EXPECT_TRUE(MatchesGolden(s_dir->Path(), shot));
     }
 }
 
@@ -200,6 +229,121 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     EXPECT_EQ(TestSupport::FindLine(lines, "tutorial buy ", store), store + 1)
         << "the store lists the hero's next weapon, and the step points at its Buy";
     EXPECT_GE(TestSupport::FindLine(lines, "game screen 4", visited), store) << "over the smith's store";
+}
+
+// The store steps, the captain and the way out: each purchase is reported
+// by its popup and moves the tutorial on, the helmets' tab opens the helmet
+// the step then points at, the close button ends the store; the captain's
+// quests close with the back key; the exit opens the world map, whose GO
+// ends the tutorial (saved) and loads the first adventure, and the HUD's way
+// home brings the hero back to the village.
+TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
+{
+    ASSERT_EQ(s_status, 0);
+    ASSERT_TRUE(s_lines);
+    const Lines& lines = *s_lines;
+    // The steps from the smith's store on wait for the level-up (see above).
+    if (TestSupport::FindLine(lines, "play level-up") < 0) GTEST_SKIP() << "the level-up step waits";
+    using namespace TestSupport::TutorialScript;
+
+    // Each tap lands where the step traced its target, and the step it
+    // waits for follows.
+    struct Tap {
+        const char* target;    // the traced target the script taps
+        const char* following; // the line the tap brings on
+    };
+    const Tap taps[] = {
+        {"tutorial buy ", "popup 27 button "},        // the sword bought
+        {"popup 27 button ", "game screen 4"},        // its popup closed
+        {"tutorial tab ", "tutorial buy "},           // the helmets shown, the first one focused
+        {"tutorial buy ", "popup 27 button "},        // the helmet bought
+        {"popup 27 button ", "tutorial close "},      // back on the store, the close button armed
+        {"tutorial close ", "tutorial enter 10 "},    // the store left
+        {"tutorial continue 10 ", "tutorial enter 11 "}, // the narrator on the captain
+        {"tutorial continue 13 ", "tutorial enter 14 "}, // the adventure announced
+    };
+    // A target may be traced before the previous tap (the helmets' tab with
+    // the sword's popup still up): targets follow targets, taps follow taps.
+    int target = TestSupport::FindLine(lines, "tutorial enter 7 ");
+    ASSERT_GE(target, 0) << "the smith's store did not open";
+    int touched = target;
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(tap.target);
+        const int previous = target;
+        target = TestSupport::FindLine(lines, tap.target, previous + 1);
+        ASSERT_GT(target, previous);
+        const std::vector<int> centre = Numbers(lines[target], tap.target);
+        ASSERT_EQ(centre.size(), 2u) << lines[target];
+        const std::string touch =
+            "event screen touch 100 " + std::to_string(centre[0]) + " " + std::to_string(centre[1]) + " ";
+        touched = TestSupport::FindLine(lines, touch, std::max(target, touched + 1));
+        ASSERT_GT(touched, target) << "the script tapped the traced centre";
+        EXPECT_GT(TestSupport::FindLine(lines, tap.following, touched), touched) << "then " << tap.following;
+    }
+
+    // The purchases move the tutorial on one step each, the close button one
+    // more: the popups come with steps 8 and 9.
+    const int buyHelmet = TestSupport::FindLine(lines, "tutorial enter 8 ");
+    ASSERT_GT(buyHelmet, 0);
+    EXPECT_EQ(TestSupport::FindLine(lines, "tutorial tab ", buyHelmet), buyHelmet + 1);
+    const int shopExit = TestSupport::FindLine(lines, "tutorial enter 9 ", buyHelmet);
+    ASSERT_GT(shopExit, buyHelmet);
+    EXPECT_EQ(lines[shopExit - 1].rfind("popup 27 button ", 0), 0u) << "the helmet's purchase moves the tutorial on";
+    const int captainMsg = TestSupport::FindLine(lines, "tutorial enter 10 ", shopExit);
+    ASSERT_GT(captainMsg, shopExit);
+    EXPECT_EQ(Numbers(lines[captainMsg + 1], "tutorial continue 10"), (std::vector<int>{CONTINUE_X, CONTINUE_Y}));
+    EXPECT_EQ(TestSupport::FindLine(lines, "game screen 1", captainMsg), captainMsg + 2) << "the store closed";
+
+    // The captain, the only citizen who talks now, opens the quests screen;
+    // closing it moves the tutorial on.
+    const int visit = TestSupport::FindLine(lines, "tutorial enter 11 ", captainMsg);
+    ASSERT_GT(visit, captainMsg);
+    const int talk = TestSupport::FindLine(lines, "play citizen-talks ", visit);
+    ASSERT_GT(talk, visit) << "the hero reaches the captain";
+    EXPECT_EQ(lines[talk], "play citizen-talks Captain");
+    EXPECT_EQ(TestSupport::FindLine(lines, "play citizen-talks ", TestSupport::FindLine(lines, "tutorial enter 7 ")), talk)
+        << "the smith is silent again after his store";
+    const int questExit = TestSupport::FindLine(lines, "tutorial enter 12 ", talk);
+    ASSERT_GT(questExit, talk);
+    const int quests = TestSupport::FindLine(lines, "game screen 11", talk);
+    ASSERT_GT(quests, talk);
+    const int back = TestSupport::FindLine(lines, "event screen key", quests);
+    const int adventure = TestSupport::FindLine(lines, "tutorial enter 13 ", questExit);
+    ASSERT_GT(back, quests);
+    EXPECT_GT(adventure, back) << "the quests screen's close moves the tutorial on";
+
+    // The way out: the exit, shut until the last step, opens the world map;
+    // its GO ends the tutorial and loads the first adventure.
+    const int last = TestSupport::FindLine(lines, "tutorial enter 14 ", adventure);
+    ASSERT_GT(last, adventure);
+    const int exit = TestSupport::FindLine(lines, "play exit-reached", 0);
+    ASSERT_GT(exit, last) << "the hero walks out of the village";
+    const int map = TestSupport::FindLine(lines, "map enter ", exit);
+    ASSERT_GT(map, exit);
+    EXPECT_EQ(lines[map], "map enter 1 selected PostTutorial") << "only the first adventure is open";
+    const int go = TestSupport::FindLine(lines, "map go game/worlds/world_01/level1.xml", map);
+    ASSERT_GT(go, map);
+    const int done = TestSupport::FindLine(lines, "game tutorial -1", go);
+    ASSERT_GT(done, go) << "the tutorial ends";
+    const int level = TestSupport::FindLine(lines, "play enter level", done);
+    ASSERT_GT(level, done);
+    EXPECT_GT(TestSupport::FindLine(lines, "load world-push", go), go) << "the village is kept aside";
+    const int home = TestSupport::FindLine(lines, "play enter village", level);
+    ASSERT_GT(home, level) << "the HUD's way home brings the hero back";
+    EXPECT_EQ(TestSupport::FindLine(lines, "tutorial enter ", done), -1) << "no step after the end";
+
+    // The save holds the end of the tutorial and what the hero bought.
+    ASSERT_TRUE(s_progress);
+    const std::string& progress = *s_progress;
+    EXPECT_NE(progress.find("<key name=\"complete\" type=\"bool\">true</key>"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("<key name=\"weapon\" type=\"string\">Weapon_002</key>"), std::string::npos)
+        << "the bought sword is carried";
+    EXPECT_NE(progress.find(">ArmorHelmet_002</key>"), std::string::npos) << "the bought helmet is worn";
+
+    for (const StepShot& shot : LATE_SHOTS) {
+        SCOPED_TRACE(shot.name);
+        EXPECT_TRUE(MatchesGolden(s_dir->Path(), shot));
+    }
 }
 
 } // namespace
