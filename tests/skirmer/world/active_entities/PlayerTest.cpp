@@ -5,6 +5,7 @@
 
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
+#include "skirmer/world/objects/active_entities/bosses/Ball.h"
 
 namespace {
 
@@ -328,6 +329,42 @@ TEST_F(Hero, StrikeHitsWhatTheSweepOverlapsAndCountsTheCombo)
     EXPECT_GE(m_hero->GetComboCount(), 1);
     ASSERT_FALSE(rat->pushes.empty());
     EXPECT_GT(rat->pushes[0].y, 0) << "knocked away from the hero";
+}
+
+TEST_F(Hero, BlowsReachTheBallsBodyFromEverySideItCanBeApproached)
+{
+    // The Ball's collision circle (90) keeps the hero (10) at least 100 from
+    // its centre: its body must reach out to where his sweep lands, below it
+    // too, where the arena's path brings him in.
+    const Vec2 ballAt(500, 500);
+    const struct {
+        const char* side;
+        Vec2 offset;
+        int facing;
+    } sides[] = {
+        {"below", Vec2(0, 102), Humanoid::FACING_UP},
+        {"above", Vec2(0, -102), Humanoid::FACING_DOWN},
+        {"left", Vec2(-102, 0), Humanoid::FACING_RIGHT},
+        {"right", Vec2(102, 0), Humanoid::FACING_LEFT},
+        {"below left", Vec2(-70, 74), Humanoid::FACING_UP},
+        {"below right", Vec2(70, 74), Humanoid::FACING_UP},
+    };
+    for (const auto& side : sides) {
+        Skirmer::World::Ball* ball = new Skirmer::World::Ball(ballAt);
+        ball->SetStat(Humanoid::CA_LIFE, 500);
+        ball->SetStat(Humanoid::CA_LIFE_MAX, 500);
+        ball->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 1);
+        World()->AddEntity(ball);
+        ball->GetMachine().RequestChange(Skirmer::World::Ball::STATE_IDLE);
+        ball->Update(0.001f);
+        m_hero->SetPosition(ballAt + side.offset);
+        m_hero->SetDirection(side.facing);
+        StartAttack();
+        for (int i = 0; i < 40 && m_hero->GetCurrentStateId() == Player::STATE_ATTACK; ++i) Step(0.02f);
+        EXPECT_LT(ball->GetStat(Humanoid::CA_LIFE), 500) << "a blow from " << side.side;
+        World()->RemoveEntity(ball, true);
+        Step(0.5f);
+    }
 }
 
 TEST_F(Hero, TheTorchJoinsAndLeavesTheWorldOnce)
