@@ -12,7 +12,7 @@
 namespace TestSupport {
 
 // Rounds of the fight: several times what a fight takes with the progress
-// below (the Ball fell within 70 of them), every 16 of them followed by the
+// below (the Ball fell in about 35 of them), every 16 of them followed by the
 // walk back below the middle of the arena.
 const int BOSS_FIGHT_ROUNDS = 128;
 

@@ -3,7 +3,7 @@
 // fights the Ball in its arena to its death, and the level summary shows
 // the win, which the saved progress keeps: the next boss is due and the won
 // place waits for a new spot. Read back from the trace in its order, with a
-// picture of the arena during the fight compared with its golden
+// picture of the arena during the Ball's intro compared with its golden
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites it). TARNWICK_BOSSRUN_KEEP=DIR keeps
 // the run's trace there.
 #include <gtest/gtest.h>
