@@ -1,5 +1,7 @@
 #include "support/BossRunScript.h"
 
+#include <algorithm>
+
 #include "support/TestSupport.h"
 
 namespace TestSupport {
@@ -10,6 +12,11 @@ namespace {
 // speed. The attack button is at (866, 515).
 const int STICK_X = 130, STICK_Y = 515;
 const char* const ATTACK = "866 515 1";
+// Right of the pad's half, inside the revive screen's button (a spot that
+// the play screen does not answer).
+const char* const REVIVE = "515 411 1";
+// Rounds of the fight between two walks back to the place below the middle.
+const int ENGAGE_ROUNDS = 16;
 
 bool Replace(std::string& text, const std::string& from, const std::string& to)
 {
@@ -35,6 +42,28 @@ void Stride(std::string& script, int dx, int dy, int frames)
               std::to_string(frames) + " release " + full + " 0\n";
 }
 
+// The stick held (dx, dy) at full length for frames, pressed afresh every
+// 40 frames with a tap on the revive screen's button in between.
+void Hold(std::string& script, int dx, int dy, int frames)
+{
+    for (int left = frames; left > 0; left -= 40) {
+        Stride(script, dx, dy, std::min(left, 40));
+        Tap(script, 1, REVIVE);
+    }
+}
+
+// From anywhere in the Ball's arena (walls at 0 and 1024, 0 and 768; the
+// hero walks 4 pixels a frame): left to the wall, down to the corner, right
+// along the bottom to the middle (512), then up the path until the Ball
+// stops him. Out of its bounce area he finds the Ball waiting in the middle.
+void ReturnBelowTheMiddle(std::string& script)
+{
+    Hold(script, -100, 0, 260);
+    Hold(script, 0, 100, 200);
+    Hold(script, 100, 0, 124);
+    Hold(script, 0, -100, 80);
+}
+
 } // namespace
 
 std::string PinnedMapNode()
@@ -54,27 +83,33 @@ std::string PinnedMapNode()
 
 bool MakeBossReadyProgress(std::string& progress)
 {
+    // What a player has when the map first offers the Ball (the first boss
+    // place, a boss fight of level 5): he has reached level 5, where the
+    // experience stops until the boss is beaten, and bought from the smith
+    // what the boss requirements ask at that level (strength 26, defence
+    // 22): the level-3 sword (strength 16, 14 of his own) and the helmet,
+    // breastplate and boots of levels 3 to 5 (defence 26, about 3 of his
+    // own). He kept the tutorial's sword and helmet; he has his five energy
+    // points and 25 gems, enough for a few revives.
     const std::pair<const char*, const char*> edits[] = {
         {"<key name=\"complete\" type=\"bool\">false</key>", "<key name=\"complete\" type=\"bool\">true</key>"},
         {"<key name=\"oldhag\" type=\"bool\">false</key>", "<key name=\"oldhag\" type=\"bool\">true</key>"},
         {"<key name=\"notified\" type=\"int\">0</key>", "<key name=\"notified\" type=\"int\">100</key>"},
-        // The level cap, 20; 50 gems.
-        {"<key name=\"4\" type=\"float\">1.0</key>", "<key name=\"4\" type=\"float\">20.0</key>"},
-        {"<key name=\"3\" type=\"float\">5.0</key>", "<key name=\"3\" type=\"float\">50.0</key>"},
-        // Owned and worn: the level-3 sword, helmet and the level-5
-        // breastplate, the level-2 boots.
-        {"<key name=\"0\" type=\"string\">Weapon_001 </key>", "<key name=\"0\" type=\"string\">Weapon_001 Weapon_003 </key>"},
+        {"<key name=\"4\" type=\"float\">1.0</key>", "<key name=\"4\" type=\"float\">5.0</key>"},
+        {"<key name=\"3\" type=\"float\">5.0</key>", "<key name=\"3\" type=\"float\">25.0</key>"},
+        {"<key name=\"0\" type=\"string\">Weapon_001 </key>",
+         "<key name=\"0\" type=\"string\">Weapon_001 Weapon_002 Weapon_004 </key>"},
         {"<key name=\"1\" type=\"string\">ArmorHelmet_001 </key>",
-         "<key name=\"1\" type=\"string\">ArmorHelmet_001 ArmorHelmet_003 </key>"},
+         "<key name=\"1\" type=\"string\">ArmorHelmet_001 ArmorHelmet_002 ArmorHelmet_003 </key>"},
         {"<key name=\"2\" type=\"string\">ArmorBrestplate_001 </key>",
          "<key name=\"2\" type=\"string\">ArmorBrestplate_001 ArmorBrestplate_003 </key>"},
         {"<key name=\"3\" type=\"string\">ArmorBoots_001 </key>",
-         "<key name=\"3\" type=\"string\">ArmorBoots_001 ArmorBoots_002 </key>"},
-        {"<key name=\"weapon\" type=\"string\">Weapon_001</key>", "<key name=\"weapon\" type=\"string\">Weapon_003</key>"},
+         "<key name=\"3\" type=\"string\">ArmorBoots_001 ArmorBoots_003 </key>"},
+        {"<key name=\"weapon\" type=\"string\">Weapon_001</key>", "<key name=\"weapon\" type=\"string\">Weapon_004</key>"},
         {"<key name=\"0\" type=\"string\">ArmorHelmet_001</key>", "<key name=\"0\" type=\"string\">ArmorHelmet_003</key>"},
         {"<key name=\"1\" type=\"string\">ArmorBrestplate_001</key>",
          "<key name=\"1\" type=\"string\">ArmorBrestplate_003</key>"},
-        {"<key name=\"2\" type=\"string\">ArmorBoots_001</key>", "<key name=\"2\" type=\"string\">ArmorBoots_002</key>"},
+        {"<key name=\"2\" type=\"string\">ArmorBoots_001</key>", "<key name=\"2\" type=\"string\">ArmorBoots_003</key>"},
     };
     for (const auto& edit : edits)
         if (!Replace(progress, edit.first, edit.second)) return false;
@@ -104,14 +139,19 @@ void AppendBossRun(std::string& script, int rounds)
     script += "after \"play enter level\" 10 touch 130 515 0\n+1 move 130 465 0\n+1 move 130 415 0\n"
               "after \"play boss Ball 0\" 0 release 130 415 0\n"
               "after \"play boss Ball 3\" 0 touch " + std::string(ATTACK) + "\n+2 release " + ATTACK + "\n";
-    const int steps[4][2] = {{0, -100}, {-100, 0}, {0, 100}, {100, 0}};
+    // The fight from below: the Ball comes to the hero (its hops end 120
+    // short of him, in line with him along the longer axis) and its bites
+    // knock him back down, so each round a short step up turns him towards
+    // it and makes up for the knock, then three blows follow, the last two
+    // chained into the strong one. Its leap can throw him anywhere, above
+    // it too, and when he stands out of its bounce area it waits in the
+    // middle; so after every few rounds he walks back to his place below
+    // the middle, by the walls.
     for (int round = 0; round < rounds; ++round) {
-        for (const auto& step : steps) {
-            Stride(script, step[0], step[1], 3);
-            for (int blow = 0; blow < 3; ++blow) Tap(script, 2, ATTACK);
-        }
-        // Right of the pad's half, inside the revive button.
-        Tap(script, 1, "515 411 1");
+        if (round > 0 && round % ENGAGE_ROUNDS == 0) ReturnBelowTheMiddle(script);
+        Stride(script, 0, -100, 2);
+        for (int blow = 0; blow < 3; ++blow) Tap(script, 2, ATTACK);
+        Tap(script, 1, REVIVE);
     }
 }
 

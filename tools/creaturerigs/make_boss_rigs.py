@@ -7,7 +7,10 @@ sounds.txt, content/pak/sounds/library.xml) and the names the game opens
 
 The Ball: a big round body ("torso"), a bite claw ("hit_area") shown in the
 middle of its attack, and eight spike spawners shown from 80 % to 90 % of
-its landing, when it is back on the ground. Its spikes are drawn from the
+its landing, when it is back on the ground. The body hangs low enough to
+cover the Ball's collision circle (radius 90) below its feet as well: the
+hero, kept outside that circle, must still reach it with his sweep from
+every side, the arena's path side included. Its spikes are drawn from the
 earwig atlas. The Fish King: one (down) facing with its body ("head.png"),
 its spit ("spit_") shown in the middle of the spit, and a separate tail
 whose striking image is "tail_down.png"."""
@@ -24,6 +27,11 @@ FISH = "game/characters/fishking/"
 SPIKES = ["u", "ru", "r", "dr", "d", "dl", "l", "lu"]
 SPIKE_DIRS = {"u": (0, 1), "ru": (1, 1), "r": (1, 0), "dr": (1, -1), "d": (0, -1), "dl": (-1, -1), "l": (-1, 0),
               "lu": (-1, 1)}
+# Height of the Ball's body centre over its feet, in units of 100 pixels:
+# the 180-pixel body then reaches 75 pixels below the feet.
+BALL_BODY_Y = 0.15
+# The shadow peeks out under the body.
+BALL_SHADOW_Y = -0.8
 FACING_EYES = {"up": None, "down": (0.0, -0.15), "left": (-0.3, 0.05), "right": (0.3, 0.05)}
 BALL_MARKERS = [("idle", 20), ("move", 16), ("angry", 20), ("attack", 12), ("jump", 12), ("land", 36), ("die", 16)]
 FISH_MARKERS = [("idle", 16), ("talk", 16), ("angry", 12), ("spit", 16), ("attack_begin", 10), ("attack", 12),
@@ -85,20 +93,20 @@ def ball_rig(facing):
 
     def body(name, t):
         squash = -0.3 * t if name == "die" else 0.0
-        return 0.0, 0.6 + ball_height(name, t) + squash
+        return 0.0, BALL_BODY_Y + ball_height(name, t) + squash
 
-    out += ["", "layer", "  image " + BALL + "shadow.png", "  translate 1 linear 0 0", "end"]
+    out += ["", "layer", "  image " + BALL + "shadow.png", "  translate 1 linear 0 %.2f" % BALL_SHADOW_Y, "end"]
     out += ["", "layer", "  image " + BALL + "torso.png"] + keys(ms, body) + ["end"]
     eye = FACING_EYES[facing]
     if eye:
         out += ["", "layer", "  image " + BALL + "eye.png"] + \
             keys(ms, lambda n, t: (eye[0], body(n, t)[1] + eye[1])) + ["end"]
     fx, fy = {"up": (0, 1), "down": (0, -1), "left": (-1, 0), "right": (1, 0)}[facing]
-    out += switch(BALL + "hit_area.png", fx * 0.9, 0.6 + fy * 0.9, shown(ms, "attack", 0.3, 0.7))
+    out += switch(BALL + "hit_area.png", fx * 0.9, BALL_BODY_Y + fy * 0.9, shown(ms, "attack", 0.3, 0.7))
     for s in SPIKES:
         dx, dy = SPIKE_DIRS[s]
         k = 0.7 if dx and dy else 1.0
-        out += switch(BALL + "ball_atlas/%s_spawner.png" % s, dx * k, 0.6 + dy * k, shown(ms, "land", 0.8, 0.9))
+        out += switch(BALL + "ball_atlas/%s_spawner.png" % s, dx * k, BALL_BODY_Y + dy * k, shown(ms, "land", 0.8, 0.9))
     return "\n".join(out) + "\n"
 
 

@@ -8,7 +8,9 @@ the names the game opens (content/manifest.txt). Re-running replaces the generat
 The ram's canvas is 200 wide, so one rig unit is 100 pixels. Its body,
 horns and hooves come in three sets (suffixes _1, _2, _3) that the armour
 records swap in by their graphic modifier; "hit_area" is the butting box in
-front of the head. The snake has a head, a torso and a tail rig, each with
+front of the head. The body (130 x 140 about the feet) covers most of the
+ram's collision circle (radius 90): the hero, kept outside that circle,
+reaches it with his sweep from every side. The snake has a head, a torso and a tail rig, each with
 its own body layer ("head_base", "torso_base", "tail_base")."""
 import os
 import re
@@ -63,8 +65,8 @@ def ram_rig(facing):
         return lambda n, t: (dx + fx * lunge(n, t), dy + fy * lunge(n, t) + bob(n, t))
 
     p = "game/characters/ram/"
-    hooves = [("hooves_1.png", keys(ms, at(sx, -0.2))) for sx in (-0.3, -0.1, 0.1, 0.3)]
-    body = [("body_1.png", keys(ms, at(0, 0.1)))]
+    hooves = [("hooves_1.png", keys(ms, at(sx, -0.7))) for sx in (-0.3, -0.1, 0.1, 0.3)]
+    body = [("body_1.png", keys(ms, at(0, 0.0)))]
     head = [("head.png", keys(ms, at(fx * 0.7, fy * 0.7 + 0.2))),
             ("horns_1.png", keys(ms, at(fx * 0.7, fy * 0.7 + 0.4)))]
     if facing != "up":
@@ -149,7 +151,7 @@ def main():
     pieces = [("head", 40, 36, "9a8a78"), ("eye", 6, 6, "101010"), ("hit_area", 40, 30, "5a4a3a")]
     for n, (body, horns, hooves) in enumerate([("d8d0c0", "b0a080", "5a4a3a"), ("8a8a90", "70707a", "4a4a50"),
                                                ("c08060", "e0c040", "6a3a2a")], start=1):
-        pieces += [("body_%d" % n, 100, 60, body), ("horns_%d" % n, 44, 14, horns), ("hooves_%d" % n, 16, 20, hooves)]
+        pieces += [("body_%d" % n, 130, 140, body), ("horns_%d" % n, 44, 14, horns), ("hooves_%d" % n, 16, 20, hooves)]
     for name, w, h, c in pieces:
         art.append("%sram_atlas  part  %d  %d  %s  %s%s.png" % (ram, w, h, c, ram, name))
     manifest.append("atlas     %sram_atlas.xml@linear" % ram)

@@ -3,7 +3,7 @@
 // fights the Ball in its arena to its death, and the level summary shows
 // the win, which the saved progress keeps: the next boss is due and the won
 // place waits for a new spot. Read back from the trace in its order, with a
-// picture of the arena during the fight compared with its golden
+// picture of the arena during the Ball's intro compared with its golden
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites it). TARNWICK_BOSSRUN_KEEP=DIR keeps
 // the run's trace there.
 #include <gtest/gtest.h>
@@ -30,12 +30,7 @@ int BossLife(const std::string& line)
     return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 6);
 }
 
-// Disabled until the fight's rounds win reliably: the road to the arena and
-// the fight's start pass, but the blind rounds leave the Ball with some life
-// after 450 to 560 rounds (nine minutes under the sanitizers), the hero
-// being thrown out of the Ball's reach. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(BossRun, DISABLED_TheFirstBossIsFoughtToItsDeathFromTheWorldMap)
+TEST(BossRun, TheFirstBossIsFoughtToItsDeathFromTheWorldMap)
 {
     TestSupport::ScopedTempDir dir;
     ASSERT_TRUE(TestSupport::WriteBossReadyProgress(dir.Path() + "/saves"));
@@ -43,8 +38,9 @@ TEST(BossRun, DISABLED_TheFirstBossIsFoughtToItsDeathFromTheWorldMap)
     TestSupport::AppendBossRun(script);
     script += "+20 exit\n";
     // The rounds outlast the fight; once the summary shows, the run is ended
-    // in order (SIGTERM) rather than played to the last round.
-    const pid_t pid = PlayThrough::StartScripted(dir.Path(), script, {{"boss_fight", 60, "play boss Ball 3"}});
+    // in order (SIGTERM) rather than played to the last round. The picture
+    // is taken during the Ball's intro, when nothing the hero does moves.
+    const pid_t pid = PlayThrough::StartScripted(dir.Path(), script, {{"boss_fight", 100, "play boss Ball 0"}});
     ASSERT_GT(pid, 0);
     const std::string tracePath = dir.Path() + "/trace.txt";
     int status = 0;
@@ -83,10 +79,12 @@ TEST(BossRun, DISABLED_TheFirstBossIsFoughtToItsDeathFromTheWorldMap)
     at = TestSupport::FindLine(lines, "play enter level", at);
     ASSERT_GE(at, 0);
 
-    // The fight: the intro, then the Ball's life falls to its death.
-    at = TestSupport::FindLine(lines, "play boss Ball 0 life 1440", at);
+    // The fight: the intro at full life, then the Ball's life falls to its
+    // death.
+    at = TestSupport::FindLine(lines, "play boss Ball 0 life ", at);
     ASSERT_GE(at, 0) << "the hero walked into the fight's sensor";
-    int life = 1440, states = 0;
+    int life = BossLife(lines[at]), states = 0;
+    EXPECT_GT(life, 0);
     for (int line = TestSupport::FindLine(lines, "play boss Ball", at); line >= 0;
          line = TestSupport::FindLine(lines, "play boss Ball", line + 1)) {
         const int now = BossLife(lines[line]);
@@ -103,12 +101,15 @@ TEST(BossRun, DISABLED_TheFirstBossIsFoughtToItsDeathFromTheWorldMap)
     EXPECT_TRUE(TestSupport::MatchesShot(dir.Path() + "/boss_fight.ppm",
                                          TestSupport::SourceDir() + "/tests/skirmer/game_states/data/boss_fight.png"));
 
-    // The saved progress: the second boss is due, the won place is to be
-    // placed afresh.
+    // The saved progress: the second boss is due, a level step above the
+    // first, and the won place is to be placed afresh.
     const std::string progress = PlayThrough::ReadSave(dir.Path(), "progress");
     EXPECT_NE(progress.find("<key name=\"boss_idx\" type=\"int\">1</key>"), std::string::npos) << progress;
-    EXPECT_NE(progress.find("<node name=\"BossOne\"><key name=\"position\" type=\"int\">-1</key>"), std::string::npos)
-        << progress;
+    EXPECT_NE(progress.find("<key name=\"boss_lvl\" type=\"int\">10</key>"), std::string::npos) << progress;
+    const size_t place = progress.find("<node name=\"BossOne\">");
+    ASSERT_NE(place, std::string::npos) << progress;
+    const std::string wonPlace = progress.substr(place, progress.find("</node>", place) - place);
+    EXPECT_NE(wonPlace.find("<key name=\"position\" type=\"int\">-1</key>"), std::string::npos) << wonPlace;
 }
 
 } // namespace

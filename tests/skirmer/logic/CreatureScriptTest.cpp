@@ -1,12 +1,21 @@
 // The creature script the game ships: it meets its contract for the player
-// and every creature kind at every player level.
+// and every creature kind at every player level, its bosses come in the
+// world map's order, and the hero's gear counts in the fight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <dirent.h>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../io/GameStorage.h"
 #include "LogicTestSupport.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "support/TestSupport.h"
 
 using LogicTest::FakeHumanoid;
 using LogicTest::ScriptDbScope;
@@ -15,6 +24,60 @@ namespace Logic = Skirmer::Logic;
 namespace Names = Skirmer::EntityConstants;
 
 namespace {
+
+// The text between the first open and the next close after from; empty
+// when there is none.
+std::string Between(const std::string& text, const std::string& open, const std::string& close, size_t from = 0)
+{
+    const size_t at = text.find(open, from);
+    if (at == std::string::npos) return "";
+    const size_t end = text.find(close, at + open.size());
+    return end == std::string::npos ? "" : text.substr(at + open.size(), end - at - open.size());
+}
+
+// The boss kind of each level that the level sources place a boss in, by the
+// level's path in the archive ("map <path>" and "entity Boss ... id=<kind>").
+std::map<std::string, std::string> BossOfEachLevel()
+{
+    std::map<std::string, std::string> bosses;
+    const std::string dir = TestSupport::SourceDir() + "/content/levels/";
+    DIR* listing = opendir(dir.c_str());
+    if (!listing) return bosses;
+    while (dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
+        std::istringstream lines(TestSupport::ReadFileText(dir + name));
+        std::string line, map;
+        while (std::getline(lines, line)) {
+            if (line.compare(0, 4, "map ") == 0) map = line.substr(4, line.find(' ', 4) - 4);
+            const size_t id = line.find(" id=");
+            if (line.compare(0, 12, "entity Boss ") == 0 && id != std::string::npos) bosses[map] = line.substr(id + 4);
+        }
+    }
+    closedir(listing);
+    return bosses;
+}
+
+struct MapBoss {
+    std::string kind;
+    int level; // the boss fight's level when the map offers it
+};
+
+// The world map's boss places in the order they take turns, each with the
+// boss of its arena and the running sum of the level steps.
+std::vector<MapBoss> BossesInMapOrder()
+{
+    const std::string map = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/map/locations.xml");
+    const std::map<std::string, std::string> bosses = BossOfEachLevel();
+    std::vector<MapBoss> order;
+    int level = 0;
+    for (size_t at = map.find("type=\"boss\">"); at != std::string::npos; at = map.find("type=\"boss\">", at + 1)) {
+        level += std::atoi(Between(map, "<level-step>", "</level-step>", at).c_str());
+        const auto boss = bosses.find(Between(map, "<level>", "</level>", at));
+        order.push_back({boss == bosses.end() ? "" : boss->second, level});
+    }
+    return order;
+}
 
 class ShippedScript : public ::testing::Test {
 protected:
@@ -86,6 +149,105 @@ TEST_F(ShippedScript, EveryKindGetsStatsTiersAndSwarmSizes)
     bare.m_hasEquipment = false;
     EXPECT_EQ(m_db->SetEntityParams(&bare, Names::ID_BEAR), "");
     EXPECT_GT(bare.m_stats[Logic::CA_STRENGTH], 0);
+    EXPECT_TRUE(ScriptDbScope::s_lines.empty());
+}
+
+TEST_F(ShippedScript, EachBossIsMetAtTheLevelTheWorldMapOffersItAt)
+{
+    const std::vector<MapBoss> bosses = BossesInMapOrder();
+    ASSERT_EQ(bosses.size(), 4u);
+    for (const MapBoss& boss : bosses) {
+        ASSERT_FALSE(boss.kind.empty()) << "a boss place whose arena has no boss";
+        EXPECT_TRUE(m_db->IsEntityAvailable(boss.kind)) << boss.kind;
+        EXPECT_EQ(m_db->GetEntityRequiredLevel(boss.kind, 0), boss.level) << boss.kind;
+    }
+    EXPECT_EQ(bosses[0].kind, Names::ID_BALL);
+    EXPECT_TRUE(ScriptDbScope::s_lines.empty());
+}
+
+// The hero's blow on a target and the blow he takes from it (a bite, 0.7 of
+// its damage), as the fight computes them (base damage x multiplier x the
+// target's armour multiplier).
+float Blow(const FakeHumanoid& from, const FakeHumanoid& to, float share = 1.0f)
+{
+    return share * from.m_stats[Logic::CA_DAMAGE_MULTIPLIER] * from.m_stats[Logic::CA_BASE_DAMAGE] *
+           to.m_stats[Logic::CA_ARMOR_MULTIPLIER];
+}
+
+class FirstBoss : public ShippedScript {
+protected:
+    void SetUp() override
+    {
+        ShippedScript::SetUp();
+        const char* const files[] = {"player_weapons", "player_armor_helmet", "player_armor_brestplate",
+                                     "player_armor_boots"};
+        for (const char* file : files) {
+            const std::string name = std::string("data/characters/") + file + ".xml";
+            ASSERT_TRUE(m_storage.WriteData(name, TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/" + name)));
+        }
+        Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
+        ASSERT_TRUE(db->LoadWeapons(Names::ID_PLAYER, "data/characters/player_weapons.xml"));
+        for (int i = 1; i < 4; ++i)
+            ASSERT_TRUE(db->LoadArmors(Names::ID_PLAYER, std::string("data/characters/") + files[i] + ".xml"));
+    }
+    void TearDown() override { Logic::CharacterDatabase::DeleteInstance(); }
+
+    // The strengths of the hero's items of a slot (-1 weapons, else the
+    // armour type) that a hero of the level may wear, strongest first.
+    static std::vector<float> Wearable(int slot, int level)
+    {
+        Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
+        std::vector<float> strengths;
+        if (slot < 0) {
+            std::map<Zelk::NarrowString, Logic::Weapon> weapons;
+            db->GetWeapons(Names::ID_PLAYER, weapons);
+            for (auto& weapon : weapons)
+                if (weapon.second.GetRequiredLevel() <= level) strengths.push_back(weapon.second.GetStrengthValue().GetMin());
+        } else {
+            std::map<Zelk::NarrowString, Logic::Armor> armors;
+            db->GetArmorsOfType(Names::ID_PLAYER, slot, armors);
+            for (auto& armor : armors)
+                if (armor.second.GetRequiredLevel() <= level) strengths.push_back(armor.second.GetStrengthValue().GetMin());
+        }
+        std::sort(strengths.rbegin(), strengths.rend());
+        return strengths;
+    }
+};
+
+TEST_F(FirstBoss, AHeroOfItsLevelInTheGearItAsksForBeatsItAndHisGearCounts)
+{
+    const MapBoss first = BossesInMapOrder().at(0);
+    ScriptDbScope::s_level = first.level;
+    // The least gear that meets the boss requirements: the second-best sword
+    // (the strength asked is that one's) and the best armour of each slot
+    // (the defence asked is the mean of the best two). Against it: the gear
+    // a hero starts with, the weakest of each.
+    const std::vector<float> weapons = Wearable(-1, first.level);
+    ASSERT_GE(weapons.size(), 2u);
+    FakeHumanoid geared, bare;
+    geared.m_weapon.m_strength = weapons[1];
+    bare.m_weapon.m_strength = weapons.back();
+    for (int slot = 0; slot < Logic::NUM_ARMOR_TYPES; ++slot) {
+        const std::vector<float> armors = Wearable(slot, first.level);
+        ASSERT_FALSE(armors.empty()) << slot;
+        geared.m_armor[slot].m_strength = armors.front();
+        bare.m_armor[slot].m_strength = armors.back();
+    }
+    FakeHumanoid boss;
+    boss.m_tier = Logic::NUM_ENTITY_TIERS - 1;
+    for (FakeHumanoid* hero : {&geared, &bare}) {
+        hero->m_collection[Logic::CI_LEVEL] = static_cast<float>(first.level);
+        ASSERT_EQ(m_db->SetEntityParams(hero, Names::ID_PLAYER), "");
+    }
+    ASSERT_EQ(m_db->SetEntityParams(&boss, first.kind), "");
+
+    EXPECT_GT(Blow(geared, boss), Blow(bare, boss)) << "a better sword strikes harder";
+    EXPECT_LT(Blow(boss, geared), Blow(boss, bare)) << "better armour softens the blows taken";
+    // Some twenty blows kill it, and he lives through several of its bites.
+    const float blows = std::ceil(boss.m_stats[Logic::CA_LIFE] / Blow(geared, boss));
+    EXPECT_LE(blows, 30) << "blows of " << Blow(geared, boss) << " on life " << boss.m_stats[Logic::CA_LIFE];
+    const float bites = geared.m_stats[Logic::CA_LIFE] / Blow(boss, geared, 0.7f);
+    EXPECT_GE(bites, 8) << "bites of " << Blow(boss, geared, 0.7f) << " on life " << geared.m_stats[Logic::CA_LIFE];
     EXPECT_TRUE(ScriptDbScope::s_lines.empty());
 }
 

@@ -22,11 +22,19 @@ local COMMON = {
     { name = "Woodman",  fromLevel = 11 },
 }
 
-local BOSSES = { FishKing = 4, SnakeBoss = 8, Ball = 12, Ram = 16,
-                 RamNormal = 16, RamArmored = 18, RamStrong = 20 }
+-- The bosses in the order the world map's boss places offer them (BossOne
+-- to BossFour in data/map/locations.xml, a level step of 5 each): the level
+-- of the boss fight in which each is met. The bestiary shows a boss from
+-- that level on, and the boss's stats below suit a hero of that level.
+local BOSSES = { Ball = 5, FishKing = 10, Ram = 15,
+                 RamNormal = 15, RamArmored = 15, RamStrong = 15, SnakeBoss = 20 }
 
 -- Base stats per kind, for tier 1. Tiers 2 and 3 scale life and damage.
--- speed and chase are pixels per second at game scale 1.
+-- speed and chase are pixels per second at game scale 1. Bosses are always
+-- of tier 3. The Ball, the first boss, meets a hero of level 5 (life 140,
+-- strength about 30 with the sword and armour the boss requirements ask
+-- for): it takes some twenty of his blows, and its bite costs him about a
+-- tenth of his life.
 local STATS = {
     Player    = { life = 100, speed = 160, chase = 160, damage = 10, knockback = 40, delay = 0.35 },
     Snot      = { life = 20,  speed = 50,  chase = 80,  damage = 4,  knockback = 30, delay = 1.2, coins = 3,  xp = 34, coinDrops = 1, starDrops = 1 },
@@ -36,9 +44,9 @@ local STATS = {
     Banshee   = { life = 45,  speed = 80,  chase = 120, damage = 8,  knockback = 40, delay = 1.2, coins = 7,  xp = 36, coinDrops = 2, starDrops = 1 },
     Skeletor  = { life = 55,  speed = 55,  chase = 95,  damage = 10, knockback = 40, delay = 1.3, coins = 9,  xp = 44, coinDrops = 2, starDrops = 2 },
     Woodman   = { life = 80,  speed = 40,  chase = 80,  damage = 12, knockback = 70, delay = 1.6, coins = 12, xp = 55, coinDrops = 3, starDrops = 2 },
-    FishKing  = { life = 400, speed = 0,   chase = 0,   damage = 15, knockback = 80, delay = 2.0, coins = 60, xp = 200, coinDrops = 6, starDrops = 4 },
-    SnakeBoss = { life = 500, speed = 90,  chase = 120, damage = 16, knockback = 80, delay = 1.8, coins = 80, xp = 260, coinDrops = 8, starDrops = 5 },
-    Ball      = { life = 600, speed = 120, chase = 160, damage = 18, knockback = 90, delay = 1.6, coins = 90, xp = 300, coinDrops = 8, starDrops = 5 },
+    Ball      = { life = 250, speed = 120, chase = 160, damage = 12, knockback = 90, delay = 1.6, coins = 60, xp = 200, coinDrops = 6, starDrops = 4 },
+    FishKing  = { life = 400, speed = 0,   chase = 0,   damage = 15, knockback = 80, delay = 2.0, coins = 90, xp = 300, coinDrops = 8, starDrops = 5 },
+    SnakeBoss = { life = 800, speed = 90,  chase = 120, damage = 22, knockback = 80, delay = 1.8, coins = 120, xp = 380, coinDrops = 10, starDrops = 6 },
     Ram       = { life = 700, speed = 100, chase = 200, damage = 20, knockback = 100, delay = 1.5, coins = 100, xp = 340, coinDrops = 9, starDrops = 6 },
 }
 STATS.RamNormal = STATS.Ram
@@ -55,10 +63,15 @@ local DEFENSE = { Player = 2, Bear = 3, Skeletor = 2, Woodman = 4, FishKing = 6,
                   Ball = 8, Ram = 8, RamNormal = 8, RamArmored = 12, RamStrong = 10 }
 local STAMINA = { Player = 100 }
 
+-- The hero's armour softens every blow he takes: damage is multiplied by
+-- ARMOR_SOFTENING / (ARMOR_SOFTENING + defence), so a defence of 25 takes a
+-- third off. A monster's tier equipment is part of its tier's scale instead.
+local ARMOR_SOFTENING = 50
+
 local TIER_SCALE = { [0] = 1.0, [1] = 1.6, [2] = 2.4 }
 
 function GetScriptVersion()
-    return 2
+    return 3
 end
 
 function GetMaxPlayerLevel()
@@ -161,6 +174,18 @@ local function SetCommonStats(humanoid, name, stats, scale)
     humanoid:SetStat(C.CA_ARMOR_MULTIPLIER, 1.0)
 end
 
+-- The hero's blows carry his whole strength, the sword he wears included,
+-- and his armour's defence softens what he takes.
+local function SetPlayerGear(humanoid)
+    local C = CharacterAttrib
+    humanoid:SetStat(C.CA_BASE_DAMAGE, humanoid:GetStat(C.CA_STRENGTH))
+    local defense = humanoid:GetStat(C.CA_DEFENSE)
+    if defense < 0 then
+        defense = 0
+    end
+    humanoid:SetStat(C.CA_ARMOR_MULTIPLIER, ARMOR_SOFTENING / (ARMOR_SOFTENING + defense))
+end
+
 function SetEntityParams(humanoid, name)
     local stats = STATS[name] or DEFAULT_STATS
     if name == "Player" then
@@ -169,6 +194,7 @@ function SetEntityParams(humanoid, name)
             level = PlayerLevel or 1
         end
         SetCommonStats(humanoid, name, stats, 1.0 + 0.1 * (level - 1))
+        SetPlayerGear(humanoid)
         humanoid:SetStat(CharacterAttrib.CA_REVIVE_COST, 5)
         humanoid:SetStat(CharacterAttrib.CA_RESTORE_ENERGY_COST, 3)
         return

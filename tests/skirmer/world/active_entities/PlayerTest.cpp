@@ -3,8 +3,11 @@
 // the revive, the end of a level and its pickups.
 #include "PlayerTestSupport.h"
 
+#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
+#include "skirmer/world/objects/active_entities/bosses/Ball.h"
+#include "skirmer/world/objects/active_entities/bosses/Ram.h"
 
 namespace {
 
@@ -328,6 +331,63 @@ TEST_F(Hero, StrikeHitsWhatTheSweepOverlapsAndCountsTheCombo)
     EXPECT_GE(m_hero->GetComboCount(), 1);
     ASSERT_FALSE(rat->pushes.empty());
     EXPECT_GT(rat->pushes[0].y, 0) << "knocked away from the hero";
+}
+
+// A fighting boss of the built archive, hittable, standing at a place.
+Humanoid* FightingBoss(Skirmer::World::WorldMap* world, int kind, const Vec2& at)
+{
+    Humanoid* boss = nullptr;
+    if (kind == 0) {
+        Skirmer::World::Ball* ball = new Skirmer::World::Ball(at);
+        ball->GetMachine().RequestChange(Skirmer::World::Ball::STATE_IDLE);
+        boss = ball;
+    } else {
+        Skirmer::World::Ram* ram = new Skirmer::World::Ram(at, kind - 1);
+        ram->GetMachine().RequestChange(Skirmer::World::Ram::STATE_IDLE);
+        boss = ram;
+    }
+    boss->SetStat(Humanoid::CA_LIFE, 500);
+    boss->SetStat(Humanoid::CA_LIFE_MAX, 500);
+    boss->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 1);
+    world->AddEntity(boss);
+    boss->Update(0.001f);
+    return boss;
+}
+
+TEST_F(Hero, BlowsReachABigBossBodyFromEverySideItCanBeApproached)
+{
+    // A boss's collision circle (90 for the Ball and the ram) keeps the hero
+    // (10) at least 100 from its centre: its body must reach out to where
+    // his sweep lands, below it too, where the arenas' paths bring him in.
+    // The ram's body is the one its armour names.
+    ASSERT_TRUE(Skirmer::Logic::CharacterDatabase::Instance()->LoadArmors("Ram", "data/characters/ram_armors.xml"));
+    const Vec2 bossAt(500, 500);
+    const struct {
+        const char* side;
+        Vec2 offset;
+        int facing;
+    } sides[] = {
+        {"below", Vec2(0, 102), Humanoid::FACING_UP},
+        {"above", Vec2(0, -102), Humanoid::FACING_DOWN},
+        {"left", Vec2(-102, 0), Humanoid::FACING_RIGHT},
+        {"right", Vec2(102, 0), Humanoid::FACING_LEFT},
+        {"below left", Vec2(-70, 74), Humanoid::FACING_UP},
+        {"below right", Vec2(70, 74), Humanoid::FACING_UP},
+    };
+    const char* const kinds[] = {"the Ball", "the ram", "the armoured ram", "the strong ram"};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (const auto& side : sides) {
+            Humanoid* boss = FightingBoss(World(), kind, bossAt);
+            m_hero->SetPosition(bossAt + side.offset);
+            m_hero->SetDirection(side.facing);
+            StartAttack();
+            for (int i = 0; i < 40 && m_hero->GetCurrentStateId() == Player::STATE_ATTACK; ++i) Step(0.02f);
+            EXPECT_LT(boss->GetStat(Humanoid::CA_LIFE), 500) << "a blow on " << kinds[kind] << " from " << side.side;
+            World()->RemoveEntity(boss, true);
+            Step(0.5f);
+        }
+    }
+    Skirmer::Logic::CharacterDatabase::DeleteInstance();
 }
 
 TEST_F(Hero, TheTorchJoinsAndLeavesTheWorldOnce)
