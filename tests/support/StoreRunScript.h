@@ -11,12 +11,16 @@
 
 namespace TestSupport {
 
-// What the run buys: the second helmet, on the helmet tab, for 50 coins and
-// no gems at level 1 (data/characters/player_armor_helmet.xml), a step up
-// from the helmet every hero starts with.
-const char* const STORE_RUN_TAB = "helmet";
-const char* const STORE_RUN_ITEM = "ArmorHelmet_002";
-const int STORE_RUN_PRICE = 50;
+// What the run buys: the second boots, on the boots tab, for 90 coins and no
+// gems from level 2 (data/characters/player_armor_boots.xml), a step up from
+// the boots every hero starts with (the tutorial buys the gem-free sword and
+// helmet). The saved progress lists owned boots under the kind "3" and
+// wears them in the armour slot "2".
+const char* const STORE_RUN_TAB = "boots";
+const char* const STORE_RUN_ITEM = "ArmorBoots_002";
+const int STORE_RUN_PRICE = 90;
+const char* const STORE_RUN_KIND = "3";
+const char* const STORE_RUN_SLOT = "2";
 
 // Appends the run's lines to script. From the next "play enter village":
 // the pad's stick walks the hero right along the village's path until the

@@ -1,10 +1,14 @@
 #include "GameRun.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "GameStorage.h"
 #include "skirmer/CipherKeys.h"
@@ -120,6 +124,9 @@ pid_t StartGame(const std::string& dir, const std::string& scriptText, int frame
     const std::string scriptPath = dir + "/script.txt";
     const std::string tracePath = dir + "/trace.txt";
     if (!TestSupport::WriteFileText(scriptPath, scriptText)) return -1;
+    // The trace of an earlier run in the same folder must not be read as
+    // this one's.
+    std::remove(tracePath.c_str());
     // Every frame steps the game by 25 ms, however long it took to draw.
     std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
                                      std::to_string(frameLimit), "--frame-ms", "25", "--script", scriptPath,
@@ -170,6 +177,110 @@ pid_t StartScripted(const std::string& dir, const std::string& scriptText, const
 RunResult RunScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots)
 {
     return RunGame(dir, scriptText, 0, shots);
+}
+
+RunResult RunScriptedUntil(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots,
+                           const std::string& stopPrefix, int linesAfter)
+{
+    RunResult result;
+    const pid_t pid = StartGame(dir, scriptText, 0, shots);
+    if (pid <= 0) return result;
+    const std::string tracePath = dir + "/trace.txt";
+    int status = 0;
+    bool stopped = false;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (!stopped) {
+            const Lines soFar = TestSupport::ReadFileLines(tracePath);
+            const int at = Find(soFar, stopPrefix);
+            if (at >= 0 && static_cast<int>(soFar.size()) > at + linesAfter) {
+                kill(pid, SIGTERM);
+                stopped = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.trace = TestSupport::ReadFileLines(tracePath);
+    return result;
+}
+
+namespace {
+
+// Where the node named `name` opens: just after its opening tag; npos when
+// it is missing.
+size_t NodeBody(const std::string& document, const std::string& name)
+{
+    const std::string tag = "<node name=\"" + name + "\">";
+    const size_t at = document.find(tag);
+    return at == std::string::npos ? at : at + tag.size();
+}
+
+} // namespace
+
+bool SetSavedKey(std::string& document, const std::string& node, const std::string& key, const std::string& value)
+{
+    const size_t body = NodeBody(document, node);
+    if (body == std::string::npos) return false;
+    // Its own keys come before its first child and before its end.
+    const size_t end = std::min(document.find("<node", body), document.find("</node>", body));
+    const size_t at = document.find("<key name=\"" + key + "\"", body);
+    if (at == std::string::npos || at > end) return false;
+    const size_t open = document.find('>', at);
+    if (open == std::string::npos) return false;
+    // An empty key may be written as one tag ("<key ... />").
+    if (document[open - 1] == '/') {
+        document.replace(open - 1, 2, ">" + value + "</key>");
+        return true;
+    }
+    const size_t close = document.find('<', open);
+    if (close == std::string::npos) return false;
+    document.replace(open + 1, close - open - 1, value);
+    return true;
+}
+
+std::string GetSavedKey(const std::string& document, const std::string& node, const std::string& key)
+{
+    const size_t body = NodeBody(document, node);
+    if (body == std::string::npos) return std::string();
+    const size_t end = std::min(document.find("<node", body), document.find("</node>", body));
+    const size_t at = document.find("<key name=\"" + key + "\"", body);
+    if (at == std::string::npos || at > end) return std::string();
+    const size_t open = document.find('>', at);
+    if (open == std::string::npos || document[open - 1] == '/') return std::string();
+    const size_t close = document.find('<', open);
+    return close == std::string::npos ? std::string() : document.substr(open + 1, close - open - 1);
+}
+
+bool ReplaceSavedNode(std::string& document, const std::string& node, const std::string& replacement,
+                      const std::string& before)
+{
+    const std::string tag = "<node name=\"" + node + "\">";
+    const size_t start = document.find(tag);
+    if (start == std::string::npos) {
+        const size_t at = document.find("<node name=\"" + before + "\">");
+        if (at == std::string::npos) return false;
+        document.insert(at, replacement);
+        return true;
+    }
+    // Its end: the "</node>" that closes it, counting the nodes inside.
+    int depth = 0;
+    size_t at = start;
+    while (true) {
+        const size_t open = document.find("<node", at);
+        const size_t close = document.find("</node>", at);
+        if (close == std::string::npos) return false;
+        if (open != std::string::npos && open < close) {
+            // A node written as one tag ("<node name=... />") holds nothing.
+            const size_t tagEnd = document.find('>', open);
+            if (tagEnd != std::string::npos && document[tagEnd - 1] != '/') ++depth;
+            at = open + 5;
+        } else {
+            at = close + 7;
+            if (--depth == 0) break;
+        }
+    }
+    document.replace(start, at - start, replacement);
+    return true;
 }
 
 std::string ReadSave(const std::string& dir, const std::string& name)

@@ -88,6 +88,24 @@ RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, c
 // on any machine; the script must end the run itself.
 pid_t StartScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots);
 RunResult RunScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots);
+// The same, for a script that outlasts what it waits for (a fight's rounds
+// go on after the foe has died): once the trace holds a line starting with
+// stopPrefix and `linesAfter` lines after it, the run is ended in order
+// (SIGTERM), as a player closes the window.
+RunResult RunScriptedUntil(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots,
+                           const std::string& stopPrefix, int linesAfter);
+
+// Edits of a saved registry document (the text of a save file). The value
+// of `key` among the keys a node holds before its first child node (the
+// node named by its last path part, "/progress" for the root); false when
+// the node or the key is missing.
+bool SetSavedKey(std::string& document, const std::string& node, const std::string& key, const std::string& value);
+std::string GetSavedKey(const std::string& document, const std::string& node, const std::string& key);
+// Puts `replacement` in place of the whole node `node` (its children
+// included), or before the node `before` when there is none; false when
+// neither is there.
+bool ReplaceSavedNode(std::string& document, const std::string& node, const std::string& replacement,
+                      const std::string& before);
 
 // The deciphered text of the save file "save_<name>.xml" in dir/saves.
 std::string ReadSave(const std::string& dir, const std::string& name);

@@ -1,22 +1,27 @@
 // The whole game from a fresh save, played by the real program headless with
-// scripted input: start-up into the tutorial village, the walk out to the
-// first adventure, the fight, the way back, the end of the run, and a
-// restart on the same saves. One run serves every stage; each stage is its
-// own test so the report shows which one broke or which screen is missing.
-// Stages read the trace in order, never time; pictures are taken a fixed
-// number of frames after a trace line and compared with goldens under
-// tests/skirmer/playthrough/data (TARNWICK_UPDATE_GOLDEN=1 rewrites them).
+// scripted input, one run after another on the same saves: start-up into
+// the tutorial village and the whole tutorial; the walk out to an adventure
+// and its fight, the summary, home and quit; the smith's store; the first
+// boss's arena and its fight; and a restart on the saves all that left. Each
+// stage is its own test so the report shows which one broke or which screen
+// is missing. Stages read the trace in order, never time; pictures are
+// taken a fixed number of frames after a trace line and compared with
+// goldens under tests/skirmer/playthrough/data (TARNWICK_UPDATE_GOLDEN=1
+// rewrites them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
 #include "GameRun.h"
 #include "PngTestIo.h"
+#include "support/BossRunScript.h"
 #include "support/ProgramShots.h"
 #include "support/StoreRunScript.h"
 #include "support/TestSupport.h"
+#include "support/TutorialScript.h"
 
 using namespace PlayThrough;
 
@@ -24,14 +29,17 @@ namespace {
 
 // Frame limits: each run ends itself (a quit, an exit line); the limits only
 // stop a run whose script waits for a trace line that never comes.
-const int START_FRAMES = 1200;
+const int TUTORIAL_FRAMES = 9000;
 const int ADVENTURE_FRAMES = 5000;
 const int STORE_FRAMES = 1500;
 const int RESTART_FRAMES = 1200;
-// The fight in the first adventure is not fixed by the seed yet (which
-// monsters the level draws varies from run to run): a lost try, or one whose
-// experience stars were left lying, is played again from the same progress.
+// A lost fight in the first adventure is played again from the same
+// progress (the fight follows the seed, but a try that lost would leave
+// the later stages nothing to build on).
 const int ADVENTURE_TRIES = 4;
+// The boss fight's rounds: far more than the fight takes; the run is ended
+// once the summary has shown.
+const int BOSS_ROUNDS = 96;
 // On a 1024 x 600 display: the world map's GO and the quit prompt's Yes
 // (each checked against the trace line that reports it).
 const int GO_X = 928, GO_Y = 385;
@@ -39,53 +47,105 @@ const int YES_X = 611, YES_Y = 362;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;
-    RunResult start;                // from a fresh save
-    std::vector<RunResult> tries;   // the adventures, the tutorial done
-    std::string beforeStore;        // the progress the adventures left
-    RunResult store;                // the smith's store on that progress
-    std::string progress, missions, settings; // saves after the quit
+    RunResult start;                // from a fresh save, through the tutorial
+    std::string afterTutorial;      // the progress the tutorial left
+    std::vector<RunResult> tries;   // the adventures
+    std::string afterAdventure;     // the progress the adventure left
+    RunResult store;                // the smith's store
+    std::string afterStore;         // the progress the store left
+    RunResult boss;                 // the first boss's fight
+    std::string progress, missions, settings; // saves after it
     RunResult restart;
 };
 
 Runs* s_runs = nullptr;
 
-// The progress of a hero past the tutorial (which holds the village exit
-// shut), with the world map's places pinned to their spots and the forest to
-// its first level, so that the map's random placement cannot put a place
-// under the pad's stick. The hero is at level 3 with 120 of the 130
-// experience points the next level needs, so the first monster's star
-// raises him to level 4 in the fight, and he carries what a player of his
-// level has bought by then (the level-3 sword, the level-2 breastplate).
-bool WriteAdventurerProgress(const std::string& dir)
+// Adds an item id to a saved list of owned ids ("Weapon_001 Weapon_002 ").
+bool Own(std::string& progress, const char* kind, const std::string& item)
 {
-    std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
-                                                     "/content/pak/data-premium/save/progress_defaults.xml");
-    std::string map = "<node name=\"map\"><node name=\"locations\">";
-    const struct {
-        const char* id;
-        int spot;
-    } places[] = {{"PostTutorial", 7}, {"Forest", 2},    {"Ruins", 0},     {"Hunt", 1},
-                  {"BossOne", 4},      {"BossTwo", 3},   {"BossThree", 6}, {"BossFour", 5}};
-    for (const auto& place : places)
-        map += std::string("<node name=\"") + place.id + "\"><key name=\"position\" type=\"int\">" +
-               std::to_string(place.spot) + "</key><key name=\"level_idx\" type=\"int\">0</key></node>";
-    map += "</node></node><node name=\"inventory\">";
-    const std::pair<std::string, std::string> edits[] = {
-        {"<key name=\"complete\" type=\"bool\">false</key>", "<key name=\"complete\" type=\"bool\">true</key>"},
-        {"<key name=\"0\" type=\"float\">0.0</key>", "<key name=\"0\" type=\"float\">120.0</key>"},
-        {"<key name=\"4\" type=\"float\">1.0</key>", "<key name=\"4\" type=\"float\">3.0</key>"},
-        {"Weapon_001 <", "Weapon_001 Weapon_004 <"},
-        {"ArmorBrestplate_001 <", "ArmorBrestplate_001 ArmorBrestplate_002 <"},
-        {"\"weapon\" type=\"string\">Weapon_001<", "\"weapon\" type=\"string\">Weapon_004<"},
-        {"\"string\">ArmorBrestplate_001</key>", "\"string\">ArmorBrestplate_002</key>"},
-        {"<node name=\"inventory\">", map},
-    };
-    for (const auto& edit : edits) {
-        const size_t at = progress.find(edit.first);
-        if (at == std::string::npos) return false;
-        progress.replace(at, edit.first.size(), edit.second);
+    std::string owned = GetSavedKey(progress, "owned", kind);
+    if ((" " + owned).find(" " + item + " ") == std::string::npos) owned += item + " ";
+    return SetSavedKey(progress, "owned", kind, owned);
+}
+
+// Puts on an owned weapon and armour: the helmet, breastplate and boots
+// (empty: kept).
+bool Wear(std::string& progress, const std::string& weapon, const std::string (&armor)[3])
+{
+    bool ok = Own(progress, "0", weapon) && SetSavedKey(progress, "equipment", "weapon", weapon);
+    for (int i = 0; i < 3 && ok; ++i) {
+        if (armor[i].empty()) continue;
+        ok = Own(progress, std::to_string(i + 1).c_str(), armor[i]) &&
+             SetSavedKey(progress, "armor", std::to_string(i), armor[i]);
     }
-    return WriteSave(dir, "progress", progress);
+    return ok;
+}
+
+// The world map's places pinned to their spots and first levels, so that
+// the map's random placement cannot put a place under the pad's stick or
+// move the boss's place from where the script taps; the notices of the old
+// hag and of the perks marked seen, so none greets the hero in the village.
+bool PinMapAndNotices(std::string& progress)
+{
+    return ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory") &&
+           SetSavedKey(progress, "/progress", "oldhag", "true") && SetSavedKey(progress, "perks", "notified", "100");
+}
+
+// The hero the tutorial left, as he is when he has played on to level 3:
+// 120 of the 130 experience points the next level needs, so the first
+// monster's star raises him to level 4 in the fight, in the fourth sword
+// and the second breastplate, enough to win the first forest. Without the tutorial's save (its stage failed), the
+// packaged defaults with the tutorial marked done.
+std::string AdventurerProgress(const std::string& afterTutorial)
+{
+    std::string progress = afterTutorial;
+    if (GetSavedKey(progress, "tutorial", "complete") != "true") {
+        progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
+                                             "/content/pak/data-premium/save/progress_defaults.xml");
+        SetSavedKey(progress, "tutorial", "complete", "true");
+    }
+    const std::string armor[3] = {"", "ArmorBrestplate_002", ""};
+    const bool ok = SetSavedKey(progress, "collectible", "0", "120.0") &&
+                    SetSavedKey(progress, "collectible", "4", "3.0") && Wear(progress, "Weapon_004", armor) &&
+                    PinMapAndNotices(progress);
+    return ok ? progress : std::string();
+}
+
+// The hero the store left, as he is when the map first offers him the
+// first boss (at level 5, where experience stops until it is beaten), in
+// what its requirements ask at that level (strength 26, defence 22): the
+// fourth sword and the third helmet, breastplate and boots, with 25 gems for revives. The map's places pinned again (the won forest moved).
+std::string BossReadyProgress(const std::string& afterStore)
+{
+    std::string progress = afterStore;
+    const std::string armor[3] = {"ArmorHelmet_003", "ArmorBrestplate_003", "ArmorBoots_003"};
+    const float gems = std::atof(GetSavedKey(progress, "collectible", "3").c_str());
+    const bool ok = SetSavedKey(progress, "collectible", "4", "5.0") &&
+                    SetSavedKey(progress, "collectible", "3", std::to_string(std::max(gems, 25.0f))) &&
+                    Wear(progress, "Weapon_004", armor) && PinMapAndNotices(progress);
+    return ok ? progress : std::string();
+}
+
+// Quits from the village: the back key there asks to quit and the prompt's
+// Yes saves and ends the run; a notice that greets the hero first is closed
+// by the back key too, so it is pressed a few times a second apart until
+// the prompt opens.
+void QuitFromTheVillage(Steps& steps, int delay)
+{
+    steps.On("quit open yes", 10, "touch @ 2").On("quit open yes", 12, "release @ 2");
+    steps.After("play enter village", delay, "key back");
+    for (int i = 0; i < 3; ++i) steps.Then(40, "key back");
+}
+
+// The whole tutorial from a fresh save, into the first adventure and home,
+// then the quit.
+std::string TutorialRunScript()
+{
+    TestSupport::RunScript tutorial;
+    TestSupport::TutorialScript::Append(tutorial);
+    Steps steps;
+    QuitFromTheVillage(steps, 60);
+    return tutorial.Text() + steps.Text();
 }
 
 // The village to the first adventure and its fight; when it is won, the
@@ -104,19 +164,26 @@ std::string AdventureScript()
     steps.After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.Then(30, "release 230 515 0");
     steps.Fight(3200);
-    // The back key leaves the summary for the village, where it asks to quit
-    // (a notice that greets the hero there is closed by it first).
+    // The back key leaves the summary for the village, where it asks to quit.
     steps.After("summary button home", 40, "key back");
-    steps.After("play enter village", 60, "key back");
-    for (int i = 0; i < 3; ++i) steps.Tap(30, YES_X, YES_Y, 2).Then(30, "key back");
+    QuitFromTheVillage(steps, 60);
     return steps.Text();
 }
 
+// The first boss: out of the village over the map into its arena and the
+// fight, the level-up screen closed whenever it opens; the run is ended
+// once the summary has shown.
+std::string BossScript()
+{
+    Steps steps;
+    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    std::string script = steps.Text();
+    TestSupport::AppendBossRun(script, BOSS_ROUNDS);
+    return script + "+20 exit\n";
+}
+
 // The village to the smith's store, a piece bought with coins and equipped,
-// the store closed, and the quit prompt's Yes. It starts from the saves the
-// adventure left, not from a written progress: the hero comes home with the
-// forest's coins, and what the store does to them is what the restart must
-// keep.
+// the store closed, and the quit prompt's Yes.
 std::string StoreScript()
 {
     std::string script;
@@ -127,27 +194,18 @@ std::string StoreScript()
     return script + steps.Text();
 }
 
-// The value of a key in the first node of that name in a saved registry
-// document (the nodes the store changes hold keys only); empty when missing.
-std::string SavedKey(const std::string& document, const std::string& node, const std::string& key)
-{
-    const size_t open = document.find("<node name=\"" + node + "\">");
-    if (open == std::string::npos) return std::string();
-    const size_t close = document.find("</node>", open);
-    const std::string tag = "<key name=\"" + key + "\"";
-    const size_t at = document.find(tag, open);
-    if (at == std::string::npos || at > close) return std::string();
-    const size_t begin = document.find('>', at);
-    const size_t end = document.find('<', begin);
-    return begin == std::string::npos || end == std::string::npos ? std::string()
-                                                                  : document.substr(begin + 1, end - begin - 1);
-}
-
 // The picture `taken` (a shot's name) against the golden `name`.
 ::testing::AssertionResult MatchesShot(const std::string& name, const std::string& taken = std::string())
 {
     return TestSupport::MatchesShot(s_runs->dir.Path() + "/" + (taken.empty() ? name : taken) + ".ppm",
                                     TestSupport::SourceDir() + "/tests/skirmer/playthrough/data/" + name + ".png");
+}
+
+// The number after "life" in a "play boss" line.
+int BossLife(const std::string& line)
+{
+    const size_t at = line.find(" life ");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 6);
 }
 
 } // namespace
@@ -158,14 +216,16 @@ protected:
     {
         s_runs = new Runs();
         const std::string dir = s_runs->dir.Path();
-        // A fresh save: start-up into the tutorial village.
-        Steps start;
-        start.After("play enter village", 60, "exit");
-        s_runs->start = RunGame(dir, start.Text(), START_FRAMES, {{"tutorial_village", 2, "play enter village"}});
+        // A fresh save: start-up into the tutorial village and the whole
+        // tutorial, into the first adventure and home, then the quit.
+        s_runs->start = RunGame(dir, TutorialRunScript(), TUTORIAL_FRAMES,
+                                {{"tutorial_village", 2, "play enter village"}});
+        s_runs->afterTutorial = ReadSave(dir, "progress");
         // The road on: the village, the map, the forest, back and quit. A
         // lost try is played again from the same progress.
-        for (int i = 0; i < ADVENTURE_TRIES; ++i) {
-            WriteAdventurerProgress(dir);
+        const std::string adventurer = AdventurerProgress(s_runs->afterTutorial);
+        for (int i = 0; i < ADVENTURE_TRIES && !adventurer.empty(); ++i) {
+            WriteSave(dir, "progress", adventurer);
             const std::string n = i == 0 ? std::string() : "_" + std::to_string(i);
             s_runs->tries.push_back(RunGame(dir, AdventureScript(), ADVENTURE_FRAMES,
                                             {{"village" + n, 2, "play enter village"},
@@ -174,10 +234,17 @@ protected:
                                              {"summary" + n, 2, "summary button home"}}));
             if (Won(s_runs->tries.back())) break;
         }
+        s_runs->afterAdventure = ReadSave(dir, "progress");
         // The smith's store, on the saves the adventure left.
-        s_runs->beforeStore = ReadSave(dir, "progress");
         s_runs->store = RunGame(dir, StoreScript(), STORE_FRAMES,
                                 {{"store", 5, std::string("store cell ") + TestSupport::STORE_RUN_ITEM + " equipped"}});
+        s_runs->afterStore = ReadSave(dir, "progress");
+        // The first boss, once the hero has grown to meet it; the win is
+        // saved as the summary shows.
+        const std::string bossReady = BossReadyProgress(s_runs->afterStore);
+        if (!bossReady.empty() && WriteSave(dir, "progress", bossReady))
+            s_runs->boss = RunScriptedUntil(dir, BossScript(), {{"boss_fight", 100, "play boss Ball 0"}},
+                                            "summary kills", 40);
         s_runs->progress = ReadSave(dir, "progress");
         s_runs->missions = ReadSave(dir, "missions");
         s_runs->settings = ReadSave(dir, "settings");
@@ -192,7 +259,8 @@ protected:
         if (const char* keepDir = std::getenv("TARNWICK_PLAYTHROUGH_KEEP")) {
             const std::string keep = keepDir;
             std::vector<std::pair<std::string, const RunResult*>> runs = {
-                {"start", &s_runs->start}, {"store", &s_runs->store}, {"restart", &s_runs->restart}};
+                {"start", &s_runs->start}, {"boss", &s_runs->boss}, {"store", &s_runs->store},
+                {"restart", &s_runs->restart}};
             for (size_t i = 0; i < s_runs->tries.size(); ++i)
                 runs.push_back({"adventure-" + std::to_string(i), &s_runs->tries[i]});
             for (const auto& run : runs) {
@@ -243,10 +311,39 @@ TEST_F(PlayThroughStage, StartUpFromAFreshSaveShowsTheTutorialVillage)
 
 TEST_F(PlayThroughStage, TutorialSteps)
 {
-    // The fifteen steps, scripted as a whole, are another developer's work
-    // in progress; the tutorial's own run (TutorialRunTest) plays its start.
-    GTEST_SKIP() << "stage not scripted yet: the whole-tutorial script builder is not merged; the road on starts "
-                    "from a save with the tutorial done";
+    const Lines& lines = s_runs->start.trace;
+    // The fifteen steps in their order, each entered once.
+    int at = Find(lines, "play enter village");
+    ASSERT_GE(at, 0);
+    for (int step = 0; step < 15; ++step) {
+        const std::string enter = "tutorial enter " + std::to_string(step) + " ";
+        const int next = Find(lines, enter, at);
+        ASSERT_GT(next, at) << "step " << step << " was not reached (the last: " << lines[at] << ")";
+        EXPECT_EQ(Find(lines, enter, next + 1), -1) << "step " << step << " entered twice";
+        at = next;
+    }
+    // The level-up on the way, the two purchases, the captain's quests.
+    EXPECT_GE(Find(lines, "play level-up"), 0);
+    EXPECT_GE(Find(lines, "game screen 11"), 0) << "the captain's quests opened";
+    // The world map's GO ends the tutorial and loads the first adventure;
+    // the HUD's way home brings the hero back to the village, where the
+    // back key's prompt quits.
+    at = Find(lines, "map go game/worlds/world_01/level1.xml", at);
+    ASSERT_GE(at, 0) << "the map's GO after the last step";
+    at = Find(lines, "play enter level", at);
+    ASSERT_GE(at, 0);
+    at = Find(lines, "play enter village", at);
+    ASSERT_GE(at, 0) << "home from the first adventure";
+    EXPECT_GE(Find(lines, "quit saved", at), 0);
+    EXPECT_EQ(Find(lines, "frame-limit"), -1) << "the run ended by the quit, not by its frame limit";
+    EXPECT_EQ(s_runs->start.status, 0);
+    // Saved: the tutorial done, the level gained and the two purchases worn.
+    const std::string& saved = s_runs->afterTutorial;
+    ASSERT_FALSE(saved.empty()) << "the progress save deciphers";
+    EXPECT_EQ(GetSavedKey(saved, "tutorial", "complete"), "true");
+    EXPECT_GE(std::atof(GetSavedKey(saved, "collectible", "4").c_str()), 2.0) << "the level gained";
+    EXPECT_NE(GetSavedKey(saved, "equipment", "weapon"), "Weapon_001") << "the sword bought";
+    EXPECT_NE(GetSavedKey(saved, "armor", "0"), "ArmorHelmet_001") << "the helmet bought";
 }
 
 TEST_F(PlayThroughStage, VillageMapAndAdventureFoughtToItsEnd)
@@ -321,7 +418,7 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     // Back home: the village comes back and the new level is saved.
     const int home = Find(lines, "play enter village", summary);
     EXPECT_GE(home, 0);
-    EXPECT_NE(s_runs->progress.find("<key name=\"4\" type=\"float\">4"), std::string::npos)
+    EXPECT_EQ(GetSavedKey(s_runs->afterAdventure, "collectible", "4").compare(0, 1, "4"), 0)
         << "the progress save holds level 4";
 }
 
@@ -356,21 +453,60 @@ TEST_F(PlayThroughStage, StoreBuyAndEquipWithCoins)
     EXPECT_EQ(Find(lines, "frame-limit"), -1) << "the run ended by the quit, not by its frame limit";
     // The save holds the piece owned and worn, and the coins less its price;
     // the gems are untouched.
-    const std::string& before = s_runs->beforeStore;
-    const std::string& after = s_runs->progress;
+    const std::string& before = s_runs->afterAdventure;
+    const std::string& after = s_runs->afterStore;
     ASSERT_FALSE(before.empty());
-    EXPECT_NE(SavedKey(after, "owned", "1").find(item + " "), std::string::npos) << SavedKey(after, "owned", "1");
-    EXPECT_EQ(SavedKey(before, "owned", "1").find(item), std::string::npos) << "not owned before";
-    EXPECT_EQ(SavedKey(after, "armor", "0"), item);
-    const float coins = std::stof("0" + SavedKey(before, "collectible", "2"));
+    const char* kind = TestSupport::STORE_RUN_KIND;
+    EXPECT_NE(GetSavedKey(after, "owned", kind).find(item + " "), std::string::npos) << GetSavedKey(after, "owned", kind);
+    EXPECT_EQ(GetSavedKey(before, "owned", kind).find(item), std::string::npos) << "not owned before";
+    EXPECT_EQ(GetSavedKey(after, "armor", TestSupport::STORE_RUN_SLOT), item);
+    const float coins = std::stof("0" + GetSavedKey(before, "collectible", "2"));
     EXPECT_GE(coins, TestSupport::STORE_RUN_PRICE);
-    EXPECT_FLOAT_EQ(std::stof("0" + SavedKey(after, "collectible", "2")), coins - TestSupport::STORE_RUN_PRICE);
-    EXPECT_EQ(SavedKey(after, "collectible", "3"), SavedKey(before, "collectible", "3"));
+    EXPECT_FLOAT_EQ(std::stof("0" + GetSavedKey(after, "collectible", "2")), coins - TestSupport::STORE_RUN_PRICE);
+    EXPECT_EQ(GetSavedKey(after, "collectible", "3"), GetSavedKey(before, "collectible", "3"));
 }
 
 TEST_F(PlayThroughStage, BossLevelWon)
 {
-    GTEST_SKIP() << "stage not scripted yet: the boss-fight script builder is not merged";
+    const Lines& lines = s_runs->boss.trace;
+    ASSERT_FALSE(lines.empty()) << "the boss run did not start (its progress could not be made)";
+    EXPECT_EQ(s_runs->boss.status, 0);
+    // The village, the map with the first boss's place where the script
+    // taps it, and its arena.
+    int at = Find(lines, "play enter village");
+    ASSERT_GE(at, 0);
+    at = Find(lines, "map enter", at);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(Find(lines, "map place BossOne 563 375", at), Find(lines, "map place BossOne", at))
+        << "the boss's place is open where the script taps it";
+    at = Find(lines, "map go game/worlds/world_01/level_boss_ball.xml", at);
+    ASSERT_GE(at, 0);
+    at = Find(lines, "play enter level", at);
+    ASSERT_GE(at, 0);
+    // The fight: the intro at full life, then the Ball's life falls to its
+    // death and the summary shows the win.
+    at = Find(lines, "play boss Ball 0 life ", at);
+    ASSERT_GE(at, 0) << "the hero walked into the fight's sensor";
+    EXPECT_TRUE(MatchesShot("boss_fight"));
+    int life = BossLife(lines[at]);
+    EXPECT_GT(life, 0);
+    for (int line = Find(lines, "play boss Ball", at); line >= 0; line = Find(lines, "play boss Ball", line + 1)) {
+        const int now = BossLife(lines[line]);
+        EXPECT_LE(now, life) << lines[line];
+        life = now;
+    }
+    const int killed = Find(lines, "play enemy-killed Ball", at);
+    ASSERT_GE(killed, 0) << "the Ball died; its life was " << life;
+    EXPECT_GE(Find(lines, "summary kills 1 reward +", killed), 0) << "the summary shows the win";
+    // Saved: the second boss is due, a level step above the first, and the
+    // won place is to be placed afresh.
+    const std::string& saved = s_runs->progress;
+    EXPECT_NE(saved.find("<key name=\"boss_idx\" type=\"int\">1</key>"), std::string::npos);
+    EXPECT_NE(saved.find("<key name=\"boss_lvl\" type=\"int\">10</key>"), std::string::npos);
+    const size_t place = saved.find("<node name=\"BossOne\">");
+    ASSERT_NE(place, std::string::npos);
+    const std::string wonPlace = saved.substr(place, saved.find("</node>", place) - place);
+    EXPECT_NE(wonPlace.find("<key name=\"position\" type=\"int\">-1</key>"), std::string::npos) << wonPlace;
 }
 
 TEST_F(PlayThroughStage, QuitSavesTheProgress)
@@ -405,6 +541,10 @@ TEST_F(PlayThroughStage, RestartKeepsEveryBitOfProgress)
     EXPECT_EQ(ReadSave(dir, "progress"), s_runs->progress);
     EXPECT_EQ(ReadSave(dir, "missions"), s_runs->missions);
     EXPECT_EQ(ReadSave(dir, "settings"), s_runs->settings);
-    EXPECT_NE(s_runs->progress.find("\"weapon\" type=\"string\">Weapon_004<"), std::string::npos)
-        << "the equipped sword";
+    EXPECT_EQ(GetSavedKey(s_runs->progress, "equipment", "weapon"), "Weapon_004") << "the equipped sword";
+    EXPECT_NE(GetSavedKey(s_runs->progress, "owned", TestSupport::STORE_RUN_KIND).find(TestSupport::STORE_RUN_ITEM),
+              std::string::npos)
+        << "the boots bought";
+    EXPECT_NE(s_runs->progress.find("<key name=\"boss_idx\" type=\"int\">1</key>"), std::string::npos)
+        << "the boss won";
 }
