@@ -177,7 +177,7 @@ bool InputAttach(Context* context, const char* url, const char* type)
 bool SpeedSet(Context* context, int speed)
 {
     if (!Owns(s_contexts, context) || speed < 0) return false;
-    MediaRenderer::Tick(NowMs()); // account the time played at the old speed
+    MediaRenderer::Tick(PlayMs()); // account the time played at the old speed
     context->speed = speed;
     Trace("renderer speed " + std::to_string(speed));
     return true;
@@ -189,7 +189,7 @@ bool Play(Context* context)
     context->playing = true;
     context->ended = false;
     context->playedMs = 0;
-    context->lastTickMs = NowMs();
+    context->lastTickMs = PlayMs();
     context->nextStatusMs = context->lastTickMs;
     for (const std::pair<const int, Output>& o : context->outputs)
         if (o.second.type == "video" && !context->videoWindow) context->videoWindow = CreateChildWindow(o.second.group);

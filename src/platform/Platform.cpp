@@ -115,6 +115,13 @@ int64_t NowMs()
         .count();
 }
 
+int64_t PlayMs()
+{
+    const State& state = *s_state;
+    if (state.options.frameMs > 0) return static_cast<int64_t>(state.frames) * state.options.frameMs;
+    return NowMs();
+}
+
 bool GetEvent(Event& event)
 {
     State& state = *s_state;
@@ -122,7 +129,7 @@ bool GetEvent(Event& event)
     std::vector<Event> arrived;
     // Script times count from the first poll, so start-up time does not eat
     // into them.
-    if (state.scriptStartMs < 0) state.scriptStartMs = NowMs();
+    if (state.scriptStartMs < 0) state.scriptStartMs = PlayMs();
     if (s_endSignal) {
         s_endSignal = 0;
         Trace("signal");
@@ -133,11 +140,11 @@ bool GetEvent(Event& event)
     }
     {
         std::lock_guard<std::mutex> guard(state.traceLock);
-        state.script.TakeDue(NowMs() - state.scriptStartMs, state.frames, arrived);
+        state.script.TakeDue(PlayMs() - state.scriptStartMs, state.frames, arrived);
     }
     if (state.backend) state.backend->Pump(arrived);
     for (const Event& e : arrived) state.queue.push_back(e);
-    MediaRenderer::Tick(NowMs());
+    MediaRenderer::Tick(PlayMs());
     while (!state.queue.empty()) {
         event = state.queue.front();
         state.queue.pop_front();

@@ -47,6 +47,10 @@ const std::vector<std::string>& InvokedUrls();
 
 // Milliseconds since Initialize on a monotonic clock.
 int64_t NowMs();
+// The clock of script times and of the movie renderer: under a fixed frame
+// step (--frame-ms) the frames presented times the step, so they fall at the
+// same frame in every run; otherwise NowMs.
+int64_t PlayMs();
 
 // Name of the backend in use ("x11" or "headless"); empty before the first
 // context exists.

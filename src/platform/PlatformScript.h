@@ -1,7 +1,8 @@
 #pragma once
 // Scripted input: a text file of timed events that drives either backend.
 // One event a line: when it falls due, then the event. When is either a time
-// in milliseconds since the event loop first polled for events, or "frame N":
+// in milliseconds since the event loop first polled for events (under a
+// fixed frame step, --frame-ms, the steps of the frames presented since), or "frame N":
 // once N frames have been presented (so "after the next frame" holds however
 // slowly the machine draws). Blank lines and lines starting with '#' are
 // skipped.

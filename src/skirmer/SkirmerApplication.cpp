@@ -32,6 +32,7 @@
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/application/ApplicationName.h"
+#include "zelk/base/RNG.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/RegistryKey.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
@@ -199,7 +200,14 @@ void SkirmerApplication::OnStartup()
         display->SetOrientation(LANDSCAPE);
     StartupContent::MountResources();
     ApplicationSettings::SetGameScale(1.0f);
-    if (Platform::GetOptions().levelSeed >= 0) World::SeedWorld(static_cast<unsigned>(Platform::GetOptions().levelSeed));
+    // A run seed makes every generator start alike in every run; without
+    // one each seeds itself from the clock.
+    if (Platform::GetOptions().levelSeed >= 0) {
+        Zelk::RNG::SetRunSeed(static_cast<uint32_t>(Platform::GetOptions().levelSeed));
+        World::SeedWorld(static_cast<unsigned>(Platform::GetOptions().levelSeed));
+    } else {
+        Zelk::RNG::ClearRunSeed();
+    }
     StartupContent::MountSaves();
     StartupContent::LoadLocale();
     FacebookProvider::Init();

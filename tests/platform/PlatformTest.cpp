@@ -397,6 +397,29 @@ TEST(PlatformEvents, DeliversOnlyRequestedDomains)
     EXPECT_TRUE(DestroyContext(context));
 }
 
+TEST(PlatformEvents, UnderAFixedStepScriptTimesCountTheFramesNotTheWallClock)
+{
+    TestSupport::ScopedTempDir dir;
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/script.txt", "100 exit\n"));
+    Options options;
+    options.backend = BACKEND_HEADLESS;
+    options.traceToMemory = true;
+    options.frameMs = 25;
+    options.scriptPath = dir.Path() + "/script.txt";
+    std::string error;
+    ASSERT_TRUE(Configure(options, error)) << error;
+    Initialize();
+    ASSERT_TRUE(RequestNavigatorEvents());
+    EXPECT_TRUE(Drain().empty());
+    usleep(150000); // wall time alone brings nothing due
+    EXPECT_TRUE(Drain().empty());
+    for (int frame = 1; frame <= 4; ++frame) {
+        FramePresented();
+        EXPECT_EQ(PlayMs(), frame * 25);
+        EXPECT_EQ(Drain().size(), frame == 4 ? 1u : 0u) << "after frame " << frame;
+    }
+}
+
 TEST(PlatformEvents, OrientationChangeTurnsTheWindow)
 {
     StartPlatform();

@@ -208,6 +208,9 @@ void AppStateLoad::StartLoading()
         LoadResources();
     } else {
         m_thread = std::move(thread);
+        // A scripted run under a fixed frame step waits here, so that what
+        // follows never races with the loader and every run starts alike.
+        if (m_waitForLoader && Platform::GetOptions().frameMs > 0) JoinLoader();
     }
 
     Io::SaveManager* saves = Io::SaveManager::Instance();

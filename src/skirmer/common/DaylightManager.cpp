@@ -9,6 +9,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/LightObject.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 
 namespace Skirmer {
@@ -24,7 +25,7 @@ const std::string& ModeKey()
 
 int LocalHour()
 {
-    const time_t now = time(nullptr);
+    const time_t now = static_cast<time_t>(Zelk::GameClock::Now());
     struct tm local;
     if (!localtime_r(&now, &local)) return 12;
     return local.tm_hour;

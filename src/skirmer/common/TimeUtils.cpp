@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/application/GameClock.h"
 
 namespace Skirmer {
 namespace TimeUtils {
@@ -37,9 +37,9 @@ std::string DateStringAt(int64_t now)
     return text;
 }
 
-uint32_t GetNextMidnight() { return NextMidnightAfter(Zelk::GetTime()); }
+uint32_t GetNextMidnight() { return NextMidnightAfter(Zelk::GameClock::Now()); }
 
-std::string GetDateString() { return DateStringAt(Zelk::GetTime()); }
+std::string GetDateString() { return DateStringAt(Zelk::GameClock::Now()); }
 
 Zelk::WideString FormatDuration(uint32_t seconds)
 {

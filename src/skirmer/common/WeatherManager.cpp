@@ -53,7 +53,7 @@ WeatherManager::WeatherManager()
           WeatherService* service = WeatherService::GetInstance();
           return service ? service->GetWeather() : WeatherService::WeatherData();
       }),
-      m_seed([]() { return static_cast<uint32_t>(Zelk::GetTime()); })
+      m_seed([]() { return Zelk::RNG::FreshSeed(); })
 {
     s_pInstance = this;
 }

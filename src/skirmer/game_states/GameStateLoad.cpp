@@ -1,7 +1,7 @@
 #include "skirmer/game_states/GameStateLoad.h"
 
-#include <ctime>
 
+#include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/FontConstants.h"
@@ -150,7 +150,6 @@ void GameStateLoad::BuildUi()
 void GameStateLoad::ShowRandomTip()
 {
     Zelk::RNG random;
-    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
     m_tipNumber = static_cast<int>(random.GetInt() % TIP_COUNT) + 1;
     m_tipText->SetSize(UISize(m_tipWidth, m_tipWidth));
     m_tipText->SetText(Text("IDS_LOADING_TIP_" + std::to_string(m_tipNumber)));
@@ -172,6 +171,11 @@ void GameStateLoad::OnEnter(AppStateGame* game, Machine&, const int& previous)
     UIComponent::ScreenSize(width, height);
     OnResize(width, height);
     StartLoader();
+    // Under a fixed frame step the screen waits for the loader before its
+    // first frame: play then starts the same number of frames after the load
+    // began in every run however long the loader took, and nothing the main
+    // thread does meanwhile races with it.
+    if (Platform::GetOptions().frameMs > 0) JoinLoader();
 }
 
 void GameStateLoad::Update(AppStateGame*, Machine& machine, int dtMs)

@@ -3,7 +3,8 @@
 // a random tip while a loader thread fills the world map, the data and the
 // effects of the next level; when the loader reports completion it changes
 // the machine to the play screen. The same object runs every load of the
-// game and remembers what only the first load does.
+// game and remembers what only the first load does. Under a fixed frame step
+// (--frame-ms) it waits for the loader on entry, so a scripted run repeats.
 //
 // Threads: the loader and the screen share only the progress, under the
 // mutex. Everything else the loader fills is used without locks while the

@@ -1,7 +1,6 @@
 // What the play screen does once when a level ends (the location's reward,
 // the player's end-of-level state, the kill and combo records) and when the
 // village proposes a special offer on the way back from adventures.
-#include <ctime>
 
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -135,7 +134,6 @@ bool GameStatePlay::ShowOffers(Machine& machine)
 void GameStatePlay::ResetOfferCounters(bool all)
 {
     Zelk::RNG random;
-    random.Seed(static_cast<uint32_t>(std::time(nullptr)));
     if (all) {
         m_limitedCountdown = 0;
         m_adventureCountdown = 0;

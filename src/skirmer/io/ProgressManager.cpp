@@ -12,7 +12,7 @@
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/Weapon.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/RegistryKey.h"
 #include "zelk/base/TextDict.h"
@@ -23,7 +23,7 @@ namespace Io {
 
 namespace {
 
-ProgressManager::Clock s_clock = &Zelk::GetTime;
+ProgressManager::Clock s_clock = &Zelk::GameClock::Now;
 
 std::string KeyPath(const char* branch, const std::string& key)
 {
@@ -84,7 +84,7 @@ ProgressManager::~ProgressManager()
     RegisterCallbacks(false);
 }
 
-void ProgressManager::SetClock(Clock clock) { s_clock = clock ? clock : &Zelk::GetTime; }
+void ProgressManager::SetClock(Clock clock) { s_clock = clock ? clock : &Zelk::GameClock::Now; }
 
 void ProgressManager::RegisterCallbacks(bool add)
 {
@@ -231,9 +231,10 @@ void ProgressManager::NotifyObservers(int index, float value)
     std::lock_guard<std::recursive_mutex> hold(m_observerLock);
     // A copy: an observer may join or leave from inside its notification;
     // one that left meanwhile is skipped.
-    const std::set<ProgressObserver*> observers = m_observers;
+    const std::vector<ProgressObserver*> observers = m_observers;
     for (ProgressObserver* observer : observers)
-        if (m_observers.count(observer)) observer->OnCollectibleChanged(index, value);
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->OnCollectibleChanged(index, value);
 }
 
 void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)

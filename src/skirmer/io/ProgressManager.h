@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include "pellux/patterns/Singleton.h"
 #include "zelk/base/NarrowString.h"
@@ -59,17 +60,23 @@ public:
     void SuppressNotifications(bool suppress) { m_notificationsSuppressed = suppress; }
 
     // Observers join and leave on the level loader's thread too (the player
-    // of a world being built or cleared), so the set is guarded; an observer
-    // that leaves waits until a notification in progress has ended.
+    // of a world being built or cleared), so the list is guarded; an observer
+    // that leaves waits until a notification in progress has ended. They are
+    // told in the order they joined, the same in every run.
     bool AddObserver(ProgressObserver* observer)
     {
         std::lock_guard<std::recursive_mutex> hold(m_observerLock);
-        return m_observers.insert(observer).second;
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) return false;
+        m_observers.push_back(observer);
+        return true;
     }
     size_t RemoveObserver(ProgressObserver* observer)
     {
         std::lock_guard<std::recursive_mutex> hold(m_observerLock);
-        return m_observers.erase(observer);
+        auto it = std::find(m_observers.begin(), m_observers.end(), observer);
+        if (it == m_observers.end()) return 0;
+        m_observers.erase(it);
+        return 1;
     }
 
     // Per frame: adds the energy points that fell due since the restore time.
@@ -101,7 +108,7 @@ private:
     void ScheduleFullNotification(int32_t fullTime);
     void RegisterCallbacks(bool add);
 
-    std::set<ProgressObserver*> m_observers;
+    std::vector<ProgressObserver*> m_observers;
     std::recursive_mutex m_observerLock;
     bool m_notificationsSuppressed = false;
     float m_energyMax = 5.0f;

@@ -4,7 +4,7 @@
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/logic/missions/QuestMissionView.h"
-#include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/application/GameClock.h"
 
 namespace Skirmer {
 namespace Logic {
@@ -43,7 +43,7 @@ void ReportAchievement(int group, int number)
     if (Io::GameCenterManager* gameCenter = Io::GameCenterManager::Instance()) gameCenter->ReportAchievement(group, number);
 }
 float UnitMultiplier() { return 1.0f; }
-int64_t WallClock() { return Zelk::GetTime(); }
+int64_t WallClock() { return Zelk::GameClock::Now(); }
 } // namespace
 
 StoreCustomer* (*LogicHooks::s_customer)() = &NoCustomer;

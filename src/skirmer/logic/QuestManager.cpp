@@ -9,6 +9,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"
+#include "zelk/base/RNG.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/Playhaven.h"
 
@@ -35,7 +36,10 @@ const char* const QuestManager::COMPLETE_ALL_DAILY = "dq_complete_all_daily";
 QuestManager::QuestManager() : Io::GameEventHandler(false)
 {
     s_pInstance = this;
-    m_rng.Seed(static_cast<uint32_t>(LogicHooks::s_clock()));
+    // The run seed when one is set, else the clock's seconds.
+    uint32_t seed = 0;
+    if (!Zelk::RNG::GetRunSeed(seed)) seed = static_cast<uint32_t>(LogicHooks::s_clock());
+    m_rng.Seed(seed);
     RegisterGame();
 }
 

@@ -6,7 +6,9 @@
 // "/progress/inventory/collectible" (2 coins, 3 gems) and is always whole.
 #include <list>
 #include <map>
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <utility>
 
 #include "pellux/patterns/Singleton.h"
@@ -92,8 +94,15 @@ public:
     // effects (adverts off) are restored.
     bool RestorePurchases();
 
-    void AddObserver(StoreManagerObserver* observer) { m_observers.insert(observer); }
-    void RemoveObserver(StoreManagerObserver* observer) { m_observers.erase(observer); }
+    // Observers are told in the order they joined; joining twice counts once.
+    void AddObserver(StoreManagerObserver* observer)
+    {
+        if (!Observing(observer)) m_observers.push_back(observer);
+    }
+    void RemoveObserver(StoreManagerObserver* observer)
+    {
+        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+    }
 
     // Whole part of (value x (1 - discount) + 0.5), within 0..UINT32_MAX.
     unsigned int GetDiscountedPrice(float value) const;
@@ -146,9 +155,13 @@ private:
     void Notify(Call call)
     {
         // An observer that leaves during the walk is not called after it.
-        const std::set<StoreManagerObserver*> observers(m_observers);
+        const std::vector<StoreManagerObserver*> observers(m_observers);
         for (StoreManagerObserver* observer : observers)
-            if (m_observers.count(observer)) call(*observer);
+            if (Observing(observer)) call(*observer);
+    }
+    bool Observing(StoreManagerObserver* observer) const
+    {
+        return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
     }
 
     int m_category = -1;
@@ -161,7 +174,7 @@ private:
     std::string m_pendingProduct;
     bool m_restoring = false;
     float m_discount = 0.0f;
-    std::set<StoreManagerObserver*> m_observers;
+    std::vector<StoreManagerObserver*> m_observers;
     std::map<std::pair<int, std::string>, PriceDraw> m_prices;
     ZelkExt::InAppStore* m_registeredStore = nullptr;
 };

@@ -45,12 +45,14 @@ public:
     // clock unless a test gives another.
     Zelk::RNG& GetRandom() { return *m_random; }
     void SetRandom(Zelk::SmartPtr<Zelk::RNG> random) { m_random = random; }
-    // Takes the given generator, or seeds the effect's own from the clock in
-    // milliseconds when there is none (effects built together differ).
+    // Takes the given generator, or seeds the effect's own when there is
+    // none: from the run seed when one is set, else from the clock in
+    // milliseconds (effects built together differ).
     void SetRandomOrSeed(Zelk::SmartPtr<Zelk::RNG> random)
     {
+        uint32_t seed = 0;
         if (random) m_random = random;
-        else m_random->Seed(static_cast<uint32_t>(Zelk::GetTimeMs()));
+        else m_random->Seed(Zelk::RNG::GetRunSeed(seed) ? seed : static_cast<uint32_t>(Zelk::GetTimeMs()));
     }
 
 protected:

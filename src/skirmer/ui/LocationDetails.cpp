@@ -4,7 +4,7 @@
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/ui/UiText.h"
-#include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/application/GameClock.h"
 
 namespace Skirmer {
 namespace Ui {
@@ -19,7 +19,7 @@ const float LocationDetails::COUNTDOWN_STEP_SECONDS = 0.25f;
 
 MapLocation::ClockFn MapLocation::s_clock = nullptr;
 
-int64_t MapLocation::Now() { return s_clock ? s_clock() : static_cast<int64_t>(Zelk::GetTime()); }
+int64_t MapLocation::Now() { return s_clock ? s_clock() : static_cast<int64_t>(Zelk::GameClock::Now()); }
 
 namespace {
 

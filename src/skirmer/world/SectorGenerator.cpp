@@ -22,10 +22,32 @@ namespace {
 bool s_seedFixed = false;
 unsigned s_seed = 0;
 
+// The layout's generator: the C library's srand/rand sequence on a state of
+// its own, so that no other user of rand() (on any thread) moves it.
+struct LayoutState {
+    random_data data;
+    char state[128]; // the size srand's default state has
+    bool ready;
+};
+
+LayoutState& Layout()
+{
+    static LayoutState layout = {};
+    return layout;
+}
+
+void SeedLayout(unsigned seed)
+{
+    LayoutState& layout = Layout();
+    layout.data = random_data();
+    initstate_r(seed, layout.state, sizeof layout.state, &layout.data);
+    layout.ready = true;
+}
+
 void SeedGenerator()
 {
     if (s_seedFixed) {
-        std::srand(s_seed);
+        SeedLayout(s_seed);
         // The creators draw the level's monsters, places and loot from their
         // own generator: it restarts with the level too.
         CreatorRandom().Seed(s_seed + 1);
@@ -33,13 +55,13 @@ void SeedGenerator()
     }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
-    std::srand(static_cast<unsigned>(ms.count()));
+    SeedLayout(static_cast<unsigned>(ms.count()));
 }
 
 void Shuffle(std::vector<WorldMapSector*>& candidates)
 {
     for (size_t i = 1; i < candidates.size(); ++i) {
-        size_t j = static_cast<size_t>(std::rand()) % (i + 1);
+        size_t j = static_cast<size_t>(LayoutRand()) % (i + 1);
         std::swap(candidates[i], candidates[j]);
     }
 }
@@ -74,6 +96,15 @@ const char* ChildText(const Zelk::XmlIterator& node, const char* name)
 }
 
 } // namespace
+
+int LayoutRand()
+{
+    LayoutState& layout = Layout();
+    if (!layout.ready) SeedLayout(1); // as rand() before any srand()
+    int32_t value = 0;
+    random_r(&layout.data, &value);
+    return value;
+}
 
 void WorldFactory::SetSeed(unsigned seed)
 {

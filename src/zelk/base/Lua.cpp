@@ -1,5 +1,6 @@
 #include "zelk/base/Lua.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "dlmalloc/DlMalloc.h"
 #include "zelk/base/IOStream.h"
 #include "zelk/base/KeyCode.h"
+#include "zelk/base/RNG.h"
 #include "zelk/system/Memory.h"
 #include "zelk/vfs/PakMount.h"
 #include "zelk/vfs/Vfs.h"
@@ -98,6 +100,70 @@ const char* PROFILER_DUMP =
     "for func, count in pairs(Counters) do\n"
     "  ZelkMsg(getname(func) .. ' ' .. count)\n"
     "end\n";
+
+// math.random and math.randomseed on a generator of the state's own (a full
+// userdata, the functions' upvalue), so a script's draws neither share the C
+// library's generator with the rest of the program nor depend on its seeding:
+// a state made under a run seed draws the same numbers every run. The
+// arguments follow Lua 5.1: none gives [0, 1), m gives 1..m, m and n give m..n.
+RNG* StateRandom(lua_State* state) { return static_cast<RNG*>(lua_touserdata(state, lua_upvalueindex(1))); }
+
+int MathRandom(lua_State* state)
+{
+    const lua_Number r = static_cast<lua_Number>(StateRandom(state)->GetDouble());
+    switch (lua_gettop(state)) {
+    case 0:
+        lua_pushnumber(state, r);
+        return 1;
+    case 1: {
+        const lua_Number upper = luaL_checkint(state, 1);
+        luaL_argcheck(state, 1 <= upper, 1, "interval is empty");
+        lua_pushnumber(state, std::floor(r * upper) + 1);
+        return 1;
+    }
+    case 2: {
+        const lua_Number lower = luaL_checkint(state, 1);
+        const lua_Number upper = luaL_checkint(state, 2);
+        luaL_argcheck(state, lower <= upper, 2, "interval is empty");
+        lua_pushnumber(state, std::floor(r * (upper - lower + 1)) + lower);
+        return 1;
+    }
+    default:
+        return luaL_error(state, "wrong number of arguments");
+    }
+}
+
+int MathRandomSeed(lua_State* state)
+{
+    StateRandom(state)->Seed(static_cast<uint32_t>(luaL_checkint(state, 1)));
+    return 0;
+}
+
+int CollectRandom(lua_State* state)
+{
+    static_cast<RNG*>(lua_touserdata(state, 1))->~RNG();
+    return 0;
+}
+
+// Replaces the math library's generator functions; nothing happens when the
+// library is not there or memory runs out.
+int InstallRandom(lua_State* state)
+{
+    lua_getglobal(state, LUA_MATHLIBNAME);
+    if (!lua_istable(state, -1)) return 0;
+    void* block = lua_newuserdata(state, sizeof(RNG));
+    new (block) RNG();
+    lua_newtable(state);
+    lua_pushcfunction(state, CollectRandom);
+    lua_setfield(state, -2, "__gc");
+    lua_setmetatable(state, -2);
+    lua_pushvalue(state, -1);
+    lua_pushcclosure(state, MathRandom, 1);
+    lua_setfield(state, -3, "random");
+    lua_pushcclosure(state, MathRandomSeed, 1);
+    lua_setfield(state, -2, "randomseed");
+    return 0;
+}
 
 // Lua's allocator on the engine's allocation functions.
 void* EngineAlloc(void* /*ud*/, void* ptr, size_t /*oldSize*/, size_t newSize)
@@ -236,6 +302,9 @@ void Lua::OpenLib(uint32_t library)
         lua_pushcfunction(m_state, lib.opener);
         lua_pushstring(m_state, lib.name);
         if (lua_pcall(m_state, 1, 0, 0) != 0)
+            lua_pop(m_state, 1);
+        // Protected: making the generator allocates.
+        if (library == LIB_MATH && lua_cpcall(m_state, InstallRandom, nullptr) != 0)
             lua_pop(m_state, 1);
         return;
     }

@@ -1,5 +1,7 @@
 #include "zelk/base/RNG.h"
 
+#include <atomic>
+
 #include "zelk/application/doruvori/DoruvoriTime.h"
 
 namespace Zelk {
@@ -9,11 +11,36 @@ const uint32_t SHIFT_SIZE = 397;
 const uint32_t MATRIX_A = 0x9908B0DFu;
 const uint32_t UPPER_MASK = 0x80000000u;
 const uint32_t LOWER_MASK = 0x7FFFFFFFu;
+
+// Generators are made on the loader thread too.
+std::atomic<bool> s_runSeedSet{false};
+std::atomic<uint32_t> s_runSeed{0};
 } // namespace
 
 RNG::RNG() : m_index(0)
 {
-    Seed(static_cast<uint32_t>(GetTime()));
+    Seed(FreshSeed());
+}
+
+uint32_t RNG::FreshSeed()
+{
+    uint32_t seed = 0;
+    return GetRunSeed(seed) ? seed : static_cast<uint32_t>(GetTime());
+}
+
+void RNG::SetRunSeed(uint32_t seed)
+{
+    s_runSeed = seed;
+    s_runSeedSet = true;
+}
+
+void RNG::ClearRunSeed() { s_runSeedSet = false; }
+
+bool RNG::GetRunSeed(uint32_t& seed)
+{
+    if (!s_runSeedSet.load()) return false;
+    seed = s_runSeed.load();
+    return true;
 }
 
 void RNG::Seed(uint32_t seed)

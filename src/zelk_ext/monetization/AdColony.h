@@ -77,7 +77,7 @@ private:
 
     void SetVideoAvailable(const std::string& zoneId, bool available);
 
-    ObserverList<AdColonyObserver, ObserverOrder::ADDRESS> m_observers;
+    ObserverList<AdColonyObserver> m_observers; // told in join order
     std::map<std::string, int> m_zones;
     std::map<int, bool> m_videoAvailable;
     static AdColony* s_instance;

@@ -51,7 +51,7 @@ private:
     Playhaven(const Playhaven&) = delete;
     Playhaven& operator=(const Playhaven&) = delete;
 
-    ObserverList<PlayhavenObserver, ObserverOrder::ADDRESS> m_observers;
+    ObserverList<PlayhavenObserver> m_observers; // told in join order
     static Playhaven* s_instance;
 };
 

@@ -54,7 +54,7 @@ private:
     Tapjoy& operator=(const Tapjoy&) = delete;
 
     // Ordered by address: notifications go out in that order.
-    ObserverList<TapjoyObserver, ObserverOrder::ADDRESS> m_observers;
+    ObserverList<TapjoyObserver> m_observers; // told in join order
     static Tapjoy* s_instance;
 };
 

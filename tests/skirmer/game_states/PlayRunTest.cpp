@@ -5,7 +5,8 @@
 // aside, the hero fights its monsters with the attack
 // button and walks out of it, and the village comes back with the hero on
 // its spawn point. Read back from the trace, keyed to its order, not to
-// frames or time.
+// frames or time. Played twice under one seed and a fixed frame step, the
+// two traces agree line for line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "GameRun.h"
 #include "support/BossRunScript.h"
 #include "support/TestSupport.h"
 
@@ -50,59 +52,85 @@ bool InSpawn(int x, int y, int cx, int cy, int half)
     return x >= cx - half && x <= cx + half && y >= cy - half && y <= cy + half;
 }
 
-// Disabled: its walk is keyed to frames while the game steps by the clock,
-// so on a loaded machine the hero falls short of level1's exit (it passes
-// alone). It waits for a walk retuned to --frame-ms 25; the play-through
-// covers the same road with a fixed step.
-TEST(PlayRun, DISABLED_TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
+const int FIGHT_FRAMES = 1200;
+const int FRAME_LIMIT = 4000; // stops a run whose script waits in vain
+
+// The walk, keyed to what the trace shows: the pad's stick held right from
+// the village's first frames to its exit, GO on the map, a few steps into
+// the level, blows both ways, then the stick held right to the level's exit
+// with blows that break the pots in the way, and the end a little after the
+// village is back. A level-up screen, when
+// the fight raises one, is closed by its Back wherever it comes.
+std::string AdventureWalk()
 {
-    TestSupport::ScopedTempDir dir;
-    const std::string trace = dir.Path() + "/trace.txt";
-    const std::string script = dir.Path() + "/walk.txt";
-    // The easy pad's stick rests at (130, 515) on a 1024 x 600 display; a
-    // press there dragged 100 pixels right is full speed to the right. The
-    // press is renewed every 40 frames, so the walk goes on whenever the
-    // play screen is up, however long the loads take. A second finger taps
-    // the attack button (866, 515) every 4 frames from frame 250, when the
-    // hero has left the village's townsfolk behind (a tap beside one would
-    // talk to it). A third finger taps the world map's GO (928, 385) every
-    // 10 frames; over the play screen that spot is empty. A fourth taps the
-    // level-up screen's Back (548, 329) every 10 frames, in case the fight
-    // levels the hero up; that spot is empty over the play screen, and over
-    // the map it holds a boss place, hidden this early.
-    // Keyed by twice the frame, the taps one after the walk's lines of a frame.
-    std::vector<std::pair<int, std::string>> events;
-    for (int frame = 20; frame < 1000; frame += 40) {
-        events.push_back({frame * 2, "touch 130 515 0"});
-        events.push_back({(frame + 1) * 2, "move 180 515 0"});
-        events.push_back({(frame + 2) * 2, "move 230 515 0"});
-        events.push_back({(frame + 38) * 2, "release 230 515 0"});
+    PlayThrough::Steps steps;
+    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    steps.After("play exit-reached", 0, "release 230 515 0");
+    steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+    steps.After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    steps.Then(30, "release 230 515 0");
+    steps.Fight(FIGHT_FRAMES);
+    steps.Then(2, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    for (int blow = 0; blow < 80; ++blow) steps.Tap(2, 866, 515, 1);
+    steps.After("play exit-reached", 0, "release 230 515 0");
+    steps.After("play enter village", 60, "exit");
+    return steps.Text();
+}
+
+// A run's trace as it must repeat: without the wall time some lines report
+// ("load done 412 ms", "frame-time ...") and with the run's own directory
+// named "DIR".
+Lines Repeatable(const Lines& lines, const std::string& dir)
+{
+    Lines kept;
+    for (std::string line : lines) {
+        if (line.compare(0, 11, "frame-time ") == 0) continue;
+        if (line.compare(0, 10, "load done ") == 0) line = "load done";
+        for (size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at))
+            line.replace(at, dir.size(), "DIR");
+        kept.push_back(line);
     }
-    for (int frame = 250; frame < 1000; frame += 4) {
-        events.push_back({frame * 2 + 1, "touch 866 515 1"});
-        events.push_back({(frame + 2) * 2 + 1, "release 866 515 1"});
+    return kept;
+}
+
+// The adventure walk played twice from the same saves, script, seed and
+// fixed 25 ms step; both runs are kept for the tests below.
+class PlayRunAdventure : public ::testing::Test {
+protected:
+    struct Runs {
+        TestSupport::ScopedTempDir dirs[2];
+        PlayThrough::RunResult runs[2];
+    };
+    static void SetUpTestSuite()
+    {
+        s_runs = new Runs();
+        for (int i = 0; i < 2; ++i) {
+            const std::string dir = s_runs->dirs[i].Path();
+            if (!WritePinnedMapProgress(dir + "/saves")) return;
+            s_runs->runs[i] = PlayThrough::RunGame(dir, AdventureWalk(), FRAME_LIMIT, {});
+        }
     }
-    for (int frame = 101; frame < 1000; frame += 10) {
-        events.push_back({frame * 2 + 1, "touch 928 385 2"});
-        events.push_back({(frame + 1) * 2 + 1, "release 928 385 2"});
+    static void TearDownTestSuite()
+    {
+        // TARNWICK_PLAYRUN_KEEP=DIR keeps both traces there, to compare after a failure.
+        if (const char* keep = std::getenv("TARNWICK_PLAYRUN_KEEP"))
+            for (int i = 0; i < 2; ++i)
+                TestSupport::WriteFileText(std::string(keep) + "/run" + std::to_string(i) + ".trace",
+                                           TestSupport::ReadFileText(s_runs->dirs[i].Path() + "/trace.txt"));
+        delete s_runs;
+        s_runs = nullptr;
     }
-    for (int frame = 106; frame < 1000; frame += 10) {
-        events.push_back({frame * 2 + 1, "touch 548 329 3"});
-        events.push_back({(frame + 1) * 2 + 1, "release 548 329 3"});
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
-                         return a.first < b.first;
-                     });
-    std::string walk;
-    for (const auto& line : events) walk += "frame " + std::to_string(line.first / 2) + " " + line.second + "\n";
-    walk += "frame 1000 exit\n";
-    ASSERT_TRUE(TestSupport::WriteFileText(script, walk));
-    ASSERT_TRUE(WritePinnedMapProgress(dir.Path() + "/saves"));
-    ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
-                          "--trace", trace, "--save-dir", dir.Path() + "/saves", "--seed", "7"}),
-              0);
-    const Lines lines = TestSupport::ReadFileLines(trace);
+    static Runs* s_runs;
+};
+
+PlayRunAdventure::Runs* PlayRunAdventure::s_runs = nullptr;
+
+TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
+{
+    ASSERT_EQ(s_runs->runs[0].status, 0);
+    const Lines& lines = s_runs->runs[0].trace;
+    EXPECT_EQ(TestSupport::FindLine(lines, "frame-limit"), -1) << "the run ended by its script";
 
     // Start-up: the village, loaded on the normal road.
     int at = TestSupport::FindLine(lines, "load level game/worlds/world_01/level_town.xml");
@@ -153,11 +181,6 @@ TEST(PlayRun, DISABLED_TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     EXPECT_TRUE(hit >= 0 && hit < exit) << "a blow landed";
     const int kill = TestSupport::FindLine(lines, "play enemy-killed", at);
     EXPECT_TRUE(kill >= 0 && kill < exit) << "a monster died";
-    // A level-up on the way shows Back where the fourth finger taps.
-    const int levelUp = TestSupport::FindLine(lines, "levelup button back", at);
-    if (levelUp >= 0) {
-        EXPECT_EQ(lines[levelUp], "levelup button back 548 329");
-    }
     const int died = TestSupport::FindLine(lines, "play player-died", at);
     EXPECT_TRUE(died < 0 || died > exit);
 
@@ -171,7 +194,6 @@ TEST(PlayRun, DISABLED_TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     ASSERT_GE(at, 0);
     at = TestSupport::FindLine(lines, "play enter village", at);
     ASSERT_GE(at, 0);
-    // (The walk goes on afterwards, through the village exit again.)
     const int read = TestSupport::FindLine(lines, "load character-data", back);
     EXPECT_TRUE(read < 0 || read > at) << "the return road reads no character data";
     const int level = TestSupport::FindLine(lines, "load level", back);
@@ -179,6 +201,27 @@ TEST(PlayRun, DISABLED_TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the village's spawner places the returning hero: " << lines[at];
     EXPECT_GE(TestSupport::FindLine(lines, "shutdown", at), 0);
+}
+
+// The same script, seed and step give the same run: every trace line the
+// same, in the same order, but for the wall time some lines report.
+TEST_F(PlayRunAdventure, OneScriptSeedAndStepGiveTheSameTraceTwice)
+{
+    ASSERT_EQ(s_runs->runs[0].status, 0);
+    ASSERT_EQ(s_runs->runs[1].status, 0);
+    const Lines first = Repeatable(s_runs->runs[0].trace, s_runs->dirs[0].Path());
+    const Lines second = Repeatable(s_runs->runs[1].trace, s_runs->dirs[1].Path());
+    ASSERT_GE(TestSupport::FindLine(first, "play combo-hit", TestSupport::FindLine(first, "play enter level")), 0)
+        << "the run reached the fight";
+    size_t same = 0;
+    while (same < first.size() && same < second.size() && first[same] == second[same]) ++same;
+    if (same == first.size() && same == second.size()) return;
+    std::string context;
+    for (size_t i = same >= 3 ? same - 3 : 0; i < same + 3; ++i)
+        context += "\n  " + std::to_string(i) + ": " + (i < first.size() ? first[i] : "(end)") + "  |  " +
+                   (i < second.size() ? second[i] : "(end)");
+    ADD_FAILURE() << "the runs part at line " << same << " of " << first.size() << " and " << second.size() << ":"
+                  << context;
 }
 
 } // namespace

@@ -366,7 +366,8 @@ TEST_F(StoreManagerTest, ButtonCallbacksReachTheObserversAndTheStore)
 
 TEST_F(StoreManagerTest, ObserverThatLeavesDuringANotificationIsNotCalledAfterIt)
 {
-    // Two observers in address order; the first takes the second away.
+    // Two observers told in the order they joined, not by address: the one
+    // that joined first (at the higher address) takes the other away.
     struct Leaving : Recorder {
         StoreManager* store = nullptr;
         StoreManagerObserver* other = nullptr;
@@ -377,15 +378,15 @@ TEST_F(StoreManagerTest, ObserverThatLeavesDuringANotificationIsNotCalledAfterIt
         }
     };
     Leaving pair[2];
-    pair[0].store = store;
-    pair[0].other = &pair[1];
+    pair[1].store = store;
+    pair[1].other = &pair[0];
     store->RemoveObserver(&recorder);
     store->AddObserver(&pair[1]);
     store->AddObserver(&pair[0]);
     store->PurchaseAndNotify(0, "W_Both");
-    EXPECT_EQ(pair[0].calls, std::vector<std::string>{"result 0 W_Both=2"});
-    EXPECT_TRUE(pair[1].calls.empty());
-    store->RemoveObserver(&pair[0]);
+    EXPECT_EQ(pair[1].calls, std::vector<std::string>{"result 0 W_Both=2"});
+    EXPECT_TRUE(pair[0].calls.empty());
+    store->RemoveObserver(&pair[1]);
 }
 
 // Cash packs through the platform's store with scripted payment answers.

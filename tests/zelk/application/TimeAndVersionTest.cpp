@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cctype>
 #include <string>
+#include <unistd.h>
 
+#include "zelk/application/GameClock.h"
 #include "zelk/application/Version.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 
@@ -23,6 +25,32 @@ TEST(SleepSplit, WholeSecondsThenMicroseconds)
         EXPECT_EQ(split.seconds, c.whole) << c.seconds;
         EXPECT_EQ(split.microseconds, c.micro) << c.seconds;
     }
+}
+
+// A fixed clock starts on a whole second of the wall clock and moves only by
+// the steps it is given; released, it follows the wall clock again.
+TEST(GameClock, FixedMovesOnlyByItsStepsReleasedFollowsTheWall)
+{
+    const uint64_t before = Zelk::GetTimeMs();
+    Zelk::GameClock::Fix();
+    EXPECT_TRUE(Zelk::GameClock::IsFixed());
+    const uint64_t start = Zelk::GameClock::NowMs();
+    EXPECT_EQ(start % 1000u, 0u);
+    EXPECT_LE(start, Zelk::GetTimeMs());
+    EXPECT_GE(start + 1000u, before);
+    usleep(20000);
+    EXPECT_EQ(Zelk::GameClock::NowMs(), start) << "wall time does not move a fixed clock";
+    for (int frame = 0; frame < 40; ++frame) Zelk::GameClock::Advance(25);
+    EXPECT_EQ(Zelk::GameClock::NowMs(), start + 1000u);
+    EXPECT_EQ(Zelk::GameClock::Now(), static_cast<int32_t>(start / 1000u) + 1);
+
+    Zelk::GameClock::Release();
+    EXPECT_FALSE(Zelk::GameClock::IsFixed());
+    Zelk::GameClock::Advance(60000); // ignored
+    const uint64_t wall = Zelk::GetTimeMs();
+    const uint64_t now = Zelk::GameClock::NowMs();
+    EXPECT_GE(now, wall);
+    EXPECT_LE(now, wall + 1000u);
 }
 
 TEST(Version, NamesBranchRevisionAndBuildTime)

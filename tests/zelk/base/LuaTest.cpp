@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "zelk/base/KeyCode.h"
 #include "zelk/base/Lua.h"
+#include "zelk/base/RNG.h"
 #include "zelk/vfs/Vfs.h"
 #include "zelk/vfs/VfsMount.h"
 
@@ -143,6 +144,51 @@ TEST(Lua, OpenLibOpensEachKnownLibraryOnce)
     lua.OpenLib(Lua::LIB_MATH);
     EXPECT_EQ(Eval(lua, "string.rep('ab', 2) .. math.floor(2.5)"), "abab2");
     EXPECT_EQ(Eval(lua, "debug"), "nil");
+    EXPECT_EQ(lua_gettop(lua.GetState()), 0);
+}
+
+// A state's math.random draws from a generator of its own: under a run seed
+// every state draws the same numbers, and the C library's generator, which
+// other code seeds for its own use, is left alone.
+TEST(Lua, MathRandomDrawsFromTheStatesOwnSeededGenerator)
+{
+    Zelk::RNG::SetRunSeed(42);
+    Lua first;
+    Lua second;
+    Zelk::RNG::ClearRunSeed();
+    for (Lua* lua : {&first, &second}) {
+        lua->OpenLib(Lua::LIB_BASE);
+        lua->OpenLib(Lua::LIB_MATH);
+    }
+    std::srand(3);
+    const int expected = std::rand();
+    std::srand(3);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Eval(first, "math.random(1000)"), Eval(second, "math.random(1000)")) << "draw " << i;
+    EXPECT_EQ(std::rand(), expected);
+
+    // randomseed restarts the state's sequence.
+    first.RunString("math.randomseed(9) a = {math.random(), math.random(50)} "
+                    "math.randomseed(9) b = {math.random(), math.random(50)}");
+    EXPECT_EQ(Eval(first, "a[1] == b[1] and a[2] == b[2]"), "true");
+}
+
+TEST(Lua, MathRandomKeepsItsRangesAndRefusesEmptyOnes)
+{
+    Lua lua;
+    lua.OpenLib(Lua::LIB_BASE);
+    lua.OpenLib(Lua::LIB_MATH);
+    lua.RunString("ok = true seen = {} "
+                  "for i = 1, 300 do "
+                  "  local x = math.random() ok = ok and x >= 0 and x < 1 "
+                  "  local m = math.random(3) ok = ok and m % 1 == 0 and m >= 1 and m <= 3 seen[m] = true "
+                  "  local n = math.random(-2, 2) ok = ok and n % 1 == 0 and n >= -2 and n <= 2 "
+                  "end");
+    EXPECT_EQ(Eval(lua, "ok"), "true");
+    EXPECT_EQ(Eval(lua, "seen[1] and seen[2] and seen[3]"), "true");
+    EXPECT_EQ(Eval(lua, "math.random(5, 5)"), "5");
+    for (const char* bad : {"math.random(0)", "math.random(3, 1)", "math.random(1, 2, 3)", "math.random('x')"})
+        EXPECT_EQ(Eval(lua, std::string("pcall(math.random, ") + (bad + 12)), "false") << bad;
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
 }
 

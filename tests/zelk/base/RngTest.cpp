@@ -71,6 +71,25 @@ TEST(RNG, GeneratorsMadeInTheSameSecondAgree)
     FAIL() << "clock kept crossing second boundaries";
 }
 
+TEST(RNG, UnseededGeneratorsTakeTheRunSeedUntilItIsCleared)
+{
+    RNG::SetRunSeed(7);
+    RNG a;
+    RNG reference;
+    reference.Seed(7);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.GetInt(), reference.GetInt());
+    uint32_t seed = 0;
+    EXPECT_TRUE(RNG::GetRunSeed(seed));
+    EXPECT_EQ(seed, 7u);
+
+    RNG::ClearRunSeed();
+    EXPECT_FALSE(RNG::GetRunSeed(seed));
+    // Back to the clock: a fresh seed is the clock's seconds again.
+    const int32_t before = Zelk::GetTime();
+    const uint32_t fresh = RNG::FreshSeed();
+    EXPECT_TRUE(fresh == static_cast<uint32_t>(before) || fresh == static_cast<uint32_t>(before + 1));
+}
+
 TEST(RNG, DoublesAreTheIntegersScaledBelowOne)
 {
     RNG ints;

@@ -223,19 +223,19 @@ TEST_F(AdServices, CallsGiveTheseNotificationsAndAnswers)
     }
 }
 
-TEST_F(AdServices, ObserversAreToldOnceEachInAddressOrder)
+TEST_F(AdServices, ObserversAreToldOnceEachInJoinOrder)
 {
     Log log;
     Recorder recorders[2] = {Recorder(log, "low "), Recorder(log, "high ")};
     AdColony* video = AdColony::GetInstance();
-    // Registered high address first: the set still notifies the low one first.
+    // The high address joins first and is told first, whatever the addresses.
     video->AddObserver(&recorders[1]);
     video->AddObserver(&recorders[0]);
     video->AddObserver(&recorders[1]);
     video->NotifyVideoStarted(0);
     video->RemoveObserver(&recorders[0]);
     video->NotifyVideoStarted(9);
-    EXPECT_EQ(log, Log({"low started 0", "high started 0", "high started 9"}));
+    EXPECT_EQ(log, Log({"high started 0", "low started 0", "high started 9"}));
 }
 
 // A back-end that refuses every zone.

@@ -12,7 +12,7 @@
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
-#include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
@@ -189,7 +189,7 @@ void GameStateLocked::Update(AppStateGame*, Machine&, int dtMs)
     const int64_t restore = progress ? progress->GetEnergyRestoreTime() : INT_MAX;
     const int interval = progress ? progress->GetEnergyRestoreInterval() : 600;
     int minutes = 0, seconds = 0;
-    if (!StoreChoices::EnergyCountdown(restore, Zelk::GetTime(), interval, minutes, seconds)) {
+    if (!StoreChoices::EnergyCountdown(restore, Zelk::GameClock::Now(), interval, minutes, seconds)) {
         m_waitButton->SetText(Text("IDS_ENERGY_RESTORE_CLOSE_BUTTON"));
         return;
     }

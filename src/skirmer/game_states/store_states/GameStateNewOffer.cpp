@@ -1,7 +1,6 @@
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -139,7 +138,6 @@ void GameStateNewOffer::BuildUi()
             Text(weapon ? "IDS_OFFER_MESSAGE_LIMITED_2_WEAPON" : "IDS_OFFER_MESSAGE_LIMITED_2_ARMOR"));
     } else {
         Zelk::RNG random;
-        random.Seed(static_cast<uint32_t>(std::time(nullptr)));
         char id[32];
         std::snprintf(id, sizeof(id), "IDS_OFFER_MESSAGE_%02u", random.GetInt() % 9 + 1);
         m_firstMessage->SetText(Text(id));

@@ -9,6 +9,7 @@
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/logic/Weapon.h"
+#include "zelk/base/RNG.h"
 
 namespace Skirmer {
 namespace StoreChoices {
@@ -40,11 +41,12 @@ Zelk::SmartPtr<Logic::DbItem> Copy(const Logic::Armor& record)
     return Zelk::SmartPtr<Logic::DbItem>(copy);
 }
 
-// Fisher-Yates with the C library's generator, so equal keys come out in a
-// random order after a stable sort.
+// Fisher-Yates on the screen's own generator (the run seed's draws when one
+// is set), so equal keys come out in a random order after a stable sort.
 void Shuffle(ItemList& items)
 {
-    for (size_t i = 1; i < items.size(); ++i) std::swap(items[i], items[static_cast<size_t>(std::rand()) % (i + 1)]);
+    static Zelk::RNG random;
+    for (size_t i = 1; i < items.size(); ++i) std::swap(items[i], items[random.GetInt() % (i + 1)]);
 }
 
 float Strength(const Logic::InventoryDbItem& item) { return item.GetStrengthValue().GetValue(); }

@@ -10,6 +10,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/network/FaceBook.h"
@@ -23,7 +24,7 @@ using ZelkExt::UISize;
 namespace Skirmer {
 namespace Ui {
 
-std::time_t (*GiftButton::s_now)() = [] { return std::time(nullptr); };
+std::time_t (*GiftButton::s_now)() = [] { return static_cast<std::time_t>(Zelk::GameClock::Now()); };
 FaceBook* (*GiftButton::s_service)() = &FacebookProvider::Get;
 
 namespace {

@@ -133,9 +133,9 @@ bool RewardEntityCreator::Create(const Zelk::XmlIterator& element, WorldMap*, co
 
 void RewardEntityCreator::OnLoadFinished(WorldMap* world)
 {
-    // The classic forward shuffle; the C library's generator is seeded by the
-    // sector generator at the start of the load.
-    for (size_t i = 1; i < m_chests.size(); ++i) std::swap(m_chests[i], m_chests[std::rand() % (i + 1)]);
+    // The classic forward shuffle on the layout's draws.
+    for (size_t i = 1; i < m_chests.size(); ++i)
+        std::swap(m_chests[i], m_chests[static_cast<size_t>(LayoutRand()) % (i + 1)]);
     for (size_t i = 0; i < m_chests.size(); ++i) {
         if (i == 0 && world)
             world->AddEntity(m_chests[i]);

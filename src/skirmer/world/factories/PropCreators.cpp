@@ -114,7 +114,7 @@ bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* wor
                                        "game/effects/pot_4.anm"};
     std::string kind = DataField::Text(element, "id", m_kind);
     if (kind != "Pot" || !s_make) return false;
-    const char* animation = POTS[std::rand() % 4];
+    const char* animation = POTS[LayoutRand() % 4];
     int more = 0;
     float canny = 0;
     if (s_perkValue && s_perkValue(world->GetPlayer(), CANNY_PERK, canny) && canny > 0)
@@ -164,11 +164,11 @@ bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const
             Spec spec{box, FLY, "flies_atlas/black.png@linear", 5, nullptr};
             if (kind == "Firefly") {
                 spec.motion = FIREFLY;
-                spec.image = FIREFLIES[std::rand() % 3];
+                spec.image = FIREFLIES[LayoutRand() % 3];
             } else if (kind == "Ant") {
                 spec = Spec{box, ANT, "bugs_atlas/bug_2.png@linear", layer, "bugs_atlas/sbug_splat.png@linear"};
             } else if (kind == "Spider") {
-                int k = std::rand() % 3;
+                int k = LayoutRand() % 3;
                 spec = Spec{box, SPIDER, SPIDERS[k], layer,
                             k < 2 ? "bugs_atlas/sbug_splat.png@linear" : "bugs_atlas/bug_splat.png@linear"};
             }

@@ -31,6 +31,10 @@ bool Float(const Zelk::XmlIterator& element, const char* name, float& value);
 // The creators' own generator, seeded from the clock at start; spawner
 // counts and monster positions draw from it.
 Zelk::RNG& CreatorRandom();
+// The level layout's draws, 0 to RAND_MAX: the sector generator restarts
+// them at the start of every load (from the level seed when one is fixed),
+// and the creators' small picks (pot and bug looks, chest order) follow on.
+int LayoutRand();
 // Restarts the creators' generator from a fresh seed: the clock's, or with a
 // fixed level seed its own next draw, so that a load repeats itself.
 void ReseedCreatorRandom();

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/application/doruvori/DoruvoriMoviePlayer.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/KeyCode.h"
@@ -29,6 +30,10 @@ bool DoruvoriApplication::OpenUrl(const WideString& url) { return Platform::Navi
 bool DoruvoriApplication::Init()
 {
     Platform::SetWindowProperty(m_window, Platform::WINDOW_PROPERTY_IDLE_MODE, 1);
+    // Under a fixed step the game's clock moves with the frames from the
+    // start, so what start-up reads repeats too.
+    if (Platform::GetOptions().frameMs > 0) GameClock::Fix();
+    else GameClock::Release();
     Display* display = DoruvoriDisplay::CreateDisplay();
     if (!display) return false;
     SetDisplay(display);
@@ -49,7 +54,10 @@ void DoruvoriApplication::Run()
         previous = now;
         // A fixed step makes a scripted run play the same on any machine.
         const int fixedMs = Platform::GetOptions().frameMs;
-        if (fixedMs > 0) elapsed = static_cast<float>(fixedMs) * 0.001f;
+        if (fixedMs > 0) {
+            elapsed = static_cast<float>(fixedMs) * 0.001f;
+            GameClock::Advance(static_cast<uint32_t>(fixedMs));
+        }
         Step(elapsed);
     }
 }

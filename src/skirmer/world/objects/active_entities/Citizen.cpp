@@ -1,6 +1,5 @@
 #include "skirmer/world/objects/active_entities/Citizen.h"
 
-#include <ctime>
 
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/ApplicationSettings.h"
@@ -116,9 +115,9 @@ std::string Citizen::GetVoiceOverId(int kind, int situation)
     const Lines& lines = VOICES[kind][situation];
     if (lines.count <= 0) return std::string();
     if (lines.count == 1) return lines.ids[0];
-    // Seeded by the whole second: requests within one second agree.
+    // Seeded by the whole second: requests within one second agree (under a
+    // run seed every request draws from that seed).
     Zelk::RNG rng;
-    rng.Seed(static_cast<uint32_t>(std::time(nullptr)));
     return lines.ids[rng.GetInt() % static_cast<uint32_t>(lines.count)];
 }
 

@@ -23,7 +23,7 @@
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/VisualEffect.h"
-#include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/TextDict.h"
 
@@ -31,7 +31,7 @@ namespace Skirmer {
 namespace World {
 
 Player::Services Player::s_services;
-Player::Clock Player::s_clock = &Zelk::GetTimeMs;
+Player::Clock Player::s_clock = &Zelk::GameClock::NowMs;
 
 namespace {
 
@@ -462,7 +462,7 @@ std::string Player::GetVoiceLine(int kind)
 {
     if (kind < 0 || kind > VOICE_PAUSE) return std::string();
     // Seeded from the clock for this one call: two asks within the same
-    // second give the same line.
+    // second give the same line (under a run seed, from that seed).
     Zelk::RNG rng;
     return VOICE_PREFIX[kind] + std::to_string(rng.GetInt() % static_cast<uint32_t>(VOICE_COUNT[kind]) + 1);
 }
