@@ -42,6 +42,7 @@ public:
     std::vector<std::string> Run(const std::string& manifest)
     {
         std::map<std::string, std::vector<Line>> byKind;
+        std::set<std::vector<std::string>> seen; // a line listed twice is checked once
         std::istringstream in(manifest);
         std::string text;
         for (int number = 1; std::getline(in, text); ++number) {
@@ -58,8 +59,18 @@ public:
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
                 Problem("manifest line " + std::to_string(number) + ": cannot read \"" + text + "\"");
-            else
+            else if (seen.insert(line.fields).second)
                 byKind[line.fields[0]].push_back(line);
+        }
+        // Names the program makes or carries itself are never looked for in
+        // the archive, whatever kind of name asks for them.
+        std::set<std::string> made;
+        for (const Line& l : byKind["made"]) made.insert(l.fields[1]);
+        for (const char* kind : {"file", "image", "font", "atlas"}) {
+            std::vector<Line>& lines = byKind[kind];
+            for (size_t i = lines.size(); i-- > 0;)
+                if (made.count(lines[i].fields[1]) || made.count(PathOf(lines[i].fields[1])))
+                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
         }
         CheckEntries();
         for (const Line& l : byKind["locale"]) LoadLocale(l.fields[1]);
@@ -82,11 +93,9 @@ public:
             for (const auto& group : m_sounds) found = found || group.second.count(l.fields[1]);
             if (!found) Problem("sound id " + l.fields[1] + " is in no group of the library");
         }
-        std::set<std::string> made;
-        for (const Line& l : byKind["made"]) made.insert(l.fields[1]);
         for (const Line& l : byKind["file"]) {
-            if (made.count(l.fields[1])) continue;
-            SmartPtr<Zelk::File> file(Zelk::Vfs::Open(l.fields[1].c_str()));
+            // A file asked for with load flags is opened by its path.
+            SmartPtr<Zelk::File> file(Zelk::Vfs::Open(PathOf(l.fields[1]).c_str()));
             if (!file) Problem("file " + l.fields[1] + " is missing");
         }
         for (const std::string& group : groups) CheckGroupFiles(group);
@@ -103,6 +112,14 @@ public:
 
 private:
     void Problem(const std::string& message) { m_problems.push_back(message); }
+
+    // The path of an asset name: the part before its load flags.
+    static std::string PathOf(const std::string& name)
+    {
+        Zelk::NarrowString path, flags;
+        Zelk::AssetDict::SplitName(name.c_str(), path, flags);
+        return path.c_str();
+    }
 
     void CheckEntries()
     {
