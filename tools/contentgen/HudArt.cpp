@@ -189,9 +189,9 @@ const std::map<std::string, Drawer>& Drawers()
              c.FillDisc(f.cx, f.cy, f.r, INK);
              c.FillDisc(f.cx, f.cy, f.r - 2, rim);
              c.FillDisc(f.cx, f.cy, f.r * 0.78f, Colour{250, 244, 226, 255});
-             Sign(c, f, { -0.05f, 0.05f, -0.45f, -0.3f, -0.4f, -0.36f, 0.05f, -0.05f }, INK);
-             Sign(c, f, { -0.05f, 0.05f, 0.5f, -0.42f, 0.56f, -0.36f, 0.05f, 0.05f }, INK);
-             c.FillDisc(f.cx, f.cy, f.r * 0.1f, INK);
+             Sign(c, f, { -0.1f, 0.08f, -0.52f, -0.2f, -0.42f, -0.38f, 0.08f, -0.08f }, INK);
+             Sign(c, f, { -0.08f, 0.08f, 0.46f, -0.56f, 0.6f, -0.44f, 0.08f, 0.1f }, INK);
+             c.FillDisc(f.cx, f.cy, f.r * 0.14f, INK);
          } },
         // A wrapped present: box, lid and a ribbon cross.
         { "gift", [](Canvas& c, const Frame& f, Colour paper, bool) {
