@@ -55,6 +55,7 @@ public:
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
                 {"marker", 3}, {"data", 2},     {"item", 3},    {"level", 2},  {"file", 2},     {"anysound", 2}, {"made", 2},
+                {"scanned", 1}, {"registers", 2}, {"joined", 2},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -73,6 +74,7 @@ public:
                     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
         }
         CheckEntries();
+        if (!byKind["scanned"].empty()) CheckRegistered(byKind);
         for (const Line& l : byKind["locale"]) LoadLocale(l.fields[1]);
         for (const Line& l : byKind["atlas"]) CheckAtlas(l.fields[1]);
         for (const Line& l : byKind["library"]) LoadLibrary(l.fields[1]);
@@ -130,6 +132,26 @@ private:
                 SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(name.c_str()));
                 if (!xml) Problem(name + " does not parse as XML");
             }
+        }
+    }
+
+    // The check registers every atlas it is given, so a picture would pass
+    // even when the program never registers the atlas that holds it: with
+    // the code's names at hand, every listed atlas must be one the code
+    // names whole, or one whose name ends in a name the code joins to a
+    // folder, or one the manifest says is registered ("registers" lines).
+    void CheckRegistered(std::map<std::string, std::vector<Line>>& byKind)
+    {
+        std::set<std::string> registered;
+        for (const Line& l : byKind["registers"]) registered.insert(l.fields[1]);
+        for (const Line& l : byKind["atlas"]) {
+            const std::string& name = l.fields[1];
+            bool found = registered.count(name) > 0;
+            for (const Line& j : byKind["joined"]) {
+                const std::string tail = "/" + j.fields[1];
+                found = found || (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
+            }
+            if (!found) Problem("atlas " + name + " is registered by nothing in the code");
         }
     }
 

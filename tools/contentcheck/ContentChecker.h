@@ -34,6 +34,12 @@
 //                            looked for in the archive
 //   anysound ID              a sound id that must be in some group of the
 //                            library
+//   registers NAME           an atlas the program registers by a name it
+//                            builds (or the tests register)
+//   scanned                  the code's names are among the lines: every
+//                            atlas line must then name an atlas the code
+//                            registers ("registers" lines, and "joined NAME"
+//                            for a name the code joins to a folder)
 //   level    PATH            a level map file: its sectors parse, their
 //                            pictures and tile sets resolve, and it has a
 //                            player spawner and obstacles

@@ -79,7 +79,12 @@ void AddAssetName(const std::string& name, CodeNames& names)
 {
     const size_t at = name.rfind('@');
     const std::string path = name.substr(0, at);
-    if (!IsFlagList(name.substr(at + 1)) || !HasFolder(path) || StartsWith(path, "save/")) return;
+    if (!IsFlagList(name.substr(at + 1))) return;
+    if (path.find('/') == std::string::npos && IsAtlasDescription(path) && path.size() > 4) {
+        names.joined.insert(name);
+        return;
+    }
+    if (!HasFolder(path) || StartsWith(path, "save/")) return;
     if (IsAtlasDescription(path)) names.atlases.insert(name);
     else if (EndsWith(path, ".xml") && StartsWith(path, "fonts/")) names.fonts.insert(name);
     else if (EndsWith(path, ".xml") || IsPicturePath(path)) names.images.insert(name);
@@ -187,7 +192,9 @@ bool ScanSources(const std::string& dir, CodeNames& names)
 
 std::string ManifestLines(const CodeNames& names)
 {
-    std::string lines;
+    std::string lines = "scanned\n";
+    for (const std::string& atlas : names.atlases) lines += "registers " + atlas + "\n";
+    for (const std::string& atlas : names.joined) lines += "joined " + atlas + "\n";
     for (const std::string& id : names.texts) lines += "text " + id + "\n";
     for (const std::string& id : names.sounds) lines += "anysound " + id + "\n";
     for (const std::string& group : names.groups) lines += "group " + group + "\n";

@@ -20,6 +20,7 @@ struct CodeNames {
     std::set<std::string> images;  // asset names of pictures, flags kept
     std::set<std::string> atlases; // atlas descriptions ("..._atlas.xml[@flags]")
     std::set<std::string> fonts;   // font descriptions under "fonts/", with flags
+    std::set<std::string> joined;  // atlas names the code joins to a folder at run time
 };
 
 // Reads every .cpp and .h file under dir (recursively) into names; false
@@ -30,7 +31,10 @@ bool ScanSources(const std::string& dir, CodeNames& names);
 void ScanText(const std::string& text, CodeNames& names);
 
 // The names as manifest lines: "text ID", "anysound ID", "group NAME",
-// "file PATH", "image NAME", "atlas NAME", "font NAME".
+// "file PATH", "image NAME", "atlas NAME", "font NAME", and the lines that
+// tell the check which atlases the program registers: "scanned" first, then
+// "registers NAME" for each atlas named whole and "joined NAME" for each
+// one joined to a folder.
 std::string ManifestLines(const CodeNames& names);
 
 } // namespace ContentCheck
