@@ -42,6 +42,7 @@ public:
     std::vector<std::string> Run(const std::string& manifest)
     {
         std::map<std::string, std::vector<Line>> byKind;
+        std::set<std::vector<std::string>> seen; // a line listed twice is checked once
         std::istringstream in(manifest);
         std::string text;
         for (int number = 1; std::getline(in, text); ++number) {
@@ -54,14 +55,26 @@ public:
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
                 {"marker", 3}, {"data", 2},     {"item", 3},    {"level", 2},  {"file", 2},     {"anysound", 2}, {"made", 2},
+                {"scanned", 1}, {"registers", 2}, {"joined", 2},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
                 Problem("manifest line " + std::to_string(number) + ": cannot read \"" + text + "\"");
-            else
+            else if (seen.insert(line.fields).second)
                 byKind[line.fields[0]].push_back(line);
         }
+        // Names the program makes or carries itself are never looked for in
+        // the archive, whatever kind of name asks for them.
+        std::set<std::string> made;
+        for (const Line& l : byKind["made"]) made.insert(l.fields[1]);
+        for (const char* kind : {"file", "image", "font", "atlas"}) {
+            std::vector<Line>& lines = byKind[kind];
+            for (size_t i = lines.size(); i-- > 0;)
+                if (made.count(lines[i].fields[1]) || made.count(PathOf(lines[i].fields[1])))
+                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         CheckEntries();
+        if (!byKind["scanned"].empty()) CheckRegistered(byKind);
         for (const Line& l : byKind["locale"]) LoadLocale(l.fields[1]);
         for (const Line& l : byKind["atlas"]) CheckAtlas(l.fields[1]);
         for (const Line& l : byKind["library"]) LoadLibrary(l.fields[1]);
@@ -82,11 +95,9 @@ public:
             for (const auto& group : m_sounds) found = found || group.second.count(l.fields[1]);
             if (!found) Problem("sound id " + l.fields[1] + " is in no group of the library");
         }
-        std::set<std::string> made;
-        for (const Line& l : byKind["made"]) made.insert(l.fields[1]);
         for (const Line& l : byKind["file"]) {
-            if (made.count(l.fields[1])) continue;
-            SmartPtr<Zelk::File> file(Zelk::Vfs::Open(l.fields[1].c_str()));
+            // A file asked for with load flags is opened by its path.
+            SmartPtr<Zelk::File> file(Zelk::Vfs::Open(PathOf(l.fields[1]).c_str()));
             if (!file) Problem("file " + l.fields[1] + " is missing");
         }
         for (const std::string& group : groups) CheckGroupFiles(group);
@@ -104,6 +115,14 @@ public:
 private:
     void Problem(const std::string& message) { m_problems.push_back(message); }
 
+    // The path of an asset name: the part before its load flags.
+    static std::string PathOf(const std::string& name)
+    {
+        Zelk::NarrowString path, flags;
+        Zelk::AssetDict::SplitName(name.c_str(), path, flags);
+        return path.c_str();
+    }
+
     void CheckEntries()
     {
         for (uint32_t i = 0; i < m_pak.GetEntryCount(); ++i) {
@@ -113,6 +132,26 @@ private:
                 SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(name.c_str()));
                 if (!xml) Problem(name + " does not parse as XML");
             }
+        }
+    }
+
+    // The check registers every atlas it is given, so a picture would pass
+    // even when the program never registers the atlas that holds it: with
+    // the code's names at hand, every listed atlas must be one the code
+    // names whole, or one whose name ends in a name the code joins to a
+    // folder, or one the manifest says is registered ("registers" lines).
+    void CheckRegistered(std::map<std::string, std::vector<Line>>& byKind)
+    {
+        std::set<std::string> registered;
+        for (const Line& l : byKind["registers"]) registered.insert(l.fields[1]);
+        for (const Line& l : byKind["atlas"]) {
+            const std::string& name = l.fields[1];
+            bool found = registered.count(name) > 0;
+            for (const Line& j : byKind["joined"]) {
+                const std::string tail = "/" + j.fields[1];
+                found = found || (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
+            }
+            if (!found) Problem("atlas " + name + " is registered by nothing in the code");
         }
     }
 

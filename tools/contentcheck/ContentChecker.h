@@ -26,16 +26,25 @@
 //                            image it names ("storeIconPath", "icon",
 //                            "iconGray", "iconDisabled") must resolve
 //   item     PATH ID         an item id the game asks a data file for
-//   file     PATH            a file that must be in the archive
-//   made     PATH            a file name the program makes itself (it is
-//                            not looked for in the archive)
+//   file     PATH            a file that must be in the archive (a name
+//                            with load flags, "PATH@flags", by its path)
+//   made     PATH            a name the program makes or carries itself:
+//                            no file, image, font or atlas line of that
+//                            name (or of that path with any load flags) is
+//                            looked for in the archive
 //   anysound ID              a sound id that must be in some group of the
 //                            library
+//   registers NAME           an atlas the program registers by a name it
+//                            builds (or the tests register)
+//   scanned                  the code's names are among the lines: every
+//                            atlas line must then name an atlas the code
+//                            registers ("registers" lines, and "joined NAME"
+//                            for a name the code joins to a folder)
 //   level    PATH            a level map file: its sectors parse, their
 //                            pictures and tile sets resolve, and it has a
 //                            player spawner and obstacles
 //
-// Whatever the manifest says, every XML file of the archive must parse with
+// A line listed twice is checked once. Whatever the manifest says, every XML file of the archive must parse with
 // the engine's reader, every sound of the library's listed groups must
 // decode, and no entry may lie under "save/" (it would stand in for a saved
 // file). Names are resolved through the engine itself, with the archive

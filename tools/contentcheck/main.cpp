@@ -14,12 +14,13 @@
 int main(int argc, char** argv)
 {
     ContentCheck::CodeNames names;
-    bool list = false;
+    bool list = false, scanned = false;
     std::vector<const char*> paths;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--list")) {
             list = true;
         } else if (!std::strcmp(argv[i], "--sources") && i + 1 < argc) {
+            scanned = true;
             if (!ContentCheck::ScanSources(argv[++i], names)) {
                 std::fprintf(stderr, "contentcheck: cannot read the sources in %s\n", argv[i]);
                 return 2;
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: contentcheck <res.pak> <manifest> [--sources DIR]... [--list]\n");
         return 2;
     }
-    const std::string extra = ContentCheck::ManifestLines(names);
+    const std::string extra = scanned ? ContentCheck::ManifestLines(names) : std::string();
     if (list) std::fputs(extra.c_str(), stdout);
     std::vector<std::string> problems = ContentCheck::CheckFile(paths[0], paths[1], extra);
     for (const std::string& problem : problems) std::fprintf(stderr, "contentcheck: %s\n", problem.c_str());

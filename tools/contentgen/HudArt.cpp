@@ -184,6 +184,36 @@ const std::map<std::string, Drawer>& Drawers()
              c.FillDisc(f.cx + f.r * 0.32f, f.cy - f.r * 0.1f, f.r * 0.22f, INK);
              Bar(c, f, -0.06f, 0.45f, 0.06f, 0.85f, INK);
          } },
+        // A wall clock at ten past ten: rim, face, two hands.
+        { "clock", [](Canvas& c, const Frame& f, Colour rim, bool) {
+             c.FillDisc(f.cx, f.cy, f.r, INK);
+             c.FillDisc(f.cx, f.cy, f.r - 2, rim);
+             c.FillDisc(f.cx, f.cy, f.r * 0.78f, Colour{250, 244, 226, 255});
+             Sign(c, f, { -0.1f, 0.08f, -0.52f, -0.2f, -0.42f, -0.38f, 0.08f, -0.08f }, INK);
+             Sign(c, f, { -0.08f, 0.08f, 0.46f, -0.56f, 0.6f, -0.44f, 0.08f, 0.1f }, INK);
+             c.FillDisc(f.cx, f.cy, f.r * 0.14f, INK);
+         } },
+        // A wrapped present: box, lid and a ribbon cross.
+        { "gift", [](Canvas& c, const Frame& f, Colour paper, bool) {
+             const Colour ribbon{240, 200, 60, 255};
+             Bar(c, f, -0.8f, -0.3f, 0.8f, 0.9f, INK);
+             Bar(c, f, -0.72f, -0.22f, 0.72f, 0.82f, paper);
+             Bar(c, f, -0.9f, -0.55f, 0.9f, -0.2f, INK);
+             Bar(c, f, -0.82f, -0.48f, 0.82f, -0.26f, Shade(paper, 1.25f));
+             Bar(c, f, -0.12f, -0.55f, 0.12f, 0.9f, ribbon);
+             c.FillDisc(f.cx - f.r * 0.3f, f.cy - f.r * 0.7f, f.r * 0.22f, ribbon);
+             c.FillDisc(f.cx + f.r * 0.3f, f.cy - f.r * 0.7f, f.r * 0.22f, ribbon);
+         } },
+        // A film clapper: striped arm over a dark slate.
+        { "clapper", [](Canvas& c, const Frame& f, Colour slate, bool) {
+             Bar(c, f, -0.9f, -0.35f, 0.9f, 0.85f, INK);
+             Bar(c, f, -0.82f, -0.27f, 0.82f, 0.77f, slate);
+             Sign(c, f, { -0.9f, -0.45f, 0.8f, -0.9f, 0.88f, -0.62f, -0.82f, -0.2f }, INK);
+             for (float x : { -0.6f, -0.1f, 0.4f })
+                 Sign(c, f, { x, -0.5f, x + 0.22f, -0.56f, x + 0.1f, -0.32f, x - 0.12f, -0.26f }, WHITE);
+             Bar(c, f, -0.6f, 0.1f, 0.6f, 0.18f, Alpha(WHITE, 160));
+             Bar(c, f, -0.6f, 0.38f, 0.3f, 0.46f, Alpha(WHITE, 160));
+         } },
         { "arrow", [](Canvas& c, const Frame& f, Colour colour, bool) {
              Sign(c, f, ARROW, INK);
              Sign(c, f, ARROW, colour, 0.75f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -43,6 +44,10 @@ const char* const WEATHER_KEY = "/settings/weatherMode";
 const char* const DAYLIGHT_KEY = "/settings/daylightMode";
 const char* const CORNER = "ui/game/store/corner.png@linear";
 const char* const SEPARATOR = "ui/game/menu/separator_long.png@linear";
+// The rank badge of the quests tab (the quests screen holds the same atlas
+// under an id of its own).
+const char* const RANKS_ATLAS_ID = "PAUSE_RANKS";
+const char* const RANKS_ATLAS_FILE = "ui/game/ranks/ranks_atlas.xml";
 const Zelk::Color WHITE(255, 255, 255, 255);
 const Zelk::Color PANEL_BACKGROUND(0, 0, 0, 215);
 const Zelk::Color BAR_COLOR(50, 115, 31, 255);
@@ -131,10 +136,14 @@ private:
 
 } // namespace
 
-GameStatePause::GameStatePause() : Io::TouchEventHandler(false) {}
+GameStatePause::GameStatePause() : Io::TouchEventHandler(false)
+{
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(RANKS_ATLAS_ID, RANKS_ATLAS_FILE);
+}
 
 GameStatePause::~GameStatePause()
 {
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(RANKS_ATLAS_ID);
     UnregisterTouch();
     delete m_root;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -47,6 +48,10 @@ const int TRAINER = 4;
 const int CANCELED = 2;
 const int ACCOMPLISHED = 3;
 const Zelk::Color TEXT_COLOR(248, 236, 198, 255);
+// The perk's picture on its tile (the perks screen holds the same atlas
+// under an id of its own).
+const char* const PERKS_ATLAS_ID = "PERK_DETAILS_ICONS";
+const char* const PERKS_ATLAS_FILE = "ui/game/perks/perks_atlas.xml";
 
 World::Player* CurrentPlayer()
 {
@@ -68,10 +73,14 @@ std::string CounterKey(int counter)
 
 } // namespace
 
-GameStatePerkDetails::GameStatePerkDetails() : Io::TouchEventHandler(false) {}
+GameStatePerkDetails::GameStatePerkDetails() : Io::TouchEventHandler(false)
+{
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(PERKS_ATLAS_ID, PERKS_ATLAS_FILE);
+}
 
 GameStatePerkDetails::~GameStatePerkDetails()
 {
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(PERKS_ATLAS_ID);
     UnregisterTouch();
     delete m_root;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -33,6 +34,9 @@ const int HUD_MENU = 4;
 const int TRAINER = 4;
 const int GREETING = 1;
 const char* const SEPARATOR = "ui/game/menu/separator_long.png@linear";
+// The perks' pictures (the game data's "icon" and "iconDisabled" names).
+const char* const PERKS_ATLAS_ID = "PERKS_ICONS";
+const char* const PERKS_ATLAS_FILE = "ui/game/perks/perks_atlas.xml";
 const Zelk::Color COVER_COLOR(10, 10, 10, 100);
 
 ZelkExt::UIPanel* Cell(float width, int vAlign, int hAlign)
@@ -101,10 +105,15 @@ private:
 
 } // namespace
 
-GameStatePerks::GameStatePerks() : Io::TouchEventHandler(false) {}
+GameStatePerks::GameStatePerks() : Io::TouchEventHandler(false)
+{
+    // The screen lives as long as the game's screens: so do the pictures.
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(PERKS_ATLAS_ID, PERKS_ATLAS_FILE);
+}
 
 GameStatePerks::~GameStatePerks()
 {
+    if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(PERKS_ATLAS_ID);
     UnregisterTouch();
     delete m_root;
 }

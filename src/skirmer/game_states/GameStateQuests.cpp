@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -42,6 +43,12 @@ const float TICK_SECONDS = 0.75f;
 const float SCROLL_RATE = 1.3333334f;
 const char* const SEPARATOR = "ui/game/menu/separator_long.png@linear";
 const char* const GEM = "ui/game/hud/icon_cristal.png@linear";
+// The rank badges and the bestiary's creature pictures (the game data's
+// "icon" and "iconGray" names).
+const char* const RANKS_ATLAS_ID = "QUESTS_RANKS";
+const char* const RANKS_ATLAS_FILE = "ui/game/ranks/ranks_atlas.xml";
+const char* const BESTIARY_ATLAS_ID = "QUESTS_BESTIARY";
+const char* const BESTIARY_ATLAS_FILE = "ui/game/bestiary/bestiary_atlas.xml";
 
 void CompleteSolverQuests()
 {
@@ -92,10 +99,21 @@ void PlaySound(const char* id)
 
 void (*GameStateQuests::s_completeQuests)() = &CompleteSolverQuests;
 
-GameStateQuests::GameStateQuests() : Io::TouchEventHandler(false) {}
+GameStateQuests::GameStateQuests() : Io::TouchEventHandler(false)
+{
+    // The screen lives as long as the game's screens: so do the pictures.
+    if (AtlasManager* atlases = AtlasManager::Instance()) {
+        atlases->LoadAtlas(RANKS_ATLAS_ID, RANKS_ATLAS_FILE);
+        atlases->LoadAtlas(BESTIARY_ATLAS_ID, BESTIARY_ATLAS_FILE);
+    }
+}
 
 GameStateQuests::~GameStateQuests()
 {
+    if (AtlasManager* atlases = AtlasManager::Instance()) {
+        atlases->UnloadAtlas(BESTIARY_ATLAS_ID);
+        atlases->UnloadAtlas(RANKS_ATLAS_ID);
+    }
     UnregisterTouch();
     delete m_root;
 }

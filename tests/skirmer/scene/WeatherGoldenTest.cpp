@@ -76,8 +76,8 @@ TEST(WeatherGolden, RainFogAndNightOverASmallScene)
     ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
     {
         Skirmer::AtlasManager* atlases = new Skirmer::AtlasManager();
-        atlases->LoadAtlas("fog", "fog_atlas.xml@linear");
-        atlases->LoadAtlas("rain", "rain_atlas.xml@linear");
+        // The level loader registers the effects' atlas before the weather starts.
+        atlases->LoadAtlas("effects", "game/effects/game_effects_atlas.xml@linear");
         Zelk::g_assetDict->Insert("test/fog_spot", Spot(40, 32, Color(255, 255, 255, 215)), true);
         Zelk::g_assetDict->Insert("test/night_spot", Spot(56, 40, Color(0, 0, 99, 207)), true);
         Renderer::s_camera.SetViewSize(WIDTH, HEIGHT);

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "AtlasPacker.h"
 #include "ContentBuilder.h"
 #include "ContentChecker.h"
 #include "PakPacker.h"
+#include "SourceScan.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/TextDict.h"
@@ -226,4 +228,96 @@ TEST(ContentCheck, SaveEntriesAndUnreadableFilesFailWhateverTheManifest)
     EXPECT_EQ(problems.size(), 4u) << all;
 }
 
+// What the code asks for, as the scan reads it: asset names keep their load
+// flags and are sorted by what they name; comments, prefixes, names joined
+// to a folder at run time and literals with escapes ask for nothing.
+TEST(ContentSourceScan, ReadsEveryKindOfNameFromTheLiteralsAndNoneFromComments)
+{
+    struct Case {
+        const char* source;
+        const char* line; // the manifest line it gives, or "" for none
+    };
+    const Case cases[] = {
+        {"Image(\"ui/game/hud/clock.png@linear\");", "image ui/game/hud/clock.png@linear"},
+        {"Image(\"ui/fullscreen/map.@linear\");", "image ui/fullscreen/map.@linear"},
+        {"Anim(\"ui/game/hud/anims/potion.xml@linear\");", "image ui/game/hud/anims/potion.xml@linear"},
+        {"Font(\"fonts/rgba/victory_small.xml@linear\");", "font fonts/rgba/victory_small.xml@linear"},
+        {"Atlas(\"game/items/items_atlas.xml@linear\");",
+         "registers game/items/items_atlas.xml@linear\natlas game/items/items_atlas.xml@linear"},
+        {"Atlas(\"ui/game/perks/perks_atlas.xml\");", "registers ui/game/perks/perks_atlas.xml\natlas ui/game/perks/perks_atlas.xml"},
+        {"Sound(\"sounds/sfx/click.wav@buffer\");", "file sounds/sfx/click.wav"},
+        {"Open(\"data/map/locations.xml\");", "file data/map/locations.xml"},
+        {"Text(\"IDS_BUTTON_OK\");", "text IDS_BUTTON_OK"},
+        {"Play(\"VO_PLAYER_PAUSE_1\"); Play(\"ID_SFX_SEAGULL\");", "anysound ID_SFX_SEAGULL\nanysound VO_PLAYER_PAUSE_1"},
+        {"Play(\"MUSIC_MAP_THEME\"); Group(\"game-bear\");", "anysound MUSIC_MAP_THEME\ngroup game-bear"},
+        {"Char('\"'); Text(\"IDS_AFTER_A_QUOTE\");", "text IDS_AFTER_A_QUOTE"},
+        {"// Example: \"fonts/main.xml@linear\" gives \"fonts/main.@linear\".", ""},
+        {"/* \"IDS_IN_A_COMMENT\" */ int x = 1; // \"ui/x.png@linear\"", ""},
+        {"Url(\"http://host/ui/a.png@linear\");", ""},
+        {"Join(dir, \"decals_atlas.xml@linear\"); Image(\"@linear\");", "joined decals_atlas.xml@linear"},
+        {"Text(\"IDS_LOADING_TIP_\" + n); Open(\"game/effects/\" + name);", ""},
+        {"Image(\"ui/x.png@Linear\"); Image(\"ui/x.png@linear@linear\");", ""},
+        {"Text(\"a \\\"quoted\\\" IDS_NOT\"); Text(\"IDS_\\tTAB\");", ""},
+        {"Save(\"save/settings.xml\"); Save(\"save/fb-image.png@linear\");", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ContentCheck::CodeNames names;
+        ContentCheck::ScanText(c.source, names);
+        EXPECT_EQ(ContentCheck::ManifestLines(names), std::string("scanned\n") + c.line + (*c.line ? "\n" : ""));
+    }
+}
+
+// The names the scan reads, checked against a small archive: a picture that
+// is an atlas's sub-image, a picture found by completing its extension and a
+// sound file asked for with its load mode resolve; a missing picture and a
+// missing atlas are reported; a name the program carries itself is not
+// looked for. An atlas the manifest lists passes only when the code
+// registers it, by its whole name or by a name it joins to a folder.
+TEST(ContentSourceScan, SuffixedNamesResolveThroughAtlasesAndExtensions)
+{
+    AtlasPack::Bytes square(4 * 4 * 4, 0xff);
+    AtlasPack::Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(AtlasPack::Pack({{"ui/a/pic.png", 4, 4, square}, {"ui/a/other.png", 4, 4, square}},
+                                AtlasPack::Options(), atlas, error)) << error;
+    const std::string xml = AtlasPack::MakeXml(atlas);
+    std::vector<uint8_t> atlasPng, loosePng;
+    ASSERT_TRUE(AtlasPack::EncodePng(atlas.width, atlas.height, atlas.rgba, atlasPng));
+    ASSERT_TRUE(AtlasPack::EncodePng(4, 4, square, loosePng));
+    std::vector<PakPack::Entry> entries = {
+        {"ui/a_atlas.xml", std::vector<uint8_t>(xml.begin(), xml.end())},
+        {"ui/a_atlas.png", atlasPng},
+        {"ui/raw/logo.raw.png", loosePng},
+        {"sounds/x.ogg", {'O', 'g', 'g', 'S'}},
+        {"level/one/decals_atlas.xml", std::vector<uint8_t>(xml.begin(), xml.end())},
+        {"level/one/decals_atlas.png", atlasPng},
+        {"ui/unused_atlas.xml", std::vector<uint8_t>(xml.begin(), xml.end())},
+        {"ui/unused_atlas.png", atlasPng},
+    };
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(PakPack::BuildArchive(entries, PakPack::Options(), archive));
+
+    ContentCheck::CodeNames names;
+    ContentCheck::ScanText("const char* const ATLAS = \"ui/a_atlas.xml@linear\";\n"
+                           "const char* const PICTURE = \"ui/a/pic.png@linear\";\n"
+                           "const char* const LOGO = \"ui/raw/logo.raw.@linear\";\n"
+                           "const char* const SOUND = \"sounds/x.ogg@cache\";\n"
+                           "const char* const GONE = \"ui/a/gone.png@linear\";\n"
+                           "const char* const NO_ATLAS = \"ui/b_atlas.xml@linear\";\n"
+                           "const char* const CARRIED = \"gallery/fonts/pixel.xml@linear\";\n"
+                           "const char* const DECALS = \"decals_atlas.xml@linear\";\n",
+                           names);
+    const std::string manifest = ContentCheck::ManifestLines(names) + "made gallery/fonts/pixel.xml\n" +
+                                 "atlas level/one/decals_atlas.xml@linear\natlas ui/unused_atlas.xml@linear\n";
+    std::vector<std::string> problems = CheckArchive(archive, manifest);
+    const std::string all = Joined(problems);
+    EXPECT_NE(all.find("image ui/a/gone.png@linear does not load"), std::string::npos) << all;
+    EXPECT_NE(all.find("atlas ui/b_atlas.xml@linear has no readable description"), std::string::npos) << all;
+    EXPECT_NE(all.find("atlas ui/unused_atlas.xml@linear is registered by nothing in the code"), std::string::npos)
+        << all;
+    EXPECT_EQ(problems.size(), 3u) << manifest << all;
+}
+
 } // namespace
+
