@@ -123,7 +123,9 @@ TEST_F(Managers, RealWeatherFollowsTheFeedsReport)
         m_report.weatherCode = c.code;
         Weather().SetMode(WeatherManager::MODE_REAL, true);
         ExpectWeather(Shown(), c.expected);
-        if (c.expected.fog) EXPECT_EQ(m_fog->GetLayers().size(), 2u);
+        if (c.expected.fog) {
+            EXPECT_EQ(m_fog->GetLayers().size(), 2u);
+        }
     }
 
     // The feed's record before any fetch starts nothing.
