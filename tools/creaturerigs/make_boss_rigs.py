@@ -13,7 +13,11 @@ hero, kept outside that circle, must still reach it with his sweep from
 every side, the arena's path side included. Its spikes are drawn from the
 earwig atlas. The Fish King: one (down) facing with its body ("head.png"),
 its spit ("spit_") shown in the middle of the spit, and a separate tail
-whose striking image is "tail_down.png"."""
+whose striking image is "tail_down.png". Its head, where the hero's blows
+land, covers the King's collision circle (radius 220) about its feet: the
+hero, kept at least 230 from them, reaches it with his sweep from the beach
+below, from either side and from the pond behind, whether the head is
+raised in anger or lowered to spit."""
 import math
 import os
 import re
@@ -32,6 +36,10 @@ SPIKE_DIRS = {"u": (0, 1), "ru": (1, 1), "r": (1, 0), "dr": (1, -1), "d": (0, -1
 BALL_BODY_Y = 0.15
 # The shadow peeks out under the body.
 BALL_SHADOW_Y = -0.8
+# Height of the Fish King's head centre over its feet, in units of 200
+# pixels: the 460-pixel head then reaches 240 pixels below the feet and 220
+# above them.
+FISH_HEAD_Y = -0.05
 FACING_EYES = {"up": None, "down": (0.0, -0.15), "left": (-0.3, 0.05), "right": (0.3, 0.05)}
 BALL_MARKERS = [("idle", 20), ("move", 16), ("angry", 20), ("attack", 12), ("jump", 12), ("land", 36), ("die", 16)]
 FISH_MARKERS = [("idle", 16), ("talk", 16), ("angry", 12), ("spit", 16), ("attack_begin", 10), ("attack", 12),
@@ -129,16 +137,18 @@ def fish_rig():
         y = {"talk": 0.05 * math.sin(4 * math.pi * t), "angry": 0.15 * t, "hit": -0.08, "die": -0.5 * t,
              "spit": -0.1 * math.sin(math.pi * t), "attack_begin": 0.1 * t, "attack": 0.1,
              "attack_end": 0.1 * (1 - t)}.get(name, 0.02 * math.sin(2 * math.pi * t))
-        return 0.0, 0.45 + y
+        return 0.0, FISH_HEAD_Y + y
 
-    out += ["", "layer", "  image " + FISH + "body.png"] + keys(ms, lambda n, t: (0.0, 0.2 + head(n, t)[1] * 0.3)) + \
-        ["end"]
+    # The shoulders stand out at both sides behind the head and follow it
+    # at a third of its movement.
+    out += ["", "layer", "  image " + FISH + "body.png"] + \
+        keys(ms, lambda n, t: (0.0, FISH_HEAD_Y + 0.45 + (head(n, t)[1] - FISH_HEAD_Y) * 0.3)) + ["end"]
     out += ["", "layer", "  image " + FISH + "head.png"] + keys(ms, head) + ["end"]
-    for ex in (-0.25, 0.25):
+    for ex in (-0.4, 0.4):
         out += ["", "layer", "  image " + FISH + "eye.png"] + \
-            keys(ms, lambda n, t, ex=ex: (ex, head(n, t)[1] + 0.12)) + ["end"]
+            keys(ms, lambda n, t, ex=ex: (ex, head(n, t)[1] + 0.55)) + ["end"]
     out += ["", "layer", "  image " + FISH + "mouth.png"] + \
-        keys(ms, lambda n, t: (0.0, head(n, t)[1] - 0.15)) + ["end"]
+        keys(ms, lambda n, t: (0.0, head(n, t)[1] - 0.2)) + ["end"]
     out += switch(FISH + "spit_.png", 0.0, -1.1, shown(ms, "spit", 0.3, 0.8))
     return "\n".join(out) + "\n"
 
@@ -165,10 +175,10 @@ def main():
     art += ["%s  part  12  12  f0e0a0  %sball_atlas/%s_spawner.png" % (ball_atlas, BALL, s) for s in SPIKES]
     art += ["game/characters/earwig/earwig_atlas  part  12  30  e8d8a0  %sspike.png" % BALL,
             "# The Fish King and its tail.",
-            "%s  part  420  160  2a6a8a  %sbody.png" % (fish_atlas, FISH),
-            "%s  part  300  200  3a8aaa  %shead.png" % (fish_atlas, FISH),
-            "%s  part  44  44  f8e040  %seye.png" % (fish_atlas, FISH),
-            "%s  part  140  30  1a2a3a  %smouth.png" % (fish_atlas, FISH),
+            "%s  part  600  200  2a6a8a  %sbody.png" % (fish_atlas, FISH),
+            "%s  part  400  460  3a8aaa  %shead.png" % (fish_atlas, FISH),
+            "%s  part  60  60  f8e040  %seye.png" % (fish_atlas, FISH),
+            "%s  part  220  44  1a2a3a  %smouth.png" % (fish_atlas, FISH),
             "%s  part  220  120  8ad05a  %sspit_.png" % (fish_atlas, FISH),
             "%s  part  80  300  2a5a7a  %stail_down.png" % (fish_atlas, FISH),
             "%s  part  180  60  3a7a9a  %stail_fin.png" % (fish_atlas, FISH)]

@@ -11,7 +11,11 @@ records swap in by their graphic modifier; "hit_area" is the butting box in
 front of the head. The body (130 x 140 about the feet) covers most of the
 ram's collision circle (radius 90): the hero, kept outside that circle,
 reaches it with his sweep from every side. The snake has a head, a torso and a tail rig, each with
-its own body layer ("head_base", "torso_base", "tail_base")."""
+its own body layer ("head_base", "torso_base", "tail_base"). Each segment's
+collision circle (radius 130) keeps the hero at least 140 from its feet, so
+its body (220 to 240 pixels across, about the feet) reaches out to where
+his sweep lands on whichever side he strikes from; the segments, 117 apart,
+overlap into one thick body."""
 import os
 import re
 import sys
@@ -82,8 +86,12 @@ def ram_rig(facing):
 
 
 # part: (body image, body size, colour)
-SNAKE_PARTS = {"snake": ("head_base", 90, 70, "3a8a3a"), "snaketorso": ("torso_base", 80, 70, "2f7a30"),
-               "snaketail": ("tail_base", 60, 50, "286a28")}
+SNAKE_PARTS = {"snake": ("head_base", 240, 240, "3a8a3a"), "snaketorso": ("torso_base", 230, 230, "2f7a30"),
+               "snaketail": ("tail_base", 220, 230, "286a28")}
+# Height of a segment's body centre over its feet, in units of 100 pixels:
+# the hero's sweep reaches further in front of him when he faces up than
+# when he faces down, so the body sits a little below the feet.
+SNAKE_BODY_Y = -0.05
 
 
 def snake_rig(part, facing):
@@ -101,10 +109,10 @@ def snake_rig(part, facing):
 
     p = "game/characters/snake/"
     image = SNAKE_PARTS[part][0]
-    layers = [(image + ".png", keys(ms, at(0, 0.1)))]
+    layers = [(image + ".png", keys(ms, at(0, SNAKE_BODY_Y)))]
     if part == "snake" and facing != "up":
-        layers.append(("eye.png", keys(ms, at(fx * 0.3 - 0.1, fy * 0.3 + 0.2))))
-        layers.append(("eye.png", keys(ms, at(fx * 0.3 + 0.1, fy * 0.3 + 0.2))))
+        layers.append(("eye.png", keys(ms, at(fx * 1.2 - 0.3, fy * 1.2 + 0.25))))
+        layers.append(("eye.png", keys(ms, at(fx * 1.2 + 0.3, fy * 1.2 + 0.25))))
     out = [HEADER % (part, facing), "canvas 200 200", "fps 20", "frames %d" % total]
     out += ["marker %s %d %d" % m for m in ms]
     for name, lines in layers:
@@ -166,7 +174,7 @@ def main():
     art.append("# The snake boss.")
     for _part, (image, w, h, c) in SNAKE_PARTS.items():
         art.append("%ssnake_atlas  part  %d  %d  %s  %s%s.png" % (snake, w, h, c, snake, image))
-    art.append("%ssnake_atlas  part  8  8  e0d020  %seye.png" % (snake, snake))
+    art.append("%ssnake_atlas  part  20  20  e0d020  %seye.png" % (snake, snake))
     manifest.append("atlas     %ssnake_atlas.xml@linear" % snake)
     d = os.path.join(ROOT, "content/anims", snake)
     os.makedirs(d, exist_ok=True)

@@ -320,13 +320,18 @@ ZelkExt::UIPanel* GameStatePause::BuildQuestsPanel()
     if (rankIcon.empty()) icon->m_visible = 0;
     row->AddChild(icon);
     list->AddChild(row);
-    list->AddChild(Picture(SEPARATOR));
+    ZelkExt::UIImage* separator = Picture(SEPARATOR);
+    const int separatorWidth = separator->GetWidth();
+    list->AddChild(separator);
 
     int shown = 0;
     if (quests) {
         for (const auto& quest : quests->GetQuests()) {
             if (shown++ == QUESTS_SHOWN || !quest) break;
+            // As wide as the separators between the rows, the counter at
+            // the right end.
             Ui::QuestPanel* questPanel = new Ui::QuestPanel();
+            questPanel->SetSize(ZelkExt::UISize(separatorWidth, 0));
             const Ui::QuestRecord record = QuestRecordOf(*quest);
             questPanel->SetQuest(&record);
             list->AddChild(questPanel);

@@ -201,8 +201,12 @@ ZelkExt::UIPanel* GameStateQuests::BuildQuestsPage()
     m_questView->SetEnabled(false);
     ZelkExt::UIList* quests = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
     quests->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
+    // Each quest's row is as wide as the separators between the rows: its
+    // text is cut short before the counter at the row's right end.
+    const int rowWidth = m_headerSeparator->GetWidth();
     for (int i = 0; i < 2 * PANELS; ++i) {
         Ui::QuestPanel* panel = new Ui::QuestPanel();
+        panel->SetSize(ZelkExt::UISize(rowWidth, 0));
         (i < PANELS ? m_current[i] : m_new[i - PANELS]) = panel;
         quests->AddChild(panel);
         if (i + 1 < 2 * PANELS) quests->AddChild(Picture(SEPARATOR));

@@ -41,6 +41,23 @@ ZelkExt::UIList* List(int orientation)
 // A label moved down by a tenth of its height, to sit on the icons' line.
 void Lower(ZelkExt::UILabel* label) { label->SetPosition(UIPoint(0, static_cast<int>(0.1f * label->GetHeight()))); }
 
+// Cuts the label's text short, ending in "...", until it is at most room
+// wide; a text that fits keeps all of it. Without room nothing is left.
+void FitText(ZelkExt::UILabel* label, int room)
+{
+    if (label->GetWidth() <= room) return;
+    const Zelk::WideString text = label->GetText();
+    const Zelk::WideString dots = U"...";
+    for (size_t keep = text.size(); keep-- > 0;) {
+        // No space left hanging before the dots.
+        size_t end = keep;
+        while (end > 0 && text[end - 1] == U' ') --end;
+        label->SetText(text.substr(0, end) + dots);
+        if (end > 0 && label->GetWidth() <= room) return;
+    }
+    label->SetText(Zelk::WideString());
+}
+
 } // namespace
 
 const QuestRecord::Objective* QuestRecord::Shown() const
@@ -100,7 +117,8 @@ void QuestPanel::Build(const QuestRecord& quest)
     const UIAlignment centre(ALIGN_CENTER, ALIGN_CENTER);
 
     ZelkExt::UIList* line = List(ZelkExt::UIList::HORIZONTAL);
-    line->SetSpacing(ZelkExt::UIList::SPACING_FIXED, static_cast<int>(0.05f * width));
+    const int gap = static_cast<int>(0.05f * width);
+    line->SetSpacing(ZelkExt::UIList::SPACING_FIXED, gap);
 
     ZelkExt::UIPanel* iconBox = new ZelkExt::UIPanel(UIPoint(0, 0));
     iconBox->SetVerticalAlignment(ALIGN_CENTER, false);
@@ -111,13 +129,23 @@ void QuestPanel::Build(const QuestRecord& quest)
     iconBox->AddChild(icon);
     line->AddChild(iconBox);
 
+    // The status sits at the right end, a gap after the texts: in a panel
+    // with a width of its own the objective's text is cut short to leave it
+    // room (lists never shrink, so before it joins the line).
+    ZelkExt::UIPanel* status = BuildStatus(quest, shown);
+    status->Layout();
+    ZelkExt::UILabel* briefing = SmallLabel(FontConstants::DEFAULT_FONT_COLOR);
+    briefing->SetText(shown.briefing);
+    if (width > 0) {
+        const int room = width - iconSide - 2 * gap - status->GetWidth();
+        FitText(briefing, room > 0 ? room : 0);
+    }
+
     ZelkExt::UIList* texts = List(ZelkExt::UIList::VERTICAL);
     texts->SetAlignment(centre, false);
     texts->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
     texts->m_relativeHeight = 0.85f;
     texts->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
-    ZelkExt::UILabel* briefing = SmallLabel(FontConstants::DEFAULT_FONT_COLOR);
-    briefing->SetText(shown.briefing);
     texts->AddChild(briefing);
 
     ZelkExt::UIList* rewards = List(ZelkExt::UIList::HORIZONTAL);
@@ -138,8 +166,11 @@ void QuestPanel::Build(const QuestRecord& quest)
     texts->AddChild(rewards);
     line->AddChild(texts);
 
+    // Without a width of its own the panel grows to hold the line and the
+    // status side by side, a text's height apart.
+    if (width <= 0) SetSize(UISize(line->GetWidth() + briefing->GetHeight() + status->GetWidth(), 0));
     AddChild(line);
-    AddChild(BuildStatus(quest, shown));
+    AddChild(status);
 }
 
 void QuestPanel::SetCompleted(bool completed, float fadeSeconds)

@@ -38,12 +38,13 @@ std::vector<int> Numbers(const std::string& line, const std::string& prefix)
     return out;
 }
 
-// The pictures: the step, the frames after its "tutorial enter" line, and
-// what it shows.
+// The pictures: the step, the frames after its "tutorial enter" line (or
+// after another line of the step), and what it shows.
 struct StepShot {
     int step;
     int delay;
     const char* name;
+    const char* line = nullptr; // in place of the step's "tutorial enter" line
 };
 const StepShot SHOTS[] = {
     {0, 2, "tutorial_intro"},         // the narrator over the village, the pad hidden
@@ -56,6 +57,7 @@ const StepShot LATE_SHOTS[] = {
     {8, 28, "tutorial_buy_helmet"},    // the store, the arrow bobbing under the helmets' tab
     {9, 26, "tutorial_shop_exit"},     // the arrow under the close button, the cells shut
     {11, 5, "tutorial_visit_captain"}, // the marker over the captain
+    {11, 36, "tutorial_quests", "game screen 11"}, // the captain's quests, each row's text clear of its counter
     {14, 5, "tutorial_village_exit"},  // the pad back, the arrow turned down to the task
 };
 
@@ -88,8 +90,8 @@ protected:
         shots.insert(shots.end(), std::begin(LATE_SHOTS), std::end(LATE_SHOTS));
         for (const StepShot& shot : shots) {
             args.push_back("--shot");
-            args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + ",tutorial enter " +
-                           std::to_string(shot.step) + " ");
+            const std::string line = shot.line ? shot.line : "tutorial enter " + std::to_string(shot.step) + " ";
+            args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + line);
         }
         s_status = TestSupport::RunProgram(args);
         s_lines = new Lines(TestSupport::ReadFileLines(dir + "/trace.txt"));

@@ -165,6 +165,43 @@ TEST_F(ShippedScript, EachBossIsMetAtTheLevelTheWorldMapOffersItAt)
     EXPECT_TRUE(ScriptDbScope::s_lines.empty());
 }
 
+// The levels a hero of the level with xp on his bar gains from picking up
+// the stars one by one, as the play screen counts them: a star that fills
+// the bar raises the level and starts the next one empty.
+int LevelsFromStars(EntityParamsDb* db, int level, float xp, int stars, float perStar)
+{
+    const int start = level;
+    for (int i = 0; i < stars; ++i) {
+        xp += perStar;
+        if (db->GetLevelUpReq(level) <= xp) {
+            ++level;
+            xp = 0;
+        }
+    }
+    return level - start;
+}
+
+TEST_F(ShippedScript, EachBosssStarsRaiseAHeroOfItsLevelByOneLevel)
+{
+    for (const MapBoss& boss : BossesInMapOrder()) {
+        SCOPED_TRACE(boss.kind);
+        ScriptDbScope::s_level = boss.level;
+        FakeHumanoid humanoid;
+        humanoid.m_tier = Logic::NUM_ENTITY_TIERS - 1;
+        ASSERT_EQ(m_db->SetEntityParams(&humanoid, boss.kind), "");
+        const int stars = static_cast<int>(humanoid.m_stats[Logic::CA_STARS_DROP]);
+        const float perStar = humanoid.m_stats[Logic::CA_XP_IN_STAR];
+        ASSERT_GE(stars, 1);
+        const float needed = m_db->GetLevelUpReq(boss.level);
+        // From an empty bar, a half-full one and one a point short of full.
+        for (float xp : {0.0f, std::floor(needed / 2), needed - 1}) {
+            EXPECT_EQ(LevelsFromStars(m_db, boss.level, xp, stars, perStar), 1)
+                << stars << " stars of " << perStar << " from " << xp << " of " << needed;
+        }
+    }
+    EXPECT_TRUE(ScriptDbScope::s_lines.empty());
+}
+
 // The hero's blow on a target and the blow he takes from it (a bite, 0.7 of
 // its damage), as the fight computes them (base damage x multiplier x the
 // target's armour multiplier).

@@ -93,6 +93,52 @@ TEST_F(QuestPanelTest, ThePanelShowsThePendingObjectiveOrTheOneCompletedFirst)
     }
 }
 
+TEST_F(QuestPanelTest, TheObjectivesTextEndsBeforeTheCounter)
+{
+    // A text that fits is kept whole; a longer one is cut short with dots
+    // before the counter; a panel without a width puts the two side by side.
+    struct Case {
+        const char* what;
+        int width;
+        std::u32string briefing;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "short, in a row", 300, U"FIND THE WELL", false },
+        { "long, in a row", 300, U"FIND THE WELL BEHIND THE OLD MILL AND BRING BACK ITS BUCKET", true },
+        { "long, in a panel of no width", 0, U"FIND THE WELL BEHIND THE OLD MILL AND BRING BACK ITS BUCKET", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuestPanel panel;
+        panel.SetSize(UISize(c.width, 0));
+        QuestRecord quest = Mission(true);
+        quest.pending[0].briefing = c.briefing;
+        quest.pending[0].summary = U"WELLS 0/1";
+        panel.SetQuest(&quest);
+        panel.Layout();
+        const UILabel* briefing = dynamic_cast<const UILabel*>(
+            dynamic_cast<const UIList*>(dynamic_cast<const UIList*>(panel.GetChildren().at(0))->GetChildren().at(1))
+                ->GetChildren()
+                .at(0));
+        ASSERT_NE(briefing, nullptr);
+        const std::u32string text = briefing->GetText();
+        if (c.cut) {
+            ASSERT_GT(text.size(), 3u);
+            EXPECT_EQ(text.substr(text.size() - 3), U"...");
+            EXPECT_EQ(c.briefing.compare(0, text.size() - 3, text, 0, text.size() - 3), 0) << "the text's start";
+        } else {
+            EXPECT_EQ(text, c.briefing);
+        }
+        const UILabel* counter = panel.GetProgressLabel();
+        EXPECT_LT(briefing->GetScreenOrigin().x + briefing->GetWidth(), counter->GetScreenOrigin().x)
+            << "the text runs into the counter";
+        if (c.width > 0) {
+            EXPECT_EQ(panel.GetWidth(), c.width) << "the row keeps its width";
+        }
+    }
+}
+
 TEST_F(QuestPanelTest, SetCompletedCrossFadesOrSwitchesAtOnce)
 {
     QuestPanel panel;

@@ -34,7 +34,8 @@ local BOSSES = { Ball = 5, FishKing = 10, Ram = 15,
 -- of tier 3. The Ball, the first boss, meets a hero of level 5 (life 140,
 -- strength about 30 with the sword and armour the boss requirements ask
 -- for): it takes some twenty of his blows, and its bite costs him about a
--- tenth of his life.
+-- tenth of his life. The bosses' stars carry no xp of their own here: what
+-- they are worth follows the level curve (StarExperience below).
 local STATS = {
     Player    = { life = 100, speed = 160, chase = 160, damage = 10, knockback = 40, delay = 0.35 },
     Snot      = { life = 20,  speed = 50,  chase = 80,  damage = 4,  knockback = 30, delay = 1.2, coins = 3,  xp = 34, coinDrops = 1, starDrops = 1 },
@@ -44,10 +45,10 @@ local STATS = {
     Banshee   = { life = 45,  speed = 80,  chase = 120, damage = 8,  knockback = 40, delay = 1.2, coins = 7,  xp = 36, coinDrops = 2, starDrops = 1 },
     Skeletor  = { life = 55,  speed = 55,  chase = 95,  damage = 10, knockback = 40, delay = 1.3, coins = 9,  xp = 44, coinDrops = 2, starDrops = 2 },
     Woodman   = { life = 80,  speed = 40,  chase = 80,  damage = 12, knockback = 70, delay = 1.6, coins = 12, xp = 55, coinDrops = 3, starDrops = 2 },
-    Ball      = { life = 250, speed = 120, chase = 160, damage = 12, knockback = 90, delay = 1.6, coins = 60, xp = 200, coinDrops = 6, starDrops = 4 },
-    FishKing  = { life = 400, speed = 0,   chase = 0,   damage = 15, knockback = 80, delay = 2.0, coins = 90, xp = 300, coinDrops = 8, starDrops = 5 },
-    SnakeBoss = { life = 800, speed = 90,  chase = 120, damage = 22, knockback = 80, delay = 1.8, coins = 120, xp = 380, coinDrops = 10, starDrops = 6 },
-    Ram       = { life = 700, speed = 100, chase = 200, damage = 20, knockback = 100, delay = 1.5, coins = 100, xp = 340, coinDrops = 9, starDrops = 6 },
+    Ball      = { life = 250, speed = 120, chase = 160, damage = 12, knockback = 90, delay = 1.6, coins = 60, coinDrops = 6, starDrops = 4 },
+    FishKing  = { life = 400, speed = 0,   chase = 0,   damage = 15, knockback = 80, delay = 2.0, coins = 90, coinDrops = 8, starDrops = 5 },
+    SnakeBoss = { life = 800, speed = 90,  chase = 120, damage = 22, knockback = 80, delay = 1.8, coins = 120, coinDrops = 10, starDrops = 6 },
+    Ram       = { life = 700, speed = 100, chase = 200, damage = 20, knockback = 100, delay = 1.5, coins = 100, coinDrops = 9, starDrops = 6 },
 }
 STATS.RamNormal = STATS.Ram
 STATS.RamArmored = STATS.Ram
@@ -137,6 +138,19 @@ function GetDailyQuestRewardMultiplier()
     return 1.0 + 0.05 * math.floor((PlayerLevel or 1) - 1)
 end
 
+-- The experience one star carries. A boss's stars together are worth one
+-- level at the level it is met (the requirement there, rounded to whole
+-- points a star): the hero leaves the fight one level up, not five. Each
+-- star that fills the bar raises the level once and starts the next one
+-- empty, so the boss's worth is spread over its stars.
+local function StarExperience(name, stats, scale)
+    local bossLevel = BOSSES[name]
+    if bossLevel and stats.starDrops > 0 then
+        return math.floor(GetLevelUpReq(bossLevel) / stats.starDrops + 0.5)
+    end
+    return (stats.xp or 0) * scale
+end
+
 -- The strength of an equipment record, 0 when the humanoid has none.
 local function Strength(item)
     if item then
@@ -202,7 +216,7 @@ function SetEntityParams(humanoid, name)
     local scale = TIER_SCALE[humanoid:GetTier()] or 1.0
     SetCommonStats(humanoid, name, stats, scale)
     humanoid:SetStat(CharacterAttrib.CA_CASH_IN_COIN, stats.coins * scale)
-    humanoid:SetStat(CharacterAttrib.CA_XP_IN_STAR, stats.xp * scale)
+    humanoid:SetStat(CharacterAttrib.CA_XP_IN_STAR, StarExperience(name, stats, scale))
     humanoid:SetStat(CharacterAttrib.CA_COINS_DROP, stats.coinDrops)
     humanoid:SetStat(CharacterAttrib.CA_STARS_DROP, stats.starDrops)
 end

@@ -7,7 +7,9 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
+#include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
+#include "skirmer/world/objects/active_entities/bosses/SnakeBoss.h"
 
 namespace {
 
@@ -72,6 +74,15 @@ protected:
         Step();
         m_hero->Attack();
         Step(0.02f);
+    }
+    // One attack from the place, facing the way given, run to its end; what
+    // the hero strikes is not updated meanwhile.
+    void AttackFrom(const Vec2& at, int facing)
+    {
+        m_hero->SetPosition(at);
+        m_hero->SetDirection(facing);
+        StartAttack();
+        for (int i = 0; i < 40 && m_hero->GetCurrentStateId() == Player::STATE_ATTACK; ++i) Step(0.02f);
     }
 };
 
@@ -378,16 +389,91 @@ TEST_F(Hero, BlowsReachABigBossBodyFromEverySideItCanBeApproached)
     for (int kind = 0; kind < 4; ++kind) {
         for (const auto& side : sides) {
             Humanoid* boss = FightingBoss(World(), kind, bossAt);
-            m_hero->SetPosition(bossAt + side.offset);
-            m_hero->SetDirection(side.facing);
-            StartAttack();
-            for (int i = 0; i < 40 && m_hero->GetCurrentStateId() == Player::STATE_ATTACK; ++i) Step(0.02f);
+            AttackFrom(bossAt + side.offset, side.facing);
             EXPECT_LT(boss->GetStat(Humanoid::CA_LIFE), 500) << "a blow on " << kinds[kind] << " from " << side.side;
             World()->RemoveEntity(boss, true);
             Step(0.5f);
         }
     }
     Skirmer::Logic::CharacterDatabase::DeleteInstance();
+}
+
+// A side the hero strikes from: the way from the boss's feet to his and the
+// way he faces.
+struct Side {
+    const char* name;
+    Vec2 direction;
+    int facing;
+};
+const float DIAGONAL = 0.70710678f;
+
+TEST_F(Hero, BlowsReachTheFishKingsHeadFromTheBeachTheSidesAndThePond)
+{
+    // Its collision circle (220) keeps the hero (10) at least 230 from the
+    // King's feet, at the pond's edge: the head must reach out to his sweep
+    // from the beach below, along the shore and from the water behind.
+    const Vec2 kingAt(500, 450);
+    const Side sides[] = {
+        {"below", Vec2(0, 1), Humanoid::FACING_UP},
+        {"below left, facing up", Vec2(-DIAGONAL, DIAGONAL), Humanoid::FACING_UP},
+        {"below left, facing right", Vec2(-DIAGONAL, DIAGONAL), Humanoid::FACING_RIGHT},
+        {"below right, facing left", Vec2(DIAGONAL, DIAGONAL), Humanoid::FACING_LEFT},
+        {"left", Vec2(-1, 0), Humanoid::FACING_RIGHT},
+        {"right", Vec2(1, 0), Humanoid::FACING_LEFT},
+        {"above", Vec2(0, -1), Humanoid::FACING_DOWN},
+    };
+    for (const Side& side : sides) {
+        Skirmer::World::FishKing* king = new Skirmer::World::FishKing(kingAt);
+        king->SetStat(Humanoid::CA_LIFE, 500);
+        king->SetStat(Humanoid::CA_LIFE_MAX, 500);
+        king->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 1);
+        World()->AddEntity(king);
+        king->GetMachine().RequestChange(Skirmer::World::FishKing::STATE_IDLE);
+        king->Update(0.001f);
+        AttackFrom(kingAt + side.direction * 232, side.facing);
+        EXPECT_LT(king->GetStat(Humanoid::CA_LIFE), 500) << "a blow from " << side.name;
+        World()->RemoveEntity(king, true);
+        Step(0.5f);
+    }
+}
+
+TEST_F(Hero, BlowsReachEverySnakeSegmentFromTheSidesTheChainLeavesOpen)
+{
+    // Each segment's collision circle (130) keeps the hero at least 140 from
+    // its feet. The chain runs up from the head, a segment every 117.
+    const struct {
+        int index;
+        Side side;
+    } cases[] = {
+        {0, {"the head from below", Vec2(0, 1), Humanoid::FACING_UP}},
+        {0, {"the head from below left", Vec2(-DIAGONAL, DIAGONAL), Humanoid::FACING_RIGHT}},
+        {0, {"the head from the right", Vec2(1, 0), Humanoid::FACING_LEFT}},
+        {3, {"a torso piece from the left", Vec2(-1, 0), Humanoid::FACING_RIGHT}},
+        {3, {"a torso piece from the right", Vec2(1, 0), Humanoid::FACING_LEFT}},
+        {7, {"the tail from above", Vec2(0, -1), Humanoid::FACING_DOWN}},
+        {7, {"the tail from above right", Vec2(DIAGONAL, -DIAGONAL), Humanoid::FACING_DOWN}},
+        {7, {"the tail from the left", Vec2(-1, 0), Humanoid::FACING_RIGHT}},
+    };
+    for (const auto& c : cases) {
+        Skirmer::World::SnakeBoss* snake = new Skirmer::World::SnakeBoss(Vec2(500, 860));
+        World()->AddEntity(snake);
+        std::vector<Skirmer::World::SnakeBossPart*> parts;
+        for (int i = 0; i < Skirmer::World::SnakeBoss::SEGMENTS; ++i) {
+            parts.push_back(snake->GetSegment(i));
+            parts.back()->SetStat(Humanoid::CA_LIFE, 500);
+            parts.back()->SetStat(Humanoid::CA_LIFE_MAX, 500);
+            parts.back()->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 1);
+        }
+        // Past its intro, on its way.
+        snake->StartFight();
+        snake->Update(0.001f);
+        snake->GetMachine().RequestChange(Skirmer::World::SnakeBossPart::STATE_MOVE_TO);
+        snake->Update(0.001f);
+        AttackFrom(parts[c.index]->m_position + c.side.direction * 142, c.side.facing);
+        EXPECT_LT(snake->GetStat(Humanoid::CA_LIFE), 500) << "a blow on " << c.side.name;
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part) World()->RemoveEntity(*part, true);
+        Step(0.5f);
+    }
 }
 
 TEST_F(Hero, TheTorchJoinsAndLeavesTheWorldOnce)
