@@ -21,6 +21,7 @@ using Skirmer::World::IsoSet;
 using Skirmer::World::WorldMapSector;
 
 const float EXIT_DEPTH = 32.0f; // how far an exit area reaches across its edge
+const float MAX_APRON = 4096.0f; // beyond any screen's reach past a wall
 
 struct Exit {
     int direction;
@@ -269,7 +270,8 @@ bool Build(const std::string& description, Files& files, std::string& error)
                 }
         } else if (kind == "apron" && w.size() == 3) {
             if (!sector || !sector->layerOpen) return fail("objects need a layer");
-            if (f(1) < 0 || f(2) < 0) return fail("an apron's margins are not negative");
+            if (!(f(1) >= 0 && f(1) <= MAX_APRON && f(2) >= 0 && f(2) <= MAX_APRON))
+                return fail("an apron's margins lie between 0 and " + Num(MAX_APRON));
             std::string why;
             if (!Apron(*sector, f(1), f(2), why)) return fail(why);
         } else if (kind == "light" && w.size() == 4) {

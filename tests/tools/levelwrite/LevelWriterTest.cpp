@@ -137,6 +137,8 @@ TEST(LevelWriter, ApronCarriesTheGroundPastClosedSides)
         "layer 1\nfill a.png 0 0 50 50 50 50\napron 50 50\n",                // no tile on the east edge
         "layer 1\nfill a.png 0 0 50 50 50 50\nfill b.png 50 0 100 50 25 50\n", // two steps in a layer
         "layer 1\nfill a.png 0 0 100 50 50 50\napron -5 0\n",
+        "layer 1\nfill a.png 0 0 100 50 50 50\napron 0 1e9\n",            // would never end
+        "layer 1\nfill a.png 0 0 100 50 50 50\napron nan 0\n",
         "apron 50 50\n",                                                       // no layer
     };
     for (const char* lines : refused) {
