@@ -1,6 +1,8 @@
 #include "LevelWriter.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +21,7 @@ using Skirmer::World::IsoSet;
 using Skirmer::World::WorldMapSector;
 
 const float EXIT_DEPTH = 32.0f; // how far an exit area reaches across its edge
+const float MAX_APRON = 4096.0f; // beyond any screen's reach past a wall
 
 struct Exit {
     int direction;
@@ -33,6 +36,10 @@ struct Sector {
     std::vector<Exit> exits;
     std::string body; // the layers
     bool layerOpen = false;
+    // The open layer's filled tiles by their top-left corner, and the step
+    // of its fills (0 before the first).
+    std::map<std::pair<float, float>, std::string> tiles;
+    float stepX = 0, stepY = 0;
 };
 
 struct Map {
@@ -104,6 +111,38 @@ bool CanMeet(const Map& map, const Sector& s, const Exit& e)
     return false;
 }
 
+// The ring of tiles around s past its closed sides, each a copy of the
+// nearest tile along the edge, so that paths and water run on past the wall.
+// A corner is filled only where both its sides are closed: past an open side
+// lies the neighbouring sector, which brings its own ground.
+bool Apron(Sector& s, float marginX, float marginY, std::string& error)
+{
+    if (s.tiles.empty() || s.stepX <= 0 || s.stepY <= 0) {
+        error = "an apron repeats the fills of its layer, and this layer has none";
+        return false;
+    }
+    const int closed = Record(s).GetClosedSides();
+    const int lastI = static_cast<int>(std::ceil(s.width / s.stepX)) - 1;
+    const int lastJ = static_cast<int>(std::ceil(s.height / s.stepY)) - 1;
+    const int outI = static_cast<int>(std::ceil(marginX / s.stepX));
+    const int outJ = static_cast<int>(std::ceil(marginY / s.stepY));
+    for (int j = -outJ; j <= lastJ + outJ; ++j)
+        for (int i = -outI; i <= lastI + outI; ++i) {
+            int sides = (i < 0 ? WorldMapSector::WEST : 0) | (i > lastI ? WorldMapSector::EAST : 0) |
+                        (j < 0 ? WorldMapSector::NORTH : 0) | (j > lastJ ? WorldMapSector::SOUTH : 0);
+            if (sides == 0 || (sides & closed) != sides) continue;
+            const float edgeX = std::min(std::max(i, 0), lastI) * s.stepX;
+            const float edgeY = std::min(std::max(j, 0), lastJ) * s.stepY;
+            auto tile = s.tiles.find(std::make_pair(edgeX, edgeY));
+            if (tile == s.tiles.end()) {
+                error = "an apron needs a tile at " + Num(edgeX) + " " + Num(edgeY) + " on the sector's edge";
+                return false;
+            }
+            s.body += Object("Sprite", tile->second, i * s.stepX, j * s.stepY, 0, 0);
+        }
+    return true;
+}
+
 std::string MapXml(const Map& map)
 {
     std::string xml = "<map" + map.attributes + ">\n";
@@ -166,8 +205,8 @@ bool Build(const std::string& description, Files& files, std::string& error)
         const std::string& kind = w[0];
         Sector* sector = maps.empty() || maps.back().sectors.empty() ? nullptr : &maps.back().sectors.back();
         // Every path the game will read must be one it accepts.
-        if (w.size() > 1 && kind != "entity" && kind != "layer" && kind != "tile" && kind != "exit" &&
-            !Skirmer::World::IsSafeLevelPath(w[1]))
+        const bool named = kind != "entity" && kind != "layer" && kind != "tile" && kind != "exit" && kind != "apron";
+        if (w.size() > 1 && named && !Skirmer::World::IsSafeLevelPath(w[1]))
             return fail("path " + w[1] + " leaves the resource tree");
 
         if (kind == "map" && w.size() >= 2) {
@@ -211,6 +250,8 @@ bool Build(const std::string& description, Files& files, std::string& error)
             if (sector->layerOpen) sector->body += "    </children>\n  </layer>\n";
             sector->body += "  <layer type=\"layer\"><id>" + w[1] + "</id>\n    <children>\n";
             sector->layerOpen = true;
+            sector->tiles.clear();
+            sector->stepX = sector->stepY = 0;
         } else if ((kind == "sprite" || kind == "iso") && (w.size() == 4 || w.size() == 6)) {
             if (!sector || !sector->layerOpen) return fail("objects need a layer");
             sector->body += Object(kind == "iso" ? "IsoObject" : "Sprite", w[1], f(2), f(3), w.size() == 6 ? f(4) : 0,
@@ -218,8 +259,21 @@ bool Build(const std::string& description, Files& files, std::string& error)
         } else if (kind == "fill" && w.size() == 8) {
             if (!sector || !sector->layerOpen) return fail("objects need a layer");
             if (f(6) <= 0 || f(7) <= 0) return fail("fill steps must be positive");
+            if (sector->stepX > 0 && (sector->stepX != f(6) || sector->stepY != f(7)))
+                return fail("fills of one layer share one step");
+            sector->stepX = f(6);
+            sector->stepY = f(7);
             for (float y = f(3); y < f(5); y += f(7))
-                for (float x = f(2); x < f(4); x += f(6)) sector->body += Object("Sprite", w[1], x, y, 0, 0);
+                for (float x = f(2); x < f(4); x += f(6)) {
+                    sector->body += Object("Sprite", w[1], x, y, 0, 0);
+                    sector->tiles[std::make_pair(x, y)] = w[1];
+                }
+        } else if (kind == "apron" && w.size() == 3) {
+            if (!sector || !sector->layerOpen) return fail("objects need a layer");
+            if (!(f(1) >= 0 && f(1) <= MAX_APRON && f(2) >= 0 && f(2) <= MAX_APRON))
+                return fail("an apron's margins lie between 0 and " + Num(MAX_APRON));
+            std::string why;
+            if (!Apron(*sector, f(1), f(2), why)) return fail(why);
         } else if (kind == "light" && w.size() == 4) {
             if (!sector || !sector->layerOpen) return fail("objects need a layer");
             sector->body += "      <object type=\"LightObject\">" + Transform(f(2), f(3), 0, 0) + "<data><animation>" +

@@ -10,6 +10,12 @@
 //   layer ID                          a new layer of the last sector
 //   sprite PATH X Y [PX PY]           a "Sprite" object (pivot PX, PY)
 //   fill PATH X0 Y0 X1 Y1 DX DY       sprites every DX, DY across the box
+//                                     (the fills of one layer share a step)
+//   apron MX MY                       the layer's fills carried on past the
+//                                     sector's closed sides, MX across and MY
+//                                     up and down: each new tile repeats the
+//                                     nearest edge tile, so the ground covers
+//                                     what the camera shows beyond the walls
 //   iso PATH X Y [PX PY]              an "IsoObject"
 //   light NAME X Y                    a "LightObject" playing game/effects/NAME
 //   entity TYPE X Y SHAPE [KEY=VALUE ...]

@@ -1,6 +1,7 @@
 #include "skirmer/app_states/AppStateGame.h"
 
 #include "platform/Platform.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
@@ -9,6 +10,8 @@
 #include "skirmer/game_states/store_states/GameStateIapRestored.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/physics/PhysicsWorld.h"
+#include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/factories/CreatureCreators.h"
@@ -47,7 +50,8 @@ void AddTutorialEnemy(World::ActiveEntity* enemy)
 
 AppStateGame::AppStateGame()
     : Io::GameEventHandler(false), Io::KeyEventHandler(false), m_screens(-1), m_tutorial(-1), m_pauseAllowed(true),
-      m_registered(false), m_levelFlags(0), m_levelArg(0), m_restoredHoldsItem(false)
+      m_registered(false), m_levelFlags(0), m_levelArg(0), m_restoredHoldsItem(false),
+      m_bridge(nullptr)
 {
 }
 
@@ -85,6 +89,7 @@ void AppStateGame::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
         if (!director->AddCamera(MAIN_CAMERA, owned)) delete owned;
         if (Scene::Camera* current = director->GetCurrentCamera()) Scene::Renderer::s_camera = *current;
     }
+    InstallBridge();
     RegisterAll();
     bool tutorialDone = false;
     if (Zelk::g_registry) Zelk::g_registry->GetBool(TUTORIAL_COMPLETE_KEY, &tutorialDone);
@@ -92,6 +97,31 @@ void AppStateGame::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
     else LoadLevel(TUTORIAL_TOWN_LEVEL, 0, 1);
     if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
         monetization->EnableOfferWallRefresh();
+}
+
+void AppStateGame::InstallBridge()
+{
+    // Every skeletal animation of the world (the hero, the creatures, the
+    // effects) draws through this bridge, which subtracts the camera; the
+    // runtime's default draws at screen positions. The scale applies to
+    // animations loaded from now on.
+    if (!m_bridge) {
+        m_bridge = new AnimeStudioApi();
+        AnimeStudio::AnimeBridge::SetApi(m_bridge);
+    }
+    if (ApplicationSettings::s_gameScale > 0.0f) {
+        AnimeStudio::AnimeBridge::s_globalScale = ApplicationSettings::s_gameScaleVec;
+        Physics::World::SetScale(ApplicationSettings::s_gameScale * Physics::World::DEFAULT_WORLD_SCALE);
+    }
+}
+
+void AppStateGame::ReleaseBridge()
+{
+    if (!m_bridge) return;
+    // Released only while it is the one installed: whoever replaced it holds
+    // it and may put it back.
+    if (AnimeStudio::AnimeBridge::GetApi() == m_bridge) AnimeStudio::AnimeBridge::ReleaseApi();
+    m_bridge = nullptr;
 }
 
 void AppStateGame::Update(SkirmerApplication*, AppStateMachine&, int dt)
@@ -121,6 +151,7 @@ void AppStateGame::Teardown()
     World::TutorialEnemyCreator::s_addTutorialEnemy = nullptr;
     World::TutorialSensorCreator::s_setLevelExitSensor = nullptr;
     if (Scene::Director* director = Scene::Director::Instance()) director->RemoveCamera(MAIN_CAMERA);
+    ReleaseBridge();
 }
 
 void AppStateGame::SetVirtualPadVisible(bool visible)

@@ -5,6 +5,7 @@
 // forwarding of frames, the back key, focus and resizes to the screens.
 #include <string>
 
+#include "anime_studio/AnimeBridge.h"
 #include "skirmer/app_states/AppState.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
@@ -66,6 +67,9 @@ public:
     void Teardown();
 
 private:
+    void InstallBridge();
+    void ReleaseBridge();
+
     GameStateMachine m_screens;
     GameStateMachine m_tutorial;
     bool m_pauseAllowed;
@@ -75,6 +79,10 @@ private:
     int m_levelArg;
     // Screen 34's flag: it holds a restored product, until it closes.
     bool m_restoredHoldsItem;
+    // The animation drawing bridge this state installed on entry (through
+    // the camera, so creatures stand where they are in the world), released
+    // by the teardown.
+    AnimeStudio::AnimeBridge::AbstractApi* m_bridge;
 };
 
 } // namespace Skirmer

@@ -4,12 +4,14 @@
 // The collection stays with the registry defaults, which the progress
 // manager and the player mirror. Dead monsters' loot becomes pickups from
 // the drop factory, and their flies bugs in the current world. The store
-// and the quests see the current world's player as their customer.
+// and the quests see the current world's player as their customer. The
+// creature script says which common monsters a level may draw.
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/DropItemFactory.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionFactories.h"
@@ -130,6 +132,13 @@ void ReleaseFlies(int count, const Pellux::Scene::AABB2& box)
         world->AddEntity(new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
 }
 
+// The script reads the hero's level itself (its "PlayerLevel"), which is the
+// level the world map passes.
+bool ScriptAllowsKind(const char* kind, int)
+{
+    return kind && Logic::EntityParamsDb::Instance()->IsEntityAvailable(kind);
+}
+
 // The current world's player as the store sees him: the owned sets and the
 // equipment are the player's own, saved through the progress manager.
 class HeroCustomer : public Logic::StoreCustomer {
@@ -203,6 +212,7 @@ void PlayHooks::ConnectGameServices()
     Logic::Missions::MissionLinks::s_statTotal = &StatTotal;
     World::CommonEnemy::s_services.dropItem = &DropLoot;
     World::CommonEnemy::s_services.releaseFlies = &ReleaseFlies;
+    World::WorldMap::s_kindAvailable = &ScriptAllowsKind;
     // Without a customer the store lists nothing and sells nothing.
     Logic::LogicHooks::s_customer = &HeroCustomer::Current;
 }

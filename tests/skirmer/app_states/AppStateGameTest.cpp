@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "anime_studio/AnimeBaseApi.h"
+#include "anime_studio/AnimeBridge.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Director.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
@@ -204,6 +208,29 @@ TEST_F(GameStateTest, TheTutorialCompleteKeyChoosesTheVillage)
     delete m_game;
     m_game = new AppStateGame();
     EXPECT_EQ(Skirmer::Scene::Director::Instance()->GetCurrentCamera(), nullptr) << "teardown removes the camera";
+}
+
+// Creatures were drawn at their world coordinates as if they were screen
+// pixels when the game never installed its camera-relative bridge.
+TEST_F(GameStateTest, EnteringDrawsAnimationsThroughTheCameraUntilTeardown)
+{
+    using AnimeStudio::AnimeBridge;
+    Skirmer::ApplicationSettings::SetGameScale(1.0f);
+    AnimeBridge::s_globalScale = AnimeBridge::Vec2(0.5f, 0.5f);
+    delete m_game; // entering registers the screens itself
+    m_game = new AppStateGame();
+    m_game->OnEnter(nullptr, m_appMachine, 3);
+    EXPECT_NE(dynamic_cast<Skirmer::AnimeStudioApi*>(AnimeBridge::GetApi()), nullptr);
+    EXPECT_EQ(AnimeBridge::s_globalScale, AnimeBridge::Vec2(1.0f, 1.0f)) << "files load at the game scale";
+
+    m_game->OnExit(nullptr, m_appMachine, -1);
+    EXPECT_NE(dynamic_cast<AnimeStudio::AnimeBaseApi*>(AnimeBridge::GetApi()), nullptr) << "released on teardown";
+    // Entering again installs a fresh one.
+    m_game->OnEnter(nullptr, m_appMachine, 3);
+    EXPECT_NE(dynamic_cast<Skirmer::AnimeStudioApi*>(AnimeBridge::GetApi()), nullptr);
+    delete m_game;
+    m_game = new AppStateGame();
+    EXPECT_NE(dynamic_cast<AnimeStudio::AnimeBaseApi*>(AnimeBridge::GetApi()), nullptr);
 }
 
 TEST_F(GameStateTest, ScreensDrawBottomUpWithTheTutorialOnTopExceptOverTheQuitScreen)

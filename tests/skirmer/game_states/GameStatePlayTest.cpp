@@ -3,11 +3,14 @@
 // with its payout and records, and the village's offer countdowns.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "HudFixture.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/LevelObjectives.h"
@@ -21,6 +24,7 @@
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
+#include "support/TestSupport.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
 namespace {
@@ -484,6 +488,38 @@ TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWo
     WorldMap::s_pInstance = world;
     EXPECT_EQ(count(true), 2);
     EXPECT_EQ(count(false), 4);
+}
+
+// A level's two common monsters used to be drawn from all seven kinds
+// whatever the hero's level: the game's creature script decides instead.
+TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
+{
+    using Skirmer::Logic::EntityParamsDb;
+    PlayHooks::ConnectGameServices();
+    EntityParamsDb::Instance()->LoadText(
+        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
+    const auto kinds = [](unsigned seed) {
+        WorldMap::SeedRandom(seed);
+        WorldMap* world = WorldMap::Instance();
+        world->Reset();
+        std::set<std::string> drawn;
+        for (const char* kind : world->GetCommonMonsterKinds()) drawn.insert(kind);
+        return drawn;
+    };
+    Player* hero = WorldMap::Instance()->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    hero->SetCollectionItem(Player::CI_LEVEL, 1);
+    for (unsigned seed = 1; seed <= 5; ++seed)
+        EXPECT_EQ(kinds(seed), (std::set<std::string>{"Rat", "Snot"})) << "only these two from level 1";
+    hero->SetCollectionItem(Player::CI_LEVEL, 12);
+    std::set<std::string> seen;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const std::set<std::string> drawn = kinds(seed);
+        EXPECT_EQ(drawn.size(), 2u);
+        seen.insert(drawn.begin(), drawn.end());
+    }
+    EXPECT_EQ(seen.size(), 7u) << "every common kind may come at level 12";
+    EntityParamsDb::DeleteInstance();
 }
 
 } // namespace

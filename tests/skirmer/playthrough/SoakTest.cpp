@@ -71,10 +71,9 @@ int MaxOf(const std::vector<int>& values, size_t from, size_t to)
 // out-of-energy screen's refill for gems (empty map when that screen did not
 // open) and GO again. In the level the hero walks right in strides, standing
 // between them so the monsters come to his blows, while a second finger taps
-// the attack button; then a tap on the revive screen's "Go home" (a spot of
-// the level's right half, not the pad's stick, when he lives), taps for the
-// summary of a won level, and the stick held right into the level's exit,
-// which leads back to the village.
+// the attack button; then taps for the summary of a won level, and the stick
+// held right into the level's exit, which leads back to the village. A fall
+// is answered whenever it comes (FALL_ANSWER).
 std::string Trip()
 {
     std::string text = "after \"play enter village\" 3 release 230 515 0\n"
@@ -92,7 +91,6 @@ std::string Trip()
             text += "+2 touch 866 515 1\n+2 release 866 515 1\n";
         }
     }
-    text += "+2 touch 671 411 1\n+2 release 671 411 1\n";
     // A level won shows its summary: taps over the middle of its lower half
     // meet its Wait or its Back home, either of which closes it (taps without
     // a drag move nobody when he still walks the level).
@@ -104,6 +102,11 @@ std::string Trip()
     return text;
 }
 
+// The revive screen traces where its buttons are; a third finger taps its
+// "Go home" each time the hero falls, and the next trip starts in the village.
+const char* const FALL_ANSWER = "on \"revive button home\" 10 touch @ 2\n"
+                                "on \"revive button home\" 12 release @ 2\n";
+
 } // namespace
 
 TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
@@ -112,7 +115,7 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     const int seconds = setting && std::atoi(setting) > 0 ? std::atoi(setting) : 1800;
     TestSupport::ScopedTempDir dir;
     // Far more trips than the time allows; the test ends the run itself.
-    std::string script;
+    std::string script = FALL_ANSWER;
     for (int trip = 0; trip < 400; ++trip) script += Trip();
     script += "+40 exit\n";
     // The saves of a hero past the tutorial (which holds the village exit

@@ -2,6 +2,8 @@
 // sector edge, the refusal of exits that can never meet, and bad lines.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <string>
 
 #include "LevelWriter.h"
@@ -79,6 +81,71 @@ TEST(LevelWriter, RefusesExitsThatCanNeverMeet)
         if (!c.accepted) {
             EXPECT_NE(std::string::npos, error.find("can never meet")) << c.what;
         }
+    }
+}
+
+// The sprites of a sector file by their top-left corner.
+std::map<std::pair<int, int>, std::string> Sprites(const std::string& sector)
+{
+    std::map<std::pair<int, int>, std::string> sprites;
+    const std::regex sprite("<object type=\"Sprite\"><transform><position x=\"(-?[0-9]+)\" y=\"(-?[0-9]+)\"/>"
+                            "<pivot x=\"0\" y=\"0\"/></transform><gfx><path>([^<]*)</path>");
+    for (std::sregex_iterator it(sector.begin(), sector.end(), sprite), end; it != end; ++it)
+        sprites[std::make_pair(std::stoi((*it)[1]), std::stoi((*it)[2]))] = (*it)[3];
+    return sprites;
+}
+
+// The ground runs on past the walls of a sector, as far as the margins
+// reach, repeating the edge tiles; past a side with an exit the neighbour
+// lies, so nothing is added there, nor at the corners beside it.
+TEST(LevelWriter, ApronCarriesTheGroundPastClosedSides)
+{
+    // Two 50 x 50 tiles side by side: a.png on the left, b.png on the right.
+    const std::string ground = "layer 1\nfill a.png 0 0 50 50 50 50\nfill b.png 50 0 100 50 50 50\n";
+    struct Case {
+        const char* what;
+        const char* exits;
+        const char* apron;
+        const char* more; // sectors after a.xml
+        std::map<std::pair<int, int>, std::string> added; // beyond the two tiles
+    } cases[] = {
+        {"closed all round, one tile out", "", "apron 50 40\n", "",
+         {{{-50, -50}, "a.png"}, {{0, -50}, "a.png"}, {{50, -50}, "b.png"}, {{100, -50}, "b.png"},
+          {{-50, 0}, "a.png"}, {{100, 0}, "b.png"},
+          {{-50, 50}, "a.png"}, {{0, 50}, "a.png"}, {{50, 50}, "b.png"}, {{100, 50}, "b.png"}}},
+        {"an exit east", "exit E road 25 20\n", "apron 50 50\n", "sector b.xml 100 50\nexit W road 25 20\n",
+         {{{-50, -50}, "a.png"}, {{0, -50}, "a.png"}, {{50, -50}, "b.png"},
+          {{-50, 0}, "a.png"},
+          {{-50, 50}, "a.png"}, {{0, 50}, "a.png"}, {{50, 50}, "b.png"}}},
+        {"two tiles out west and east, none up and down", "", "apron 60 0\n", "",
+         {{{-100, 0}, "a.png"}, {{-50, 0}, "a.png"}, {{100, 0}, "b.png"}, {{150, 0}, "b.png"}}},
+    };
+    for (const Case& c : cases) {
+        LevelWrite::Files files;
+        std::string error;
+        const std::string description =
+            std::string("map m.xml\nsector a.xml 100 50\n") + c.exits + ground + c.apron + c.more;
+        ASSERT_TRUE(LevelWrite::Build(description, files, error)) << c.what << ": " << error;
+        std::map<std::pair<int, int>, std::string> expected = c.added;
+        expected[std::make_pair(0, 0)] = "a.png";
+        expected[std::make_pair(50, 0)] = "b.png";
+        EXPECT_EQ(Sprites(Text(files, "a.xml")), expected) << c.what;
+    }
+
+    const char* refused[] = {
+        "layer 1\napron 50 50\n",                                             // nothing to repeat
+        "layer 1\nfill a.png 0 0 50 50 50 50\napron 50 50\n",                // no tile on the east edge
+        "layer 1\nfill a.png 0 0 50 50 50 50\nfill b.png 50 0 100 50 25 50\n", // two steps in a layer
+        "layer 1\nfill a.png 0 0 100 50 50 50\napron -5 0\n",
+        "layer 1\nfill a.png 0 0 100 50 50 50\napron 0 1e9\n",            // would never end
+        "layer 1\nfill a.png 0 0 100 50 50 50\napron nan 0\n",
+        "apron 50 50\n",                                                       // no layer
+    };
+    for (const char* lines : refused) {
+        LevelWrite::Files files;
+        std::string error;
+        EXPECT_FALSE(LevelWrite::Build(std::string("map m.xml\nsector a.xml 100 50\n") + lines, files, error)) << lines;
+        EXPECT_FALSE(error.empty()) << lines;
     }
 }
 

@@ -137,9 +137,13 @@ void GameStateLevelUp::Setup()
     BuildUi();
     if (Platform::Tracing()) {
         // Where scripts put their fingers: the back button, then the cells.
+        // The tutorial's script and the screen's own readers know the back
+        // button by two names; both lines come from the one centre.
         const ZelkExt::UIPoint at = m_back->GetScreenOrigin();
-        Platform::Trace("level-up open back " + std::to_string(at.x + m_back->GetWidth() / 2) + " " +
-                        std::to_string(at.y + m_back->GetHeight() / 2));
+        const std::string centre =
+            std::to_string(at.x + m_back->GetWidth() / 2) + " " + std::to_string(at.y + m_back->GetHeight() / 2);
+        Platform::Trace("levelup button back " + centre);
+        Platform::Trace("level-up open back " + centre);
         m_cells.TraceButtons("level-up item");
     }
 }
@@ -256,7 +260,6 @@ void GameStateLevelUp::BuildUi()
     m_root->AddToCell(1, outer, true);
     m_figurePanel->Layout();
     RelayoutRoot(m_root);
-    TraceCentre("levelup button back", back);
 }
 
 void GameStateLevelUp::Close() { SendPop(); }

@@ -136,6 +136,10 @@ void GameStateRevive::BuildWidgets()
     Centre(popup);
     popup->SetContent(content, b);
     m_root->AddToCell(1, popup, true);
+    RelayoutRoot(m_root);
+    // Where scripts answer a fall: give up, or pay and stand up again.
+    TraceCentre("revive button home", m_backHomeButton);
+    TraceCentre("revive button revive", m_reviveButton);
 }
 
 void GameStateRevive::TryRevive()

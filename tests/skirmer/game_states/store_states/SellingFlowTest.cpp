@@ -5,6 +5,8 @@
 // state's own switchboard and machine.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,44 @@ TEST_F(SellingFlowTest, DyingOpensTheReviveScreenWhoseButtonRevivesForGems)
     EXPECT_EQ(Current(), 1);
     EXPECT_EQ(m_play->revivals, 1);
     EXPECT_FLOAT_EQ(Stored(3), 2.0f);
+}
+
+// Scripts answer a fall with taps where the revive screen says its buttons
+// are: the traced centres must lie on the buttons.
+TEST_F(SellingFlowTest, TheReviveScreenTracesItsButtonsAndATapThereRevives)
+{
+    Store(3, 7.0f);
+    const size_t before = Platform::TraceLines().size();
+    Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::PLAYER_DIED);
+    Step();
+    ASSERT_EQ(Current(), 6);
+    auto* revive = dynamic_cast<Skirmer::GameStateRevive*>(m_game->GetCurrentState());
+    ASSERT_NE(revive, nullptr);
+    const std::vector<std::string>& lines = Platform::TraceLines();
+    struct Button {
+        const char* prefix;
+        const ZelkExt::UIComponent* widget;
+        int x = -1, y = -1;
+    } buttons[] = {{"revive button home ", revive->GetBackHomeButton()},
+                   {"revive button revive ", revive->GetReviveButton()}};
+    for (Button& b : buttons) {
+        for (size_t i = before; i < lines.size(); ++i)
+            if (lines[i].compare(0, std::strlen(b.prefix), b.prefix) == 0)
+                std::sscanf(lines[i].c_str() + std::strlen(b.prefix), "%d %d", &b.x, &b.y);
+        const ZelkExt::UIPoint o = b.widget->GetScreenOrigin();
+        EXPECT_GT(b.x, o.x) << b.prefix;
+        EXPECT_LT(b.x, o.x + b.widget->GetWidth()) << b.prefix;
+        EXPECT_GT(b.y, o.y) << b.prefix;
+        EXPECT_LT(b.y, o.y + b.widget->GetHeight()) << b.prefix;
+    }
+    EXPECT_NE(buttons[0].x, buttons[1].x) << "two buttons, two places";
+    for (int type : {Skirmer::Io::TouchEvent::DOWN, Skirmer::Io::TouchEvent::UP})
+        Skirmer::Io::TouchEventDispatcher::Instance()->Push(
+            Skirmer::Io::TouchEvent{type, buttons[1].x, buttons[1].y, 0});
+    Step();
+    Step();
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(m_play->revivals, 1);
 }
 
 TEST_F(SellingFlowTest, TheEnergyButtonOpensTheOutOfEnergyScreenWhosePayButtonRefills)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "StoreScreensFixture.h"
@@ -172,6 +173,30 @@ TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
     ASSERT_EQ(m_screen->GetUpgradeItems().size(), 1u);
     EXPECT_EQ(m_screen->GetUpgradeItems()[0].first->GetId(), "W_Great");
     EXPECT_NE(m_screen->GetCells().Find("W_Great"), nullptr);
+}
+
+// The tutorial's script and the play-through know the back button by two
+// names; both lines carry the same centre, and a tap there closes the screen.
+TEST_F(LevelUpTest, TheBackButtonIsTracedUnderBothNamesAtOneCentre)
+{
+    SetPlayer(13.0f, 7.0f, 120.0f, 3.0f);
+    const size_t before = Platform::TraceLines().size();
+    Show(7);
+    const Lines& lines = Platform::TraceLines();
+    std::string centres[2];
+    const std::string names[2] = {"levelup button back ", "level-up open back "};
+    for (size_t i = before; i < lines.size(); ++i)
+        for (int n = 0; n < 2; ++n)
+            if (lines[i].compare(0, names[n].size(), names[n]) == 0) centres[n] = lines[i].substr(names[n].size());
+    ASSERT_FALSE(centres[0].empty());
+    EXPECT_EQ(centres[0], centres[1]);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(centres[0].c_str(), "%d %d", &x, &y), 2);
+    m_log->events.clear();
+    for (int type : {Skirmer::Io::TouchEvent::DOWN, Skirmer::Io::TouchEvent::UP})
+        Skirmer::Io::TouchEventDispatcher::Instance()->Push(Skirmer::Io::TouchEvent{type, x, y, 0});
+    Frame();
+    EXPECT_EQ(m_log->events, (Lines{"8:0"})) << "the back button closed the screen";
 }
 
 int s_required = 0;
