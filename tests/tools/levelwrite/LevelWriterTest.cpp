@@ -2,8 +2,9 @@
 // sector edge, the refusal of exits that can never meet, and bad lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <map>
-#include <regex>
 #include <string>
 
 #include "LevelWriter.h"
@@ -88,10 +89,15 @@ TEST(LevelWriter, RefusesExitsThatCanNeverMeet)
 std::map<std::pair<int, int>, std::string> Sprites(const std::string& sector)
 {
     std::map<std::pair<int, int>, std::string> sprites;
-    const std::regex sprite("<object type=\"Sprite\"><transform><position x=\"(-?[0-9]+)\" y=\"(-?[0-9]+)\"/>"
-                            "<pivot x=\"0\" y=\"0\"/></transform><gfx><path>([^<]*)</path>");
-    for (std::sregex_iterator it(sector.begin(), sector.end(), sprite), end; it != end; ++it)
-        sprites[std::make_pair(std::stoi((*it)[1]), std::stoi((*it)[2]))] = (*it)[3];
+    const std::string head = "<object type=\"Sprite\"><transform><position x=\"";
+    for (size_t at = sector.find(head); at != std::string::npos; at = sector.find(head, at + 1)) {
+        int x = 0, y = 0;
+        char path[256] = {};
+        if (std::sscanf(sector.c_str() + at + head.size(),
+                        "%d\" y=\"%d\"/><pivot x=\"0\" y=\"0\"/></transform><gfx><path>%255[^<]</path>", &x, &y,
+                        path) == 3)
+            sprites[std::make_pair(x, y)] = path;
+    }
     return sprites;
 }
 
