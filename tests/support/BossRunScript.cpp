@@ -12,9 +12,6 @@ namespace {
 // speed. The attack button is at (866, 515).
 const int STICK_X = 130, STICK_Y = 515;
 const char* const ATTACK = "866 515 1";
-// Right of the pad's half, inside the revive screen's button (a spot that
-// the play screen does not answer).
-const char* const REVIVE = "515 411 1";
 // Rounds of the fight between two walks back to the place below the middle.
 const int ENGAGE_ROUNDS = 16;
 
@@ -43,13 +40,10 @@ void Stride(std::string& script, int dx, int dy, int frames)
 }
 
 // The stick held (dx, dy) at full length for frames, pressed afresh every
-// 40 frames with a tap on the revive screen's button in between.
+// 40 frames (a press that a fall interrupted ends with it).
 void Hold(std::string& script, int dx, int dy, int frames)
 {
-    for (int left = frames; left > 0; left -= 40) {
-        Stride(script, dx, dy, std::min(left, 40));
-        Tap(script, 1, REVIVE);
-    }
+    for (int left = frames; left > 0; left -= 40) Stride(script, dx, dy, std::min(left, 40));
 }
 
 // From anywhere in the Ball's arena (walls at 0 and 1024, 0 and 768; the
@@ -126,6 +120,9 @@ bool WriteBossReadyProgress(const std::string& saveDir)
 
 void AppendBossRun(std::string& script, int rounds)
 {
+    // A fall opens the revive screen: its revive button, where the screen
+    // traces it, pays gems and puts the hero back on his feet.
+    script += "on \"revive button revive\" 10 touch @ 2\non \"revive button revive\" 12 release @ 2\n";
     // The village: the stick held right until the map opens over the exit.
     script += "after \"play enter village\" 5 touch 130 515 0\n+1 move 180 515 0\n+1 move 230 515 0\n"
               "after \"map enter\" 2 release 230 515 0\n";
@@ -151,7 +148,6 @@ void AppendBossRun(std::string& script, int rounds)
         if (round > 0 && round % ENGAGE_ROUNDS == 0) ReturnBelowTheMiddle(script);
         Stride(script, 0, -100, 2);
         for (int blow = 0; blow < 3; ++blow) Tap(script, 2, ATTACK);
-        Tap(script, 1, REVIVE);
     }
 }
 

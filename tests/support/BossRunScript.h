@@ -38,13 +38,13 @@ bool WriteBossReadyProgress(const std::string& saveDir);
 // finger taps the notice that a boss fight is due, the first boss's place
 // and GO; in the arena the stick walks him up into the sensor that starts
 // the fight, and once the Ball's intro is over he fights it from below:
-// rounds of a short step up and three blows of the attack button, with a
-// tap on the revive screen's button (a spot that the pad does not take
-// while he lives) in each, and every 16 rounds a walk by the arena's walls
+// rounds of a short step up and three blows of the attack button, and
+// every 16 rounds a walk by the arena's walls
 // back to his place below its middle, since the Ball's leap may throw him
 // anywhere. The rounds are many more than a fight takes: the Ball dies and
 // the level summary shows ("summary kills") well before they end, and the
-// taps of the rest fall on the summary, which may close.
+// taps of the rest fall on the summary, which may close. A fall is answered
+// whenever it comes: the revive screen's revive button, where it traces it.
 void AppendBossRun(std::string& script, int rounds = BOSS_FIGHT_ROUNDS);
 
 } // namespace TestSupport
