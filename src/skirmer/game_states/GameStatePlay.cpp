@@ -367,8 +367,7 @@ void GameStatePlay::TraceLoot(float dt)
             star->IsCollected() || !star->GetBody().IsAtRest() || !star->GetCollisionObject() ||
             !star->IsArmed())
             continue;
-        // "play loot xp 712 655 stick 208 577": the star's place, then the
-        // stick's point 40 pixels from its centre towards the star. When
+        // "play loot xp stick 168 502": the stick's point 40 pixels from its centre towards the star. When
         // the hero came no closer since the star's last line (something
         // solid stands between), the point turns square to that way for a
         // few lines, to one side and then the other for longer each time, so
@@ -389,9 +388,7 @@ void GameStatePlay::TraceLoot(float dt)
         aim.distance = length;
         const int sx = m_stickX + static_cast<int>(std::lround(LOOT_STICK_REACH * std::cos(angle)));
         const int sy = m_stickY + static_cast<int>(std::lround(LOOT_STICK_REACH * std::sin(angle)));
-        Platform::Trace("play loot xp " + std::to_string(static_cast<int>(star->m_position.x)) + " " +
-                        std::to_string(static_cast<int>(star->m_position.y)) + " stick " + std::to_string(sx) +
-                        " " + std::to_string(sy));
+        Platform::Trace("play loot xp stick " + std::to_string(sx) + " " + std::to_string(sy));
     }
 }
 
