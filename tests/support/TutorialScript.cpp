@@ -79,6 +79,17 @@ void RunScript::TapAfter(const std::string& prefix, int delay, int x, int y)
     Then(2, "release " + At(x, y, 1));
 }
 
+void CollectStars(RunScript& script)
+{
+    // Each trace line of a star at rest turns the hero towards it for a
+    // moment; the lines come every half second, so he homes in on it
+    // wherever it landed, and the star flies to him once he is close.
+    const std::string stick = std::to_string(STICK_X) + " " + std::to_string(STICK_Y) + " 0";
+    script.On("play loot xp", 0, "touch " + stick);
+    script.On("play loot xp", 2, "move @ 0");
+    script.On("play loot xp", 18, "release @ 0");
+}
+
 namespace TutorialScript {
 
 namespace {
@@ -89,14 +100,15 @@ namespace {
 // right below the captain and the smith, then down beside the statue.
 // Then the fight: the hero walks away and back, left and right in turn; the
 // snots follow at his heels, so a turn on the spot and three swings meet
-// them. Twenty cycles leave time for both kills whatever way they wander.
+// them. Ten cycles leave time for both kills (they come in four or so) and end
+// soon after, so the walks to the loot have the stick to themselves.
 Timeline Fight()
 {
     Timeline fight;
     fight.Walk(0, 1, -0.3, 40);
     fight.Walk(42, 1, 0, 75);
     fight.Walk(119, 0, 1, 65);
-    for (int cycle = 0, frame = 190; cycle < 20; ++cycle, frame += 44) {
+    for (int cycle = 0, frame = 190; cycle < 10; ++cycle, frame += 44) {
         const int dx = cycle % 2 == 0 ? 1 : -1;
         fight.Walk(frame, dx, 0, 20);
         fight.Walk(frame + 22, -dx, 0, 2);
@@ -120,41 +132,6 @@ private:
     Timeline m_timeline;
     int m_frame = 0;
 };
-
-// The dead snots' loot hops far from where they fell (100 to 250 pixels, a
-// bounce or two), and the hero needs both experience stars to level up. He
-// walks into the bottom-right corner, where the walls stop him at a known
-// place whatever the fight left him, and sweeps the village in rows through
-// the lanes that the solid townsfolk, the statue and the houses leave free
-// (at full speed the stick walks 4 pixels a frame), close enough to the loot
-// for a star to fly to him; then again in rows between the first ones. The
-// level-up screen comes up when the second star is in.
-Timeline Sweep()
-{
-    Legs sweep;
-    sweep.Leg(1, 1, 360);  // into the corner (2.8 pixels a frame each way)
-    sweep.Leg(-1, 0, 250); // along the bottom wall
-    sweep.Leg(0, -1, 33);
-    sweep.Leg(1, 0, 250);  // the row through the pond
-    sweep.Leg(0, -1, 30);
-    sweep.Leg(-1, 0, 130); // the row below the statue, up to the trainer
-    sweep.Leg(0, 1, 20);   // round the trainer and the herbalist
-    sweep.Leg(-1, 0, 85);
-    sweep.Leg(0, -1, 56);
-    sweep.Leg(1, 0, 250);  // the row below the captain and the smith
-    sweep.Leg(0, -1, 64);
-    sweep.Leg(-1, 0, 250); // the row above the houses
-    sweep.Leg(0, -1, 30);  // the top wall
-    sweep.Leg(1, 0, 250);
-    sweep.Leg(1, 1, 200);  // back into the corner, through the houses' lane
-    sweep.Leg(0, -1, 16);
-    sweep.Leg(-1, 0, 250); // between the first rows
-    sweep.Leg(0, -1, 34);
-    sweep.Leg(1, 0, 250);
-    sweep.Leg(0, -1, 90);
-    sweep.Leg(-1, 0, 250);
-    return sweep.Get();
-}
 
 // From the bottom-right corner up the right wall (past the exit, shut during
 // the tutorial) to the smith's height, then left into his reach.
@@ -201,6 +178,7 @@ void TapTraced(RunScript& script, const std::string& prefix, int delay)
 
 void Append(RunScript& script)
 {
+    CollectStars(script);
     // The level-up screen, whenever the hero's experience opens it, is
     // closed by its back button.
     script.On("levelup button back", 10, "touch @ 2");
@@ -212,7 +190,6 @@ void Append(RunScript& script)
     // Attack, then the loot of the fallen snots, whose experience levels the
     // hero up.
     script.After("tutorial enter 3", 5, Fight());
-    script.After("tutorial enter 4", 0, Sweep());
     // LevelUp: the narrator's Continue once the level-up screen has closed.
     // Interaction: its Continue.
     script.TapAfter("tutorial continue 4", 5, CONTINUE_X, CONTINUE_Y);

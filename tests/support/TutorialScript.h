@@ -54,6 +54,11 @@ private:
     std::string m_text;
 };
 
+// Walks the hero to every experience star the game traces lying at rest
+// ("play loot xp ... stick X Y"), whenever it comes: lines that answer every
+// such trace line for the whole run.
+void CollectStars(RunScript& script);
+
 namespace TutorialScript {
 
 // Where the narrator's Continue button and the pad's attack button sit on a
@@ -66,9 +71,8 @@ const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
 // step's lines keyed to its "tutorial enter <id>" trace line or to the trace
 // line of what it waits for, taps at the centres the game traced: the
 // narrator's Continue, the touch that ends the controls, the walk to the
-// first snots and the fight (long enough for both to fall), a sweep of the
-// village for their loot, whose experience levels the hero up (the loot
-// lands by chance: the sweep may miss it), the level-up screen's back button
+// first snots and the fight (long enough for both to fall), the walks to
+// their experience stars (CollectStars), which level the hero up, the level-up screen's back button
 // where the screen traces it, the two Continues after it, the walk to the
 // smith, whose store opens; there the sword's Buy and the Equip of the popup
 // that reports it, the helmets' tab, the helmet's Buy and Equip, and the

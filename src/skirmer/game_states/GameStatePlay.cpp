@@ -1,5 +1,6 @@
 #include "skirmer/game_states/GameStatePlay.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/Platform.h"
@@ -22,7 +23,9 @@
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/common/EntityConstants.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "zelk/base/Registry.h"
@@ -45,6 +48,11 @@ const char* const PAD_MODE_KEY = "/settings/vpadMode";
 const char* const TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
 const char* const PRIMARY_MISSION = "Primary";
 const int ENTRY_LINE = 2;
+const float LOOT_TRACE_PERIOD = 0.5f; // seconds between the loot's trace lines
+// How far from the stick's centre the traced point lies: inside the knob, so
+// a finger put on the centre and moved there drags it.
+const float LOOT_STICK_REACH = 40.0f;
+const float LOOT_PROGRESS = 10.0f;    // pixels closer that count as getting there
 
 // A line of the run's trace with the player's place: "play <what> <x> <y>".
 void TracePlayer(const std::string& what)
@@ -215,6 +223,8 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     }
     m_pendingEnd = END_NONE;
     m_tracedBossState = -1;
+    m_lootTraceTimer = 0;
+    m_lootAims.clear();
     m_firstEntry = false;
     TracePlayer(m_town ? "enter village" : "enter level");
     if (Platform::Tracing()) {
@@ -227,6 +237,10 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
             Platform::Trace("play pad " + std::to_string(m_pad->GetMode()) + " " + names[pad] + " " +
                             std::to_string(at.x + knob->GetWidth() / 2) + " " +
                             std::to_string(at.y + knob->GetHeight() / 2));
+            if (pad == Ui::VirtualPad::PAD_MOVE) {
+                m_stickX = at.x + knob->GetWidth() / 2;
+                m_stickY = at.y + knob->GetHeight() / 2;
+            }
         }
         // In an adventure, the centre of the HUD's way back to the village.
         const ZelkExt::UIComponent* home = m_hud && !m_town ? m_hud->GetButton(Ui::Hud::BUTTON_VILLAGE) : nullptr;
@@ -301,6 +315,7 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
         }
         world->Update(dt);
         TraceBoss();
+        TraceLoot(dt);
         if (PlayHooks::updateMissions) PlayHooks::updateMissions(dt);
         if (PlayHooks::updatePotions) PlayHooks::updatePotions(this, dt);
         if (PlayHooks::updateQuests) PlayHooks::updateQuests(dt);
@@ -335,6 +350,46 @@ void GameStatePlay::TraceBoss()
     TracePlayer("hero" + (hero ? " life " + std::to_string(static_cast<int>(hero->GetStat(World::Humanoid::CA_LIFE))) +
                                      " at"
                                : std::string()));
+}
+
+void GameStatePlay::TraceLoot(float dt)
+{
+    if (!Platform::Tracing()) return;
+    m_lootTraceTimer -= dt;
+    if (m_lootTraceTimer > 0) return;
+    m_lootTraceTimer = LOOT_TRACE_PERIOD;
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* hero = CurrentPlayer();
+    if (!world || !hero) return;
+    for (World::ActiveEntity* entity : world->GetEntities()) {
+        World::StandardPickup* star = dynamic_cast<World::StandardPickup*>(entity);
+        if (!star || star->GetPickupKind() != EntityConstants::PICKUP_ID_XP || !star->IsDropped() ||
+            star->IsCollected() || !star->GetBody().IsAtRest() || !star->GetCollisionObject() ||
+            !star->IsArmed())
+            continue;
+        // "play loot xp stick 168 502": the stick's point 40 pixels from its centre towards the star. When
+        // the hero came no closer since the star's last line (something
+        // solid stands between), the point turns square to that way for a
+        // few lines, to one side and then the other for longer each time, so
+        // a script that follows the lines walks round the obstacle.
+        const World::Entity::Vec2 d = star->m_position - hero->m_position;
+        const float length = std::sqrt(d.SquaredLength());
+        LootAim& aim = m_lootAims[star];
+        float angle = length > 0 ? std::atan2(d.y, d.x) : 0.0f;
+        if (aim.detour == 0 && aim.distance >= 0 && length > aim.distance - LOOT_PROGRESS) {
+            aim.detour = 2 + 2 * aim.tries;
+            aim.side = aim.tries % 2 == 0 ? 1 : -1;
+            ++aim.tries;
+        }
+        if (aim.detour > 0) {
+            --aim.detour;
+            angle += aim.side * static_cast<float>(M_PI) / 2.0f;
+        }
+        aim.distance = length;
+        const int sx = m_stickX + static_cast<int>(std::lround(LOOT_STICK_REACH * std::cos(angle)));
+        const int sy = m_stickY + static_cast<int>(std::lround(LOOT_STICK_REACH * std::sin(angle)));
+        Platform::Trace("play loot xp stick " + std::to_string(sx) + " " + std::to_string(sy));
+    }
 }
 
 void GameStatePlay::PushScreen(Machine& machine, int id)

@@ -6,6 +6,7 @@
 // the player and updates the scene effects, the world, the missions and the
 // display; it turns game events into display changes, sounds and screen
 // requests, and carries out a level's end and the village's special offers.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,10 @@ private:
     void PlaceCamera();
     // With a trace, a line at each change of the level boss's fight state.
     void TraceBoss();
+    // With a trace, every half second a line for each experience star lying at
+    // rest and not yet collected: where it lies and the point on the stick
+    // that walks the hero straight towards it.
+    void TraceLoot(float dt);
     // Hands the pad's controller to the current world's player, or takes
     // it back; the player never owns it.
     void AttachController(bool attach);
@@ -123,6 +128,15 @@ private:
     bool m_savedPadVisible = false;
     int m_pendingEnd = END_NONE;
     int m_tracedBossState = -1;
+    float m_lootTraceTimer = 0;
+    struct LootAim {
+        float distance = -1; // the hero's distance at the star's last line
+        int detour = 0;      // lines still to walk square to the star's way
+        int side = 1;        // which way square: 1 or -1
+        int tries = 0;       // detours so far
+    };
+    std::map<const void*, LootAim> m_lootAims;
+    int m_stickX = 0, m_stickY = 0; // the stick's centre, traced at entry
     int m_limitedCountdown = 0;
     int m_adventureCountdown = 0;
     AppStateGame* m_game = nullptr;

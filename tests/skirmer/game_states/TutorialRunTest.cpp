@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 
@@ -68,7 +69,7 @@ const StepShot LATE_SHOTS[] = {
                                                                          shot.name + ".png");
 }
 
-// Enough frames for the whole tutorial (the fight and the sweep take most),
+// Enough frames for the whole tutorial (the fight and the walks to the loot take most),
 // with room to spare; the run ends itself soon after the hero is home.
 const int RUN_FRAMES = 9000;
 
@@ -95,6 +96,12 @@ protected:
         }
         s_status = TestSupport::RunProgram(args);
         s_lines = new Lines(TestSupport::ReadFileLines(dir + "/trace.txt"));
+        // TARNWICK_TUTORIAL_KEEP=DIR keeps the script and the trace in DIR.
+        if (const char* keep = std::getenv("TARNWICK_TUTORIAL_KEEP")) {
+            TestSupport::WriteFileText(std::string(keep) + "/tutorial.txt", script.Text());
+            TestSupport::WriteFileText(std::string(keep) + "/trace.txt",
+                                       TestSupport::ReadFileText(dir + "/trace.txt"));
+        }
         s_progress = new std::string(SkirmerTest::Decipher(
             TestSupport::ReadFileText(dir + "/saves/save_progress.xml"), Skirmer::CipherKeys::SAVE_KEY));
     }
@@ -189,13 +196,11 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     int at = TestSupport::FindLine(lines, "tutorial enter 4 ");
     ASSERT_GE(at, 0) << "the attack step was not passed";
     const int levelUp = TestSupport::FindLine(lines, "play level-up", at);
-    // Where the loot lands is chance, and so is whether the sweep meets it:
-    // even with one seed two runs part ways (the level loads in a different
-    // number of frames, and the second snot falls a frame apart with the
-    // hero two pixels off), so a missed star skips rather than fails.
-    if (levelUp < 0)
-        GTEST_SKIP() << "the sweep did not find the snots' experience (" << TestSupport::FindLine(lines, "play picked xp")
-                     << "): the level-up step waits";
+    // The script walks to each star where the game traces it lying, so both
+    // stars come in wherever they landed.
+    ASSERT_GT(levelUp, at) << "the snots' experience was not all picked up (first star at line "
+                           << TestSupport::FindLine(lines, "play picked xp") << ")";
+    EXPECT_GT(TestSupport::FindLine(lines, "play loot xp ", at), at) << "the resting star is traced";
     EXPECT_GT(TestSupport::FindLine(lines, "play picked xp 34", at), at);
     at = TestSupport::FindLine(lines, "levelup button back", levelUp);
     ASSERT_GT(at, levelUp) << "the level-up screen opens";
@@ -244,8 +249,7 @@ TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
     ASSERT_EQ(s_status, 0);
     ASSERT_TRUE(s_lines);
     const Lines& lines = *s_lines;
-    // The steps from the smith's store on wait for the level-up (see above).
-    if (TestSupport::FindLine(lines, "play level-up") < 0) GTEST_SKIP() << "the level-up step waits";
+    ASSERT_GE(TestSupport::FindLine(lines, "play level-up"), 0) << "the steps from the store on wait for the level-up";
     using namespace TestSupport::TutorialScript;
 
     // Each tap lands where the step traced its target, and the step it

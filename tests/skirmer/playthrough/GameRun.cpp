@@ -54,11 +54,10 @@ Steps& Steps::Stick(int frames, int dx, int dy, int hold)
 Steps& Steps::Fight(int frames)
 {
     // Each blow lunges the hero the way he faces. A flick of the stick turns
-    // him about every 40 frames, twice to the left for once to the right, so
-    // he strikes both ways and his lunges never carry him to the level's
-    // exit on the right; the monsters come to him.
+    // him about every 40 frames, left and right in turn, so he holds the
+    // middle and strikes both ways; the monsters come to him.
     for (int frame = 0, turn = 0; frame + 40 <= frames; frame += 40, ++turn) {
-        const std::string to = std::to_string(turn % 3 == 2 ? 190 : 70) + " 515 0";
+        const std::string to = std::to_string(turn % 2 == 1 ? 190 : 70) + " 515 0";
         Then(2, "touch 130 515 0").Then(1, "move " + to).Then(4, "release " + to);
         for (int blow = 0; blow < 8; ++blow) Tap(2, 866, 515, 1);
     }

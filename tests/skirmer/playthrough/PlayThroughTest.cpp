@@ -33,10 +33,6 @@ const int TUTORIAL_FRAMES = 9000;
 const int ADVENTURE_FRAMES = 5000;
 const int STORE_FRAMES = 1500;
 const int RESTART_FRAMES = 1200;
-// A lost fight in the first adventure is played again from the same
-// progress (the fight follows the seed, but a try that lost would leave
-// the later stages nothing to build on).
-const int ADVENTURE_TRIES = 4;
 // The boss fight's rounds: far more than the fight takes; the run is ended
 // once the summary has shown.
 const int BOSS_ROUNDS = 96;
@@ -155,6 +151,9 @@ std::string AdventureScript()
     Steps steps;
     // The level-up screen, whenever it opens, is closed by its Back.
     steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    // Each experience star the game traces lying at rest turns the hero
+    // towards it for a moment, so the fallen monsters' stars come in.
+    steps.On("play loot xp", 0, "touch 130 515 0").On("play loot xp", 2, "move @ 0").On("play loot xp", 18, "release @ 0");
     // The stick is held from the village's first frames to its exit.
     steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.After("play exit-reached", 0, "release 230 515 0");
@@ -221,18 +220,15 @@ protected:
         s_runs->start = RunGame(dir, TutorialRunScript(), TUTORIAL_FRAMES,
                                 {{"tutorial_village", 2, "play enter village"}});
         s_runs->afterTutorial = ReadSave(dir, "progress");
-        // The road on: the village, the map, the forest, back and quit. A
-        // lost try is played again from the same progress.
+        // The road on: the village, the map, the forest, back and quit.
         const std::string adventurer = AdventurerProgress(s_runs->afterTutorial);
-        for (int i = 0; i < ADVENTURE_TRIES && !adventurer.empty(); ++i) {
+        if (!adventurer.empty()) {
             WriteSave(dir, "progress", adventurer);
-            const std::string n = i == 0 ? std::string() : "_" + std::to_string(i);
             s_runs->tries.push_back(RunGame(dir, AdventureScript(), ADVENTURE_FRAMES,
-                                            {{"village" + n, 2, "play enter village"},
-                                             {"adventure" + n, 2, "play enter level"},
-                                             {"level_up" + n, 2, "level-up open back"},
-                                             {"summary" + n, 2, "summary button home"}}));
-            if (Won(s_runs->tries.back())) break;
+                                            {{"village", 2, "play enter village"},
+                                             {"adventure", 2, "play enter level"},
+                                             {"level_up", 2, "level-up open back"},
+                                             {"summary", 2, "summary button home"}}));
         }
         s_runs->afterAdventure = ReadSave(dir, "progress");
         // The smith's store, on the saves the adventure left.
