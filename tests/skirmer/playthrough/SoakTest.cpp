@@ -163,6 +163,13 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     ASSERT_TRUE(alive) << "the program ended on its own before the soak's end";
 
     const Lines lines = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
+    // TARNWICK_SOAK_KEEP names a folder that receives the run's script and
+    // trace, to see where a loop went astray.
+    if (const char* keep = std::getenv("TARNWICK_SOAK_KEEP")) {
+        TestSupport::WriteFileText(std::string(keep) + "/script.txt", script);
+        TestSupport::WriteFileText(std::string(keep) + "/trace.txt",
+                                   TestSupport::ReadFileText(dir.Path() + "/trace.txt"));
+    }
     const Counts counts = EntryCounts(lines);
     ASSERT_GE(counts.level.size(), 3u) << "levels entered";
     ASSERT_GE(counts.village.size(), 3u) << "returns to the village";
