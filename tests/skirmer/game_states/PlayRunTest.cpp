@@ -38,11 +38,7 @@ bool WritePinnedMapProgress(const std::string& saveDir)
     if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
     const std::string file = saveDir + "/save_progress.xml";
     std::string progress = TestSupport::ReadFileText(file);
-    const std::string map = TestSupport::PinnedMapNode();
-    const std::string anchor = "<node name=\"inventory\">";
-    const size_t at = progress.find(anchor);
-    if (at == std::string::npos) return false;
-    progress.insert(at, map);
+    if (!PlayThrough::ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory")) return false;
     return TestSupport::WriteFileText(file, progress);
 }
 
