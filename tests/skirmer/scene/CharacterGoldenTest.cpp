@@ -4,25 +4,20 @@
 // checked-in screenshot. Run with TARNWICK_UPDATE_GOLDEN=1 to rewrite it.
 #include <gtest/gtest.h>
 
-#include "SceneTestSupport.h"
+#include "SceneGlTestSupport.h"
 
 #include <cstdlib>
 #include <memory>
 
-#include "GlTestContext.h"
 #include "GoldenImage.h"
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
-#include "zelk/base/AssetDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/posix/PosixFile.h"
 
 namespace {
 
@@ -34,11 +29,8 @@ const char* const ATLAS = "game/characters/sample/sample_atlas.xml@linear";
 
 TEST(CharacterGolden, FourFacings)
 {
-    TestSupport::GlTestContext context(WIDTH, HEIGHT);
-    ASSERT_TRUE(context.IsValid()) << context.Error();
-    Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-    context.InitEngine();
-    ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
+    SceneTest::GlArchiveContext gl(WIDTH, HEIGHT);
+    ASSERT_TRUE(gl.Start(TARNWICK_RES_PAK));
     AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
     {
         // World x 1000 is screen x 0: the bridge draws relative to the camera.
@@ -57,20 +49,16 @@ TEST(CharacterGolden, FourFacings)
             facings[i]->SetProgress(0.25f);
             facings[i]->Update(0);
         }
-        Zelk::SmartPtr<Zelk::Surface> display = new Zelk::Surface(context.Display());
+        Zelk::SmartPtr<Zelk::Surface> display = new Zelk::Surface(gl.Context().Display());
         display->Clear(Zelk::Color(30, 40, 60));
         for (auto& facing : facings) facing->Draw(*display);
         Zelk::g_batcher->Flush();
 
-        EXPECT_TRUE(TestSupport::MatchesGolden(context, std::string(SCENE_GOLDEN_DIR) + "/character_facings.png",
+        EXPECT_TRUE(TestSupport::MatchesGolden(gl.Context(), std::string(SCENE_GOLDEN_DIR) + "/character_facings.png",
                                                TOLERANCE));
     }
     AnimeStudio::AnimeBridge::ReleaseApi();
     AnimeStudio::AtlasMgr::GetInstance()->Clear();
-    Renderer::s_camera = Camera();
-    Zelk::g_assetDict = nullptr;
-    Zelk::Vfs::Shutdown();
-    context.ShutdownEngine();
 }
 
 } // namespace

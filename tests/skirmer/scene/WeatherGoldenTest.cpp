@@ -8,9 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "GlTestContext.h"
 #include "GoldenImage.h"
-#include "SceneTestSupport.h"
+#include "SceneGlTestSupport.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/scene/FogOverlay.h"
@@ -19,11 +18,9 @@
 #include "skirmer/scene/Renderer.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
 #include "zelk/graphics/pixeldata/MemPixelData.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
 
 namespace {
 
@@ -69,11 +66,8 @@ Pellux::Scene::AABB2 Screen()
 
 TEST(WeatherGolden, RainFogAndNightOverASmallScene)
 {
-    TestSupport::GlTestContext context(WIDTH, HEIGHT);
-    ASSERT_TRUE(context.IsValid()) << context.Error();
-    Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-    context.InitEngine();
-    ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
+    SceneTest::GlArchiveContext gl(WIDTH, HEIGHT);
+    ASSERT_TRUE(gl.Start(TARNWICK_RES_PAK));
     {
         Skirmer::AtlasManager* atlases = new Skirmer::AtlasManager();
         // The level loader registers the effects' atlas before the weather starts.
@@ -110,7 +104,7 @@ TEST(WeatherGolden, RainFogAndNightOverASmallScene)
             night.Update(0.025f);
         }
 
-        SmartPtr<Surface> display = new Surface(context.Display());
+        SmartPtr<Surface> display = new Surface(gl.Context().Display());
         display->Clear(Color(70, 120, 60));
         // Two houses and a path under the weather, in the order of the
         // effects' depths: fog, rain, then the night over them all.
@@ -122,13 +116,10 @@ TEST(WeatherGolden, RainFogAndNightOverASmallScene)
         night.Draw(*display);
         Zelk::g_batcher->Flush();
 
-        EXPECT_TRUE(TestSupport::MatchesGolden(context, std::string(SCENE_GOLDEN_DIR) + "/weather_scene.png", TOLERANCE));
+        EXPECT_TRUE(
+            TestSupport::MatchesGolden(gl.Context(), std::string(SCENE_GOLDEN_DIR) + "/weather_scene.png", TOLERANCE));
         Skirmer::AtlasManager::DeleteInstance();
     }
-    Renderer::s_camera = Camera();
-    Zelk::g_assetDict = nullptr;
-    Zelk::Vfs::Shutdown();
-    context.ShutdownEngine();
 }
 
 } // namespace
