@@ -5,19 +5,11 @@
 // and no magenta may show through.
 #include <gtest/gtest.h>
 
-#include "GlTestContext.h"
-#include "LevelTestSupport.h"
-#include "anime_studio/AtlasMgr.h"
-#include "skirmer/common/AtlasManager.h"
-#include "skirmer/scene/RenderQueue.h"
-#include "skirmer/scene/Renderer.h"
-#include "skirmer/world/factories/SceneCreators.h"
-#include "zelk/base/AssetDict.h"
-#include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
-#include "zelk/graphics/pixeldata/PixelDataGL.h"
-#include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/posix/PosixFile.h"
+#include <cstdint>
+#include <vector>
+
+#include "WorldGlTestSupport.h"
+#include "skirmer/world/WorldFactory.h"
 
 namespace {
 
@@ -42,26 +34,8 @@ int Uncovered(const std::vector<uint8_t>& rgba)
 
 TEST(GroundCoverage, NoLevelShowsBareScreenWhereverTheCameraGoes)
 {
-    TestSupport::GlTestContext context(WIDTH, HEIGHT);
-    ASSERT_TRUE(context.IsValid()) << context.Error();
-    Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-    context.InitEngine();
-    Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-    ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK));
-    Zelk::Vfs::Init();
-    Zelk::Vfs::MountPak(archive.Get(), "", 0);
-    Zelk::g_assetDict = new Zelk::AssetDict();
-    Skirmer::ApplicationSettings::SetGameScale(1.0f);
-    new Skirmer::AtlasManager();
-    Skirmer::AtlasManager::Instance()->LoadAtlas("WORLD_GROUNDS", "game/worlds/world_01/grounds_atlas.xml@linear");
-    Skirmer::AtlasManager::Instance()->LoadAtlas("WORLD_DECALS", "game/worlds/world_01/decals_atlas.xml@linear");
-    Skirmer::AtlasManager::Instance()->LoadAtlas("WORLD_ISOMETRICS",
-                                                 "game/worlds/world_01/isometrics_atlas.xml@linear");
-    Skirmer::World::RegisterSceneCreators();
-    Skirmer::Scene::RenderQueue* queue = new Skirmer::Scene::RenderQueue();
-    Skirmer::Scene::RenderQueue::s_pInstance = queue;
-    Renderer::s_camera.SetViewSize(WIDTH, HEIGHT);
-    Zelk::SmartPtr<Zelk::Surface> display = new Zelk::Surface(context.Display());
+    WorldTest::GlWorldContext gl(WIDTH, HEIGHT);
+    ASSERT_TRUE(gl.Start(TARNWICK_RES_PAK));
 
     const char* const levels[] = {
         "game/worlds/world_01/level_townTutorial.xml", "game/worlds/world_01/level_town.xml",
@@ -79,27 +53,14 @@ TEST(GroundCoverage, NoLevelShowsBareScreenWhereverTheCameraGoes)
                               Vec2(size.x - INSET, size.y - INSET), Vec2(size.x / 2, size.y / 2)};
         for (const Vec2& spot : spots) {
             Renderer::s_camera.SetPosition(spot);
-            world->CullToCamera();
-            display->Clear(Zelk::Color(255, 0, 255));
-            world->Render();
-            queue->Render(*display);
-            Zelk::g_batcher->Flush();
-            EXPECT_EQ(Uncovered(context.ReadWindowAll()), 0)
+            gl.Draw(Zelk::Color(255, 0, 255));
+            EXPECT_EQ(Uncovered(gl.Context().ReadWindowAll()), 0)
                 << level << " with the camera at " << spot.x << " " << spot.y;
         }
         WorldMap::DeleteInstance();
     }
 
     WorldFactory::ClearSeed();
-    Skirmer::Scene::RenderQueue::DeleteInstance();
-    Skirmer::World::ObjectFactory::Instance()->UnregisterAll();
-    Skirmer::World::EntityFactory::Instance()->UnregisterAll();
-    AnimeStudio::AtlasMgr::GetInstance()->Clear();
-    Skirmer::AtlasManager::DeleteInstance();
-    Renderer::s_camera = Skirmer::Scene::Camera();
-    Zelk::g_assetDict = nullptr;
-    Zelk::Vfs::Shutdown();
-    context.ShutdownEngine();
 }
 
 } // namespace

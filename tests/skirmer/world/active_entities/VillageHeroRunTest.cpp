@@ -9,25 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "GlTestContext.h"
-#include "LevelTestSupport.h"
-#include "anime_studio/AnimeBridge.h"
-#include "anime_studio/AtlasMgr.h"
-#include "skirmer/common/AtlasManager.h"
-#include "skirmer/scene/AnimeStudioApi.h"
-#include "skirmer/scene/RenderQueue.h"
-#include "skirmer/scene/Renderer.h"
+#include "WorldGlTestSupport.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
-#include "skirmer/world/factories/SceneCreators.h"
-#include "skirmer/world/objects/spawners/PlayerSpawner.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
-#include "zelk/base/AssetDict.h"
-#include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
-#include "zelk/graphics/pixeldata/PixelDataGL.h"
-#include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/posix/PosixFile.h"
+#include "skirmer/world/objects/spawners/PlayerSpawner.h"
 
 namespace {
 
@@ -64,43 +50,18 @@ class VillageRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK));
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict();
-        AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
-        Skirmer::ApplicationSettings::SetGameScale(1.0f);
-        new Skirmer::AtlasManager();
-        Skirmer::AtlasManager* atlases = Skirmer::AtlasManager::Instance();
-        atlases->LoadAtlas("WORLD_GROUNDS", "game/worlds/world_01/grounds_atlas.xml@linear");
-        atlases->LoadAtlas("WORLD_DECALS", "game/worlds/world_01/decals_atlas.xml@linear");
-        atlases->LoadAtlas("WORLD_ISOMETRICS", "game/worlds/world_01/isometrics_atlas.xml@linear");
-        Skirmer::World::RegisterSceneCreators();
+        ASSERT_TRUE(m_gl.Start(TARNWICK_RES_PAK));
         Skirmer::World::RegisterWorldObjectCreators(false);
         Skirmer::World::PlayerSpawner::ResetCounts();
-        Skirmer::Scene::RenderQueue::s_pInstance = new Skirmer::Scene::RenderQueue();
         m_world = new Skirmer::World::WorldMap();
-        Renderer::s_camera.SetViewSize(WIDTH, HEIGHT);
         m_world->Load("game/worlds/world_01/level_town.xml");
         Skirmer::World::EntityFactory::Instance()->UnregisterAll();
     }
+    // The world goes first; the rest of what SetUp started goes with m_gl.
     void TearDown() override
     {
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::World::PlayerSpawner::ResetCounts();
-        Skirmer::Scene::RenderQueue::DeleteInstance();
-        Skirmer::World::ObjectFactory::Instance()->UnregisterAll();
-        Skirmer::AtlasManager::DeleteInstance();
-        AnimeStudio::AnimeBridge::ReleaseApi();
-        AnimeStudio::AtlasMgr::GetInstance()->Clear();
-        Renderer::s_camera = Skirmer::Scene::Camera();
-        Zelk::g_assetDict = nullptr;
-        Zelk::Vfs::Shutdown();
-        m_context.ShutdownEngine();
     }
 
     // One frame of the script: the world moves by a thirtieth of a second
@@ -113,19 +74,14 @@ protected:
 
     Crop Draw()
     {
-        m_world->CullToCamera();
-        Zelk::SmartPtr<Zelk::Surface> display = new Zelk::Surface(m_context.Display());
-        display->Clear(Zelk::Color(0, 0, 0));
-        m_world->Render();
-        Skirmer::Scene::RenderQueue::Instance()->Render(*display);
-        Zelk::g_batcher->Flush();
+        m_gl.Draw();
         Crop crop;
         for (int y = CROP_Y; y < CROP_Y + CROP_H; ++y)
-            for (int x = CROP_X; x < CROP_X + CROP_W; ++x) crop.push_back(m_context.ReadWindow(x, y));
+            for (int x = CROP_X; x < CROP_X + CROP_W; ++x) crop.push_back(m_gl.Context().ReadWindow(x, y));
         return crop;
     }
 
-    TestSupport::GlTestContext m_context{WIDTH, HEIGHT};
+    WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
     Skirmer::World::WorldMap* m_world = nullptr;
 };
 

@@ -11,23 +11,14 @@
 #include <cmath>
 #include <string>
 
-#include "GlTestContext.h"
+#include "../../WorldGlTestSupport.h"
 #include "GoldenImage.h"
-#include "anime_studio/AnimeBridge.h"
-#include "anime_studio/AtlasMgr.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/common/AtlasManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
-#include "skirmer/scene/AnimeStudioApi.h"
-#include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"
-#include "skirmer/world/factories/EntityFactory.h"
-#include "skirmer/world/factories/ObjectFactory.h"
-#include "skirmer/world/factories/SceneCreators.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -37,13 +28,6 @@
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
-#include "zelk/base/AssetDict.h"
-#include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
-#include "zelk/graphics/pixeldata/PixelDataGL.h"
-#include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/posix/PosixFile.h"
 
 namespace {
 
@@ -59,24 +43,9 @@ class BossArenaGolden : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK));
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict();
-        AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
-        Skirmer::ApplicationSettings::SetGameScale(1.0f);
-        new Skirmer::AtlasManager();
-        Skirmer::AtlasManager* atlases = Skirmer::AtlasManager::Instance();
-        atlases->LoadAtlas("WORLD_GROUNDS", "game/worlds/world_01/grounds_atlas.xml@linear");
-        atlases->LoadAtlas("WORLD_DECALS", "game/worlds/world_01/decals_atlas.xml@linear");
-        atlases->LoadAtlas("WORLD_ISOMETRICS", "game/worlds/world_01/isometrics_atlas.xml@linear");
+        ASSERT_TRUE(m_gl.Start(TARNWICK_RES_PAK));
         Skirmer::Logic::EntityParamsDb::Instance()->Load();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
-        Skirmer::World::RegisterSceneCreators();
         Skirmer::World::RegisterWorldObjectCreators(false);
         Skirmer::World::RegisterCreatureCreators(false);
         Skirmer::World::RegisterMonsterKinds();
@@ -88,28 +57,17 @@ protected:
         Skirmer::World::WorldMap::SeedRandom(3);
         Boss::s_random = [] { return 0.5; };
         Boss::s_playMusic = nullptr;
-        Skirmer::Scene::RenderQueue::s_pInstance = new Skirmer::Scene::RenderQueue();
         m_world = new Skirmer::World::WorldMap();
-        Renderer::s_camera.SetViewSize(WIDTH, HEIGHT);
     }
+    // The world goes first; the rest of what SetUp started goes with m_gl.
     void TearDown() override
     {
         Skirmer::World::WorldMap::DeleteInstance();
-        Skirmer::World::EntityFactory::Instance()->UnregisterAll();
-        Skirmer::World::ObjectFactory::Instance()->UnregisterAll();
         Skirmer::World::MonsterMakers::Clear();
         Skirmer::World::PlayerSpawner::ResetCounts();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
         Boss::s_random = Boss::DefaultRandom;
-        Skirmer::Scene::RenderQueue::DeleteInstance();
-        Skirmer::AtlasManager::DeleteInstance();
-        AnimeStudio::AnimeBridge::ReleaseApi();
-        AnimeStudio::AtlasMgr::GetInstance()->Clear();
-        Renderer::s_camera = Skirmer::Scene::Camera();
-        Zelk::g_assetDict = nullptr;
-        Zelk::Vfs::Shutdown();
-        m_context.ShutdownEngine();
     }
 
     Boss* LoadArena(const char* path)
@@ -130,13 +88,8 @@ protected:
 
     ::testing::AssertionResult Shot(const std::string& name)
     {
-        m_world->CullToCamera();
-        Zelk::SmartPtr<Zelk::Surface> display = new Zelk::Surface(m_context.Display());
-        display->Clear(Zelk::Color(0, 0, 0));
-        m_world->Render();
-        Skirmer::Scene::RenderQueue::Instance()->Render(*display);
-        Zelk::g_batcher->Flush();
-        return TestSupport::MatchesGolden(m_context, std::string(WORLD_GOLDEN_DIR) + "/" + name, TOLERANCE, 40);
+        m_gl.Draw();
+        return TestSupport::MatchesGolden(m_gl.Context(), std::string(WORLD_GOLDEN_DIR) + "/" + name, TOLERANCE, 40);
     }
 
     // Walks the hero up into the sensor, then strikes the boss every second
@@ -182,7 +135,7 @@ protected:
         return ended;
     }
 
-    TestSupport::GlTestContext m_context{WIDTH, HEIGHT};
+    WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
     Skirmer::World::WorldMap* m_world = nullptr;
 };
 
