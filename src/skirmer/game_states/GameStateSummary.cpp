@@ -1,6 +1,7 @@
 #include "skirmer/game_states/GameStateSummary.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Platform.h"
 #include "skirmer/common/EntityConstants.h"
@@ -121,11 +122,14 @@ void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
                         Ascii(m_reward->GetText()));
-        // Where scripted runs tap the way home.
-        if (m_home) {
-            const ZelkExt::UIPoint origin = m_home->GetScreenOrigin();
-            Platform::Trace("summary button home " + std::to_string(origin.x + m_home->GetWidth() / 2) + " " +
-                            std::to_string(origin.y + m_home->GetHeight() / 2));
+        // Where scripted runs tap the way home, or stay in the level.
+        const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
+        for (const auto& button : buttons) {
+            if (!button.second) continue;
+            const ZelkExt::UIPoint origin = button.second->GetScreenOrigin();
+            Platform::Trace(std::string("summary button ") + button.first + " " +
+                            std::to_string(origin.x + button.second->GetWidth() / 2) + " " +
+                            std::to_string(origin.y + button.second->GetHeight() / 2));
         }
     }
 }

@@ -20,12 +20,17 @@ namespace PlayThrough {
 
 Steps& Steps::After(const std::string& prefix, int frames, const std::string& event)
 {
+    m_whenever.clear();
     m_text += "after \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
     return *this;
 }
 
 Steps& Steps::Then(int frames, const std::string& event)
 {
+    if (!m_whenever.empty()) {
+        m_at += frames;
+        return On(m_whenever, m_at, event);
+    }
     m_text += "+" + std::to_string(frames) + " " + event + "\n";
     return *this;
 }
@@ -33,6 +38,13 @@ Steps& Steps::Then(int frames, const std::string& event)
 Steps& Steps::On(const std::string& prefix, int frames, const std::string& event)
 {
     m_text += "on \"" + prefix + "\" " + std::to_string(frames) + " " + event + "\n";
+    return *this;
+}
+
+Steps& Steps::Whenever(const std::string& prefix)
+{
+    m_whenever = prefix;
+    m_at = 0;
     return *this;
 }
 

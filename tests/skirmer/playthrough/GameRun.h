@@ -19,11 +19,16 @@ class Steps {
 public:
     // The event `frames` frames after the next trace line starting with prefix.
     Steps& After(const std::string& prefix, int frames, const std::string& event);
-    // The event `frames` frames after the line above was posted.
+    // The event `frames` frames after the line above was posted; after
+    // Whenever, `frames` after the line above in that sequence.
     Steps& Then(int frames, const std::string& event);
     // The event `frames` frames after every trace line starting with prefix,
     // whenever it comes (a screen that may open in the middle of a fight).
     Steps& On(const std::string& prefix, int frames, const std::string& event);
+    // From here to the next After, the Then lines (and the Tap, Stick and
+    // Fight built of them) form a sequence played from every trace line
+    // starting with prefix, whenever it comes: On lines at the summed delays.
+    Steps& Whenever(const std::string& prefix);
     // A tap (press, and release two frames later) with a finger at a place.
     Steps& Tap(int frames, int x, int y, int finger);
     // A stroke of the pad's stick held for `hold` frames, dragged by (dx, dy)
@@ -37,6 +42,8 @@ public:
 
 private:
     std::string m_text;
+    std::string m_whenever; // the prefix of the sequence Then adds to
+    int m_at = 0;           // the sequence's delay so far
 };
 
 // Frame-keyed script lines, each "frame N event".

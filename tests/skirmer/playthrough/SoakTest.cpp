@@ -62,50 +62,65 @@ int MaxOf(const std::vector<int>& values, size_t from, size_t to)
     return most;
 }
 
-// One trip of the loop, keyed to the trace so that it follows the game
-// however long loads take. In the village a finger taps the Back of the
-// special offer shown on some returns (an empty spot of the village
-// otherwise), then the pad's stick walks the hero right into the exit. On the
-// map a finger taps the boss notice's OK (shown when a boss fight is due;
-// elsewhere the spot is empty map), GO (GET when the energy is spent), the
-// out-of-energy screen's refill for gems (empty map when that screen did not
-// open) and GO again. In the level the hero walks right in strides, standing
-// between them so the monsters come to his blows, while a second finger taps
-// the attack button; then taps for the summary of a won level, and the stick
-// held right into the level's exit, which leads back to the village. A fall
-// is answered whenever it comes (FALL_ANSWER).
-std::string Trip()
-{
-    std::string text = "after \"play enter village\" 3 release 230 515 0\n"
-                       "+10 touch 379 453 1\n+2 release 379 453 1\n"
-                       "+4 touch 130 515 0\n+1 move 180 515 0\n+1 move 230 515 0\n"
-                       "after \"map enter\" 2 release 230 515 0\n";
-    for (const char* spot : {"511 370", "928 400", "511 306", "928 400"})
-        text += std::string("+12 touch ") + spot + " 1\n+2 release " + spot + " 1\n";
-    text += "after \"play enter level\" 5 touch 130 515 0\n";
-    for (int stride = 0; stride < 16; ++stride) {
-        if (stride > 0) text += "+1 touch 130 515 0\n";
-        text += "+1 move 180 515 0\n+1 move 230 515 0\n";
-        for (int tap = 0; tap < 12; ++tap) {
-            if (tap == 7) text += "+0 release 230 515 0\n";
-            text += "+2 touch 866 515 1\n+2 release 866 515 1\n";
-        }
-    }
-    // A level won shows its summary: taps over the middle of its lower half
-    // meet its Wait or its Back home, either of which closes it (taps without
-    // a drag move nobody when he still walks the level).
-    text += "+0 release 230 515 0\n";
-    for (int y = 430; y <= 550; y += 40)
-        for (int x = 400; x <= 720; x += 80) text += "+2 touch " + std::to_string(x) + " " + std::to_string(y) +
-                                                    " 1\n+2 release " + std::to_string(x) + " " + std::to_string(y) + " 1\n";
-    text += "+10 touch 130 515 0\n+1 move 180 515 0\n+1 move 230 515 0\n";
-    return text;
-}
+// How long the hero fights in each level before he takes the HUD's way home.
+const int FIGHT_FRAMES = 1200;
+// The world map's GO on a 1024 x 600 display (checked against the trace).
+const int GO_X = 928, GO_Y = 385;
 
-// The revive screen traces where its buttons are; a third finger taps its
-// "Go home" each time the hero falls, and the next trip starts in the village.
-const char* const FALL_ANSWER = "on \"revive button home\" 10 touch @ 2\n"
-                                "on \"revive button home\" 12 release @ 2\n";
+// The player of the loop answers what the game shows, whenever it shows it,
+// so that no screen that opens out of turn can throw the loop off and every
+// return to the village starts the next trip:
+// - the village: once any notice of the return has been shut, the stick
+//   leads the hero round to the exit;
+// - the world map: GO each time the map is on top (again after the
+//   out-of-energy screen has refilled the energy for gems, or after a notice);
+// - a level: a few steps in, blows both ways for FIGHT_FRAMES with the
+//   fallen monsters' stars collected, then the HUD's way home and its Yes; a
+//   level won shows its summary, whose Wait keeps the hero fighting; a fall
+//   is answered by a revive for gems; a level-up by its Back;
+// - any other screen (a notice, an offer, the quests of a citizen bumped
+//   into, a prompt of a stray back key) is shut by the back key.
+std::string SoakScript()
+{
+    Steps steps;
+    for (const char* screen : {"2", "4", "9", "10", "11", "12", "14", "15", "16", "17", "18", "19", "30", "31", "32",
+                               "33", "34", "35", "36", "37"})
+        steps.On(std::string("game screen ") + screen, 10, "key back");
+    for (const char* button : {"level-up open back", "revive button revive", "summary button wait",
+                               "locked button pay", "return open yes"})
+        steps.On(button, 10, "touch @ 2").On(button, 12, "release @ 2");
+    const std::string go = std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2";
+    steps.On("game screen 8", 40, "touch " + go).On("game screen 8", 42, "release " + go);
+    steps.On("play loot xp", 0, "touch 130 515 0").On("play loot xp", 2, "move @ 0").On("play loot xp", 18, "release @ 0");
+
+    // The hero comes back anywhere in the spawn box at the village's left
+    // end; heading straight right from there he may run into the monument's
+    // foot or a house's corner and stand. So the stick takes him to the
+    // top-left corner, along the top edge behind the houses, and down the
+    // far right side into the exit: walls he can slide along all the way.
+    // Each leg a fresh stroke of the stick: the knob follows a finger only
+    // while it stays near it, so a finger swept round to a new heading
+    // would lose it.
+    steps.Whenever("play enter village");
+    int delay = 60;
+    for (const auto& leg : {std::make_pair(-100, 0), std::make_pair(0, -100), std::make_pair(100, 0),
+                            std::make_pair(0, 85)}) {
+        const int x = 130 + leg.first, y = 515 + leg.second;
+        steps.Then(delay, "release 130 515 0").Then(1, "touch 130 515 0");
+        steps.Then(1, "move " + std::to_string(130 + leg.first / 2) + " " + std::to_string(515 + leg.second / 2) + " 0");
+        steps.Then(1, "move " + std::to_string(x) + " " + std::to_string(y) + " 0");
+        delay = leg.first < 0 ? 45 : leg.second < 0 ? 130 : 280;
+    }
+    steps.Then(200, "release 130 515 0");
+    steps.On("play exit-reached", 0, "release 130 515 0");
+
+    // Traced in levels only, with the centre of the way home.
+    steps.Whenever("play hud village").Then(10, "touch 130 515 0").Then(1, "move 180 515 0");
+    steps.Then(1, "move 230 515 0").Then(30, "release 230 515 0");
+    steps.Fight(FIGHT_FRAMES);
+    steps.Then(20, "touch @ 2").Then(2, "release @ 2");
+    return steps.Text();
+}
 
 } // namespace
 
@@ -114,10 +129,8 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     const char* setting = std::getenv("TARNWICK_SOAK_SECONDS");
     const int seconds = setting && std::atoi(setting) > 0 ? std::atoi(setting) : 1800;
     TestSupport::ScopedTempDir dir;
-    // Far more trips than the time allows; the test ends the run itself.
-    std::string script = FALL_ANSWER;
-    for (int trip = 0; trip < 400; ++trip) script += Trip();
-    script += "+40 exit\n";
+    // The loop has no end of its own; the test ends the run.
+    const std::string script = SoakScript();
     // The saves of a hero past the tutorial (which holds the village exit
     // shut) and at level 10, so the loop is not cut short by a death early
     // on, with the gems a player of that level has for energy refills, who
@@ -169,6 +182,10 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
         TestSupport::WriteFileText(std::string(keep) + "/script.txt", script);
         TestSupport::WriteFileText(std::string(keep) + "/trace.txt",
                                    TestSupport::ReadFileText(dir.Path() + "/trace.txt"));
+    }
+    const int go = Find(lines, "map button go");
+    if (go >= 0) {
+        EXPECT_EQ(lines[go], "map button go " + std::to_string(GO_X) + " " + std::to_string(GO_Y));
     }
     const Counts counts = EntryCounts(lines);
     ASSERT_GE(counts.level.size(), 3u) << "levels entered";

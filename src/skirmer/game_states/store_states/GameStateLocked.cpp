@@ -104,6 +104,11 @@ void GameStateLocked::OnEnter(AppStateGame*, Machine& machine, const int& previo
     }
     BuildUi();
     ShowPanel(CanRefillEnergy(0) ? m_mainPanel : m_fullPanel);
+    // Where scripted runs refill the energy, or close the screen.
+    if (m_current == m_mainPanel) {
+        TraceCentre("locked button pay", m_payButton);
+        TraceCentre("locked button wait", m_waitButton);
+    }
 }
 
 void GameStateLocked::BuildUi()
@@ -117,6 +122,7 @@ void GameStateLocked::BuildUi()
     RelayoutRoot(m_root);
     BuildFullEnergyPanel();
     BuildMainPanel();
+    RelayoutRoot(m_root);
 }
 
 Ui::Popup* GameStateLocked::BuildPanel(const char* title, const char* message, ZelkExt::UIComponent* buttons)
