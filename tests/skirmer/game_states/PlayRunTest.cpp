@@ -200,13 +200,11 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
 }
 
 // The same script, seed and step give the same run: every trace line the
-// same, in the same order, but for the wall time some lines report.
-// Disabled: on a heavily loaded machine one blow in the fight may land a
-// frame later in one of the two runs (seen once in 1800 frames, with every
-// input and drawn frame alike up to there), so something in the fight still
-// follows the machine's timing; run it with --gtest_also_run_disabled_tests
-// while looking for it.
-TEST_F(PlayRunAdventure, DISABLED_OneScriptSeedAndStepGiveTheSameTraceTwice)
+// same, in the same order, but for the wall time some lines report. The
+// sounds play on the audio thread at the wall clock's pace, so this holds
+// only while nothing the fight decides waits on a sound's end; on a loaded
+// machine the two runs' sounds end frames apart.
+TEST_F(PlayRunAdventure, OneScriptSeedAndStepGiveTheSameTraceTwice)
 {
     ASSERT_EQ(s_runs->runs[0].status, 0);
     ASSERT_EQ(s_runs->runs[1].status, 0);

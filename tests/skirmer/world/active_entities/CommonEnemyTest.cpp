@@ -179,6 +179,32 @@ TEST_F(CommonEnemyTest, DamageWithoutKnockBackKeepsTheStateAKnockBackSlidesIt)
                 enemy->GetStateId() == CommonEnemy::STATE_ANGRY);
 }
 
+// Whether the last hit cry still sounds is up to the audio thread; the
+// monsters' later draws (and so their turns and choices) must not be.
+TEST_F(CommonEnemyTest, AHitCryStillSoundingLeavesTheMonstersDrawsAsTheyWere)
+{
+    static bool crySounding;
+    double next[2] = {0, 0};
+    for (int still = 0; still < 2; ++still) {
+        crySounding = still == 1;
+        CommonEnemy::s_services.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return crySounding; };
+        Recorded().sounds.clear();
+        CommonEnemy::SeedRandom(11);
+        HeroAt(Vec2(HOME.x + 300, HOME.y));
+        std::unique_ptr<CommonEnemy> enemy(new Skeletor(HOME, 0));
+        Arm(enemy.get());
+        Run(enemy.get(), 1);
+        enemy->ReceiveDamage(Vec2(0, -300), 10, nullptr);
+        Run(enemy.get(), 1);
+        ASSERT_EQ(enemy->GetStateId(), CommonEnemy::STATE_HIT);
+        const bool cried = std::any_of(Recorded().sounds.begin(), Recorded().sounds.end(),
+                                       [](const std::string& id) { return id.find("_HIT_") != std::string::npos; });
+        EXPECT_EQ(cried, !crySounding) << "a cry still sounding is not doubled";
+        next[still] = CommonEnemy::Random();
+    }
+    EXPECT_EQ(next[0], next[1]);
+}
+
 TEST_F(CommonEnemyTest, OnHitStunsForTwoSecondsButNotTheDying)
 {
     HeroAt(Vec2(HOME.x + 300, HOME.y));

@@ -409,8 +409,13 @@ void CommonEnemyHit::OnEnter(CommonEnemy* owner, Machine&, const int&)
         m_body.flags &= static_cast<unsigned char>(~Physics::BODY_AT_REST);
     }
     owner->SetCollideWithStatic(true);
+    // The cry is picked on every hit, played or not: the pick draws from the
+    // monsters' generator, and whether the last cry still sounds depends on
+    // the audio thread, so a pick made only when it has ended would let the
+    // machine's speed move every later draw (a monster's turns and choices).
+    const char* cry = owner->GetHitSound();
     const CommonEnemy::Services& s = CommonEnemy::s_services;
-    if (!(s.isPlaying && s.isPlaying(m_channel)) && s.playSound) m_channel = s.playSound(owner->GetHitSound());
+    if (!(s.isPlaying && s.isPlaying(m_channel)) && s.playSound) m_channel = s.playSound(cry);
 }
 
 void CommonEnemyHit::Update(CommonEnemy* owner, Machine& machine, int ms)
