@@ -72,10 +72,12 @@ const int GO_X = 928, GO_Y = 385;
 // return to the village starts the next trip:
 // - the village: once any notice of the return has been shut, the stick
 //   leads the hero round to the exit;
-// - the world map: GO each time the map is on top (again after the
-//   out-of-energy screen has refilled the energy for gems, or after a notice);
+// - the world map: GO (or GET, which opens the out-of-energy screen, where
+//   the energy is refilled for gems) and GO again whenever the map is back
+//   on top;
 // - a level: a few steps in, blows both ways for FIGHT_FRAMES with the
-//   fallen monsters' stars collected, then the HUD's way home and its Yes; a
+//   fallen monsters' stars collected, then the HUD's way home and its Yes
+//   (once more if the first tap went astray); a
 //   level won shows its summary, whose Wait keeps the hero fighting; a fall
 //   is answered by a revive for gems; a level-up by its Back;
 // - any other screen (a notice, an offer, the quests of a citizen bumped
@@ -86,11 +88,21 @@ std::string SoakScript()
     for (const char* screen : {"2", "4", "9", "10", "11", "12", "14", "15", "16", "17", "18", "19", "30", "31", "32",
                                "33", "34", "35", "36", "37"})
         steps.On(std::string("game screen ") + screen, 10, "key back");
+    // The buttons of screens that come in the middle of things take a finger
+    // of their own (3), so that a tap of the loop's own (2) at the same
+    // moment cannot spoil either. The summary's Wait is tapped twice: a tap
+    // that lands while the screen still slides in is lost, and a summary
+    // left open would end the loop.
     for (const char* button : {"level-up open back", "revive button revive", "summary button wait",
                                "locked button pay", "return open yes"})
-        steps.On(button, 10, "touch @ 2").On(button, 12, "release @ 2");
+        steps.On(button, 10, "touch @ 3").On(button, 12, "release @ 3");
+    steps.On("summary button wait", 60, "touch @ 3").On("summary button wait", 62, "release @ 3");
+    // GO where the map traces it on entry (GET, a little lower, when the
+    // energy is spent: it opens the out-of-energy screen), and GO at its
+    // own spot whenever the map is back on top after a screen over it.
+    steps.On("map button go", 40, "touch @ 2").On("map button go", 42, "release @ 2");
     const std::string go = std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2";
-    steps.On("game screen 8", 40, "touch " + go).On("game screen 8", 42, "release " + go);
+    steps.On("game screen 8", 60, "touch " + go).On("game screen 8", 62, "release " + go);
     steps.On("play loot xp", 0, "touch 130 515 0").On("play loot xp", 2, "move @ 0").On("play loot xp", 18, "release @ 0");
 
     // The hero comes back anywhere in the spawn box at the village's left
@@ -118,7 +130,10 @@ std::string SoakScript()
     steps.Whenever("play hud village").Then(10, "touch 130 515 0").Then(1, "move 180 515 0");
     steps.Then(1, "move 230 515 0").Then(30, "release 230 515 0");
     steps.Fight(FIGHT_FRAMES);
-    steps.Then(20, "touch @ 2").Then(2, "release @ 2");
+    // The way home, tapped again twice in case a screen that opened at that
+    // moment took the tap; by then the hero is on his way and the taps meet
+    // the loading screen or an empty spot of the village.
+    for (int tap = 0; tap < 3; ++tap) steps.Then(tap == 0 ? 20 : 118, "touch @ 2").Then(2, "release @ 2");
     return steps.Text();
 }
 
@@ -187,6 +202,8 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     if (go >= 0) {
         EXPECT_EQ(lines[go], "map button go " + std::to_string(GO_X) + " " + std::to_string(GO_Y));
     }
+    int refills = 0;
+    for (int at = Find(lines, "locked button pay"); at >= 0; at = Find(lines, "locked button pay", at + 1)) ++refills;
     const Counts counts = EntryCounts(lines);
     ASSERT_GE(counts.level.size(), 3u) << "levels entered";
     ASSERT_GE(counts.village.size(), 3u) << "returns to the village";
@@ -201,7 +218,8 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
         << "creatures pile up in the levels";
     int falls = 0;
     for (int at = Find(lines, "play player-died"); at >= 0; at = Find(lines, "play player-died", at + 1)) ++falls;
-    if (falls > 0) std::printf("soak: the hero fell %d times and went home each time\n", falls);
+    if (falls > 0) std::printf("soak: the hero fell %d times and stood up again for gems\n", falls);
+    if (refills > 0) std::printf("soak: the energy ran out %d times and was refilled for gems\n", refills);
 
     // Memory: after the first quarter (caches filled, the sanitizer's
     // quarantine warmed) the last quarter may not rise much above the second.
