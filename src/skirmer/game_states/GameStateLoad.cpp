@@ -1,6 +1,5 @@
 #include "skirmer/game_states/GameStateLoad.h"
 
-
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasManager.h"

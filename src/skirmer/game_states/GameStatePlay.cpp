@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/PlayHooks.h"
@@ -23,7 +24,6 @@
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/common/EntityConstants.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
@@ -367,11 +367,12 @@ void GameStatePlay::TraceLoot(float dt)
             star->IsCollected() || !star->GetBody().IsAtRest() || !star->GetCollisionObject() ||
             !star->IsArmed())
             continue;
-        // "play loot xp stick 168 502": the stick's point 40 pixels from its centre towards the star. When
-        // the hero came no closer since the star's last line (something
-        // solid stands between), the point turns square to that way for a
-        // few lines, to one side and then the other for longer each time, so
-        // a script that follows the lines walks round the obstacle.
+        // "play loot xp stick 168 502": the stick's point 40 pixels from its
+        // centre towards the star. When the hero came no closer since the
+        // star's last line (something solid stands between), the point turns
+        // square to that way for a few lines, to one side and then the other
+        // for longer each time, so a script that follows the lines walks
+        // round the obstacle.
         const World::Entity::Vec2 d = star->m_position - hero->m_position;
         const float length = std::sqrt(d.SquaredLength());
         LootAim& aim = m_lootAims[star];

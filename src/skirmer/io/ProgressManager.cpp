@@ -77,7 +77,7 @@ ProgressManager::~ProgressManager()
 {
     {
         std::lock_guard<std::recursive_mutex> hold(m_observerLock);
-        m_observers.clear();
+        m_observers = ZelkExt::ObserverList<ProgressObserver>();
     }
     // The registry may outlive this manager (tests, a restarted shell): leave
     // no callback that points at it.
@@ -231,10 +231,7 @@ void ProgressManager::NotifyObservers(int index, float value)
     std::lock_guard<std::recursive_mutex> hold(m_observerLock);
     // A copy: an observer may join or leave from inside its notification;
     // one that left meanwhile is skipped.
-    const std::vector<ProgressObserver*> observers = m_observers;
-    for (ProgressObserver* observer : observers)
-        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
-            observer->OnCollectibleChanged(index, value);
+    m_observers.Notify([&](ProgressObserver* observer) { observer->OnCollectibleChanged(index, value); });
 }
 
 void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)

@@ -7,11 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <algorithm>
-#include <vector>
 
 #include "pellux/patterns/Singleton.h"
 #include "zelk/base/NarrowString.h"
+#include "zelk_ext/utils/ObserverList.h"
 
 namespace Zelk {
 class RegistryKey;
@@ -66,17 +65,12 @@ public:
     bool AddObserver(ProgressObserver* observer)
     {
         std::lock_guard<std::recursive_mutex> hold(m_observerLock);
-        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) return false;
-        m_observers.push_back(observer);
-        return true;
+        return m_observers.Add(observer);
     }
     size_t RemoveObserver(ProgressObserver* observer)
     {
         std::lock_guard<std::recursive_mutex> hold(m_observerLock);
-        auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-        if (it == m_observers.end()) return 0;
-        m_observers.erase(it);
-        return 1;
+        return m_observers.Remove(observer) ? 1 : 0;
     }
 
     // Per frame: adds the energy points that fell due since the restore time.
@@ -108,7 +102,7 @@ private:
     void ScheduleFullNotification(int32_t fullTime);
     void RegisterCallbacks(bool add);
 
-    std::vector<ProgressObserver*> m_observers;
+    ZelkExt::ObserverList<ProgressObserver> m_observers;
     std::recursive_mutex m_observerLock;
     bool m_notificationsSuppressed = false;
     float m_energyMax = 5.0f;

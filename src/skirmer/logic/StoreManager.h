@@ -6,9 +6,7 @@
 // "/progress/inventory/collectible" (2 coins, 3 gems) and is always whole.
 #include <list>
 #include <map>
-#include <algorithm>
 #include <set>
-#include <vector>
 #include <utility>
 
 #include "pellux/patterns/Singleton.h"
@@ -16,6 +14,7 @@
 #include "skirmer/logic/StoreData.h"
 #include "zelk_ext/monetization/InAppStore.h"
 #include "zelk_ext/monetization/Playhaven.h"
+#include "zelk_ext/utils/ObserverList.h"
 
 namespace Skirmer {
 namespace Logic {
@@ -95,14 +94,8 @@ public:
     bool RestorePurchases();
 
     // Observers are told in the order they joined; joining twice counts once.
-    void AddObserver(StoreManagerObserver* observer)
-    {
-        if (!Observing(observer)) m_observers.push_back(observer);
-    }
-    void RemoveObserver(StoreManagerObserver* observer)
-    {
-        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
-    }
+    void AddObserver(StoreManagerObserver* observer) { m_observers.Add(observer); }
+    void RemoveObserver(StoreManagerObserver* observer) { m_observers.Remove(observer); }
 
     // Whole part of (value x (1 - discount) + 0.5), within 0..UINT32_MAX.
     unsigned int GetDiscountedPrice(float value) const;
@@ -155,13 +148,7 @@ private:
     void Notify(Call call)
     {
         // An observer that leaves during the walk is not called after it.
-        const std::vector<StoreManagerObserver*> observers(m_observers);
-        for (StoreManagerObserver* observer : observers)
-            if (Observing(observer)) call(*observer);
-    }
-    bool Observing(StoreManagerObserver* observer) const
-    {
-        return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
+        m_observers.Notify([&](StoreManagerObserver* observer) { call(*observer); });
     }
 
     int m_category = -1;
@@ -174,7 +161,7 @@ private:
     std::string m_pendingProduct;
     bool m_restoring = false;
     float m_discount = 0.0f;
-    std::vector<StoreManagerObserver*> m_observers;
+    ZelkExt::ObserverList<StoreManagerObserver> m_observers;
     std::map<std::pair<int, std::string>, PriceDraw> m_prices;
     ZelkExt::InAppStore* m_registeredStore = nullptr;
 };

@@ -53,7 +53,6 @@ private:
     Tapjoy(const Tapjoy&) = delete;
     Tapjoy& operator=(const Tapjoy&) = delete;
 
-    // Ordered by address: notifications go out in that order.
     ObserverList<TapjoyObserver> m_observers; // told in join order
     static Tapjoy* s_instance;
 };

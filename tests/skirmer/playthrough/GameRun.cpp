@@ -226,17 +226,24 @@ size_t NodeBody(const std::string& document, const std::string& name)
     return at == std::string::npos ? at : at + tag.size();
 }
 
+// The end of the opening tag of `key` among the keys `node` holds before
+// its first child node; npos when the node or the key is missing.
+size_t KeyTagEnd(const std::string& document, const std::string& node, const std::string& key)
+{
+    const size_t body = NodeBody(document, node);
+    if (body == std::string::npos) return body;
+    // Its own keys come before its first child and before its end.
+    const size_t end = std::min(document.find("<node", body), document.find("</node>", body));
+    const size_t at = document.find("<key name=\"" + key + "\"", body);
+    if (at == std::string::npos || at > end) return std::string::npos;
+    return document.find('>', at);
+}
+
 } // namespace
 
 bool SetSavedKey(std::string& document, const std::string& node, const std::string& key, const std::string& value)
 {
-    const size_t body = NodeBody(document, node);
-    if (body == std::string::npos) return false;
-    // Its own keys come before its first child and before its end.
-    const size_t end = std::min(document.find("<node", body), document.find("</node>", body));
-    const size_t at = document.find("<key name=\"" + key + "\"", body);
-    if (at == std::string::npos || at > end) return false;
-    const size_t open = document.find('>', at);
+    const size_t open = KeyTagEnd(document, node, key);
     if (open == std::string::npos) return false;
     // An empty key may be written as one tag ("<key ... />").
     if (document[open - 1] == '/') {
@@ -251,12 +258,7 @@ bool SetSavedKey(std::string& document, const std::string& node, const std::stri
 
 std::string GetSavedKey(const std::string& document, const std::string& node, const std::string& key)
 {
-    const size_t body = NodeBody(document, node);
-    if (body == std::string::npos) return std::string();
-    const size_t end = std::min(document.find("<node", body), document.find("</node>", body));
-    const size_t at = document.find("<key name=\"" + key + "\"", body);
-    if (at == std::string::npos || at > end) return std::string();
-    const size_t open = document.find('>', at);
+    const size_t open = KeyTagEnd(document, node, key);
     if (open == std::string::npos || document[open - 1] == '/') return std::string();
     const size_t close = document.find('<', open);
     return close == std::string::npos ? std::string() : document.substr(open + 1, close - open - 1);

@@ -152,18 +152,11 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     // has already seen the notices of the old hag and of the perks.
     std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
                                                      "/content/pak/data-premium/save/progress_defaults.xml");
-    const std::pair<std::string, std::string> edits[] = {
-        {"<key name=\"complete\" type=\"bool\">false</key>", "<key name=\"complete\" type=\"bool\">true</key>"},
-        {"<key name=\"4\" type=\"float\">1.0</key>", "<key name=\"4\" type=\"float\">10.0</key>"},
-        {"<key name=\"3\" type=\"float\">5.0</key>", "<key name=\"3\" type=\"float\">1000.0</key>"},
-        {"<key name=\"oldhag\" type=\"bool\">false</key>", "<key name=\"oldhag\" type=\"bool\">true</key>"},
-        {"<key name=\"notified\" type=\"int\">0</key>", "<key name=\"notified\" type=\"int\">100</key>"},
-    };
-    for (const auto& edit : edits) {
-        const size_t at = progress.find(edit.first);
-        ASSERT_NE(at, std::string::npos) << edit.first;
-        progress.replace(at, edit.first.size(), edit.second);
-    }
+    ASSERT_TRUE(SetSavedKey(progress, "tutorial", "complete", "true"));
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "4", "10.0"));
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "1000.0"));
+    ASSERT_TRUE(SetSavedKey(progress, "/progress", "oldhag", "true"));
+    ASSERT_TRUE(SetSavedKey(progress, "perks", "notified", "100"));
     ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/saves"));
     ASSERT_TRUE(WriteSave(dir.Path(), "progress", progress));
     const pid_t pid = StartScripted(dir.Path(), script, {});

@@ -1,6 +1,5 @@
 #include "skirmer/world/objects/active_entities/Citizen.h"
 
-
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
