@@ -3,9 +3,11 @@
 // pbuffer of the window's size.
 #include "platform/GlSurface.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -58,6 +60,101 @@ void KeepGlDriverLoaded()
             return 0;
         },
         nullptr);
+}
+
+// A configuration's colour channels in bits.
+struct ConfigLayout {
+    int red, green, blue, alpha;
+    bool operator==(const ConfigLayout& other) const
+    {
+        return red == other.red && green == other.green && blue == other.blue && alpha == other.alpha;
+    }
+};
+const ConfigLayout RGB565 = {5, 6, 5, 0};
+const ConfigLayout RGB888 = {8, 8, 8, 0};
+const ConfigLayout RGBA8888 = {8, 8, 8, 8};
+
+// The layouts taken for each request, best first. EGL sorts deeper colour
+// first, so its own first choice for a 5-6-5 request is a 10-bit one that
+// costs the renderer more per pixel; an exact layout is looked for instead.
+// When no listed layout is offered (an X server without 16-bit visuals has
+// no 5-6-5 window configuration), the nearest wider one follows, and only
+// after all of them whatever EGL lists first.
+const ConfigLayout FALLBACK_565[] = {RGB565, RGB888, RGBA8888};
+const ConfigLayout FALLBACK_8888[] = {RGBA8888, RGB888};
+
+EGLint ConfigAttrib(EGLDisplay display, EGLConfig config, EGLint attribute)
+{
+    EGLint value = 0;
+    eglGetConfigAttrib(display, config, attribute, &value);
+    return value;
+}
+
+ConfigLayout LayoutOf(EGLDisplay display, EGLConfig config)
+{
+    return ConfigLayout{ConfigAttrib(display, config, EGL_RED_SIZE), ConfigAttrib(display, config, EGL_GREEN_SIZE),
+                        ConfigAttrib(display, config, EGL_BLUE_SIZE), ConfigAttrib(display, config, EGL_ALPHA_SIZE)};
+}
+
+// "rgb565", "rgba8888", "rgb10-10-10".
+std::string LayoutName(const ConfigLayout& layout)
+{
+    std::vector<int> bits = {layout.red, layout.green, layout.blue};
+    if (layout.alpha > 0) bits.push_back(layout.alpha);
+    bool wide = false;
+    for (int b : bits) wide = wide || b > 9;
+    std::string name = layout.alpha > 0 ? "rgba" : "rgb";
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        if (wide && i > 0) name += "-";
+        name += std::to_string(bits[i]);
+    }
+    return name;
+}
+
+// Every configuration that can draw OpenGL ES 2.0 into the drawable kind,
+// in the order they are to be tried for the asked layout: by the fallback
+// list, and within one layout those without a caveat, depth, stencil or
+// multisampling first.
+std::vector<EGLConfig> ChooseConfigs(EGLDisplay display, bool pbuffer, const ConfigLayout& asked)
+{
+    const EGLint attribs[] = {
+        EGL_SURFACE_TYPE, pbuffer ? EGL_PBUFFER_BIT : EGL_WINDOW_BIT,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+        EGL_NONE,
+    };
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attribs, nullptr, 0, &count) || count < 1) return {};
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    if (!eglChooseConfig(display, attribs, configs.data(), count, &count)) return {};
+    configs.resize(static_cast<std::size_t>(count));
+
+    const ConfigLayout* order = asked == RGB565 ? FALLBACK_565 : FALLBACK_8888;
+    const int orderSize = asked == RGB565 ? 3 : 2;
+    struct Ranked {
+        EGLConfig config;
+        int layoutRank, caveat, extras;
+    };
+    std::vector<Ranked> ranked;
+    for (EGLConfig config : configs) {
+        const ConfigLayout layout = LayoutOf(display, config);
+        int rank = orderSize;
+        for (int i = 0; i < orderSize; ++i)
+            if (layout == order[i]) rank = i;
+        const int caveat = ConfigAttrib(display, config, EGL_CONFIG_CAVEAT) == EGL_NONE ? 0 : 1;
+        const int extras = ConfigAttrib(display, config, EGL_DEPTH_SIZE) +
+                           ConfigAttrib(display, config, EGL_STENCIL_SIZE) +
+                           ConfigAttrib(display, config, EGL_SAMPLES);
+        // Unlisted layouts keep EGL's own order among themselves.
+        ranked.push_back(Ranked{config, rank, rank < orderSize ? caveat : 0, rank < orderSize ? extras : 0});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.layoutRank != b.layoutRank) return a.layoutRank < b.layoutRank;
+        if (a.caveat != b.caveat) return a.caveat < b.caveat;
+        return a.extras < b.extras;
+    });
+    std::vector<EGLConfig> result;
+    for (const Ranked& r : ranked) result.push_back(r.config);
+    return result;
 }
 
 EGLDisplay AcquireDisplay(const EglBinding& binding)
@@ -144,33 +241,33 @@ GlSurface* GlSurface::Create(Window* window, bool color32)
     impl->display = AcquireDisplay(binding);
     if (impl->display == EGL_NO_DISPLAY) return nullptr;
 
-    bool pbuffer = binding.nativeWindow == nullptr;
-    const EGLint configAttribs[] = {
-        EGL_SURFACE_TYPE, pbuffer ? EGL_PBUFFER_BIT : EGL_WINDOW_BIT,
-        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-        EGL_RED_SIZE, color32 ? 8 : 5,
-        EGL_GREEN_SIZE, color32 ? 8 : 6,
-        EGL_BLUE_SIZE, color32 ? 8 : 5,
-        EGL_ALPHA_SIZE, color32 ? 8 : 0,
-        EGL_NONE,
-    };
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(impl->display, configAttribs, &config, 1, &count) ||
-        count < 1) {
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         Fail("config");
         impl->Destroy();
         return nullptr;
     }
-    impl->config = config;
     impl->binding = binding;
     impl->window = window;
-    impl->surface = impl->CreateDrawable();
+    const ConfigLayout asked = color32 ? RGBA8888 : RGB565;
+    std::vector<EGLConfig> candidates = ChooseConfigs(impl->display, binding.nativeWindow == nullptr, asked);
+    if (candidates.empty()) {
+        Fail("config");
+        impl->Destroy();
+        return nullptr;
+    }
+    // A window system may refuse a drawable for a layout its windows cannot
+    // show: the next candidate is tried then.
+    for (EGLConfig config : candidates) {
+        impl->config = config;
+        impl->surface = impl->CreateDrawable();
+        if (impl->surface != EGL_NO_SURFACE) break;
+    }
     if (impl->surface == EGL_NO_SURFACE) {
         Fail("surface");
         impl->Destroy();
         return nullptr;
     }
+    const EGLConfig config = impl->config;
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     impl->context = eglCreateContext(impl->display, config, EGL_NO_CONTEXT, contextAttribs);
     if (impl->context == EGL_NO_CONTEXT) {
@@ -186,8 +283,11 @@ GlSurface* GlSurface::Create(Window* window, bool color32)
     }
     ++s_liveSurfaces;
     result->m_impl->counted = true;
-    Trace("gl-surface create " + std::to_string(result->GetWidth()) + "x" + std::to_string(result->GetHeight()) +
-          (color32 ? " rgba8888" : " rgb565"));
+    const ConfigLayout chosen = LayoutOf(result->m_impl->display, config);
+    std::string line = "gl-surface create " + std::to_string(result->GetWidth()) + "x" +
+                       std::to_string(result->GetHeight()) + " " + LayoutName(chosen);
+    if (!(chosen == asked)) line += " (asked " + LayoutName(asked) + ")";
+    Trace(line);
     return result;
 }
 

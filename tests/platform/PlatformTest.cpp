@@ -3,6 +3,7 @@
 // stand-in and the headless GL surface.
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <memory>
 #include <unistd.h>
@@ -656,6 +657,61 @@ TEST(PlatformGl, HeadlessSurfaceDrawsReadsBackAndRebuildsTurned)
     surface.reset();
     EXPECT_EQ(LiveGlSurfaceCount(), 0);
     DestroyContext(context);
+}
+
+// The bits of the configuration the current context was made with, as EGL
+// reports them.
+std::vector<EGLint> CurrentConfigBits()
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLint id = 0, count = 0;
+    eglQueryContext(display, eglGetCurrentContext(), EGL_CONFIG_ID, &id);
+    const EGLint byId[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    if (!eglChooseConfig(display, byId, &config, 1, &count) || count != 1) return {};
+    std::vector<EGLint> bits;
+    for (EGLint attribute : {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE, EGL_DEPTH_SIZE}) {
+        EGLint value = -1;
+        eglGetConfigAttrib(display, config, attribute, &value);
+        bits.push_back(value);
+    }
+    return bits;
+}
+
+TEST(PlatformGl, HeadlessSurfaceGetsTheExactLayoutItAsksFor)
+{
+    // Mesa lists deeper layouts first (10-10-10 before 5-6-5); the surface
+    // must still get exactly what it asks for, and say so.
+    struct Case {
+        bool color32;
+        std::vector<EGLint> bits; // red, green, blue, alpha, depth
+        const char* trace;
+    };
+    const Case cases[] = {
+        {false, {5, 6, 5, 0, 0}, "gl-surface create 1024x600 rgb565"},
+        {true, {8, 8, 8, 8, 0}, "gl-surface create 1024x600 rgba8888"},
+    };
+    for (const Case& c : cases) {
+        StartPlatform();
+        Context* context = CreateContext();
+        Window* window = CreateWindow(context);
+        ASSERT_TRUE(window);
+        std::unique_ptr<GlSurface> surface(GlSurface::Create(window, c.color32));
+        ASSERT_TRUE(surface) << (TraceLines().empty() ? "" : TraceLines().back());
+        EXPECT_EQ(CurrentConfigBits(), c.bits) << c.trace;
+        EXPECT_TRUE(Traced(c.trace)) << (TraceLines().empty() ? "" : TraceLines().back());
+        GLint red = 0, green = 0, blue = 0;
+        glGetIntegerv(GL_RED_BITS, &red);
+        glGetIntegerv(GL_GREEN_BITS, &green);
+        glGetIntegerv(GL_BLUE_BITS, &blue);
+        EXPECT_EQ((std::vector<EGLint>{red, green, blue}), (std::vector<EGLint>(c.bits.begin(), c.bits.begin() + 3)));
+        // The drawable rebuilt for a turn keeps the layout.
+        SetOrientationAngle(270);
+        ASSERT_TRUE(surface->Rebuild());
+        EXPECT_EQ(CurrentConfigBits(), c.bits);
+        surface.reset();
+        DestroyContext(context);
+    }
 }
 
 TEST(PlatformGl, FrameLimitPostsExit)
