@@ -69,11 +69,32 @@ bool AddFile(Files& files, const std::string& path, Bytes bytes, std::string& er
     return true;
 }
 
+namespace {
+
+typedef bool (*PartBuilder)(const Settings&, Files&, std::string&);
+struct Part {
+    const char* name;
+    PartBuilder build;
+};
+const Part PARTS[] = {{"data", &CopyData}, {"art", &BuildArt}, {"fonts", &BuildFonts}, {"sounds", &BuildSounds}};
+
+} // namespace
+
 bool BuildContent(const Settings& settings, Files& files, std::string& error)
 {
     files.clear();
-    return CopyData(settings, files, error) && BuildArt(settings, files, error) &&
-           BuildFonts(settings, files, error) && BuildSounds(settings, files, error);
+    for (const Part& part : PARTS)
+        if (!part.build(settings, files, error)) return false;
+    return true;
+}
+
+bool BuildContentPart(const Settings& settings, const std::string& part, Files& files, std::string& error)
+{
+    files.clear();
+    for (const Part& p : PARTS)
+        if (part == p.name) return p.build(settings, files, error);
+    error = "no content part named " + part + " (data, art, fonts, sounds)";
+    return false;
 }
 
 bool WriteTree(const Files& files, const std::string& folder, std::string& error)

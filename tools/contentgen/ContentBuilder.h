@@ -40,6 +40,9 @@ bool BuildSounds(const Settings& settings, Files& files, std::string& error);
 // Everything: the copied text data, then art, fonts and sounds. A file made
 // twice, or a recipe output that clashes with copied data, is an error.
 bool BuildContent(const Settings& settings, Files& files, std::string& error);
+// One kind only: "data" (the copied text data), "art", "fonts" or "sounds".
+// A clash with another kind's files shows only when they are packed together.
+bool BuildContentPart(const Settings& settings, const std::string& part, Files& files, std::string& error);
 
 // Replaces the folder's content by the files (made folders as needed). The
 // folder must be missing, empty or one this function wrote before.

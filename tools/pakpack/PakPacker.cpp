@@ -1,8 +1,11 @@
 #include "PakPacker.h"
 
 #include <lzma.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace PakPack {
 
@@ -108,6 +111,20 @@ bool CompressRaw(const uint8_t* data, size_t size, const Options& options, uint3
     return ret == LZMA_STREAM_END;
 }
 
+namespace {
+
+// How many blocks are compressed at once: as many as the processors this
+// process may run on (a taskset narrows it), at least one.
+unsigned WorkerCount(size_t blocks)
+{
+    cpu_set_t set;
+    unsigned cpus = 1;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cpus = static_cast<unsigned>(CPU_COUNT(&set));
+    return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(std::max(cpus, 1u), blocks)));
+}
+
+} // namespace
+
 bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out)
 {
     const uint32_t blockSize = options.blockSize;
@@ -117,22 +134,47 @@ bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, s
     if (count * 4 > 0x7FFFFFFF) return false;
     uint32_t dictSize = std::max<uint32_t>(4096, blockSize);
 
+    // Every block is compressed on its own, so they are compressed side by
+    // side and laid out in order afterwards: the same bytes as one by one.
+    std::vector<std::vector<uint8_t>> packed(count);
+    std::vector<char> stored(count, 0);
+    std::atomic<size_t> next(0);
+    std::atomic<bool> failed(false);
+    auto work = [&]() {
+        for (size_t i; (i = next.fetch_add(1)) < count && !failed.load();) {
+            size_t start = i * blockSize;
+            size_t size = std::min<size_t>(blockSize, content.size() - start);
+            bool store = options.allStored || (options.storeBlock && options.storeBlock(static_cast<uint32_t>(i)));
+            if (!store) {
+                if (!CompressRaw(content.data() + start, size, options, dictSize, packed[i])) {
+                    failed.store(true);
+                    return;
+                }
+                uint64_t keep = 100 - std::min<uint32_t>(options.minSavingPercent, 100);
+                store = static_cast<uint64_t>(packed[i].size()) * 100 > static_cast<uint64_t>(size) * keep;
+            }
+            stored[i] = store;
+        }
+    };
+    // The store callback may keep state of its own: with one, one thread
+    // asks it about every block in order.
+    const unsigned workers = options.storeBlock ? 1 : WorkerCount(count);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    if (failed.load()) return false;
+
     std::vector<uint8_t> blocks;
     std::vector<uint32_t> table;
-    std::vector<uint8_t> packed;
     for (size_t i = 0; i < count; ++i) {
         size_t start = i * blockSize;
         size_t size = std::min<size_t>(blockSize, content.size() - start);
-        bool store = options.allStored || (options.storeBlock && options.storeBlock(static_cast<uint32_t>(i)));
-        if (!store) {
-            if (!CompressRaw(content.data() + start, size, options, dictSize, packed)) return false;
-            uint64_t keep = 100 - std::min<uint32_t>(options.minSavingPercent, 100);
-            store = static_cast<uint64_t>(packed.size()) * 100 > static_cast<uint64_t>(size) * keep;
-        }
-        if (store) blocks.insert(blocks.end(), content.begin() + start, content.begin() + start + size);
-        else blocks.insert(blocks.end(), packed.begin(), packed.end());
+        if (stored[i]) blocks.insert(blocks.end(), content.begin() + start, content.begin() + start + size);
+        else blocks.insert(blocks.end(), packed[i].begin(), packed[i].end());
+        std::vector<uint8_t>().swap(packed[i]);
         if (blocks.size() > 0x7FFFFFFF) return false;
-        table.push_back(static_cast<uint32_t>(blocks.size()) | (store ? 0u : 0x80000000u));
+        table.push_back(static_cast<uint32_t>(blocks.size()) | (stored[i] ? 0u : 0x80000000u));
     }
 
     std::vector<uint8_t> tableBytes;

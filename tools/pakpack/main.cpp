@@ -1,6 +1,8 @@
-// pakpack: packs a directory tree into a pak archive.
+// pakpack: packs directory trees into a pak archive.
 //
-//   pakpack [-b block-size] [--raw-table] [--stored] <output.pak> <input-dir>
+//   pakpack [-b block-size] [--raw-table] [--stored] <output.pak> <input-dir>...
+// Several input folders are packed as one tree (each file under its path
+// relative to its own folder); a name found in two of them is refused.
 //   pakpack --seeds <dir>    writes small sample archives (fuzzing corpus)
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +79,7 @@ int WriteSeeds(const fs::path& dir)
 int Usage()
 {
     fprintf(stderr,
-            "usage: pakpack [-b block-size] [--raw-table] [--stored] <output.pak> <input-dir>\n"
+            "usage: pakpack [-b block-size] [--raw-table] [--stored] <output.pak> <input-dir>...\n"
             "       pakpack --seeds <dir>\n");
     return 2;
 }
@@ -104,12 +106,14 @@ int main(int argc, char** argv)
             positional.push_back(argv[i]);
         }
     }
-    if (positional.size() != 2) return Usage();
+    if (positional.size() < 2) return Usage();
 
     std::vector<PakPack::Entry> entries;
-    if (!CollectEntries(positional[1], entries)) {
-        fprintf(stderr, "pakpack: cannot read %s\n", positional[1].c_str());
-        return 1;
+    for (size_t i = 1; i < positional.size(); ++i) {
+        if (!CollectEntries(positional[i], entries)) {
+            fprintf(stderr, "pakpack: cannot read %s\n", positional[i].c_str());
+            return 1;
+        }
     }
     std::vector<uint8_t> archive;
     if (!PakPack::BuildArchive(entries, options, archive)) {

@@ -4,6 +4,7 @@
 // sources.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -208,6 +209,57 @@ TEST(ContentTree, ReplacesItsOwnOutputAndLeavesForeignFoldersAlone)
     ASSERT_TRUE(TestSupport::WriteFileText(foreign + "/keep.txt", "k"));
     EXPECT_FALSE(ContentGen::WriteTree({{"x.txt", {'x'}}}, foreign, error));
     EXPECT_EQ(TestSupport::ReadFileText(foreign + "/keep.txt"), "k");
+}
+
+// The content build runs each tool once over a whole folder: anmwrite
+// --tree must write what one run per description writes, and pakpack must
+// pack several folders as the one tree they make together.
+int RunTool(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
+
+TEST(ContentTools, OneRunOverAFolderMakesWhatOneRunAFileMakes)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string anims = ContentDir() + "/anims";
+    const std::string tree = dir.Path() + "/tree";
+    ASSERT_EQ(RunTool(std::string(ANMWRITE) + " --tree " + anims + " " + tree), 0);
+    // Every description has its animation; a sample of them is compared
+    // with one run a file (each run of the tool costs a process start).
+    int descriptions = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(anims)) {
+        if (entry.path().extension() != ".txt") continue;
+        fs::path relative = fs::relative(entry.path(), anims).replace_extension(".anm");
+        ASSERT_TRUE(fs::exists(tree + "/" + relative.string())) << relative;
+        if (descriptions++ % 25 != 0) continue;
+        const std::string single = dir.Path() + "/single.anm";
+        ASSERT_EQ(RunTool(std::string(ANMWRITE) + " " + entry.path().string() + " " + single), 0);
+        EXPECT_EQ(TestSupport::ReadFileBytes(tree + "/" + relative.string()), TestSupport::ReadFileBytes(single))
+            << relative;
+    }
+    EXPECT_GT(descriptions, 100);
+
+    // A bad description fails the run and is named; the good ones are still
+    // written.
+    const std::string bad = dir.Path() + "/bad";
+    ASSERT_TRUE(TestSupport::MakeDirs(bad + "/deep"));
+    ASSERT_TRUE(TestSupport::WriteFileText(bad + "/deep/broken.txt", "no such block {\n"));
+    fs::copy_file(anims + "/game/effects/hit_2.txt", bad + "/good.txt");
+    EXPECT_NE(RunTool(std::string(ANMWRITE) + " --tree " + bad + " " + dir.Path() + "/badout"), 0);
+    EXPECT_TRUE(fs::exists(dir.Path() + "/badout/good.anm"));
+    EXPECT_FALSE(fs::exists(dir.Path() + "/badout/deep/broken.anm"));
+
+    // Two folders pack to the bytes of their union in one folder; a name in
+    // both is refused.
+    for (const char* folder : {"/one/data", "/two/anims", "/both/data", "/both/anims"})
+        ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + folder));
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/one/data/a.xml", "<a/>"));
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/two/anims/b.anm", "bb"));
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/both/data/a.xml", "<a/>"));
+    ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/both/anims/b.anm", "bb"));
+    const std::string pack = std::string(PAKPACK) + " ";
+    ASSERT_EQ(RunTool(pack + dir.Path() + "/split.pak " + dir.Path() + "/one " + dir.Path() + "/two"), 0);
+    ASSERT_EQ(RunTool(pack + dir.Path() + "/whole.pak " + dir.Path() + "/both"), 0);
+    EXPECT_EQ(TestSupport::ReadFileBytes(dir.Path() + "/split.pak"), TestSupport::ReadFileBytes(dir.Path() + "/whole.pak"));
+    EXPECT_NE(RunTool(pack + dir.Path() + "/clash.pak " + dir.Path() + "/one " + dir.Path() + "/both"), 0);
 }
 
 TEST(ContentCheck, SaveEntriesAndUnreadableFilesFailWhateverTheManifest)
