@@ -2,7 +2,7 @@
 """Times exec to first frame: the game's first village frame against a bare
 OpenGL ES 2.0 program's first frame (bare_first_frame), both headless.
 
-    python3 tools/firstframe/first_frame.py BUILD_DIR [--runs N] [--kept-saves]
+    python3 tools/firstframe/first_frame.py BUILD_DIR [--runs N] [--kept-saves] [--timeline]
 
 BUILD_DIR holds tarnwick and tools/firstframe/bare_first_frame (an optimised
 build: build/release). The game runs with its trace on a pipe; its first
@@ -36,7 +36,7 @@ def time_bare(program):
     return elapsed
 
 
-def time_game(program, save_dir, extra):
+def time_game(program, save_dir, extra, timeline=None):
     with tempfile.TemporaryDirectory() as tmp:
         fifo = os.path.join(tmp, "trace")
         os.mkfifo(fifo)
@@ -48,6 +48,8 @@ def time_game(program, save_dir, extra):
         playing = False
         with open(fifo) as trace:
             for line in trace:
+                if timeline is not None:
+                    timeline.append((time.monotonic() - start, line.rstrip("\n")))
                 if line.startswith("game screen 1"):
                     playing = True
                 elif playing and line.startswith("swap "):
@@ -67,9 +69,22 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--kept-saves", action="store_true")
+    parser.add_argument("--timeline", action="store_true",
+                        help="one game run, each trace line with its time since exec (where start-up goes)")
     args, extra = parser.parse_known_args()
     game = os.path.abspath(os.path.join(args.build, "tarnwick"))
     bare = os.path.abspath(os.path.join(args.build, "tools", "firstframe", "bare_first_frame"))
+    if args.timeline:
+        lines = []
+        with tempfile.TemporaryDirectory() as fresh:
+            time_game(game, fresh, extra, lines)
+        previous_swap = False
+        for at, line in lines:
+            swap = line.startswith("swap ")
+            if not (swap and previous_swap):  # runs of frames show their first
+                print("%7.3f %s" % (at, line))
+            previous_swap = swap
+        return
     games, bares = [], []
     with tempfile.TemporaryDirectory() as kept:
         if args.kept_saves:
