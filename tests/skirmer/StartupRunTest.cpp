@@ -159,7 +159,9 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
         SCOPED_TRACE(c.what);
         const std::string resources = dir.Path() + "/" + c.what;
         ASSERT_TRUE(TestSupport::MakeDirs(resources + (c.archiveIsFolder ? "/res.pak" : "")));
-        if (c.archive) ASSERT_TRUE(TestSupport::WriteFileBytes(resources + "/res.pak", *c.archive));
+        if (c.archive) {
+            ASSERT_TRUE(TestSupport::WriteFileBytes(resources + "/res.pak", *c.archive));
+        }
         const std::string trace = dir.Path() + "/trace.txt";
         const std::string output = dir.Path() + "/output.txt";
         EXPECT_EQ(RunCapturing({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
