@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Platform.h"
 
@@ -67,6 +69,27 @@ bool Valid(const std::string& spec, std::string& error)
     return false;
 }
 
+bool Writable(const std::string& spec, std::string& error)
+{
+    Shot shot;
+    if (!Split(spec, shot)) return Valid(spec, error);
+    const size_t slash = shot.file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : shot.file.substr(0, slash);
+    struct stat info;
+    if (stat(shot.file.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode) || access(shot.file.c_str(), W_OK) != 0) {
+            error = "--shot: cannot write " + shot.file + (S_ISREG(info.st_mode) ? "" : ": not a regular file");
+            return false;
+        }
+        return true;
+    }
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "--shot: cannot write " + shot.file + ": no writable folder " + folder;
+        return false;
+    }
+    return true;
+}
+
 void Reset(const std::vector<std::string>& specs)
 {
     std::lock_guard<std::mutex> guard(s_lock);
@@ -105,6 +128,7 @@ void OnFrame(int width, int height)
                 glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             }
             if (WritePpm(shot.file, width, height, pixels)) written.push_back(shot.file);
+            else ReportOutputFailure("cannot write shot " + shot.file);
         }
     }
     // Traced outside the lock: tracing arms shots.

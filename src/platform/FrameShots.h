@@ -17,6 +17,10 @@ namespace FrameShots {
 // Checks the form of a shot; false with the reason in error.
 bool Valid(const std::string& spec, std::string& error);
 
+// Checks that a valid shot's file can be written: its folder exists and
+// takes files, and what is there already is a writable regular file.
+bool Writable(const std::string& spec, std::string& error);
+
 // Forgets every shot and takes these (already valid) ones.
 void Reset(const std::vector<std::string>& specs);
 
@@ -24,7 +28,8 @@ void Reset(const std::vector<std::string>& specs);
 void OnTraceLine(const std::string& line);
 
 // Writes the shots due at this frame from the current GL read buffer of that
-// size. Called on the drawing thread just before each swap.
+// size. Called on the drawing thread just before each swap. A shot that
+// cannot be written is reported (ReportOutputFailure).
 void OnFrame(int width, int height);
 
 } // namespace FrameShots

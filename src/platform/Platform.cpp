@@ -62,10 +62,28 @@ bool Configure(const Options& options, std::string& error)
     State& state = *s_state;
     state.options = options;
     if (!options.scriptPath.empty() && !state.script.Load(options.scriptPath, error)) return false;
+    if (!options.resourcesDir.empty()) {
+        struct stat info;
+        if (stat(options.resourcesDir.c_str(), &info) != 0) {
+            error = "--resources " + options.resourcesDir + ": no such folder; give the folder that holds res.pak";
+            return false;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            error = "--resources " + options.resourcesDir + " is not a folder; give the folder that holds res.pak";
+            return false;
+        }
+    }
+    for (const std::string& shot : options.shots)
+        if (!FrameShots::Writable(shot, error)) return false;
     if (!options.tracePath.empty()) {
         struct stat info;
         if (stat(options.tracePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
             error = "trace " + options.tracePath + " is a directory";
+            return false;
+        }
+        // A FIFO would hold the start until something reads it.
+        if (stat(options.tracePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            error = "trace " + options.tracePath + " is not a regular file";
             return false;
         }
         state.traceFile.open(options.tracePath.c_str(), std::ios::out | std::ios::trunc);
@@ -204,6 +222,8 @@ void Trace(const std::string& line)
         if (state.traceFile.is_open()) {
             state.traceFile << line << '\n';
             state.traceFile.flush(); // the trace must survive an abnormal end
+            if (!state.traceFile && state.outputFailure.empty())
+                state.outputFailure = "cannot write trace " + state.options.tracePath;
         }
         if (state.options.traceToMemory) state.traceLines.push_back(line);
         state.script.OnTraceLine(line, state.frames);
@@ -234,6 +254,18 @@ int FrameLimit()
     if (state.options.frameLimit >= 0) return state.options.frameLimit;
     bool headless = state.backend && std::string(state.backend->GetName()) == "headless";
     return headless ? state.options.headlessFrameLimit : 0;
+}
+
+std::string OutputFailure()
+{
+    std::lock_guard<std::mutex> guard(s_state->traceLock);
+    return s_state->outputFailure;
+}
+
+void ReportOutputFailure(const std::string& what)
+{
+    std::lock_guard<std::mutex> guard(s_state->traceLock);
+    if (s_state->outputFailure.empty()) s_state->outputFailure = what;
 }
 
 void Notice(const std::string& line)

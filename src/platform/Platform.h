@@ -12,8 +12,9 @@
 namespace Platform {
 
 // Replaces the whole platform state (queue, script, trace, windows, renderer)
-// by a fresh one set up from options. Loads the script; false with a message
-// when it cannot be read or parsed.
+// by a fresh one set up from options. Loads the script and opens the trace;
+// false with a message when the script cannot be read or parsed, the trace
+// or a shot's file cannot be written, or --resources names no folder.
 bool Configure(const Options& options, std::string& error);
 const Options& GetOptions();
 
@@ -68,6 +69,12 @@ int FramesPresented();
 // The frame limit in force: the --frames value, else the headless default
 // once the headless backend runs; 0 for none.
 int FrameLimit();
+
+// What the run was asked to write and could not (the trace, a shot), for
+// the program's exit; empty when everything was written.
+std::string OutputFailure();
+// Records such a failure; the first one is kept.
+void ReportOutputFailure(const std::string& what);
 
 // Writes "tarnwick: " and line to the standard error: what the user should
 // know about a choice the platform made or could not make.

@@ -43,6 +43,7 @@ struct State {
     std::mutex traceLock;
     std::deque<Event> queue;
     std::ofstream traceFile;
+    std::string outputFailure; // the first file of the run's output that could not be written
     std::vector<std::string> traceLines;
     std::vector<std::string> invokedUrls;
     bool initialized = false;

@@ -198,7 +198,15 @@ void SkirmerApplication::OnStartup()
     StartupContent::CreateServices();
     if (Zelk::DoruvoriDisplay* display = dynamic_cast<Zelk::DoruvoriDisplay*>(GetDisplay()))
         display->SetOrientation(LANDSCAPE);
-    StartupContent::MountResources();
+    // Without its content the game would run blank frames: it says why and
+    // ends at once instead.
+    std::string problem;
+    if (!StartupContent::MountResources(&problem)) {
+        Platform::Notice(problem);
+        StartupContent::Close();
+        QuitWithStatus(1);
+        return;
+    }
     ApplicationSettings::SetGameScale(1.0f);
     // A run seed makes every generator start alike in every run; without
     // one each seeds itself from the clock.

@@ -1,8 +1,10 @@
 #include "skirmer/StartupContent.h"
 
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformPaths.h"
 #include "skirmer/CipherKeys.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
@@ -44,12 +46,37 @@ void StartupContent::CreateServices()
     Zelk::Vfs::Init();
 }
 
-bool StartupContent::MountResources()
+bool StartupContent::MountResources(std::string* problem)
 {
     Zelk::PakMount* pak = Zelk::Vfs::MountPak(RESOURCE_ARCHIVE, "", 0);
-    if (pak) Trace(std::string("mount ") + RESOURCE_ARCHIVE + " entries " + std::to_string(pak->GetEntryCount()));
-    else Trace(std::string("mount ") + RESOURCE_ARCHIVE + " missing");
-    return pak != nullptr;
+    std::string why;
+    if (!pak) {
+        struct stat info;
+        const std::string path = Platform::MapPath(std::string("./app/native/") + RESOURCE_ARCHIVE);
+        why = stat(path.c_str(), &info) != 0 ? "missing" : "unreadable";
+    } else if (pak->GetEntryCount() == 0) {
+        // A damaged archive mounts with no entries at all.
+        why = "damaged";
+    }
+    if (why.empty()) {
+        Trace(std::string("mount ") + RESOURCE_ARCHIVE + " entries " + std::to_string(pak->GetEntryCount()));
+        return true;
+    }
+    Trace(std::string("mount ") + RESOURCE_ARCHIVE + " " + why);
+    if (problem) {
+        const std::string path = Platform::MapPath(std::string("./app/native/") + RESOURCE_ARCHIVE);
+        static const char* const DETAILS[][2] = {
+            {"missing", "is missing"},
+            {"unreadable", "cannot be read"},
+            {"damaged", "is damaged (its block table or directory does not check out)"},
+        };
+        std::string detail;
+        for (const auto& d : DETAILS)
+            if (why == d[0]) detail = d[1];
+        *problem = "the resource pack " + path + " " + detail +
+                   "; the game cannot run without it (--resources DIR names the folder that holds res.pak)";
+    }
+    return false;
 }
 
 void StartupContent::MountSaves()

@@ -11,6 +11,8 @@
 // order; its loading state reads the configuration and the settings through
 // the save manager instead, so LoadConfiguration, LoadSettings and Run serve
 // tools and tests that open content without the game.
+#include <string>
+
 namespace Skirmer {
 
 class StartupContent {
@@ -26,8 +28,10 @@ public:
     // The global asset dictionary, registry and text dictionary (each
     // replacing any previous one), then the file system.
     static void CreateServices();
-    // The resource archive at the root; false when it is missing.
-    static bool MountResources();
+    // The resource archive at the root; false when it is missing, cannot be
+    // read or fails its own check (block table, directory), with the
+    // message for the user in problem when given.
+    static bool MountResources(std::string* problem = nullptr);
     // The save directory under "save/": asked first, falls through, writable.
     static void MountSaves();
     static void LoadLocale();

@@ -136,6 +136,14 @@ protected:
 
     bool Printed(const std::string& text) const { return m_output.find(text) != std::string::npos; }
 
+    // A resources folder with the built archive and an intro movie file.
+    bool MovieResources()
+    {
+        const std::string native = m_dir.Path() + "/app/native";
+        return TestSupport::MakeDirs(native) && TestSupport::WriteFileText(native + "/intro.mp4", "movie") &&
+               symlink((TestSupport::BinaryDir() + "/app/native/res.pak").c_str(), (native + "/res.pak").c_str()) == 0;
+    }
+
     std::string Dump() const
     {
         std::string all;
@@ -223,15 +231,14 @@ TEST_F(TarnwickRun, OrientationChangeRebuildsTheDisplay)
 
 TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
 {
-    ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
-    ASSERT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/app/native/intro.mp4", "movie"));
+    ASSERT_TRUE(MovieResources());
     // The renderer reports on its own clock; the run ends once it has been
     // stopped and a frame has followed the release, however long that takes.
     auto done = [](const Lines& trace) {
         int release = Find(trace, "event screen release");
         return Find(trace, "renderer stop-events") >= 0 && release >= 0 && Find(trace, "swap", release) >= 0;
     };
-    ASSERT_EQ(Run("frame 3 touch 5 5 0\nframe 6 release 5 5 0\n",
+    ASSERT_EQ(Run("after \"renderer play\" 3 touch 5 5 0\n+3 release 5 5 0\n",
                   {"--movie-ms", "600000", "--resources", m_dir.Path() + "/app/native"}, std::string(), done),
               0)
         << Dump();
@@ -375,8 +382,7 @@ TEST_F(TarnwickRun, ScriptedRunScrollsTheGalleryAndPressesItsImageButtons)
 
 TEST_F(TarnwickRun, MovieEndsByItself)
 {
-    ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/app/native"));
-    ASSERT_TRUE(TestSupport::WriteFileText(m_dir.Path() + "/app/native/intro.mp4", "movie"));
+    ASSERT_TRUE(MovieResources());
     // Ended by SIGTERM once the renderer has stopped, however long that takes.
     auto stopped = [](const Lines& trace) { return Find(trace, "renderer stop-events") >= 0; };
     ASSERT_EQ(Run("", {"--movie-ms", "100", "--resources", m_dir.Path() + "/app/native"}, std::string(), stopped), 0)
@@ -460,14 +466,18 @@ TEST_F(TarnwickRun, UnreachableDisplaySaysSoAndRunsHeadlessForTheDefaultFrames)
 TEST_F(TarnwickRun, FilesThatAreNotRegularAndUnknownSoundSettingsAreRefused)
 {
     ASSERT_TRUE(TestSupport::MakeDirs(m_dir.Path() + "/dir"));
+    ASSERT_EQ(mkfifo((m_dir.Path() + "/fifo").c_str(), 0600), 0);
     struct Case {
         Lines args;
         Lines env;
-        const char* says;
+        std::string says;
     } cases[] = {
         {{"--script", "."}, {}, "tarnwick: script . is a directory"},
         {{"--script", "/dev/null"}, {}, "tarnwick: script /dev/null is not a regular file"},
         {{"--trace", m_dir.Path() + "/dir"}, {}, "is a directory"},
+        {{"--trace", m_dir.Path() + "/fifo"}, {}, "tarnwick: trace " + m_dir.Path() + "/fifo is not a regular file"},
+        {{"--trace", m_dir.Path() + "/nowhere/trace.txt"}, {}, "tarnwick: cannot write trace"},
+        {{"--shot", m_dir.Path() + "/nowhere/shot.ppm,0,swap"}, {}, "tarnwick: --shot: cannot write"},
         {{"--frames", "1"}, {"TARNWICK_SOUND=speakers"},
          "tarnwick: TARNWICK_SOUND=speakers is not a sound output; use auto, alsa, null, wav:<path> or wavfast:<path>"},
     };
@@ -480,6 +490,30 @@ TEST_F(TarnwickRun, FilesThatAreNotRegularAndUnknownSoundSettingsAreRefused)
         EXPECT_EQ(Start(launch), 2);
         EXPECT_TRUE(Printed(c.says)) << m_output;
     }
+}
+
+// A trace or a picture the run cannot write (here: beyond a file size limit,
+// as on a full disk) is no longer lost in silence: the run ends with a
+// message and a status other than 0.
+TEST_F(TarnwickRun, OutputLostDuringTheRunEndsItWithAnError)
+{
+    const std::string program = TestSupport::BinaryDir() + "/tarnwick";
+    // Files of at most two blocks of 512 bytes; writes beyond fail instead of
+    // ending the process.
+    const std::string limited = "ulimit -f 2; trap '' XFSZ; exec \"$@\"";
+    Launch trace;
+    trace.args = {"-c", limited, "sh", program, "--headless", "--frames", "20", "--trace", m_dir.Path() + "/trace.txt"};
+    trace.output = m_dir.Path() + "/output.txt";
+    EXPECT_EQ(RunProgram("/bin/sh", trace), 1);
+    m_output = TestSupport::ReadFileText(trace.output);
+    EXPECT_TRUE(Printed("tarnwick: cannot write trace " + m_dir.Path() + "/trace.txt")) << m_output;
+
+    Launch shot = trace;
+    shot.args = {"-c", limited, "sh", program, "--headless", "--frames", "5", "--shot",
+                 m_dir.Path() + "/shot.ppm,1,initialize"};
+    EXPECT_EQ(RunProgram("/bin/sh", shot), 1);
+    m_output = TestSupport::ReadFileText(shot.output);
+    EXPECT_TRUE(Printed("tarnwick: cannot write shot " + m_dir.Path() + "/shot.ppm")) << m_output;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +29,30 @@ int RunProgram(std::vector<std::string> args)
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
     for (int waited = 0; waited < 120000; waited += 10) {
         int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1000;
+}
+
+// The same with standard output and error in the file output.
+int RunCapturing(std::vector<std::string> args, const std::string& output)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -2000;
+    int status = 0;
+    for (int waited = 0; waited < 120000; waited += 10) {
         if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         usleep(10000);
     }
@@ -104,6 +130,68 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
     // The tutorial village holds its townsfolk and the statue (and the hero).
     EXPECT_TRUE(Has(lines, "play named Captain Herbalist Player Smith Statue Trainer Troll"));
     EXPECT_TRUE(Has(lines, "shutdown"));
+}
+
+// Without its content the game used to run blank frames and end with 0:
+// now a missing, unreadable or damaged archive, and a --resources that names
+// no folder, end the run before its first frame with one message that names
+// the path and the option.
+TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::vector<unsigned char> good = TestSupport::ReadFileBytes(TestSupport::BinaryDir() + "/app/native/res.pak");
+    ASSERT_GT(good.size(), 64u);
+    std::vector<unsigned char> truncated(good.begin(), good.end() - 1);
+    std::vector<unsigned char> flipped = good;
+    flipped[3] ^= 0x80; // the top bit of where the blocks begin
+    struct Case {
+        const char* what;
+        const std::vector<unsigned char>* archive; // null: none
+        bool archiveIsFolder;
+        const char* says;
+    } cases[] = {
+        {"missing", nullptr, false, "is missing"},
+        {"not a file", nullptr, true, "cannot be read"},
+        {"one byte short", &truncated, false, "is damaged"},
+        {"one flipped byte", &flipped, false, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string resources = dir.Path() + "/" + c.what;
+        ASSERT_TRUE(TestSupport::MakeDirs(resources + (c.archiveIsFolder ? "/res.pak" : "")));
+        if (c.archive) {
+            ASSERT_TRUE(TestSupport::WriteFileBytes(resources + "/res.pak", *c.archive));
+        }
+        const std::string trace = dir.Path() + "/trace.txt";
+        const std::string output = dir.Path() + "/output.txt";
+        EXPECT_EQ(RunCapturing({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
+                                "--save-dir", dir.Path() + "/saves", "--resources", resources},
+                               output),
+                  1);
+        const std::string printed = TestSupport::ReadFileText(output);
+        EXPECT_NE(printed.find("tarnwick: the resource pack " + resources + "/res.pak " + c.says), std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find("--resources DIR"), std::string::npos) << printed;
+        for (const std::string& line : TestSupport::ReadFileLines(trace)) {
+            EXPECT_NE(line.compare(0, 5, "swap "), 0) << "no frame is drawn";
+        }
+    }
+
+    const std::string file = dir.Path() + "/a-file";
+    ASSERT_TRUE(TestSupport::WriteFileText(file, "x"));
+    const std::pair<std::string, std::string> options[] = {
+        {dir.Path() + "/nowhere", "tarnwick: --resources " + dir.Path() + "/nowhere: no such folder"},
+        {file, "tarnwick: --resources " + file + " is not a folder"},
+    };
+    for (const auto& o : options) {
+        const std::string output = dir.Path() + "/output.txt";
+        EXPECT_EQ(RunCapturing({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--save-dir",
+                                dir.Path() + "/saves", "--resources", o.first},
+                               output),
+                  2);
+        EXPECT_NE(TestSupport::ReadFileText(output).find(o.second), std::string::npos)
+            << TestSupport::ReadFileText(output);
+    }
 }
 
 } // namespace

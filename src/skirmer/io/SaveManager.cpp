@@ -1,5 +1,6 @@
 #include "skirmer/io/SaveManager.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "skirmer/CipherKeys.h"
@@ -29,23 +30,12 @@ namespace {
 const char* const CONFIGURATION_VERSION_KEY = "/configuration/version";
 const int32_t BUILT_IN_CONFIGURATION_VERSION = 2;
 
-// Largest save file copied aside; save files are a few kilobytes.
-const uint32_t MAX_SET_ASIDE = 4 * 1024 * 1024;
-
-// Copies a file that could not be used to "<file>.bad", so that writing the
-// defaults never destroys it. True when there was nothing to keep or the copy
-// was written.
-bool SetAside(const char* file)
+// The save file's size when it opens as a regular file; -1 when it does not
+// open (missing, or something else in its place).
+int64_t SaveFileSize(const char* file)
 {
     Zelk::SmartPtr<Zelk::File> source(Zelk::Vfs::Open(file));
-    if (!source) return true;
-    uint32_t length = source->Length();
-    if (length > MAX_SET_ASIDE) return false;
-    std::vector<uint8_t> bytes(length);
-    if (length && !source->ReadExact(bytes.data(), length)) return false;
-    source = nullptr;
-    std::string aside = std::string(file) + ".bad";
-    return Zelk::SafeWriteFile(aside.c_str(), bytes.data(), length);
+    return source ? static_cast<int64_t>(source->Length()) : -1;
 }
 
 } // namespace
@@ -88,9 +78,17 @@ bool SaveManager::Save(const char* file, const char* branch)
     return SaveLocked(file, branch);
 }
 
+bool SaveManager::SetAside(const char* file)
+{
+    if (Zelk::MoveAside(file, ".bad")) return true;
+    m_protected.insert(file);
+    return false;
+}
+
 bool SaveManager::SaveLocked(const char* file, const char* branch)
 {
     if (!Zelk::g_registry || !file || !branch) return false;
+    if (m_protected.count(file)) return false;
     return Zelk::g_registry->SaveEncrypted(file, CipherKeys::SAVE_KEY, branch);
 }
 
@@ -144,9 +142,13 @@ bool SaveManager::LoadBranch(const Branch& branch)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!Zelk::g_registry) return false;
+    const int64_t size = SaveFileSize(branch.saveFile);
+    if (size > static_cast<int64_t>(MAX_SAVE_FILE))
+        fprintf(stderr, "tarnwick: %s holds %lld bytes, more than a save file can; kept as %s.bad\n",
+                branch.saveFile, static_cast<long long>(size), branch.saveFile);
     // The document is loaded into its own branch whatever branch it names, so
     // a save file can only ever change the branch it belongs to.
-    if (LoadLocked(branch.saveFile, true, branch.path)) {
+    if (size <= static_cast<int64_t>(MAX_SAVE_FILE) && LoadLocked(branch.saveFile, true, branch.path)) {
         int32_t version = 0;
         Zelk::g_registry->GetInt(branch.versionKey, &version);
         if (version <= branch.currentVersion) return true;

@@ -11,9 +11,14 @@
 // Saves go through a temporary sibling that is renamed over the old file. A
 // save file that cannot be read, or is newer than this build understands,
 // is moved aside to "<file>.bad" before the defaults are written, never
-// overwritten. Every operation serialises with the others, so the main
+// overwritten; so is a save file over MAX_SAVE_FILE bytes or anything that is
+// not a regular file in a save file's place. When a file cannot be moved
+// aside, nothing is written over it for the rest of the run. Every operation serialises with the others, so the main
 // thread's and the loader thread's loads never run into each other.
+#include <cstdint>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "pellux/patterns/Singleton.h"
 
@@ -22,6 +27,9 @@ namespace Io {
 
 class SaveManager : public Pellux::Patterns::Singleton<SaveManager, Pellux::Patterns::ExplicitCreation> {
 public:
+    // Save files are a few kilobytes; a larger one is treated as damaged.
+    static const uint32_t MAX_SAVE_FILE = 4 * 1024 * 1024;
+
     SaveManager();
     ~SaveManager() override;
 
@@ -69,8 +77,14 @@ private:
     bool LoadLocked(const char* file, bool notify, const char* targetPath);
     bool LoadSynchronised(const char* taskName, const char* branch, bool* hadStream);
 
+    // Moves an unusable save file aside; false (and the file protected from
+    // then on) when it cannot be moved.
+    bool SetAside(const char* file);
+
     bool m_saveEnabled;
     std::recursive_mutex m_mutex;
+    // Save files that could not be moved aside: never written this run.
+    std::set<std::string> m_protected;
 };
 
 } // namespace Io

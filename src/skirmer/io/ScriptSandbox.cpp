@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "skirmer/io/ScriptBudget.h"
+#include "skirmer/io/ScriptLibrary.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/IOStream.h"
 #include "zelk/base/Lua.h"
@@ -11,50 +13,35 @@ namespace Io {
 
 namespace {
 
-// Instructions between two looks at the budget.
-const int HOOK_STEP = 1000;
 // Largest script accepted.
 const uint32_t MAX_SCRIPT = 8 * 1024 * 1024;
 
 const char* const REMOVED_GLOBALS[] = {"io",     "os",      "debug",  "load",   "loadstring",
                                        "loadfile", "dofile", "require", "module", "package"};
 
-// The budget of the chunk that runs now, kept in the registry table under a
-// key of this unit.
-char s_budgetKey;
-
-void CountInstructions(lua_State* L, lua_Debug*)
+void SetError(std::string* error, const char* text)
 {
-    lua_pushlightuserdata(L, &s_budgetKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    lua_Integer left = lua_tointeger(L, -1);
-    lua_pop(L, 1);
-    left -= HOOK_STEP;
-    lua_pushlightuserdata(L, &s_budgetKey);
-    lua_pushinteger(L, left);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    if (left <= 0) {
-        // From now on every instruction fails, so a pcall in the script
-        // cannot catch the stop and carry on: the instruction after it fails
-        // too.
-        lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, 1);
-        luaL_error(L, "script stopped: instruction limit reached");
-    }
+    if (error) *error = text ? text : "failed";
 }
 
 } // namespace
+
+Zelk::SmartPtr<Zelk::Lua> ScriptSandbox::NewState(size_t memoryLimit) { return ScriptBudget::NewState(memoryLimit); }
 
 void ScriptSandbox::Restrict(Zelk::Lua& lua)
 {
     lua_State* L = lua.GetState();
     if (!L) return;
+    // Raw: a state that ran a script before may carry its metatables.
     for (const char* name : REMOVED_GLOBALS) {
+        lua_pushstring(L, name);
         lua_pushnil(L);
-        lua_setglobal(L, name);
+        lua_rawset(L, LUA_GLOBALSINDEX);
     }
     // Loaded modules stay reachable through package.loaded otherwise.
     lua_pushnil(L);
     lua_setfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    ScriptLibrary::Install(L);
 }
 
 const char* ScriptSandbox::Call(Zelk::Lua& lua, const char* name, int argCount, int resultCount,
@@ -62,49 +49,62 @@ const char* ScriptSandbox::Call(Zelk::Lua& lua, const char* name, int argCount, 
 {
     lua_State* L = lua.GetState();
     if (!L) return "no script state";
-    lua_pushlightuserdata(L, &s_budgetKey);
-    lua_pushinteger(L, static_cast<lua_Integer>(instructionLimit));
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, HOOK_STEP);
+    ScriptBudget::Arm(L, instructionLimit, TIME_LIMIT_MS);
     const char* error = lua.Call(name, argCount, resultCount);
-    lua_sethook(L, nullptr, 0, 0);
+    ScriptBudget::Disarm(L);
     return error;
 }
 
-bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, const char* chunkName,
-                            uint32_t instructionLimit)
+const char* ScriptSandbox::BrokenBound(Zelk::Lua& lua)
 {
     lua_State* L = lua.GetState();
-    if (!L || !text) return false;
+    return L ? ScriptBudget::Broken(L) : nullptr;
+}
+
+bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, const char* chunkName,
+                            uint32_t instructionLimit, std::string* error)
+{
+    lua_State* L = lua.GetState();
+    if (!L || !text) {
+        SetError(error, "no script");
+        return false;
+    }
     Restrict(lua);
     // Precompiled chunks start with the escape byte; they bypass the
     // compiler's checks and are never accepted from save storage.
-    if (size > 0 && text[0] == LUA_SIGNATURE[0]) return false;
-    int top = lua_gettop(L);
-    if (luaL_loadbuffer(L, text, size, chunkName ? chunkName : "=script") != 0) {
-        lua_settop(L, top);
+    if (size > 0 && text[0] == LUA_SIGNATURE[0]) {
+        SetError(error, "a precompiled chunk");
         return false;
     }
-    lua_pushlightuserdata(L, &s_budgetKey);
-    lua_pushinteger(L, static_cast<lua_Integer>(instructionLimit));
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, HOOK_STEP);
-    int status = lua_pcall(L, 0, 0, 0);
-    lua_sethook(L, nullptr, 0, 0);
+    int top = lua_gettop(L);
+    ScriptBudget::Arm(L, instructionLimit, TIME_LIMIT_MS);
+    int status = luaL_loadbuffer(L, text, size, chunkName ? chunkName : "=script");
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
+    ScriptBudget::Disarm(L);
+    if (status != 0) SetError(error, lua_tostring(L, -1));
     lua_settop(L, top);
     return status == 0;
 }
 
 bool ScriptSandbox::Run(Zelk::Lua& lua, Zelk::SeekableStream* stream, const char* chunkName,
-                        uint32_t instructionLimit)
+                        uint32_t instructionLimit, std::string* error)
 {
-    if (!stream) return false;
+    if (!stream) {
+        SetError(error, "no stream");
+        return false;
+    }
     uint32_t length = stream->Length();
     uint32_t position = stream->Tell();
-    if (position > length || length - position > MAX_SCRIPT) return false;
+    if (position > length || length - position > MAX_SCRIPT) {
+        SetError(error, "too large");
+        return false;
+    }
     std::vector<char> text(length - position);
-    if (!text.empty() && !stream->ReadExact(text.data(), static_cast<uint32_t>(text.size()))) return false;
-    return RunText(lua, text.data(), static_cast<uint32_t>(text.size()), chunkName, instructionLimit);
+    if (!text.empty() && !stream->ReadExact(text.data(), static_cast<uint32_t>(text.size()))) {
+        SetError(error, "cannot be read");
+        return false;
+    }
+    return RunText(lua, text.data(), static_cast<uint32_t>(text.size()), chunkName, instructionLimit, error);
 }
 
 bool ScriptSandbox::RunSynchronised(Zelk::Lua& lua, const char* taskName, uint32_t instructionLimit)

@@ -29,6 +29,13 @@ double WorldPlayerLevel()
 
 void LogToStandardError(const char* line) { fprintf(stderr, "%s\n", line); }
 
+// The functions a creature script offers the game.
+const char* const CONTRACT_FUNCTIONS[] = {
+    "GetScriptVersion",       "GetMaxPlayerLevel",    "GetLevelUpReq",   "GetRandomTier",
+    "GetEntityRequiredLevel", "GetEntitySwarmFactor", "IsEntityAvailable", "SetEntityParams",
+    "GetDailyQuestRewardMultiplier",
+};
+
 } // namespace
 
 bool EntityParamsDb::TruncateToInt(const char* function, double value, int& out)
@@ -66,10 +73,11 @@ EntityParamsDb::~EntityParamsDb() { }
 
 void EntityParamsDb::LoadOnStartup() { Instance()->Load(); }
 
-void EntityParamsDb::CreateState()
+void EntityParamsDb::CreateState(bool sandboxed)
 {
-    m_lua = new Zelk::Lua(0);
-    m_sandboxed = false;
+    m_lua = sandboxed ? Io::ScriptSandbox::NewState() : Zelk::SmartPtr<Zelk::Lua>(new Zelk::Lua(0));
+    m_sandboxed = sandboxed;
+    m_pendingReject.clear();
     if (!m_lua->IsValid())
         return;
     m_lua->OpenLib(Zelk::Lua::LIB_BASE);
@@ -86,7 +94,8 @@ void EntityParamsDb::CreateState()
 
 void EntityParamsDb::RunPackaged()
 {
-    CreateState();
+    CreateState(false);
+    m_syncedFile.clear();
     m_lua->Load(DataConstants::ENTITY_DB_DATA_SCRIPT);
 }
 
@@ -95,33 +104,82 @@ void EntityParamsDb::Load()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     RunPackaged();
     m_scriptVersion = ReadVersion();
+    m_packagedFunctions.clear();
+    for (const char* function : CONTRACT_FUNCTIONS)
+        if (m_lua->IsFunction(function)) m_packagedFunctions.push_back(function);
     LoadSyncedScript();
+}
+
+std::string EntityParamsDb::MissingFunction()
+{
+    for (const std::string& function : m_packagedFunctions)
+        if (!m_lua->IsFunction(function.c_str())) return "it lacks " + function + ", which the packaged script has";
+    return std::string();
+}
+
+void EntityParamsDb::Reject(const std::string& reason)
+{
+    const std::string file = m_syncedFile;
+    std::string line = file;
+    if (ServerSync::Instance()->SetAside(DataConstants::ENTITY_DB_DATA_SYNC_TASK, file))
+        line += " set aside as " + file + ".bad: ";
+    else
+        line += " not used: ";
+    line += reason + "; the packaged script runs";
+    Log("LoadSyncedScript", line.c_str());
+    RunPackaged();
+}
+
+bool EntityParamsDb::FellBack()
+{
+    if (m_pendingReject.empty()) return false;
+    const std::string reason = m_pendingReject;
+    m_pendingReject.clear();
+    Reject(reason);
+    return true;
 }
 
 void EntityParamsDb::LoadSyncedScript()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     ServerSync* sync = ServerSync::Instance();
-    Zelk::SmartPtr<Zelk::File> stream = sync->Open(DataConstants::ENTITY_DB_DATA_SYNC_TASK);
+    std::string file;
+    Zelk::SmartPtr<Zelk::File> stream = sync->Open(DataConstants::ENTITY_DB_DATA_SYNC_TASK, &file);
     if (!stream) {
         sync->Close(DataConstants::ENTITY_DB_DATA_SYNC_TASK, stream);
         Log("LoadSyncedScript", "no synchronised copy; the packaged script runs");
         RunPackaged();
         return;
     }
-    CreateState();
-    if (!Io::ScriptSandbox::Run(*m_lua, stream.Get(), "=stream"))
-        Log("LoadSyncedScript", "the synchronised copy failed to run");
+    CreateState(true);
+    m_syncedFile = file;
+    std::string error;
+    const bool ran = Io::ScriptSandbox::Run(*m_lua, stream.Get(), "=stream",
+                                            Io::ScriptSandbox::DEFAULT_INSTRUCTION_LIMIT, &error);
     sync->Close(DataConstants::ENTITY_DB_DATA_SYNC_TASK, stream);
-    m_sandboxed = true;
-    if (m_scriptVersion > ReadVersion())
+    std::string problem;
+    if (!ran) {
+        // A stopped script's own error text may be lost with its memory.
+        const char* bound = Io::ScriptSandbox::BrokenBound(*m_lua);
+        problem = bound ? std::string("it broke the ") + bound + " limit" : "it failed to run (" + error + ")";
+    } else {
+        problem = MissingFunction();
+    }
+    const int version = problem.empty() ? ReadVersion() : 0;
+    if (problem.empty()) problem = m_pendingReject;
+    m_pendingReject.clear();
+    if (!problem.empty()) {
+        Reject(problem);
+        return;
+    }
+    if (m_scriptVersion > version)
         RunPackaged();
 }
 
 void EntityParamsDb::LoadText(const std::string& text, const char* chunkName)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    CreateState();
+    CreateState(false);
     lua_State* L = m_lua->GetState();
     if (!L)
         return;
@@ -133,9 +191,14 @@ void EntityParamsDb::LoadText(const std::string& text, const char* chunkName)
 
 const char* EntityParamsDb::CallScript(const char* function, int argCount, int resultCount)
 {
-    if (m_sandboxed)
-        return Io::ScriptSandbox::Call(*m_lua, function, argCount, resultCount);
-    return m_lua->Call(function, argCount, resultCount);
+    if (!m_sandboxed)
+        return m_lua->Call(function, argCount, resultCount);
+    const char* error = Io::ScriptSandbox::Call(*m_lua, function, argCount, resultCount);
+    // The state is swapped only once the caller has restored its stack.
+    if (const char* bound = Io::ScriptSandbox::BrokenBound(*m_lua))
+        if (m_pendingReject.empty())
+            m_pendingReject = std::string(function) + " broke the " + bound + " limit";
+    return error;
 }
 
 int EntityParamsDb::ReadVersion()
@@ -153,7 +216,8 @@ int EntityParamsDb::ReadVersion()
 int EntityParamsDb::GetScriptVersion()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return ReadVersion();
+    const int version = ReadVersion();
+    return FellBack() ? ReadVersion() : version;
 }
 
 void EntityParamsDb::SetPlayerLevel()
@@ -167,6 +231,9 @@ void EntityParamsDb::SetPlayerLevel()
 
 void EntityParamsDb::Log(const char* function, const char* reason)
 {
+    // A call that broke a bound is reported once, by the line that sets the
+    // copy aside.
+    if (!m_pendingReject.empty()) return;
     std::string line = std::string("creature script: ") + function + ": " + (reason ? reason : "failed");
     s_log(line.c_str());
 }
@@ -199,108 +266,140 @@ bool EntityParamsDb::CallForNumber(const char* function, int argCount, double& r
     return number;
 }
 
+// Each query runs its call once more when the synchronised copy broke a
+// bound in it: the packaged script, which has taken its place, answers.
 int EntityParamsDb::GetMaxPlayerLevel()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    double result = 0;
-    float value = 0;
-    int level = 0;
-    if (!BeginQuery("GetMaxPlayerLevel") || !CallForNumber("GetMaxPlayerLevel", 0, result))
-        return 0;
-    if (!ToFloat("GetMaxPlayerLevel", result, value)
-        || !TruncateToInt("GetMaxPlayerLevel", value + 0.5f, level))
-        return 0;
-    return level;
+    auto query = [this]() {
+        double result = 0;
+        float value = 0;
+        int level = 0;
+        if (!BeginQuery("GetMaxPlayerLevel") || !CallForNumber("GetMaxPlayerLevel", 0, result))
+            return 0;
+        if (!ToFloat("GetMaxPlayerLevel", result, value)
+            || !TruncateToInt("GetMaxPlayerLevel", value + 0.5f, level))
+            return 0;
+        return level;
+    };
+    const int answer = query();
+    return FellBack() ? query() : answer;
 }
 
 float EntityParamsDb::GetLevelUpReq(int level)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    double result = 0;
-    float value = 0;
-    if (!BeginQuery("GetLevelUpReq"))
-        return 0.0f;
-    lua_pushnumber(m_lua->GetState(), level);
-    if (!CallForNumber("GetLevelUpReq", 1, result) || !ToFloat("GetLevelUpReq", result, value))
-        return 0.0f;
-    return value;
+    auto query = [this, level]() {
+        double result = 0;
+        float value = 0;
+        if (!BeginQuery("GetLevelUpReq"))
+            return 0.0f;
+        lua_pushnumber(m_lua->GetState(), level);
+        if (!CallForNumber("GetLevelUpReq", 1, result) || !ToFloat("GetLevelUpReq", result, value))
+            return 0.0f;
+        return value;
+    };
+    const float answer = query();
+    return FellBack() ? query() : answer;
 }
 
 int EntityParamsDb::GetRandomTier(const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    double result = 0;
-    int tier = 0;
-    if (!BeginQuery("GetRandomTier"))
-        return 0;
-    lua_pushlstring(m_lua->GetState(), name.data(), name.size());
-    if (!CallForNumber("GetRandomTier", 1, result) || !TruncateToInt("GetRandomTier", result, tier))
-        return 0;
-    return tier;
+    auto query = [this, &name]() {
+        double result = 0;
+        int tier = 0;
+        if (!BeginQuery("GetRandomTier"))
+            return 0;
+        lua_pushlstring(m_lua->GetState(), name.data(), name.size());
+        if (!CallForNumber("GetRandomTier", 1, result) || !TruncateToInt("GetRandomTier", result, tier))
+            return 0;
+        return tier;
+    };
+    const int answer = query();
+    return FellBack() ? query() : answer;
 }
 
 int EntityParamsDb::GetEntityRequiredLevel(const std::string& name, int tier)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    double result = 0;
-    int level = 0;
-    if (!BeginQuery("GetEntityRequiredLevel"))
-        return 0;
-    lua_pushlstring(m_lua->GetState(), name.data(), name.size());
-    lua_pushnumber(m_lua->GetState(), tier);
-    if (!CallForNumber("GetEntityRequiredLevel", 2, result)
-        || !TruncateToInt("GetEntityRequiredLevel", result + 0.5, level))
-        return 0;
-    return level;
+    auto query = [this, &name, tier]() {
+        double result = 0;
+        int level = 0;
+        if (!BeginQuery("GetEntityRequiredLevel"))
+            return 0;
+        lua_pushlstring(m_lua->GetState(), name.data(), name.size());
+        lua_pushnumber(m_lua->GetState(), tier);
+        if (!CallForNumber("GetEntityRequiredLevel", 2, result)
+            || !TruncateToInt("GetEntityRequiredLevel", result + 0.5, level))
+            return 0;
+        return level;
+    };
+    const int answer = query();
+    return FellBack() ? query() : answer;
 }
 
 int EntityParamsDb::GetEntitySwarmFactor(const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    double result = 0;
-    int factor = 0;
-    if (!BeginQuery("GetEntitySwarmFactor"))
-        return 0;
-    lua_pushlstring(m_lua->GetState(), name.data(), name.size());
-    if (!CallForNumber("GetEntitySwarmFactor", 1, result)
-        || !TruncateToInt("GetEntitySwarmFactor", result + 0.5, factor))
-        return 0;
-    return factor;
+    auto query = [this, &name]() {
+        double result = 0;
+        int factor = 0;
+        if (!BeginQuery("GetEntitySwarmFactor"))
+            return 0;
+        lua_pushlstring(m_lua->GetState(), name.data(), name.size());
+        if (!CallForNumber("GetEntitySwarmFactor", 1, result)
+            || !TruncateToInt("GetEntitySwarmFactor", result + 0.5, factor))
+            return 0;
+        return factor;
+    };
+    const int answer = query();
+    return FellBack() ? query() : answer;
 }
 
 bool EntityParamsDb::IsEntityAvailable(const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!BeginQuery("IsEntityAvailable"))
-        return false;
-    lua_State* L = m_lua->GetState();
-    int base = lua_gettop(L);
-    lua_pushlstring(L, name.data(), name.size());
-    const char* error = CallScript("IsEntityAvailable", 1, 1);
-    bool boolean = !error && lua_isboolean(L, -1);
-    bool available = boolean && lua_toboolean(L, -1);
-    if (!boolean)
-        Log("IsEntityAvailable", error ? error : "the result is not a boolean");
-    lua_settop(L, base);
-    return available;
+    auto query = [this, &name]() {
+        if (!BeginQuery("IsEntityAvailable"))
+            return false;
+        lua_State* L = m_lua->GetState();
+        int base = lua_gettop(L);
+        lua_pushlstring(L, name.data(), name.size());
+        const char* error = CallScript("IsEntityAvailable", 1, 1);
+        bool boolean = !error && lua_isboolean(L, -1);
+        bool available = boolean && lua_toboolean(L, -1);
+        if (!boolean)
+            Log("IsEntityAvailable", error ? error : "the result is not a boolean");
+        lua_settop(L, base);
+        return available;
+    };
+    const bool answer = query();
+    return FellBack() ? query() : answer;
 }
 
 float EntityParamsDb::GetDailyQuestRewardMultiplier()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    double result = 0;
-    float value = 0;
-    if (!BeginQuery("GetDailyQuestRewardMultiplier")
-        || !CallForNumber("GetDailyQuestRewardMultiplier", 0, result))
-        return 0.0f;
-    return ToFloat("GetDailyQuestRewardMultiplier", result, value) ? value : 0.0f;
+    auto query = [this]() {
+        double result = 0;
+        float value = 0;
+        if (!BeginQuery("GetDailyQuestRewardMultiplier")
+            || !CallForNumber("GetDailyQuestRewardMultiplier", 0, result))
+            return 0.0f;
+        return ToFloat("GetDailyQuestRewardMultiplier", result, value) ? value : 0.0f;
+    };
+    const float answer = query();
+    return FellBack() ? query() : answer;
 }
 
 std::string EntityParamsDb::SetEntityParams(ScriptHumanoid* humanoid, const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::string failure;
-    if (BeginQuery("SetEntityParams")) {
+    auto query = [this, humanoid, &name]() {
+        std::string failure;
+        if (!BeginQuery("SetEntityParams"))
+            return std::string("SetEntityParams is not available");
         lua_State* L = m_lua->GetState();
         int base = lua_gettop(L);
         ScriptBinding::Lend(L, humanoid);
@@ -318,9 +417,10 @@ std::string EntityParamsDb::SetEntityParams(ScriptHumanoid* humanoid, const std:
             for (int slot = 0; slot < NUM_ARMOR_TYPES; ++slot)
                 ScriptBinding::Release(L, humanoid->GetArmorItem(slot));
         }
-    } else {
-        failure = "SetEntityParams is not available";
-    }
+        return failure;
+    };
+    std::string failure = query();
+    if (FellBack()) failure = query();
     // The script writes speeds in unscaled units.
     if (humanoid) {
         float* stats = humanoid->GetStats();

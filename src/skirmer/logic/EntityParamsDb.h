@@ -5,14 +5,19 @@
 // answers typed queries by calling the script's functions; before each it
 // publishes the player's level as the global "PlayerLevel".
 //
-// A downloaded copy is text only and runs restricted, and every call into it
-// is bounded by an instruction limit. A missing function, a failed call or a
-// result of the wrong type gives the query's default (0, 0.0, false) and one
-// log line. One thread at a time: the loaders run while only a loading
+// A downloaded copy is text only and runs restricted, in a state whose memory
+// is capped, and its load and every call into it run on a bounded budget of
+// work. A copy that fails to run, lacks a function the packaged script has or
+// breaks a bound (at load or in any later call) is not used: it is moved
+// aside to "<file>.bad", the packaged script takes its place (a call that
+// broke a bound is asked again of the packaged script), and one log line
+// says why. A missing function, a failed call or a result of the wrong type
+// gives the query's default (0, 0.0, false) and one log line. One thread at a time: the loaders run while only a loading
 // screen shows; a lock keeps the state whole should two threads meet.
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "pellux/patterns/Singleton.h"
 #include "zelk/base/Lua.h"
@@ -74,8 +79,17 @@ public:
     void LoadText(const std::string& text, const char* chunkName);
 
 private:
-    void CreateState();
+    void CreateState(bool sandboxed);
     void RunPackaged();
+    // The first function the packaged script has and the running one lacks,
+    // as a reason; empty when none is missing.
+    std::string MissingFunction();
+    // Moves the synchronised copy that runs aside, logs why and runs the
+    // packaged script.
+    void Reject(const std::string& reason);
+    // After a query: when its call broke a bound, rejects the copy and
+    // answers true, so the query is asked again of the packaged script.
+    bool FellBack();
     int ReadVersion();
     // Publishes "PlayerLevel" and checks the function exists; false (with a
     // log line) when the query cannot be made.
@@ -94,6 +108,12 @@ private:
     Zelk::SmartPtr<Zelk::Lua> m_lua;
     int32_t m_scriptVersion;
     bool m_sandboxed;
+    // The contract functions the packaged script defines, read by Load.
+    std::vector<std::string> m_packagedFunctions;
+    // The file the running synchronised copy came from.
+    std::string m_syncedFile;
+    // Why the last call of the synchronised copy cannot stand; empty if it can.
+    std::string m_pendingReject;
 };
 
 } // namespace Logic

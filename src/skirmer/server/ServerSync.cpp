@@ -203,8 +203,11 @@ void ServerSync::BackupFile(SyncTask& task)
     Zelk::SafeWriteFile(task.m_backupFile.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name)
+Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name) { return Open(name, nullptr); }
+
+Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name, std::string* openedFile)
 {
+    if (openedFile) openedFile->clear();
     SyncTask* task = FindTask(name);
     if (!task) return Zelk::SmartPtr<Zelk::File>();
     task->m_mutex.lock();
@@ -212,12 +215,22 @@ Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name)
         Zelk::SmartPtr<Zelk::File> stream(Zelk::Vfs::OpenEncrypted(copy->c_str(), Skirmer::CipherKeys::SYNC_KEY));
         if (stream) {
             task->m_holder.store(std::this_thread::get_id());
+            if (openedFile) *openedFile = *copy;
             return stream;
         }
     }
     Zelk::SmartPtr<Zelk::File> fallback(Zelk::Vfs::Open(task->m_fallbackFile.c_str()));
     task->m_mutex.unlock();
+    if (fallback && openedFile) *openedFile = task->m_fallbackFile;
     return fallback;
+}
+
+bool ServerSync::SetAside(const std::string& name, const std::string& file)
+{
+    SyncTask* task = FindTask(name);
+    if (!task || (file != task->m_localFile && file != task->m_backupFile)) return false;
+    std::lock_guard<std::mutex> lock(task->m_mutex);
+    return Zelk::MoveAside(file.c_str(), ".bad");
 }
 
 void ServerSync::Close(const std::string& name, Zelk::SmartPtr<Zelk::File>& stream)

@@ -66,7 +66,15 @@ public:
     // The best copy; empty when none opens. A downloaded copy or backup
     // comes with the task's lock held until Close.
     Zelk::SmartPtr<Zelk::File> Open(const std::string& name);
+    // The same; openedFile receives the path of the copy that opened.
+    Zelk::SmartPtr<Zelk::File> Open(const std::string& name, std::string* openedFile);
     void Close(const std::string& name, Zelk::SmartPtr<Zelk::File>& stream);
+
+    // Moves a downloaded copy or backup of the task that turned out unusable
+    // to its name + ".bad", so that it is not read again; the built-in file
+    // is never moved. True when file is no longer read for the task. Call
+    // it outside Open and Close.
+    bool SetAside(const std::string& name, const std::string& file);
 
     // "host" or "host:port" of the data server; empty: never download.
     void SetServerHost(const std::string& host);

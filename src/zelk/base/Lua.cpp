@@ -277,6 +277,22 @@ Lua::Lua(uint32_t heapSize, uint8_t* heapBuffer)
     RegisterFunction("ZelkMsg", ZelkMsg);
 }
 
+Lua::Lua(lua_Alloc alloc, const SmartPtr<RefCounter>& allocatorData)
+    : m_state(nullptr), m_wrapped(false), m_profiling(false), m_openedLibraries(0), m_allocatorData(allocatorData)
+{
+    m_state = lua_newstate(alloc, allocatorData.Get());
+    if (!m_state)
+        return;
+    lua_atpanic(m_state, DefaultPanic);
+    NarrowString keys;
+    BeginEnumTable(keys, "keys");
+    for (const KeyName& key : KEY_NAMES)
+        AddEnumValue(keys, key.name, key.code);
+    EndEnumTable(keys);
+    RegisterFunction("require", Require);
+    RegisterFunction("ZelkMsg", ZelkMsg);
+}
+
 Lua::Lua(lua_State* state)
     : m_state(state), m_wrapped(true), m_profiling(false), m_openedLibraries(0)
 {
@@ -312,15 +328,19 @@ void Lua::OpenLib(uint32_t library)
 
 void Lua::SetGlobal(const char* name)
 {
-    if (m_state)
-        lua_setglobal(m_state, name);
+    if (!m_state)
+        return;
+    lua_pushstring(m_state, name);
+    lua_insert(m_state, -2);
+    lua_rawset(m_state, LUA_GLOBALSINDEX);
 }
 
 bool Lua::IsFunction(const char* name)
 {
     if (!m_state)
         return false;
-    lua_getglobal(m_state, name);
+    lua_pushstring(m_state, name);
+    lua_rawget(m_state, LUA_GLOBALSINDEX);
     bool result = lua_isfunction(m_state, -1);
     lua_pop(m_state, 1);
     return result;
@@ -330,7 +350,8 @@ const char* Lua::Call(const char* name, int argCount, int resultCount)
 {
     if (!m_state)
         return ERROR_NO_STATE;
-    lua_getglobal(m_state, name);
+    lua_pushstring(m_state, name);
+    lua_rawget(m_state, LUA_GLOBALSINDEX);
     lua_insert(m_state, -(argCount + 1));
     if (lua_pcall(m_state, argCount, resultCount, 0) == 0)
         return nullptr;

@@ -57,6 +57,9 @@ public:
     explicit Lua(uint32_t heapSize = 0, uint8_t* heapBuffer = nullptr);
     // Lets Lua(0) name the heap size rather than a null state.
     explicit Lua(int heapSize) : Lua(static_cast<uint32_t>(heapSize), nullptr) {}
+    // A state on a caller's allocator; allocatorData is handed to alloc and
+    // kept alive until the state has been closed.
+    Lua(lua_Alloc alloc, const SmartPtr<RefCounter>& allocatorData);
     // Wraps a state owned elsewhere; nothing is closed on destruction.
     explicit Lua(lua_State* state);
     ~Lua() override;
@@ -69,6 +72,8 @@ public:
 
     // Opens one library (a LibraryBits value) the first time it is asked for.
     void OpenLib(uint32_t library);
+    // Globals are read and written raw: a metatable a script put on its
+    // globals never runs from here, outside any protected call.
     // Pops the top value into the global name.
     void SetGlobal(const char* name);
     // True when the global name is a function; the stack is unchanged.
@@ -117,6 +122,7 @@ private:
     bool m_profiling;
     uint32_t m_openedLibraries;
     SmartPtr<LuaHeap> m_heap;
+    SmartPtr<RefCounter> m_allocatorData;
 };
 
 } // namespace Zelk

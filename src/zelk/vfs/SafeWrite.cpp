@@ -188,4 +188,38 @@ bool SafeWriteFile(const char* path, const void* data, uint32_t size)
     return false;
 }
 
+bool MoveAside(const char* path, const char* suffix)
+{
+    if (!path || !suffix) return false;
+    for (VfsMount* mount = Vfs::FindMount(path); mount;
+         mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
+        NativeMount* native = dynamic_cast<NativeMount*>(mount);
+        NarrowString target;
+        if (native && native->MakePath(path + mount->GetPrefixLength(), target)) {
+            if (mount->GetFlags() & VfsMount::FLAG_SAVE_STORAGE)
+                target = DoruvoriGameSaveFile::StoragePath(target.c_str());
+            target = Platform::MapPath(target.c_str()).c_str();
+            NarrowString aside(target);
+            aside += suffix;
+            g_vfsAccess = 1;
+            if (std::rename(target.c_str(), aside.c_str()) == 0) {
+                int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (directory >= 0) {
+                    fsync(directory);
+                    close(directory);
+                }
+                return true;
+            }
+            if (errno != ENOENT) {
+                int error = errno;
+                std::fprintf(stderr, "tarnwick: cannot move %s aside to %s: %s\n", target.c_str(), aside.c_str(),
+                             std::strerror(error));
+                return false;
+            }
+        }
+        if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) break;
+    }
+    return true;
+}
+
 } // namespace Zelk

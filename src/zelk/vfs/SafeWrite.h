@@ -17,6 +17,12 @@ namespace Zelk {
 // the standard error names the file and the reason.
 bool SafeWriteFile(const char* path, const void* data, uint32_t size);
 
+// Renames the file at path (resolved as SafeWriteFile resolves it) to the
+// same name followed by suffix, replacing an earlier file of that name, and
+// makes the rename reach the disk. True when the file was moved or there was
+// none; false, with one line on the standard error, when it stays.
+bool MoveAside(const char* path, const char* suffix);
+
 // The prefix of the temporary names used for native file target: the target
 // followed by ".tmp.". A unique suffix (process and sequence number) follows.
 NarrowString SafeWriteTemporaryPrefix(const char* target);

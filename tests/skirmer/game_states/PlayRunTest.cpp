@@ -15,7 +15,9 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "../io/GameStorage.h"
 #include "GameRun.h"
+#include "skirmer/CipherKeys.h"
 #include "support/BossRunScript.h"
 #include "support/TestSupport.h"
 
@@ -284,6 +286,65 @@ TEST(PlayRun, OneSeedGivesTheSameMapAndTheSameLevelsTwice)
     ASSERT_GE(TestSupport::FindLine(runs[0], "map go"), 0) << "the walk reached the map and its GO";
     ASSERT_GE(TestSupport::FindLine(runs[0], "play population", TestSupport::FindLine(runs[0], "map go")), 0) << "and the chosen level";
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Creature scripts downloaded by a hostile or broken server, each lying in
+// save storage as the data synchronisation leaves a download: a pattern bomb
+// in the query that sizes each swarm of monsters (asked only in an
+// adventure), an allocation loop and a failure after a high version. Each
+// run starts, walks into the forest and draws its frames with the packaged
+// script's monsters in it; the copy is kept aside as ".bad".
+TEST(PlayRun, HostileCreatureScriptsLeaveThePackagedScriptToSpawnTheMonsters)
+{
+    const std::string packaged = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua");
+    ASSERT_FALSE(packaged.empty());
+    const std::string newer = packaged + "\nfunction GetScriptVersion() return 100 end\n";
+    struct Case {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"a pattern bomb in a query",
+         newer + "function GetEntitySwarmFactor(name)\n"
+                 "    return string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b') or 1\n"
+                 "end\n"},
+        {"an allocation loop", newer + "local t = {} for i = 1, 1e4 do t[i] = string.rep('x', 2^26) end\n"},
+        {"a failure after a high version", "function GetScriptVersion() return 100 end\nerror('broken')\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string saves = dir.Path() + "/saves";
+        ASSERT_TRUE(WritePinnedMapProgress(saves));
+        const std::string download = saves + "/save_TheCh3Xe.dat";
+        ASSERT_TRUE(TestSupport::WriteFileText(download, SkirmerTest::Encipher(c.script, Skirmer::CipherKeys::SYNC_KEY)));
+        PlayThrough::Steps steps;
+        steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+        steps.After("play exit-reached", 0, "release 230 515 0");
+        steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+        steps.After("play enter level", 40, "exit");
+        const PlayThrough::RunResult run = PlayThrough::RunGame(dir.Path(), steps.Text(), FRAME_LIMIT, {});
+        ASSERT_EQ(run.status, 0);
+        const int level = TestSupport::FindLine(run.trace, "play enter level");
+        ASSERT_GE(level, 0) << "the forest was reached";
+        // The forest's population: its monsters are there beside the hero.
+        const int population = TestSupport::FindLine(run.trace, "play population", level);
+        ASSERT_GE(population, 0);
+        const std::string& kinds = run.trace[population];
+        int monsters = 0;
+        std::istringstream in(kinds.substr(std::strlen("play population")));
+        std::string kind;
+        int count = 0;
+        while (in >> kind >> count)
+            if (kind != "Player" && kind != "-") monsters += count;
+        EXPECT_GT(monsters, 0) << kinds;
+        // Frames go on being drawn in the forest until the script ends the run.
+        int frames = 0;
+        for (size_t i = static_cast<size_t>(level); i < run.trace.size(); ++i)
+            frames += run.trace[i].compare(0, 5, "swap ") == 0;
+        EXPECT_GE(frames, 30);
+        EXPECT_NE(access(download.c_str(), F_OK), 0);
+        EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
+    }
 }
 
 } // namespace

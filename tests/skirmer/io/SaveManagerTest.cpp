@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <string>
 
 #include "GameStorage.h"
@@ -128,6 +129,39 @@ TEST_F(SaveManagerTest, DamagedSaveIsMovedAsideNotOverwritten)
     EXPECT_EQ(SaveFile("progress.xml.bad"), damaged);
     EXPECT_FALSE(Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY).empty());
     EXPECT_EQ(Registry().GetIntValue("/progress/version"), 2);
+}
+
+// A FIFO in a save file's place used to hang the start; a save file too
+// large to be one used to be skipped silently and overwritten later.
+TEST_F(SaveManagerTest, SaveFilesThatAreNotRegularOrTooLargeAreKeptAside)
+{
+    const std::string path = m_storage.SavePath("progress.xml");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(Saves().LoadProgress());
+    struct stat info;
+    ASSERT_EQ(stat((path + ".bad").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(Registry().GetIntValue("/progress/version"), 2);
+    EXPECT_FALSE(Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY).empty());
+
+    // Well formed, but beyond any save file's size.
+    const std::string large = Branch("gifts", IntKey("version", 1) + "<key name=\"pad\" type=\"string\">" +
+                                                  std::string(SaveManager::MAX_SAVE_FILE, 'x') + "</key>");
+    TestSupport::WriteFileText(m_storage.SavePath("gifts.xml"), large);
+    EXPECT_FALSE(Saves().LoadGifts());
+    EXPECT_EQ(SaveFile("gifts.xml.bad"), large);
+    EXPECT_LT(SaveFile("gifts.xml").size(), 4096u);
+}
+
+TEST_F(SaveManagerTest, ADamagedSaveThatCannotBeMovedAsideIsNeverWritten)
+{
+    const std::string damaged = "\x01 not a whole block";
+    TestSupport::WriteFileText(m_storage.SavePath("missions.xml"), damaged);
+    // A folder that is not empty cannot be replaced by the file.
+    ASSERT_TRUE(TestSupport::MakeDirs(m_storage.SavePath("missions.xml.bad") + "/full"));
+    EXPECT_FALSE(Saves().LoadMissions());
+    Saves().SaveMissions();
+    EXPECT_EQ(SaveFile("missions.xml"), damaged);
 }
 
 TEST_F(SaveManagerTest, PlainSaveIsAcceptedAndRewrittenEnciphered)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "../io/GameStorage.h"
 #include "LogicTestSupport.h"
@@ -318,25 +319,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptVersions,
         VersionCase {
             "without any stream the packaged script runs", PACKAGED_V3, nullptr, false, 30, false }));
 
-TEST(ScriptSandboxing, SynchronisedCopyIsRestrictedAndItsCallsAreBounded)
+// A download that cannot be used, at its load or in any later call, is moved
+// aside to ".bad" with one log line; the packaged script answers, the query
+// that met the fault included, and the bad copy is never loaded again.
+TEST(ScriptSandboxing, UnusableDownloadsAreSetAsideAndThePackagedScriptAnswers)
 {
-    ScriptDbScope scope;
-    SkirmerTest::GameStorage storage;
-    storage.WriteData("data/lua/EntityDB.lua", PACKAGED_V3);
-    ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
-    TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"),
-        SkirmerTest::Encipher("function GetScriptVersion() return 5 end\n"
-                              "function GetMaxPlayerLevel() while true do end end\n"
-                              "function GetRandomTier() return os == nil and 2 or 1 end\n",
-            Skirmer::CipherKeys::SYNC_KEY));
-    EntityParamsDb::LoadOnStartup();
-    EntityParamsDb* db = EntityParamsDb::Instance();
-    ASSERT_TRUE(db->IsRunningSyncedCopy());
-    EXPECT_EQ(db->GetScriptVersion(), 5);
-    EXPECT_EQ(db->GetPackagedVersion(), 3);
-    EXPECT_EQ(db->GetMaxPlayerLevel(), 0);
-    EXPECT_EQ(db->GetRandomTier("Rat"), 2);
-    ServerSync::DeleteInstance();
+    const char* const packaged = "function GetScriptVersion() return 3 end\n"
+                                 "function GetMaxPlayerLevel() return 30 end\n"
+                                 "function GetRandomTier() return 1 end\n";
+    const std::string good = "function GetScriptVersion() return 5 end\n"
+                             "function GetRandomTier() return os == nil and 2 or 9 end\n";
+    struct Case {
+        const char* what;
+        std::string download;
+        const char* reason;
+    } cases[] = {
+        {"a pattern bomb at load", good + "function GetMaxPlayerLevel() return 40 end\n"
+                                          "string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b')\n",
+         "work limit"},
+        {"an allocation loop at load",
+         good + "function GetMaxPlayerLevel() return 40 end\n"
+                "local t = {} for i = 1, 1000 do t[i] = string.rep('x', 2^20) .. i end\n",
+         "memory limit"},
+        {"a failure after a high version", "function GetScriptVersion() return 99 end\nerror('broken')\n",
+         "failed to run"},
+        {"a missing function", good, "it lacks GetMaxPlayerLevel"},
+        {"an endless loop in a query", good + "function GetMaxPlayerLevel() while true do end end\n",
+         "GetMaxPlayerLevel broke the work limit"},
+        {"a pattern bomb in a query",
+         good + "function GetMaxPlayerLevel() return string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b') end\n",
+         "GetMaxPlayerLevel broke the work limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptDbScope scope;
+        SkirmerTest::GameStorage storage;
+        storage.WriteData("data/lua/EntityDB.lua", packaged);
+        ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
+        const std::string stored = SkirmerTest::Encipher(c.download, Skirmer::CipherKeys::SYNC_KEY);
+        TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"), stored);
+        EntityParamsDb::LoadOnStartup();
+        EntityParamsDb* db = EntityParamsDb::Instance();
+        EXPECT_EQ(db->GetMaxPlayerLevel(), 30);
+        EXPECT_FALSE(db->IsRunningSyncedCopy());
+        EXPECT_EQ(db->GetRandomTier("Rat"), 1);
+        int setAside = 0;
+        for (const std::string& line : ScriptDbScope::s_lines)
+            if (line.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad") != std::string::npos) {
+                ++setAside;
+                EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+            }
+        EXPECT_EQ(setAside, 1);
+        EXPECT_NE(access(storage.SavePath("TheCh3Xe.dat").c_str(), F_OK), 0);
+        EXPECT_EQ(TestSupport::ReadFileText(storage.SavePath("TheCh3Xe.dat.bad")), stored);
+        // The next level load runs the packaged file restricted, nothing else
+        // is set aside.
+        ScriptDbScope::s_lines.clear();
+        db->LoadSyncedScript();
+        EXPECT_EQ(db->GetMaxPlayerLevel(), 30);
+        EXPECT_TRUE(ScriptDbScope::s_lines.empty()) << ScriptDbScope::s_lines.front();
+        ServerSync::DeleteInstance();
+    }
 }
 
 TEST(ScriptDatabase, QueriesBeforeLoadGiveDefaults)

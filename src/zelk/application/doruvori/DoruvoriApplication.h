@@ -38,6 +38,14 @@ public:
     Platform::Context* GetContext() const { return m_context; }
     Platform::Window* GetWindow() const { return m_window; }
     bool IsQuitRequested() const { return m_quitRequested != 0; }
+    // A start-up that cannot go on (its content is missing) quits with a
+    // status other than 0, which the program returns.
+    void QuitWithStatus(int status)
+    {
+        m_exitStatus = status;
+        Quit();
+    }
+    int GetExitStatus() const { return m_exitStatus; }
     bool IsMovieSkipRequested() const { return m_movieSkipRequested != 0; }
 
     static DoruvoriApplication* s_instance;
@@ -52,6 +60,7 @@ private:
     uint8_t m_movieSkipRequested;
     Platform::Context* m_context;
     Platform::Window* m_window;
+    int m_exitStatus = 0;
 };
 
 } // namespace Zelk

@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     if (app->Init()) {
         app->Run();
         app->Shutdown();
+        result = app->GetExitStatus();
     } else {
         result = 1; // no display: the GL context or drawable could not be made
     }
@@ -76,6 +77,12 @@ int main(int argc, char** argv)
 
     if (result == 0) PrintHeadlessSummary(options);
     Platform::Shutdown();
+    // A run whose trace or pictures were lost has not done what was asked.
+    const std::string lost = Platform::OutputFailure();
+    if (!lost.empty()) {
+        std::fprintf(stderr, "tarnwick: %s\n", lost.c_str());
+        if (result == 0) result = 1;
+    }
     bool windowGone = Platform::DestroyWindow(window);
     bool contextGone = Platform::DestroyContext(context);
     if (!windowGone || !contextGone) result = 1;

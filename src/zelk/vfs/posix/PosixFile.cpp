@@ -2,6 +2,10 @@
 
 #include "platform/PlatformPaths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Zelk {
 
 PosixFile::~PosixFile()
@@ -10,18 +14,30 @@ PosixFile::~PosixFile()
     if (m_file) fclose(m_file);
 }
 
-bool PosixFile::OpenMode(const char* path, const char* mode)
+// Only regular files are read: a FIFO, a device or a directory in a file's
+// place is refused at once (a device may be written to). The descriptor is
+// opened without blocking, so a FIFO cannot stall the open either.
+bool PosixFile::OpenMode(const char* path, int flags, const char* mode)
 {
     Close();
     if (!path) return false;
     // The platform maps the application and data folders to where they are.
-    m_file = fopen(Platform::MapPath(path).c_str(), mode);
-    return m_file != nullptr;
+    int fd = open(Platform::MapPath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool known = fstat(fd, &info) == 0;
+    const bool usable = known && (S_ISREG(info.st_mode) || (S_ISCHR(info.st_mode) && (flags & O_ACCMODE) != O_RDONLY));
+    if (!usable || fcntl(fd, F_SETFL, flags & O_APPEND) != 0 ||
+        !(m_file = fdopen(fd, mode))) {
+        close(fd);
+        return false;
+    }
+    return true;
 }
 
-bool PosixFile::OpenRead(const char* path) { return OpenMode(path, "rb"); }
-bool PosixFile::OpenWrite(const char* path) { return OpenMode(path, "wb"); }
-bool PosixFile::OpenAppend(const char* path) { return OpenMode(path, "ab"); }
+bool PosixFile::OpenRead(const char* path) { return OpenMode(path, O_RDONLY, "rb"); }
+bool PosixFile::OpenWrite(const char* path) { return OpenMode(path, O_WRONLY | O_CREAT | O_TRUNC, "wb"); }
+bool PosixFile::OpenAppend(const char* path) { return OpenMode(path, O_WRONLY | O_CREAT | O_APPEND, "ab"); }
 
 int32_t PosixFile::Read(void* buffer, uint32_t size)
 {

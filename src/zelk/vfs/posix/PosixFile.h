@@ -29,7 +29,7 @@ public:
     virtual bool Close();
 
 protected:
-    bool OpenMode(const char* path, const char* mode);
+    bool OpenMode(const char* path, int flags, const char* mode);
 
 private:
     FILE* m_file;

@@ -1,0 +1,186 @@
+#include "skirmer/io/ScriptBudget.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+#include "zelk/base/RefCounter.h"
+#include "zelk/system/Memory.h"
+
+namespace Skirmer {
+namespace Io {
+namespace ScriptBudget {
+
+namespace {
+
+// Instructions between two looks at the budget. Small, because a single
+// instruction may work through a long string without allocating (a
+// concatenation whose result already exists, a comparison).
+const int HOOK_STEP = 100;
+
+typedef std::chrono::steady_clock Clock;
+
+struct Budget {
+    size_t used = 0;
+    size_t limit = 0; // 0: not capped
+    int64_t work = 0;
+    Clock::time_point deadline;
+    bool armed = false;
+    const char* broken = nullptr;
+    lua_State* state = nullptr;
+};
+
+class BudgetHolder : public Zelk::RefCounter {
+public:
+    Budget budget;
+};
+
+// Where the budget of a state that was not made by NewState lives: a full
+// userdata in the registry under this key.
+char s_budgetKey;
+
+void* CappedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
+
+Budget* Find(lua_State* L)
+{
+    void* ud = nullptr;
+    if (lua_getallocf(L, &ud) == &CappedAlloc)
+        return &static_cast<BudgetHolder*>(static_cast<Zelk::RefCounter*>(ud))->budget;
+    lua_pushlightuserdata(L, &s_budgetKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    Budget* budget = static_cast<Budget*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return budget;
+}
+
+void CountInstructions(lua_State* L, lua_Debug*);
+
+void MarkBroken(Budget& budget, const char* bound)
+{
+    if (budget.broken) return;
+    budget.broken = bound;
+    // From now on every instruction fails. Setting a hook is safe at any
+    // moment, from the allocator too.
+    if (budget.state) lua_sethook(budget.state, &CountInstructions, LUA_MASKCOUNT, 1);
+}
+
+int RaiseStop(lua_State* L, const Budget& budget)
+{
+    return luaL_error(L, "script stopped: %s limit reached", budget.broken);
+}
+
+// Spends units; past the work budget or the deadline the bound breaks.
+void Spend(Budget& budget, int64_t units)
+{
+    if (budget.broken) return;
+    budget.work -= units;
+    if (budget.work < 0) MarkBroken(budget, "work");
+    else if (Clock::now() > budget.deadline) MarkBroken(budget, "time");
+}
+
+void CountInstructions(lua_State* L, lua_Debug*)
+{
+    Budget* budget = Find(L);
+    if (!budget || !budget->armed) return;
+    Spend(*budget, HOOK_STEP);
+    if (budget->broken) RaiseStop(L, *budget);
+}
+
+void* CappedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize)
+{
+    Budget& budget = static_cast<BudgetHolder*>(static_cast<Zelk::RefCounter*>(ud))->budget;
+    const size_t old = ptr ? oldSize : 0;
+    if (newSize == 0) {
+        ZelkFree(ptr);
+        budget.used -= std::min(budget.used, old);
+        return nullptr;
+    }
+    if (newSize > old) {
+        const size_t cap = budget.armed ? budget.limit : budget.limit + PROGRAM_RESERVE;
+        if (newSize - old > cap - std::min(cap, budget.used)) {
+            if (budget.armed) MarkBroken(budget, "memory");
+            return nullptr;
+        }
+        if (budget.armed) {
+            budget.work -= 1 + static_cast<int64_t>(newSize / BYTES_PER_UNIT);
+            if (budget.work < 0) {
+                MarkBroken(budget, "work");
+                return nullptr;
+            }
+        }
+    }
+    void* block = ZelkRealloc(ptr, newSize);
+    // Lua counts on a shrinking block never failing: the old one still fits.
+    if (!block && newSize <= old) block = ptr;
+    if (block) budget.used = budget.used - std::min(budget.used, old) + newSize;
+    return block;
+}
+
+} // namespace
+
+Zelk::SmartPtr<Zelk::Lua> NewState(size_t memoryLimit)
+{
+    Zelk::SmartPtr<BudgetHolder> holder(new BudgetHolder());
+    holder->budget.limit = memoryLimit;
+    return Zelk::SmartPtr<Zelk::Lua>(new Zelk::Lua(&CappedAlloc, Zelk::SmartPtr<Zelk::RefCounter>(holder)));
+}
+
+void Arm(lua_State* L, int64_t workUnits, uint32_t timeLimitMs)
+{
+    Budget* budget = Find(L);
+    if (!budget) {
+        lua_pushlightuserdata(L, &s_budgetKey);
+        budget = new (lua_newuserdata(L, sizeof(Budget))) Budget();
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    budget->work = workUnits;
+    budget->deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
+    budget->broken = nullptr;
+    budget->state = L;
+    budget->armed = true;
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, HOOK_STEP);
+}
+
+void Disarm(lua_State* L)
+{
+    lua_sethook(L, nullptr, 0, 0);
+    if (Budget* budget = Find(L)) budget->armed = false;
+}
+
+void Charge(lua_State* L, int64_t units)
+{
+    Budget* budget = Find(L);
+    if (!budget || !budget->armed) return;
+    Spend(*budget, units);
+    if (budget->broken) RaiseStop(L, *budget);
+}
+
+int Break(lua_State* L, const char* bound)
+{
+    Budget* budget = Find(L);
+    if (!budget || !budget->armed) return luaL_error(L, "script stopped: %s limit reached", bound);
+    MarkBroken(*budget, bound);
+    return RaiseStop(L, *budget);
+}
+
+size_t MemoryLimit(lua_State* L)
+{
+    Budget* budget = Find(L);
+    return budget ? budget->limit : 0;
+}
+
+size_t MemoryUsed(lua_State* L)
+{
+    Budget* budget = Find(L);
+    return budget ? budget->used : 0;
+}
+
+const char* Broken(lua_State* L)
+{
+    Budget* budget = Find(L);
+    return budget ? budget->broken : nullptr;
+}
+
+} // namespace ScriptBudget
+} // namespace Io
+} // namespace Skirmer

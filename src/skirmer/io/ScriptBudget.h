@@ -1,0 +1,55 @@
+#pragma once
+// What one run or call of a script from outside may spend. A state made by
+// NewState has its memory capped; while a run or call is armed, every Lua
+// instruction, every allocation and the work of the bounded library
+// functions (ScriptLibrary.h) are counted against one budget of work units.
+// A deadline backs the count up: a single instruction can work through a
+// long string without allocating, which no count sees. When a bound ("work",
+// "memory", "time") breaks, the script stops with an error and every later
+// instruction and allocation of the same run fails too, so a pcall inside
+// the script cannot catch the stop and carry on.
+#include <cstddef>
+#include <cstdint>
+
+#include <lua.hpp>
+
+#include "zelk/base/Lua.h"
+
+namespace Skirmer {
+namespace Io {
+
+namespace ScriptBudget {
+
+// Memory the program itself may still allocate in a capped state between
+// runs (pushing arguments, publishing globals), above the script's cap.
+const size_t PROGRAM_RESERVE = 1024 * 1024;
+// One work unit is spent for this many bytes allocated.
+const size_t BYTES_PER_UNIT = 256;
+
+// A state whose allocations are capped at memoryLimit bytes while a run or
+// call is armed (memoryLimit + PROGRAM_RESERVE otherwise).
+Zelk::SmartPtr<Zelk::Lua> NewState(size_t memoryLimit);
+
+// Starts counting: work units left, the deadline timeLimitMs from now,
+// nothing broken. States not made by NewState get a budget without a
+// memory cap.
+void Arm(lua_State* L, int64_t workUnits, uint32_t timeLimitMs);
+// Stops counting; the broken bound, if any, stays readable until the next
+// Arm.
+void Disarm(lua_State* L);
+// Spends units from a C function; raises the stop error when the budget is
+// spent or a bound broke before. Nothing happens while disarmed.
+void Charge(lua_State* L, int64_t units);
+// Breaks the bound named ("memory", "work", "time") and raises the stop error.
+int Break(lua_State* L, const char* bound);
+// The memory cap of the state; 0 without one.
+size_t MemoryLimit(lua_State* L);
+// Bytes the state holds now; 0 when not counted.
+size_t MemoryUsed(lua_State* L);
+// The bound the last armed run or call broke; null when none did.
+const char* Broken(lua_State* L);
+
+} // namespace ScriptBudget
+
+} // namespace Io
+} // namespace Skirmer

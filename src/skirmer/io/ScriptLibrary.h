@@ -1,0 +1,31 @@
+#pragma once
+// The string, table and base functions whose work a single call could make
+// unbounded, replaced in a state that runs scripts from outside by versions
+// that charge that work to the run's budget (ScriptBudget.h):
+// - string.find, match, gmatch and gsub match as Lua 5.1 does, but every
+//   step of the backtracking matcher is charged, and patterns nest at most
+//   MAX_MATCH_DEPTH calls deep, so a pattern bomb stops instead of running
+//   for ever or overflowing the thread's stack;
+// - string.rep refuses a result beyond the memory cap before building it,
+//   charges its length and builds it in one block;
+// - table.insert, remove, concat, sort and maxn and collectgarbage charge
+//   the size of what they walk.
+// Functions with no place in a data script are removed: string.dump,
+// table.foreach and foreachi, coroutine, newproxy (a collector hook that
+// would run outside any budget) and print.
+#include <lua.hpp>
+
+namespace Skirmer {
+namespace Io {
+
+namespace ScriptLibrary {
+
+const int MAX_MATCH_DEPTH = 200;
+
+// Replaces the functions in the state's opened libraries.
+void Install(lua_State* L);
+
+} // namespace ScriptLibrary
+
+} // namespace Io
+} // namespace Skirmer
