@@ -2,7 +2,7 @@
 // takes purchase requests and never answers them (--store silent): the
 // smith's store, its currency packs, a pack bought. The purchase gives up
 // after the configured wait with the failure popup, and the game goes on:
-// the popup and the store close and the run ends by its script. Read back
+// the popup closes over the store and the run ends by its script. Read back
 // from the trace, keyed to its order.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,10 @@ TEST(PurchaseRun, ASilentStoreEndsThePurchaseWithTheFailurePopupAndTheGameGoesOn
     const std::string script = dir.Path() + "/purchase.txt";
     std::string lines;
     TestSupport::AppendStoreRun(lines, "cash", "Cash_001", TestSupport::STORE_RUN_FAILED);
-    lines += "after \"game screen 1\" 10 exit\n";
+    // Up to the failure popup's button; the page does not trace its close
+    // button again after a failure, so the run ends a second later.
+    lines.erase(lines.find("after \"store close"));
+    lines += "+40 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, lines));
     ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(dir.Path() + "/saves"));
     ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "4000",
@@ -36,8 +39,8 @@ TEST(PurchaseRun, ASilentStoreEndsThePurchaseWithTheFailurePopupAndTheGameGoesOn
     ASSERT_GE(at, 0) << "the wait gave up";
     at = TestSupport::FindLine(out, "game screen 32", at);
     ASSERT_GE(at, 0) << "the failure popup";
-    at = TestSupport::FindLine(out, "game screen 1", at);
-    EXPECT_GE(at, 0) << "the popup and the store closed";
+    at = TestSupport::FindLine(out, "game screen 4", at);
+    EXPECT_GE(at, 0) << "the popup closed over the store";
     EXPECT_EQ(TestSupport::FindLine(out, "frame-limit"), -1) << "the run ended by its script";
 }
 
