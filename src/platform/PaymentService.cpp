@@ -33,6 +33,8 @@ ScriptedAnswer StoreAnswer()
     ScriptedAnswer answer;
     if (GetOptions().store == STORE_SANDBOX) {
         answer.kind = ScriptedAnswer::SUCCESS;
+    } else if (GetOptions().store == STORE_SILENT) {
+        answer.kind = ScriptedAnswer::SILENCE;
     } else {
         answer.kind = ScriptedAnswer::FAILURE;
         answer.errorText = UNAVAILABLE_TEXT;
@@ -130,6 +132,20 @@ WaitResult WaitEvent(Event& event, int timeoutMs)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+bool TakeEvent(Event& event)
+{
+    State& state = GetState();
+    if (!state.initialized || !s_eventsRequested) return false;
+    PostDue(NowMs());
+    auto found = std::find_if(state.queue.begin(), state.queue.end(),
+                              [](const Event& e) { return e.domain == DOMAIN_PAYMENT; });
+    if (found == state.queue.end()) return false;
+    event = *found;
+    state.queue.erase(found);
+    if (Tracing()) Trace("payment-event " + DescribeEvent(event));
+    return true;
 }
 
 std::string GetDigitalGoodId(const Event& event)

@@ -4,7 +4,7 @@
 // domain carrying the request's id. What the service answers depends on the
 // store chosen at start-up (Options::store): the default store answers every
 // request with a failure, the sandbox approves every request the way a real
-// store's test mode does. Tests script exact answers ahead of time; each
+// store's test mode does, the silent store never answers. Tests script exact answers ahead of time; each
 // request takes the oldest scripted answer before the store's own.
 //
 // Everything runs on the main thread, like the rest of the event service.
@@ -76,6 +76,11 @@ enum WaitResult {
 // Waits up to timeoutMs for the next payment event. Only payment events are
 // taken: events of other domains stay queued, in order, for GetEvent.
 WaitResult WaitEvent(Event& event, int timeoutMs);
+
+// The next payment event that has arrived, without waiting: false when
+// there is none (or the event service is not running). For answers that
+// come after their purchase stopped waiting.
+bool TakeEvent(Event& event);
 
 // The good of a successful answer, the text of a failed one ("" otherwise).
 std::string GetDigitalGoodId(const Event& event);

@@ -66,6 +66,7 @@ const char* Usage()
            "  --gallery           show the widget gallery in place of the play screen\n"
            "  --no-launch-urls    record opened URLs without starting the desktop's opener\n"
            "  --store sandbox     approve every purchase, like a store's test mode\n"
+           "  --store silent      a store that never answers (purchases fail after the wait)\n"
            "  --seed N            levels, the map's places and the world's random draws\n"
            "                      come out the same on every run\n"
            "  --frame-ms N        step the game by exactly N ms a frame, as fast as frames are\n"
@@ -125,11 +126,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         } else if (!std::strcmp(arg, "--trace")) {
             options.tracePath = value;
         } else if (!std::strcmp(arg, "--store")) {
-            if (std::strcmp(value, "sandbox") != 0) {
+            if (!std::strcmp(value, "sandbox")) {
+                options.store = STORE_SANDBOX;
+            } else if (!std::strcmp(value, "silent")) {
+                options.store = STORE_SILENT;
+            } else {
                 error = std::string("--store: unknown store ") + value;
                 return false;
             }
-            options.store = STORE_SANDBOX;
         } else if (!std::strcmp(arg, "--resources")) {
             options.resourcesDir = value;
         } else if (!std::strcmp(arg, "--save-dir")) {

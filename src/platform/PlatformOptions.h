@@ -28,6 +28,7 @@ enum Failure : unsigned {
 enum StoreChoice {
     STORE_UNAVAILABLE = 0, // every request fails: no store on this platform
     STORE_SANDBOX = 1,     // every request is approved, like a store's test mode
+    STORE_SILENT = 2,      // requests go out and are never answered (a store that hangs)
 };
 
 struct Options {

@@ -9,6 +9,7 @@
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/notice_states/PictureDownload.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateIntro.h"
 #include "skirmer/app_states/AppStateLoad.h"
@@ -39,6 +40,7 @@
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/network/Network.h"
 #include "zelk/sound/mixer/Mixer.h"
+#include "zelk_ext/monetization/InAppStore.h"
 #include "zelk_ext/network/WeatherService.h"
 
 namespace Skirmer {
@@ -259,6 +261,10 @@ void SkirmerApplication::OnShutdown()
     }
     Io::AnalyticsManager::Stop();
     UnregisterStates();
+    // The highscores screen's picture downloads, stopped with it, have had
+    // their requests cancelled: their threads end at once and are joined
+    // while the file system they write to is still there.
+    PictureDownload::JoinStopped();
     // A running download is joined while the network, the file system and
     // the registry it uses are still there.
     ServerSync::DeleteInstance();
@@ -315,6 +321,9 @@ void SkirmerApplication::Update(float seconds)
     }
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->Update(seconds);
     if (EventNotifier* notifier = EventNotifier::Instance()) notifier->Update(seconds);
+    // A store answer that came after its purchase stopped waiting is
+    // granted now rather than at the next purchase.
+    if (ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance()) store->Poll();
 }
 
 void SkirmerApplication::Render(Zelk::Surface& target)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/PaymentService.h"
@@ -25,14 +26,16 @@ void StartPlatform(StoreChoice store)
 
 } // namespace
 
-TEST(PaymentService, StoreOptionChoosesTheSandboxAndRefusesOthers)
+TEST(PaymentService, StoreOptionChoosesTheSandboxOrTheSilentStoreAndRefusesOthers)
 {
-    const char* argv[] = {"tarnwick", "--store", "sandbox"};
-    Options options;
     std::string error;
-    EXPECT_EQ(options.store, STORE_UNAVAILABLE);
-    ASSERT_TRUE(ParseOptions(3, argv, options, error)) << error;
-    EXPECT_EQ(options.store, STORE_SANDBOX);
+    EXPECT_EQ(Options().store, STORE_UNAVAILABLE);
+    for (const auto& choice : {std::make_pair("sandbox", STORE_SANDBOX), std::make_pair("silent", STORE_SILENT)}) {
+        const char* argv[] = {"tarnwick", "--store", choice.first};
+        Options options;
+        ASSERT_TRUE(ParseOptions(3, argv, options, error)) << error;
+        EXPECT_EQ(options.store, choice.second);
+    }
 
     const std::vector<std::vector<const char*>> bad = {{"tarnwick", "--store"}, {"tarnwick", "--store", "live"}};
     for (const std::vector<const char*>& args : bad) {

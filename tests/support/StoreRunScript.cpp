@@ -4,8 +4,6 @@ namespace TestSupport {
 
 namespace {
 
-// The screen of the popup that reports a purchase.
-const int POPUP_BOUGHT = 27;
 // The finger for the store's buttons (0 is the stick's, 1 the attack
 // button's).
 const char* const FINGER = " 2";
@@ -29,7 +27,7 @@ void TapTraced(std::string& script, const std::string& prefix)
 
 } // namespace
 
-void AppendStoreRun(std::string& script, const std::string& tab, const std::string& item)
+void AppendStoreRun(std::string& script, const std::string& tab, const std::string& item, int popup)
 {
     // The stick, pushed full right from its centre (130, 515), walks the hero
     // from the spawn point along the path, under the herbalist and into the
@@ -46,9 +44,9 @@ void AppendStoreRun(std::string& script, const std::string& tab, const std::stri
     TapTraced(script, "store tab " + tab);
     TapTraced(script, "store cell " + item + " buy");
     TapTraced(script, "store cell " + item + " confirm");
-    // Closing the popup equips the piece. The page, covered meanwhile,
-    // traces its buttons again once the popup has gone, the card equipped.
-    TapTraced(script, "popup " + std::to_string(POPUP_BOUGHT) + " button");
+    // Closing the bought popup equips the piece. The page, covered
+    // meanwhile, traces its buttons again once the popup has gone.
+    TapTraced(script, "popup " + std::to_string(popup) + " button");
     TapTraced(script, "store close");
 }
 

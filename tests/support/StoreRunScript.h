@@ -22,14 +22,18 @@ const int STORE_RUN_PRICE = 90;
 const char* const STORE_RUN_KIND = "3";
 const char* const STORE_RUN_SLOT = "2";
 
+// The screens of the popups that report a purchase bought and failed.
+const int STORE_RUN_BOUGHT = 27;
+const int STORE_RUN_FAILED = 32;
+
 // Appends the run's lines to script. From the next "play enter village":
 // the pad's stick walks the hero right along the village's path until the
 // smith starts talking ("play citizen-talks Smith"), then the attack button
 // (the smith's while he talks) opens his store; there a finger taps the
-// tab, the card's Buy, its Confirm, the Equip of the popup that reports the
-// purchase, and the display's close button once the page shows the piece
-// equipped. The item must be for sale on the tab's first page.
+// tab, the card's Buy, its Confirm, the button of the popup that reports
+// the purchase (bought: its Equip), and the display's close button once the
+// page shows again. The item must be for sale on the tab's first page.
 void AppendStoreRun(std::string& script, const std::string& tab = STORE_RUN_TAB,
-                    const std::string& item = STORE_RUN_ITEM);
+                    const std::string& item = STORE_RUN_ITEM, int popup = STORE_RUN_BOUGHT);
 
 } // namespace TestSupport

@@ -41,6 +41,12 @@ public:
     };
     // The offer discount is never above this.
     static constexpr float MAX_DISCOUNT = 0.95f;
+    // Configuration key: the seconds a cash-pack purchase waits for the
+    // store's answer before it fails (the game draws no frame meanwhile),
+    // within MIN_PURCHASE_WAIT..MAX_PURCHASE_WAIT. Absent: the store's own.
+    static const char* const PURCHASE_WAIT_KEY;
+    static constexpr int MIN_PURCHASE_WAIT = 1;
+    static constexpr int MAX_PURCHASE_WAIT = 120;
 
     class StoreManagerObserver {
     public:
@@ -139,7 +145,7 @@ private:
     // Adds whole amounts (negative to charge); no balance falls below 0.
     void AddCurrency(int64_t coins, int64_t gems);
     // A known pack for the product of the outstanding request (or of a
-    // restore); null otherwise.
+    // restore, or of a late answer); null otherwise.
     bool AnswerMatches(const ZelkExt::InAppStore::TransactionInfo& info, CashIap& pack) const;
     void DisableAdsFor(const CashIap& pack);
     void ReportPurchaseResolution(int resolution);

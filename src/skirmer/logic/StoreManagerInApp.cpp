@@ -1,18 +1,38 @@
 // Cash packs through the platform's in-app store. A completion is honoured
-// only for the product of the outstanding request; a restore (or an "already
-// purchased" answer) brings back only what lasts (adverts off), so a pack of
-// coins or gems is never granted twice.
+// only for the product of the outstanding request, or once for a late one
+// (the store charged for a purchase that had already been reported failed);
+// a restore (or an "already purchased" answer) brings back only what lasts
+// (adverts off), so a pack of coins or gems is never granted twice.
 #include "skirmer/logic/StoreManager.h"
+
+#include <algorithm>
 
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/LogicHooks.h"
+#include "zelk/base/Registry.h"
+#include "zelk_ext/monetization/DoruvoriInAppStore.h"
 
 namespace Skirmer {
 namespace Logic {
 
 namespace {
+
 const char ITEM_ID[] = "item_id";
+
+// The configured bound on a purchase's wait, when there is one.
+void ApplyPurchaseWait()
+{
+    int32_t seconds = 0;
+    if (!Zelk::g_registry || !Zelk::g_registry->GetInt(StoreManager::PURCHASE_WAIT_KEY, &seconds)) return;
+    seconds = std::min(std::max(seconds, StoreManager::MIN_PURCHASE_WAIT), StoreManager::MAX_PURCHASE_WAIT);
+    ZelkExt::PurchaseSettings settings = ZelkExt::DoruvoriInAppStore::GetSettings();
+    settings.answerWaitMs = static_cast<uint32_t>(seconds) * 1000u;
+    ZelkExt::DoruvoriInAppStore::SetSettings(settings);
+}
+
 } // namespace
+
+const char* const StoreManager::PURCHASE_WAIT_KEY = "/configuration/purchase-wait";
 
 int StoreManager::PurchaseCashPack(int category, const std::string& id)
 {
@@ -27,6 +47,7 @@ int StoreManager::PurchaseCashPack(int category, const std::string& id)
     DrawPrices(category, pack);
     m_purchasePending = true;
     m_pendingProduct = pack.GetBillingId();
+    ApplyPurchaseWait();
     store->Purchase(pack.GetBillingId(), "1", nullptr);
     return IAP_ISSUED;
 }
@@ -46,7 +67,8 @@ bool StoreManager::RestorePurchases()
 bool StoreManager::AnswerMatches(const ZelkExt::InAppStore::TransactionInfo& info, CashIap& pack) const
 {
     if (!m_cashDb.GetCashByBillingId(info.productId, pack)) return false;
-    return m_restoring || (m_purchasePending && info.productId == m_pendingProduct);
+    // The store delivers a late answer once, for a request it had left open.
+    return m_restoring || info.late || (m_purchasePending && info.productId == m_pendingProduct);
 }
 
 void StoreManager::DisableAdsFor(const CashIap& pack)
@@ -70,8 +92,12 @@ void StoreManager::OnPurchaseCompleted(const ZelkExt::InAppStore::TransactionInf
         return;
     }
     const std::string id = pack.GetId();
-    m_purchasePending = false;
-    m_pendingProduct.clear();
+    // A late answer belongs to an earlier request: the one outstanding, if
+    // any, still waits for its own.
+    if (!info.late) {
+        m_purchasePending = false;
+        m_pendingProduct.clear();
+    }
     LogicHooks::s_analytics("iap_purchase_completed", ITEM_ID, info.productId);
     // The amounts the entry showed; a pack is never discounted.
     const PriceDraw amounts = DrawPrices(CASH, pack);
@@ -89,7 +115,7 @@ void StoreManager::OnAlreadyPurchased(const ZelkExt::InAppStore::TransactionInfo
     CashIap pack;
     if (!AnswerMatches(info, pack)) return;
     const std::string id = pack.GetId();
-    if (!m_restoring) {
+    if (!m_restoring && !info.late) {
         m_purchasePending = false;
         m_pendingProduct.clear();
     }
@@ -102,7 +128,7 @@ void StoreManager::OnAlreadyPurchased(const ZelkExt::InAppStore::TransactionInfo
 void StoreManager::OnPurchaseCancelled(const ZelkExt::InAppStore::TransactionInfo& info)
 {
     CashIap pack;
-    if (m_restoring || !AnswerMatches(info, pack)) return;
+    if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
     LogicHooks::s_analytics("iap_purchase_canceled", ITEM_ID, info.productId);
@@ -114,7 +140,7 @@ void StoreManager::OnPurchaseCancelled(const ZelkExt::InAppStore::TransactionInf
 void StoreManager::OnPurchaseFailed(const ZelkExt::InAppStore::TransactionInfo& info)
 {
     CashIap pack;
-    if (m_restoring || !AnswerMatches(info, pack)) return;
+    if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
     LogicHooks::s_analytics("iap_purchase_failed", ITEM_ID, info.productId);

@@ -130,8 +130,26 @@ void HttpRequest::StartDeadline()
     m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_limits.requestTimeoutMs);
 }
 
+void HttpRequest::SetConnection(StreamSocket* connection)
+{
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    m_connection = connection;
+}
+
+void HttpRequest::Cancel()
+{
+    m_cancelled.store(true);
+    SmartPtr<StreamSocket> connection;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        connection = m_connection;
+    }
+    if (connection) connection->Shutdown();
+}
+
 bool HttpRequest::Broken()
 {
+    if (m_cancelled.load()) return true;
     if (m_connection->GetState() == SOCKET_FAILED) return true;
     return m_hasDeadline && std::chrono::steady_clock::now() >= m_deadline;
 }
@@ -142,11 +160,14 @@ void HttpRequest::Run()
     m_state = STATE_RESOLVING;
     if (!network) return Fail();
     uint32_t address = network->Resolve(m_target);
-    if (address == 0) return Fail();
+    if (address == 0 || m_cancelled.load()) return Fail();
 
     m_state = STATE_CONNECTING;
     SmartPtr<StreamSocket> connection = network->CreateStreamSocket(true);
-    m_connection = connection;
+    SetConnection(connection.Get());
+    // A Cancel that came before the connection was published found nothing
+    // to shut down.
+    if (m_cancelled.load()) return Fail();
     StartDeadline();
     if (m_hasDeadline) connection->SetDeadline(m_deadline);
     uint32_t port = 0;
@@ -158,6 +179,8 @@ void HttpRequest::Run()
             port = (port * 10 + static_cast<uint32_t>(*p - '0')) & 0xffffu;
     }
     if (connection->Connect(address, static_cast<uint16_t>(port)) == SOCKET_FAILED) return Fail();
+    // A shutdown that came before the connect began leaves it connected.
+    if (m_cancelled.load()) return Fail();
     Exchange(connection.Get());
 }
 
@@ -175,8 +198,8 @@ bool HttpRequest::SendAll(const NarrowString& text)
 
 void HttpRequest::Exchange(StreamSocket* connection)
 {
-    m_connection = connection;
-    if (!connection) return Fail();
+    SetConnection(connection);
+    if (!connection || m_cancelled.load()) return Fail();
     StartDeadline();
     if (m_hasDeadline) connection->SetDeadline(m_deadline);
     m_received.assign(RECEIVE_BUFFER, 0);
@@ -303,7 +326,7 @@ void HttpRequest::ReadBody()
         ok = ReadKnownLength();
     if (!ok) return Fail();
     m_state = STATE_FINISHED;
-    m_connection = nullptr;
+    SetConnection(nullptr);
 }
 
 bool HttpRequest::ReadChunked()

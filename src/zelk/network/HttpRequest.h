@@ -5,8 +5,10 @@
 // The reply is outside input: lengths, header lines, chunks and the body are
 // bounded by the limits below, the connection has the network service's
 // time-outs, and the whole request has a deadline.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "zelk/base/RefCounter.h"
@@ -56,6 +58,13 @@ public:
     // Reads the body according to the headers. Only after a Run (or
     // Exchange) that left the error flag clear.
     void ReadBody();
+    // Ends the request from another thread without waiting for it: a
+    // connect, send or receive in progress returns at once (the connection
+    // is shut down) and the request fails; one that has not connected yet
+    // fails before it does. The host lookup itself cannot be interrupted;
+    // the request fails right after it.
+    void Cancel();
+    bool IsCancelled() const { return m_cancelled.load(); }
 
     bool HasError() const { return m_error; }
     // The status line's code after Run (200, 404, ...); 0 when none was read
@@ -84,6 +93,8 @@ public:
 
 private:
     void Fail() { m_error = true; }
+    // Publishes the connection to Cancel.
+    void SetConnection(StreamSocket* connection);
     bool SendAll(const NarrowString& text);
     // 1: a line was read; 0: the stream ended first; -1: the line or the
     // byte budget was exceeded.
@@ -115,6 +126,10 @@ private:
     bool m_chunked;
     bool m_close;
     SmartPtr<StreamSocket> m_connection;
+    // Cancel comes from another thread: it reads the connection under this
+    // lock, and the request's thread changes it only under it.
+    std::mutex m_connectionMutex;
+    std::atomic<bool> m_cancelled{false};
     HttpLimits m_limits;
     bool m_ownLimits = false;
     bool m_hasDeadline;

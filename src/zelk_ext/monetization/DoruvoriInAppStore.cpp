@@ -1,6 +1,10 @@
 #include "zelk_ext/monetization/DoruvoriInAppStore.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/PaymentService.h"
+#include "platform/Platform.h"
 #include "zelk/application/ApplicationName.h"
 
 namespace ZelkExt {
@@ -39,12 +43,24 @@ void DoruvoriInAppStore::Purchase(const std::string& productId, const std::strin
 {
     (void)extra;
     (void)context;
-    Notify(Buy(productId), productId);
+    Notify(Buy(productId), productId, false);
+}
+
+void DoruvoriInAppStore::Poll()
+{
+    // Answers are looked for only while one is owed: nothing else is ever
+    // queued for the payment domain outside a purchase.
+    Platform::Event event;
+    while (!m_open.empty() && Payment::TakeEvent(event)) DeliverLate(event);
 }
 
 DoruvoriInAppStore::Outcome DoruvoriInAppStore::Buy(const std::string& productId)
 {
     if (!Payment::RequestEvents()) return FAILED;
+    // Whatever is queued now answers earlier requests, never this one.
+    Platform::Event stale;
+    while (Payment::TakeEvent(stale)) DeliverLate(stale);
+
     Payment::PurchaseRequest request;
     request.digitalGoodId = productId;
     request.applicationName = Zelk::g_applicationName;
@@ -54,19 +70,27 @@ DoruvoriInAppStore::Outcome DoruvoriInAppStore::Buy(const std::string& productId
     if (!Payment::Purchase(request, requestId)) return FAILED;
 
     const PurchaseSettings settings = s_settings;
-    uint32_t emptyWaits = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.answerWaitMs);
     for (;;) {
+        // The last wait may be of 0 ms: an answer that arrived by the
+        // deadline is still taken, however late this thread got to it.
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         Platform::Event event;
-        Payment::WaitResult result = Payment::WaitEvent(event, static_cast<int>(settings.eventWaitMs));
-        if (result == Payment::WAIT_FAILED) return FAILED;
+        const int wait = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(left, settings.eventWaitMs)));
+        const Payment::WaitResult result = Payment::WaitEvent(event, wait);
+        if (result == Payment::WAIT_FAILED) break;
         if (result == Payment::WAIT_TIMEOUT) {
-            if (++emptyWaits >= settings.maxEmptyWaits) return FAILED;
+            if (std::chrono::steady_clock::now() >= deadline) break;
             continue;
         }
         if (event.code != Payment::PAYMENT_PURCHASE_RESPONSE) continue;
         // An answer to another request says nothing about this one, and
-        // granting on it could grant what nobody paid for.
-        if (event.requestId != requestId) return FAILED;
+        // granting this purchase on it could grant what nobody paid for.
+        if (event.requestId != requestId) {
+            DeliverLate(event);
+            continue;
+        }
         if (event.value == Payment::PAYMENT_SUCCESS)
             return Payment::GetDigitalGoodId(event) == productId ? COMPLETED : FAILED;
         const std::string text = Payment::GetErrorText(event);
@@ -74,12 +98,43 @@ DoruvoriInAppStore::Outcome DoruvoriInAppStore::Buy(const std::string& productId
         if (text == USER_CANCELLED_TEXT) return CANCELLED;
         return FAILED;
     }
+    // The request stays open: its answer may still come.
+    m_open[requestId] = productId;
+    Platform::Notice("purchase " + std::to_string(requestId) + " of " + productId +
+                     " got no answer in time; a late approval will still be granted");
+    return FAILED;
 }
 
-void DoruvoriInAppStore::Notify(Outcome outcome, const std::string& productId)
+void DoruvoriInAppStore::DeliverLate(const Platform::Event& event)
+{
+    if (event.domain != Platform::DOMAIN_PAYMENT || event.code != Payment::PAYMENT_PURCHASE_RESPONSE) return;
+    const auto open = m_open.find(event.requestId);
+    if (open == m_open.end()) {
+        Platform::Notice("payment answer for request " + std::to_string(event.requestId) +
+                         ", which is not waiting for one, dropped");
+        return;
+    }
+    const std::string productId = open->second;
+    m_open.erase(open);
+    if (event.value == Payment::PAYMENT_SUCCESS) {
+        if (Payment::GetDigitalGoodId(event) == productId) {
+            Notify(COMPLETED, productId, true);
+            return;
+        }
+        Platform::Notice("late approval of request " + std::to_string(event.requestId) + " names " +
+                         Payment::GetDigitalGoodId(event) + ", not " + productId + "; not granted");
+        return;
+    }
+    // A late refusal or cancellation: nothing was charged, and the purchase
+    // was already reported failed.
+    if (Payment::GetErrorText(event) == ALREADY_PURCHASED_TEXT) Notify(ALREADY_PURCHASED, productId, true);
+}
+
+void DoruvoriInAppStore::Notify(Outcome outcome, const std::string& productId, bool late)
 {
     TransactionInfo info;
     info.productId = productId;
+    info.late = late;
     switch (outcome) {
     case COMPLETED: NotifyPurchaseCompleted(info); break;
     case ALREADY_PURCHASED: NotifyAlreadyPurchased(info); break;

@@ -15,6 +15,10 @@ public:
         std::string productId; // the good the notification is about
         int quantity = 1;
         int reserved = 0;
+        // The answer came after its purchase had stopped waiting and been
+        // reported failed. The store charged for it, so a late completion is
+        // granted although no purchase is outstanding; it comes once.
+        bool late = false;
     };
 
     // Observers register themselves and remove themselves before they go;
@@ -41,6 +45,10 @@ public:
     virtual void Purchase(const std::string& productId, const std::string& extra, void* context) = 0;
     // Re-delivers earlier purchases where the platform keeps them.
     virtual bool RestorePurchases(bool flag) = 0;
+    // Delivers answers that arrived after their purchase stopped waiting
+    // (notified with TransactionInfo::late); never waits. The game calls it
+    // once a frame.
+    virtual void Poll() {}
 
     // Makes a new store of this platform the current one (an existing current
     // store is not deleted: its owner releases it).

@@ -13,6 +13,7 @@
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/uix/UIFunctor.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
 namespace {
@@ -133,12 +134,22 @@ TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
         int button; // 0 wait, 1 home, 2 back key
         Lines events;
     } cases[] = {{"wait", 0, {"8:0"}}, {"home", 1, {"8:0", "4:0"}}, {"back key", 2, {"8:0", "4:0"}}};
-    ZelkExt::UIGrid* previous = nullptr;
+    // Marks a tree: its root holds the only other reference to this
+    // callback, so the callback goes when the tree does. (Comparing the
+    // roots' addresses would not do: a new tree may reuse a freed one's.)
+    struct Marker : ZelkExt::UIFunctor {
+        bool* alive;
+        explicit Marker(bool* flag) : alive(flag) { *alive = true; }
+        ~Marker() override { *alive = false; }
+        void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override {}
+    };
+    bool previousAlive = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Enter();
-        EXPECT_NE(m_screen->GetRoot(), previous) << "every entry builds a new tree";
-        previous = m_screen->GetRoot();
+        EXPECT_FALSE(previousAlive) << "every entry builds a new tree";
+        ASSERT_NE(m_screen->GetRoot(), nullptr);
+        m_screen->GetRoot()->SetCallback(ZelkExt::UIComponent::EVENT_COUNT - 1, new Marker(&previousAlive));
         m_log->events.clear();
         if (c.button == 2) {
             m_screen->OnBackKey();
@@ -151,6 +162,8 @@ TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
         EXPECT_EQ(m_log->events, c.events);
         m_screen->OnExit(nullptr, m_machine, 1);
     }
+    m_screen.reset(); // the last tree goes with the screen, before the flag
+    EXPECT_FALSE(previousAlive);
 }
 
 } // namespace

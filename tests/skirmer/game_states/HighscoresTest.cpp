@@ -10,6 +10,7 @@
 
 #include "ImageGen.h"
 #include "NoticeFixture.h"
+#include "TestHttpServer.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/notice_states/GameStateHighscores.h"
 #include "skirmer/ui/Popup.h"
@@ -58,6 +59,8 @@ protected:
     {
         m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP_ALL, -1);
         Frame();
+        // No download thread outlives the test's save storage.
+        PictureDownload::JoinStopped();
         FacebookProvider::Get()->RemoveObserver(&m_watcher);
         FacebookProvider::Release();
     }
@@ -184,7 +187,49 @@ TEST_F(HighscoresTest, ACachedPictureReplacesThePlaceholderAndRowsSurviveAReentr
     m_machine.RequestPop(GameStateHighscores::SCREEN_ID);
     Frame();
     EXPECT_EQ(m_screen->GetFriendsList(), nullptr);
+    const size_t asked = m_watcher.lists.size();
     Open();
     EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetFriendsPanel());
-    EXPECT_TRUE(m_screen->IsLoading()) << "the friends are asked again";
+    EXPECT_EQ(m_watcher.lists.size(), asked + 1) << "the friends are asked again";
+    UntilRows();
+    EXPECT_EQ(Rows().size(), 15u) << "and their rows built anew";
+}
+
+TEST_F(HighscoresTest, LeavingWhileAPictureTricklesClosesAtOnceAndTheDownloadEndsOnItsOwn)
+{
+    // The picture's server sends a byte now and then for as long as it is
+    // asked, and the fetch may take an hour: only cancelling it ends the
+    // download, so a screen whose exit waited for its download would hold
+    // this test until the test runner gives up.
+    TestHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n", TestHttpServer::REPLY_TRICKLE, "x");
+    Zelk::g_registry->SetString(PictureDownload::HOSTS_KEY, "127.0.0.1");
+    PictureDownload::Settings settings;
+    settings.timeoutMs = 3600 * 1000;
+    m_screen->GetDownload().SetSettings(settings);
+    FacebookProvider::Get()->Login(true, 0);
+    Open();
+    UntilRows();
+    const std::string url = server.Url("/me.png");
+    m_screen->OnFriendsReceived({FaceBook::Friend{"me", "Me", url, 7}});
+    while (server.Requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    // A list that arrives meanwhile does not wait for the trickle either.
+    m_screen->OnFriendsReceived({FaceBook::Friend{"me", "Me", url, 7}, FaceBook::Friend{"you", "You", "", 1}});
+    while (server.Requests() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frame();
+    EXPECT_EQ(Rows().size(), 15u) << "no rows from a download still running";
+
+    m_screen->OnBackKey();
+    PopOnEvent();
+    Frame();
+    EXPECT_NE(m_machine.GetCurrentId(), GameStateHighscores::SCREEN_ID) << "closed in the frame of the back key";
+    EXPECT_EQ(m_screen->GetFriendsList(), nullptr);
+    EXPECT_FALSE(m_screen->GetDownload().HasThread());
+
+    // The cancelled fetches end by themselves: no picture, no rows.
+    PictureDownload::JoinStopped();
+    EXPECT_EQ(PictureDownload::RunningThreads(), 0);
+    for (const std::string& file : TestSupport::ListDir(m_storage.SavePath("")))
+        EXPECT_EQ(file.find(PictureDownload::GetPictureCacheName(url).substr(5)), std::string::npos) << file;
+    EXPECT_FALSE(m_screen->GetDownload().TakeDone());
 }

@@ -1,9 +1,11 @@
 // The friends' picture download against servers on 127.0.0.1: what is
-// stored under which name, what is refused, and how the thread is started,
-// stopped and joined.
+// stored under which name, what is refused, and how the thread is started
+// and stopped without the caller ever waiting for the network.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameStorage.h"
@@ -43,14 +45,19 @@ FaceBook::Friend Person(const std::string& url)
 class PictureDownloadTest : public ::testing::Test {
 protected:
     PictureDownloadTest() { Zelk::g_registry->SetString(PictureDownload::HOSTS_KEY, "127.0.0.1"); }
+    // No thread outlives the test's save storage.
+    ~PictureDownloadTest() override { PictureDownload::JoinStopped(); }
 
-    // Runs one download over the list to its end.
+    // Runs one download over the list until it reports done (false when it
+    // does not within a minute).
     bool RunToEnd(PictureDownload& download, const std::vector<FaceBook::Friend>& friends)
     {
         download.Start(friends);
-        download.Start({}); // waits for the first list to end
-        download.Stop();
-        return download.TakeDone();
+        for (int i = 0; i < 60000; ++i) {
+            if (download.TakeDone()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     std::string Stored(const std::string& url)
@@ -183,24 +190,62 @@ TEST_F(PictureDownloadTest, AnEmptyListEndsAtOnce)
 {
     PictureDownload download;
     EXPECT_TRUE(RunToEnd(download, {}));
-    EXPECT_FALSE(download.HasThread());
+    download.Stop();
+    EXPECT_FALSE(download.HasThread()) << "an ended download is joined at once";
 }
 
-TEST_F(PictureDownloadTest, StoppingEndsAfterTheCurrentPictureWithoutReportingDone)
+TEST_F(PictureDownloadTest, StoppingCancelsTheFetchWithoutWaitingAndReportsNothing)
+{
+    // The slow server would hold the picture for an hour: only the cancel
+    // ends the thread, so JoinStopped below returns only because of it.
+    const std::string png = Png();
+    TestHttpServer slow(Reply("200 OK", png).substr(0, 40), TestHttpServer::REPLY_AND_HOLD);
+    TestHttpServer good(Reply("200 OK", png));
+    PictureDownload download;
+    PictureDownload::Settings settings;
+    settings.timeoutMs = 3600 * 1000;
+    download.SetSettings(settings);
+    download.Start({ Person(slow.Url("/a.png")), Person(good.Url("/b.png")) });
+    while (slow.Requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    download.Stop();
+    EXPECT_FALSE(download.HasThread());
+    EXPECT_FALSE(download.TakeDone());
+    PictureDownload::JoinStopped();
+    EXPECT_EQ(PictureDownload::RunningThreads(), 0);
+    EXPECT_FALSE(download.TakeDone());
+    EXPECT_EQ(good.Requests(), 0) << "the stop is seen before the next friend";
+    EXPECT_FALSE(Exists(slow.Url("/a.png")));
+    EXPECT_FALSE(Exists(good.Url("/b.png")));
+}
+
+TEST_F(PictureDownloadTest, ANewListSupersedesARunningDownloadWithoutWaitingForIt)
 {
     const std::string png = Png();
     TestHttpServer slow(Reply("200 OK", png).substr(0, 40), TestHttpServer::REPLY_AND_HOLD);
     TestHttpServer good(Reply("200 OK", png));
     PictureDownload download;
     PictureDownload::Settings settings;
-    settings.timeoutMs = 2000;
+    settings.timeoutMs = 3600 * 1000;
     download.SetSettings(settings);
-    download.Start({ Person(slow.Url("/a.png")), Person(good.Url("/b.png")) });
+    download.Start({ Person(slow.Url("/a.png")) });
+    while (slow.Requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string url = good.Url("/b.png");
+    EXPECT_TRUE(RunToEnd(download, { Person(url) })) << "the new list runs while the old fetch is cancelled";
+    EXPECT_EQ(download.GetFriends().size(), 1u);
+    EXPECT_EQ(Stored(url), png);
+    EXPECT_FALSE(download.TakeDone()) << "the superseded download reports nothing";
+    PictureDownload::JoinStopped();
+    EXPECT_FALSE(Exists(slow.Url("/a.png")));
+}
+
+TEST_F(PictureDownloadTest, ADoneReportedBeforeTheStopIsStillTaken)
+{
+    PictureDownload download;
+    download.Start({});
+    while (PictureDownload::RunningThreads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     download.Stop();
-    EXPECT_FALSE(download.HasThread());
+    EXPECT_TRUE(download.TakeDone()) << "the next visit builds its rows from the finished download";
     EXPECT_FALSE(download.TakeDone());
-    EXPECT_EQ(good.Requests(), 0) << "the stop is seen before the next friend";
-    EXPECT_FALSE(Exists(good.Url("/b.png")));
 }
 
 TEST_F(PictureDownloadTest, AThreadThatCannotStartIsNeverJoinedAndCountsAsEnded)

@@ -1,10 +1,13 @@
 // The store manager over a small catalogue, a fresh registry and a fake
 // player: lists and their entries, purchases for coins and gems with their
 // result codes, discounts, equip and use, and cash packs through the
-// platform's in-app store with scripted payment answers.
+// platform's in-app store with scripted payment answers (late ones and a
+// silent store included).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../io/GameStorage.h"
@@ -405,7 +408,7 @@ protected:
         Zelk::g_applicationName = "Tarnwick";
         ZelkExt::PurchaseSettings settings;
         settings.eventWaitMs = 10;
-        settings.maxEmptyWaits = 3;
+        settings.answerWaitMs = 30;
         m_savedSettings = ZelkExt::DoruvoriInAppStore::GetSettings();
         ZelkExt::DoruvoriInAppStore::SetSettings(settings);
         m_inApp = ZelkExt::InAppStore::Create();
@@ -534,6 +537,77 @@ TEST_F(CashPackTest, AlreadyPurchasedRestoresOnlyTheAdvertsAndSendsItsEvent)
     // A repeated answer after that is ignored.
     Deliver(&StoreManager::OnAlreadyPurchased, "com.t.noads");
     EXPECT_EQ(events->events.size(), 1u);
+}
+
+TEST_F(CashPackTest, ALateApprovalIsGrantedOnceAndLaterPurchasesWork)
+{
+    // The store charges for the first pack after the purchase has stopped
+    // waiting: the player saw the failure, then the coins arrive, once.
+    ScriptedAnswer late;
+    late.kind = ScriptedAnswer::SUCCESS;
+    late.delayMs = 100; // the wait is 30 ms
+    Platform::PaymentService::ScriptAnswer(late);
+    store->PurchaseAndNotify(5, "Cash_Coins");
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"result 5 Cash_Coins=-1", "result 5 Cash_Coins=5"}));
+    EXPECT_FLOAT_EQ(Coins(), 100.0f);
+    EXPECT_FALSE(store->IsPurchasePending());
+    for (int i = 0; i < 60000 && Coins() < 1100.0f; ++i) {
+        m_inApp->Poll(); // what the game does every frame
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(Coins(), 1100.0f) << "granted after the charge";
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"result 5 Cash_Coins=-1", "result 5 Cash_Coins=5",
+                                                        "result 5 Cash_Coins=0", "bought 5 Cash_Coins"}));
+    m_inApp->Poll();
+    EXPECT_FLOAT_EQ(Coins(), 1100.0f) << "and only once";
+
+    // The next purchases are answered in time and take their own answers;
+    // the adverts pack was late too and arrives during the coins' wait.
+    recorder.calls.clear();
+    late.delayMs = 60;
+    Platform::PaymentService::ScriptAnswer(late);
+    store->PurchaseAndNotify(5, "Cash_NoAds");
+    ScriptedAnswer slow;
+    slow.kind = ScriptedAnswer::SUCCESS;
+    slow.delayMs = 200;
+    Platform::PaymentService::ScriptAnswer(slow);
+    ZelkExt::PurchaseSettings settings = ZelkExt::DoruvoriInAppStore::GetSettings();
+    settings.answerWaitMs = 60000;
+    ZelkExt::DoruvoriInAppStore::SetSettings(settings);
+    store->PurchaseAndNotify(5, "Cash_Coins");
+    EXPECT_FLOAT_EQ(Coins(), 2100.0f);
+    EXPECT_FLOAT_EQ(Gems(), 50.0f);
+    EXPECT_FALSE(hooks.s_ads);
+    EXPECT_FALSE(store->IsPurchasePending());
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"result 5 Cash_NoAds=-1", "result 5 Cash_NoAds=5", "result 5 Cash_NoAds=0",
+                                        "bought 5 Cash_NoAds", "result 5 Cash_Coins=0", "bought 5 Cash_Coins",
+                                        "result 5 Cash_Coins=5"}));
+    EXPECT_EQ(hooks.s_analytics, (std::vector<std::string>{"iap_purchase_failed", "iap_purchase_completed",
+                                                           "iap_purchase_failed", "iap_purchase_completed",
+                                                           "ads_removed", "iap_purchase_completed"}));
+}
+
+TEST_F(CashPackTest, ASilentStoreFailsAfterTheConfiguredWait)
+{
+    // The configured seconds replace the store's own bound, within 1..120.
+    for (int seconds : {0, 1000}) {
+        Zelk::g_registry->SetInt(StoreManager::PURCHASE_WAIT_KEY, seconds);
+        Answer(ScriptedAnswer::FAILURE, "declined");
+        store->Purchase(5, "Cash_Coins");
+        EXPECT_EQ(ZelkExt::DoruvoriInAppStore::GetSettings().answerWaitMs, seconds ? 120000u : 1000u);
+    }
+
+    Zelk::g_registry->SetInt(StoreManager::PURCHASE_WAIT_KEY, 1);
+    recorder.calls.clear();
+    Answer(ScriptedAnswer::SILENCE);
+    const auto start = std::chrono::steady_clock::now();
+    store->PurchaseAndNotify(5, "Cash_Coins");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"result 5 Cash_Coins=-1", "result 5 Cash_Coins=5"}))
+        << "the failure the purchase screens show";
+    EXPECT_FALSE(store->IsPurchasePending());
+    EXPECT_FLOAT_EQ(Coins(), 100.0f);
 }
 
 TEST_F(CashPackTest, UnavailableStoreAndOfferWallStartNoPurchase)

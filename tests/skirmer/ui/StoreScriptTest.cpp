@@ -69,7 +69,7 @@ protected:
         Zelk::g_applicationName = "Tarnwick";
         ZelkExt::PurchaseSettings settings;
         settings.eventWaitMs = 10;
-        settings.maxEmptyWaits = 3;
+        settings.answerWaitMs = 30;
         m_savedSettings = ZelkExt::DoruvoriInAppStore::GetSettings();
         ZelkExt::DoruvoriInAppStore::SetSettings(settings);
         m_inApp = ZelkExt::InAppStore::Create();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -317,4 +318,55 @@ TEST_F(HttpRequestTest, RequestsOnSeveralThreadsShareTheService)
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(12, good.load());
+}
+
+TEST_F(HttpRequestTest, CancelEndsABlockedRequestFromAnotherThread)
+{
+    // Neither the I/O time-out nor the deadline would end these for an hour:
+    // only the cancel can, so a cancel that did not reach the blocked call
+    // holds the test until the test runner gives up.
+    Zelk::NetworkSettings settings = Network::GetSettings();
+    settings.ioTimeoutMs = 3600 * 1000;
+    Network::SetSettings(settings);
+    Zelk::HttpLimits limits = HttpRequest::GetLimits();
+    limits.requestTimeoutMs = 3600 * 1000;
+    HttpRequest::SetLimits(limits);
+    struct Case {
+        const char* name;
+        std::string reply;
+        TestHttpServer::Behaviour behaviour;
+        bool inBody; // blocked in ReadBody rather than Run
+    };
+    const std::vector<Case> cases = {
+        {"silent peer", "", TestHttpServer::REPLY_AND_HOLD, false},
+        {"trickling headers", std::string(OK) + "X-Slow: ", TestHttpServer::REPLY_TRICKLE, false},
+        {"stalled body", std::string(OK) + "Content-Length: 10\r\n\r\nabc", TestHttpServer::REPLY_AND_HOLD, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server(c.reply, c.behaviour, "x");
+        HttpRequest request{Uri(server.Url("/").c_str())};
+        std::atomic<bool> ended{false};
+        bool failed = false;
+        std::thread worker([&] {
+            request.Run();
+            if (!request.HasError() && c.inBody) request.ReadBody();
+            failed = request.HasError();
+            ended.store(true);
+        });
+        while (server.Requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(ended.load());
+        request.Cancel();
+        worker.join();
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(request.IsCancelled());
+    }
+
+    // Cancelled before it starts: it fails without asking anyone.
+    TestHttpServer server(std::string(OK) + "Content-Length: 2\r\n\r\nok");
+    HttpRequest early{Uri(server.Url("/").c_str())};
+    early.Cancel();
+    early.Run();
+    EXPECT_TRUE(early.HasError());
+    EXPECT_EQ(server.Requests(), 0);
 }

@@ -1,9 +1,13 @@
 // The store over the platform's payment service: each scripted answer of the
 // service gives exactly one notification of the right kind, answers that do
-// not match the request grant nothing, and every wait is bounded.
+// not match the request grant nothing, every wait is bounded, and an answer
+// that comes after its wait is delivered once, late, without spoiling the
+// purchases after it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/PaymentService.h"
@@ -21,6 +25,7 @@ const char* const PACK = "gems_pack_small";
 // Every notification as "<kind> <product id>".
 class Recorder : public InAppStore::TransactionsObserver {
 public:
+    // A late answer's notification reads "late <kind> <product id>".
     void OnPurchaseFailed(const InAppStore::TransactionInfo& info) override { Add("failed", info); }
     void OnPurchaseCancelled(const InAppStore::TransactionInfo& info) override { Add("cancelled", info); }
     void OnPurchaseCompleted(const InAppStore::TransactionInfo& info) override { Add("completed", info); }
@@ -38,7 +43,7 @@ private:
     {
         EXPECT_EQ(info.quantity, 1);
         EXPECT_EQ(info.reserved, 0);
-        calls.push_back(std::string(kind) + ' ' + info.productId);
+        calls.push_back((info.late ? "late " : "") + std::string(kind) + ' ' + info.productId);
     }
 };
 
@@ -59,7 +64,7 @@ protected:
         m_savedSettings = ZelkExt::DoruvoriInAppStore::GetSettings();
         ZelkExt::PurchaseSettings settings;
         settings.eventWaitMs = 10;
-        settings.maxEmptyWaits = 3;
+        settings.answerWaitMs = 30;
         ZelkExt::DoruvoriInAppStore::SetSettings(settings);
         m_store = InAppStore::Create();
         m_store->AddObserver(&m_recorder);
@@ -72,6 +77,25 @@ protected:
         Zelk::g_applicationName = m_savedName;
         Platform::Shutdown();
     }
+
+    void Renew()
+    {
+        m_store->RemoveObserver(&m_recorder);
+        InAppStore::Release(m_store);
+        m_store = InAppStore::Create();
+        m_store->AddObserver(&m_recorder);
+    }
+    // Polls the store until it has notified count times in all (false when
+    // that does not happen within a minute).
+    bool PollUntil(size_t count)
+    {
+        for (int i = 0; i < 60000 && m_recorder.calls.size() < count; ++i) {
+            m_store->Poll();
+            if (m_recorder.calls.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return m_recorder.calls.size() >= count;
+    }
+    ZelkExt::DoruvoriInAppStore& Doruvori() { return static_cast<ZelkExt::DoruvoriInAppStore&>(*m_store); }
 
     static void StartPlatform(Platform::StoreChoice store)
     {
@@ -128,6 +152,8 @@ TEST_F(InAppStoreTest, EachAnswerGivesExactlyOneNotificationOfItsKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A store of its own: no request of an earlier case is left open.
+        Renew();
         m_recorder.calls.clear();
         Platform::PaymentService::ScriptAnswer(c.answer);
         m_store->Purchase(PACK, "extra", nullptr);
@@ -149,15 +175,115 @@ TEST_F(InAppStoreTest, RequestCarriesTheGoodTheConfiguredNameAndTheWindowGroup)
 
 TEST_F(InAppStoreTest, WaitsAreBoundedAndARefusedRequestIsNotWaitedFor)
 {
-    Platform::PaymentService::ScriptAnswer(Answer(ScriptedAnswer::SILENCE));
-    m_store->Purchase(PACK, "", nullptr);
-    EXPECT_EQ(CountTraced("payment-wait timeout"), 3);
+    for (Platform::StoreChoice choice : {Platform::STORE_SILENT, Platform::STORE_UNAVAILABLE}) {
+        SCOPED_TRACE(choice);
+        StartPlatform(choice);
+        Renew();
+        m_recorder.calls.clear();
+        if (choice == Platform::STORE_UNAVAILABLE)
+            Platform::PaymentService::ScriptAnswer(Answer(ScriptedAnswer::SILENCE));
+        const auto start = std::chrono::steady_clock::now();
+        m_store->Purchase(PACK, "", nullptr);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30)) << "the whole bound waited";
+        EXPECT_GE(CountTraced("payment-wait timeout"), 1);
+        EXPECT_EQ(m_recorder.calls, std::vector<std::string>{"failed gems_pack_small"});
+        EXPECT_EQ(Doruvori().GetOpenRequestCount(), 1u) << "its answer may still come";
+    }
 
+    const int timeouts = CountTraced("payment-wait timeout");
     Platform::PaymentService::ScriptAnswer(Answer(ScriptedAnswer::REFUSE));
     m_store->Purchase(PACK, "", nullptr);
-    EXPECT_EQ(CountTraced("payment-wait timeout"), 3);
+    EXPECT_EQ(CountTraced("payment-wait timeout"), timeouts);
     EXPECT_EQ(CountTraced("payment-wait fail"), 0);
     EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"failed gems_pack_small", "failed gems_pack_small"}));
+    EXPECT_EQ(Doruvori().GetOpenRequestCount(), 1u) << "a refused request is not left open";
+}
+
+TEST_F(InAppStoreTest, ALateApprovalIsDeliveredOnceAndLaterPurchasesAreNotSpoiled)
+{
+    // Ways a late answer reaches the game: polled, taken before the next
+    // request, or arriving during the next request's own wait.
+    enum Way { POLLED, BEFORE_NEXT, DURING_NEXT };
+    for (Way way : {POLLED, BEFORE_NEXT, DURING_NEXT}) {
+        SCOPED_TRACE(way);
+        Renew();
+        m_recorder.calls.clear();
+        ScriptedAnswer late = Answer(ScriptedAnswer::SUCCESS);
+        late.delayMs = 100; // the wait is 30 ms
+        Platform::PaymentService::ScriptAnswer(late);
+        m_store->Purchase(PACK, "", nullptr);
+        ASSERT_EQ(m_recorder.calls, std::vector<std::string>{"failed gems_pack_small"});
+
+        ScriptedAnswer next = Answer(ScriptedAnswer::SUCCESS);
+        if (way == POLLED) {
+            ASSERT_TRUE(PollUntil(2));
+        } else if (way == BEFORE_NEXT) {
+            // Due well before the next request, and nobody polls meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        } else {
+            // The next request's answer comes after the late one; its wait
+            // outlasts both.
+            next.delayMs = 300;
+            ZelkExt::PurchaseSettings settings = ZelkExt::DoruvoriInAppStore::GetSettings();
+            settings.answerWaitMs = 60000;
+            ZelkExt::DoruvoriInAppStore::SetSettings(settings);
+        }
+        Platform::PaymentService::ScriptAnswer(next);
+        m_store->Purchase(PACK, "", nullptr);
+        m_store->Poll();
+        EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"failed gems_pack_small", "late completed gems_pack_small",
+                                                              "completed gems_pack_small"}));
+        EXPECT_EQ(Doruvori().GetOpenRequestCount(), 0u);
+        ZelkExt::PurchaseSettings settings = ZelkExt::DoruvoriInAppStore::GetSettings();
+        settings.answerWaitMs = 30;
+        ZelkExt::DoruvoriInAppStore::SetSettings(settings);
+    }
+}
+
+TEST_F(InAppStoreTest, LateAnswersThatOweNothingGrantNothing)
+{
+    struct Case {
+        const char* name;
+        ScriptedAnswer answer;
+        std::vector<std::string> late; // after the failure
+    };
+    const Case cases[] = {
+        {"refused", Answer(ScriptedAnswer::FAILURE, "declined"), {}},
+        {"cancelled", Answer(ScriptedAnswer::FAILURE, "userCancelled"), {}},
+        {"another good", Answer(ScriptedAnswer::SUCCESS, "gems_pack_huge"), {}},
+        {"already purchased", Answer(ScriptedAnswer::FAILURE, "alreadyPurchased"), {"late already gems_pack_small"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renew();
+        m_recorder.calls.clear();
+        ScriptedAnswer answer = c.answer;
+        answer.delayMs = 60;
+        Platform::PaymentService::ScriptAnswer(answer);
+        m_store->Purchase(PACK, "", nullptr);
+        for (int i = 0; i < 60000 && Doruvori().GetOpenRequestCount() > 0; ++i) {
+            m_store->Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::vector<std::string> expected{"failed gems_pack_small"};
+        expected.insert(expected.end(), c.late.begin(), c.late.end());
+        EXPECT_EQ(m_recorder.calls, expected);
+    }
+
+    // An approval for a request that was answered already, or that this
+    // store never sent, is dropped.
+    Renew();
+    m_recorder.calls.clear();
+    Platform::PaymentService::ScriptAnswer(Answer(ScriptedAnswer::SUCCESS));
+    m_store->Purchase(PACK, "", nullptr);
+    ScriptedAnswer again = Answer(ScriptedAnswer::SUCCESS, "", -1);
+    again.delayMs = 40; // after this purchase has stopped waiting
+    Platform::PaymentService::ScriptAnswer(again);
+    m_store->Purchase(PACK, "", nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    m_store->Poll();
+    EXPECT_EQ(m_recorder.calls, (std::vector<std::string>{"completed gems_pack_small", "failed gems_pack_small"}));
+    EXPECT_EQ(Doruvori().GetOpenRequestCount(), 1u) << "the second request's own answer is still owed";
 }
 
 TEST_F(InAppStoreTest, AnAnswerAfterEmptyWaitsStillCompletes)

@@ -358,7 +358,8 @@ void GameStateHighscores::SendInvite()
 
 void GameStateHighscores::OnFriendsReceived(const std::vector<FaceBook::Friend>& friends)
 {
-    // Waits for a running download before the list it reads is replaced.
+    // A download still running over the previous list is stopped, not
+    // waited for: the new list supersedes it.
     m_download.Start(friends);
 }
 

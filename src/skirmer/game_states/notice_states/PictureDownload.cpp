@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -30,9 +32,20 @@ namespace Skirmer {
 const char* const PictureDownload::HOSTS_KEY = "/configuration/picture-hosts";
 const char* const PictureDownload::CACHE_PREFIX = "save/fb-";
 
-struct PictureDownload::Thread {
-    pthread_t handle;
-    bool joined = false;
+struct PictureDownload::Job {
+    std::vector<FaceBook::Friend> friends;
+    std::string allowList;
+    Settings settings;
+    pthread_t handle{};
+    bool started = false; // a thread runs it and must be joined
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    // The thread's last store: after it the thread touches nothing of the
+    // job, so joining it does not wait.
+    std::atomic<bool> finished{false};
+    // The request in progress, for Stop to cancel.
+    std::mutex requestMutex;
+    Zelk::SmartPtr<Zelk::HttpRequest> request;
 };
 
 namespace {
@@ -55,6 +68,21 @@ size_t PictureDownload::DefaultStack()
 #else
     return 40960;
 #endif
+}
+
+// Stopped downloads whose threads have not been joined yet. A job stays
+// here until its thread is joined, so the thread never outlives its job.
+struct PictureDownload::StoppedJobs {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::atomic<int> running{0};
+};
+
+PictureDownload::StoppedJobs& PictureDownload::Stopped()
+{
+    // Never destroyed: a screen may be stopped during the program's exit.
+    static StoppedJobs* stopped = new StoppedJobs();
+    return *stopped;
 }
 
 PictureDownload::PictureDownload() {}
@@ -93,91 +121,156 @@ bool PictureDownload::IsAllowed(const Zelk::Uri& uri, const std::string& allowLi
 
 void PictureDownload::Start(const std::vector<FaceBook::Friend>& friends)
 {
-    // The running download keeps its list until it has gone through it.
-    Join();
+    Retire();
+    JoinFinished();
     m_friends = friends;
-    const char* hosts = nullptr;
-    m_allowList = Zelk::g_registry && Zelk::g_registry->GetString(HOSTS_KEY, &hosts) && hosts ? hosts : "";
-    m_stop.store(false);
 
-    std::unique_ptr<Thread> thread(new Thread());
+    std::unique_ptr<Job> job(new Job());
+    job->friends = friends;
+    const char* hosts = nullptr;
+    job->allowList = Zelk::g_registry && Zelk::g_registry->GetString(HOSTS_KEY, &hosts) && hosts ? hosts : "";
+    job->settings = m_settings;
+
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, std::max<size_t>(m_settings.stackBytes, PTHREAD_STACK_MIN));
-    const int failed = pthread_create(&thread->handle, &attributes, &PictureDownload::DownloadEntry, this);
+    Stopped().running.fetch_add(1);
+    const int failed = pthread_create(&job->handle, &attributes, &PictureDownload::DownloadEntry, job.get());
     pthread_attr_destroy(&attributes);
     if (failed) {
         // Never joined; the rows are built at once, with placeholders where
         // no picture is cached.
-        m_done.store(true, std::memory_order_release);
-        return;
+        Stopped().running.fetch_sub(1);
+        job->finished.store(true);
+        job->done.store(true, std::memory_order_release);
+    } else {
+        job->started = true;
     }
-    m_thread = std::move(thread);
+    m_job = std::move(job);
 }
 
 void PictureDownload::Stop()
 {
-    if (!m_thread) return;
-    m_stop.store(true);
-    Join();
+    Retire();
+    JoinFinished();
 }
 
-void PictureDownload::Join()
+void PictureDownload::Retire()
 {
-    if (!m_thread) return;
-    if (!m_thread->joined) {
-        m_thread->joined = true;
-        pthread_join(m_thread->handle, nullptr);
+    if (!m_job) return;
+    Job& job = *m_job;
+    if (job.finished.load(std::memory_order_acquire)) {
+        // Nothing runs any more; the job stays, so that a done it reported
+        // is still taken by the next TakeDone (a download that ended after
+        // the screen's last update of a visit serves the next visit).
+        if (job.started) pthread_join(job.handle, nullptr);
+        job.started = false;
+        return;
     }
-    m_thread.reset();
+    job.stop.store(true);
+    {
+        std::lock_guard<std::mutex> lock(job.requestMutex);
+        if (job.request) job.request->Cancel();
+    }
+    StoppedJobs& stopped = Stopped();
+    std::lock_guard<std::mutex> lock(stopped.mutex);
+    stopped.jobs.push_back(std::move(m_job));
 }
 
-bool PictureDownload::TakeDone() { return m_done.exchange(false, std::memory_order_acq_rel); }
-
-void* PictureDownload::DownloadEntry(void* self)
+void PictureDownload::JoinFinished()
 {
-    PictureDownload* download = static_cast<PictureDownload*>(self);
-    download->DownloadPictures();
-    if (!download->m_stop.load()) download->m_done.store(true, std::memory_order_release);
+    StoppedJobs& stopped = Stopped();
+    std::lock_guard<std::mutex> lock(stopped.mutex);
+    std::vector<std::unique_ptr<Job>>& jobs = stopped.jobs;
+    for (size_t i = 0; i < jobs.size();) {
+        if (!jobs[i]->finished.load(std::memory_order_acquire)) {
+            ++i;
+            continue;
+        }
+        pthread_join(jobs[i]->handle, nullptr);
+        jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void PictureDownload::JoinStopped()
+{
+    std::vector<std::unique_ptr<Job>> jobs;
+    {
+        StoppedJobs& stopped = Stopped();
+        std::lock_guard<std::mutex> lock(stopped.mutex);
+        jobs.swap(stopped.jobs);
+    }
+    for (std::unique_ptr<Job>& job : jobs) pthread_join(job->handle, nullptr);
+}
+
+int PictureDownload::RunningThreads() { return Stopped().running.load(); }
+
+bool PictureDownload::HasThread() const { return m_job && m_job->started; }
+
+bool PictureDownload::TakeDone()
+{
+    JoinFinished();
+    return m_job && m_job->done.exchange(false, std::memory_order_acq_rel);
+}
+
+void* PictureDownload::DownloadEntry(void* argument)
+{
+    Job& job = *static_cast<Job*>(argument);
+    DownloadPictures(job);
+    if (!job.stop.load()) job.done.store(true, std::memory_order_release);
+    Stopped().running.fetch_sub(1);
+    job.finished.store(true, std::memory_order_release);
     return nullptr;
 }
 
-void PictureDownload::DownloadPictures()
+void PictureDownload::DownloadPictures(Job& job)
 {
     Zelk::Network::Acquire();
-    for (const FaceBook::Friend& person : m_friends) {
-        if (m_stop.load()) break;
+    for (const FaceBook::Friend& person : job.friends) {
+        if (job.stop.load()) break;
         const std::string cacheName = GetPictureCacheName(person.pictureUrl);
         {
             Zelk::SmartPtr<Zelk::File> cached = Zelk::Vfs::Open(cacheName.c_str());
             if (cached) continue;
         }
-        Fetch(person.pictureUrl, cacheName);
+        Fetch(job, person.pictureUrl, cacheName);
     }
     Zelk::Network::Unacquire();
 }
 
-void PictureDownload::Fetch(const std::string& url, const std::string& cacheName)
+void PictureDownload::Fetch(Job& job, const std::string& url, const std::string& cacheName)
 {
     Zelk::Uri uri;
     uri.Parse(url.c_str());
-    if (!IsAllowed(uri, m_allowList)) return;
+    if (!IsAllowed(uri, job.allowList)) return;
 
     Zelk::HttpLimits limits = Zelk::HttpRequest::GetLimits();
-    limits.maxBody = std::min(limits.maxBody, m_settings.maxBytes);
-    limits.maxHeaderBytes = std::min(limits.maxHeaderBytes, m_settings.maxBytes);
-    limits.maxHeaderLine = std::min(limits.maxHeaderLine, m_settings.maxBytes);
-    limits.requestTimeoutMs = m_settings.timeoutMs;
+    limits.maxBody = std::min(limits.maxBody, job.settings.maxBytes);
+    limits.maxHeaderBytes = std::min(limits.maxHeaderBytes, job.settings.maxBytes);
+    limits.maxHeaderLine = std::min(limits.maxHeaderLine, job.settings.maxBytes);
+    limits.requestTimeoutMs = job.settings.timeoutMs;
     Zelk::SmartPtr<Zelk::HttpRequest> request = new Zelk::HttpRequest(uri);
     request->SetRequestLimits(limits);
+    {
+        // Published before it runs, and cancelled here when Stop came first.
+        std::lock_guard<std::mutex> lock(job.requestMutex);
+        if (job.stop.load()) return;
+        job.request = request;
+    }
     request->Run();
+    if (!request->HasError() && Is2xx(request->GetStatusCode())) request->ReadBody();
+    {
+        std::lock_guard<std::mutex> lock(job.requestMutex);
+        job.request = nullptr;
+    }
     if (request->HasError() || !Is2xx(request->GetStatusCode())) return;
-    request->ReadBody();
-    if (request->HasError() || !request->GetBody() || request->GetContentLength() <= 0) return;
+    if (!request->GetBody() || request->GetContentLength() <= 0) return;
 
     const uint32_t length = static_cast<uint32_t>(request->GetContentLength());
     Zelk::SmartPtr<Zelk::CachedFile> body = new Zelk::CachedFile(request->GetBody(), length, false);
     if (!Zelk::ImageLoader::IsImage(body.Get())) return;
+    // A stopped download stores nothing more.
+    if (job.stop.load()) return;
     Zelk::SafeWriteFile(cacheName.c_str(), request->GetBody(), length);
 }
 

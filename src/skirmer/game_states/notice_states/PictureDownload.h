@@ -4,11 +4,13 @@
 // picture is fetched once. The main thread polls TakeDone and builds its
 // rows from the cached files afterwards.
 //
+// Stopping never waits for the network: the request in progress is
+// cancelled and the thread ends on its own.
+//
 // The addresses come from the social network, so they are outside input:
 // only plain http to a host on the allow-list is asked, replies are capped,
 // and only a 2xx body the image loader recognises is stored, written under
 // a temporary name and renamed into place.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,23 +43,39 @@ public:
     };
 
     PictureDownload();
+    // Stops a running download (it ends on its own thread).
     ~PictureDownload();
     PictureDownload(const PictureDownload&) = delete;
     PictureDownload& operator=(const PictureDownload&) = delete;
 
-    // Waits for a running download to end (it finishes its list), replaces
-    // the list and starts over it. When the thread cannot start, the
-    // download counts as ended at once: the rows then show placeholders.
+    // Replaces the list and starts a download over it. A download still
+    // running is stopped as Stop does: the new list supersedes it. When the
+    // thread cannot start, the download counts as ended at once: the rows
+    // then show placeholders.
     void Start(const std::vector<FaceBook::Friend>& friends);
-    // Asks a running download to end after its current picture and waits
-    // for it; it then does not report done.
+    // Ends a running download without waiting for it: the request in
+    // progress is cancelled (its connection shut down), nothing more is
+    // fetched or stored, it never reports done, and its thread finishes on
+    // its own and is joined later. A download that had already gone through
+    // its list keeps its done for the next TakeDone.
     void Stop();
     // True once after a download went through its whole list.
     bool TakeDone();
-    bool HasThread() const { return m_thread != nullptr; }
+    // A download was started and its thread is not yet known to be joined.
+    bool HasThread() const;
 
     const std::vector<FaceBook::Friend>& GetFriends() const { return m_friends; }
     void SetSettings(const Settings& settings) { m_settings = settings; }
+
+    // Joins the threads of stopped downloads that have finished; never
+    // waits. Start, Stop and TakeDone do it too.
+    static void JoinFinished();
+    // Waits for every stopped download's thread to end and joins it. Their
+    // requests are cancelled, so this is short; it is for shut-down (before
+    // the file system goes) and for tests.
+    static void JoinStopped();
+    // Download threads that have not ended yet, stopped ones included.
+    static int RunningThreads();
 
     // The cache file of a picture address.
     static std::string GetPictureCacheName(const std::string& url);
@@ -66,19 +84,21 @@ public:
     static size_t DefaultStack();
 
 private:
-    struct Thread;
+    // One download: everything its thread reads, so that the thread never
+    // touches this object, which may be gone before the thread ends.
+    struct Job;
+    struct StoppedJobs;
+    static StoppedJobs& Stopped();
 
-    static void* DownloadEntry(void* self);
-    void DownloadPictures();
-    void Fetch(const std::string& url, const std::string& cacheName);
-    void Join();
+    static void* DownloadEntry(void* job);
+    static void DownloadPictures(Job& job);
+    static void Fetch(Job& job, const std::string& url, const std::string& cacheName);
+    // Stops the current job and hands it to the stopped list.
+    void Retire();
 
-    std::unique_ptr<Thread> m_thread;
+    std::unique_ptr<Job> m_job;
     std::vector<FaceBook::Friend> m_friends;
-    std::string m_allowList; // read on the main thread at each start
     Settings m_settings;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_stop{false};
 };
 
 } // namespace Skirmer
