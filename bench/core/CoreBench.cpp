@@ -16,10 +16,13 @@
 
 namespace {
 
+// The pointers are const so that DoNotOptimize only reads them: g++ with the
+// sanitizers miscompiles its read-write form on a pointer that is freed
+// right after (the free received a garbage address).
 void BaselineMallocFree(benchmark::State& state)
 {
     for (auto _ : state) {
-        void* p = std::malloc(24);
+        void* const p = std::malloc(24);
         benchmark::DoNotOptimize(p);
         std::free(p);
     }
@@ -29,7 +32,7 @@ BENCHMARK(BaselineMallocFree);
 void RoutedMallocFreeWithoutPools(benchmark::State& state)
 {
     for (auto _ : state) {
-        void* p = ZelkMalloc(24);
+        void* const p = ZelkMalloc(24);
         benchmark::DoNotOptimize(p);
         ZelkFree(p);
     }
@@ -43,7 +46,7 @@ void PoolAllocFree(benchmark::State& state)
     Zelk::AllocPool::s_instance = saved; // measured directly, not routed
     pools.AddPool(32, 1024);
     for (auto _ : state) {
-        void* p = pools.Alloc(24);
+        void* const p = pools.Alloc(24);
         benchmark::DoNotOptimize(p);
         pools.Free(p);
     }

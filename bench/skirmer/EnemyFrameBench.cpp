@@ -1,13 +1,21 @@
-// One frame of fighting monsters on screen: every monster runs its state
-// machine, steers, moves and animates, then draws its rig. Run with 50 and
-// 200 monsters around the player; the baseline is the same rigs as plain
-// steered humanoids (no states). Compare time per monster
-// (items_per_second): the state machine should add little, and the cost
-// per monster should not grow with their number.
+// One frame of a crowd of monsters: the world map's update (every monster
+// runs its state machine, steers, moves and animates; the moving-shape grid
+// is re-bucketed; culling), then every monster draws its rig. Run with 50,
+// 200, 1,000 and 5,000 monsters at the same density, one to every 150 x 150
+// units, in a walled arena that grows with their number, so none leaves and
+// the population stays fixed whatever the iteration count (the "alive"
+// counter shows it at the end). The hero stands outside the arena, out of
+// their sight, so every monster wanders on its own at every count. The
+// baseline is the same rigs as plain steered humanoids (no states) keeping
+// near their places. Compare time per monster (items_per_second): the state
+// machine should add little, and the cost per monster should not grow with
+// their number (within 1.5x from 50 to 5,000).
 #include <benchmark/benchmark.h>
 
 #include "RigArchive.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -21,6 +29,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/static_entities/Obstacle.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/vfs/posix/PosixFile.h"
@@ -34,6 +43,15 @@ using namespace Skirmer::World;
 const char* const SNOT_FILES[4] = {"game/characters/snot/snot_up.anm", "game/characters/snot/snot_down.anm",
                                    "game/characters/snot/snot_left.anm", "game/characters/snot/snot_right.anm"};
 
+// Side of the square arena that holds count monsters at the bench's density.
+float ArenaSide(int count)
+{
+    return 150.0f * std::sqrt(static_cast<float>(count));
+}
+
+const float BORDER = 300; // between the world's edge and the arena's walls
+const float WALL = 20;    // half-thickness of a wall
+
 struct Arena {
     explicit Arena(int count, bool states)
     {
@@ -44,14 +62,21 @@ struct Arena {
         Humanoid::s_services.statsRemoved = [](const std::string&) {};
         CommonEnemy::s_services.playSound = [](const char*) { return Skirmer::Sfx::SoundHandle(); };
         CommonEnemy::s_services.startEffect = nullptr;
-        Skirmer::Scene::Renderer::s_camera.SetViewSize(1600, 1600);
-        Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(1000, 1000));
-        world = new WorldMap();
-        world->Reset();
-        world->SetWorldSize(Vec2(2000, 2000));
-        world->GetPlayer()->m_position = Vec2(1000, 1000);
+        const float side = ArenaSide(count), world = side + 2 * BORDER;
+        // The whole world in view, so every monster animates and draws at
+        // every count.
+        Skirmer::Scene::Renderer::s_camera.SetViewSize(world, world);
+        Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(world / 2, world / 2));
+        map = new WorldMap();
+        map->Reset();
+        map->SetWorldSize(Vec2(world, world));
+        const float lo = BORDER, hi = BORDER + side, mid = world / 2, half = side / 2 + WALL;
+        const Vec2 walls[4][2] = {{Vec2(mid, lo - WALL), Vec2(half, WALL)}, {Vec2(mid, hi + WALL), Vec2(half, WALL)},
+                                  {Vec2(lo - WALL, mid), Vec2(WALL, half)}, {Vec2(hi + WALL, mid), Vec2(WALL, half)}};
+        for (const auto& wall : walls) map->AddStatic(new Obstacle(wall[0], Pellux::Scene::AABB2(Vec2(0, 0), wall[1])));
+        map->GetPlayer()->m_position = Vec2(BORDER / 2, BORDER / 2);
         std::mt19937 rng(9);
-        std::uniform_real_distribution<float> pos(300, 1700);
+        std::uniform_real_distribution<float> pos(lo + 40, hi - 40);
         for (int i = 0; i < count; ++i) {
             Vec2 at(pos(rng), pos(rng));
             Humanoid* h;
@@ -60,7 +85,7 @@ struct Arena {
             } else {
                 BoidsHumanoid* b = new BoidsHumanoid(at, SNOT_FILES, "game/characters/snot/snot_atlas.xml@linear", 0,
                                                      50, "Plain", nullptr);
-                b->AddSteering(new AimAtPlayer(1.0f, 35));
+                b->AddSteering(new TargetPos(1.0f, at));
                 b->AddSteering(new AvoidObstaclesCrossBridges(3.0f, 100));
                 b->AddSteering(new AvoidFriends(2.5f, 30));
                 b->PlayAnimation("move", true);
@@ -72,10 +97,10 @@ struct Arena {
             h->SetStat(Humanoid::CA_CHASE_SPEED, 80);
             h->SetStat(Humanoid::CA_ATTACK_DELAY, 300);
             if (!states) h->SetSpeed(80);
-            world->AddEntity(h);
+            map->AddEntity(h);
             all.push_back(h);
         }
-        world->CullToCamera();
+        map->Update(0);
     }
     ~Arena()
     {
@@ -83,18 +108,38 @@ struct Arena {
         RigArchive::Release();
     }
 
-    WorldMap* world;
+    // Monsters still in the world; the walls keep it at the count.
+    int Alive() const
+    {
+        int alive = 0;
+        for (ActiveEntity* e : map->GetEntities())
+            if (e && e->IsEnabled() && std::find(all.begin(), all.end(), e) != all.end()) ++alive;
+        return alive;
+    }
+
+    WorldMap* map;
     std::vector<Humanoid*> all;
 };
 
 void Frame(benchmark::State& state, bool states)
 {
-    Arena arena(static_cast<int>(state.range(0)), states);
+    const int count = static_cast<int>(state.range(0));
+    Arena arena(count, states);
     Zelk::Surface target;
+    const size_t entities = arena.map->GetEntities().size();
     for (auto _ : state) {
-        for (Humanoid* h : arena.all) h->Update(1.0f / 30);
+        arena.map->Update(1.0f / 30);
+        // A monster that ended is deleted: stop before drawing it.
+        if (arena.map->GetEntities().size() != entities) {
+            state.SkipWithError("the population changed: a monster ended or left the arena");
+            break;
+        }
         for (Humanoid* h : arena.all) h->GetRenderObject()->Draw(target);
     }
+    if (arena.map->GetEntities().size() != entities) return;
+    const int alive = arena.Alive();
+    state.counters["alive"] = alive;
+    if (alive != count) state.SkipWithError("the population changed: a monster ended or left the arena");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -108,7 +153,7 @@ void PlainHumanoidFrame(benchmark::State& state)
     Frame(state, false);
 }
 
-BENCHMARK(EnemyFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainHumanoidFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnemyFrame)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainHumanoidFrame)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

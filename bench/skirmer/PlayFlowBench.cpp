@@ -135,6 +135,8 @@ void BM_LevelLoadFromPak(benchmark::State& state)
 BENCHMARK(BM_LevelLoadFromPak)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The level with its scenery and effects, the play screen entered on it.
+// The full frame also times, right after its own loop, as many frames that
+// only issue the draws, and reports its cost over theirs as vs_draws_only.
 void Frame(benchmark::State& state, bool drawsOnly)
 {
     Game game;
@@ -145,15 +147,26 @@ void Frame(benchmark::State& state, bool drawsOnly)
     Zelk::SmartPtr<Zelk::Surface> target = Blank(1024, 600);
     play.GetController()->OnPadMoved(1, Skirmer::Ui::VirtualPad::Vec2(0.3f, 0.1f), true);
     Skirmer::World::WorldMap* world = Skirmer::World::WorldMap::Instance();
+    auto drawOnly = [&]() {
+        world->Render();
+        Skirmer::Scene::Director::Instance()->QueueEffects();
+        Skirmer::Scene::RenderQueue::Instance()->Render(*target);
+    };
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (drawsOnly) {
-            world->Render();
-            Skirmer::Scene::Director::Instance()->QueueEffects();
-            Skirmer::Scene::RenderQueue::Instance()->Render(*target);
+            drawOnly();
         } else {
             play.Update(nullptr, machine, 25);
             play.Render(*target);
         }
+    }
+    if (!drawsOnly && state.iterations() > 0) {
+        const double full = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto drawStart = std::chrono::steady_clock::now();
+        for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) drawOnly();
+        const double draws = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+        if (draws > 0) state.counters["vs_draws_only"] = full / draws;
     }
     play.OnExit(nullptr, machine, 0);
     state.SetLabel(LEVELS[state.range(0)]);

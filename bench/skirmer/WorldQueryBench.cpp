@@ -2,7 +2,9 @@
 // shape, for 200, 2,000 and 20,000 objects at the same density (the level
 // grows with the count, as levels do). Compare the world's time per query
 // with the scan's at each size: the scan grows with the count, the world's
-// queries should stay nearly flat.
+// queries should stay nearly flat. WorldAreaQueryOneLarge adds one moving
+// shape of half-extent 90 (a boss): the grid must then look a little
+// farther around each query, not scan every cell.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -34,7 +36,7 @@ public:
 };
 
 struct Scene {
-    explicit Scene(int count)
+    explicit Scene(int count, bool oneLarge = false)
     {
         world = new Skirmer::World::WorldMap();
         world->Reset();
@@ -49,6 +51,11 @@ struct Scene {
                 new Skirmer::World::Obstacle(Vec2(pos(rng), pos(rng)), Pellux::Scene::AABB2(Vec2(0, 0), Vec2(size(rng), size(rng))));
             world->AddStatic(wall);
             fixed.push_back(wall->GetCollisionObject());
+        }
+        if (oneLarge) {
+            Body* boss = new Body(Vec2(side * 0.5f, side * 0.5f), 90);
+            world->AddEntity(boss);
+            moving.push_back(&boss->m_shape);
         }
         world->Update(0.02f);
         for (int i = 0; i < 256; ++i) {
@@ -71,9 +78,9 @@ struct Scene {
 
 const float RAY_LENGTH = 300, RAY_WIDTH = 8;
 
-void WorldAreaQuery(benchmark::State& state)
+void AreaQuery(benchmark::State& state, bool oneLarge)
 {
-    Scene scene(static_cast<int>(state.range(0)));
+    Scene scene(static_cast<int>(state.range(0)), oneLarge);
     size_t i = 0, found = 0;
     for (auto _ : state) {
         found += scene.world->QueryArea(scene.areas[i++ & 255].get()).m_results.size();
@@ -81,7 +88,17 @@ void WorldAreaQuery(benchmark::State& state)
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations());
 }
+void WorldAreaQuery(benchmark::State& state)
+{
+    AreaQuery(state, false);
+}
 BENCHMARK(WorldAreaQuery)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+void WorldAreaQueryOneLarge(benchmark::State& state)
+{
+    AreaQuery(state, true);
+}
+BENCHMARK(WorldAreaQueryOneLarge)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void BruteAreaQuery(benchmark::State& state)
 {

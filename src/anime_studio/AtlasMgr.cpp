@@ -35,10 +35,12 @@ std::set<Zelk::NarrowString> ListIds(const Zelk::NarrowString& path)
 
 } // namespace
 
+// Never destroyed: at exit its textures would be released after the GL
+// context and the texture registry may have gone. Clear empties it.
 AtlasMgr* AtlasMgr::GetInstance()
 {
-    static AtlasMgr manager;
-    return &manager;
+    static AtlasMgr* manager = new AtlasMgr();
+    return manager;
 }
 
 void AtlasMgr::LoadAtlas(const Zelk::NarrowString& name, bool skipDict)

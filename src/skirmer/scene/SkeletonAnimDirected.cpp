@@ -18,10 +18,12 @@ namespace {
 // file. An entry that only the table holds is dropped when an object goes.
 class SharedContainers {
 public:
+    // Never destroyed, like the atlas manager: the rigs hold textures that
+    // must not be released after the GL registries have gone at exit.
     static SharedContainers& Get()
     {
-        static SharedContainers table;
-        return table;
+        static SharedContainers* table = new SharedContainers();
+        return *table;
     }
 
     Zelk::SmartPtr<AnimeStudio::AnimationContainer> Load(const std::string& path)

@@ -29,6 +29,10 @@ size_t Pick(size_t n)
     return std::min(i, n - 1);
 }
 
+// How far off the world, at least, a moving shape still takes a cell; the
+// world's own larger side when that is more.
+const float DYNAMIC_MARGIN = 2048.0f;
+
 bool EveryKindAvailable(const char*, int)
 {
     return true;
@@ -132,6 +136,13 @@ void WorldMap::SetWorldSize(const Vec2& size)
     float w = view.m_max.x - view.m_min.x, h = view.m_max.y - view.m_min.y;
     m_cameraArea.m_min = Vec2(-w / 2, -h / 2);
     m_cameraArea.m_max = Vec2(size.x + w / 2, size.y + h / 2);
+    // Moving shapes far off the world (a spike that flew through a gap in
+    // the walls) take no cell: they cannot touch anything there, and cells
+    // spread over millions of units would only cost time.
+    if (m_dynamic && size.x > 0 && size.y > 0) {
+        const float margin = std::max(std::max(size.x, size.y), DYNAMIC_MARGIN);
+        m_dynamic->SetBounds(Pellux::Scene::BoxValue(Vec2(-margin, -margin), Vec2(size.x + margin, size.y + margin)));
+    }
 }
 
 void WorldMap::Clear()

@@ -61,7 +61,7 @@ TEST(SpatialMapCells, KeysGrowthAndOffsets)
     EXPECT_FLOAT_EQ(grid.m_cellSize, 180);
     EXPECT_FLOAT_EQ(grid.m_roundedCell, 180);
     EXPECT_FLOAT_EQ(grid.m_halfCell, 90);
-    EXPECT_TRUE(grid.FindCell(0x20001)->empty());
+    EXPECT_EQ(grid.FindCell(0x20001), nullptr) << "the emptied cell is forgotten";
     EXPECT_EQ(grid.FindCell(grid.CellKey(Vec2(250, 130)))->front(), small.get());
 
     // A centre at x = -40 moves the origin by 40 plus a rounded cell.
@@ -77,7 +77,7 @@ TEST(SpatialMapCells, KeysGrowthAndOffsets)
     fresh.Remove(small.get());
     fresh.Remove(left.get());
     EXPECT_TRUE(fresh.GetObjects().empty());
-    EXPECT_TRUE(fresh.FindCell(0x10000)->empty());
+    EXPECT_EQ(fresh.FindCell(0x10000), nullptr);
 
     // Update re-buckets moved objects.
     small->FollowOwner(Vec2(700, 700));
@@ -309,4 +309,32 @@ TEST(WorldQueries, OwnAreaIsLeftOut)
     EXPECT_TRUE(empty.QueryArea(a->m_collision->GetBoundingArea()).m_results.empty());
     EXPECT_TRUE(empty.RayCast(Vec2(0, 0), Vec2(1, 0), 10, 1, 1).m_hits.empty());
     Skirmer::World::WorldMap::s_pInstance = fx.m_world;
+}
+
+// A shape that flies far off the world takes no cell of the moving-shape
+// grid, so it neither shows up in queries out there nor leaves cells behind;
+// back over the world it is found again.
+TEST(WorldQueries, ShapesFarOffTheWorldTakeNoCell)
+{
+    WorldFixture fx;
+    fx.RemoveHero();
+    WorldMap& w = *fx.m_world;
+    w.SetWorldSize(Vec2(2000, 1000));
+    Mover* near = new Mover("near", Vec2(100, 100));
+    Mover* far = new Mover("far", Vec2(1.2e6f, 500));
+    w.AddEntity(near);
+    w.AddEntity(far);
+    w.Update(0.02f);
+    const WorldMap::DynamicMap& grid = *w.GetDynamicMap();
+    EXPECT_EQ(grid.GetObjects().size(), 2u);
+    EXPECT_EQ(grid.GetCellCount(), 1u);
+    Pellux::Scene::AABB2 there(Vec2(1.2e6f, 500), Vec2(50, 50));
+    EXPECT_TRUE(w.QueryArea(&there).m_results.empty());
+
+    // Within a world's width of the edge a shape still counts.
+    far->MoveTo(Vec2(-1900, 500));
+    w.Update(0.02f);
+    Pellux::Scene::AABB2 edge(Vec2(-1900, 500), Vec2(50, 50));
+    EXPECT_EQ(w.QueryArea(&edge).m_results, (std::vector<CollisionObject*>{far->m_collision}));
+    EXPECT_EQ(grid.GetCellCount(), 2u);
 }

@@ -8,10 +8,12 @@ namespace Zelk {
 
 namespace {
 
+// Never destroyed, so a shader that a static owner releases at exit can
+// still leave the set.
 std::set<OpenGLShader*>& LiveSet()
 {
-    static std::set<OpenGLShader*> s_live;
-    return s_live;
+    static std::set<OpenGLShader*>* s_live = new std::set<OpenGLShader*>();
+    return *s_live;
 }
 
 const NarrowString s_preludes[4] = {

@@ -27,17 +27,19 @@ namespace {
 
 // Every GPU pixel data alive, for dropping and rebuilding GL objects with the
 // context. Loader threads make textures' pixel data while the main thread
-// purges, so the set has its own lock.
+// purges, so the set has its own lock. Set and lock are never destroyed:
+// caches that are themselves statics (atlases, loaded rigs) release their
+// textures at exit, after any static of this file could have gone.
 std::set<PixelDataGL*>& LiveSet()
 {
-    static std::set<PixelDataGL*> s_live;
-    return s_live;
+    static std::set<PixelDataGL*>* s_live = new std::set<PixelDataGL*>();
+    return *s_live;
 }
 
 std::mutex& LiveMutex()
 {
-    static std::mutex s_mutex;
-    return s_mutex;
+    static std::mutex* s_mutex = new std::mutex();
+    return *s_mutex;
 }
 
 void AddLive(PixelDataGL* p)

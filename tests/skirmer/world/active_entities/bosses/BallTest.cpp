@@ -11,6 +11,7 @@
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/Projectile.h"
 #include "skirmer/world/objects/active_entities/bosses/BallStates.h"
+#include "skirmer/world/objects/static_entities/Obstacle.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 
 namespace {
@@ -106,6 +107,25 @@ TEST_F(BallTest, StandingOnTheCentreNudgesThePlayerDownAndPushesStraightDown)
     EXPECT_FLOAT_EQ(m_hero->m_position.y, CENTRE.y + 1);
     EXPECT_FLOAT_EQ(Blows()[0].push.x, 0);
     EXPECT_FLOAT_EQ(Blows()[0].push.y, 90);
+}
+
+// Landing after landing on a player who stands on a wall must not walk the
+// player through it: the unit nudge is left out there, the push stays.
+TEST_F(BallTest, TheNudgeNeverStepsIntoAWall)
+{
+    std::unique_ptr<Ball> ball = MakeBall();
+    HeroAt(CENTRE);
+    Pellux::Scene::BoxValue body;
+    ASSERT_TRUE(Pellux::Scene::EnclosingBox(*m_hero->GetCollisionObject()->GetBoundingArea(), body));
+    World()->AddStatic(new Skirmer::World::Obstacle(Vec2(CENTRE.x, body.m_max.y + 20),
+                                                    Pellux::Scene::AABB2(Vec2(0, 0), Vec2(200, 20))));
+    for (int i = 0; i < 5; ++i) {
+        ball->SetPosition(m_hero->m_position);
+        ball->Update(DT);
+    }
+    EXPECT_FLOAT_EQ(m_hero->m_position.y, CENTRE.y);
+    ASSERT_EQ(Blows().size(), 5u);
+    EXPECT_FLOAT_EQ(Blows()[4].push.y, 90);
 }
 
 TEST_F(BallTest, OnlyTheLateLandingHurtsByContact)

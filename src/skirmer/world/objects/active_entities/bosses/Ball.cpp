@@ -1,6 +1,7 @@
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 
 #include <cmath>
+#include <memory>
 
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
@@ -39,6 +40,21 @@ const char* const SPAWNER_LAYERS[Ball::SPIKE_COUNT] = {
 ActiveEntity* MakeBall(const Pellux::Math::Vector2<float>& position, int)
 {
     return new Ball(position);
+}
+
+// Whether the shape moved a unit down would overlap a solid static shape.
+bool NudgeBlocked(Scene::CollisionObject& shape)
+{
+    WorldMap* world = WorldMap::Instance();
+    const Pellux::Scene::BoundingArea2* area = shape.GetBoundingArea();
+    if (!world || !area) return false;
+    std::unique_ptr<Pellux::Scene::BoundingArea2> moved(Pellux::Scene::BoundingArea2::Create(area->GetKind()));
+    if (!moved) return false;
+    moved->SetFrom(*area);
+    moved->Translate(Pellux::Math::Vector2<float>(0, 1));
+    for (Scene::CollisionObject* hit : world->QueryStatic(moved.get()).m_results)
+        if (hit && hit->IsBlocking()) return true;
+    return false;
 }
 
 } // namespace
@@ -131,8 +147,11 @@ void Ball::PushPlayer()
     if (lengthSqr > 0) {
         const float length = std::sqrt(lengthSqr);
         push = length > NEAR_ZERO ? d * (knockback / length) : Vec2(0, 0);
-    } else {
-        // Standing on the centre: nudged a unit down, then pushed down.
+    } else if (!NudgeBlocked(*theirs)) {
+        // Standing on the centre: nudged a unit down, then pushed down. The
+        // nudge bypasses the movement's collision, so it is left out where it
+        // would step into a solid obstacle: landing after landing would
+        // otherwise walk the player through a wall, one unit at a time.
         player->SetPosition(player->m_position + Vec2(0, 1));
     }
     player->ReceiveDamage(push, damage, this);

@@ -1,0 +1,206 @@
+// The moving-shape grid: only occupied cells exist, far objects take no
+// cell, and a visit finds every stored box that overlaps the query box, in
+// the 3 x 3 order first and then in key order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "pellux/scene/SpatialMap.h"
+
+namespace {
+
+using namespace Pellux::Scene;
+
+struct Thing {
+    BoxValue box;
+};
+
+AABB2 BoxOf(Thing* t)
+{
+    AABB2 box;
+    box.m_min = t->box.m_min;
+    box.m_max = t->box.m_max;
+    return box;
+}
+
+typedef SpatialMap<Thing> Grid;
+
+Thing At(float x, float y, float half)
+{
+    return Thing{BoxValue(Vec2(x - half, y - half), Vec2(x + half, y + half))};
+}
+
+void MoveTo(Thing& t, float x, float y)
+{
+    const Vec2 half = (t.box.m_max - t.box.m_min) * 0.5f;
+    t.box = BoxValue(Vec2(x, y) - half, Vec2(x, y) + half);
+}
+
+bool Overlap(const BoxValue& a, const BoxValue& b)
+{
+    return a.m_min.x <= b.m_max.x && b.m_min.x <= a.m_max.x && a.m_min.y <= b.m_max.y && b.m_min.y <= a.m_max.y;
+}
+
+std::vector<Thing*> Visited(const Grid& grid, const BoxValue& query)
+{
+    std::vector<Thing*> out;
+    grid.VisitNear(query, [&out](Thing* t) { out.push_back(t); });
+    return out;
+}
+
+} // namespace
+
+// One shape crossing the map for many frames leaves one cell behind it, not
+// a trail; removing the last object of a cell drops that cell too.
+TEST(SpatialMapCells, OnlyOccupiedCellsAreKept)
+{
+    Grid grid(100, 50, 100, &BoxOf);
+    Thing mover = At(0, 500, 5);
+    grid.Insert(&mover);
+    const uint64_t first = grid.CellKey(Vec2(0, 500));
+    for (int frame = 1; frame <= 5000; ++frame) {
+        MoveTo(mover, static_cast<float>(frame) * 10.0f, 500);
+        grid.Update(true);
+        ASSERT_EQ(grid.GetCellCount(), 1u) << "frame " << frame;
+    }
+    EXPECT_EQ(grid.FindCell(first), nullptr);
+    const Grid::Cell* now = grid.FindCell(grid.CellKey(Vec2(50000, 500)));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->front(), &mover);
+
+    Thing a = At(50010, 510, 5), b = At(150, 150, 5);
+    grid.Insert(&a);
+    grid.Insert(&b);
+    EXPECT_EQ(grid.GetCellCount(), 2u);
+    grid.Remove(&mover);
+    EXPECT_EQ(grid.GetCellCount(), 2u) << "a still holds the cell";
+    grid.Remove(&a);
+    EXPECT_EQ(grid.GetCellCount(), 1u);
+    EXPECT_EQ(grid.FindCell(grid.CellKey(Vec2(50000, 500))), nullptr);
+    grid.Remove(&a);
+    EXPECT_EQ(grid.GetObjects(), std::vector<Thing*>{&b});
+}
+
+// Removals in any order keep every other object findable in its own cell
+// (the table closes the gaps it leaves behind).
+TEST(SpatialMapCells, RemovalsKeepTheRestFindable)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0, 3000);
+    Grid grid(100, 50, 100, &BoxOf);
+    std::vector<Thing> things(600);
+    for (Thing& t : things) {
+        t = At(pos(rng), pos(rng), 4);
+        grid.Insert(&t);
+    }
+    std::vector<Thing*> order;
+    for (Thing& t : things) order.push_back(&t);
+    std::shuffle(order.begin(), order.end(), rng);
+    for (size_t i = 0; i < order.size(); ++i) {
+        grid.Remove(order[i]);
+        if (i % 37 != 0) continue;
+        size_t cells = 0;
+        std::vector<uint64_t> keys;
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            Thing* t = order[j];
+            const Grid::Cell* cell = grid.FindCell(grid.CellKey(t->box.GetCenter()));
+            ASSERT_NE(cell, nullptr) << "after " << i + 1 << " removals";
+            ASSERT_NE(std::find(cell->begin(), cell->end(), t), cell->end());
+            keys.push_back(grid.CellKey(t->box.GetCenter()));
+        }
+        std::sort(keys.begin(), keys.end());
+        cells = static_cast<size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
+        ASSERT_EQ(grid.GetCellCount(), cells);
+    }
+    EXPECT_EQ(grid.GetCellCount(), 0u);
+}
+
+// Shapes far off the accepted bounds stay listed but take no cell and leave
+// the cell size and offsets alone; back inside they are placed again.
+TEST(SpatialMapBounds, FarObjectsAreRefused)
+{
+    Grid grid(100, 50, 100, &BoxOf);
+    grid.SetBounds(BoxValue(Vec2(-1000, -1000), Vec2(3000, 3000)));
+    Thing near = At(500, 500, 10);
+    Thing far = At(-1.2e6f, 40000, 300);
+    Thing lost = At(std::numeric_limits<float>::quiet_NaN(), 0, 5);
+    grid.Insert(&near);
+    grid.Insert(&far);
+    grid.Insert(&lost);
+    EXPECT_EQ(grid.GetObjects().size(), 3u);
+    EXPECT_EQ(grid.GetCellCount(), 1u);
+    EXPECT_FLOAT_EQ(grid.m_cellSize, 100);
+    EXPECT_FLOAT_EQ(grid.m_offset.x, 0);
+    EXPECT_TRUE(Visited(grid, far.box).empty());
+
+    // Still refused after a frame; once back, placed and fitted.
+    grid.Update(true);
+    EXPECT_EQ(grid.GetCellCount(), 1u);
+    MoveTo(far, -200, 700);
+    grid.Update(true);
+    EXPECT_EQ(grid.GetCellCount(), 2u);
+    EXPECT_FLOAT_EQ(grid.m_cellSize, 300 + 50);
+    EXPECT_FLOAT_EQ(grid.m_offset.x, 200 + 350);
+    std::vector<Thing*> found = Visited(grid, At(-200, 700, 1).box);
+    EXPECT_NE(std::find(found.begin(), found.end(), &far), found.end());
+    grid.Remove(&far);
+    grid.Remove(&lost);
+    EXPECT_EQ(grid.GetObjects(), std::vector<Thing*>{&near});
+
+    // Without bounds of its own the grid still refuses what lies past a
+    // million units, where the row index would no longer fit its key.
+    Grid open(100, 50, 100, &BoxOf);
+    Thing gone = At(500, 1.2e6f, 5);
+    open.Insert(&gone);
+    EXPECT_EQ(open.GetCellCount(), 0u);
+}
+
+// Every box that overlaps the query is visited, with one or many large
+// shapes, small and large queries, near and far from the origin; the 3 x 3
+// block comes first, the further cells after it in increasing key order.
+TEST(SpatialMapVisit, FindsEveryOverlapInKeyOrder)
+{
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> pos(-500, 6000), half(2, 30), unit(0, 1);
+    for (int round = 0; round < 4; ++round) {
+        Grid grid(100, 50, 100, &BoxOf);
+        std::vector<Thing> things(1500);
+        for (size_t i = 0; i < things.size(); ++i) {
+            const bool large = round > 0 && (i % (round == 1 ? 700 : 40)) == 0;
+            things[i] = At(pos(rng), pos(rng), large ? 90.0f : half(rng));
+            grid.Insert(&things[i]);
+        }
+        for (Thing& t : things) MoveTo(t, t.box.GetCenter().x + 7, t.box.GetCenter().y - 3);
+        grid.Update(true);
+        for (int q = 0; q < 200; ++q) {
+            const float h = q % 4 == 0 ? 400 + 2600 * unit(rng) : 60;
+            const BoxValue query = At(pos(rng), pos(rng), h).box;
+            std::vector<Thing*> seen = Visited(grid, query), want, got;
+            for (Thing& t : things)
+                if (Overlap(t.box, query)) want.push_back(&t);
+            for (Thing* t : seen)
+                if (Overlap(t->box, query)) got.push_back(t);
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, want) << "round " << round << " query " << q;
+            ASSERT_EQ(std::adjacent_find(got.begin(), got.end()), got.end()) << "each object once";
+
+            // Past the 3 x 3 block around the query centre, keys only grow.
+            const Vec2 c = query.GetCenter();
+            const long long cx = static_cast<long long>(grid.ColumnOf(c.x));
+            const long long cy = static_cast<long long>(grid.RowOf(c.y));
+            uint64_t last = 0;
+            for (Thing* t : seen) {
+                const uint64_t key = grid.CellKey(t->box.GetCenter());
+                const long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
+                if (std::llabs(x - cx) <= 1 && std::llabs(y - cy) <= 1) continue;
+                ASSERT_GE(key, last);
+                last = key;
+            }
+        }
+    }
+}
