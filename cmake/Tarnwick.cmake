@@ -15,17 +15,24 @@ function(tarnwick_add_subdirs)
 endfunction()
 
 # tarnwick_light_build(<target>)
-# Test and benchmark code is compiled for a cheap build: its sources are
-# compiled a few at a time as one unit (a unity build: the headers are read
-# once per batch), and under the sanitizers at -Og, which keeps the checks
-# and the line numbers of every report while taking a fraction of -O1's
-# compile time on large test bodies. The engine and the game keep their own
-# flags.
+# Test and benchmark code is compiled for a cheap build: under the sanitizers
+# at -Og, which keeps the checks and the line numbers of every report while
+# taking a fraction of -O1's compile time on large test bodies. The engine
+# and the game keep their own flags.
 function(tarnwick_light_build target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(TARNWICK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Og)
   endif()
+endfunction()
+
+# tarnwick_test_build(<target>)
+# A test program: built light, and with GoogleTest's header and the common
+# standard headers read from one precompiled header shared by every test
+# (tests/CMakeLists.txt), since reading them costs more than compiling most
+# test files.
+function(tarnwick_test_build target)
+  tarnwick_light_build(${target})
+  target_precompile_headers(${target} REUSE_FROM tarnwick_test_pch)
 endfunction()
 
 # tarnwick_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
@@ -37,7 +44,7 @@ function(tarnwick_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarnwick_test_support
                         GTest::gtest GTest::gtest_main dep::threads)
-  tarnwick_light_build(${name})
+  tarnwick_test_build(${name})
   # Mesa's llvmpipe renders on worker threads by default; LeakSanitizer's
   # exit-time scan can crash while those threads wind down, so GL tests render
   # on the calling thread. The limit leaves room for the program runs and the
