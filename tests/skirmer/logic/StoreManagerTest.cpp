@@ -433,7 +433,12 @@ protected:
     {
         ZelkExt::InAppStore::TransactionInfo info;
         info.productId = product;
+        // g++ 12 at -Og takes the temporary it makes for a call through a
+        // member-function pointer for an uninitialised value; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
         (store->*notification)(info);
+#pragma GCC diagnostic pop
     }
 
     // Delivers a completion for another product to the store manager while
