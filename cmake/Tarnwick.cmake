@@ -14,6 +14,27 @@ function(tarnwick_add_subdirs)
   endforeach()
 endfunction()
 
+# tarnwick_light_build(<target>)
+# Test and benchmark code is compiled for a cheap build: under the sanitizers
+# at -Og, which keeps the checks and the line numbers of every report while
+# taking a fraction of -O1's compile time on large test bodies. The engine
+# and the game keep their own flags.
+function(tarnwick_light_build target)
+  if(TARNWICK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
+# tarnwick_test_build(<target>)
+# A test program: built light, and with GoogleTest's header and the common
+# standard headers read from one precompiled header shared by every test
+# (tests/CMakeLists.txt), since reading them costs more than compiling most
+# test files.
+function(tarnwick_test_build target)
+  tarnwick_light_build(${target})
+  target_precompile_headers(${target} REUSE_FROM tarnwick_test_pch)
+endfunction()
+
 # tarnwick_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest executable, registered with CTest test by test. Tests start
 # in their own build folder; tests that touch files make their own temporary
@@ -23,13 +44,18 @@ function(tarnwick_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarnwick_test_support
                         GTest::gtest GTest::gtest_main dep::threads)
+  tarnwick_test_build(${name})
   # Mesa's llvmpipe renders on worker threads by default; LeakSanitizer's
   # exit-time scan can crash while those threads wind down, so GL tests render
   # on the calling thread. The limit leaves room for the program runs and the
   # content rebuilds on a loaded two-core machine under the sanitizers.
-  set(props TIMEOUT 900 ENVIRONMENT "LP_NUM_THREADS=0")
+  # Every test runs after the test home is laid out and before it is checked
+  # (tests/home).
+  set(props TIMEOUT 900 ENVIRONMENT "LP_NUM_THREADS=0" FIXTURES_REQUIRED test_home)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # CTest names are the GoogleTest names as they stand (a parameterised
+  # case keeps its generated name, without the printed parameter).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()

@@ -16,9 +16,10 @@ extern char** environ;
 
 namespace {
 
-// Runs the program headless for frames frames; the peak resident size in KiB,
-// or -1 when it did not end normally within the time limit.
-long PeakAfterFrames(int frames)
+// Runs the program headless for frames frames on the saves in saveDir; the
+// peak resident size in KiB, or -1 when it did not end normally within the
+// time limit.
+long PeakAfterFrames(int frames, const std::string& saveDir)
 {
     std::vector<std::string> env;
     std::string asan = "ASAN_OPTIONS=";
@@ -33,7 +34,8 @@ long PeakAfterFrames(int frames)
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
     std::string program = TestSupport::BinaryDir() + "/tarnwick";
-    std::vector<std::string> args = {program, "--headless", "--frames", std::to_string(frames)};
+    std::vector<std::string> args = {program, "--headless", "--frames", std::to_string(frames),
+                                     "--save-dir", saveDir};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -55,8 +57,10 @@ long PeakAfterFrames(int frames)
 TEST(HeadlessMemory, PeakDoesNotGrowAfterTheFirstThousandFrames)
 {
     TestSupport::ScopedTempDir dir;
-    long first = PeakAfterFrames(1000);
-    long whole = PeakAfterFrames(3000);
+    const std::string saves = dir.Path() + "/saves";
+    ASSERT_TRUE(TestSupport::MakeDirs(saves));
+    long first = PeakAfterFrames(1000, saves);
+    long whole = PeakAfterFrames(3000, saves);
     ASSERT_GT(first, 0);
     ASSERT_GT(whole, 0);
     // Two thousand more frames at even 2 KiB each would add 4 MiB.

@@ -12,7 +12,20 @@ public:
     RefCounter() : m_refCount(0) {}
     RefCounter(const RefCounter&) : m_refCount(0) {}
     RefCounter& operator=(const RefCounter&) { return *this; }
+    // Release() deletes through this virtual destructor, which frees the
+    // whole object whatever base this counter is. When RefCounter is not the
+    // first base, g++ 12 at -O2 follows a guessed call to this class's own
+    // destructor and warns that the counter's address is not the start of
+    // the allocation; the real call always goes through the object's own
+    // destructor, so that warning is silenced here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+#endif
     virtual ~RefCounter() {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     void AddRef() { m_refCount.fetch_add(1, std::memory_order_relaxed); }
 

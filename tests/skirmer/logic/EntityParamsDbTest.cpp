@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -273,6 +274,9 @@ struct VersionCase {
     bool synced;
 };
 
+// Failure messages and test listings show the case's description.
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.what; }
+
 class ScriptVersions : public ::testing::TestWithParam<VersionCase> { };
 
 TEST_P(ScriptVersions, NewerOrEqualSynchronisedCopyRuns)
@@ -317,7 +321,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptVersions,
         VersionCase {
             "without a download the packaged file runs restricted", PACKAGED_V3, nullptr, true, 30, true },
         VersionCase {
-            "without any stream the packaged script runs", PACKAGED_V3, nullptr, false, 30, false }));
+            "without any stream the packaged script runs", PACKAGED_V3, nullptr, false, 30, false }),
+    // Each case is named by its description in camel case, so the names stay
+    // the same from run to run and read as what they check.
+    [](const ::testing::TestParamInfo<VersionCase>& info) {
+        std::string name;
+        bool upper = true;
+        for (const char* p = info.param.what; *p; ++p) {
+            if (!std::isalnum(static_cast<unsigned char>(*p))) {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        }
+        return name;
+    });
 
 // A download that cannot be used, at its load or in any later call, is moved
 // aside to ".bad" with one log line; the packaged script answers, the query

@@ -436,7 +436,16 @@ protected:
     {
         ZelkExt::InAppStore::TransactionInfo info;
         info.productId = product;
+        // g++ 12 at -Og takes the temporary it makes for a call through a
+        // member-function pointer for an uninitialised value; it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
         (store->*notification)(info);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
 
     // Delivers a completion for another product to the store manager while

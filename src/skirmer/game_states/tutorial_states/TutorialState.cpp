@@ -153,7 +153,7 @@ void TutorialState::NextStep()
 {
     if (!s_stateMachine) return;
     if (s_currStateId < LAST_STEP) {
-        char name[17];
+        char name[32]; // room for any int, so the name is never cut
         std::snprintf(name, sizeof(name), "tutorial_step_%02d", s_currStateId);
         Io::AnalyticsManager::LogEvent(name);
         ++s_currStateId;

@@ -1,0 +1,1 @@
+// Holds the precompiled header that the test programs share (tests/CMakeLists.txt).
