@@ -155,17 +155,6 @@ Timeline ToTheCaptain()
     return walk.Get();
 }
 
-// From the captain down onto the path's upper half (the statue's block
-// stands in its lower half) and right along it into the exit on the right
-// edge (about 1000, 384).
-Timeline ToTheExit()
-{
-    Legs walk;
-    walk.Leg(0, 1, 10);
-    walk.Leg(1, 0, 180);
-    return walk.Get();
-}
-
 // A tap with the second finger at the last two numbers of the trace line
 // starting with prefix, `delay` frames after it.
 void TapTraced(RunScript& script, const std::string& prefix, int delay)
@@ -216,10 +205,14 @@ void Append(RunScript& script)
     script.After("tutorial enter 11", 5, ToTheCaptain());
     script.TapAfter("play citizen-talks Captain", 10, HIT_X, HIT_Y);
     script.After("game screen 11", 40, "key back");
-    // Adventure: its Continue. VillageExit: the walk into the exit, and the
-    // world map's GO.
+    // Adventure: its Continue. VillageExit: the walk where the step's arrow
+    // leads (the step traces the stick's point towards it every half
+    // second), into the exit; then the world map's GO.
     TapTraced(script, "tutorial continue 13", 5);
-    script.After("tutorial enter 14", 5, ToTheExit());
+    const std::string stick = std::to_string(STICK_X) + " " + std::to_string(STICK_Y) + " 0";
+    script.On("tutorial arrow stick", 0, "touch " + stick);
+    script.On("tutorial arrow stick", 2, "move @ 0");
+    script.On("tutorial arrow stick", 18, "release @ 0");
     script.After("map button go", 15, "touch @ 2");
     script.Then(2, "release @ 2");
     // The first adventure loads with the tutorial done; the HUD's way home

@@ -131,6 +131,14 @@ public:
         if (s_connectionLost) PostEnd(events);
     }
 
+    bool IsConnected() override
+    {
+        // Reads what the server sent without waiting; a closed connection
+        // shows here as the I/O error, which sets the flag.
+        if (m_display && !s_connectionLost) XEventsQueued(m_display, QueuedAfterReading);
+        return m_display && !s_connectionLost;
+    }
+
     EglBinding GetEglBinding() const override
     {
         EglBinding binding;

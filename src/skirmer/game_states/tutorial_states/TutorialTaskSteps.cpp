@@ -1,10 +1,14 @@
 #include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
 
+#include <cmath>
 #include <map>
 
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/scene/AnimObject.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/QuestManager.h"
@@ -15,6 +19,7 @@
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "platform/Platform.h"
 #include "pellux/scene/BoundingArea2.h"
 #include "zelk/base/RNG.h"
@@ -28,7 +33,12 @@ using ZelkExt::UIPoint;
 
 namespace {
 
+const int SCREEN_PLAY = 1;
 const int SCREEN_MAP = 8;
+// How often the last step traces where its arrow leads, and how far the
+// traced stick point lies from the stick's centre.
+const int ARROW_TRACE_MS = 500;
+const float ARROW_STICK_REACH = 40.0f;
 const int SCREEN_QUESTS = 11;
 const int MARKER_LAYER = 7;
 const char* const PLAYER_CHARACTER = "Player";
@@ -149,6 +159,7 @@ TutorialStateVillageExit::TutorialStateVillageExit() : TutorialArrowStep("IDS_TU
 void TutorialStateVillageExit::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
+    m_traceTimer = 0;
     if (World::Sensor* exit = GetLevelExitSensor()) exit->m_active = true;
     CreateUi();
     SetPadVisible(owner, true);
@@ -165,6 +176,33 @@ void TutorialStateVillageExit::Update(AppStateGame* owner, Machine& machine, int
     TutorialArrowStep::Update(owner, machine, dtMs);
     // The world map has its own directions.
     if (m_root && owner) m_root->m_visible = owner->GetCurrentStateId() != SCREEN_MAP;
+    if (Platform::Tracing() && owner && owner->GetCurrentStateId() == SCREEN_PLAY) {
+        m_traceTimer -= dtMs;
+        if (m_traceTimer <= 0) {
+            m_traceTimer = ARROW_TRACE_MS;
+            TraceArrow(owner);
+        }
+    }
+}
+
+void TutorialStateVillageExit::TraceArrow(AppStateGame* owner) const
+{
+    // "tutorial arrow stick 170 500": the pad's stick pushed 40 pixels from
+    // its centre the way the arrow stands from the hero, so a script that
+    // follows these lines walks where the arrow leads.
+    World::WorldMap* world = World::WorldMap::Instance();
+    const World::Marker* marker = GetMarker();
+    const GameStatePlay* play = dynamic_cast<const GameStatePlay*>(owner->GetState(SCREEN_PLAY));
+    const Ui::VirtualPad* pad = play ? play->GetPad() : nullptr;
+    if (!world || !world->GetPlayer() || !marker || !marker->GetVisual() || !pad) return;
+    const World::Entity::Vec2 d = marker->GetVisual()->m_position - world->GetPlayer()->m_position;
+    const float length = d.Length();
+    if (!(length > 0.0f)) return;
+    const ZelkExt::UIImage* knob = pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
+    const ZelkExt::UIPoint centre = knob->GetScreenOrigin();
+    const int x = centre.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.x / length));
+    const int y = centre.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.y / length));
+    Platform::Trace("tutorial arrow stick " + std::to_string(x) + " " + std::to_string(y));
 }
 
 void TutorialStateVillageExit::OnExit(AppStateGame*, Machine&, const int&)

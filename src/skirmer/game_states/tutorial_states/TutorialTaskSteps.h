@@ -64,6 +64,11 @@ public:
 
 protected:
     bool Target(World::Entity::Vec2& at) const override;
+
+private:
+    void TraceArrow(AppStateGame* owner) const;
+
+    int m_traceTimer = 0;
 };
 
 // Points a marker at one citizen and waits until someone is talked to.
