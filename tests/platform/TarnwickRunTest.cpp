@@ -452,9 +452,13 @@ TEST_F(TarnwickRun, AWindowThatGoesAwayEndsTheRun)
          }},
         {"the server gone", [](XvfbServer& server) { server.Stop(); }},
     };
-    for (const Case& c : cases) {
+    // A server of its own for each case, both started first: a display
+    // number just given up is not handed out again at once.
+    XvfbServer servers[2];
+    for (size_t i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        XvfbServer server;
+        XvfbServer& server = servers[i];
         ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
         Launch launch;
         launch.trace = m_dir.Path() + "/trace.txt";

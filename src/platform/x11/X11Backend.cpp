@@ -135,8 +135,8 @@ public:
     {
         // Reads what the server sent without waiting; a closed connection
         // shows here as the I/O error, which sets the flag.
-        if (m_display && !s_connectionLost) XEventsQueued(m_display, QueuedAfterReading);
-        return m_display && !s_connectionLost;
+        if (m_display && !s_connectionLost && !m_ended) XEventsQueued(m_display, QueuedAfterReading);
+        return m_display && !s_connectionLost && !m_ended;
     }
 
     EglBinding GetEglBinding() const override

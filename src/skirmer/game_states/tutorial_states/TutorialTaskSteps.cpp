@@ -94,6 +94,30 @@ void RemoveGuideMarker(World::Marker*& marker)
     marker = nullptr;
 }
 
+// Every half second while the village is on screen, with --trace,
+// "tutorial arrow stick 170 500": the pad's stick pushed 40 pixels from its
+// centre the way the guide arrow stands from the hero, so a script that
+// follows these lines walks where the arrow leads.
+void TraceGuide(AppStateGame* owner, const World::Marker* marker, int dtMs, int& timer)
+{
+    if (!Platform::Tracing() || !owner || owner->GetCurrentStateId() != SCREEN_PLAY) return;
+    timer -= dtMs;
+    if (timer > 0) return;
+    timer = ARROW_TRACE_MS;
+    World::WorldMap* world = World::WorldMap::Instance();
+    const GameStatePlay* play = dynamic_cast<const GameStatePlay*>(owner->GetState(SCREEN_PLAY));
+    const Ui::VirtualPad* pad = play ? play->GetPad() : nullptr;
+    if (!world || !world->GetPlayer() || !marker || !marker->GetVisual() || !pad) return;
+    const World::Entity::Vec2 d = marker->GetVisual()->m_position - world->GetPlayer()->m_position;
+    const float length = d.Length();
+    if (!(length > 0.0f)) return;
+    const ZelkExt::UIImage* knob = pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
+    const ZelkExt::UIPoint centre = knob->GetScreenOrigin();
+    const int x = centre.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.x / length));
+    const int y = centre.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.y / length));
+    Platform::Trace("tutorial arrow stick " + std::to_string(x) + " " + std::to_string(y));
+}
+
 // The entry second in name order; null when there are fewer than two.
 template <class Item>
 const Item* Second(const std::map<Zelk::NarrowString, Item>& items)
@@ -176,33 +200,7 @@ void TutorialStateVillageExit::Update(AppStateGame* owner, Machine& machine, int
     TutorialArrowStep::Update(owner, machine, dtMs);
     // The world map has its own directions.
     if (m_root && owner) m_root->m_visible = owner->GetCurrentStateId() != SCREEN_MAP;
-    if (Platform::Tracing() && owner && owner->GetCurrentStateId() == SCREEN_PLAY) {
-        m_traceTimer -= dtMs;
-        if (m_traceTimer <= 0) {
-            m_traceTimer = ARROW_TRACE_MS;
-            TraceArrow(owner);
-        }
-    }
-}
-
-void TutorialStateVillageExit::TraceArrow(AppStateGame* owner) const
-{
-    // "tutorial arrow stick 170 500": the pad's stick pushed 40 pixels from
-    // its centre the way the arrow stands from the hero, so a script that
-    // follows these lines walks where the arrow leads.
-    World::WorldMap* world = World::WorldMap::Instance();
-    const World::Marker* marker = GetMarker();
-    const GameStatePlay* play = dynamic_cast<const GameStatePlay*>(owner->GetState(SCREEN_PLAY));
-    const Ui::VirtualPad* pad = play ? play->GetPad() : nullptr;
-    if (!world || !world->GetPlayer() || !marker || !marker->GetVisual() || !pad) return;
-    const World::Entity::Vec2 d = marker->GetVisual()->m_position - world->GetPlayer()->m_position;
-    const float length = d.Length();
-    if (!(length > 0.0f)) return;
-    const ZelkExt::UIImage* knob = pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
-    const ZelkExt::UIPoint centre = knob->GetScreenOrigin();
-    const int x = centre.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.x / length));
-    const int y = centre.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.y / length));
-    Platform::Trace("tutorial arrow stick " + std::to_string(x) + " " + std::to_string(y));
+    TraceGuide(owner, GetMarker(), dtMs, m_traceTimer);
 }
 
 void TutorialStateVillageExit::OnExit(AppStateGame*, Machine&, const int&)
@@ -244,6 +242,12 @@ void TutorialVisitStep::CreateUi()
 }
 
 void TutorialVisitStep::RemoveMarker() { RemoveGuideMarker(m_marker); }
+
+void TutorialVisitStep::Update(AppStateGame* owner, Machine& machine, int dtMs)
+{
+    TutorialState::Update(owner, machine, dtMs);
+    if (m_root) TraceGuide(owner, m_marker, dtMs, m_traceTimer);
+}
 
 void TutorialVisitStep::OnExit(AppStateGame*, Machine&, const int&)
 {

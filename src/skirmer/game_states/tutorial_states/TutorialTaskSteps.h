@@ -66,8 +66,6 @@ protected:
     bool Target(World::Entity::Vec2& at) const override;
 
 private:
-    void TraceArrow(AppStateGame* owner) const;
-
     int m_traceTimer = 0;
 };
 
@@ -78,6 +76,7 @@ public:
 
     TutorialVisitStep(const char* citizen, const char* textId);
     ~TutorialVisitStep() override;
+    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
     bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
@@ -94,6 +93,7 @@ protected:
     const char* m_citizen;
     const char* m_textId;
     World::Marker* m_marker = nullptr;
+    int m_traceTimer = 0;
     float m_coinSum = 0.0f;
     float m_gemSum = 0.0f;
 };
