@@ -25,6 +25,8 @@ const int DAILY_X = 28, DAILY_Y = 120;
 const int ENERGY_X = 512, ENERGY_Y = 30;
 const int CASH_X = 653, CASH_Y = 30;
 const int GO_X = 928, GO_Y = 385;
+// In the adventure, the HUD's way home.
+const int HOME_X = 36, HOME_Y = 175;
 const int FRAME_LIMIT = 6000; // stops a run whose script waits in vain
 
 // The back key twice in one frame, `frames` after the line above.
@@ -33,7 +35,7 @@ void BackTwice(PlayThrough::Steps& steps, int frames) { steps.Then(frames, "key 
 // The stick held right from the village's spawn into its exit.
 void WalkOut(PlayThrough::Steps& steps, const std::string& after)
 {
-    steps.After(after, 20, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    steps.After(after, 40, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.After("play exit-reached", 0, "release 230 515 0");
 }
 
@@ -52,20 +54,20 @@ std::string Script()
     }
     // The world map: closed by the back key, the hero is back in the
     // village; out again, and GO.
-    WalkOut(steps, "game screen 1");
+    WalkOut(steps, "game back ignored 4");
     steps.After("map button go", 30, "key back").Then(0, "key back");
-    WalkOut(steps, "game screen 1");
+    WalkOut(steps, "map back");
     steps.After("map button go", 30, "touch " + std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2");
     steps.Then(2, "release " + std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2");
     // The adventure: the pause menu opened and closed, the way home's prompt
     // opened and answered No, a walk and a few blows, then home for good.
     steps.After("play hud village", 60, "key back").Then(0, "key back");
     BackTwice(steps, 40);
-    steps.Then(40, "touch @ 2").Then(2, "release @ 2");
-    BackTwice(steps, 40);
+    steps.Tap(40, HOME_X, HOME_Y, 2);
+    steps.After("return open yes", 30, "key back").Then(0, "key back");
     steps.Stick(20, 100, 0, 40);
     for (int blow = 0; blow < 6; ++blow) steps.Tap(4, 866, 515, 1);
-    steps.Then(20, "touch @ 2").Then(2, "release @ 2");
+    steps.Tap(20, HOME_X, HOME_Y, 2);
     steps.After("return open yes", 20, "touch @ 2").Then(2, "release @ 2");
     steps.After("play enter village", 40, "exit");
     return steps.Text();
@@ -127,6 +129,8 @@ TEST_F(BackKeyRun, TwoPressesInOneFrameActOnceOnEveryScreenAndThePlayGoesOn)
     EXPECT_EQ(TestSupport::FindLine(lines, "game screen -1"), -1) << "never without a screen";
 
     // The HUD's buttons where the script taps them.
+    EXPECT_GE(TestSupport::FindLine(lines, "play hud village " + std::to_string(HOME_X) + " " + std::to_string(HOME_Y)),
+              0);
     for (const std::string& button :
          {"daily " + std::to_string(DAILY_X) + " " + std::to_string(DAILY_Y),
           "energy " + std::to_string(ENERGY_X) + " " + std::to_string(ENERGY_Y),

@@ -92,8 +92,14 @@ TEST_F(Movement, AMoverTouchingARoundPostSlidesRoundIt)
     std::unique_ptr<CollisionObject> post = Circle(Vec2(100, 81), 10);
     m_fixture.m_world->AddToCollision(post.get(), false);
     ExpectNear(Static(0.1f, Vec2(-50, -86.60254f)), Vec2(-50, 0));
-    ExpectNear(Static(0.1f, Vec2(-50, 0)), Vec2(-50, 0)) << "along it, touching";
-    ExpectNear(Static(0.1f, Vec2(0, -100)), Vec2(0, 0)) << "straight at its centre";
+    {
+        SCOPED_TRACE("along it, touching");
+        ExpectNear(Static(0.1f, Vec2(-50, 0)), Vec2(-50, 0));
+    }
+    {
+        SCOPED_TRACE("straight at its centre");
+        ExpectNear(Static(0.1f, Vec2(0, -100)), Vec2(0, 0));
+    }
 }
 
 TEST_F(Movement, PassableShapesAreTouchedButDoNotStop)
@@ -140,7 +146,8 @@ TEST_F(Movers, AMoverMeetingAnotherAtAnAngleSlidesRoundIt)
     Add(Vec2(118, 100));
     ExpectNear(Dynamic(a, 0.1f, Vec2(86.60254f, 50)), Vec2(0, 50));
     ExpectNear(Dynamic(a, 0.1f, Vec2(86.60254f, -50)), Vec2(0, -50));
-    ExpectNear(Dynamic(a, 0.1f, Vec2(0, 60)), Vec2(0, 60)) << "along it, touching";
+    SCOPED_TRACE("along it, touching");
+    ExpectNear(Dynamic(a, 0.1f, Vec2(0, 60)), Vec2(0, 60));
 }
 
 TEST_F(Movers, AMoverBehindDoesNotHoldOneMovingAway)
