@@ -43,6 +43,14 @@ int OnXError(Display* display, XErrorEvent* error)
 // Called instead of exit() when the connection breaks; returning lets the
 // program end in order.
 void OnXConnectionLost(Display*, void*) { s_connectionLost = true; }
+// The default handler would print and exit() at once; this one only notes
+// the loss and returns, so the exit handler above runs and Xlib returns.
+int OnXIOError(Display*)
+{
+    s_connectionLost = true;
+    return 0;
+}
+XIOErrorHandler s_previousIOErrorHandler = nullptr;
 
 class X11Backend : public Backend {
 public:
@@ -52,8 +60,10 @@ public:
         // A broken connection is left alone: closing it would only raise
         // the same error again.
         if (m_display && !s_connectionLost) XCloseDisplay(m_display);
-        if (s_previousErrorHandler || s_goneWindow) XSetErrorHandler(s_previousErrorHandler);
+        XSetErrorHandler(s_previousErrorHandler);
+        XSetIOErrorHandler(s_previousIOErrorHandler);
         s_previousErrorHandler = nullptr;
+        s_previousIOErrorHandler = nullptr;
         s_goneWindow = 0;
         ReapChildren(true); // openers still running are left to finish on their own
     }
@@ -66,6 +76,7 @@ public:
         if (!m_display) return false;
         s_connectionLost = false;
         XSetIOErrorExitHandler(m_display, OnXConnectionLost, nullptr);
+        s_previousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
         s_previousErrorHandler = XSetErrorHandler(OnXError);
         return true;
     }

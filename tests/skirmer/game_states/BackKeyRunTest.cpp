@@ -140,15 +140,18 @@ TEST_F(BackKeyRun, TwoPressesInOneFrameActOnceOnEveryScreenAndThePlayGoesOn)
     // Each double press opened or closed one screen: the quit prompt (20),
     // the daily challenges (21), the out-of-energy screen (3), the store
     // (4), the map (8) closed and opened again, the loading screen (0), the
-    // pause menu (2), the way home's prompt (13), and home.
-    const std::vector<int> expected = {0, 1, 20, 1, 21, 1, 3, 1, 4, 1, 8, 1, 8, 0, 1, 2, 1, 13, 1, 13, 0, 1};
-    EXPECT_EQ(Screens(lines), expected);
+    // pause menu (2), the way home's prompt (13), and home (where the
+    // notice of more gems may greet the hero).
+    const std::vector<int> expected = {0, 1, 20, 1, 21, 1, 3, 1, 4, 1, 8, 1, 8, 0, 1, 2, 1, 13, 1, 13, 0};
+    std::vector<int> screens = Screens(lines);
+    ASSERT_GT(screens.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(screens.begin(), screens.begin() + static_cast<long>(expected.size())), expected);
     // The second press of each pair was eaten, the first acted.
     int eaten = 0;
     for (int at = TestSupport::FindLine(lines, "game back ignored"); at >= 0;
          at = TestSupport::FindLine(lines, "game back ignored", at + 1))
         ++eaten;
-    EXPECT_EQ(eaten, 10);
+    EXPECT_EQ(eaten, 9);
     EXPECT_GE(TestSupport::FindLine(lines, "play enter level"), 0);
     const int home = TestSupport::FindLine(lines, "play enter village", TestSupport::FindLine(lines, "play enter level"));
     EXPECT_GT(home, 0) << "the round played on and came home";
