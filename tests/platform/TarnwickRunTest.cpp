@@ -464,6 +464,11 @@ TEST_F(TarnwickRun, AWindowThatGoesAwayEndsTheRun)
         launch.trace = m_dir.Path() + "/trace.txt";
         launch.args = {"--trace", launch.trace, "--frames", "0", "--x11", "--no-launch-urls"};
         launch.display = server.Display();
+        // Mesa's X11 side may keep the reply to a request about the drawable
+        // that vanished under it: a leak in the X client library, not ours.
+        const std::string suppressions = m_dir.Path() + "/lsan.txt";
+        TestSupport::WriteFileText(suppressions, "leak:libxcb.so\n");
+        launch.env = {"LSAN_OPTIONS=suppressions=" + suppressions};
         launch.stopWhen = swapped;
         launch.stopBy = [&]() { c.end(server); };
         const int status = Start(launch);
