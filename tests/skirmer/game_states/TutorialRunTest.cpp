@@ -352,6 +352,15 @@ TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
     EXPECT_GT(TestSupport::FindLine(lines, "load world-push", go), go) << "the village is kept aside";
     const int home = TestSupport::FindLine(lines, "play enter village", level);
     ASSERT_GT(home, level) << "the HUD's way home brings the hero back";
+    // Home is the real village now, the old hag in it, without a restart:
+    // the tutorial village kept aside is let go.
+    const int dropped = TestSupport::FindLine(lines, "load world-drop-kept game/worlds/world_01/level_townTutorial.xml", level);
+    EXPECT_TRUE(dropped > level && dropped < home);
+    const int town = TestSupport::FindLine(lines, "load level game/worlds/world_01/level_town.xml", level);
+    EXPECT_TRUE(town > level && town < home);
+    const int named = TestSupport::FindLine(lines, "play named ", home);
+    ASSERT_GT(named, home);
+    EXPECT_NE(lines[named].find(" OldHag "), std::string::npos) << lines[named];
     EXPECT_EQ(TestSupport::FindLine(lines, "tutorial enter ", done), -1) << "no step after the end";
 
     // The save holds the end of the tutorial and what the hero bought.
