@@ -32,6 +32,11 @@ public:
     // Appends the input that arrived since the last call, without waiting.
     virtual void Pump(std::vector<Event>& events) = 0;
     virtual EglBinding GetEglBinding() const = 0;
+    // False once the window or the window system has gone away (destroyed
+    // from outside, the server closed the connection): nothing can be drawn
+    // any more, and Pump posts the exit. Checked before each swap, which could otherwise wait on a
+    // dead connection for ever.
+    virtual bool IsConnected() { return true; }
     // Hands a URL to the desktop; false when that is not possible.
     virtual bool LaunchUrl(const std::string& url) { (void)url; return true; }
 };

@@ -332,6 +332,10 @@ bool GlSurface::SwapBuffers()
         Trace(line);
     }
     if (!GetOptions().shots.empty()) FrameShots::OnFrame(GetWidth(), GetHeight());
+    // Without a window system there is nothing to swap to: the frame is
+    // dropped, and the backend posts the exit.
+    if (Backend* backend = GetBackend())
+        if (!backend->IsConnected()) return true;
     if (!eglSwapBuffers(m_impl->display, m_impl->surface)) return Fail("swap");
     // A pbuffer's swap never waits for the frame to be drawn, so without a
     // window GL work would queue without bound; each frame waits for its own.

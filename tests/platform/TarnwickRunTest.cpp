@@ -16,6 +16,8 @@
 #include "XvfbServer.h"
 #include "support/TestSupport.h"
 
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace {
@@ -33,6 +35,8 @@ struct Launch {
     std::string trace;     // with stopWhen: the trace file to watch
     // Sends SIGTERM once this holds for the trace lines written so far.
     std::function<bool(const Lines&)> stopWhen;
+    // Called in place of SIGTERM when set (another way to end the run).
+    std::function<void()> stopBy;
 };
 
 // Runs program as launch says; returns its exit status, or -1000 when it
@@ -77,7 +81,8 @@ int RunProgram(const std::string& program, const Launch& launch)
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
         if (!stopped && launch.stopWhen && launch.stopWhen(TestSupport::ReadFileLines(launch.trace))) {
-            kill(pid, SIGTERM);
+            if (launch.stopBy) launch.stopBy();
+            else kill(pid, SIGTERM);
             stopped = true;
         }
         usleep(10000);
@@ -427,6 +432,61 @@ TEST_F(TarnwickRun, WindowOpensAndSwapsUnderXvfb)
     EXPECT_GE(Find(m_trace, "gl-surface create 1024x600"), 0);
     EXPECT_EQ(CountBetween(m_trace, "swap", 0, static_cast<int>(m_trace.size())), 3);
     EXPECT_GE(Find(m_trace, "swap 3 000000ff"), 0);
+}
+
+// A window that goes away without the close request (destroyed by another
+// client, or with the whole server) ends the run in order, at once, instead
+// of leaving the program drawing into nothing.
+TEST_F(TarnwickRun, AWindowThatGoesAwayEndsTheRun)
+{
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    const auto swapped = [](const Lines& lines) { return CountBetween(lines, "swap", 0, static_cast<int>(lines.size())) >= 5; };
+    struct Case {
+        const char* what;
+        std::function<void(XvfbServer&)> end;
+    } cases[] = {
+        {"destroyed by another client",
+         [](XvfbServer& server) {
+             Display* other = XOpenDisplay(server.Display().c_str());
+             if (!other) return;
+             ::Window root = 0, parent = 0, *children = nullptr;
+             unsigned int count = 0;
+             if (XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count) && count > 0)
+                 XDestroyWindow(other, children[count - 1]);
+             if (children) XFree(children);
+             XCloseDisplay(other);
+         }},
+        {"the server gone", [](XvfbServer& server) { server.Stop(); }},
+    };
+    // A server of its own for each case, both started first: a display
+    // number just given up is not handed out again at once.
+    XvfbServer servers[2];
+    for (size_t i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        XvfbServer& server = servers[i];
+        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+        Launch launch;
+        launch.trace = m_dir.Path() + "/trace.txt";
+        launch.args = {"--trace", launch.trace, "--frames", "0", "--x11", "--no-launch-urls"};
+        launch.display = server.Display();
+        // Mesa's X11 side may keep the reply to a request about the drawable
+        // that vanished under it: a leak in the X client library, not ours.
+        const std::string suppressions = m_dir.Path() + "/lsan.txt";
+        TestSupport::WriteFileText(suppressions, "leak:libxcb.so\n");
+        launch.env = {"LSAN_OPTIONS=suppressions=" + suppressions};
+        launch.stopWhen = swapped;
+        launch.stopBy = [&]() { c.end(server); };
+        const int status = Start(launch);
+        // Where several test servers share the machine, a display number
+        // handed out may still be another's; the window itself is the
+        // business of WindowOpensAndSwapsUnderXvfb.
+        if (status == 1 && Printed("cannot open X display")) continue;
+        EXPECT_EQ(status, 0) << m_output << Dump();
+        const int exit = Find(m_trace, "event navigator exit");
+        ASSERT_GE(exit, 0) << Dump();
+        EXPECT_LE(CountBetween(m_trace, "swap", exit, static_cast<int>(m_trace.size())), 1) << "no drawing on after it";
+    }
 }
 
 TEST_F(TarnwickRun, WithoutADisplayTheChoiceFallsBackToHeadless)

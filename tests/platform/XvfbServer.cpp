@@ -59,9 +59,12 @@ XvfbServer::XvfbServer()
     if (!number.empty()) m_display = ":" + number;
 }
 
-XvfbServer::~XvfbServer()
+XvfbServer::~XvfbServer() { Stop(); }
+
+void XvfbServer::Stop()
 {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
 }

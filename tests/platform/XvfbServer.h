@@ -12,6 +12,8 @@ public:
     XvfbServer();
     ~XvfbServer();
     const std::string& Display() const { return m_display; }
+    // Ends the server now (the destructor does it otherwise).
+    void Stop();
 
 private:
     XvfbServer(const XvfbServer&) = delete;

@@ -117,55 +117,6 @@ Timeline Fight()
     return fight;
 }
 
-// Legs of the stick's walk one after another, each from where the last
-// ended.
-class Legs {
-public:
-    void Leg(double dx, double dy, int frames)
-    {
-        m_timeline.Walk(m_frame, dx, dy, frames);
-        m_frame += frames + 2;
-    }
-    const Timeline& Get() const { return m_timeline; }
-
-private:
-    Timeline m_timeline;
-    int m_frame = 0;
-};
-
-// From the bottom-right corner up the right wall (past the exit, shut during
-// the tutorial) to the smith's height, then left into his reach.
-Timeline ToTheSmith()
-{
-    Legs walk;
-    walk.Leg(1, 1, 360);
-    walk.Leg(0, -1, 118);
-    walk.Leg(-1, 0, 110);
-    return walk.Get();
-}
-
-// From beside the smith (about 700, 290) down below him, left along the
-// houses' front and up into the captain's reach.
-Timeline ToTheCaptain()
-{
-    Legs walk;
-    walk.Leg(0, 1, 14);
-    walk.Leg(-1, 0, 75);
-    walk.Leg(0, -1, 12);
-    return walk.Get();
-}
-
-// From the captain down onto the path's upper half (the statue's block
-// stands in its lower half) and right along it into the exit on the right
-// edge (about 1000, 384).
-Timeline ToTheExit()
-{
-    Legs walk;
-    walk.Leg(0, 1, 10);
-    walk.Leg(1, 0, 180);
-    return walk.Get();
-}
-
 // A tap with the second finger at the last two numbers of the trace line
 // starting with prefix, `delay` frames after it.
 void TapTraced(RunScript& script, const std::string& prefix, int delay)
@@ -194,9 +145,14 @@ void Append(RunScript& script)
     // Interaction: its Continue.
     script.TapAfter("tutorial continue 4", 5, CONTINUE_X, CONTINUE_Y);
     script.TapAfter("tutorial continue 5", 5, INTERACTION_CONTINUE_X, INTERACTION_CONTINUE_Y);
-    // Visit: the walk to the smith; once he talks, the attack button (now
-    // his) opens his store.
-    script.After("tutorial enter 6", 5, ToTheSmith());
+    // Visit, VisitCaptain and VillageExit: the walk where the step's arrow
+    // leads (the step traces the stick's point towards it every half
+    // second), to the smith, to the captain and into the village's exit.
+    const std::string stick = std::to_string(STICK_X) + " " + std::to_string(STICK_Y) + " 0";
+    script.On("tutorial arrow stick", 0, "touch " + stick);
+    script.On("tutorial arrow stick", 2, "move @ 0");
+    script.On("tutorial arrow stick", 18, "release @ 0");
+    // Once the smith talks, the attack button (now his) opens his store.
     script.TapAfter("play citizen-talks Smith", 10, HIT_X, HIT_Y);
     // BuySword: the focused weapon's Buy, then Equip in the popup that
     // reports the purchase.
@@ -213,13 +169,11 @@ void Append(RunScript& script)
     // quests screen the attack button opens; QuestExit: the back key closes
     // it.
     TapTraced(script, "tutorial continue 10", 5);
-    script.After("tutorial enter 11", 5, ToTheCaptain());
     script.TapAfter("play citizen-talks Captain", 10, HIT_X, HIT_Y);
     script.After("game screen 11", 40, "key back");
-    // Adventure: its Continue. VillageExit: the walk into the exit, and the
-    // world map's GO.
+    // Adventure: its Continue. VillageExit: the walk into the exit; then
+    // the world map's GO.
     TapTraced(script, "tutorial continue 13", 5);
-    script.After("tutorial enter 14", 5, ToTheExit());
     script.After("map button go", 15, "touch @ 2");
     script.Then(2, "release @ 2");
     // The first adventure loads with the tutorial done; the HUD's way home

@@ -1,6 +1,8 @@
 // The X11 backend: one top-level window; the left mouse button acts as touch
 // id 0, closing the window is the navigator's exit, unmapping and mapping it
-// are window-state changes.
+// are window-state changes. A window destroyed from outside, or a lost
+// connection to the server, is the navigator's exit too, posted once: the
+// program then ends in order instead of drawing into nothing.
 #include "platform/Backend.h"
 
 #include <cerrno>
@@ -21,12 +23,48 @@ namespace Platform {
 
 namespace {
 
+// The window of the open backend once it is gone (destroyed from outside):
+// errors about it are expected while the drawing side catches up, and are
+// not fatal. Error handlers are process-wide, so this is too.
+::Window s_goneWindow = 0;
+XErrorHandler s_previousErrorHandler = nullptr;
+// Set when the connection to the server broke; the backend that owns it
+// then posts an exit and touches the display no more.
+bool s_connectionLost = false;
+
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (s_goneWindow && (error->resourceid == s_goneWindow || error->error_code == BadWindow ||
+                         error->error_code == BadDrawable))
+        return 0;
+    return s_previousErrorHandler ? s_previousErrorHandler(display, error) : 0;
+}
+
+// Called instead of exit() when the connection breaks; returning lets the
+// program end in order.
+void OnXConnectionLost(Display*, void*) { s_connectionLost = true; }
+// The default handler would print and exit() at once; this one only notes
+// the loss and returns, so the exit handler above runs and Xlib returns.
+int OnXIOError(Display*)
+{
+    s_connectionLost = true;
+    return 0;
+}
+XIOErrorHandler s_previousIOErrorHandler = nullptr;
+
 class X11Backend : public Backend {
 public:
     ~X11Backend() override
     {
         DestroyNativeWindow();
-        if (m_display) XCloseDisplay(m_display);
+        // A broken connection is left alone: closing it would only raise
+        // the same error again.
+        if (m_display && !s_connectionLost) XCloseDisplay(m_display);
+        XSetErrorHandler(s_previousErrorHandler);
+        XSetIOErrorHandler(s_previousIOErrorHandler);
+        s_previousErrorHandler = nullptr;
+        s_previousIOErrorHandler = nullptr;
+        s_goneWindow = 0;
         ReapChildren(true); // openers still running are left to finish on their own
     }
 
@@ -35,7 +73,12 @@ public:
     bool Open() override
     {
         m_display = XOpenDisplay(nullptr);
-        return m_display != nullptr;
+        if (!m_display) return false;
+        s_connectionLost = false;
+        XSetIOErrorExitHandler(m_display, OnXConnectionLost, nullptr);
+        s_previousIOErrorHandler = XSetIOErrorHandler(OnXIOError);
+        s_previousErrorHandler = XSetErrorHandler(OnXError);
+        return true;
     }
 
     bool CreateNativeWindow(int width, int height) override
@@ -74,7 +117,7 @@ public:
 
     void DestroyNativeWindow() override
     {
-        if (m_display && m_window) {
+        if (m_display && m_window && !s_connectionLost) {
             XDestroyWindow(m_display, m_window);
             XSync(m_display, False);
         }
@@ -90,12 +133,21 @@ public:
     void Pump(std::vector<Event>& events) override
     {
         ReapChildren(true);
-        if (!m_display) return;
-        while (XPending(m_display) > 0) {
+        if (!m_display || m_ended) return;
+        while (!s_connectionLost && XPending(m_display) > 0) {
             XEvent xe;
             XNextEvent(m_display, &xe);
             Translate(xe, events);
         }
+        if (s_connectionLost) PostEnd(events);
+    }
+
+    bool IsConnected() override
+    {
+        // Reads what the server sent without waiting; a closed connection
+        // shows here as the I/O error, which sets the flag.
+        if (m_display && !s_connectionLost && !m_ended) XEventsQueued(m_display, QueuedAfterReading);
+        return m_display && !s_connectionLost && !m_ended;
     }
 
     EglBinding GetEglBinding() const override
@@ -161,6 +213,14 @@ private:
             event.code = NAVIGATOR_WINDOW_STATE;
             event.value = xe.type == MapNotify ? WINDOW_FULLSCREEN : WINDOW_INVISIBLE;
             break;
+        case DestroyNotify:
+            // Destroyed by someone else (our own destroy clears m_window
+            // first): nothing is left to draw into or to read input from.
+            if (!m_window || xe.xdestroywindow.window != m_window) return;
+            s_goneWindow = m_window;
+            m_window = 0;
+            PostEnd(events);
+            return;
         case ClientMessage:
             if (static_cast<Atom>(xe.xclient.data.l[0]) != m_deleteAtom) return;
             event.domain = DOMAIN_NAVIGATOR;
@@ -169,6 +229,17 @@ private:
         default:
             return;
         }
+        events.push_back(event);
+    }
+
+    // The navigator's exit, once.
+    void PostEnd(std::vector<Event>& events)
+    {
+        if (m_ended) return;
+        m_ended = true;
+        Event event;
+        event.domain = DOMAIN_NAVIGATOR;
+        event.code = NAVIGATOR_EXIT;
         events.push_back(event);
     }
 
@@ -188,6 +259,7 @@ private:
     ::Window m_window = 0;
     Atom m_deleteAtom = 0;
     bool m_escapeDown = false;
+    bool m_ended = false; // the window or the connection is gone
     int m_width = DEFAULT_WINDOW_WIDTH;
     int m_height = DEFAULT_WINDOW_HEIGHT;
     std::vector<pid_t> m_children;

@@ -216,6 +216,13 @@ bool AppStateGame::OnKeyEvent(const Io::KeyEvent& event)
     if (event.type != Io::KeyEvent::PRESSED || event.key != BACK_KEY) return false;
     GameState* top = GetCurrentState();
     if (!top) return false;
+    // While a screen change is still queued the top screen is on its way
+    // out: a second press in the same frame would act on it again (a
+    // second close would take the screen beneath with it). It is eaten.
+    if (!m_screens.GetRequests().empty()) {
+        if (Platform::Tracing()) Platform::Trace("game back ignored " + std::to_string(m_screens.GetCurrentId()));
+        return true;
+    }
     top->OnBackKey();
     return true;
 }
@@ -248,6 +255,12 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         if (current == SCREEN_IAP_RESTORED) {
             m_pauseAllowed = true;
             m_restoredHoldsItem = false;
+        }
+        // The bottom screen (the play screen, the map, the loading screen)
+        // is only ever replaced: popping it would leave no screen at all.
+        if (m_screens.GetStack().size() < 2) {
+            if (Platform::Tracing()) Platform::Trace("game pop refused " + std::to_string(current));
+            return true;
         }
         m_screens.Request(GameStateMachine::REQUEST_POP, current, NO_FLUSH);
         return true;

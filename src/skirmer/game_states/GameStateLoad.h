@@ -107,6 +107,10 @@ private:
     std::string m_levelPath;
     bool m_keepCurrentWorld = false;
     bool m_returnFlag = false;
+    // The level the current world holds, and the one kept aside by the
+    // last push (the village the return brings back).
+    std::string m_loadedLevel;
+    std::string m_keptLevel;
     bool m_tutorialFlag = false;
     ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UILabel* m_dots = nullptr;

@@ -271,6 +271,21 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
             for (const auto& entry : kinds) population += " " + entry.first + " " + std::to_string(entry.second);
             Platform::Trace(population);
         }
+        // The centres of the HUD's other buttons that show, where scripts tap.
+        const struct {
+            int index;
+            const char* name;
+        } buttons[] = {{Ui::Hud::BUTTON_PAUSE, "pause"},           {Ui::Hud::BUTTON_ENERGY_PLUS, "energy"},
+                       {Ui::Hud::BUTTON_CASH_PLUS, "cash"},         {Ui::Hud::BUTTON_GEMS_PLUS, "gems"},
+                       {Ui::Hud::BUTTON_DAILY_QUESTS, "daily"},     {Ui::Hud::BUTTON_FREE_GEMS, "free-gems"}};
+        for (const auto& button : buttons) {
+            const ZelkExt::UIComponent* shown = m_hud ? m_hud->GetButton(button.index) : nullptr;
+            if (!shown || !shown->IsVisible()) continue;
+            const ZelkExt::UIPoint at = shown->GetScreenOrigin();
+            Platform::Trace(std::string("play hud button ") + button.name + " " +
+                            std::to_string(at.x + shown->GetWidth() / 2) + " " +
+                            std::to_string(at.y + shown->GetHeight() / 2));
+        }
     }
     PlaceCamera();
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);

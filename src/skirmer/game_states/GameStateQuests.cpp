@@ -120,8 +120,10 @@ GameStateQuests::~GameStateQuests()
 
 ZelkExt::UIList* GameStateQuests::ButtonRow(ZelkExt::UIXImageLabelButton*& second, const char* secondId)
 {
+    // The button closes the captain's popup and leaves the hero where he
+    // stands: "Back", not the way home.
     ZelkExt::UIXImageLabelButton* close =
-        ScreenWidgets::Button("IDS_BUTTON_BACK_HOME", UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED);
+        ScreenWidgets::Button("IDS_BUTTON_BACK", UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED);
     ScreenWidgets::Attach(close, this, &GameStateQuests::Close);
     second = ScreenWidgets::Button(secondId, UiFileConstants::BUTTON_GREEN, UiFileConstants::BUTTON_GREEN_PRESSED);
     ZelkExt::UIList* row = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, close->GetHeight() / 8);

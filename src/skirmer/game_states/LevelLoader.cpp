@@ -81,6 +81,18 @@ void GameStateLoad::RunLoader()
     if (!World::WorldMap::Instance()) new World::WorldMap();
     Logic::EntityParamsDb::Instance()->LoadSyncedScript();
     Step("creature-script");
+    // A village set aside that is no longer the one to come home to (the
+    // tutorial village, once the tutorial is done) is let go: the return
+    // then goes the normal road to the village the progress names.
+    if (m_returnFlag && World::WorldMap::KeptWorldCount() > 0 && !m_keptLevel.empty() &&
+        m_keptLevel != StoredVillage()) {
+        World::WorldMap::PopWorld();
+        Step("world-drop-kept " + m_keptLevel);
+        m_keptLevel.clear();
+        m_keepCurrentWorld = false;
+        m_returnFlag = false;
+        m_levelPath = StoredVillage();
+    }
     // A return with nothing set aside goes the normal road to the village.
     if (m_returnFlag && World::WorldMap::KeptWorldCount() == 0) {
         m_returnFlag = false;
@@ -92,6 +104,8 @@ void GameStateLoad::RunLoader()
         RegisterLevelStats();
         m_keepCurrentWorld = false;
         World::WorldMap::PopWorld();
+        m_loadedLevel = m_keptLevel;
+        m_keptLevel.clear();
         Step("world-pop");
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::LEVEL_LOADED, 0.0f);
         SetProgress(0.6f);
@@ -107,6 +121,7 @@ void GameStateLoad::RunLoader()
             Step("world-clear-kept-aside");
         } else if (m_keepCurrentWorld) {
             World::WorldMap::PushWorld();
+            m_keptLevel = m_loadedLevel;
             Step("world-push");
         } else {
             World::WorldMap::Instance()->Clear();
@@ -117,6 +132,7 @@ void GameStateLoad::RunLoader()
         SetProgress(0.55f);
         Step("atlases");
         LoadLevel(m_levelPath);
+        m_loadedLevel = m_levelPath;
         SetProgress(0.6f);
         Step("level " + m_levelPath);
     }

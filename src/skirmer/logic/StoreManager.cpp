@@ -199,14 +199,16 @@ int StoreManager::PurchasePotion(int category, const std::string& id)
     Zelk::SmartPtr<PotionDbItem> potion = PotionDb::Instance()->GetPotion(id);
     // A potion that still runs is not sold again: buying would charge for
     // time it already has.
-    if (!LogicHooks::s_customer() || !potion || potion->IsActive()) return FAILURE;
+    if (!LogicHooks::s_customer() || !potion || potion->IsActive() || m_potionsToDrink.count(id)) return FAILURE;
     const PriceDraw price = DrawPrices(category, *potion);
     const unsigned int coinPrice = GetDiscountedPrice(price.soft);
     const unsigned int gemPrice = GetDiscountedPrice(price.hard);
     const int money = CheckMoney(coinPrice, gemPrice);
     if (money != DONE) return money;
 
-    PotionDb::Instance()->SetActive(id, true, true);
+    // Paid for now, drunk when the player says so (UsePotion): the store
+    // asks before the potion runs.
+    m_potionsToDrink.insert(id);
     ForgetPrices(category, id);
     AddCurrency(-static_cast<int64_t>(coinPrice), -static_cast<int64_t>(gemPrice));
     BuildStoreList(m_category, m_subCategory, true);
@@ -286,6 +288,10 @@ bool StoreManager::Equip(int category, const std::string& id)
 
 bool StoreManager::UsePotion(int category, const std::string& id)
 {
+    if (m_potionsToDrink.erase(id)) {
+        PotionDb::Instance()->SetActive(id, true, true);
+        BuildStoreList(m_category, m_subCategory, true);
+    }
     if (!PotionDb::Instance()->IsActive(id)) return false;
     Notify([&](StoreManagerObserver& o) { o.OnItemEquipped(category, std::string(), id); });
     return true;

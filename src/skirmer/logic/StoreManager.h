@@ -169,6 +169,9 @@ private:
     float m_discount = 0.0f;
     ZelkExt::ObserverList<StoreManagerObserver> m_observers;
     std::map<std::pair<int, std::string>, PriceDraw> m_prices;
+    // Potions paid for and not drunk yet: the player is asked first, and
+    // UsePotion starts them.
+    std::set<std::string> m_potionsToDrink;
     ZelkExt::InAppStore* m_registeredStore = nullptr;
 };
 

@@ -114,6 +114,25 @@ TEST_F(StateMachineTest, ChangePushPopCallOrderAndIds)
     EXPECT_TRUE(Take().empty()) << "a pop of an empty stack does nothing";
 }
 
+// Two closes of one screen asked for in one frame: the second finds its
+// state gone from the top and does not close the one beneath.
+TEST_F(StateMachineTest, APopNamingAStateNoLongerOnTopIsDropped)
+{
+    machine.RequestChange(0);
+    machine.RequestPush(1);
+    machine.Process(&owner, 0);
+    Take();
+    machine.RequestPop(1);
+    machine.RequestPop(1);
+    machine.Process(&owner, 0);
+    EXPECT_EQ(Take(), Log({"B.exit(0)", "A.uncovered(1)"}));
+    EXPECT_EQ(machine.GetCurrentId(), 0);
+    EXPECT_EQ(machine.GetTop(), states[0]);
+    machine.RequestPop(-1); // naming no state: the top goes, as before
+    machine.Process(&owner, 0);
+    EXPECT_EQ(Take(), Log({"A.exit(-1)"}));
+}
+
 TEST_F(StateMachineTest, EnterRunsBeforeTheStateIsOnTheStack)
 {
     const Pellux::Patterns::State<Owner>* topDuringEnter = states[1];

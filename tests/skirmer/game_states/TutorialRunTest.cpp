@@ -51,7 +51,8 @@ const StepShot SHOTS[] = {
     {0, 2, "tutorial_intro"},         // the narrator over the village, the pad hidden
     {1, 2, "tutorial_player_focus"},  // the camera at the statue, on its way back
     {2, 4, "tutorial_controls"},      // the dimmer, the two instructions and the fingers
-    {3, 4, "tutorial_attack"},        // the pad back and the task with its arrow
+    {3, 4, "tutorial_attack"},        // the pad back, the task, the arrow over the first snot
+    {4, 4, "tutorial_collect_stars"}, // the hint to fetch the fallen snots' stars
 };
 // Those of the steps after the level-up.
 const StepShot LATE_SHOTS[] = {
@@ -59,7 +60,7 @@ const StepShot LATE_SHOTS[] = {
     {9, 26, "tutorial_shop_exit"},     // the arrow under the close button, the cells shut
     {11, 5, "tutorial_visit_captain"}, // the marker over the captain
     {11, 36, "tutorial_quests", "game screen 11"}, // the captain's quests, each row's text clear of its counter
-    {14, 5, "tutorial_village_exit"},  // the pad back, the arrow turned down to the task
+    {14, 5, "tutorial_village_exit"},  // the pad back, the arrow at the screen's edge towards the exit
 };
 
 ::testing::AssertionResult MatchesGolden(const std::string& dir, const StepShot& shot)
@@ -324,6 +325,21 @@ TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
     ASSERT_GT(last, adventure);
     const int exit = TestSupport::FindLine(lines, "play exit-reached", 0);
     ASSERT_GT(exit, last) << "the hero walks out of the village";
+    // The exit stands at the east end of the village's road, as the step's
+    // text says, and the hero got there by following the step's arrow alone.
+    const int door = TestSupport::FindLine(lines, "tutorial exit ", last);
+    ASSERT_GT(door, last);
+    const std::vector<int> at = Numbers(lines[door], "tutorial exit ");
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_GE(at[0], 960) << "at the east edge";
+    EXPECT_TRUE(at[1] >= 320 && at[1] <= 448) << "on the road: " << lines[door];
+    const int led = TestSupport::FindLine(lines, "tutorial arrow stick ", last);
+    EXPECT_TRUE(led > last && led < exit) << "the arrow led the walk";
+    const int left = TestSupport::FindLine(lines, "play leave ", exit);
+    ASSERT_GT(left, exit);
+    const std::vector<int> hero = Numbers(lines[left], "play leave ");
+    ASSERT_EQ(hero.size(), 2u);
+    EXPECT_LT(std::abs(hero[0] - at[0]) + std::abs(hero[1] - at[1]), 120) << "the hero left by the exit: " << lines[left];
     const int map = TestSupport::FindLine(lines, "map enter ", exit);
     ASSERT_GT(map, exit);
     EXPECT_EQ(lines[map], "map enter 1 selected PostTutorial") << "only the first adventure is open";
@@ -336,6 +352,15 @@ TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
     EXPECT_GT(TestSupport::FindLine(lines, "load world-push", go), go) << "the village is kept aside";
     const int home = TestSupport::FindLine(lines, "play enter village", level);
     ASSERT_GT(home, level) << "the HUD's way home brings the hero back";
+    // Home is the real village now, the old hag in it, without a restart:
+    // the tutorial village kept aside is let go.
+    const int dropped = TestSupport::FindLine(lines, "load world-drop-kept game/worlds/world_01/level_townTutorial.xml", level);
+    EXPECT_TRUE(dropped > level && dropped < home);
+    const int town = TestSupport::FindLine(lines, "load level game/worlds/world_01/level_town.xml", level);
+    EXPECT_TRUE(town > level && town < home);
+    const int named = TestSupport::FindLine(lines, "play named ", home);
+    ASSERT_GT(named, home);
+    EXPECT_NE(lines[named].find(" OldHag "), std::string::npos) << lines[named];
     EXPECT_EQ(TestSupport::FindLine(lines, "tutorial enter ", done), -1) << "no step after the end";
 
     // The save holds the end of the tutorial and what the hero bought.

@@ -125,13 +125,17 @@ TEST_F(TutorialStepsTest, TheRightThumbRestsStillAndFlashesOnlyAfterATap)
 TEST_F(TutorialStepsTest, LevelUpShowsItsPanelOnlyOnceTheLevelUpScreenCloses)
 {
     Skirmer::TutorialStateLevelUp* step = Enter<Skirmer::TutorialStateLevelUp>(4);
-    EXPECT_FALSE(step->GetRoot()->IsVisible());
+    ASSERT_NE(step->GetPanel(), nullptr);
+    ASSERT_NE(step->GetHint(), nullptr);
+    EXPECT_FALSE(step->GetPanel()->IsVisible());
+    EXPECT_TRUE(step->GetHint()->IsVisible()) << "until the level-up, the stars are to be fetched";
     const void* touch = static_cast<Skirmer::Io::TouchEventHandler*>(step);
 
     Send(GameEvent::PUSH_SCREEN, 2); // pause, not the level-up screen
     Frame();
     Send(GameEvent::POP_SCREEN);
-    EXPECT_FALSE(step->GetRoot()->IsVisible()) << "a pop of another screen changes nothing";
+    EXPECT_FALSE(step->GetPanel()->IsVisible()) << "a pop of another screen changes nothing";
+    EXPECT_TRUE(step->GetHint()->IsVisible());
     EXPECT_FALSE(Listens(touch));
     Frame();
 
@@ -139,10 +143,12 @@ TEST_F(TutorialStepsTest, LevelUpShowsItsPanelOnlyOnceTheLevelUpScreenCloses)
         SCOPED_TRACE(round);
         Play()->GetHud()->SetMode(Skirmer::Ui::Hud::MODE_ADVENTURE, true);
         Send(GameEvent::PUSH_SCREEN, LEVEL_UP);
-        EXPECT_FALSE(step->GetRoot()->IsVisible());
+        EXPECT_FALSE(step->GetPanel()->IsVisible());
+        EXPECT_FALSE(step->GetHint()->IsVisible());
         Frame();
         Send(GameEvent::POP_SCREEN);
-        EXPECT_TRUE(step->GetRoot()->IsVisible());
+        EXPECT_TRUE(step->GetPanel()->IsVisible());
+        EXPECT_FALSE(step->GetHint()->IsVisible());
         EXPECT_TRUE(step->IsPanelPending());
         EXPECT_NE(Play()->GetHud()->GetMode(), Skirmer::Ui::Hud::MODE_TUTORIAL) << "switched one update later";
         Frame();

@@ -274,6 +274,8 @@ TEST_F(StoreManagerTest, PurchaseResultCodes)
     EXPECT_TRUE(hooks.customer.Owns(0, "W_Cheap"));
     EXPECT_EQ(hooks.customer.equipped[0], "W_Held") << "buying does not equip";
     EXPECT_EQ(hooks.customer.playerSaves, 1);
+    EXPECT_FALSE(PotionDb::Instance()->IsActive("Potion_Map")) << "a bought potion waits until the player drinks it";
+    EXPECT_TRUE(store->UseOrEquip(4, "Potion_Map"));
     EXPECT_TRUE(PotionDb::Instance()->IsActive("Potion_Map"));
     EXPECT_EQ(events->events, (std::vector<std::string>{"41 W_Cheap", "41 Potion_Map"}));
 
@@ -322,13 +324,17 @@ TEST_F(StoreManagerTest, RunningPotionIsRefusedBeforeAnyChargeAndARunOutOneIsBou
 {
     ASSERT_EQ(store->Purchase(4, "Potion_Map"), 0);
     EXPECT_FLOAT_EQ(Coins(), 85.0f);
-    EXPECT_EQ(store->Purchase(4, "Potion_Map"), -1);
+    EXPECT_EQ(store->Purchase(4, "Potion_Map"), -1) << "one bought and not drunk yet";
+    EXPECT_FLOAT_EQ(Coins(), 85.0f);
+    EXPECT_TRUE(store->UsePotion(4, "Potion_Map"));
+    EXPECT_EQ(store->Purchase(4, "Potion_Map"), -1) << "running";
     EXPECT_FLOAT_EQ(Coins(), 85.0f);
 
     // Run out, still flagged (no frame ran): bought again, it starts afresh.
     hooks.s_now += 3600;
     EXPECT_EQ(store->Purchase(4, "Potion_Map"), 0);
     EXPECT_FLOAT_EQ(Coins(), 70.0f);
+    EXPECT_TRUE(store->UsePotion(4, "Potion_Map"));
     EXPECT_TRUE(PotionDb::Instance()->IsActive("Potion_Map"));
 }
 

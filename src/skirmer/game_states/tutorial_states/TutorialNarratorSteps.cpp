@@ -122,10 +122,22 @@ void TutorialStateLevelUp::OnEnter(AppStateGame* owner, Machine& machine, const 
     m_owner = owner;
     RegisterGame();
     BuildRoot();
-    m_root->AddChild(CreateLectorPanel("IDS_TUTORIAL_LEVEL_UP", true, Zelk::SmartPtr<ZelkExt::UIFunctor>(new ButtonPress())));
-    m_root->m_visible = false;
-    m_root->SetEnabled(false);
+    m_panel = CreateLectorPanel("IDS_TUTORIAL_LEVEL_UP", true, Zelk::SmartPtr<ZelkExt::UIFunctor>(new ButtonPress()));
+    m_root->AddChild(m_panel);
+    // Between the fight and the level-up the stars lie about: the player
+    // is told to fetch them, or he would not know what the step waits for.
+    m_hint = CreateTextPopup("IDS_TUTORIAL_COLLECT_STARS");
+    m_root->AddChild(m_hint);
+    ShowPanel(false);
     m_panelPending = false;
+}
+
+void TutorialStateLevelUp::ShowPanel(bool shown)
+{
+    if (m_panel) {
+        m_panel->m_visible = shown;
+        m_panel->SetEnabled(shown);
+    }
 }
 
 void TutorialStateLevelUp::Update(AppStateGame* owner, Machine& machine, int dtMs)
@@ -142,6 +154,8 @@ void TutorialStateLevelUp::OnExit(AppStateGame* owner, Machine& machine, const i
     UnregisterGame();
     TutorialLectorStep::OnExit(owner, machine, next);
     m_owner = nullptr;
+    m_panel = nullptr;
+    m_hint = nullptr;
 }
 
 bool TutorialStateLevelUp::OnGameEvent(const Io::GameEvent& event)
@@ -149,15 +163,15 @@ bool TutorialStateLevelUp::OnGameEvent(const Io::GameEvent& event)
     switch (event.type) {
     case Io::GameEvent::PUSH_SCREEN:
         if (m_root && static_cast<int>(event.value) == SCREEN_LEVEL_UP) {
-            m_root->m_visible = false;
-            m_root->SetEnabled(false);
+            ShowPanel(false);
+            if (m_hint) m_hint->m_visible = false;
         }
         return true;
     case Io::GameEvent::POP_SCREEN:
         // The pop is only queued: the level-up screen is still current.
         if (m_root && m_owner && m_owner->GetCurrentStateId() == SCREEN_LEVEL_UP) {
-            m_root->m_visible = true;
-            m_root->SetEnabled(true);
+            ShowPanel(true);
+            if (m_hint) m_hint->m_visible = false;
             m_panelPending = true;
             AddTouchHandler();
             TraceContinue();

@@ -44,9 +44,17 @@ public:
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
     bool OnGameEvent(const Io::GameEvent& event);
     bool IsPanelPending() const { return m_panelPending; }
+    // The narrator's panel, shown once the level-up screen has closed, and
+    // the hint to pick up the stars, shown until the level-up screen opens.
+    Ui::Popup* GetPanel() const { return m_panel; }
+    Ui::Popup* GetHint() const { return m_hint; }
 
 private:
+    void ShowPanel(bool shown);
+
     AppStateGame* m_owner = nullptr;
+    Ui::Popup* m_panel = nullptr;
+    Ui::Popup* m_hint = nullptr;
     bool m_panelPending = false;
 };
 

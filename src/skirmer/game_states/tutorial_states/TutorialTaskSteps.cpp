@@ -1,10 +1,14 @@
 #include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
 
+#include <cmath>
 #include <map>
 
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/scene/AnimObject.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/QuestManager.h"
@@ -15,6 +19,9 @@
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "platform/Platform.h"
+#include "pellux/scene/BoundingArea2.h"
 #include "zelk/base/RNG.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -26,7 +33,12 @@ using ZelkExt::UIPoint;
 
 namespace {
 
+const int SCREEN_PLAY = 1;
 const int SCREEN_MAP = 8;
+// How often the last step traces where its arrow leads, and how far the
+// traced stick point lies from the stick's centre.
+const int ARROW_TRACE_MS = 500;
+const float ARROW_STICK_REACH = 40.0f;
 const int SCREEN_QUESTS = 11;
 const int MARKER_LAYER = 7;
 const char* const PLAYER_CHARACTER = "Player";
@@ -39,6 +51,73 @@ Zelk::RNG& PriceRandom()
     return random;
 }
 
+// The marker's visual is drawn centred over the point it is placed at.
+float MarkerWidth(World::Marker* marker)
+{
+    if (Scene::RenderObject* drawn = marker->GetRenderObject())
+        if (const Pellux::Scene::AABB2* box = drawn->GetBoundingArea()) return box->m_max.x - box->m_min.x;
+    return 0.0f;
+}
+
+// The tutorial's bobbing arrow over a place of the world, kept on screen and
+// turned towards the place while it lies off screen. One at a time: it is
+// registered under the step marker's name, and one left behind is replaced.
+World::Marker* AddGuideMarker(const World::Entity::Vec2& at)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (!world) return nullptr;
+    World::Marker* marker =
+        new World::Marker(UiFileConstants::IMAGE_TUTORIAL_ARROW, at, MARKER_LAYER, false, AtlasConstants::GAME_UI_PATH);
+    const float mw = MarkerWidth(marker);
+    marker->SetPosition(World::Entity::Vec2(at.x - mw * 0.5f, at.y));
+    marker->SetKeepOnScreen(true);
+    marker->SetPointToTarget(true);
+    marker->GetBehavior().Add(new World::MarkerBehaviors::Buoyant(mw * 0.5f * 0.2f, 1.0f), "Idle");
+    world->RemoveNamedEntity(TutorialVisitStep::MARKER_NAME, true);
+    if (world->AddNamedEntity(TutorialVisitStep::MARKER_NAME, marker)) return marker;
+    delete marker;
+    return nullptr;
+}
+
+void MoveGuideMarker(World::Marker* marker, const World::Entity::Vec2& at)
+{
+    marker->SetPosition(World::Entity::Vec2(at.x - MarkerWidth(marker) * 0.5f, at.y));
+}
+
+// Takes the marker out of the world (deleting it) while the world still
+// holds it, and forgets it.
+void RemoveGuideMarker(World::Marker*& marker)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (world && marker && world->GetEntityByName(TutorialVisitStep::MARKER_NAME) == marker)
+        world->RemoveNamedEntity(TutorialVisitStep::MARKER_NAME, true);
+    marker = nullptr;
+}
+
+// Every half second while the village is on screen, with --trace,
+// "tutorial arrow stick 170 500": the pad's stick pushed 40 pixels from its
+// centre the way the guide arrow stands from the hero, so a script that
+// follows these lines walks where the arrow leads.
+void TraceGuide(AppStateGame* owner, const World::Marker* marker, int dtMs, int& timer)
+{
+    if (!Platform::Tracing() || !owner || owner->GetCurrentStateId() != SCREEN_PLAY) return;
+    timer -= dtMs;
+    if (timer > 0) return;
+    timer = ARROW_TRACE_MS;
+    World::WorldMap* world = World::WorldMap::Instance();
+    const GameStatePlay* play = dynamic_cast<const GameStatePlay*>(owner->GetState(SCREEN_PLAY));
+    const Ui::VirtualPad* pad = play ? play->GetPad() : nullptr;
+    if (!world || !world->GetPlayer() || !marker || !marker->GetVisual() || !pad) return;
+    const World::Entity::Vec2 d = marker->GetVisual()->m_position - world->GetPlayer()->m_position;
+    const float length = d.Length();
+    if (!(length > 0.0f)) return;
+    const ZelkExt::UIImage* knob = pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
+    const ZelkExt::UIPoint centre = knob->GetScreenOrigin();
+    const int x = centre.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.x / length));
+    const int y = centre.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.y / length));
+    Platform::Trace("tutorial arrow stick " + std::to_string(x) + " " + std::to_string(y));
+}
+
 // The entry second in name order; null when there are fewer than two.
 template <class Item>
 const Item* Second(const std::map<Zelk::NarrowString, Item>& items)
@@ -49,27 +128,37 @@ const Item* Second(const std::map<Zelk::NarrowString, Item>& items)
 
 } // namespace
 
+TutorialArrowStep::~TutorialArrowStep() { RemoveGuideMarker(m_marker); }
+
 void TutorialArrowStep::CreateUi()
 {
     BuildRoot();
-    m_arrow = new ZelkExt::UIImage(UIPoint(0, 0));
-    m_arrow->SetImage(UiFileConstants::IMAGE_TUTORIAL_ARROW);
-    m_arrow->SetAlignment(UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_CENTER), true);
-    if (m_upsideDown) m_arrow->m_flip = ZelkExt::UIImage::FLIP_VERTICAL;
-    Ui::Popup* popup = CreateTextPopup(m_textId);
-    m_root->AddChild(popup);
-    // The arrow stands just above the popup.
-    m_arrow->SetPosition(UIPoint(0, -static_cast<int>(static_cast<float>(popup->GetHeight()) * 1.1f)));
-    m_root->AddChild(m_arrow);
+    m_root->AddChild(CreateTextPopup(m_textId));
+    PlaceMarker();
+}
+
+void TutorialArrowStep::PlaceMarker()
+{
+    World::Entity::Vec2 at;
+    if (!m_marker && Target(at)) m_marker = AddGuideMarker(at);
 }
 
 void TutorialArrowStep::DeleteUi()
 {
     DeleteRoot();
-    m_arrow = nullptr;
+    RemoveGuideMarker(m_marker);
 }
 
-TutorialStateAttack::TutorialStateAttack() : TutorialArrowStep("IDS_TUTORIAL_KILL_SNOTLINGS", false) {}
+void TutorialArrowStep::Update(AppStateGame* owner, Machine& machine, int dtMs)
+{
+    TutorialState::Update(owner, machine, dtMs);
+    if (!m_root) return;
+    World::Entity::Vec2 at;
+    if (!m_marker) PlaceMarker();
+    else if (Target(at)) MoveGuideMarker(m_marker, at);
+}
+
+TutorialStateAttack::TutorialStateAttack() : TutorialArrowStep("IDS_TUTORIAL_KILL_SNOTLINGS") {}
 
 void TutorialStateAttack::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
 {
@@ -81,21 +170,37 @@ void TutorialStateAttack::OnEnter(AppStateGame* owner, Machine& machine, const i
 
 void TutorialStateAttack::OnExit(AppStateGame*, Machine&, const int&) { DeleteUi(); }
 
-TutorialStateVillageExit::TutorialStateVillageExit() : TutorialArrowStep("IDS_TUTORIAL_EXIT_VILLAGE", true) {}
+bool TutorialStateAttack::Target(World::Entity::Vec2& at) const
+{
+    const World::Entity* enemy = FirstLivingEnemy();
+    if (!enemy) return false;
+    at = enemy->m_position;
+    return true;
+}
+
+TutorialStateVillageExit::TutorialStateVillageExit() : TutorialArrowStep("IDS_TUTORIAL_EXIT_VILLAGE") {}
 
 void TutorialStateVillageExit::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
+    m_traceTimer = 0;
+    if (World::Sensor* exit = GetLevelExitSensor()) exit->m_active = true;
     CreateUi();
     SetPadVisible(owner, true);
-    if (World::Sensor* exit = GetLevelExitSensor()) exit->m_active = true;
+    if (Platform::Tracing()) {
+        World::Entity::Vec2 at;
+        if (Target(at))
+            Platform::Trace("tutorial exit " + std::to_string(static_cast<int>(at.x)) + " " +
+                            std::to_string(static_cast<int>(at.y)));
+    }
 }
 
 void TutorialStateVillageExit::Update(AppStateGame* owner, Machine& machine, int dtMs)
 {
-    TutorialState::Update(owner, machine, dtMs);
+    TutorialArrowStep::Update(owner, machine, dtMs);
     // The world map has its own directions.
     if (m_root && owner) m_root->m_visible = owner->GetCurrentStateId() != SCREEN_MAP;
+    TraceGuide(owner, GetMarker(), dtMs, m_traceTimer);
 }
 
 void TutorialStateVillageExit::OnExit(AppStateGame*, Machine&, const int&)
@@ -104,6 +209,15 @@ void TutorialStateVillageExit::OnExit(AppStateGame*, Machine&, const int&)
     for (const char* name : TOWNSFOLK) SetCitizenTalk(name, true);
     SetStatueInteractive(true);
     DisableTutorialEnemies();
+}
+
+bool TutorialStateVillageExit::Target(World::Entity::Vec2& at) const
+{
+    const World::Sensor* exit = GetLevelExitSensor();
+    Pellux::Scene::BoxValue box;
+    if (!exit || !exit->GetArea() || !Pellux::Scene::EnclosingBox(*exit->GetArea(), box)) return false;
+    at = (box.m_min + box.m_max) * 0.5f;
+    return true;
 }
 
 const char* const TutorialVisitStep::MARKER_NAME = "TutorialMarker";
@@ -124,30 +238,15 @@ void TutorialVisitStep::CreateUi()
     BuildRoot();
     m_root->AddChild(CreateTextPopup(m_textId));
     SetCitizenTalk(m_citizen, true);
-    World::Entity* citizen = FindEntity(m_citizen);
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (!citizen || !world) return;
-    const World::Entity::Vec2 at = citizen->m_position;
-    World::Marker* marker =
-        new World::Marker(UiFileConstants::IMAGE_TUTORIAL_ARROW, at, MARKER_LAYER, false, AtlasConstants::GAME_UI_PATH);
-    float mw = 0.0f;
-    if (Scene::RenderObject* drawn = marker->GetRenderObject())
-        if (const Pellux::Scene::AABB2* box = drawn->GetBoundingArea()) mw = box->m_max.x - box->m_min.x;
-    marker->SetPosition(World::Entity::Vec2(at.x - mw * 0.5f, at.y));
-    marker->SetKeepOnScreen(true);
-    marker->SetPointToTarget(true);
-    marker->GetBehavior().Add(new World::MarkerBehaviors::Buoyant(mw * 0.5f * 0.2f, 1.0f), "Idle");
-    // A marker left by an earlier visit is replaced.
-    world->RemoveNamedEntity(MARKER_NAME, true);
-    if (world->AddNamedEntity(MARKER_NAME, marker)) m_marker = marker;
-    else delete marker;
+    if (const World::Entity* citizen = FindEntity(m_citizen)) m_marker = AddGuideMarker(citizen->m_position);
 }
 
-void TutorialVisitStep::RemoveMarker()
+void TutorialVisitStep::RemoveMarker() { RemoveGuideMarker(m_marker); }
+
+void TutorialVisitStep::Update(AppStateGame* owner, Machine& machine, int dtMs)
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (world && m_marker && world->GetEntityByName(MARKER_NAME) == m_marker) world->RemoveNamedEntity(MARKER_NAME, true);
-    m_marker = nullptr;
+    TutorialState::Update(owner, machine, dtMs);
+    if (m_root) TraceGuide(owner, m_marker, dtMs, m_traceTimer);
 }
 
 void TutorialVisitStep::OnExit(AppStateGame*, Machine&, const int&)
@@ -218,6 +317,11 @@ void TutorialStateQuestExit::OnEnter(AppStateGame* owner, Machine& machine, cons
     TutorialState::OnEnter(owner, machine, previous);
     m_owner = owner;
     RegisterGame();
+    // What the captain's popup is and that closing it goes on, below the
+    // popup so that its buttons stay clear.
+    BuildRoot();
+    Ui::Popup* hint = CreateTextPopup("IDS_TUTORIAL_QUESTS_HINT");
+    m_root->AddChild(hint);
 }
 
 void TutorialStateQuestExit::OnExit(AppStateGame*, Machine&, const int&)
@@ -225,6 +329,7 @@ void TutorialStateQuestExit::OnExit(AppStateGame*, Machine&, const int&)
     SetCitizenTalk(World::Citizen::NAME_CAPTAIN, false);
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::CITIZEN_STOPS);
     UnregisterGame();
+    DeleteRoot();
     m_owner = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
+#include "skirmer/world/objects/Entity.h"
 
 namespace ZelkExt {
 class UIImage;
@@ -16,36 +17,56 @@ namespace World {
 class Marker;
 }
 
-// A text at the bottom of the screen with an arrow standing over it.
+// A text at the bottom of the screen and an arrow in the world over where
+// the task is (the monsters, the village's exit): kept on the screen's edge
+// and turned towards the place while the place is off screen, so it leads
+// the player there from wherever he stands.
 class TutorialArrowStep : public TutorialState {
 public:
-    TutorialArrowStep(const char* textId, bool arrowUpsideDown) : m_textId(textId), m_upsideDown(arrowUpsideDown) {}
-    ZelkExt::UIImage* GetArrow() const { return m_arrow; }
+    explicit TutorialArrowStep(const char* textId) : m_textId(textId) {}
+    ~TutorialArrowStep() override;
+    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
+    World::Marker* GetMarker() const { return m_marker; }
 
 protected:
     void CreateUi();
     void DeleteUi();
+    // Where the task is now; false when there is no such place (the arrow
+    // then stays where it was).
+    virtual bool Target(World::Entity::Vec2& at) const = 0;
 
 private:
+    void PlaceMarker();
+
     const char* m_textId;
-    bool m_upsideDown;
-    ZelkExt::UIImage* m_arrow = nullptr;
+    World::Marker* m_marker = nullptr;
 };
 
+// Kill the first monsters: the arrow follows the first one still standing.
 class TutorialStateAttack : public TutorialArrowStep {
 public:
     TutorialStateAttack();
     void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
     void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+
+protected:
+    bool Target(World::Entity::Vec2& at) const override;
 };
 
-// The last step: its exit hands the village back to the normal game.
+// The last step: the arrow stands over the village's exit at the end of
+// the road; its exit hands the village back to the normal game.
 class TutorialStateVillageExit : public TutorialArrowStep {
 public:
     TutorialStateVillageExit();
     void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
     void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+
+protected:
+    bool Target(World::Entity::Vec2& at) const override;
+
+private:
+    int m_traceTimer = 0;
 };
 
 // Points a marker at one citizen and waits until someone is talked to.
@@ -55,6 +76,7 @@ public:
 
     TutorialVisitStep(const char* citizen, const char* textId);
     ~TutorialVisitStep() override;
+    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
     bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
@@ -71,6 +93,7 @@ protected:
     const char* m_citizen;
     const char* m_textId;
     World::Marker* m_marker = nullptr;
+    int m_traceTimer = 0;
     float m_coinSum = 0.0f;
     float m_gemSum = 0.0f;
 };

@@ -85,6 +85,23 @@ TEST_F(Movement, StaticEdgeCases)
     }
 }
 
+// A hero who walks into a round body (a townsman, the statue) at an angle
+// goes round it, as along a wall, also while he already touches it.
+TEST_F(Movement, AMoverTouchingARoundPostSlidesRoundIt)
+{
+    std::unique_ptr<CollisionObject> post = Circle(Vec2(100, 81), 10);
+    m_fixture.m_world->AddToCollision(post.get(), false);
+    ExpectNear(Static(0.1f, Vec2(-50, -86.60254f)), Vec2(-50, 0));
+    {
+        SCOPED_TRACE("along it, touching");
+        ExpectNear(Static(0.1f, Vec2(-50, 0)), Vec2(-50, 0));
+    }
+    {
+        SCOPED_TRACE("straight at its centre");
+        ExpectNear(Static(0.1f, Vec2(0, -100)), Vec2(0, 0));
+    }
+}
+
 TEST_F(Movement, PassableShapesAreTouchedButDoNotStop)
 {
     // Into the pool: its callback runs, the wanted velocity stands.
@@ -121,6 +138,16 @@ TEST_F(Movers, HeadOnMoversBothStop)
     CollisionObject* b = Add(Vec2(118, 100));
     ExpectNear(Dynamic(a, 0.1f, Vec2(100, 0)), Vec2(0, 0));
     ExpectNear(Dynamic(b, 0.1f, Vec2(-100, 0)), Vec2(0, 0));
+}
+
+TEST_F(Movers, AMoverMeetingAnotherAtAnAngleSlidesRoundIt)
+{
+    CollisionObject* a = Add(Vec2(100, 100));
+    Add(Vec2(118, 100));
+    ExpectNear(Dynamic(a, 0.1f, Vec2(86.60254f, 50)), Vec2(0, 50));
+    ExpectNear(Dynamic(a, 0.1f, Vec2(86.60254f, -50)), Vec2(0, -50));
+    SCOPED_TRACE("along it, touching");
+    ExpectNear(Dynamic(a, 0.1f, Vec2(0, 60)), Vec2(0, 60));
 }
 
 TEST_F(Movers, AMoverBehindDoesNotHoldOneMovingAway)

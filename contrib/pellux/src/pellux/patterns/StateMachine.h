@@ -59,6 +59,9 @@ public:
 
     // Queues a request. With flush, queued requests of the same kind are
     // dropped first. A change or push to an unregistered id queues nothing.
+    // A pop names the state it closes (the current id when it is asked
+    // for) and is dropped when that registered state is no longer on top
+    // as it runs.
     void Request(int kind, const Id& id, bool flush)
     {
         if (flush && kind >= REQUEST_CHANGE && kind <= REQUEST_POP_ALL) {
@@ -149,7 +152,15 @@ private:
         switch (request.kind) {
         case REQUEST_CHANGE: Change(owner, request.state, request.id); break;
         case REQUEST_PUSH: Push(owner, request.state, request.id); break;
-        case REQUEST_POP: Pop(owner); break;
+        case REQUEST_POP:
+            // A pop closes the state it names: once that state has left
+            // the top (an earlier pop of the same frame took it), the pop
+            // is stale and would close the state beneath instead. A pop
+            // naming no registered state closes the top.
+            if (StateType* named = GetState(request.id))
+                if (named != GetTop()) break;
+            Pop(owner);
+            break;
         case REQUEST_POP_ALL:
             while (!m_stack.empty()) Pop(owner);
             break;

@@ -74,9 +74,10 @@ Vec2 AreaCenter(const Pellux::Scene::BoundingArea2& area)
 }
 
 // Casts the probe ray from origin towards the area; on an entry hit adds to
-// correction the push that cancels the inward part of against.
+// correction the push that cancels the inward part of against, and notes
+// that the mover stands outside a surface it touches.
 bool Correct(Probe& probe, const Vec2& origin, const Pellux::Scene::BoundingArea2& area, const Vec2& against,
-             Vec2& correction)
+             Vec2& correction, bool& outside)
 {
     probe.ray.m_origin = origin;
     probe.ray.m_direction = UnitOrZero(AreaCenter(area) - origin);
@@ -85,8 +86,24 @@ bool Correct(Probe& probe, const Vec2& origin, const Pellux::Scene::BoundingArea
     Vec2 p = probe.contacts.m_contacts.front().m_point;
     Vec2 m = probe.contacts.m_contacts.front().m_normal;
     probe.contacts.Clear();
-    if ((origin - p).Dot(m) > 0) correction += m * std::fabs(m.Dot(against));
+    if ((origin - p).Dot(m) > 0) {
+        correction += m * std::fabs(m.Dot(against));
+        outside = true;
+    }
     return true;
+}
+
+// What a pass makes of its hits. A correction of less than one unit per
+// second means the mover is not heading into what it touches but along it
+// (past a round body, a wall it already slid against): it keeps the
+// velocity it has. Only a mover that touches nothing from outside (it
+// stands inside an area) stops.
+enum PassResult { PASS_AGAIN, PASS_KEEP, PASS_STOP };
+
+PassResult AfterHits(const Vec2& correction, bool outside)
+{
+    if (correction.SquaredLength() >= 1.0f) return PASS_AGAIN;
+    return outside ? PASS_KEEP : PASS_STOP;
 }
 
 } // namespace
@@ -116,16 +133,20 @@ Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::Collisi
         const bool none = found.empty();
         if (!none) {
             Vec2 correction(0, 0);
-            bool hit = false;
+            bool hit = false, outside = false;
             // By index: a contact callback may start another query.
             for (size_t i = 0; i < found.size(); ++i) {
                 Scene::CollisionObject* object = found[i];
                 Pellux::Scene::BoundingArea2* area = object->GetBoundingArea();
                 if (!object->Touch(mover) || !area) continue;
-                if (Correct(probe, origin, *area, w, correction)) hit = true;
+                if (Correct(probe, origin, *area, w, correction, outside)) hit = true;
             }
-            if (!hit) return velocity;
-            if (correction.SquaredLength() < 1.0f) return zero;
+            // Nothing solid in the way: the velocity as corrected so far
+            // (the wanted one on the first pass).
+            if (!hit) return w;
+            const PassResult result = AfterHits(correction, outside);
+            if (result == PASS_KEEP) return w;
+            if (result == PASS_STOP) return zero;
             w += correction;
         }
         if (++passes == passLimit) return zero;
@@ -149,10 +170,12 @@ Vec2 ActiveEntity::MoveAndCollideDynamic(float dt, const Vec2& velocity, Scene::
     Vec2 w = v;
     int passes = 0;
     for (;;) {
-        // Every pass starts again from the wanted velocity.
-        if (v.SquaredLength() < 1.0f) return zero;
-        const float speed = v.Length();
-        const Vec2 n = speed > FLT_EPSILON ? v / speed : zero;
+        // Each pass tries the velocity the passes before it corrected, so a
+        // mover turned aside by a round body walks on round it instead of
+        // meeting it again head-on in every pass.
+        if (w.SquaredLength() < 1.0f) return zero;
+        const float speed = w.Length();
+        const Vec2 n = speed > FLT_EPSILON ? w / speed : zero;
         const float step = speed * dt;
         if (step < 0.1f) return zero;
         const Vec2 stepVector = n * step;
@@ -167,7 +190,7 @@ Vec2 ActiveEntity::MoveAndCollideDynamic(float dt, const Vec2& velocity, Scene::
         const bool none = others == 0;
         if (!none) {
             Vec2 correction(0, 0);
-            bool hit = false;
+            bool hit = false, outside = false;
             for (size_t i = 0; i < found.size(); ++i) {
                 Scene::CollisionObject* object = found[i];
                 Pellux::Scene::BoundingArea2* area = object->GetBoundingArea();
@@ -180,12 +203,14 @@ Vec2 ActiveEntity::MoveAndCollideDynamic(float dt, const Vec2& velocity, Scene::
                     origin -= stepVector * 0.1f;
                     d += stepVector * 0.1f;
                 }
-                if (d.Dot(v) < 0) continue;
-                if (Correct(probe, origin, *area, v, correction)) hit = true;
+                if (d.Dot(w) < 0) continue;
+                if (Correct(probe, origin, *area, w, correction, outside)) hit = true;
             }
-            if (!hit) return v;
-            if (correction.SquaredLength() < 1.0f) return zero;
-            w = v + correction;
+            if (!hit) return w;
+            const PassResult result = AfterHits(correction, outside);
+            if (result == PASS_KEEP) return w;
+            if (result == PASS_STOP) return zero;
+            w += correction;
         }
         if (++passes == passLimit) return zero;
         if (none) return w;
