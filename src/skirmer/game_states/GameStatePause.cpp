@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Platform.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/FontConstants.h"
@@ -162,6 +163,15 @@ void GameStatePause::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (m_hud) m_hud->SetMode(HUD_MENU, false);
     RegisterTouch();
     BuildUi();
+    if (Platform::Tracing()) {
+        // Where each tab comes to rest once the column has slid in.
+        for (int panel = 0; panel < PANEL_COUNT; ++panel) {
+            const ZelkExt::UIXImageButton* tab = GetTab(panel);
+            const ZelkExt::UIPoint at = tab->GetScreenOrigin();
+            Platform::Trace("pause tab " + std::to_string(panel) + " " + std::to_string(at.x + tab->GetWidth() / 2) +
+                            " " + std::to_string(at.y + tab->GetHeight() / 2));
+        }
+    }
     m_tabs->StartSlide(true, true);
     m_tabs->StartListSlide(1, true);
     m_musicBar->SetProgress(ReadFloat(MUSIC_KEY));

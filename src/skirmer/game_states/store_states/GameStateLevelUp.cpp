@@ -16,6 +16,7 @@
 #include "skirmer/ui/store/StoreFileConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -32,6 +33,7 @@ namespace {
 
 const int LEVEL = 4;
 const int LEVEL_LOADED = 1;
+const Zelk::Color SHADE(10, 10, 10, 150);
 
 float Stat(int index)
 {
@@ -212,8 +214,12 @@ void GameStateLevelUp::BuildUi()
     figure->SetAlignment(ZelkExt::UIAlignment(1, 2), false);
     m_figurePanel->AddChild(m_glow);
     m_figurePanel->AddChild(figure);
-    m_glow->SetPosition(
-        ZelkExt::UIPoint(0, figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()))));
+    // The glow's top lies its height's 80% above the figure's foot. When the
+    // glow is the taller, the figure moves down instead of the glow up, so
+    // neither reaches out of the panel over the inscription.
+    const int glowY = figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()));
+    m_glow->SetPosition(ZelkExt::UIPoint(0, std::max(0, glowY)));
+    figure->SetPosition(ZelkExt::UIPoint(0, std::max(0, -glowY)));
 
     Ui::Popup* stats = new Ui::Popup(15);
     Centre(stats);
@@ -229,16 +235,41 @@ void GameStateLevelUp::BuildUi()
     Centre(left);
     left->AddChild(column);
 
+    // The room under the display's top band, less a margin for the frame's
+    // corner pieces. The gaps and the cards' sizes below are the look's;
+    // where they would run off the screen, the gaps close up first and then
+    // the cards shrink to what is left, so every card and the Back button
+    // stay in view on a small display.
+    const int margin = b / 2;
+    const int roomWidth = m_root->GetWidth() - 2 * margin;
+    const int roomHeight = m_root->GetHeight() - (m_hud ? m_hud->GetTopBarSize() : 0) - 2 * margin;
+
     if (anyItem) {
         column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
         column->m_relativeWidth = 1.0f;
         column->m_relativeHeight = 1.0f;
         column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
-        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
-        right->AddChild(Picture("ui/game/menu/now_available.png@linear"));
-        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, h);
-        m_cells.Build(m_items, static_cast<int>(1.1f * stats->GetWidth()),
-                      static_cast<int>(1.1f * 2 * stats->GetHeight()), cellRow);
+        ZelkExt::UIImage* nowAvailable = Picture("ui/game/menu/now_available.png@linear");
+        const int n = static_cast<int>(m_items.size());
+        const int leftWidth = column->GetWidth();
+        int cellWidth = static_cast<int>(1.1f * stats->GetWidth());
+        int cellHeight = static_cast<int>(1.1f * 2 * stats->GetHeight());
+        int spacing = h;
+        int cellGap = h;
+        int columnGap = h / 2;
+        const int fixedHeight = nowAvailable->GetHeight() + b;
+        if (leftWidth + n * cellWidth + (n - 1) * cellGap + 2 * spacing > roomWidth) {
+            spacing = cellGap = std::min(h, std::max(b / 8, (roomWidth - leftWidth - n * cellWidth) / (n + 1)));
+            cellWidth = std::min(cellWidth, (roomWidth - leftWidth - (n - 1) * cellGap - 2 * spacing) / n);
+        }
+        if (fixedHeight + cellHeight + 2 * columnGap > roomHeight) {
+            columnGap = std::min(h / 2, std::max(b / 8, (roomHeight - fixedHeight - cellHeight) / 2));
+            cellHeight = std::min(cellHeight, roomHeight - fixedHeight - 2 * columnGap);
+        }
+        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, columnGap);
+        right->AddChild(nowAvailable);
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, cellGap);
+        m_cells.Build(m_items, std::max(1, cellWidth), std::max(1, cellHeight), cellRow);
         right->AddChild(cellRow);
         right->AddChild(back);
         ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
@@ -246,10 +277,18 @@ void GameStateLevelUp::BuildUi()
         rightPanel->AddChild(right);
         rightPanel->SetSize(right->GetSize());
         left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
-        content->SetItem(0, left, h);
-        content->SetItem(1, rightPanel, h);
+        content->SetItem(0, left, spacing);
+        content->SetItem(1, rightPanel, spacing);
     } else {
         buttonRow->AddChild(back);
+        // One column: its gaps close up to fit the room.
+        const int children = static_cast<int>(column->GetChildren().size());
+        const int stacked = column->GetHeight() - (children - 1) * (h / 2);
+        if (column->GetHeight() > roomHeight && children > 1) {
+            column->SetSpacing(ZelkExt::UIList::SPACING_FIXED, std::max(0, (roomHeight - stacked) / (children - 1)));
+            column->SetSize(ZelkExt::UISize(0, 0));
+            column->Layout();
+        }
         left->SetSize(column->GetSize());
         content->SetItem(0, left, h);
     }
@@ -328,6 +367,9 @@ void GameStateLevelUp::OnExit(AppStateGame* game, Machine& machine, const int& n
 
 void GameStateLevelUp::Render(Zelk::Surface& target)
 {
+    // The whole screen below dims, the display's top band included, as under
+    // every modal screen.
+    target.FillRect(0, 0, static_cast<float>(target.GetWidth()), static_cast<float>(target.GetHeight()), SHADE);
     if (m_root) m_root->Render(&target);
     GameStateTransaction::Render(target);
 }
