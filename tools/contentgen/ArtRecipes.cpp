@@ -211,11 +211,11 @@ bool DrawIcon(Canvas& c, const std::string& shape, Colour colour)
         }
     } else if (shape == "plaque") {
         // A dark plate in a frame of the colour, for light lettering.
-        const float r = h * 0.3f;
+        const float r = std::min(std::min(w, h) * 0.3f, 14.0f), rim = std::min(w, h) < 80 ? 5.0f : 8.0f;
         c.FillRoundRect(0, 0, w, h, r, light, dark);
         c.StrokeRoundRect(0, 0, w, h, r, 2.0f, INK);
-        c.FillRoundRect(5, 5, w - 5, h - 5, r * 0.7f, Colour{52, 36, 24, 255}, Colour{30, 20, 14, 255});
-        c.StrokeRoundRect(5, 5, w - 5, h - 5, r * 0.7f, 1.5f, INK);
+        c.FillRoundRect(rim, rim, w - rim, h - rim, r * 0.7f, Colour{58, 62, 74, 255}, Colour{34, 36, 44, 255});
+        c.StrokeRoundRect(rim, rim, w - rim, h - rim, r * 0.7f, 1.5f, INK);
     } else if (shape == "rule") {
         c.FillRoundRect(0, 0, w, h, h * 0.5f, light, dark);
         c.FillDisc(w * 0.5f, h * 0.5f, h * 0.5f, Shade(colour, 1.6f));

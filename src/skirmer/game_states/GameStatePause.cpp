@@ -354,6 +354,14 @@ ZelkExt::UIPanel* GameStatePause::BuildQuestsPanel()
     m_back[PANEL_QUESTS] = back;
     list->AddChild(back);
     const int margin = nameHeight & ~1;
+    // The rank's row spreads over the list's width, the badge at its right
+    // end clear of the rank's name.
+    row->m_relativeMask |= ZelkExt::UIComponent::RELATIVE_WIDTH;
+    row->m_relativeWidth = 1.0f;
+    row->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+    row->ApplyRelativeLayout(list);
+    row->Layout();
+    list->Layout();
     panel->SetSize(ZelkExt::UISize(list->GetWidth() + margin, list->GetHeight() + margin));
     panel->AddChild(list);
     return panel;

@@ -250,22 +250,12 @@ void GameStateLevelUp::BuildUi()
         column->m_relativeHeight = 1.0f;
         column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
         ZelkExt::UIImage* nowAvailable = Picture("ui/game/menu/now_available.png@linear");
-        const int n = static_cast<int>(m_items.size());
-        const int leftWidth = column->GetWidth();
-        int cellWidth = static_cast<int>(1.1f * stats->GetWidth());
-        int cellHeight = static_cast<int>(1.1f * 2 * stats->GetHeight());
-        int spacing = h;
-        int cellGap = h;
-        int columnGap = h / 2;
-        const int fixedHeight = nowAvailable->GetHeight() + b;
-        if (leftWidth + n * cellWidth + (n - 1) * cellGap + 2 * spacing > roomWidth) {
-            spacing = cellGap = std::min(h, std::max(b / 8, (roomWidth - leftWidth - n * cellWidth) / (n + 1)));
-            cellWidth = std::min(cellWidth, (roomWidth - leftWidth - (n - 1) * cellGap - 2 * spacing) / n);
-        }
-        if (fixedHeight + cellHeight + 2 * columnGap > roomHeight) {
-            columnGap = std::min(h / 2, std::max(b / 8, (roomHeight - fixedHeight - cellHeight) / 2));
-            cellHeight = std::min(cellHeight, roomHeight - fixedHeight - 2 * columnGap);
-        }
+        const CardFit wanted = {static_cast<int>(1.1f * stats->GetWidth()),
+                                static_cast<int>(1.1f * 2 * stats->GetHeight()), h, h, h / 2};
+        const CardFit fit = FitCards(wanted, static_cast<int>(m_items.size()), column->GetWidth(),
+                                     nowAvailable->GetHeight() + b, roomWidth, roomHeight, b / 8);
+        const int spacing = fit.spacing, cellGap = fit.cellGap, columnGap = fit.columnGap;
+        const int cellWidth = fit.cellWidth, cellHeight = fit.cellHeight;
         ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, columnGap);
         right->AddChild(nowAvailable);
         ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, cellGap);
