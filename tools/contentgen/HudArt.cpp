@@ -312,6 +312,17 @@ const std::map<std::string, Drawer>& Drawers()
                  Bar(c, g, -0.22f, 0.38f, 0.22f, 0.5f, ink);
              });
          } },
+        // A townsperson's speech bubble: an outlined bubble with a tail and
+        // three dots, so it reads as "has something to say".
+        { "bubble", [](Canvas& c, const Frame& f, Colour paper, bool) {
+             const float tail = f.h * 0.25f;
+             Sign(c, f, { -0.35f, 0.2f, -0.05f, 0.2f, -0.5f, 1.0f }, INK, 1.0f);
+             c.FillRoundRect(1, 1, f.w - 1, f.h - tail, (f.h - tail) * 0.45f, INK, INK);
+             c.FillRoundRect(2.5f, 2.5f, f.w - 2.5f, f.h - tail - 1.5f, (f.h - tail) * 0.4f, paper, Shade(paper, 0.88f));
+             Sign(c, f, { -0.3f, 0.1f, -0.1f, 0.1f, -0.42f, 0.82f }, paper, 1.0f);
+             const float y = (f.h - tail) / 2;
+             for (float x : { -0.45f, 0.0f, 0.45f }) c.FillDisc(f.cx + x * f.w * 0.4f, y, f.h * 0.08f, INK);
+         } },
         // A creature's face for the bestiary: a round body with ears, eyes
         // and a mouth, in the creature's colour (grey before it is met).
         { "critter", [](Canvas& c, const Frame& f, Colour skin, bool) {
