@@ -225,6 +225,11 @@ void GameStateLevelUp::BuildUi()
     Centre(stats);
     stats->SetContent(BuildStatsBox(), 0);
 
+    // The glow at its largest pulse, so the column is measured as tall as it
+    // gets.
+    m_glow->SetSize(ZelkExt::UISize(static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceWidth())),
+                                    static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceHeight()))));
+    m_figurePanel->Layout();
     ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
     ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
     column->AddChild(inscription);
@@ -271,6 +276,8 @@ void GameStateLevelUp::BuildUi()
         content->SetItem(1, rightPanel, spacing);
     } else {
         buttonRow->AddChild(back);
+        column->SetSize(ZelkExt::UISize(0, 0));
+        column->Layout();
         // One column: its gaps close up to fit the room.
         const int children = static_cast<int>(column->GetChildren().size());
         const int stacked = column->GetHeight() - (children - 1) * (h / 2);
