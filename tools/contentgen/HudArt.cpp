@@ -120,7 +120,7 @@ void Arc(Canvas& c, const Frame& f, float x, float y, float radius, float a0, fl
 // A sign drawn twice: an ink shadow a little lower, then the sign in white,
 // so it reads on any button face.
 template <typename Draw>
-void Engraved(Canvas& c, const Frame& f, Draw draw)
+void Engraved(const Frame& f, Draw draw)
 {
     Frame shadow = f;
     shadow.cy += f.r * 0.06f;
@@ -272,7 +272,7 @@ const std::map<std::string, Drawer>& Drawers()
         // a question mark for help and an "i" for about.
         { "quests", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
-             Engraved(c, f, [&](const Frame& g, Colour ink) {
+             Engraved(f, [&](const Frame& g, Colour ink) {
                  Bar(c, g, -0.38f, -0.48f, 0.38f, 0.48f, ink);
                  Stroke(c, g, -0.45f, -0.5f, 0.45f, -0.5f, 0.2f, ink);
                  Stroke(c, g, -0.45f, 0.5f, 0.45f, 0.5f, 0.2f, ink);
@@ -282,7 +282,7 @@ const std::map<std::string, Drawer>& Drawers()
          } },
         { "options", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
-             Engraved(c, f, [&](const Frame& g, Colour ink) {
+             Engraved(f, [&](const Frame& g, Colour ink) {
                  std::vector<float> cog;
                  for (int i = 0; i < 32; ++i) {
                      const float a = 3.1415927f * static_cast<float>(i) / 16.0f;
@@ -296,7 +296,7 @@ const std::map<std::string, Drawer>& Drawers()
          } },
         { "help", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
-             Engraved(c, f, [&](const Frame& g, Colour ink) {
+             Engraved(f, [&](const Frame& g, Colour ink) {
                  Arc(c, g, 0.0f, -0.2f, 0.26f, -3.1415927f, 0.7f, 0.17f, ink);
                  Stroke(c, g, 0.2f, -0.03f, 0.0f, 0.12f, 0.17f, ink);
                  Stroke(c, g, 0.0f, 0.12f, 0.0f, 0.22f, 0.17f, ink);
@@ -305,7 +305,7 @@ const std::map<std::string, Drawer>& Drawers()
          } },
         { "about", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
-             Engraved(c, f, [&](const Frame& g, Colour ink) {
+             Engraved(f, [&](const Frame& g, Colour ink) {
                  c.FillDisc(g.cx, g.cy - g.r * 0.42f, g.r * 0.12f, ink);
                  Bar(c, g, -0.1f, -0.18f, 0.1f, 0.48f, ink);
                  Bar(c, g, -0.22f, -0.18f, 0.1f, -0.06f, ink);
