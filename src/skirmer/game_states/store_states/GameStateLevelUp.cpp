@@ -278,13 +278,18 @@ void GameStateLevelUp::BuildUi()
         buttonRow->AddChild(back);
         column->SetSize(ZelkExt::UISize(0, 0));
         column->Layout();
-        // One column: its gaps close up to fit the room.
-        const int children = static_cast<int>(column->GetChildren().size());
-        const int stacked = column->GetHeight() - (children - 1) * (h / 2);
-        if (column->GetHeight() > roomHeight && children > 1) {
-            column->SetSpacing(ZelkExt::UIList::SPACING_FIXED, std::max(0, (roomHeight - stacked) / (children - 1)));
+        // One column. Where it is taller than the room, the figure and the
+        // stats box stand side by side instead of one above the other.
+        if (column->GetHeight() > roomHeight) {
+            column->RemoveAllChildren(false);
             column->SetSize(ZelkExt::UISize(0, 0));
-            column->Layout();
+            ZelkExt::UIList* middle = MakeList(ZelkExt::UIList::HORIZONTAL, h / 2);
+            middle->AddChild(m_figurePanel);
+            middle->AddChild(stats);
+            column->AddChild(inscription);
+            column->AddChild(middle);
+            column->AddChild(buttonRow);
+            for (int pass = 0; pass < 2; ++pass) column->Layout();
         }
         left->SetSize(column->GetSize());
         content->SetItem(0, left, h);
