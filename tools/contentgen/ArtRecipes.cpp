@@ -20,8 +20,8 @@
 //            (tools/contentgen/HudArt.cpp)
 //   Menu icons, each filling its box with an outline: check (a tick), ring
 //   (a tile frame with a clear inside), bar (a price bar), joint (a seam's
-//   stud), skull, star, rule (a separator line), coin, gem, bolt, sword,
-//   shield
+//   stud), skull, star, rule (a separator line), divider (a standing rule),
+//   plaque (a dark framed plate), coin, gem, bolt, sword, shield
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -200,6 +200,22 @@ bool DrawIcon(Canvas& c, const std::string& shape, Colour colour)
             star.push_back(h * 0.52f + r * std::sin(a));
         }
         c.FillPolygon(star, colour);
+    } else if (shape == "divider") {
+        // A standing rule with a stud at each end and one in the middle.
+        const float x = w * 0.5f, half = w * 0.22f;
+        c.FillRoundRect(x - half, w * 0.5f, x + half, h - w * 0.5f, half, light, dark);
+        c.StrokeRoundRect(x - half, w * 0.5f, x + half, h - w * 0.5f, half, 1.5f, INK);
+        for (float y : {w * 0.5f, h * 0.5f, h - w * 0.5f}) {
+            c.FillDisc(x, y, w * 0.45f, INK);
+            c.FillDisc(x, y, w * 0.36f, Shade(colour, 1.4f));
+        }
+    } else if (shape == "plaque") {
+        // A dark plate in a frame of the colour, for light lettering.
+        const float r = std::min(std::min(w, h) * 0.3f, 14.0f), rim = std::min(w, h) < 80 ? 5.0f : 8.0f;
+        c.FillRoundRect(0, 0, w, h, r, light, dark);
+        c.StrokeRoundRect(0, 0, w, h, r, 2.0f, INK);
+        c.FillRoundRect(rim, rim, w - rim, h - rim, r * 0.7f, Colour{58, 62, 74, 255}, Colour{34, 36, 44, 255});
+        c.StrokeRoundRect(rim, rim, w - rim, h - rim, r * 0.7f, 1.5f, INK);
     } else if (shape == "rule") {
         c.FillRoundRect(0, 0, w, h, h * 0.5f, light, dark);
         c.FillDisc(w * 0.5f, h * 0.5f, h * 0.5f, Shade(colour, 1.6f));

@@ -93,6 +93,41 @@ void Chest(Canvas& c, const Frame& f, Colour wood)
     c.FillRoundRect(f.cx - 4, lid - 4, f.cx + 4, lid + 6, 2, Colour{240, 200, 60, 255}, Colour{180, 130, 30, 255});
 }
 
+// A thick line drawn as a row of discs from (x0, y0) to (x1, y1), in units
+// of the radius around the centre; width in the same units.
+void Stroke(Canvas& c, const Frame& f, float x0, float y0, float x1, float y1, float width, Colour colour)
+{
+    const float length = std::hypot(x1 - x0, y1 - y0) * f.r;
+    const int steps = std::max(1, static_cast<int>(length * 2));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        c.FillDisc(f.cx + (x0 + (x1 - x0) * t) * f.r, f.cy + (y0 + (y1 - y0) * t) * f.r, width * f.r / 2, colour);
+    }
+}
+
+// An arc of a circle round (x, y) from angle a0 to a1 (radians, clockwise
+// from the right), drawn as a row of discs; all lengths in radius units.
+void Arc(Canvas& c, const Frame& f, float x, float y, float radius, float a0, float a1, float width, Colour colour)
+{
+    const int steps = std::max(8, static_cast<int>(std::fabs(a1 - a0) * radius * f.r * 2));
+    for (int i = 0; i <= steps; ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps);
+        c.FillDisc(f.cx + (x + radius * std::cos(a)) * f.r, f.cy + (y + radius * std::sin(a)) * f.r, width * f.r / 2,
+                   colour);
+    }
+}
+
+// A sign drawn twice: an ink shadow a little lower, then the sign in white,
+// so it reads on any button face.
+template <typename Draw>
+void Engraved(const Frame& f, Draw draw)
+{
+    Frame shadow = f;
+    shadow.cy += f.r * 0.06f;
+    draw(shadow, Alpha(INK, 150));
+    draw(f, WHITE);
+}
+
 // Drawers by kind; each gets the canvas, its measure, the colour and
 // whether the pressed look is asked for.
 typedef void (*Drawer)(Canvas&, const Frame&, Colour, bool);
@@ -233,6 +268,89 @@ const std::map<std::string, Drawer>& Drawers()
              c.FillDisc(f.cx, f.cy, f.r * 0.55f, Alpha(INK, 60));
          } },
         { "knob", [](Canvas& c, const Frame& f, Colour colour, bool pushed) { RoundButton(c, f, colour, pushed); } },
+        // The pause menu's tabs: a scroll of quests, a cog for the options,
+        // a question mark for help and an "i" for about.
+        { "quests", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Engraved(f, [&](const Frame& g, Colour ink) {
+                 Bar(c, g, -0.38f, -0.48f, 0.38f, 0.48f, ink);
+                 Stroke(c, g, -0.45f, -0.5f, 0.45f, -0.5f, 0.2f, ink);
+                 Stroke(c, g, -0.45f, 0.5f, 0.45f, 0.5f, 0.2f, ink);
+             });
+             const Colour line = Shade(colour, 0.55f);
+             for (float y : { -0.22f, 0.0f, 0.22f }) Bar(c, f, -0.24f, y - 0.04f, 0.24f, y + 0.04f, line);
+         } },
+        { "options", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Engraved(f, [&](const Frame& g, Colour ink) {
+                 std::vector<float> cog;
+                 for (int i = 0; i < 32; ++i) {
+                     const float a = 3.1415927f * static_cast<float>(i) / 16.0f;
+                     const float r = (i / 2) % 2 ? 0.4f : 0.58f;
+                     cog.push_back(r * std::cos(a + 0.1f));
+                     cog.push_back(r * std::sin(a + 0.1f));
+                 }
+                 Sign(c, g, cog, ink);
+             });
+             c.FillDisc(f.cx, f.cy, f.r * 0.18f, Shade(colour, pushed ? 0.7f : 1.0f));
+         } },
+        { "help", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Engraved(f, [&](const Frame& g, Colour ink) {
+                 Arc(c, g, 0.0f, -0.2f, 0.26f, -3.1415927f, 0.7f, 0.17f, ink);
+                 Stroke(c, g, 0.2f, -0.03f, 0.0f, 0.12f, 0.17f, ink);
+                 Stroke(c, g, 0.0f, 0.12f, 0.0f, 0.22f, 0.17f, ink);
+                 c.FillDisc(g.cx, g.cy + g.r * 0.46f, g.r * 0.11f, ink);
+             });
+         } },
+        { "about", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Engraved(f, [&](const Frame& g, Colour ink) {
+                 c.FillDisc(g.cx, g.cy - g.r * 0.42f, g.r * 0.12f, ink);
+                 Bar(c, g, -0.1f, -0.18f, 0.1f, 0.48f, ink);
+                 Bar(c, g, -0.22f, -0.18f, 0.1f, -0.06f, ink);
+                 Bar(c, g, -0.22f, 0.38f, 0.22f, 0.5f, ink);
+             });
+         } },
+        // A townsperson's speech bubble: an outlined bubble with a tail and
+        // three dots, so it reads as "has something to say".
+        { "bubble", [](Canvas& c, const Frame& f, Colour paper, bool) {
+             const float tail = f.h * 0.25f;
+             Sign(c, f, { -0.35f, 0.2f, -0.05f, 0.2f, -0.5f, 1.0f }, INK, 1.0f);
+             c.FillRoundRect(1, 1, f.w - 1, f.h - tail, (f.h - tail) * 0.45f, INK, INK);
+             c.FillRoundRect(2.5f, 2.5f, f.w - 2.5f, f.h - tail - 1.5f, (f.h - tail) * 0.4f, paper, Shade(paper, 0.88f));
+             Sign(c, f, { -0.3f, 0.1f, -0.1f, 0.1f, -0.42f, 0.82f }, paper, 1.0f);
+             const float y = (f.h - tail) / 2;
+             for (float x : { -0.45f, 0.0f, 0.45f }) c.FillDisc(f.cx + x * f.w * 0.4f, y, f.h * 0.08f, INK);
+         } },
+        // A creature's face for the bestiary: a round body with ears, eyes
+        // and a mouth, in the creature's colour (grey before it is met).
+        { "critter", [](Canvas& c, const Frame& f, Colour skin, bool) {
+             for (float side : { -1.0f, 1.0f }) {
+                 c.FillDisc(f.cx + side * f.r * 0.55f, f.cy - f.r * 0.55f, f.r * 0.3f, INK);
+                 c.FillDisc(f.cx + side * f.r * 0.55f, f.cy - f.r * 0.55f, f.r * 0.22f, Shade(skin, 0.8f));
+             }
+             c.FillDisc(f.cx, f.cy + f.r * 0.08f, f.r * 0.86f, INK);
+             c.FillDisc(f.cx, f.cy + f.r * 0.08f, f.r * 0.78f, skin);
+             c.FillDisc(f.cx, f.cy - f.r * 0.15f, f.r * 0.5f, Alpha(WHITE, 40));
+             for (float side : { -1.0f, 1.0f }) {
+                 c.FillDisc(f.cx + side * f.r * 0.3f, f.cy - f.r * 0.05f, f.r * 0.2f, WHITE);
+                 c.FillDisc(f.cx + side * f.r * 0.27f, f.cy - f.r * 0.02f, f.r * 0.1f, INK);
+             }
+             Bar(c, f, -0.3f, 0.38f, 0.3f, 0.48f, INK);
+         } },
+        // The weather service's badge: a sun peeping over a cloud, no frame
+        // (it is a credit, not a button).
+        { "weather", [](Canvas& c, const Frame& f, Colour sun, bool) {
+             const float u = f.h / 2;
+             c.FillDisc(f.cx + u * 0.35f, f.cy - u * 0.2f, u * 0.62f, INK);
+             c.FillDisc(f.cx + u * 0.35f, f.cy - u * 0.2f, u * 0.55f, sun);
+             const Colour cloud{244, 246, 250, 255};
+             const float blobs[4][3] = { { -0.7f, 0.3f, 0.38f }, { -0.25f, 0.05f, 0.5f }, { 0.25f, 0.25f, 0.42f },
+                                         { 0.0f, 0.45f, 0.36f } };
+             for (const auto& b : blobs) c.FillDisc(f.cx + b[0] * u * 1.3f, f.cy + b[1] * u, b[2] * u + 2, INK);
+             for (const auto& b : blobs) c.FillDisc(f.cx + b[0] * u * 1.3f, f.cy + b[1] * u, b[2] * u, cloud);
+         } },
         { "attack", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
              Sign(c, f, SWORD, WHITE, 0.85f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Platform.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/FontConstants.h"
@@ -162,6 +163,15 @@ void GameStatePause::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (m_hud) m_hud->SetMode(HUD_MENU, false);
     RegisterTouch();
     BuildUi();
+    if (Platform::Tracing()) {
+        // Where each tab comes to rest once the column has slid in.
+        for (int panel = 0; panel < PANEL_COUNT; ++panel) {
+            const ZelkExt::UIXImageButton* tab = GetTab(panel);
+            const ZelkExt::UIPoint at = tab->GetScreenOrigin();
+            Platform::Trace("pause tab " + std::to_string(panel) + " " + std::to_string(at.x + tab->GetWidth() / 2) +
+                            " " + std::to_string(at.y + tab->GetHeight() / 2));
+        }
+    }
     m_tabs->StartSlide(true, true);
     m_tabs->StartListSlide(1, true);
     m_musicBar->SetProgress(ReadFloat(MUSIC_KEY));
@@ -344,6 +354,14 @@ ZelkExt::UIPanel* GameStatePause::BuildQuestsPanel()
     m_back[PANEL_QUESTS] = back;
     list->AddChild(back);
     const int margin = nameHeight & ~1;
+    // The rank's row spreads over the list's width, the badge at its right
+    // end clear of the rank's name.
+    row->m_relativeMask |= ZelkExt::UIComponent::RELATIVE_WIDTH;
+    row->m_relativeWidth = 1.0f;
+    row->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+    row->ApplyRelativeLayout(list);
+    row->Layout();
+    list->Layout();
     panel->SetSize(ZelkExt::UISize(list->GetWidth() + margin, list->GetHeight() + margin));
     panel->AddChild(list);
     return panel;

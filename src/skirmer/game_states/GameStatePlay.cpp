@@ -34,6 +34,7 @@
 #include "zelk_ext/network/FaceBook.h"
 #include "zelk_ext/ui/UIComponent.h"
 #include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace Skirmer {
 
@@ -249,6 +250,7 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
             Platform::Trace("play hud village " + std::to_string(at.x + home->GetWidth() / 2) + " " +
                             std::to_string(at.y + home->GetHeight() / 2));
         }
+        TraceHudButtons();
         // How many creatures and updated objects the level holds, so long
         // runs can see that nothing piles up from level to level.
         if (World::WorldMap* world = World::WorldMap::Instance()) {
@@ -344,6 +346,27 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
     }
     m_backQuits = m_town && !(game && game->GetCurrentTutorialStateId() == TUTORIAL_CONTROLS_STEP);
     (void)machine;
+}
+
+void GameStatePlay::TraceHudButtons() const
+{
+    // Where the display's buttons are whenever the play screen shows again,
+    // for scripts that open the pause menu, the daily quests and the energy
+    // screen one after another.
+    if (!m_hud || !Platform::Tracing()) return;
+    const struct {
+        const char* name;
+        const ZelkExt::UIComponent* widget;
+    } buttons[] = {{"pause", m_hud->GetButton(Ui::Hud::BUTTON_PAUSE)},
+                   {"daily", m_hud->GetButton(Ui::Hud::BUTTON_DAILY_QUESTS)},
+                   {"energy", m_hud->GetCounterPanel(Ui::Hud::COUNTER_ENERGY)}};
+    for (const auto& button : buttons) {
+        if (!button.widget || !button.widget->m_visible) continue;
+        const ZelkExt::UIPoint at = button.widget->GetScreenOrigin();
+        Platform::Trace(std::string("play hud button ") + button.name + " " +
+                        std::to_string(at.x + button.widget->GetWidth() / 2) + " " +
+                        std::to_string(at.y + button.widget->GetHeight() / 2));
+    }
 }
 
 void GameStatePlay::TraceBoss()
@@ -469,6 +492,7 @@ void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
     if (World::WorldMap* world = World::WorldMap::Instance()) world->ResumeAll();
     RegisterKey();
     if (m_town && noStep) GrantPocketChange();
+    if (noStep) TraceHudButtons();
 }
 
 void GameStatePlay::OnExit(AppStateGame*, Machine&, const int&)

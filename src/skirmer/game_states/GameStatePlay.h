@@ -105,6 +105,7 @@ private:
     void PlaceCamera();
     // With a trace, a line at each change of the level boss's fight state.
     void TraceBoss();
+    void TraceHudButtons() const;
     // With a trace, every half second a line for each experience star lying at
     // rest and not yet collected: where it lies and the point on the stick
     // that walks the hero straight towards it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Platform.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
@@ -240,11 +241,15 @@ ZelkExt::UIPanel* GameStateQuests::BuildBestiaryPage()
     ScreenWidgets::Centre(m_bestiaryView);
     ZelkExt::UIList* entries = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
     entries->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
-    entries->AddChild(Picture(SEPARATOR));
+    ZelkExt::UIImage* firstSeparator = Picture(SEPARATOR);
+    entries->AddChild(firstSeparator);
     const int count = EntityConstants::NUM_COMMON_MONSTERS * TIERS + EntityConstants::NUM_BOSS_MONSTERS;
     for (int i = 0; i < count; ++i) {
         Ui::BestiaryPanel* entry = new Ui::BestiaryPanel();
         ScreenWidgets::Centre(entry);
+        // An entry lays its picture, texts and count out in shares of its
+        // width: as wide as the separators between the entries.
+        entry->SetSize(ZelkExt::UISize(firstSeparator->GetWidth(), 0));
         entry->Build();
         m_entries.push_back(entry);
         entries->AddChild(entry);
@@ -255,10 +260,11 @@ ZelkExt::UIPanel* GameStateQuests::BuildBestiaryPage()
     content->AddChild(m_bestiaryView);
     content->AddChild(ButtonRow(m_questsButton, "IDS_BUTTON_QUESTS"));
 
-    Ui::Popup* popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
+    Ui::Popup* popup = m_bestiaryPopup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
     ScreenWidgets::Centre(popup);
     popup->SetContent(content, m_questsButton->GetHeight() / 2);
     page->AddChild(popup);
+    m_bestiaryContent = content;
     return page;
 }
 
@@ -304,6 +310,12 @@ void GameStateQuests::OnEnter(AppStateGame*, Machine& machine, const int&)
     FillQuests();
     FillBestiary();
     for (int i = 0; i < 3; ++i) Relayout();
+    if (Platform::Tracing()) {
+        // Where the page's buttons sit once it has slid in.
+        const ZelkExt::UIPoint at = m_bestiaryButton->GetScreenOrigin();
+        Platform::Trace("quests button bestiary " + std::to_string(at.x + m_bestiaryButton->GetWidth() / 2) + " " +
+                        std::to_string(at.y + m_bestiaryButton->GetHeight() / 2));
+    }
     m_switch->StartSlide(true, true);
     SetPhase(PHASE_HAND_IN);
     if (!m_finished.empty()) {
@@ -399,6 +411,13 @@ void GameStateQuests::FillBestiary()
     for (Ui::BestiaryPanel* entry : m_entries) entry->SetSize(ZelkExt::UISize(entry->GetWidth(), tallest));
     m_bestiaryView->GetContent()->Layout();
     m_bestiaryView->SetSize(ZelkExt::UISize(m_bestiaryView->GetWidth(), static_cast<int>(4.5f * tallest)));
+    // The view's height changed with the entries: the popup is measured
+    // afresh round it (lists and popups only ever grow by themselves).
+    m_bestiaryContent->SetSize(ZelkExt::UISize(0, 0));
+    for (int pass = 0; pass < 2; ++pass) m_bestiaryContent->Layout();
+    m_bestiaryPopup->SetSize(ZelkExt::UISize(0, 0));
+    m_bestiaryPopup->Layout();
+    m_bestiaryPage->SetSize(ZelkExt::UISize(0, 0));
     m_bestiaryPage->Layout();
 }
 

@@ -27,6 +27,7 @@ namespace Ui {
 class BestiaryPanel;
 class Hud;
 class PanelSwitch;
+class Popup;
 class QuestPanel;
 } // namespace Ui
 
@@ -85,6 +86,8 @@ private:
     std::string m_currentIds[PANELS];
     ZelkExt::UIXScrolledComponent* m_questView = nullptr;
     ZelkExt::UIXScrolledComponent* m_bestiaryView = nullptr;
+    ZelkExt::UIList* m_bestiaryContent = nullptr;
+    Ui::Popup* m_bestiaryPopup = nullptr;
     Ui::Hud* m_hud = nullptr;
     ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UILabel* m_oldRankName = nullptr;

@@ -59,8 +59,9 @@ void BestiaryPanel::Build()
     m_nameLabel = new ZelkExt::UILabel(UIPoint(0, 0), FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR);
     m_nameLabel->SetAlignment(UIAlignment(ALIGN_CENTER, ALIGN_START), false);
     m_hint = new ZelkExt::UIXTextArea(FontConstants::LOADING_FONT_TEXT, FontConstants::RED_FONT_COLOR);
-    const int hintSide = static_cast<int>(0.57f * width);
-    m_hint->SetSize(UISize(hintSide, hintSide));
+    // The hint wraps at 57% of the entry and is as tall as its lines: a
+    // square box would make every entry as tall as it is wide.
+    m_hint->SetSize(UISize(static_cast<int>(0.57f * width), 0));
     m_hint->SetAlignment(UIAlignment(ALIGN_START, ALIGN_START), false);
     m_hint->SetTextAlignment(0);
     m_textColumn->AddChild(m_nameLabel);

@@ -230,7 +230,8 @@ void LocationDetails::SetLocation(const Zelk::SmartPtr<MapLocation>& location)
                                                                  : "IDS_MAP_RANDOM_ADVENTURE";
     m_title->SetText(Text(titleId));
     m_energy->SetSize(NO_SIZE);
-    Zelk::WideString energy = U"-";
+    // The energy the place takes away; a free place shows a plain 0, not "-0".
+    Zelk::WideString energy = place.energyMin > 0 ? U"-" : U"";
     energy += Decimal(place.energyMin);
     energy.push_back(ENERGY_MARK);
     m_energy->SetText(energy);

@@ -1,5 +1,7 @@
 #include "skirmer/ui/QuestPanel.h"
 
+#include <algorithm>
+
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/UiText.h"
 #include "zelk_ext/ui/UIList.h"
@@ -252,10 +254,26 @@ void DailyQuestPanel::Build(const QuestRecord& quest)
     AddChild(line);
 
     ZelkExt::UIPanel* status = BuildStatus(quest, shown);
+    status->Layout();
     AddChild(status);
-    m_minWidth = status->GetWidth() + line->GetWidth();
+    // Room for the texts, the rewards and the status side by side, a
+    // text's height apart.
+    m_minWidth = status->GetWidth() + line->GetWidth() + briefing->GetHeight();
     m_minHeight = 0;
     Layout();
+}
+
+void DailyQuestPanel::ApplyRelativeLayout(ZelkExt::UIComponent* parent)
+{
+    QuestPanel::ApplyRelativeLayout(parent);
+    // Built as line, then status; the line's first child is the briefing.
+    if (m_children.size() != 2 || !m_children[1]) return;
+    ZelkExt::UIPanel* line = dynamic_cast<ZelkExt::UIPanel*>(m_children[0]);
+    if (!line || line->GetChildren().empty() || !line->GetChildren().front()) return;
+    const int gap = line->GetChildren().front()->GetHeight();
+    const int room = GetWidth() - m_children[1]->GetWidth() - gap;
+    if (room > 0 && line->GetWidth() > room)
+        line->SetSize(UISize(std::max(room, line->m_minWidth), line->GetHeight()));
 }
 
 } // namespace Ui

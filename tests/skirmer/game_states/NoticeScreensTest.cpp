@@ -251,6 +251,24 @@ TEST_F(DailyQuestsTest, RowsShowTheDailySetAndTheCompleteAllQuestWithALiveCountd
     EXPECT_EQ(m_screen->GetCountdown()->GetText(), Zelk::WideString(U"23:59:55")) << "the next interval";
 }
 
+TEST_F(DailyQuestsTest, RowsFilledOnEntryStackWithoutOverlapAboveTheButton)
+{
+    Load(DAILIES, {});
+    Open();
+    // The rows are built empty and filled on entry: the column is measured
+    // afresh, so each row lies below the one above and the button below all.
+    int bottom = 0;
+    for (int i = 0; i < GameStateDailyQuests::ROW_COUNT; ++i) {
+        const ZelkExt::UIComponent* row = m_screen->GetRow(i);
+        ASSERT_GT(row->GetHeight(), 0);
+        EXPECT_GE(row->GetScreenOrigin().y, bottom) << "row " << i;
+        bottom = row->GetScreenOrigin().y + row->GetHeight();
+    }
+    const ZelkExt::UIComponent* all = m_screen->GetCompleteAllRow();
+    EXPECT_GE(all->GetScreenOrigin().y, bottom);
+    EXPECT_GE(m_screen->GetCloseButton()->GetScreenOrigin().y, all->GetScreenOrigin().y + all->GetHeight());
+}
+
 TEST_F(DailyQuestsTest, FinishedDailiesArePresentedInRowOrderAndSavedOnceOnEntry)
 {
     Load(DAILIES, {"dq_a", "dq_c"});

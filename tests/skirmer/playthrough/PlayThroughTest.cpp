@@ -264,6 +264,12 @@ protected:
                 for (const std::string& line : run.second->trace) text += line + "\n";
                 TestSupport::WriteFileText(keep + "/" + run.first + ".trace", text);
             }
+            // The pictures too, full size (the README shows some of them).
+            for (const char* shot : {"tutorial_village", "village", "adventure", "level_up", "summary", "store",
+                                     "boss_fight"}) {
+                const std::string file = std::string("/") + shot + ".ppm";
+                TestSupport::WriteFileText(keep + file, TestSupport::ReadFileText(s_runs->dir.Path() + file));
+            }
             for (const char* name : {"progress", "missions", "settings", "gifts"}) {
                 const std::string file = std::string("/saves/save_") + name + ".xml";
                 TestSupport::WriteFileText(keep + file, TestSupport::ReadFileText(s_runs->dir.Path() + file));

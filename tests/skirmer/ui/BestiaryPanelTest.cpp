@@ -90,6 +90,18 @@ TEST_F(BestiaryPanelTest, AMonsterNeverKilledTellsWhyWithTheLevelRoundedToTheNea
     }
 }
 
+TEST_F(BestiaryPanelTest, AnEntryIsAsTallAsItsLinesAndItsNameClearsThePicture)
+{
+    g_level = 1.0f;
+    m_entry.SetMonster("Bear", 0);
+    // The hint wraps at its width and grows only as tall as its text: an
+    // entry of 300 pixels is far shorter than it is wide.
+    EXPECT_LT(m_entry.GetHint()->GetHeight(), 100);
+    EXPECT_LT(m_entry.GetHeight(), 150);
+    const int pictureRight = m_entry.GetPicture()->GetScreenOrigin().x + m_entry.GetPicture()->GetWidth();
+    EXPECT_GE(m_entry.GetNameLabel()->GetScreenOrigin().x, pictureRight) << "the name lies beside the picture";
+}
+
 TEST_F(BestiaryPanelTest, KillsShowTheCountAndTheColourIcon)
 {
     Kills(1, 7);

@@ -188,6 +188,14 @@ TEST_F(LocationDetailsTest, TheRewardAndEnergyFollowEveryLocation)
     }
 }
 
+TEST_F(LocationDetailsTest, AFreePlaceCostsZeroEnergyNotMinusZero)
+{
+    SmartPtr<MapLocation> place = Place(MapLocation::TYPE_RANDOM);
+    place->energyMin = 0;
+    m_details->SetLocation(place);
+    EXPECT_EQ(m_details->GetEnergy()->GetText(), Zelk::WideString(U"0\u0088"));
+}
+
 TEST_F(LocationDetailsTest, APressOnGoThatSlidesOffStillStartsTheLocation)
 {
     m_details->SetLocation(Place(MapLocation::TYPE_RANDOM));

@@ -16,6 +16,7 @@
 namespace ZelkExt {
 class UIComponent;
 class UILabel;
+class UIList;
 class UIPanel;
 } // namespace ZelkExt
 
@@ -23,6 +24,7 @@ namespace Skirmer {
 namespace Ui {
 class DailyQuestPanel;
 class Hud;
+class Popup;
 } // namespace Ui
 
 class GameStateDailyQuests : public GameState, public Io::TouchEventHandler, public Io::GameEventHandler {
@@ -60,9 +62,13 @@ public:
 private:
     void SetState(int state);
     void BuildUi();
+    void FitContent();
 
     Ui::DailyQuestPanel* m_rows[ROW_COUNT];
     Ui::DailyQuestPanel* m_completeAll;
+    ZelkExt::UIList* m_content = nullptr;   // the popup's column
+    ZelkExt::UIList* m_rowList = nullptr;   // the three quest rows
+    Ui::Popup* m_popup = nullptr;
     ZelkExt::UILabel* m_countdown;
     ZelkExt::UIComponent* m_closeButton;
     Ui::Hud* m_hud;

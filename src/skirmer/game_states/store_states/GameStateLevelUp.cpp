@@ -16,6 +16,7 @@
 #include "skirmer/ui/store/StoreFileConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -32,6 +33,7 @@ namespace {
 
 const int LEVEL = 4;
 const int LEVEL_LOADED = 1;
+const Zelk::Color SHADE(10, 10, 10, 150);
 
 float Stat(int index)
 {
@@ -212,13 +214,22 @@ void GameStateLevelUp::BuildUi()
     figure->SetAlignment(ZelkExt::UIAlignment(1, 2), false);
     m_figurePanel->AddChild(m_glow);
     m_figurePanel->AddChild(figure);
-    m_glow->SetPosition(
-        ZelkExt::UIPoint(0, figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()))));
+    // The glow's top lies its height's 80% above the figure's foot. When the
+    // glow is the taller, the figure moves down instead of the glow up, so
+    // neither reaches out of the panel over the inscription.
+    const int glowY = figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()));
+    m_glow->SetPosition(ZelkExt::UIPoint(0, std::max(0, glowY)));
+    figure->SetPosition(ZelkExt::UIPoint(0, std::max(0, -glowY)));
 
     Ui::Popup* stats = new Ui::Popup(15);
     Centre(stats);
     stats->SetContent(BuildStatsBox(), 0);
 
+    // The glow at its largest pulse, so the column is measured as tall as it
+    // gets.
+    m_glow->SetSize(ZelkExt::UISize(static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceWidth())),
+                                    static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceHeight()))));
+    m_figurePanel->Layout();
     ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
     ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
     column->AddChild(inscription);
@@ -229,16 +240,31 @@ void GameStateLevelUp::BuildUi()
     Centre(left);
     left->AddChild(column);
 
+    // The room under the display's top band, less a margin for the frame's
+    // corner pieces. The gaps and the cards' sizes below are the look's;
+    // where they would run off the screen, the gaps close up first and then
+    // the cards shrink to what is left, so every card and the Back button
+    // stay in view on a small display.
+    const int margin = b / 2;
+    const int roomWidth = m_root->GetWidth() - 2 * margin;
+    const int roomHeight = m_root->GetHeight() - (m_hud ? m_hud->GetTopBarSize() : 0) - 2 * margin;
+
     if (anyItem) {
         column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
         column->m_relativeWidth = 1.0f;
         column->m_relativeHeight = 1.0f;
         column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
-        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
-        right->AddChild(Picture("ui/game/menu/now_available.png@linear"));
-        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, h);
-        m_cells.Build(m_items, static_cast<int>(1.1f * stats->GetWidth()),
-                      static_cast<int>(1.1f * 2 * stats->GetHeight()), cellRow);
+        ZelkExt::UIImage* nowAvailable = Picture("ui/game/menu/now_available.png@linear");
+        const CardFit wanted = {static_cast<int>(1.1f * stats->GetWidth()),
+                                static_cast<int>(1.1f * 2 * stats->GetHeight()), h, h, h / 2};
+        const CardFit fit = FitCards(wanted, static_cast<int>(m_items.size()), column->GetWidth(),
+                                     nowAvailable->GetHeight() + b, roomWidth, roomHeight, b / 8);
+        const int spacing = fit.spacing, cellGap = fit.cellGap, columnGap = fit.columnGap;
+        const int cellWidth = fit.cellWidth, cellHeight = fit.cellHeight;
+        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, columnGap);
+        right->AddChild(nowAvailable);
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, cellGap);
+        m_cells.Build(m_items, std::max(1, cellWidth), std::max(1, cellHeight), cellRow);
         right->AddChild(cellRow);
         right->AddChild(back);
         ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
@@ -246,10 +272,25 @@ void GameStateLevelUp::BuildUi()
         rightPanel->AddChild(right);
         rightPanel->SetSize(right->GetSize());
         left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
-        content->SetItem(0, left, h);
-        content->SetItem(1, rightPanel, h);
+        content->SetItem(0, left, spacing);
+        content->SetItem(1, rightPanel, spacing);
     } else {
         buttonRow->AddChild(back);
+        column->SetSize(ZelkExt::UISize(0, 0));
+        column->Layout();
+        // One column. Where it is taller than the room, the figure and the
+        // stats box stand side by side instead of one above the other.
+        if (column->GetHeight() > roomHeight) {
+            column->RemoveAllChildren(false);
+            column->SetSize(ZelkExt::UISize(0, 0));
+            ZelkExt::UIList* middle = MakeList(ZelkExt::UIList::HORIZONTAL, h / 2);
+            middle->AddChild(m_figurePanel);
+            middle->AddChild(stats);
+            column->AddChild(inscription);
+            column->AddChild(middle);
+            column->AddChild(buttonRow);
+            for (int pass = 0; pass < 2; ++pass) column->Layout();
+        }
         left->SetSize(column->GetSize());
         content->SetItem(0, left, h);
     }
@@ -328,6 +369,9 @@ void GameStateLevelUp::OnExit(AppStateGame* game, Machine& machine, const int& n
 
 void GameStateLevelUp::Render(Zelk::Surface& target)
 {
+    // The whole screen below dims, the display's top band included, as under
+    // every modal screen.
+    target.FillRect(0, 0, static_cast<float>(target.GetWidth()), static_cast<float>(target.GetHeight()), SHADE);
     if (m_root) m_root->Render(&target);
     GameStateTransaction::Render(target);
 }

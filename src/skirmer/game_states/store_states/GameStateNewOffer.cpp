@@ -171,9 +171,6 @@ void GameStateNewOffer::BuildUi()
                                                        FontConstants::YELLOW_FONT_COLOR);
         title->SetText(Text(KINDS[m_kind < 0 || m_kind >= KIND_COUNT ? 0 : m_kind].title));
         Centre(title);
-        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, b);
-        const int w = back->GetWidth();
-        m_cells.Build(m_items, static_cast<int>(1.2f * w), static_cast<int>(1.2f * 2 * w), cellRow);
         m_discountLabel = new ZelkExt::UILabel(ZelkExt::UIPoint(0, 0), FontConstants::STORE_FONT_DEFAULT,
                                                FontConstants::DEFAULT_FONT_COLOR);
         Centre(m_discountLabel);
@@ -185,7 +182,19 @@ void GameStateNewOffer::BuildUi()
             m_discountLabel->SetEnabled(false);
             m_discountLabel->m_visible = 0;
         }
-        ZelkExt::UIList* itemColumn = MakeList(ZelkExt::UIList::VERTICAL, b / 2);
+        // The room under the display's top band, less a margin for the
+        // frame's corner pieces: the gaps close up and the cards shrink
+        // where the look's sizes would run off the screen.
+        const int w = back->GetWidth();
+        const int roomWidth = m_root->GetWidth() - b;
+        const int roomHeight = m_root->GetHeight() - (m_hud ? m_hud->GetTopBarSize() : 0) - b;
+        const int fixedHeight = title->GetHeight() + (m_discountLabel->m_visible ? m_discountLabel->GetHeight() : 0);
+        const CardFit fit = FitCards({static_cast<int>(1.2f * w), static_cast<int>(1.2f * 2 * w), b, b, b / 2},
+                                     static_cast<int>(m_items.size()), column->GetWidth(), fixedHeight, roomWidth,
+                                     roomHeight, b / 8);
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, fit.cellGap);
+        m_cells.Build(m_items, fit.cellWidth, fit.cellHeight, cellRow);
+        ZelkExt::UIList* itemColumn = MakeList(ZelkExt::UIList::VERTICAL, fit.columnGap);
         itemColumn->AddChild(title);
         itemColumn->AddChild(cellRow);
         itemColumn->AddChild(m_discountLabel);
@@ -194,8 +203,8 @@ void GameStateNewOffer::BuildUi()
         itemPanel->AddChild(itemColumn);
         itemPanel->SetSize(itemColumn->GetSize());
         narratorPanel->SetSize(ZelkExt::UISize(column->GetWidth(), itemPanel->GetHeight()));
-        content->SetItem(0, narratorPanel, b);
-        content->SetItem(1, itemPanel, b);
+        content->SetItem(0, narratorPanel, fit.spacing);
+        content->SetItem(1, itemPanel, fit.spacing);
     } else {
         narratorPanel->SetSize(column->GetSize());
         content->SetItem(0, narratorPanel, b);

@@ -1,0 +1,184 @@
+// The menu screens as a player opens them in the real program, read back at
+// 1024 x 600 and compared with goldens under tests/skirmer/playthrough/data
+// (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
+// committed): the level-up screen at level 2, opened by the tutorial's
+// fight; then, in the village with the tutorial done, the daily challenges,
+// the energy screen, the pause menu's quests and about tabs and the
+// captain's bestiary, each opened where the game traces its button and
+// closed by the back key. The trace lines each screen writes tell where its
+// buttons came to lie: every one must be on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "GameRun.h"
+#include "support/ProgramShots.h"
+#include "support/TestSupport.h"
+#include "support/TutorialScript.h"
+
+using namespace PlayThrough;
+
+namespace {
+
+const int WIDTH = 1024, HEIGHT = 600;
+// Frames a screen is given to slide in and settle before its picture; the
+// pause menu's tab column takes longest, five quarters of a second.
+const int SETTLE = 40;
+const int PAUSE_SETTLE = 60;
+// A page switched by a tab slides in for half a second.
+const int PAGE_SETTLE = 30;
+// The tutorial's script taps the level-up screen's Back ten frames after it
+// opens (the screen has no slide): its picture is taken just before.
+const int LEVEL_UP_SHOT = 8;
+
+struct Runs {
+    TestSupport::ScopedTempDir dir;
+    RunResult levelUp;  // the tutorial to its level-up screen
+    RunResult village;  // the village's screens
+};
+
+Runs* s_runs = nullptr;
+
+// A tap where the trace line starting with prefix says, `frames` after it.
+void TapTraced(Steps& steps, const std::string& prefix, int frames)
+{
+    steps.After(prefix, frames, "touch @ 2").Then(2, "release @ 2");
+}
+
+// The village's screens one after another, each opened by its button and
+// closed by the back key: the daily challenges, the energy screen, the pause
+// menu (its about tab too) and, walked to, the captain's bestiary.
+std::string VillageScript()
+{
+    // The display traces its buttons each time the village shows again, so
+    // each screen's button is taken from the lines after the one before.
+    Steps steps;
+    TapTraced(steps, "play hud button daily", 30);
+    steps.After("game screen 21", SETTLE + 10, "key back");
+    TapTraced(steps, "play hud button energy", 30);
+    steps.After("game screen 3", SETTLE + 10, "key back");
+    TapTraced(steps, "play hud button pause", 30);
+    TapTraced(steps, "pause tab 3", PAUSE_SETTLE);
+    steps.Then(PAGE_SETTLE + 20, "key back");
+    // Up and to the right from the spawn point to the captain; the stick is
+    // let go when he talks, and the attack button, his while he does, opens
+    // his quests; the bestiary's button turns the page.
+    steps.After("play hud button pause", 40, "touch 130 515 0").Then(1, "move 170 485 0").Then(1, "move 210 455 0");
+    steps.After("play citizen-talks Captain", 0, "release 210 455 0");
+    steps.Then(10, "touch 866 515 1").Then(2, "release 866 515 1");
+    TapTraced(steps, "quests button bestiary", SETTLE);
+    steps.Then(PAGE_SETTLE + 20, "exit");
+    return steps.Text();
+}
+
+// The x and y at the end of a trace line ("... 837 539").
+bool Centre(const std::string& line, int& x, int& y)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.size() < 2) return false;
+    x = std::atoi(words[words.size() - 2].c_str());
+    y = std::atoi(words.back().c_str());
+    return true;
+}
+
+::testing::AssertionResult OnScreen(const Lines& lines, const std::string& prefix)
+{
+    const int at = Find(lines, prefix);
+    if (at < 0) return ::testing::AssertionFailure() << "no line " << prefix;
+    int x = 0, y = 0;
+    if (!Centre(lines[at], x, y)) return ::testing::AssertionFailure() << lines[at];
+    if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return ::testing::AssertionFailure() << lines[at] << " is off screen";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult MatchesShot(const std::string& name)
+{
+    return TestSupport::MatchesShot(s_runs->dir.Path() + "/" + name + ".ppm",
+                                    TestSupport::SourceDir() + "/tests/skirmer/playthrough/data/" + name + ".png");
+}
+
+} // namespace
+
+class ScreenLayout : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_runs = new Runs();
+        const std::string dir = s_runs->dir.Path();
+        // A fresh save: the tutorial's fight raises the hero to level 2.
+        TestSupport::RunScript tutorial;
+        TestSupport::TutorialScript::Append(tutorial);
+        s_runs->levelUp = RunScriptedUntil(dir, tutorial.Text(), {{"screen_level_up", LEVEL_UP_SHOT, "levelup button back"}},
+                                           "shot ", 0);
+        // The packaged progress with the tutorial done, in the village.
+        std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
+                                                         "/content/pak/data-premium/save/progress_defaults.xml");
+        SetSavedKey(progress, "tutorial", "complete", "true");
+        SetSavedKey(progress, "/progress", "oldhag", "true");
+        SetSavedKey(progress, "perks", "notified", "100");
+        // Energy short of its maximum, so the energy screen offers its refill
+        // and counts down to the next point.
+        SetSavedKey(progress, "collectible", "1", "2.0");
+        WriteSave(dir, "progress", progress);
+        s_runs->village = RunScripted(dir, VillageScript(),
+                                      {{"screen_daily_quests", SETTLE, "game screen 21"},
+                                       {"screen_energy", SETTLE, "game screen 3"},
+                                       {"screen_pause_quests", PAUSE_SETTLE - 4, "pause tab 3"},
+                                       {"screen_pause_about", PAUSE_SETTLE + 2 + PAGE_SETTLE, "pause tab 3"},
+                                       {"screen_bestiary", SETTLE + 2 + PAGE_SETTLE, "quests button bestiary"}});
+        // TARNWICK_SCREENS_KEEP=DIR keeps the traces and the full-size shots.
+        if (const char* keepDir = std::getenv("TARNWICK_SCREENS_KEEP")) {
+            const std::string keep = keepDir;
+            for (const auto& run : {std::make_pair("level_up", &s_runs->levelUp), std::make_pair("village", &s_runs->village)}) {
+                std::string text;
+                for (const std::string& line : run.second->trace) text += line + "\n";
+                TestSupport::WriteFileText(keep + "/" + run.first + ".trace", text);
+            }
+            for (const char* shot : {"screen_level_up", "screen_daily_quests", "screen_energy", "screen_pause_quests",
+                                     "screen_pause_about", "screen_bestiary"}) {
+                const std::string name = std::string("/") + shot + ".ppm";
+                TestSupport::WriteFileText(keep + name, TestSupport::ReadFileText(dir + name));
+            }
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_runs;
+        s_runs = nullptr;
+    }
+};
+
+TEST_F(ScreenLayout, LevelUpAtLevelTwoFitsTheScreen)
+{
+    const Lines& lines = s_runs->levelUp.trace;
+    ASSERT_GE(Find(lines, "play level-up"), 0) << "the tutorial's fight raised the hero a level";
+    EXPECT_TRUE(OnScreen(lines, "levelup button back"));
+    for (int at = Find(lines, "level-up item"); at >= 0; at = Find(lines, "level-up item", at + 1)) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(Centre(lines[at], x, y)) << lines[at];
+        EXPECT_TRUE(x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT) << lines[at] << " is off screen";
+    }
+    EXPECT_TRUE(MatchesShot("screen_level_up"));
+}
+
+TEST_F(ScreenLayout, VillageScreens)
+{
+    const Lines& lines = s_runs->village.trace;
+    EXPECT_EQ(s_runs->village.status, 0);
+    for (const char* button : {"play hud button daily", "play hud button energy", "play hud button pause"})
+        EXPECT_TRUE(OnScreen(lines, button));
+    for (int tab = 0; tab < 4; ++tab) EXPECT_TRUE(OnScreen(lines, "pause tab " + std::to_string(tab)));
+    EXPECT_GE(Find(lines, "game screen 21"), 0) << "the daily challenges opened";
+    EXPECT_GE(Find(lines, "game screen 3"), 0) << "the energy screen opened";
+    EXPECT_GE(Find(lines, "game screen 2"), 0) << "the pause menu opened";
+    ASSERT_GE(Find(lines, "game screen 11"), 0) << "the captain's quests opened";
+    EXPECT_TRUE(OnScreen(lines, "quests button bestiary"));
+    for (const char* shot : {"screen_daily_quests", "screen_energy", "screen_pause_quests", "screen_pause_about",
+                             "screen_bestiary"}) {
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(MatchesShot(shot));
+    }
+}
