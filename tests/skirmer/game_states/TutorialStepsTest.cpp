@@ -11,6 +11,7 @@
 #include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
+#include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk_ext/ui/UIImage.h"
