@@ -248,4 +248,59 @@ TEST_F(SeamsRun, AFinishedQuestShowsItsBannerAndTheCaptainsMark)
     EXPECT_GE(TestSupport::FindLine(lines, "play marker Captain !", visit), 0);
 }
 
+// A collectible quest running while the forest's monsters are made: some
+// carry its collectible, and the hero's fight drops and gathers it.
+class SeamsCollectibleRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new TestSupport::ScopedTempDir();
+        s_run = new PlayThrough::RunResult();
+        std::string missions = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<registry><node name=\"/missions\">"
+                               "<key name=\"version\" type=\"int\">2</key>";
+        for (const char* id : {"cq_amulet", "cq_horn"})
+            missions += std::string("<node name=\"") + id +
+                        "\"><key name=\"active\" type=\"bool\">true</key>"
+                        "<key name=\"completed\" type=\"bool\">false</key></node>";
+        missions += "</node></registry>\n";
+        PlayThrough::Steps steps;
+        steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+        steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+        steps.After("play exit-reached", 0, "release 230 515 0");
+        steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+        steps.After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+        steps.Then(30, "release 230 515 0");
+        steps.Fight(COLLECT_FIGHT_FRAMES);
+        steps.Then(10, "exit");
+        if (WriteSaves(s_dir->Path(), "", "") && PlayThrough::WriteSave(s_dir->Path(), "missions", missions))
+            *s_run = PlayThrough::RunGame(s_dir->Path(), steps.Text(), FRAME_LIMIT, {});
+    }
+    static void TearDownTestSuite()
+    {
+        if (const char* keep = std::getenv("TARNWICK_SEAMS_KEEP"))
+            TestSupport::WriteFileText(std::string(keep) + "/collectible.trace",
+                                       TestSupport::ReadFileText(s_dir->Path() + "/trace.txt"));
+        delete s_run;
+        delete s_dir;
+    }
+    static const int COLLECT_FIGHT_FRAMES = 1600;
+    static TestSupport::ScopedTempDir* s_dir;
+    static PlayThrough::RunResult* s_run;
+};
+
+TestSupport::ScopedTempDir* SeamsCollectibleRun::s_dir = nullptr;
+PlayThrough::RunResult* SeamsCollectibleRun::s_run = nullptr;
+
+TEST_F(SeamsCollectibleRun, TheQuestsCollectibleDropsAndProgresses)
+{
+    ASSERT_EQ(s_run->status, 0);
+    const Lines& lines = s_run->trace;
+    const Loot loot = ReadLoot(lines);
+    EXPECT_GT(loot.collectibles, 0) << "monsters made while the quest runs carry its collectible";
+    const int start = TestSupport::FindLine(lines, "play collectible-quest ");
+    ASSERT_GE(start, 0);
+    EXPECT_NE(lines[start], "play collectible-quest none");
+    EXPECT_GE(TestSupport::FindLine(lines, "play collectible-quest ", start + 1), 0) << "the quest progressed";
+}
+
 } // namespace
