@@ -43,6 +43,7 @@ void PlaySights::Enter()
     m_frames = 0;
     m_walkStart = -1;
     m_walked = false;
+    m_arrowShown = false;
     m_lootTraced = false;
     m_cashTraced = false;
     m_dailyTraced = false;
@@ -92,11 +93,14 @@ void PlaySights::Update(GameStatePlay& play)
         std::string line = "play arrow monster";
         if (target) {
             const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(target);
-            Scene::RenderObject* shown = target->GetRenderObject();
-            const bool offScreen = shown && (shown->m_flags & Scene::RenderObject::CULLED);
             const int degrees = static_cast<int>(std::lround(arrow->GetAngle() * 180.0 / M_PI / 45.0)) * 45;
-            line += " " + (monster ? monster->GetTypeName() : std::string("-")) + " " + std::to_string(degrees) +
-                    (offScreen ? " 1" : " 0");
+            line += " " + (monster ? monster->GetTypeName() : std::string("-")) + " " + std::to_string(degrees);
+            // The arrow is drawn while its target is culled from the view.
+            Scene::RenderObject* shown = target->GetRenderObject();
+            if (!m_arrowShown && shown && (shown->m_flags & Scene::RenderObject::CULLED)) {
+                m_arrowShown = true;
+                Platform::Trace("play arrow shows" + line.substr(std::string("play arrow monster").size()));
+            }
         } else {
             line += " none";
         }

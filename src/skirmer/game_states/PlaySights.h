@@ -3,8 +3,10 @@
 // line at each change, so scripted runs of the real program can check them:
 //   play torch on|off                      the hero's torch
 //   play marker NAME !|-                   a townsman's exclamation mark
-//   play arrow monster TYPE DEG 0|1        the monster arrow's target, its
-//                                          direction and whether it shows
+//   play arrow monster TYPE DEG|none       the monster arrow's target and
+//                                          its direction, by 45 degrees
+//   play arrow shows TYPE DEG              the first time the arrow shows
+//                                          (its target beyond the view)
 //   play hud daily TEXT                    the daily chest's countdown
 //   play hud cash X Y                      the centre of the coin counter
 //   play bonus speed S xp X coin C         the hero's speed bonus and the
@@ -37,6 +39,7 @@ private:
     int m_walkStart = -1; // the frame of the hero's first step
     float m_startX = 0.0f;
     bool m_walked = false;
+    bool m_arrowShown = false;
     bool m_lootTraced = false;
     bool m_cashTraced = false;
     bool m_dailyTraced = false;
