@@ -110,8 +110,17 @@ void PlaySights::Update(GameStatePlay& play)
     if (Ui::Hud* hud = play.GetHud()) {
         ZelkExt::UILabel* daily = hud->GetDailyCountdown();
         if (!m_dailyTraced && daily && !daily->GetText().empty()) {
+            // The form only: the time left follows the wall clock, and runs
+            // of one script must trace alike.
             m_dailyTraced = true;
-            Platform::Trace("play hud daily " + Narrow(daily->GetText()));
+            std::string form = Narrow(daily->GetText());
+            bool counting = false;
+            for (char& c : form) {
+                if (c < '0' || c > '9') continue;
+                counting = counting || c != '0';
+                c = '#';
+            }
+            Platform::Trace("play hud daily " + form + (counting ? " counting" : " stopped"));
         }
         ZelkExt::UIPanel* cash = hud->GetCounterPanel(Ui::Hud::COUNTER_CASH);
         if (!m_cashTraced && cash && cash->m_visible) {

@@ -7,7 +7,8 @@
 //                                          its direction, by 45 degrees
 //   play arrow shows TYPE DEG              the first time the arrow shows
 //                                          (its target beyond the view)
-//   play hud daily TEXT                    the daily chest's countdown
+//   play hud daily ##:##:## counting|stopped
+//                                          the daily chest's countdown
 //   play hud cash X Y                      the centre of the coin counter
 //   play bonus speed S xp X coin C         the hero's speed bonus and the
 //                                          loot factory's drop bonuses

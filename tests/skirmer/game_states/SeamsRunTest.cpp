@@ -217,9 +217,7 @@ TEST_F(SeamsRun, TheDailyChestShowsItsCountdown)
 {
     const int at = TestSupport::FindLine(s_runs->dayRun.trace, "play hud daily ");
     ASSERT_GE(at, 0);
-    const std::string text = s_runs->dayRun.trace[at].substr(std::string("play hud daily ").size());
-    ASSERT_EQ(text.size(), 8u) << text;
-    EXPECT_TRUE(text[2] == ':' && text[5] == ':') << text;
+    EXPECT_EQ(s_runs->dayRun.trace[at], "play hud daily ##:##:## counting");
 }
 
 TEST_F(SeamsRun, TheMonsterArrowPointsAtAnOffScreenMonster)
