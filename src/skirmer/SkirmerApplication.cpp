@@ -8,7 +8,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/StartupContent.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/GameServices.h"
 #include "skirmer/game_states/notice_states/PictureDownload.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateIntro.h"
@@ -222,7 +222,9 @@ void SkirmerApplication::OnStartup()
     StartupContent::LoadLocale();
     FacebookProvider::Init();
     CreateSingletons();
-    PlayHooks::ConnectGameServices();
+    // The modules joined to each other, next to the singletons they reach.
+    GameServices::Join();
+    if (Platform::Tracing()) Platform::Trace(GameServices::Summary());
 
     Zelk::g_mixer = new Zelk::Mixer(MIXER_FORMAT, MIXER_SETTINGS);
     Zelk::g_mixer->SetSuspended(false);

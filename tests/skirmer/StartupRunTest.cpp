@@ -102,6 +102,25 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
     EXPECT_EQ(List(dir.Path()).size(), 2u);
 }
 
+// Every hook by which one module of the game reaches another is joined to
+// the real subsystem by the program's own start-up (or listed as absent on
+// purpose): the start-up reports the seams it left unjoined, and none may be.
+TEST(StartupRun, TheStartUpJoinsEverySeamOfTheGame)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string trace = dir.Path() + "/trace.txt";
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
+                          "--save-dir", dir.Path() + "/saves"}),
+              0);
+    std::string seams;
+    for (const std::string& line : TestSupport::ReadFileLines(trace))
+        if (line.compare(0, 13, "seams joined ") == 0) seams = line;
+    ASSERT_FALSE(seams.empty()) << "the start-up reports its seams";
+    const std::string tail = " unjoined none";
+    EXPECT_TRUE(seams.size() > tail.size() && seams.compare(seams.size() - tail.size(), tail.size(), tail) == 0)
+        << seams;
+}
+
 // The application's states run in their order up to the game, whose
 // loading screen hands over to the play screen with the tutorial village's
 // townsfolk; then the run ends cleanly.

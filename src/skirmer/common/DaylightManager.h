@@ -17,7 +17,8 @@ public:
     // The local hour, 0 to 23 (the system's local time by default); tests
     // set it.
     typedef std::function<int()> HourSource;
-    // Shows or hides the player's torch; nothing until the player has one.
+    // Shows or hides the player's torch; the game joins it to the world
+    // map's player at start-up (nothing without a player).
     typedef std::function<void(bool)> TorchSwitch;
 
     DaylightManager();
@@ -34,6 +35,7 @@ public:
 
     void SetHourSource(const HourSource& source) { m_hour = source; }
     void SetTorchSwitch(const TorchSwitch& torch) { m_torch = torch; }
+    bool HasTorchSwitch() const { return static_cast<bool>(m_torch); }
 
 private:
     int m_mode = MODE_CLOCK; // kept when there is no registry

@@ -32,9 +32,11 @@ public:
         std::wstring text;
     };
     // Finds a mission by name; false when there is none or it has no
-    // objective. Set by the mission logic; without it completions show nothing.
+    // objective. The game joins it to the mission solver at start-up;
+    // without it completions show nothing.
     typedef bool (*MissionLookup)(const std::string& missionName, MissionNotice* notice);
     static void SetMissionLookup(MissionLookup lookup) { s_missionLookup = lookup; }
+    static bool HasMissionLookup() { return s_missionLookup != nullptr; }
 
     static const char* const ACHIEVEMENT_ICON;
 

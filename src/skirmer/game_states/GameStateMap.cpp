@@ -167,6 +167,10 @@ GameStateMap::GameStateMap()
 {
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
     s_instance = this;
+}
+
+void GameStateMap::JoinPlayHooks()
+{
     PlayHooks::selectedLocation = &SelectedLocation;
     GameStateBossRequirements::s_requirement = &SelectedRequirement;
     if (PlayHooks::nextAdventure != &ChosenAdventure) s_defaultAdventure = PlayHooks::nextAdventure;
@@ -179,13 +183,7 @@ GameStateMap::~GameStateMap()
     UnregisterGame();
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);
     DeleteUi();
-    if (s_instance == this) {
-        s_instance = nullptr;
-        if (PlayHooks::selectedLocation == &SelectedLocation) PlayHooks::selectedLocation = nullptr;
-        if (GameStateBossRequirements::s_requirement == &SelectedRequirement)
-            GameStateBossRequirements::s_requirement = nullptr;
-        if (PlayHooks::nextAdventure == &ChosenAdventure) PlayHooks::nextAdventure = s_defaultAdventure;
-    }
+    if (s_instance == this) s_instance = nullptr;
 }
 
 WorldMapLocations::PlayerValues GameStateMap::PlayerNow() const

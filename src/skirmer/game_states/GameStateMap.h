@@ -43,6 +43,13 @@ public:
     // The script's highest player level; the creature script by default.
     static int (*s_maxPlayerLevel)();
 
+    // Joins the play flow's hooks to the map (done once at start-up): the
+    // selected location for the level end and the summary, the selected
+    // boss place's requirements, and the level a village exit leads to (the
+    // selected place's, else the hook's former answer). Without a map each
+    // answers as if nothing were selected.
+    static void JoinPlayHooks();
+
     class ButtonClicked : public ZelkExt::UIFunctor {
     public:
         ButtonClicked(GameStateMap* map, int id) : m_map(map), m_id(id) {}

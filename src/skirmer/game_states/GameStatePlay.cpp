@@ -17,6 +17,7 @@
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/logic/StoreManager.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
@@ -92,18 +93,6 @@ void ShowPlacement(const char* placement)
 GameStatePlay* s_entered = nullptr;
 GameStatePlay* s_onTop = nullptr;
 
-bool PlayScreenOnTop() { return s_onTop != nullptr; }
-bool VillageMode() { return s_entered && s_entered->GetTownFlag(); }
-
-// The bosses' themes replace the level's music on the entered play screen's
-// channel, so that leaving the level or the map stops them with it.
-void (*s_bossMusicBefore)(const char*, bool) = nullptr;
-
-void PlayBossMusic(const char* id, bool loop)
-{
-    if (s_entered && id) s_entered->PlayMusic(id, loop);
-    else if (s_bossMusicBefore) s_bossMusicBefore(id, loop);
-}
 
 void GrantPocketChange()
 {
@@ -119,12 +108,18 @@ GameStatePlay::GameStatePlay()
 {
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
     ResetOfferCounters(true);
-    World::Player::s_services.playScreenOnTop = &PlayScreenOnTop;
-    World::Player::s_services.villageMode = &VillageMode;
-    if (World::Boss::s_playMusic != &PlayBossMusic) {
-        s_bossMusicBefore = World::Boss::s_playMusic;
-        World::Boss::s_playMusic = &PlayBossMusic;
-    }
+}
+
+bool GameStatePlay::IsPlayScreenOnTop() { return s_onTop != nullptr; }
+bool GameStatePlay::IsVillageShown() { return s_entered && s_entered->GetTownFlag(); }
+
+// The bosses' themes replace the level's music on the entered play screen's
+// channel, so that leaving the level or the map stops them with it.
+void GameStatePlay::PlayBossMusic(const char* id, bool loop)
+{
+    if (!id) return;
+    if (s_entered) s_entered->PlayMusic(id, loop);
+    else if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->PlayMusic(id, loop, true);
 }
 
 GameStatePlay::~GameStatePlay()
@@ -221,6 +216,9 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     if (m_firstEntry && m_town) {
         if (Io::GameCenterManager* center = Io::GameCenterManager::Instance()) center->Authenticate();
         if (FaceBook* social = FacebookProvider::Get()) social->Login(false, 0);
+        // The store's catalogues load with it, and a potion still within
+        // its time comes back into force then.
+        Logic::StoreManager::Instance();
     }
     m_pendingEnd = END_NONE;
     m_tracedBossState = -1;
@@ -228,6 +226,7 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     m_lootAims.clear();
     m_firstEntry = false;
     TracePlayer(m_town ? "enter village" : "enter level");
+    m_sights.Enter();
     if (Platform::Tracing()) {
         // The centres of the stick and of the attack button, where scripts
         // put their fingers.
@@ -339,6 +338,7 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
         if (m_hud) m_hud->Update(dt);
         if (m_enemyIndicator) m_enemyIndicator->Update(dt);
         if (m_destructibleIndicator) m_destructibleIndicator->Update(dt);
+        m_sights.Update(*this);
         if (m_pendingEnd == END_LOST || m_pendingEnd == END_WON) {
             HandleLevelEnd(m_pendingEnd == END_WON);
             m_pendingEnd = END_HANDLED;

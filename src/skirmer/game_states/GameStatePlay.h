@@ -11,6 +11,7 @@
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/PlaySights.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/logic/LogicHooks.h"
@@ -40,6 +41,14 @@ public:
 
     GameStatePlay();
     ~GameStatePlay() override;
+
+    // What the hero and the bosses ask of the play screen, joined at start-up:
+    // a play screen is the top screen; the entered one shows the village;
+    // a boss theme on the entered play screen's music channel (the sound
+    // manager's without one).
+    static bool IsPlayScreenOnTop();
+    static bool IsVillageShown();
+    static void PlayBossMusic(const char* id, bool loop);
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;
@@ -129,6 +138,7 @@ private:
     bool m_savedPadVisible = false;
     int m_pendingEnd = END_NONE;
     int m_tracedBossState = -1;
+    PlaySights m_sights;
     float m_lootTraceTimer = 0;
     struct LootAim {
         float distance = -1; // the hero's distance at the star's last line

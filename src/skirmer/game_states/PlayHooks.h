@@ -67,8 +67,8 @@ struct PlayHooks {
     // Puts every hook back to its default.
     static void Reset();
     // Joins the hooks to the game's own services (the world's player, the
-    // mission solver, the quest manager, the potions); the application does
-    // this at start-up.
+    // mission solver, the quest manager, the potions); part of
+    // GameServices::Join, which the application runs at start-up.
     static void ConnectGameServices();
 };
 

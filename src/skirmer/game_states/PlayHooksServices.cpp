@@ -118,7 +118,12 @@ void DropLoot(const World::Humanoid::Drop& drop, const World::Entity::Vec2& posi
 {
     // The pickup joins the current world map; without one there is nothing to drop into.
     if (!World::WorldMap::Instance()) return;
-    Zelk::SmartPtr<Logic::DropItem> item = Logic::DropItemFactory::Instance()->SpawnPickups(drop.kind, drop.value);
+    if (drop.item) {
+        drop.item->Drop(position);
+        return;
+    }
+    Zelk::SmartPtr<Logic::DropItem> item =
+        Logic::DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
     if (item) item->Drop(position);
 }
 

@@ -26,7 +26,11 @@ void DropItem::Drop(const Pellux::Math::Vector2<float>& position)
 
 Zelk::SmartPtr<DropItem> DropItemFactory::SpawnPickups(const std::string& kind, float value)
 {
-    const float bonus = GetBonus(kind) * value;
+    return SpawnPickup(kind, value, GetBonus(kind) * value);
+}
+
+Zelk::SmartPtr<DropItem> DropItemFactory::SpawnPickup(const std::string& kind, float value, float bonus)
+{
     World::Pickup* pickup = new World::StandardPickup(World::Entity::Vec2(0, 0), kind, value, bonus, true);
     return Zelk::SmartPtr<DropItem>(new DropItem(pickup));
 }

@@ -18,6 +18,8 @@ public:
     // A hidden magnetic pickup of a standard kind ("Coin", "Xp", "Gem") at
     // the origin, worth value with the kind's bonus.
     Zelk::SmartPtr<DropItem> SpawnPickups(const std::string& kind, float value);
+    // The same with a bonus fixed earlier (when the creature was made).
+    Zelk::SmartPtr<DropItem> SpawnPickup(const std::string& kind, float value, float bonus);
     // A hidden magnetic pickup of the collectible.
     Zelk::SmartPtr<DropItem> SpawnCollectible(const Zelk::SmartPtr<Collectible>& collectible);
 

@@ -3,9 +3,11 @@
 // game around them: the player's owned items and equipment, the services
 // (analytics, adverts, achievements, the creature script's multiplier), the
 // missions and the things potions act on. Each is reached through one hook
-// here, whose default answers "nothing there" (no player, no missions), so
-// the logic runs and tests install their own answers; the player, the
-// missions and the play screen install theirs when they exist.
+// here. The service hooks and the missions default to the game's own
+// managers; the customer, the potion targets and the multiplier default to
+// "nothing there" (no player, no world, 1) and are joined to the world
+// map's player, the loot factory and the creature script at start-up
+// (GameServices::Join). Tests install their own answers.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -95,8 +97,7 @@ public:
 };
 
 struct LogicHooks {
-    // The player; null when there is none (the default until the player
-    // keeps its inventory).
+    // The player; null when there is none.
     static StoreCustomer* (*s_customer)();
     // The mission solver; null when there are no missions.
     static QuestMissionSource* (*s_missions)();

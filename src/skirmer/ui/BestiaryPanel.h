@@ -14,8 +14,8 @@ namespace Ui {
 
 class BestiaryPanel : public ZelkExt::UIPanel {
 public:
-    // The player level a monster's tier asks for; set by the creature
-    // parameters. Without it no tier asks for a level.
+    // The player level a monster's tier asks for; the game joins it to the
+    // creature script at start-up. Without it no tier asks for a level.
     typedef int (*RequiredLevelFn)(const char* monster, int tier);
     static RequiredLevelFn s_requiredLevel;
 

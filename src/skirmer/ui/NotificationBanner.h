@@ -70,8 +70,8 @@ public:
     };
 
     // The text id of the rank's name at an index, clamped to the last rank;
-    // set by the quest logic that holds the rank table. Without it an
-    // achievement's second line stays empty.
+    // the game joins it to the quest manager's rank table at start-up.
+    // Without it an achievement's second line stays empty.
     typedef Zelk::NarrowString (*RankNameFn)(int index);
     static RankNameFn s_rankName;
 

@@ -54,6 +54,30 @@ std::string Place(const std::string& id, const std::string& type, int energy)
 const std::string TWO_PLACES = "<map><positions><position x=\"0.25\" y=\"0.5\"/><position x=\"0.75\" y=\"0.5\"/>"
                                "</positions>" + Place("first", "random", 3) + Place("second", "daily", 0) + "</map>";
 
+// The map's joins to the play flow's hooks, made as start-up makes them and
+// put back afterwards.
+class JoinedMapHooks {
+public:
+    void Join()
+    {
+        m_location = Skirmer::PlayHooks::selectedLocation;
+        m_requirement = Skirmer::GameStateBossRequirements::s_requirement;
+        m_adventure = Skirmer::PlayHooks::nextAdventure;
+        GameStateMap::JoinPlayHooks();
+    }
+    ~JoinedMapHooks()
+    {
+        Skirmer::PlayHooks::selectedLocation = m_location;
+        Skirmer::GameStateBossRequirements::s_requirement = m_requirement;
+        Skirmer::PlayHooks::nextAdventure = m_adventure;
+    }
+
+private:
+    bool (*m_location)(Skirmer::PlayHooks::Location&) = nullptr;
+    bool (*m_requirement)(int, int&) = nullptr;
+    std::string (*m_adventure)() = nullptr;
+};
+
 class GameStateMapTest : public UiTest::HudFixture {
 protected:
     GameStateMapTest() : m_machine(-1)
@@ -63,6 +87,7 @@ protected:
         m_assets.Image("ui/raw/map_fog.raw.png@linear", 64, 32);
         m_assets.Image("icons/loc.png", 40, 40);
         GameStateMap::s_maxPlayerLevel = [] { return 100; };
+        m_joined.Join();
         SetEnergy(2.0f);
         Zelk::g_registry->SetBool("/progress/tutorial/complete", true);
         m_map = new GameStateMap();
@@ -97,6 +122,7 @@ protected:
         return GameStateMap::LocationPtr();
     }
 
+    JoinedMapHooks m_joined;
     Skirmer::GameStateMachine m_machine;
     GameStateMap* m_map;
     TextLog m_events;
@@ -271,7 +297,8 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
     m_machine.Update(nullptr, 0);
     m_machine.Unregister(Skirmer::GameStateMessageBox::SCREEN_ID);
     m_machine.Unregister(GameStateMap::SCREEN_ID);
-    EXPECT_EQ(requirement, nullptr) << "no map, no requirement";
+    int required = -1;
+    EXPECT_FALSE(requirement(Skirmer::GameStateBossRequirements::MODE_WEAPONS, required)) << "no map, no requirement";
     m_map = new GameStateMap();
     m_machine.Register(GameStateMap::SCREEN_ID, m_map);
 }

@@ -467,6 +467,7 @@ TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWo
     PlayHooks::ConnectGameServices();
     ASSERT_NE(CommonEnemy::s_services.dropItem, nullptr);
     ASSERT_NE(CommonEnemy::s_services.releaseFlies, nullptr);
+    typedef Skirmer::World::Humanoid::Drop Drop;
     WorldMap* world = WorldMap::Instance();
     const auto count = [world](bool pickups) {
         int n = 0;
@@ -475,15 +476,15 @@ TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWo
                          : dynamic_cast<Skirmer::World::Bug*>(e) != nullptr;
         return n;
     };
-    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Coin", 5.0f}, WorldMap::Vec2(300, 300));
-    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Xp", 34.0f}, WorldMap::Vec2(300, 300));
+    CommonEnemy::s_services.dropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
+    CommonEnemy::s_services.dropItem(Drop{"Xp", 34.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
     EXPECT_EQ(count(true), 2);
     CommonEnemy::s_services.releaseFlies(4, Pellux::Scene::AABB2(WorldMap::Vec2(300, 300), WorldMap::Vec2(10, 10)));
     EXPECT_EQ(count(false), 4);
 
     // Without a world nothing is made and nothing breaks.
     WorldMap::s_pInstance = nullptr;
-    CommonEnemy::s_services.dropItem(Skirmer::World::Humanoid::Drop{"Coin", 5.0f}, WorldMap::Vec2(0, 0));
+    CommonEnemy::s_services.dropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(0, 0));
     CommonEnemy::s_services.releaseFlies(3, Pellux::Scene::AABB2(WorldMap::Vec2(0, 0), WorldMap::Vec2(10, 10)));
     WorldMap::s_pInstance = world;
     EXPECT_EQ(count(true), 2);

@@ -12,6 +12,7 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
@@ -72,6 +73,7 @@ protected:
         m_load = new InstantLoad();
         m_play = new Skirmer::GameStatePlay();
         m_map = new GameStateMap();
+        GameStateMap::JoinPlayHooks(); // as the start-up joins them
         m_summary = new Skirmer::GameStateSummary();
         machine.Register(AppStateGame::SCREEN_LOAD, m_load);
         machine.Register(AppStateGame::SCREEN_PLAY, m_play);
@@ -88,6 +90,7 @@ protected:
         for (int id : {0, 1, 8, 5}) machine.Unregister(id);
         GameStateMap::s_maxPlayerLevel = nullptr;
         Skirmer::PlayHooks::Reset();
+        Skirmer::GameStateBossRequirements::s_requirement = nullptr;
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();

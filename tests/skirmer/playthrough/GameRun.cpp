@@ -18,6 +18,11 @@ extern char** environ;
 
 namespace PlayThrough {
 
+namespace {
+// The local hour of the runs started next.
+int s_localHour = 14;
+} // namespace
+
 Steps& Steps::After(const std::string& prefix, int frames, const std::string& event)
 {
     m_whenever.clear();
@@ -153,7 +158,7 @@ pid_t StartGame(const std::string& dir, const std::string& scriptText, int frame
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).compare(0, 3, "TZ=") != 0) env.push_back(*e);
-    env.push_back("TZ=" + AfternoonZone());
+    env.push_back("TZ=" + ZoneAtHour(s_localHour));
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
@@ -310,14 +315,18 @@ bool WriteSave(const std::string& dir, const std::string& name, const std::strin
 
 int Find(const Lines& lines, const std::string& prefix, int from) { return TestSupport::FindLine(lines, prefix, from); }
 
-std::string AfternoonZone()
+std::string AfternoonZone() { return ZoneAtHour(14); }
+
+std::string ZoneAtHour(int hour)
 {
     const std::time_t now = std::time(nullptr);
     std::tm utc;
     gmtime_r(&now, &utc);
     // POSIX zones count hours west of Greenwich: "PTZ-2" is two hours ahead.
-    const int west = utc.tm_hour - 14;
+    const int west = utc.tm_hour - hour;
     return "PTZ" + std::to_string(west);
 }
+
+void SetLocalHour(int hour) { s_localHour = hour; }
 
 } // namespace PlayThrough

@@ -126,5 +126,9 @@ int Find(const Lines& lines, const std::string& prefix, int from = 0);
 // A TZ value that makes the local hour fourteen now, so the village is
 // shown by day whenever the test runs.
 std::string AfternoonZone();
+// A TZ value that makes the local hour `hour` now.
+std::string ZoneAtHour(int hour);
+// The local hour the runs started from now on see (14 unless set).
+void SetLocalHour(int hour);
 
 } // namespace PlayThrough

@@ -63,7 +63,6 @@ ZelkExt::UIXTextArea* Message(const Zelk::Color& color, int width)
 GameStateNewOffer::GameStateNewOffer(int kind) : Io::TouchEventHandler(false), m_kind(kind)
 {
     if (kind >= 0 && kind < KIND_COUNT) s_screens[kind] = this;
-    if (!PlayHooks::offerHasItems) PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
 }
 
 GameStateNewOffer::~GameStateNewOffer()

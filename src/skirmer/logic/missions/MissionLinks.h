@@ -1,9 +1,10 @@
 #pragma once
 // What the objectives read from parts of the game that live elsewhere: the
 // level statistics, the creature script's highest player level and the
-// world map's player. The defaults answer from what exists today (no
-// statistics: nothing counted; the player through the world map); the
-// owners of those parts, and tests, set their own answers here.
+// world map's player. The defaults answer "nothing there" (no statistics,
+// no level cap, no boss fight, no perks) except the player, read through
+// the world map; the game joins the rest at start-up
+// (GameServices::Join) and tests set their own answers here.
 #include <string>
 
 namespace Skirmer {

@@ -16,8 +16,8 @@ class Entity;
 
 namespace Ui {
 
-// Where the indicators find their targets: the level's registry of
-// entities fills these when a level is loaded; an empty source has none.
+// Where the indicators find their targets: the game joins these to the
+// level's entity lists at start-up; an empty source has none.
 struct IndicatorTargets {
     typedef const std::vector<World::Entity*>& (*Source)();
     // Living common monsters (bosses are not among them).

@@ -1,7 +1,7 @@
 #pragma once
 // What the heads-up display needs from services that live elsewhere: the
 // analytics log, the store screen, the offer wall and the daily quests. The
-// game fills these hooks when it starts the services; an empty hook is
+// game joins these hooks at start-up (GameServices::Join); an empty hook is
 // skipped (or reads as no time left and no award).
 #include <string>
 

@@ -14,8 +14,8 @@ class UIProgressBar;
 namespace Skirmer {
 namespace Ui {
 
-// The player's level table, filled by the game data when it is loaded.
-// Without it no level needs any experience and levels have no cap.
+// The player's level table; the game joins it to the creature script at
+// start-up. Without it no level needs any experience and levels have no cap.
 struct PlayerLevels {
     // Experience needed to leave a level.
     static float (*levelUpRequirement)(int level);

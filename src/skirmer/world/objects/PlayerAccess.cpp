@@ -36,8 +36,12 @@ void SetPosition(Player* player, const PlayerAccess::Vec2& position)
     if (Scene::CollisionObject* collision = player->GetCollisionObject()) collision->FollowOwner(position);
 }
 
-// The player's actions come with its own class; until then nothing runs.
-void FinishAction(Player*) {}
+// An attack that is under way ends (or chains into the next blow pressed
+// in time); any other action returns to idle.
+void FinishAction(Player* player)
+{
+    if (player) player->FinishAction();
+}
 } // namespace
 
 bool (*PlayerAccess::s_bodyArea)(Player*, Pellux::Scene::OBB2&) = BodyArea;

@@ -19,6 +19,7 @@ struct PlayerAccess {
     // A hit with no knock-back and no attacker.
     static void (*s_receiveDamage)(Player* player, float damage);
     static void (*s_setPosition)(Player* player, const Vec2& position);
+    // Player::FinishAction (null: nothing).
     static void (*s_finishAction)(Player* player);
 
     // Back to the humanoid forms.

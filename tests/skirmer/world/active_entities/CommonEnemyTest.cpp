@@ -234,7 +234,7 @@ TEST_F(CommonEnemyTest, DeathSendsOneKillDropsNewestFirstAndReleasesFlies)
     std::unique_ptr<CommonEnemy> enemy(new Bear(HOME, 2));
     Arm(enemy.get());
     Run(enemy.get(), 1);
-    enemy->GetDrops() = {{"coin", 1}, {"star", 2}, {"potion", 3}};
+    enemy->GetDrops() = {{"coin", 1, 0, {}}, {"star", 2, 0, {}}, {"potion", 3, 0, {}}};
     enemy->ReceiveDamage(Vec2(200, 0), 1000, nullptr);
     Run(enemy.get(), 1);
     ASSERT_EQ(enemy->GetStateId(), CommonEnemy::STATE_HIT);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
+#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/scene/MovingText.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
@@ -265,6 +266,36 @@ TEST_F(Combat, DeathLeavesTheBooksOnceAndDropsTruncate)
         EXPECT_EQ(stars, c.starDrops) << c.stars;
         EXPECT_EQ(d->GetDrops().size(), c.coinDrops + c.starDrops);
     }
+}
+
+// The drop bonuses in force when a creature is made are its loot's for good:
+// a potion bought later changes nothing, and one that ends later takes
+// nothing away.
+TEST_F(Combat, LootBonusIsFixedWhenTheCreatureIsMade)
+{
+    Skirmer::Logic::DropItemFactory* factory = Skirmer::Logic::DropItemFactory::Instance();
+    factory->AddBonus("Xp", 0.5f, "XpPotionBonus");
+    factory->AddBonus("Coin", 0.25f, "CashPotionBonus");
+    Humanoid* before = Fighter(10);
+    before->SetStat(Humanoid::CA_COINS_DROP, 1);
+    before->SetStat(Humanoid::CA_STARS_DROP, 1);
+    before->SetStat(Humanoid::CA_CASH_IN_COIN, 8);
+    before->SetStat(Humanoid::CA_XP_IN_STAR, 10);
+    before->CreateDrops();
+    factory->AddBonus("Xp", 0.0f, "XpPotionBonus");
+    factory->AddBonus("Coin", 0.0f, "CashPotionBonus");
+    Humanoid* after = Fighter(10);
+    after->SetStat(Humanoid::CA_STARS_DROP, 1);
+    after->SetStat(Humanoid::CA_XP_IN_STAR, 10);
+    after->CreateDrops();
+
+    ASSERT_EQ(before->GetDrops().size(), 2u);
+    EXPECT_EQ(before->GetDrops()[0].kind, "Coin");
+    EXPECT_FLOAT_EQ(before->GetDrops()[0].bonus, 2.0f);
+    EXPECT_EQ(before->GetDrops()[1].kind, "Xp");
+    EXPECT_FLOAT_EQ(before->GetDrops()[1].bonus, 5.0f);
+    ASSERT_EQ(after->GetDrops().size(), 1u);
+    EXPECT_FLOAT_EQ(after->GetDrops()[0].bonus, 0.0f);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // What the townsfolk, pickups and props ask of services that are not theirs:
 // the quest and mission books, the player's extra abilities and the sound
 // manager. Every hook has a safe default (no quest running, nothing to hand
-// in, no sound manager: silence); the game and tests set their own answers.
+// in, no sound manager: silence); the game joins the quest, mission and
+// player hooks at start-up (GameServices::Join) and tests set their own.
 //
 // Main thread only.
 #include <string>

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "skirmer/logic/Armor.h"
+#include "skirmer/logic/DropItem.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/Weapon.h"
@@ -62,10 +63,14 @@ public:
     enum { FACING_UP = 0, FACING_DOWN = 1, FACING_LEFT = 2, FACING_RIGHT = 3 };
     enum { COLLECTION_COUNT = 6, ITEM_KINDS = 6, ARMOR_SLOTS = 3 };
     typedef Zelk::SmartPtr<Logic::Perk> PerkPtr;
-    // One item of prepared loot: a pickup kind and its worth.
+    // One item of prepared loot, fixed when the creature is made: a pickup
+    // kind, its worth and the drop bonus in force then (a potion bought
+    // later changes nothing), or a pickup already made (a collectible).
     struct Drop {
         std::string kind;
         float value;
+        float bonus = 0.0f;
+        Zelk::SmartPtr<Logic::DropItem> item;
     };
 
     struct Services {
@@ -79,8 +84,8 @@ public:
         void (*setEntityParams)(Humanoid* humanoid, const std::string& typeName) = DefaultSetEntityParams;
         // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
         int (*daylightMode)() = DefaultDaylightMode;
-        // May append a collectible to the drops; none until collectibles
-        // are built.
+        // May append collectibles to the drops (the game joins the
+        // collectible roll; null: none).
         void (*rollCollectibleDrop)(Humanoid* humanoid, std::vector<Drop>& drops) = nullptr;
     };
     static void DefaultStatsAdded(const std::string& statsId);

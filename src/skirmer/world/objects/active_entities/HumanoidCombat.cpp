@@ -6,6 +6,7 @@
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
@@ -206,10 +207,15 @@ int DropCount(float n)
 
 void Humanoid::CreateDrops()
 {
+    // The bonuses in force now are the loot's for good.
+    Logic::DropItemFactory* factory = Logic::DropItemFactory::Instance();
+    const float coin = m_stats[CA_CASH_IN_COIN], star = m_stats[CA_XP_IN_STAR];
+    const float coinBonus = factory->GetBonus(EntityConstants::PICKUP_ID_COIN) * coin;
+    const float starBonus = factory->GetBonus(EntityConstants::PICKUP_ID_XP) * star;
     for (int i = DropCount(m_stats[CA_COINS_DROP]); i > 0; --i)
-        m_drops.push_back(Drop{EntityConstants::PICKUP_ID_COIN, m_stats[CA_CASH_IN_COIN]});
+        m_drops.push_back(Drop{EntityConstants::PICKUP_ID_COIN, coin, coinBonus, {}});
     for (int i = DropCount(m_stats[CA_STARS_DROP]); i > 0; --i)
-        m_drops.push_back(Drop{EntityConstants::PICKUP_ID_XP, m_stats[CA_XP_IN_STAR]});
+        m_drops.push_back(Drop{EntityConstants::PICKUP_ID_XP, star, starBonus, {}});
     if (s_services.rollCollectibleDrop) s_services.rollCollectibleDrop(this, m_drops);
 }
 

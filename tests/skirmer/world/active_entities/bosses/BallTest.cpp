@@ -327,7 +327,7 @@ TEST_F(BallTest, AKillingHitEndsInDeathWithOneKillNoticeLootAndFlies)
 {
     FixDraws(0.5);
     std::unique_ptr<Ball> ball = MakeBall(CENTRE, 10);
-    ball->GetDrops() = {{"Coin", 1}, {"Gem", 1}};
+    ball->GetDrops() = {{"Coin", 1, 0, {}}, {"Gem", 1, 0, {}}};
     Enter(ball.get(), Ball::STATE_SHORT_JUMP);
     ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
     EXPECT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 0);

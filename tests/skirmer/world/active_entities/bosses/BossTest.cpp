@@ -108,7 +108,7 @@ TEST_F(BossBaseTest, AStrikeMissesAFarPlayer)
 TEST_F(BossBaseTest, LootLeavesLastFirstOneItemPerAllowedStep)
 {
     SampleBoss boss(Vec2(200, 200), true);
-    boss.GetDrops() = {{"Coin", 1}, {"Gem", 1}, {"Xp", 1}};
+    boss.GetDrops() = {{"Coin", 1, 0, {}}, {"Gem", 1, 0, {}}, {"Xp", 1, 0, {}}};
     float timer = 0;
     EXPECT_TRUE(boss.ReleaseLoot(timer, 33, Vec2(0, 0)));
     EXPECT_GE(timer, 3.0f);
@@ -117,7 +117,7 @@ TEST_F(BossBaseTest, LootLeavesLastFirstOneItemPerAllowedStep)
     EXPECT_FALSE(boss.ReleaseLoot(timer, 33, Vec2(0, 0)));
     EXPECT_EQ(Recorded().drops, (std::vector<std::string>{"Xp", "Gem", "Coin"}));
     timer = 50;
-    boss.GetDrops() = {{"Coin", 1}};
+    boss.GetDrops() = {{"Coin", 1, 0, {}}};
     EXPECT_TRUE(boss.ReleaseLoot(timer, 33, Vec2(0, 0)));
     EXPECT_FLOAT_EQ(timer, 17);
 }

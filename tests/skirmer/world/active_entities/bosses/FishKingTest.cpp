@@ -137,7 +137,7 @@ TEST_F(FishKingTest, AKillingHitWithTheTailAtRestDiesAtOnceWithLootAndFlies)
 {
     FixDraws(0.5);
     std::unique_ptr<FishKing> king = MakeKing(10);
-    king->GetDrops() = {{"Coin", 1}, {"Gem", 1}, {"Xp", 1}};
+    king->GetDrops() = {{"Coin", 1, 0, {}}, {"Gem", 1, 0, {}}, {"Xp", 1, 0, {}}};
     Enter(king.get(), FishKing::STATE_TALK);
     Hit(king.get(), 10);
     king->Update(DT);

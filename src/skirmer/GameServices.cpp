@@ -1,0 +1,474 @@
+// Every hook of the game layer whose default answers "nothing there",
+// joined to the subsystem that owns the answer: the world map's player, the
+// mission solver, the quest manager, the collectibles, the creature script,
+// the level's entity lists, the loot factory and the game's screens.
+#include "skirmer/GameServices.h"
+
+#include <functional>
+#include <sstream>
+
+#include "skirmer/SkirmerApplication.h"
+#include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/EventNotifier.h"
+#include "skirmer/game_states/GameStateMap.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
+#include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/io/MonetizationManager.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/CollectibleManager.h"
+#include "skirmer/logic/DropItemFactory.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionLinks.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/ui/BestiaryPanel.h"
+#include "skirmer/ui/NotificationBanner.h"
+#include "skirmer/ui/game/EntityIndicator.h"
+#include "skirmer/ui/game/HudServices.h"
+#include "skirmer/ui/game/XpBar.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/CreatureCreators.h"
+#include "skirmer/world/factories/PropCreators.h"
+#include "skirmer/world/objects/PropKinds.h"
+#include "skirmer/world/objects/active_entities/MonsterKinds.h"
+#include "skirmer/world/objects/active_entities/PlayerStates.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
+#include "skirmer/world/objects/handlers/SensorHandlers.h"
+#include "skirmer/world/objects/static_entities/CitizenSensor.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
+#include "skirmer/world/objects/active_entities/Marker.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "zelk_ext/monetization/Tapjoy.h"
+
+namespace Skirmer {
+
+namespace {
+
+World::Player* Hero()
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    return world ? world->GetPlayer() : nullptr;
+}
+
+// Potions ---------------------------------------------------------------------
+
+// What the potions act on: the current world's player, the loot factory's
+// bonuses and the level's living common monsters.
+class WorldPotionTargets : public Logic::PotionTargets {
+public:
+    bool GetPlayerLife(float& life, float& maxLife) const override
+    {
+        World::Player* hero = Hero();
+        if (!hero) return false;
+        life = hero->GetStat(World::Humanoid::CA_LIFE);
+        maxLife = hero->GetStat(World::Humanoid::CA_LIFE_MAX);
+        return true;
+    }
+    void SetPlayerLife(float life) override
+    {
+        if (World::Player* hero = Hero()) hero->SetStat(World::Humanoid::CA_LIFE, life);
+    }
+    bool SetPlayerSpeedBonus(float bonus) override
+    {
+        World::Player* hero = Hero();
+        if (!hero) return false;
+        hero->SetSpeedBonus(bonus);
+        return true;
+    }
+    void SetDropBonus(const char* pickup, float value, const char* name) override
+    {
+        if (pickup && name) Logic::DropItemFactory::Instance()->AddBonus(pickup, value, name);
+    }
+    void SetMonsterLifeBars(bool on) override
+    {
+        Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
+        if (!entities) return;
+        // A copy: attaching a marker may reach code that changes the list.
+        const Logic::LevelEntities::EntityList monsters = entities->GetCommonMonsters();
+        for (World::Entity* entity : monsters) {
+            World::Humanoid* monster = dynamic_cast<World::Humanoid*>(entity);
+            if (!monster) continue;
+            if (on) monster->AttachMarker(new World::EnergyMarker(monster));
+            else monster->DetachMarker();
+        }
+    }
+};
+
+WorldPotionTargets s_potionTargets;
+
+float ScriptDailyMultiplier() { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
+
+void SetFastLearnerBonus(float bonus)
+{
+    Logic::DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
+}
+
+// Quests, collectibles and the townsfolk's markers ----------------------------
+
+Logic::Mission* CollectibleMission()
+{
+    Logic::QuestManager* quests = Logic::QuestManager::Instance();
+    Zelk::SmartPtr<Logic::QuestMission> quest = quests->GetCollectibleQuest();
+    return quest ? Logic::MissionSolver::Instance()->FindMission(quest->GetId()) : nullptr;
+}
+
+bool CollectibleQuestOpen()
+{
+    Zelk::SmartPtr<Logic::QuestMission> quest = Logic::QuestManager::Instance()->GetCollectibleQuest();
+    return quest && quest->UpdateObjectives();
+}
+
+// The first open objective of a mission, else its first finished one.
+Logic::Mission::Objective* ShownObjective(Logic::Mission* mission)
+{
+    if (!mission) return nullptr;
+    if (!mission->GetPending().empty()) return mission->GetPending().front();
+    if (!mission->GetDone().empty()) return mission->GetDone().front();
+    return nullptr;
+}
+
+Zelk::WideString CollectibleQuestText()
+{
+    Logic::Mission::Objective* objective = ShownObjective(CollectibleMission());
+    return objective ? objective->GetBriefing() : Zelk::WideString();
+}
+
+bool CollectibleQuestReady()
+{
+    Logic::QuestManager* quests = Logic::QuestManager::Instance();
+    if (!quests->IsInitialised()) return false;
+    Zelk::SmartPtr<Logic::QuestMission> quest = quests->GetCollectibleQuest();
+    return !quest || !quest->UpdateObjectives();
+}
+
+// A finished quest waits in the solver's map of missions whose objectives
+// are done until the quests screen hands it in.
+bool QuestWaiting()
+{
+    std::vector<Logic::MissionSolver::MissionPtr> done;
+    Logic::MissionSolver::Instance()->GetMissions(1, done);
+    for (const auto& mission : done)
+        if (mission && mission->GetType() == Logic::Mission::TYPE_QUEST) return true;
+    return false;
+}
+
+int UnlockedPerks() { return Logic::CharacterDatabase::Instance()->CountUnlockedPerks(); }
+
+bool HeroBossFightAvailable()
+{
+    World::Player* hero = Hero();
+    return hero && hero->IsBossFightAvailable();
+}
+
+void HealHero(float amount)
+{
+    if (World::Player* hero = Hero()) hero->Heal(amount, true);
+}
+
+int OwnedPerks()
+{
+    World::Player* hero = Hero();
+    return hero ? static_cast<int>(hero->GetPerks().size()) : 0;
+}
+
+int ScriptMaxLevel() { return Logic::EntityParamsDb::Instance()->GetMaxPlayerLevel(); }
+float ScriptLevelRequirement(int level) { return Logic::EntityParamsDb::Instance()->GetLevelUpReq(level); }
+
+int ScriptRequiredLevel(const char* monster, int tier)
+{
+    return monster ? Logic::EntityParamsDb::Instance()->GetEntityRequiredLevel(monster, tier) : 0;
+}
+
+// Loot the creature rolls when it is made: every collectible won becomes a
+// hidden pickup in its drop list.
+void RollCollectibles(World::Humanoid* creature, std::vector<World::Humanoid::Drop>& drops)
+{
+    if (!creature) return;
+    Logic::CollectibleManager::DropList won;
+    Logic::CollectibleManager::Instance()->RollCollectibleDrop(creature->GetTypeName(), won);
+    for (const Zelk::SmartPtr<Logic::DropItem>& item : won) {
+        drops.push_back(World::Humanoid::Drop{std::string(), 0.0f, 0.0f, item});
+    }
+}
+
+Zelk::NarrowString RankName(int index) { return Logic::QuestManager::Instance()->GetRankName(index); }
+
+// The completed-mission notice names the mission's first open objective, or
+// its first finished one.
+bool LookUpMission(const std::string& name, EventNotifier::MissionNotice* notice)
+{
+    Logic::Mission* mission = Logic::MissionSolver::Instance()->FindMission(name);
+    Logic::Mission::Objective* objective = ShownObjective(mission);
+    if (!objective) return false;
+    if (notice) {
+        notice->missionType = mission->GetType();
+        notice->icon = objective->GetIcon();
+        const Zelk::WideString text = objective->GetBriefing();
+        notice->text.assign(text.begin(), text.end());
+    }
+    return true;
+}
+
+// The HUD ---------------------------------------------------------------------
+
+// The store's id in the game's screen table.
+const int SCREEN_STORE = 4;
+
+void LogHudEvent(const std::string& name, const std::string& key, const std::string& value)
+{
+    if (key.empty()) Io::AnalyticsManager::LogEvent(name.c_str());
+    else Io::AnalyticsManager::LogEvent(name.c_str(), key.c_str(), value.c_str());
+}
+
+// The store screen of the game's screen machine, before the HUD pushes it.
+void PrepareStore(int kind, bool visit)
+{
+    SkirmerApplication* app = dynamic_cast<SkirmerApplication*>(Zelk::AbstractApp::s_application);
+    AppStateGame* game = app ? dynamic_cast<AppStateGame*>(app->GetMachine().GetState(SkirmerApplication::STATE_GAME))
+                             : nullptr;
+    GameStateStore* store = game ? dynamic_cast<GameStateStore*>(game->GetState(SCREEN_STORE)) : nullptr;
+    if (!store) return;
+    store->SetStoreKind(kind);
+    store->SetPlacementsEnabled(visit);
+}
+
+void ShowOfferWall()
+{
+    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+    if (ZelkExt::Tapjoy* wall = monetization ? monetization->GetOfferWall() : nullptr) wall->ShowOffers();
+}
+
+std::string TimeToNextDailyQuests()
+{
+    return Zelk::NarrowString(Logic::QuestManager::Instance()->GetTimeToNextDailyQuests());
+}
+
+bool AllDailyQuestsDone()
+{
+    Zelk::SmartPtr<Logic::QuestMission> bonus = Logic::QuestManager::Instance()->GetCompleteAllDailyMission();
+    if (!bonus) return false;
+    Logic::Mission* mission = Logic::MissionSolver::Instance()->FindMission(bonus->GetId());
+    return mission && mission->IsCompleted();
+}
+
+const std::vector<World::Entity*>& NoEntities()
+{
+    static const std::vector<World::Entity*> none;
+    return none;
+}
+
+const std::vector<World::Entity*>& CommonMonsters()
+{
+    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
+    return entities ? entities->GetCommonMonsters() : NoEntities();
+}
+
+const std::vector<World::Entity*>& Rewards()
+{
+    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
+    return entities ? entities->GetEntities(EntityConstants::ID_REWARD) : NoEntities();
+}
+
+void SwitchTorch(bool on)
+{
+    if (World::Player* hero = Hero()) hero->SetAttachmentVisible(0, on);
+}
+
+// The seam table ----------------------------------------------------------------
+
+// Seams absent on purpose; none today (the offer wall is joined to the
+// monetization manager, which has no offer-wall service on this platform and
+// so shows nothing).
+struct Entry {
+    std::string name;
+    std::function<bool()> joined;
+    const char* absentReason;
+};
+
+// A hook is joined when it no longer holds the default it had when the table
+// was built.
+template <class T>
+Entry Hook(const char* name, T& slot, const char* absentReason = nullptr)
+{
+    const T initial = slot;
+    return Entry{name, [&slot, initial] { return slot != initial; }, absentReason};
+}
+
+std::vector<Entry>& Table()
+{
+    using namespace Logic;
+    using namespace World;
+    using Missions::MissionLinks;
+    static std::vector<Entry> table = {
+        Hook("LogicHooks::s_customer", LogicHooks::s_customer),
+        Hook("LogicHooks::s_potionTargets", LogicHooks::s_potionTargets),
+        Hook("LogicHooks::s_dailyMultiplier", LogicHooks::s_dailyMultiplier),
+        Hook("PlayHooks::life", PlayHooks::life),
+        Hook("PlayHooks::maxLife", PlayHooks::maxLife),
+        Hook("PlayHooks::levelUpRequirement", PlayHooks::levelUpRequirement),
+        Hook("PlayHooks::levelUp", PlayHooks::levelUp),
+        Hook("PlayHooks::bossFightAvailable", PlayHooks::bossFightAvailable),
+        Hook("PlayHooks::revive", PlayHooks::revive),
+        Hook("PlayHooks::endLevel", PlayHooks::endLevel),
+        Hook("PlayHooks::sayVoiceLine", PlayHooks::sayVoiceLine),
+        Hook("PlayHooks::heal", PlayHooks::heal),
+        Hook("PlayHooks::loadMissions", PlayHooks::loadMissions),
+        Hook("PlayHooks::loadMissionsFromStream", PlayHooks::loadMissionsFromStream),
+        Hook("PlayHooks::removeMissionsOfType", PlayHooks::removeMissionsOfType),
+        Hook("PlayHooks::isMissionActive", PlayHooks::isMissionActive),
+        Hook("PlayHooks::setMissionActive", PlayHooks::setMissionActive),
+        Hook("PlayHooks::setQuestsActive", PlayHooks::setQuestsActive),
+        Hook("PlayHooks::updateDailyQuests", PlayHooks::updateDailyQuests),
+        Hook("PlayHooks::updateMissions", PlayHooks::updateMissions),
+        Hook("PlayHooks::updateQuests", PlayHooks::updateQuests),
+        Hook("PlayHooks::updatePotions", PlayHooks::updatePotions),
+        Hook("MissionLinks::s_statCurrent", MissionLinks::s_statCurrent),
+        Hook("MissionLinks::s_statTotal", MissionLinks::s_statTotal),
+        Hook("MissionLinks::s_maxPlayerLevel", MissionLinks::s_maxPlayerLevel),
+        Hook("MissionLinks::s_bossFightAvailable", MissionLinks::s_bossFightAvailable),
+        Hook("MissionLinks::s_ownedPerks", MissionLinks::s_ownedPerks),
+        Hook("CreatureLinks::s_collectibleQuestOpen", CreatureLinks::s_collectibleQuestOpen),
+        Hook("CreatureLinks::s_collectibleQuestText", CreatureLinks::s_collectibleQuestText),
+        Hook("CreatureLinks::s_collectibleQuestReady", CreatureLinks::s_collectibleQuestReady),
+        Hook("CreatureLinks::s_questWaiting", CreatureLinks::s_questWaiting),
+        Hook("CreatureLinks::s_unlockedPerks", CreatureLinks::s_unlockedPerks),
+        Hook("CreatureLinks::s_bossFightAvailable", CreatureLinks::s_bossFightAvailable),
+        Hook("CreatureLinks::s_healPlayer", CreatureLinks::s_healPlayer),
+        Hook("Humanoid::s_services.rollCollectibleDrop", Humanoid::s_services.rollCollectibleDrop),
+        Hook("CommonEnemy::s_services.dropItem", CommonEnemy::s_services.dropItem),
+        Hook("CommonEnemy::s_services.releaseFlies", CommonEnemy::s_services.releaseFlies),
+        Hook("Player::s_services.setXpDropBonus", Player::s_services.setXpDropBonus),
+        Hook("Player::s_services.playScreenOnTop", Player::s_services.playScreenOnTop),
+        Hook("Player::s_services.villageMode", Player::s_services.villageMode),
+        Hook("PlayerState::s_hooks.strikeReward", PlayerState::s_hooks.strikeReward),
+        Hook("PlayerState::s_hooks.collectPickup", PlayerState::s_hooks.collectPickup),
+        Hook("CitizenSensor::s_notifyVisited", CitizenSensor::s_notifyVisited),
+        Hook("TutorialEnemyCreator::s_setDeathFlies", TutorialEnemyCreator::s_setDeathFlies),
+        Hook("CitizenCreator::s_make", CitizenCreator::s_make),
+        Hook("InteractiveCreator::s_make", InteractiveCreator::s_make),
+        Hook("DestructibleCreator::s_make", DestructibleCreator::s_make),
+        Hook("EvanescentCreator::s_make", EvanescentCreator::s_make),
+        Hook("BugCreator::s_makeBug", BugCreator::s_makeBug),
+        Hook("BugCreator::s_makeSnake", BugCreator::s_makeSnake),
+        Hook("RewardEntityCreator::s_makeChest", RewardEntityCreator::s_makeChest),
+        Hook("BossCreator::s_armFishKing", BossCreator::s_armFishKing),
+        Hook("BossFightHandler::s_startFight", BossFightHandler::s_startFight),
+        Hook("PlayHooks::selectedLocation", PlayHooks::selectedLocation),
+        Hook("PlayHooks::offerHasItems", PlayHooks::offerHasItems),
+        Hook("GameStateBossRequirements::s_requirement", GameStateBossRequirements::s_requirement),
+        Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
+        Hook("Ui::HudServices::logEvent", Ui::HudServices::logEvent),
+        Hook("Ui::HudServices::prepareStore", Ui::HudServices::prepareStore),
+        Hook("Ui::HudServices::showOfferWall", Ui::HudServices::showOfferWall),
+        Hook("Ui::HudServices::timeToNextDailyQuests", Ui::HudServices::timeToNextDailyQuests),
+        Hook("Ui::HudServices::allDailyQuestsDone", Ui::HudServices::allDailyQuestsDone),
+        Hook("Ui::IndicatorTargets::commonMonsters", Ui::IndicatorTargets::commonMonsters),
+        Hook("Ui::IndicatorTargets::rewards", Ui::IndicatorTargets::rewards),
+        Hook("Ui::PlayerLevels::levelUpRequirement", Ui::PlayerLevels::levelUpRequirement),
+        Hook("Ui::PlayerLevels::maxPlayerLevel", Ui::PlayerLevels::maxPlayerLevel),
+        Hook("Ui::BestiaryPanel::s_requiredLevel", Ui::BestiaryPanel::s_requiredLevel),
+        Hook("Ui::Notification::s_rankName", Ui::Notification::s_rankName),
+        Entry{"EventNotifier mission lookup", [] { return EventNotifier::HasMissionLookup(); }, nullptr},
+        Entry{"DaylightManager torch switch",
+              [] {
+                  DaylightManager* daylight = DaylightManager::Instance();
+                  return daylight && daylight->HasTorchSwitch();
+              },
+              nullptr},
+    };
+    return table;
+}
+
+} // namespace
+
+void GameServices::Join()
+{
+    Table(); // the defaults, before anything is joined
+
+    PlayHooks::ConnectGameServices();
+    // The creature and prop kinds (and their hooks) are the same for every
+    // level; the level loader registers them again, to the same effect.
+    World::RegisterMonsterKinds();
+    World::RegisterPropKinds();
+    World::BossFightHandler::s_startFight = &World::Boss::StartFightOf;
+
+    // The screens the world and the play flow ask about.
+    World::Player::s_services.playScreenOnTop = &GameStatePlay::IsPlayScreenOnTop;
+    World::Player::s_services.villageMode = &GameStatePlay::IsVillageShown;
+    World::Boss::s_playMusic = &GameStatePlay::PlayBossMusic;
+    GameStateMap::JoinPlayHooks();
+    PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
+
+    Logic::LogicHooks::s_potionTargets = &s_potionTargets;
+    Logic::LogicHooks::s_dailyMultiplier = &ScriptDailyMultiplier;
+    World::Player::s_services.setXpDropBonus = &SetFastLearnerBonus;
+
+    Logic::Missions::MissionLinks::s_maxPlayerLevel = &ScriptMaxLevel;
+    Logic::Missions::MissionLinks::s_bossFightAvailable = &HeroBossFightAvailable;
+    Logic::Missions::MissionLinks::s_ownedPerks = &OwnedPerks;
+
+    World::CreatureLinks::s_collectibleQuestOpen = &CollectibleQuestOpen;
+    World::CreatureLinks::s_collectibleQuestText = &CollectibleQuestText;
+    World::CreatureLinks::s_collectibleQuestReady = &CollectibleQuestReady;
+    World::CreatureLinks::s_questWaiting = &QuestWaiting;
+    World::CreatureLinks::s_unlockedPerks = &UnlockedPerks;
+    World::CreatureLinks::s_bossFightAvailable = &HeroBossFightAvailable;
+    World::CreatureLinks::s_healPlayer = &HealHero;
+    World::Humanoid::s_services.rollCollectibleDrop = &RollCollectibles;
+
+    Ui::HudServices::logEvent = &LogHudEvent;
+    Ui::HudServices::prepareStore = &PrepareStore;
+    Ui::HudServices::showOfferWall = &ShowOfferWall;
+    Ui::HudServices::timeToNextDailyQuests = &TimeToNextDailyQuests;
+    Ui::HudServices::allDailyQuestsDone = &AllDailyQuestsDone;
+    Ui::IndicatorTargets::commonMonsters = &CommonMonsters;
+    Ui::IndicatorTargets::rewards = &Rewards;
+    Ui::PlayerLevels::levelUpRequirement = &ScriptLevelRequirement;
+    Ui::PlayerLevels::maxPlayerLevel = &ScriptMaxLevel;
+    Ui::BestiaryPanel::s_requiredLevel = &ScriptRequiredLevel;
+    Ui::Notification::s_rankName = &RankName;
+
+    EventNotifier::SetMissionLookup(&LookUpMission);
+    if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetTorchSwitch(&SwitchTorch);
+}
+
+std::vector<GameServices::Seam> GameServices::Seams()
+{
+    std::vector<Seam> seams;
+    for (const Entry& entry : Table()) seams.push_back(Seam{entry.name, entry.joined(), entry.absentReason});
+    return seams;
+}
+
+std::vector<std::string> GameServices::Unjoined()
+{
+    std::vector<std::string> names;
+    for (const Seam& seam : Seams())
+        if (!seam.joined && !seam.absentReason) names.push_back(seam.name);
+    return names;
+}
+
+std::string GameServices::Summary()
+{
+    int joined = 0, absent = 0;
+    for (const Seam& seam : Seams()) {
+        if (seam.joined) ++joined;
+        else if (seam.absentReason) ++absent;
+    }
+    std::ostringstream line;
+    line << "seams joined " << joined << " absent " << absent << " unjoined";
+    const std::vector<std::string> missing = Unjoined();
+    if (missing.empty()) line << " none";
+    for (const std::string& name : missing) line << ' ' << name;
+    return line.str();
+}
+
+} // namespace Skirmer

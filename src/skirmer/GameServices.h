@@ -1,0 +1,36 @@
+#pragma once
+// The one place where the game's modules are joined to each other. The
+// world, the logic, the HUD and the screens reach services that live in
+// other modules through hooks; each hook's default answers "nothing there"
+// so a module can be tested alone. At start-up, right after the singletons
+// are made, Join points every such hook at the subsystem that owns the
+// answer. The seam table lists every hook with a do-nothing default, so a
+// seam that the join misses shows up in Unjoined (and in the start-up
+// trace) instead of silently doing nothing in the running game; a seam that
+// is left out on purpose on this platform is listed with the reason.
+//
+// Main thread, once, before the first state runs.
+#include <string>
+#include <vector>
+
+namespace Skirmer {
+
+struct GameServices {
+    struct Seam {
+        std::string name;
+        bool joined;
+        const char* absentReason; // null unless absent on purpose
+    };
+
+    // Joins every seam to the game's own subsystems.
+    static void Join();
+    // Every seam with its state; the defaults are those the hooks held when
+    // the table was first built (the first Join or the first call here).
+    static std::vector<Seam> Seams();
+    // The names of the seams that are neither joined nor absent on purpose.
+    static std::vector<std::string> Unjoined();
+    // One trace line: "seams joined N absent M unjoined NAMES|none".
+    static std::string Summary();
+};
+
+} // namespace Skirmer

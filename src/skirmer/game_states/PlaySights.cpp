@@ -1,0 +1,172 @@
+#include "skirmer/game_states/PlaySights.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Platform.h"
+#include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/EventNotifier.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/logic/DropItemFactory.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/ui/NotificationBanner.h"
+#include "skirmer/ui/game/EntityIndicator.h"
+#include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Citizen.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/scene/RenderObject.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIPanel.h"
+
+namespace Skirmer {
+
+namespace {
+
+// Where the timed walk ends, in world units along the village's path.
+const float WALK_MARK = 700.0f;
+
+std::string Fixed(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string Narrow(const Zelk::WideString& text) { return Zelk::NarrowString(text); }
+
+} // namespace
+
+void PlaySights::Enter()
+{
+    m_frames = 0;
+    m_walkStart = -1;
+    m_walked = false;
+    m_arrowShown = false;
+    m_lootTraced = false;
+    m_cashTraced = false;
+    m_dailyTraced = false;
+    m_seen.clear();
+}
+
+void PlaySights::TraceChange(const std::string& key, const std::string& line)
+{
+    std::string& seen = m_seen[key];
+    if (seen == line) return;
+    seen = line;
+    Platform::Trace(line);
+}
+
+void PlaySights::Update(GameStatePlay& play)
+{
+    if (!Platform::Tracing()) return;
+    ++m_frames;
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* hero = world ? world->GetPlayer() : nullptr;
+    if (!world) return;
+
+    if (hero) {
+        TraceChange("torch", std::string("play torch ") + (hero->IsAttachmentVisible(0) ? "on" : "off"));
+        Logic::DropItemFactory* loot = Logic::DropItemFactory::Instance();
+        TraceChange("bonus", "play bonus speed " + Fixed(hero->GetSpeedBonus()) + " xp " +
+                                 Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_XP)) + " coin " +
+                                 Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_COIN)));
+        // The walk is timed from the hero's first step away from where he
+        // entered.
+        if (m_walkStart < 0 && m_frames == 1) m_startX = hero->m_position.x;
+        if (m_walkStart < 0 && std::fabs(hero->m_position.x - m_startX) > 1.0f) m_walkStart = m_frames;
+        if (!m_walked && m_walkStart >= 0 && hero->m_position.x >= WALK_MARK) {
+            m_walked = true;
+            Platform::Trace("play walk 700 " + std::to_string(m_frames - m_walkStart));
+        }
+    }
+
+    for (const auto& named : world->GetNamedEntities()) {
+        if (const World::Citizen* citizen = dynamic_cast<const World::Citizen*>(named.second))
+            TraceChange("marker " + named.first,
+                        "play marker " + named.first + (citizen->IsExclamationShown() ? " !" : " -"));
+    }
+
+    if (Ui::EnemyIndicator* arrow = play.GetEnemyIndicator()) {
+        World::Entity* target = arrow->IsEnabled() ? arrow->GetTarget() : nullptr;
+        std::string line = "play arrow monster";
+        if (target) {
+            const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(target);
+            const int degrees = static_cast<int>(std::lround(arrow->GetAngle() * 180.0 / M_PI / 45.0)) * 45;
+            line += " " + (monster ? monster->GetTypeName() : std::string("-")) + " " + std::to_string(degrees);
+            // The arrow is drawn while its target is culled from the view.
+            Scene::RenderObject* shown = target->GetRenderObject();
+            if (!m_arrowShown && shown && (shown->m_flags & Scene::RenderObject::CULLED)) {
+                m_arrowShown = true;
+                Platform::Trace("play arrow shows" + line.substr(std::string("play arrow monster").size()));
+            }
+        } else {
+            line += " none";
+        }
+        TraceChange("arrow", line);
+    }
+
+    if (Ui::Hud* hud = play.GetHud()) {
+        ZelkExt::UILabel* daily = hud->GetDailyCountdown();
+        if (!m_dailyTraced && daily && !daily->GetText().empty()) {
+            // The form only: the time left follows the wall clock, and runs
+            // of one script must trace alike.
+            m_dailyTraced = true;
+            std::string form = Narrow(daily->GetText());
+            bool counting = false;
+            for (char& c : form) {
+                if (c < '0' || c > '9') continue;
+                counting = counting || c != '0';
+                c = '#';
+            }
+            Platform::Trace("play hud daily " + form + (counting ? " counting" : " stopped"));
+        }
+        ZelkExt::UIPanel* cash = hud->GetCounterPanel(Ui::Hud::COUNTER_CASH);
+        if (!m_cashTraced && cash && cash->m_visible) {
+            m_cashTraced = true;
+            const ZelkExt::UIPoint at = cash->GetScreenOrigin();
+            Platform::Trace("play hud cash " + std::to_string(at.x + cash->GetWidth() / 2) + " " +
+                            std::to_string(at.y + cash->GetHeight() / 2));
+        }
+    }
+
+    if (!m_lootTraced) TraceLoot();
+
+    const Zelk::WideString quest = World::CreatureLinks::s_collectibleQuestText();
+    TraceChange("collectible", "play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)));
+
+    EventNotifier* notifier = EventNotifier::Instance();
+    Ui::Notification* banner = notifier ? notifier->GetBanner() : nullptr;
+    if (banner && banner->Current() && banner->GetFirstLine()) {
+        const std::string second = banner->GetSecondLine() ? Narrow(banner->GetSecondLine()->GetText()) : "";
+        TraceChange("banner", "banner " + Narrow(banner->GetFirstLine()->GetText()) + " / " + second);
+    }
+}
+
+// The prepared loot of the level's common monsters: the first experience
+// star and coin found, and how many collectibles they carry.
+void PlaySights::TraceLoot()
+{
+    m_lootTraced = true;
+    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
+    if (!entities || entities->GetCommonMonsters().empty()) return;
+    const World::Humanoid::Drop* star = nullptr;
+    const World::Humanoid::Drop* coin = nullptr;
+    int collectibles = 0;
+    for (World::Entity* entity : entities->GetCommonMonsters()) {
+        const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(entity);
+        if (!monster) continue;
+        for (const World::Humanoid::Drop& drop : monster->GetDrops()) {
+            if (drop.item) ++collectibles;
+            else if (!star && drop.kind == EntityConstants::PICKUP_ID_XP) star = &drop;
+            else if (!coin && drop.kind == EntityConstants::PICKUP_ID_COIN) coin = &drop;
+        }
+    }
+    std::string line = "play loot";
+    line += star ? " xp " + Fixed(star->value) + " " + Fixed(star->bonus) : " xp - -";
+    line += coin ? " coin " + Fixed(coin->value) + " " + Fixed(coin->bonus) : " coin - -";
+    Platform::Trace(line + " collectibles " + std::to_string(collectibles));
+}
+
+} // namespace Skirmer

@@ -1,0 +1,50 @@
+#pragma once
+// With a trace, what a player would see of the game's joined services, one
+// line at each change, so scripted runs of the real program can check them:
+//   play torch on|off                      the hero's torch
+//   play marker NAME !|-                   a townsman's exclamation mark
+//   play arrow monster TYPE DEG|none       the monster arrow's target and
+//                                          its direction, by 45 degrees
+//   play arrow shows TYPE DEG              the first time the arrow shows
+//                                          (its target beyond the view)
+//   play hud daily ##:##:## counting|stopped
+//                                          the daily chest's countdown
+//   play hud cash X Y                      the centre of the coin counter
+//   play bonus speed S xp X coin C         the hero's speed bonus and the
+//                                          loot factory's drop bonuses
+//   play walk 700 N                        frames from the hero's first step
+//                                          until he first stands at x 700
+//   play loot xp V B coin V B collectibles N
+//                                          the level's monsters' prepared
+//                                          loot (first star and coin)
+//   play collectible-quest TEXT            the collectible quest's progress
+//   banner FIRST / SECOND                  a notice the banner shows
+#include <map>
+#include <string>
+
+namespace Skirmer {
+
+class GameStatePlay;
+
+class PlaySights {
+public:
+    // A level or the village was entered: the once-per-entry lines again.
+    void Enter();
+    void Update(GameStatePlay& play);
+
+private:
+    void TraceChange(const std::string& key, const std::string& line);
+    void TraceLoot();
+
+    int m_frames = 0;
+    int m_walkStart = -1; // the frame of the hero's first step
+    float m_startX = 0.0f;
+    bool m_walked = false;
+    bool m_arrowShown = false;
+    bool m_lootTraced = false;
+    bool m_cashTraced = false;
+    bool m_dailyTraced = false;
+    std::map<std::string, std::string> m_seen; // the last line of each key
+};
+
+} // namespace Skirmer
