@@ -50,7 +50,7 @@ void PlaySights::Enter()
     m_seen.clear();
 }
 
-void PlaySights::TraceChange(const std::string& key, const std::string& line)
+void PlaySights::TraceChange(const std::string& line, const std::string& key)
 {
     std::string& seen = m_seen[key];
     if (seen == line) return;
@@ -67,11 +67,12 @@ void PlaySights::Update(GameStatePlay& play)
     if (!world) return;
 
     if (hero) {
-        TraceChange("torch", std::string("play torch ") + (hero->IsAttachmentVisible(0) ? "on" : "off"));
+        TraceChange(std::string("play torch ") + (hero->IsAttachmentVisible(0) ? "on" : "off"), "torch");
         Logic::DropItemFactory* loot = Logic::DropItemFactory::Instance();
-        TraceChange("bonus", "play bonus speed " + Fixed(hero->GetSpeedBonus()) + " xp " +
-                                 Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_XP)) + " coin " +
-                                 Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_COIN)));
+        TraceChange("play bonus speed " + Fixed(hero->GetSpeedBonus()) + " xp " +
+                        Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_XP)) + " coin " +
+                        Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_COIN)),
+                    "bonus");
         // The walk is timed from the hero's first step away from where he
         // entered.
         if (m_walkStart < 0 && m_frames == 1) m_startX = hero->m_position.x;
@@ -84,8 +85,8 @@ void PlaySights::Update(GameStatePlay& play)
 
     for (const auto& named : world->GetNamedEntities()) {
         if (const World::Citizen* citizen = dynamic_cast<const World::Citizen*>(named.second))
-            TraceChange("marker " + named.first,
-                        "play marker " + named.first + (citizen->IsExclamationShown() ? " !" : " -"));
+            TraceChange("play marker " + named.first + (citizen->IsExclamationShown() ? " !" : " -"),
+                        "marker " + named.first);
     }
 
     if (Ui::EnemyIndicator* arrow = play.GetEnemyIndicator()) {
@@ -104,7 +105,7 @@ void PlaySights::Update(GameStatePlay& play)
         } else {
             line += " none";
         }
-        TraceChange("arrow", line);
+        TraceChange(line, "arrow");
     }
 
     if (Ui::Hud* hud = play.GetHud()) {
@@ -134,13 +135,13 @@ void PlaySights::Update(GameStatePlay& play)
     if (!m_lootTraced) TraceLoot();
 
     const Zelk::WideString quest = World::CreatureLinks::s_collectibleQuestText();
-    TraceChange("collectible", "play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)));
+    TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
 
     EventNotifier* notifier = EventNotifier::Instance();
     Ui::Notification* banner = notifier ? notifier->GetBanner() : nullptr;
     if (banner && banner->Current() && banner->GetFirstLine()) {
         const std::string second = banner->GetSecondLine() ? Narrow(banner->GetSecondLine()->GetText()) : "";
-        TraceChange("banner", "banner " + Narrow(banner->GetFirstLine()->GetText()) + " / " + second);
+        TraceChange("banner " + Narrow(banner->GetFirstLine()->GetText()) + " / " + second, "banner");
     }
 }
 

@@ -33,7 +33,7 @@ public:
     void Update(GameStatePlay& play);
 
 private:
-    void TraceChange(const std::string& key, const std::string& line);
+    void TraceChange(const std::string& line, const std::string& key);
     void TraceLoot();
 
     int m_frames = 0;
