@@ -258,9 +258,11 @@ TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
     EXPECT_GT(stop, touch);
     EXPECT_EQ(stop, Find(m_trace, "event renderer", touch) + 1) << "stopped with the renderer's next event";
     EXPECT_EQ(Find(m_trace, "renderer stop-events"), stop) << "not stopped before the touch";
-    // The game goes on drawing, cleared to black.
-    ASSERT_GE(Find(m_trace, "swap", release), 0);
-    EXPECT_TRUE(m_trace[Find(m_trace, "swap", release)].find("000000ff") != std::string::npos) << Dump();
+    // The game goes on drawing, cleared to black, while the movie stops;
+    // once it is released the game's own screens may draw at any frame.
+    ASSERT_GE(Find(m_trace, "swap", touch), 0);
+    EXPECT_TRUE(m_trace[Find(m_trace, "swap", touch)].find("000000ff") != std::string::npos) << Dump();
+    EXPECT_GE(Find(m_trace, "swap", release), 0);
 }
 
 // The widget gallery stands in for the play screen: the game reaches it at
