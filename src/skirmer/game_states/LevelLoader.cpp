@@ -84,8 +84,8 @@ void GameStateLoad::RunLoader()
     // A village set aside that is no longer the one to come home to (the
     // tutorial village, once the tutorial is done) is let go: the return
     // then goes the normal road to the village the progress names.
-    if (m_returnFlag && World::WorldMap::KeptWorldCount() > 0 && !m_keptLevel.empty() &&
-        m_keptLevel != StoredVillage()) {
+    if (m_returnFlag && World::WorldMap::KeptWorldCount() > 0 &&
+        m_keptLevel == AppStateGame::TUTORIAL_TOWN_LEVEL && m_keptLevel != StoredVillage()) {
         World::WorldMap::PopWorld();
         Step("world-drop-kept " + m_keptLevel);
         m_keptLevel.clear();

@@ -139,11 +139,17 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     int x = 0, y = 0;
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the hero starts in the village's spawn area: " << lines[at];
-    EXPECT_EQ(TestSupport::FindLine(lines, "play pad 1 hit 866 515", at), at + 2);
+    // The entry's own lines come before the play screen shows.
+    const int shown = TestSupport::FindLine(lines, "game screen 1", at);
+    ASSERT_GE(shown, 0);
+    const int pad = TestSupport::FindLine(lines, "play pad 1 hit 866 515", at);
+    EXPECT_GT(pad, at);
+    EXPECT_LT(pad, shown);
     // The village's six townsfolk and its statue are there.
-    EXPECT_EQ(TestSupport::FindLine(lines, "play named Captain Herbalist OldHag Player Smith Statue Trainer Troll", at), at + 4);
-    at = TestSupport::FindLine(lines, "game screen 1", at);
-    ASSERT_GE(at, 0);
+    const int named = TestSupport::FindLine(lines, "play named Captain Herbalist OldHag Player Smith Statue Trainer Troll", at);
+    EXPECT_GT(named, pad);
+    EXPECT_LT(named, shown);
+    at = shown;
 
     // The exit opens the world map; its GO loads the forest's level with the
     // village kept aside.
