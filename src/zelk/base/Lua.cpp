@@ -253,6 +253,19 @@ void* Lua::LuaHeap::Alloc(void* ud, void* ptr, size_t /*oldSize*/, size_t newSiz
 
 // ---------------------------------------------------------------------------
 
+// What every state the engine makes offers its scripts: the key codes and
+// the engine's require and message functions.
+static void RegisterBasics(Lua& lua)
+{
+    NarrowString keys;
+    lua.BeginEnumTable(keys, "keys");
+    for (const KeyName& key : KEY_NAMES)
+        lua.AddEnumValue(keys, key.name, key.code);
+    lua.EndEnumTable(keys);
+    lua.RegisterFunction("require", Require);
+    lua.RegisterFunction("ZelkMsg", ZelkMsg);
+}
+
 Lua::Lua(uint32_t heapSize, uint8_t* heapBuffer)
     : m_state(nullptr), m_wrapped(false), m_profiling(false), m_openedLibraries(0)
 {
@@ -268,13 +281,7 @@ Lua::Lua(uint32_t heapSize, uint8_t* heapBuffer)
     if (!m_state)
         return;
 
-    NarrowString keys;
-    BeginEnumTable(keys, "keys");
-    for (const KeyName& key : KEY_NAMES)
-        AddEnumValue(keys, key.name, key.code);
-    EndEnumTable(keys);
-    RegisterFunction("require", Require);
-    RegisterFunction("ZelkMsg", ZelkMsg);
+    RegisterBasics(*this);
 }
 
 Lua::Lua(lua_Alloc alloc, const SmartPtr<RefCounter>& allocatorData)
@@ -284,13 +291,7 @@ Lua::Lua(lua_Alloc alloc, const SmartPtr<RefCounter>& allocatorData)
     if (!m_state)
         return;
     lua_atpanic(m_state, DefaultPanic);
-    NarrowString keys;
-    BeginEnumTable(keys, "keys");
-    for (const KeyName& key : KEY_NAMES)
-        AddEnumValue(keys, key.name, key.code);
-    EndEnumTable(keys);
-    RegisterFunction("require", Require);
-    RegisterFunction("ZelkMsg", ZelkMsg);
+    RegisterBasics(*this);
 }
 
 Lua::Lua(lua_State* state)
