@@ -218,7 +218,7 @@ protected:
         // A fresh save: start-up into the tutorial village and the whole
         // tutorial, into the first adventure and home, then the quit.
         s_runs->start = RunGame(dir, TutorialRunScript(), TUTORIAL_FRAMES,
-                                {{"tutorial_village", 2, "play enter village"}});
+                                {{"tutorial_village", 2, "tutorial enter 0 "}});
         s_runs->afterTutorial = ReadSave(dir, "progress");
         // The road on: the village, the map, the forest, back and quit.
         const std::string adventurer = AdventurerProgress(s_runs->afterTutorial);
