@@ -62,12 +62,7 @@ const int FRAME_LIMIT = 4000; // stops a run whose script waits in vain
 std::string AdventureWalk()
 {
     PlayThrough::Steps steps;
-    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
-    steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    steps.After("play exit-reached", 0, "release 230 515 0");
-    steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
-    steps.After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    steps.Then(30, "release 230 515 0");
+    steps.IntoTheFirstLevel();
     steps.Fight(FIGHT_FRAMES);
     steps.Then(2, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     for (int blow = 0; blow < 80; ++blow) steps.Tap(2, 866, 515, 1);

@@ -262,12 +262,7 @@ protected:
                         "<key name=\"completed\" type=\"bool\">false</key></node>";
         missions += "</node></registry>\n";
         PlayThrough::Steps steps;
-        steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
-        steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-        steps.After("play exit-reached", 0, "release 230 515 0");
-        steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
-        steps.After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-        steps.Then(30, "release 230 515 0");
+        steps.IntoTheFirstLevel();
         steps.Then(100, "exit");
         if (WriteSaves(s_dir->Path(), "", "") && PlayThrough::WriteSave(s_dir->Path(), "missions", missions))
             *s_run = PlayThrough::RunGame(s_dir->Path(), steps.Text(), FRAME_LIMIT, {});

@@ -68,6 +68,16 @@ Steps& Steps::Stick(int frames, int dx, int dy, int hold)
     return Then(frames, "touch " + at(0)).Then(1, "move " + at(1)).Then(1, "move " + at(2)).Then(hold, "release " + at(2));
 }
 
+Steps& Steps::IntoTheFirstLevel()
+{
+    On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    After("play exit-reached", 0, "release 230 515 0");
+    After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+    After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    return Then(30, "release 230 515 0");
+}
+
 Steps& Steps::Fight(int frames)
 {
     // Each blow lunges the hero the way he faces. A flick of the stick turns

@@ -38,6 +38,10 @@ public:
     // Blows with the attack button for `frames` frames, the hero turned about
     // every 40.
     Steps& Fight(int frames);
+    // From the village start: a level-up screen closed by its Back wherever
+    // it comes, the stick held right to the village's exit, the map's GO,
+    // and a few steps into the level.
+    Steps& IntoTheFirstLevel();
     std::string Text() const { return m_text; }
 
 private:
