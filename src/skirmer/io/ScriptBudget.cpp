@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <new>
 
 #include "zelk/base/RefCounter.h"
@@ -18,7 +19,19 @@ namespace {
 // concatenation whose result already exists, a comparison).
 const int HOOK_STEP = 100;
 
-typedef std::chrono::steady_clock Clock;
+// The deadline counts the processor time of the thread that runs the
+// script, not the wall clock: a script is stopped for what it spends, never
+// because the machine was busy with other work meanwhile.
+struct Clock {
+    typedef std::chrono::nanoseconds duration;
+    typedef std::chrono::time_point<Clock, duration> time_point;
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+    }
+};
 
 struct Budget {
     size_t used = 0;

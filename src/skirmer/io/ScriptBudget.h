@@ -30,7 +30,8 @@ const size_t BYTES_PER_UNIT = 256;
 // call is armed (memoryLimit + PROGRAM_RESERVE otherwise).
 Zelk::SmartPtr<Zelk::Lua> NewState(size_t memoryLimit);
 
-// Starts counting: work units left, the deadline timeLimitMs from now,
+// Starts counting: work units left, the deadline timeLimitMs of the
+// calling thread's processor time from now,
 // nothing broken. States not made by NewState get a budget without a
 // memory cap.
 void Arm(lua_State* L, int64_t workUnits, uint32_t timeLimitMs);
