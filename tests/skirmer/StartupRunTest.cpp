@@ -148,7 +148,54 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
     std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
     // The tutorial village holds its townsfolk and the statue (and the hero).
     EXPECT_TRUE(Has(lines, "play named Captain Herbalist Player Smith Statue Trainer Troll"));
+    // The level's weather is built with its pictures: the fog's spot and
+    // three clouds, the night's spot, the rain's two drops and six splash
+    // frames; birds, clouds and thunders fill the level and half a screen
+    // (512 x 300 on this display) around it.
+    EXPECT_TRUE(Has(lines, "load effect-pictures fog 4 night 1 rain 8 area -512 -300 "));
     EXPECT_TRUE(Has(lines, "shutdown"));
+}
+
+// The start-up loads the banner, hidden, whenever ads may be shown: on a
+// first start as well (ads are on unless the settings switch them off), and
+// not with the kept settings' "ads-disabled". Kept settings with ads on also
+// ask for the launch content (phase 3), which this platform answers at once.
+TEST(StartupRun, TheStartUpBannerFollowsTheAdsSetting)
+{
+    const std::string defaults =
+        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/save/settings_defaults.xml");
+    const std::string adsOn = "<key name=\"ads-disabled\" type=\"bool\">false</key>";
+    ASSERT_NE(defaults.find(adsOn), std::string::npos);
+    std::string adsOff = defaults;
+    adsOff.replace(adsOff.find(adsOn), adsOn.size(), "<key name=\"ads-disabled\" type=\"bool\">true</key>");
+    struct Case {
+        const char* what;
+        const std::string* settings; // null: a first start
+        bool banner;
+        const char* firstPhase;
+    } cases[] = {
+        {"first start", nullptr, true, "load adverts phase 5"},
+        {"kept settings, ads on", &defaults, true, "load adverts phase 3"},
+        {"kept settings, ads off", &adsOff, false, "load adverts phase 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string saves = dir.Path() + "/saves";
+        if (c.settings) {
+            ASSERT_TRUE(TestSupport::MakeDirs(saves));
+            ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_settings.xml", *c.settings));
+        }
+        const std::string trace = dir.Path() + "/trace.txt";
+        ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
+                              "--save-dir", saves}),
+                  0);
+        const std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+        EXPECT_EQ(Has(lines, "load banner loaded hidden"), c.banner);
+        const int phase = TestSupport::FindLine(lines, "load adverts phase");
+        ASSERT_GE(phase, 0);
+        EXPECT_EQ(lines[phase], c.firstPhase);
+    }
 }
 
 // Without its content the game used to run blank frames and end with 0:

@@ -186,7 +186,11 @@ void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
 {
     RegisterSyncTasks();
     StartLoading();
-    if (m_adverts && m_adverts->CanShowAds()) m_adverts->PrepareBanner();
+    // The banner is loaded now, hidden, for the screens that show it.
+    if (m_adverts && m_adverts->CanShowAds()) {
+        m_adverts->PrepareBanner();
+        Trace("banner loaded hidden");
+    }
 }
 
 void AppStateLoad::StartLoading()

@@ -23,12 +23,17 @@ bool StartupAdverts::AdsEnabled()
     return !disabled;
 }
 
-bool StartupAdverts::CanShowAds() { return ZelkExt::Mopub::GetInstance() && AdsEnabled(); }
+bool StartupAdverts::CanShowAds()
+{
+    if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
+        return monetization->CanShowAds();
+    return ZelkExt::Mopub::GetInstance() && AdsEnabled();
+}
 
 void StartupAdverts::PrepareBanner()
 {
     if (ZelkExt::Mopub* banner = ZelkExt::Mopub::GetInstance()) {
-        banner->LoadBanner();
+        banner->ShowBanner();
         banner->SetBannerVisible(0);
     }
 }

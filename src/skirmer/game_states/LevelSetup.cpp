@@ -1,12 +1,17 @@
 // The steps with which the level loader builds a level, and the two
 // clean-up steps the play screen runs when it leaves one.
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "anime_studio/AtlasMgr.h"
+#include "platform/Platform.h"
+#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EffectsConstants.h"
+#include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
@@ -82,6 +87,82 @@ Zelk::RNG& MusicRandom()
 void AddEffect(Scene::Director* director, const char* name, Scene::Effect* effect, int order)
 {
     if (!director->AddEffect(name, effect, order)) delete effect;
+}
+
+// The box the camera may look into: the level and half a screen around it.
+// Birds, clouds and thunder flashes fill it, so they come and go out of
+// sight even with the camera at the level's edge.
+Pellux::Scene::AABB2 CameraLimitBox(float levelWidth, float levelHeight, float width, float height)
+{
+    Pellux::Scene::AABB2 box;
+    box.m_min = Pellux::Math::Vector2<float>(-width / 2, -height / 2);
+    box.m_max = Pellux::Math::Vector2<float>(levelWidth + width / 2, levelHeight + height / 2);
+    return box;
+}
+
+// The fog's spot around the hero and its drifting clouds.
+Scene::FogOverlay::Params FogSettings()
+{
+    Scene::FogOverlay::Params params;
+    params.spotImage = ImageConstants::GAME_EFFECT_FOG_SPOT;
+    for (int i = 0; i < ImageConstants::GAME_EFFECT_FOG_CLOUDS_NUM; ++i)
+        params.cloudImages.push_back(ImageConstants::GAME_EFFECT_FOG_CLOUDS[i]);
+    return params;
+}
+
+// The night's spot around the hero.
+Scene::NightOverlay::Params NightSettings()
+{
+    Scene::NightOverlay::Params params;
+    params.spotImage = ImageConstants::GAME_EFFECT_NIGHT_SPOT;
+    return params;
+}
+
+// The rain's drop pictures, far to near, and their splashes: one sequence
+// of frames per drop picture.
+Scene::RainEffect::Params RainSettings()
+{
+    Scene::RainEffect::Params params;
+    for (int i = 0; i < ImageConstants::GAME_EFFECT_RAIN_DROPS_NUM; ++i)
+        params.dropImages.push_back(ImageConstants::GAME_EFFECT_RAIN_DROPS[i]);
+    for (int i = 0; i < ImageConstants::GAME_EFFECT_RAIN_SPLASHES_SEQ_NUM; ++i)
+        params.splashImages.push_back(ImageConstants::GAME_EFFECT_RAIN_SPLASHES_SEQ[i]);
+    params.splashFrames = ImageConstants::GAME_EFFECT_RAIN_SPLASHES_SEQ_NUM / ImageConstants::GAME_EFFECT_RAIN_DROPS_NUM;
+    return params;
+}
+
+std::string Corners(const Pellux::Scene::AABB2& box)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f %.0f %.0f %.0f", box.m_min.x, box.m_min.y, box.m_max.x, box.m_max.y);
+    return text;
+}
+
+// What the registered weather effects hold once a level is set up
+// ("effect-pictures fog 4 night 1 rain 8 area -512 -300 2560 1900"): the
+// pictures each veil found and the area the birds, clouds and thunders
+// fill. Fog and night are the ones kept from the first load.
+std::string EffectsReport(Scene::Director& director)
+{
+    using namespace EffectsConstants;
+    const Scene::FogOverlay* fog = dynamic_cast<Scene::FogOverlay*>(director.GetEffect(GAME_EFFECT_FOG));
+    const Scene::NightOverlay* night = dynamic_cast<Scene::NightOverlay*>(director.GetEffect(GAME_EFFECT_NIGHT));
+    const Scene::RainEffect* rain = dynamic_cast<Scene::RainEffect*>(director.GetEffect(GAME_EFFECT_RAIN));
+    const Scene::BirdsEffect* birds = dynamic_cast<Scene::BirdsEffect*>(director.GetEffect(GAME_EFFECT_BIRDS));
+    Scene::CloudsEffect* clouds = dynamic_cast<Scene::CloudsEffect*>(director.GetEffect(GAME_EFFECT_CLOUDS));
+    const Scene::ThundersOverlay* thunders =
+        dynamic_cast<Scene::ThundersOverlay*>(director.GetEffect(GAME_EFFECT_THUNDERS));
+    std::string report = "effect-pictures fog " + std::to_string(fog ? fog->GetImageCount() : 0) + " night " +
+                         std::to_string(night && night->HasSpotImage() ? 1 : 0) + " rain " +
+                         std::to_string(rain ? rain->GetImageCount() : 0);
+    if (birds && clouds && thunders) {
+        const std::string area = Corners(birds->GetArea());
+        // The three share one area; a difference would show here.
+        const bool same = Corners(*clouds->GetBoundingArea()) == area &&
+                          Corners(thunders->GetArea()) == area;
+        report += " area " + (same ? area : std::string("mixed"));
+    }
+    return report;
 }
 
 Pellux::Scene::AABB2 Box(float width, float height) { return Pellux::Scene::AABB2(width / 2, height / 2, width, height); }
@@ -212,20 +293,24 @@ void GameStateLoad::CreateLevelEffects()
     const Pellux::Scene::AABB2 screen = Box(static_cast<float>(width), static_cast<float>(height));
     World::WorldMap* world = World::WorldMap::Instance();
     const World::WorldMap::Vec2 size = world ? world->GetWorldSize() : World::WorldMap::Vec2(0, 0);
-    const Pellux::Scene::AABB2 bounds = Box(size.x, size.y);
+    const Pellux::Scene::AABB2 area =
+        CameraLimitBox(size.x, size.y, static_cast<float>(width), static_cast<float>(height));
+    const float scale = ApplicationSettings::s_gameScale;
+    const Pellux::Math::Vector2<float>& scaleVec = ApplicationSettings::s_gameScaleVec;
     using namespace EffectsConstants;
-    AddEffect(director, GAME_EFFECT_BIRDS, new Scene::BirdsEffect(bounds, 10), 0);
-    AddEffect(director, GAME_EFFECT_FOG, new Scene::FogOverlay(screen), 0);
-    AddEffect(director, GAME_EFFECT_RAIN, new Scene::RainEffect(screen, 0), 1);
-    AddEffect(director, GAME_EFFECT_CLOUDS, new Scene::CloudsEffect(bounds, 0), 2);
-    AddEffect(director, GAME_EFFECT_THUNDERS, new Scene::ThundersOverlay(bounds), 4);
+    AddEffect(director, GAME_EFFECT_BIRDS, new Scene::BirdsEffect(area, 10, scaleVec), 0);
+    AddEffect(director, GAME_EFFECT_FOG, new Scene::FogOverlay(screen, FogSettings(), scale), 0);
+    AddEffect(director, GAME_EFFECT_RAIN, new Scene::RainEffect(screen, 0, RainSettings(), scale), 1);
+    AddEffect(director, GAME_EFFECT_CLOUDS, new Scene::CloudsEffect(area, 0, scaleVec), 2);
+    AddEffect(director, GAME_EFFECT_THUNDERS, new Scene::ThundersOverlay(area), 4);
     if (WeatherManager* weather = WeatherManager::Instance()) weather->Apply();
-    AddEffect(director, GAME_EFFECT_NIGHT, new Scene::NightOverlay(screen), 3);
+    AddEffect(director, GAME_EFFECT_NIGHT, new Scene::NightOverlay(screen, NightSettings()), 3);
     if (DaylightManager* daylight = DaylightManager::Instance()) daylight->Apply();
-    AddEffect(director, GAME_EFFECT_CAMERA_SHAKE, new Scene::CameraShake(10.0f, 0.5f), 0);
+    AddEffect(director, GAME_EFFECT_CAMERA_SHAKE, new Scene::CameraShake(10.0f, 0.5f, scale), 0);
     director->StopEffect(GAME_EFFECT_CAMERA_SHAKE);
     AddEffect(director, GAME_EFFECT_CAMERA_TRACE, new Scene::CameraTrace(3.0f), 0);
     director->StopEffect(GAME_EFFECT_CAMERA_TRACE);
+    if (Platform::Tracing()) Step(EffectsReport(*director));
 }
 
 void GameStateLoad::RemoveLevelEffects()

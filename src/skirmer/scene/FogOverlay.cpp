@@ -53,6 +53,14 @@ FogOverlay::FogOverlay(const Pellux::Scene::AABB2& area) : FogOverlay(area, Para
 
 FogOverlay::~FogOverlay() {}
 
+int FogOverlay::GetImageCount() const
+{
+    int found = m_spot ? 1 : 0;
+    for (const Zelk::SmartPtr<Zelk::Surface>& image : m_cloudImages)
+        if (image) ++found;
+    return found;
+}
+
 float FogOverlay::Between(double lo, double hi)
 {
     return static_cast<float>(lo + GetRandom().GetDouble() * (hi - lo));

@@ -63,6 +63,8 @@ public:
     const std::vector<Layer>& GetLayers() const { return m_layers; }
     std::vector<Layer>& GetLayers() { return m_layers; }
     const Params& GetParams() const { return m_params; }
+    // The pictures found: the spot and each cloud.
+    int GetImageCount() const;
     const Sfx::SoundHandle& GetLoopChannel() const { return m_loop; }
 
 private:

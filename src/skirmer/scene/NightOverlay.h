@@ -34,6 +34,7 @@ public:
     // A point of the view, kept as the world point under it now.
     void SetSpotScreenPosition(const Vec2& p);
     const Vec2& GetSpotPosition() const { return m_spotPoint; }
+    bool HasSpotImage() const { return m_spot.Get() != nullptr; }
 
     void Update(const float& dt) override;
     void Draw(Zelk::Surface& target) override;

@@ -49,6 +49,15 @@ RainEffect::RainEffect(const Pellux::Scene::AABB2& area, int count) : RainEffect
 
 RainEffect::~RainEffect() {}
 
+int RainEffect::GetImageCount() const
+{
+    int found = 0;
+    for (const std::vector<Zelk::SmartPtr<Zelk::Surface>>* images : {&m_dropImages, &m_splashImages})
+        for (const Zelk::SmartPtr<Zelk::Surface>& image : *images)
+            if (image) ++found;
+    return found;
+}
+
 float RainEffect::Between(double lo, double hi)
 {
     return static_cast<float>(lo + GetRandom().GetDouble() * (hi - lo));

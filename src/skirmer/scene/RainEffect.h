@@ -64,6 +64,8 @@ public:
     const std::vector<Drop>& GetDrops() const { return m_drops; }
     std::vector<Drop>& GetDrops() { return m_drops; }
     const Params& GetParams() const { return m_params; }
+    // The pictures found: the drops and the splash frames.
+    int GetImageCount() const;
     const Sfx::SoundHandle& GetLoopChannel() const { return m_loop; }
 
 private:

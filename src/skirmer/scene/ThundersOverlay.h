@@ -31,6 +31,7 @@ public:
     Zelk::RNG& GetSoundRandom() { return *m_soundRandom; }
 
     float GetIntensity() const { return m_intensity; }
+    const Pellux::Scene::AABB2& GetArea() const { return m_area; }
     float GetFlashRemaining() const { return m_flashRemaining; }
     float GetFlashDuration() const { return m_flashDuration; }
     float GetTimeToNext() const { return m_timeToNext; }

@@ -21,6 +21,8 @@ public:
     virtual void ChangeAdUnit(const AdUnit& unit, int flag) = 0;
     // Loads (or reloads) the banner of the current unit.
     virtual void LoadBanner() = 0;
+    // The same, under the name the game's start-up shows its banner with.
+    void ShowBanner() { LoadBanner(); }
     // 1 shows the banner, 0 hides it.
     virtual void SetBannerVisible(int visible) = 0;
     virtual void PauseRefresh() = 0;
