@@ -307,7 +307,7 @@ TEST_F(AppStateLoadStart, OnlyAnEnteredStateSavesTheSettingsWhenDeleted)
 
 // The loader's weather step gives the service the hosts and keys of the
 // configuration: with them the start-up fetches the real conditions.
-TEST(AppStateLoadWeather, TheWeatherStepFetchesWithTheConfiguredHostsAndKeys)
+TEST_F(AppStateLoadStart, TheWeatherStepFetchesWithTheConfiguredHostsAndKeys)
 {
     const std::string feedXml = "<data><current_condition><temp_C>-3</temp_C><weatherCode>308</weatherCode>"
                                 "</current_condition></data>";
@@ -336,5 +336,4 @@ TEST(AppStateLoadWeather, TheWeatherStepFetchesWithTheConfiguredHostsAndKeys)
                   "&format=xml&q=203.0.113.7 HTTP/1.1");
     }
     Zelk::Network::Unacquire();
-    for (const auto& key : keys) Zelk::g_registry->SetString((branch + key.first).c_str(), "");
 }
