@@ -84,7 +84,8 @@ bool Purchase(const PurchaseRequest& request, int64_t& requestId)
         return false;
     }
     requestId = s_nextRequestId++;
-    Trace("payment-request " + std::to_string(requestId) + ' ' + request.digitalGoodId);
+    Trace("payment-request " + std::to_string(requestId) + ' ' + request.digitalGoodId + " from " +
+          request.applicationName);
 
     if (answer.kind == ScriptedAnswer::WAIT_FAILURE) s_failNextWait = true;
     if (answer.kind != ScriptedAnswer::SUCCESS && answer.kind != ScriptedAnswer::FAILURE) return true;

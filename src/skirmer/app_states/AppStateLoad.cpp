@@ -25,6 +25,7 @@ namespace Skirmer {
 const char* const AppStateLoad::LOGO = "ui/raw/logo.raw.@linear";
 const char* const AppStateLoad::LAUNCH_PLACEMENT = "launch";
 const char* const AppStateLoad::PLAYHAVEN_FIRST_KEY = "/configuration/interstitials-playhaven-first";
+const char* const AppStateLoad::SERVICES_BRANCH = "/configuration/services";
 const float AppStateLoad::ADVERT_LIMIT_SECONDS = 10.0f;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -88,9 +89,28 @@ void LoadSounds()
     for (const char* group : SOUND_GROUPS) sound->LoadGroup(group);
 }
 
+// A weather setting of the configuration; empty when it is not set.
+std::string WeatherSetting(const char* key)
+{
+    const std::string path = std::string(AppStateLoad::SERVICES_BRANCH) + "/" + key;
+    const char* value = nullptr;
+    if (Zelk::g_registry && Zelk::g_registry->GetString(path.c_str(), &value) && value) return value;
+    return std::string();
+}
+
+// The service learns its hosts and keys from the configuration, then fetches
+// the conditions in the background.
 void RefreshWeather()
 {
-    if (WeatherService* weather = WeatherService::GetInstance()) weather->Refresh();
+    WeatherService* weather = WeatherService::GetInstance();
+    if (!weather) return;
+    WeatherSettings settings;
+    settings.echoHost = WeatherSetting("weather-echo-host");
+    settings.feedHost = WeatherSetting("weather-feed-host");
+    settings.apiKey = WeatherSetting("weather-api-key");
+    settings.feedKey = WeatherSetting("weather-feed-key");
+    weather->SetSettings(settings);
+    weather->Refresh();
 }
 
 void StartSync() { ServerSync::Instance()->Start(); }

@@ -66,6 +66,9 @@ public:
     static const char* const LOGO;                // "ui/raw/logo.raw.@linear"
     static const char* const LAUNCH_PLACEMENT;    // "launch"
     static const char* const PLAYHAVEN_FIRST_KEY; // "/configuration/interstitials-playhaven-first"
+    // The weather service's hosts and keys: "weather-echo-host", "weather-feed-host",
+    // "weather-api-key" and "weather-feed-key" under this branch.
+    static const char* const SERVICES_BRANCH;     // "/configuration/services"
     static const float ADVERT_LIMIT_SECONDS;      // 10
     // The loader thread's stack: room for XML, Lua, PNG and Ogg decoding,
     // larger under the sanitizers.

@@ -39,9 +39,9 @@ StoreManager::StoreManager()
     s_pInstance = this;
     LoadTask(m_cashDb, DataConstants::STORE_CASH_DATA_SYNC_TASK);
     LoadTask(*PotionDb::Instance(), DataConstants::STORE_POTION_DATA_SYNC_TASK);
-    if (ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance()) {
-        store->AddObserver(this);
-        m_registeredStore = store;
+    if (ZelkExt::InAppStore::GetInstance()) {
+        // Registers with the store and asks it once for earlier purchases.
+        RestorePurchases();
     }
     ZelkExt::Playhaven::GetInstance()->AddObserver(this);
 }

@@ -59,7 +59,7 @@ bool StoreManager::RestorePurchases()
     store->AddObserver(this);
     m_registeredStore = store;
     m_restoring = true;
-    const bool result = store->RestorePurchases(true);
+    const bool result = store->RestorePurchases(false);
     m_restoring = false;
     return result;
 }

@@ -15,6 +15,8 @@ namespace Payment = Platform::PaymentService;
 
 // The application's window group, which the store's dialog belongs to.
 const char* const WINDOW_GROUP = "ZelkApplication";
+// The name the payment dialog shows for the purchasing application.
+const char* const PURCHASE_APPLICATION_NAME = "Grim Skirmer";
 const char* const ALREADY_PURCHASED_TEXT = "alreadyPurchased";
 const char* const USER_CANCELLED_TEXT = "userCancelled";
 
@@ -63,7 +65,7 @@ DoruvoriInAppStore::Outcome DoruvoriInAppStore::Buy(const std::string& productId
 
     Payment::PurchaseRequest request;
     request.digitalGoodId = productId;
-    request.applicationName = Zelk::g_applicationName;
+    request.applicationName = PURCHASE_APPLICATION_NAME;
     request.groupId = WINDOW_GROUP;
     int64_t requestId = 0;
     // A refused request gets no answer: nothing to wait for.

@@ -76,10 +76,11 @@ protected:
     InAppStore(const InAppStore&) = delete;
     InAppStore& operator=(const InAppStore&) = delete;
 
+    // The current store; a back-end made outside Create may take the place.
+    static InAppStore* s_instance;
+
 private:
     ObserverList<TransactionsObserver> m_observers;
-
-    static InAppStore* s_instance;
 };
 
 } // namespace ZelkExt

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "GameStorage.h"
+#include "TestHttpServer.h"
 #include "skirmer/CipherKeys.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
+#include "zelk/network/Network.h"
+#include "zelk_ext/network/WeatherService.h"
 
 namespace {
 
@@ -301,3 +304,36 @@ TEST_F(AppStateLoadStart, OnlyAnEnteredStateSavesTheSettingsWhenDeleted)
 }
 
 } // namespace
+
+// The loader's weather step gives the service the hosts and keys of the
+// configuration: with them the start-up fetches the real conditions.
+TEST_F(AppStateLoadStart, TheWeatherStepFetchesWithTheConfiguredHostsAndKeys)
+{
+    const std::string feedXml = "<data><current_condition><temp_C>-3</temp_C><weatherCode>308</weatherCode>"
+                                "</current_condition></data>";
+    TestHttpServer echo("HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\n203.0.113.7");
+    TestHttpServer feed("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(feedXml.size()) + "\r\n\r\n" +
+                        feedXml);
+    ASSERT_NE(Zelk::g_registry, nullptr);
+    const std::string branch = std::string(AppStateLoad::SERVICES_BRANCH) + "/";
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"weather-echo-host", "127.0.0.1:" + std::to_string(echo.Port())},
+        {"weather-feed-host", "127.0.0.1:" + std::to_string(feed.Port())},
+        {"weather-api-key", "0123456789abcdef012345"},
+        {"weather-feed-key", "fedcba9876543210fedcba"}};
+    for (const auto& key : keys) Zelk::g_registry->SetString((branch + key.first).c_str(), key.second.c_str());
+    Zelk::Network::Acquire();
+    {
+        WeatherService service;
+        for (const AppStateLoad::LoaderStep& step : AppStateLoad::LoaderSteps())
+            if (std::string(step.name) == "weather") step.run();
+        for (int i = 0; i < 6000 && service.IsBusy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(service.GetWeather().weatherCode, 308);
+        EXPECT_EQ(service.GetWeather().temperatureC, -3);
+        const std::string request = feed.LastRequest();
+        EXPECT_EQ(request.substr(0, request.find("\r\n")),
+                  "GET /feed/premium-weather-v2.ashx?key=0123456789abcdef012345&feedkey=fedcba9876543210fedcba"
+                  "&format=xml&q=203.0.113.7 HTTP/1.1");
+    }
+    Zelk::Network::Unacquire();
+}

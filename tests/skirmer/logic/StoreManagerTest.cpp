@@ -398,6 +398,31 @@ TEST_F(StoreManagerTest, ObserverThatLeavesDuringANotificationIsNotCalledAfterIt
     store->RemoveObserver(&pair[1]);
 }
 
+// A store that only notes what the store logic asks of it.
+class NotingStore : public ZelkExt::InAppStore {
+public:
+    NotingStore() { s_instance = this; }
+    ~NotingStore() override { s_instance = nullptr; }
+    bool Initialize(const std::string&, int) override { return true; }
+    void Purchase(const std::string&, const std::string&, void*) override {}
+    bool RestorePurchases(bool flag) override
+    {
+        restores.push_back(flag);
+        return false;
+    }
+    std::vector<bool> restores;
+};
+
+TEST_F(StoreManagerTest, StartingAsksTheInAppStoreOnceForEarlierPurchasesWithoutAFlag)
+{
+    // The store logic starts again, now with an in-app store in place.
+    StoreManager::DeleteInstance();
+    NotingStore inApp;
+    StoreManager::Instance();
+    EXPECT_EQ(inApp.restores, std::vector<bool>{false});
+    StoreManager::DeleteInstance();
+}
+
 // Cash packs through the platform's store with scripted payment answers.
 class CashPackTest : public StoreManagerTest {
 protected:

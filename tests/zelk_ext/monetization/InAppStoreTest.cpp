@@ -161,13 +161,14 @@ TEST_F(InAppStoreTest, EachAnswerGivesExactlyOneNotificationOfItsKind)
     }
 }
 
-TEST_F(InAppStoreTest, RequestCarriesTheGoodTheConfiguredNameAndTheWindowGroup)
+TEST_F(InAppStoreTest, RequestCarriesTheGoodThePurchaseNameAndTheWindowGroup)
 {
     m_store->Purchase(PACK, "", nullptr);
     const std::vector<Platform::PaymentService::PurchaseRequest>& sent = Platform::PaymentService::SentRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].digitalGoodId, PACK);
-    EXPECT_EQ(sent[0].applicationName, "Tarnwick");
+    // The payment dialog's name, whatever the engine's application name.
+    EXPECT_EQ(sent[0].applicationName, "Grim Skirmer");
     EXPECT_EQ(sent[0].groupId, "ZelkApplication");
     EXPECT_TRUE(sent[0].digitalGoodSku.empty());
     EXPECT_TRUE(sent[0].metadata.empty());

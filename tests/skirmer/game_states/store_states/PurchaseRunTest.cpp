@@ -33,8 +33,8 @@ TEST(PurchaseRun, ASilentStoreEndsThePurchaseWithTheFailurePopupAndTheGameGoesOn
     const Lines out = TestSupport::ReadFileLines(trace);
     int at = TestSupport::FindLine(out, "store cell Cash_001 confirm");
     ASSERT_GE(at, 0) << "the pack is for sale";
-    at = TestSupport::FindLine(out, "payment-request 1 com.tarnwick.coins_small", at);
-    ASSERT_GE(at, 0) << "the request went out";
+    at = TestSupport::FindLine(out, "payment-request 1 com.tarnwick.coins_small from Grim Skirmer", at);
+    ASSERT_GE(at, 0) << "the request went out, in the purchasing application's name";
     at = TestSupport::FindLine(out, "notice purchase 1 of com.tarnwick.coins_small got no answer in time", at);
     ASSERT_GE(at, 0) << "the wait gave up";
     at = TestSupport::FindLine(out, "game screen 32", at);

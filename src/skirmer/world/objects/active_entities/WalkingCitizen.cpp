@@ -3,6 +3,7 @@
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -24,6 +25,11 @@ WalkingCitizen::WalkingCitizen(Kind kind, const Vec2& position, float radius, co
     : Citizen(kind, position, radius, files, atlas)
 {
     SetAutomaticFacing(true);
+    // Built while the level loads, not at the first conversation.
+    if (Scene::SkeletonAnimDirected* skeleton = GetSkeleton()) {
+        skeleton->PrepareAnimation(AnimConstants::GAME_CITIZEN_ANIM_ID_WALK_0);
+        skeleton->PrepareAnimation(AnimConstants::GAME_CITIZEN_ANIM_ID_TALK_0);
+    }
     PlayAnimation(AnimConstants::GAME_CITIZEN_ANIM_ID_WALK_0, true);
     SetSpeed(WALK_SPEED);
 }

@@ -29,8 +29,8 @@ Woodman::Woodman(const Vec2& position, int tier)
     machine.Register(STATE_IDLE, new WoodmanIdle());
     machine.Register(STATE_SEEK, new WoodmanSeek());
     machine.Register(STATE_POST_ATTACK, new WoodmanPostAttack());
-    machine.Register(STATE_HIDE, new WoodmanPose("hide", STATE_IDLE, false));
-    machine.Register(STATE_STAND, new WoodmanPose("stand", STATE_ANGRY, true));
+    machine.Register(STATE_HIDE, new WoodmanHide());
+    machine.Register(STATE_STAND, new WoodmanStand());
     machine.RequestChange(STATE_IDLE);
 }
 

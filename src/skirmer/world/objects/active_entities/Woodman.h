@@ -29,7 +29,8 @@ public:
     void OnEnter(CommonEnemy* owner, Machine& machine, const int& previous) override;
 };
 
-// Plays one animation, then changes to the next state.
+// Plays one animation, then changes to the next state: the base of the
+// woodman's hide and stand states.
 class WoodmanPose : public CommonEnemyState {
 public:
     WoodmanPose(const char* animation, int next, bool combat) : m_animation(animation), m_next(next), m_combat(combat)
@@ -43,6 +44,18 @@ private:
     const char* m_animation;
     int m_next;
     bool m_combat;
+};
+
+// Lies down where it gave up the chase, then idles again.
+class WoodmanHide : public WoodmanPose {
+public:
+    WoodmanHide() : WoodmanPose("hide", CommonEnemy::STATE_IDLE, false) {}
+};
+
+// Stands up on noticing the player, then roars.
+class WoodmanStand : public WoodmanPose {
+public:
+    WoodmanStand() : WoodmanPose("stand", CommonEnemy::STATE_ANGRY, true) {}
 };
 
 } // namespace World

@@ -94,6 +94,9 @@ TEST_F(BossArenaFight, TheRamFightsToItsDeath)
     ASSERT_NE(ram, nullptr);
     EXPECT_EQ(ram->GetVariant(), Ram::VARIANT_NORMAL);
     EXPECT_FLOAT_EQ(ram->m_position.x, 600);
+    // The loot its constructor prepared, in the order it falls.
+    std::vector<std::string> prepared;
+    for (const Skirmer::World::Humanoid::Drop& drop : ram->GetDrops()) prepared.push_back(drop.kind);
     HeroAt(Vec2(80, 384));
     const std::string readBack = RunFight<Ram>(ram, 220, false, 150, 900, {0, 30, 120, 150, 180, 210, 240, 270, 300, 900},
                                             [](Ram* r) -> Skirmer::World::Humanoid* { return r; });
@@ -105,6 +108,7 @@ TEST_F(BossArenaFight, TheRamFightsToItsDeath)
     EXPECT_EQ(ram->GetStateId(), Ram::STATE_NONE);
     EXPECT_TRUE(ram->IsDead());
     EXPECT_TRUE(ram->GetDrops().empty());
+    EXPECT_EQ(Recorded().drops, prepared);
     EXPECT_EQ(Recorded().kills, std::vector<std::string>{"Ram:2"});
     EXPECT_EQ(Recorded().flies.size(), 1u);
 }
@@ -115,6 +119,8 @@ TEST_F(BossArenaFight, TheSnakeFightsToItsDeath)
     SnakeBoss* snake = FindBoss<SnakeBoss>();
     ASSERT_NE(snake, nullptr);
     EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->GetEntities("SnakeGridWaypoint").size(), 9u);
+    std::vector<std::string> prepared;
+    for (const Skirmer::World::Humanoid::Drop& drop : snake->GetDrops()) prepared.push_back(drop.kind);
     HeroAt(Vec2(80, 740));
     const std::string readBack =
         RunFight<SnakeBoss>(snake, 200, true, 100, 1500, {0, 30, 120, 150, 180, 210, 240, 270, 300, 1500},
@@ -124,6 +130,7 @@ TEST_F(BossArenaFight, TheSnakeFightsToItsDeath)
               "0 -1 700\n30 0 700\n120 2 700\n150 2 500\n180 2 400\n210 2 200\n240 2 100\n270 -1 0\n"
               "300 -1 0\n1500 -1 0\n");
     for (int i = 0; i < SnakeBoss::SEGMENTS; ++i) EXPECT_EQ(snake->GetSegment(i)->GetStateId(), SnakeBoss::STATE_NONE);
+    EXPECT_EQ(Recorded().drops, prepared);
     EXPECT_EQ(Recorded().kills, std::vector<std::string>{"SnakeBoss:2"});
     EXPECT_EQ(Fight().loopsStopped, 1);
 }

@@ -269,7 +269,7 @@ TEST_F(RamTest, DeathDripsTheLootThenEmptiesTheMachineAndReleasesFlies)
 TEST_F(RamTest, HitSoundsAreEvenlyDrawn)
 {
     int first = 0;
-    for (int i = 0; i < 2000; ++i) first += std::string(Ram::GetHitSound()) == "SFX_RAM_HIT_1";
+    for (int i = 0; i < 2000; ++i) first += std::string(Ram::GetRandomHitSound()) == "SFX_RAM_HIT_1";
     EXPECT_GT(first, 900);
     EXPECT_LT(first, 1100);
 }

@@ -151,13 +151,14 @@ void Boss::EquipBaseSet()
     LoadParameters();
 }
 
-bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset)
+bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order)
 {
     std::vector<Drop>& drops = GetDrops();
     if (drops.empty()) return false;
     if (timer <= static_cast<float>(ms)) {
-        if (CommonEnemy::s_services.dropItem) CommonEnemy::s_services.dropItem(drops.back(), m_position + offset);
-        drops.pop_back();
+        const auto next = order == LOOT_FIRST_FIRST ? drops.begin() : drops.end() - 1;
+        if (CommonEnemy::s_services.dropItem) CommonEnemy::s_services.dropItem(*next, m_position + offset);
+        drops.erase(next);
         timer = static_cast<float>(3.0 + 2.0 * Random());
     } else {
         timer -= static_cast<float>(ms);

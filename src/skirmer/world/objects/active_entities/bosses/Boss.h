@@ -81,9 +81,11 @@ public:
     // player is pushed away from the boss by knockback and takes damage.
     // False when nothing struck.
     bool StrikePlayer(const Pellux::Scene::OBB2& strikeBox, float knockback, float damage);
+    // Which end of the drop list a death releases first.
+    enum LootOrder { LOOT_LAST_FIRST, LOOT_FIRST_FIRST };
     // The death's loot, one item per call once the timer allows; answers
     // true while loot is left. offset places the item from the boss.
-    bool ReleaseLoot(float& timer, int ms, const Vec2& offset);
+    bool ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order = LOOT_LAST_FIRST);
     // 4 or 5 flies in the central half of the body box.
     void ReleaseFlies(const Pellux::Scene::OBB2& body);
 

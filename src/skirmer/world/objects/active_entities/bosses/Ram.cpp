@@ -172,7 +172,7 @@ const char* Ram::GetIntroSound() const
     return SoundConstants::ID_SFX_RAM_INTRO;
 }
 
-const char* Ram::GetHitSound()
+const char* Ram::GetRandomHitSound()
 {
     return PickOfTwo(SoundConstants::ID_SFX_RAM_HIT_1, SoundConstants::ID_SFX_RAM_HIT_2);
 }

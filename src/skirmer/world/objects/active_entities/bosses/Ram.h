@@ -54,7 +54,7 @@ public:
     const char* GetDeathSound() const;
     const char* GetIntroSound() const;
     // One of the two hit sounds with even chance.
-    static const char* GetHitSound();
+    static const char* GetRandomHitSound();
 
     RamMachine& GetMachine() { return *m_machine; }
     int GetStateId() const { return m_machine->GetCurrentId(); }

@@ -163,7 +163,7 @@ void RamHit::OnEnter(Ram* owner, Machine&, const int&)
 {
     Stop(owner);
     owner->PlayAnimation("hit", false);
-    Boss::PlaySound(Ram::GetHitSound());
+    Boss::PlaySound(Ram::GetRandomHitSound());
 }
 
 void RamHit::Update(Ram* owner, Machine& machine, int)
@@ -337,13 +337,13 @@ void RamChargeSuccess::OnEnter(Ram* owner, Machine&, const int&)
 {
     Begin(owner, "attack_end");
     StrikePlayerDirectly(owner, 1.8f * owner->GetStat(Humanoid::CA_KNOCKBACK));
-    Boss::PlaySound(Ram::GetHitSound());
+    Boss::PlaySound(Ram::GetRandomHitSound());
 }
 
 void RamChargeFail::OnEnter(Ram* owner, Machine&, const int&)
 {
     Begin(owner, "attack_fail");
-    Boss::PlaySound(Ram::GetHitSound());
+    Boss::PlaySound(Ram::GetRandomHitSound());
 }
 
 // Death ----------------------------------------------------------------------
@@ -362,7 +362,8 @@ void RamDie::OnEnter(Ram* owner, Machine&, const int&)
 
 void RamDie::Update(Ram* owner, Machine& machine, int ms)
 {
-    owner->ReleaseLoot(m_lootTimer, ms, Vec2(0, 0));
+    // The loot falls in the order it was prepared.
+    owner->ReleaseLoot(m_lootTimer, ms, Vec2(0, 0), Boss::LOOT_FIRST_FIRST);
     if (owner->GetDrops().empty() && AnimationFinished(owner) && !m_ending) {
         m_ending = true;
         machine.Request(RamMachine::REQUEST_POP_ALL, Ram::STATE_NONE);

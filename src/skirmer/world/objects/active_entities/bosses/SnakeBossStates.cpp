@@ -228,7 +228,8 @@ void SnakeBossDie::OnEnter(SnakeBossPart* owner, Machine&, const int&)
 
 void SnakeBossDie::Update(SnakeBossPart* owner, Machine& machine, int ms)
 {
-    owner->ReleaseLoot(m_lootTimer, ms, Vec2(0, 0));
+    // The loot falls in the order it was prepared.
+    owner->ReleaseLoot(m_lootTimer, ms, Vec2(0, 0), Boss::LOOT_FIRST_FIRST);
     if (!m_ending && owner->GetDrops().empty() && AnimationFinished(owner)) {
         m_ending = true;
         machine.Request(SnakeBossMachine::REQUEST_POP_ALL, SnakeBossPart::STATE_NONE);
