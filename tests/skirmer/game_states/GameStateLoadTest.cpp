@@ -7,7 +7,6 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "zelk_ext/ui/UILabel.h"
 
 namespace {
@@ -88,24 +87,6 @@ TEST_F(GameStateLoadTest, TheNormalRoadLoadsInOrderAndReportsTheFirstLoadOnce)
     m_screen->SetLevel(LEVEL, false, false);
     Load();
     EXPECT_EQ(m_events->events.back(), "1:0.0@1.00") << "later loads are not the first";
-}
-
-// The monsters in the current world.
-size_t MonstersInWorld()
-{
-    size_t n = 0;
-    for (Skirmer::World::ActiveEntity* e : WorldMap::Instance()->GetEntities())
-        if (dynamic_cast<Skirmer::World::CommonEnemy*>(e)) ++n;
-    return n;
-}
-
-TEST_F(GameStateLoadTest, TheFirstLoadOfAGameLeavesTheLevelsMonstersOut)
-{
-    m_screen->SetLevel(LEVEL, false, false);
-    Load();
-    EXPECT_EQ(MonstersInWorld(), 0u) << "the first level of a game places no monsters";
-    Load();
-    EXPECT_GT(MonstersInWorld(), 0u) << "the same level loaded again has its monsters";
 }
 
 TEST_F(GameStateLoadTest, KeepingTheVillageAsideAndComingBackToIt)

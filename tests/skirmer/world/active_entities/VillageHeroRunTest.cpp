@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WorldGlTestSupport.h"
+#include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/factories/CreatureCreators.h"
@@ -235,6 +236,48 @@ TEST_F(AdventureRun, ReviveAndLevelUpStunTheMonstersAround)
     hero->LevelUp();
     m_world->Update(1.0f / 30);
     EXPECT_GE(1 + FramesInHit(monster, 120), 58) << "stunned for two seconds";
+}
+
+// The adventure level loaded with the creators the loading screen registers
+// for its first load of a game and for any later one.
+class FirstLevel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Start(TARNWICK_RES_PAK));
+        Skirmer::Logic::EntityParamsDb::Instance()->Load();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+    }
+    void TearDown() override
+    {
+        Skirmer::World::MonsterMakers::Clear();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
+    }
+
+    // The monsters the level holds once loaded.
+    size_t MonstersLoaded(bool firstLoad)
+    {
+        Skirmer::LevelCreators::Register(false, firstLoad);
+        Skirmer::World::WorldMap* world = new Skirmer::World::WorldMap();
+        world->Load("game/worlds/world_01/level1.xml");
+        Skirmer::LevelCreators::Unregister();
+        size_t n = 0;
+        for (Skirmer::World::ActiveEntity* e : world->GetEntities())
+            if (dynamic_cast<Skirmer::World::CommonEnemy*>(e)) ++n;
+        Skirmer::World::WorldMap::DeleteInstance();
+        return n;
+    }
+
+    WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
+};
+
+TEST_F(FirstLevel, TheFirstLoadOfAGameLeavesTheLevelsMonstersOut)
+{
+    EXPECT_EQ(MonstersLoaded(true), 0u) << "the first level of a game places no monsters";
+    EXPECT_GT(MonstersLoaded(false), 0u) << "any later load has them";
 }
 
 } // namespace
