@@ -35,11 +35,15 @@ void LevelCreators::ExitReached(const std::string& level)
 
 void LevelCreators::Register(bool tutorial, bool firstLoad)
 {
-    (void)firstLoad;
     World::RegisterSceneCreators();
     World::RegisterWorldObjectCreators(tutorial);
     World::RegisterCreatureCreators(tutorial);
     World::RegisterPropCreators();
+    World::EntityFactory* entities = World::EntityFactory::Instance();
+    entities->RegisterCreator("Exit", new World::NullCreator());
+    // The first level of a game starts without the monsters its file
+    // places; the tutorial brings its own.
+    if (firstLoad && !tutorial) entities->RegisterCreator("Enemy", new World::NullCreator());
     World::RegisterMonsterKinds();
     World::RegisterPropKinds();
     World::NextLevelHandler::s_leave = &LevelCreators::ExitReached;

@@ -47,7 +47,8 @@ int Int(const Zelk::XmlIterator& element, const char* name, int fallback)
     if (text.empty()) return fallback;
     errno = 0;
     char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
+    // As the C library's "%i" reads it: "0x10" is 16 and "010" is 8.
+    long value = std::strtol(text.c_str(), &end, 0);
     if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return fallback;
     return static_cast<int>(value);
 }

@@ -6,6 +6,7 @@
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
@@ -46,6 +47,33 @@ public:
         pushes.push_back(impulse);
         Humanoid::ReceiveDamage(impulse, damage, attacker);
     }
+    std::vector<Vec2> pushes;
+};
+
+// A common monster of the sample character: records the stunning pushes
+// it receives and answers the kind's questions with the sample's names.
+class Monster : public Skirmer::World::CommonEnemy {
+public:
+    explicit Monster(const Vec2& at)
+        : CommonEnemy(at, CreatureTest::SAMPLE, CreatureTest::SAMPLE_ATLAS, 0, 10, "Rat", nullptr)
+    {
+    }
+    void OnHit(const Vec2& knockback) override
+    {
+        pushes.push_back(knockback);
+        CommonEnemy::OnHit(knockback);
+    }
+    const char* GetIdleAnimation() override { return "idle"; }
+    const char* GetHitAnimation() override { return "idle"; }
+    const char* GetMoveAnimation() override { return "idle"; }
+    const char* GetAttackAnimation() override { return "idle"; }
+    const char* GetDieAnimation() override { return "idle"; }
+    const char* GetAngryAnimation() override { return "idle"; }
+    const char* GetAttackSound() override { return ""; }
+    const char* GetHitSound() override { return ""; }
+    const char* GetDieSound() override { return ""; }
+    const char* GetAngrySound() override { return ""; }
+    float GetAttackRange() override { return 120; }
     std::vector<Vec2> pushes;
 };
 
@@ -256,8 +284,8 @@ TEST_F(Hero, WaterSlowsAndChangesTheStepUntilLeft)
 
 TEST_F(Hero, RevivePushesBackNearMonstersOnly)
 {
-    Target* near = new Target(Vec2(540, 160)); // 300 away
-    Target* far = new Target(Vec2(240, 660));  // 500 away
+    Monster* near = new Monster(Vec2(540, 160)); // 300 away
+    Monster* far = new Monster(Vec2(240, 660));  // 500 away
     World()->AddEntity(near);
     World()->AddEntity(far);
     auto& monsters = Skirmer::Logic::LevelEntities::Instance()->GetCommonMonsters();

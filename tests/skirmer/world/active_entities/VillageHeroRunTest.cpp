@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "WorldGlTestSupport.h"
+#include "skirmer/game_states/LevelCreators.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/MonsterKinds.h"
+#include "skirmer/world/objects/spawners/MonsterMakers.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
@@ -139,6 +146,138 @@ TEST_F(VillageRun, TheHeroWalksFourWaysAndSwings)
     for (int frame = 0; frame < 10; ++frame) Frame(hero);
     EXPECT_EQ(hero->GetCurrentStateId(), Player::STATE_IDLE) << "held, the button gave one swing";
     hero->RemoveController(&pad);
+}
+
+// The adventure level of the built archive, loaded with the creators and
+// monster kinds the loading screen registers and the creature script's
+// numbers: the hero the world made for itself revives and levels up among
+// its real monsters.
+class AdventureRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Start(TARNWICK_RES_PAK));
+        Skirmer::Logic::EntityParamsDb::Instance()->Load();
+        Skirmer::World::RegisterWorldObjectCreators(false);
+        Skirmer::World::RegisterCreatureCreators(false);
+        Skirmer::World::RegisterMonsterKinds();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+        m_world = new Skirmer::World::WorldMap();
+        m_world->Load("game/worlds/world_01/level1.xml");
+        Skirmer::World::EntityFactory::Instance()->UnregisterAll();
+    }
+    void TearDown() override
+    {
+        Skirmer::World::WorldMap::DeleteInstance();
+        Skirmer::World::MonsterMakers::Clear();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
+    }
+
+    // The first living common monster of the level, with the hero put
+    // 150 units to its left.
+    Skirmer::World::CommonEnemy* MonsterBesideHero(Player* hero)
+    {
+        for (Skirmer::World::Entity* e : Skirmer::Logic::LevelEntities::Instance()->GetCommonMonsters()) {
+            auto* monster = dynamic_cast<Skirmer::World::CommonEnemy*>(e);
+            if (!monster || monster->IsDead()) continue;
+            hero->SetPosition(monster->m_position - Vec2(150, 0));
+            return monster;
+        }
+        return nullptr;
+    }
+
+    // Frames of a thirtieth of a second until the monster leaves Hit, at
+    // most the limit; the frames spent in Hit.
+    int FramesInHit(Skirmer::World::CommonEnemy* monster, int limit)
+    {
+        int frames = 0;
+        while (frames < limit && monster->GetStateId() == Skirmer::World::CommonEnemy::STATE_HIT) {
+            m_world->Update(1.0f / 30);
+            ++frames;
+        }
+        return frames;
+    }
+
+    WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
+    Skirmer::World::WorldMap* m_world = nullptr;
+};
+
+// Reviving and levelling up push the monsters near the hero back and stun
+// them for two seconds, also one that is already reeling from a blow.
+TEST_F(AdventureRun, ReviveAndLevelUpStunTheMonstersAround)
+{
+    using Skirmer::World::CommonEnemy;
+    Player* hero = m_world->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    for (int frame = 0; frame < 3; ++frame) m_world->Update(1.0f / 30);
+    CommonEnemy* monster = MonsterBesideHero(hero);
+    ASSERT_NE(monster, nullptr) << "the level holds common monsters";
+    const Vec2 before = monster->m_position;
+
+    hero->Revive();
+    m_world->Update(1.0f / 30);
+    ASSERT_EQ(monster->GetStateId(), CommonEnemy::STATE_HIT);
+    // The push slides it away from the hero, and it stays down for the
+    // whole stun though its slide ends well before.
+    const int frames = 1 + FramesInHit(monster, 120);
+    EXPECT_GT(monster->m_position.x, before.x);
+    EXPECT_GE(frames, 58) << "stunned for two seconds";
+    EXPECT_LT(frames, 120);
+
+    // A monster struck by the hero reels without a stun; the level-up push
+    // stuns it on top.
+    hero->SetPosition(monster->m_position - Vec2(150, 0));
+    monster->ReceiveDamage(Vec2(50, 0), 0, hero);
+    m_world->Update(1.0f / 30);
+    ASSERT_EQ(monster->GetStateId(), CommonEnemy::STATE_HIT);
+    hero->LevelUp();
+    m_world->Update(1.0f / 30);
+    EXPECT_GE(1 + FramesInHit(monster, 120), 58) << "stunned for two seconds";
+}
+
+// The adventure level loaded with the creators the loading screen registers
+// for its first load of a game and for any later one.
+class FirstLevel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Start(TARNWICK_RES_PAK));
+        Skirmer::Logic::EntityParamsDb::Instance()->Load();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+    }
+    void TearDown() override
+    {
+        Skirmer::World::MonsterMakers::Clear();
+        Skirmer::World::PlayerSpawner::ResetCounts();
+        Skirmer::Logic::LevelEntities::Instance()->Reset();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
+    }
+
+    // The monsters the level holds once loaded.
+    size_t MonstersLoaded(bool firstLoad)
+    {
+        Skirmer::LevelCreators::Register(false, firstLoad);
+        Skirmer::World::WorldMap* world = new Skirmer::World::WorldMap();
+        world->Load("game/worlds/world_01/level1.xml");
+        Skirmer::LevelCreators::Unregister();
+        size_t n = 0;
+        for (Skirmer::World::ActiveEntity* e : world->GetEntities())
+            if (dynamic_cast<Skirmer::World::CommonEnemy*>(e)) ++n;
+        Skirmer::World::WorldMap::DeleteInstance();
+        return n;
+    }
+
+    WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
+};
+
+TEST_F(FirstLevel, TheFirstLoadOfAGameLeavesTheLevelsMonstersOut)
+{
+    EXPECT_EQ(MonstersLoaded(true), 0u) << "the first level of a game places no monsters";
+    EXPECT_GT(MonstersLoaded(false), 0u) << "any later load has them";
 }
 
 } // namespace

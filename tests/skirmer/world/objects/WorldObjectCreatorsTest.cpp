@@ -78,6 +78,8 @@ TEST_F(Creators, EnemySpawnerFieldsTable)
         {"<count>-3</count>", 0, 0, false},                            // negative: nothing spawns
         {"<count>99999</count>", MAX_LEVEL_COUNT, 0, true},            // capped
         {"<count>many</count>", 1, 0, true},                           // not a number: default
+        {"<count>0x3</count>", 3, 0, true},                            // read as "%i" reads it
+        {"<count>010</count>", 8, 0, true},
         {"<delay-min>3</delay-min>", 1, 0, true},                      // one of the pair: nothing
         {"<delay>-2</delay>", 1, 0, true},                             // never negative
         {"<delay>soon</delay><delay-min>3</delay-min><delay-max>3</delay-max>", 1, 0, true},

@@ -20,6 +20,7 @@
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/VisualEffect.h"
@@ -406,14 +407,15 @@ void Player::PushBackMonsters(float force)
     if (!entities) return;
     const float reach = 400 * Scale();
     for (Entity* entity : entities->GetCommonMonsters()) {
-        Humanoid* monster = dynamic_cast<Humanoid*>(entity);
+        CommonEnemy* monster = dynamic_cast<CommonEnemy*>(entity);
         if (!monster || monster->IsDead()) continue;
         const Vec2 d = monster->m_position - m_position;
         const float length = d.Length();
         if (length > reach) continue;
         const Vec2 push = length > TINY ? d / length * force : Vec2(0, 0);
-        // A knock-back without damage.
-        monster->ReceiveDamage(push, 0, nullptr);
+        // A knock-back without damage that stuns: the monster reels even
+        // when it was already reeling from a blow.
+        monster->OnHit(push);
     }
 }
 
