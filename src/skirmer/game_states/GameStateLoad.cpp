@@ -6,6 +6,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/TextDict.h"
@@ -68,6 +69,9 @@ GameStateLoad::StartThreadFn GameStateLoad::s_startThread = &StartPosixThread;
 
 GameStateLoad::GameStateLoad(const char* levelPath) : m_thread(), m_levelPath(levelPath ? levelPath : "")
 {
+    // The mission files this screen's loader reads name their objectives
+    // and awards by these kinds; a kind registered already stays.
+    Logic::Missions::RegisterKinds();
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(UI_ATLAS_ID, UI_ATLAS_FILE);
     BuildUi();
 }
@@ -75,6 +79,7 @@ GameStateLoad::GameStateLoad(const char* levelPath) : m_thread(), m_levelPath(le
 GameStateLoad::~GameStateLoad()
 {
     JoinLoader();
+    Logic::Missions::UnregisterKinds();
     delete m_root;
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(UI_ATLAS_ID);
 }

@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasManager.h"
-#include "skirmer/common/DataConstants.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -19,18 +18,10 @@ namespace Skirmer {
 
 namespace {
 
-const char* const PLAYER = "Player";
-
-// Opens the synchronised data set, hands it to read and closes it again, so
-// the task's lock is never left held.
-template <class Read>
-void ReadSynced(const char* task, Read read)
-{
-    ServerSync* sync = ServerSync::Instance();
-    Zelk::SmartPtr<Zelk::File> stream = sync->Open(task);
-    if (stream) read(stream.Get());
-    sync->Close(task, stream);
-}
+// The synchronised data sets as the character data reads them: each is
+// closed again once read, so the task's lock is never left held.
+Zelk::SmartPtr<Zelk::File> OpenSynced(const char* task) { return ServerSync::Instance()->Open(task); }
+void CloseSynced(const char* task, Zelk::SmartPtr<Zelk::File>& stream) { ServerSync::Instance()->Close(task, stream); }
 
 // The village to come back to when nothing was set aside.
 const char* StoredVillage()
@@ -58,19 +49,7 @@ std::vector<std::string> GameStateLoad::TakeLoadTrace()
 
 void GameStateLoad::LoadCharacterData()
 {
-    Logic::CharacterDatabase* characters = Logic::CharacterDatabase::Instance();
-    using namespace DataConstants;
-    typedef Logic::CharacterDatabase::MonsterKind Kind;
-    ReadSynced(PLAYER_WEAPONS_DATA_SYNC_TASK,
-               [characters](Zelk::File* stream) { characters->LoadWeaponsFromStream(PLAYER, stream); });
-    for (const Kind& kind : Logic::CharacterDatabase::MONSTER_KINDS) characters->LoadWeapons(kind.name, kind.weapons);
-    for (const char* task : {PLAYER_ARMOR_HELMET_DATA_SYNC_TASK, PLAYER_ARMOR_BRESTPLATE_DATA_SYNC_TASK,
-                             PLAYER_ARMOR_BOOTS_DATA_SYNC_TASK})
-        ReadSynced(task, [characters](Zelk::File* stream) { characters->LoadArmorsFromStream(PLAYER, stream); });
-    for (const Kind& kind : Logic::CharacterDatabase::MONSTER_KINDS) characters->LoadArmors(kind.name, kind.armors);
-    for (const Kind& kind : Logic::CharacterDatabase::MONSTER_KINDS)
-        characters->LoadBestiary(kind.name, kind.bestiary);
-    ReadSynced(PLAYER_PERKS_DATA_SYNC_TASK, [characters](Zelk::File* stream) { characters->LoadPerks(stream); });
+    Logic::CharacterDatabase::Instance()->LoadAll(&OpenSynced, &CloseSynced);
 }
 
 void GameStateLoad::RunLoader()

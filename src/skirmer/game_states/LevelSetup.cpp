@@ -12,7 +12,6 @@
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/ImageConstants.h"
-#include "skirmer/common/StatsConstants.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/LevelCreators.h"
@@ -187,15 +186,7 @@ void GameStateLoad::RegisterLevelStats()
 {
     Logic::LevelStats* stats = Logic::LevelStats::Instance();
     stats->Reset();
-    using namespace StatsConstants;
-    for (const char* id : {ID_ENEMY_BEAR, ID_ENEMY_SNOT, ID_ENEMY_BANSHEE, ID_ENEMY_EARWIG, ID_ENEMY_RAT,
-                           ID_ENEMY_SKELETOR, ID_ENEMY_WOODMAN, ID_ENEMY_BOSS})
-        stats->RegisterStatsId(Logic::LevelStats::CATEGORY_ENEMIES, id);
-    for (const char* id : {ID_PICKUP_COIN, ID_PICKUP_XP, ID_PICKUP_GEM})
-        stats->RegisterStatsId(Logic::LevelStats::CATEGORY_PICKUPS, id);
-    for (const char* id : {ID_REWARD_CHEST, ID_REWARD_DESTRUCTIBLE})
-        stats->RegisterStatsId(Logic::LevelStats::CATEGORY_REWARDS, id);
-    stats->RegisterStatsId(Logic::LevelStats::CATEGORY_EVENTS, ID_EVENT_COMBO);
+    stats->RegisterLevelIds();
 }
 
 void GameStateLoad::LoadLevelAtlases(const std::string& levelPath)

@@ -1,5 +1,7 @@
 #include "skirmer/logic/CharacterDatabase.h"
 
+#include <functional>
+
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/logic/PlayerLink.h"
 #include "zelk/base/IOStream.h"
@@ -70,18 +72,23 @@ bool CharacterDatabase::LoadPerks(Zelk::File* stream)
     return m_perks.Load(stream);
 }
 
-void CharacterDatabase::LoadAll(OpenTaskFn open)
+void CharacterDatabase::LoadAll(OpenTaskFn open, CloseTaskFn close)
 {
     static const char PLAYER[] = "Player";
-    auto fromTask = [open](const char* task) { return open ? open(task) : Zelk::SmartPtr<Zelk::File>(); };
-    LoadWeaponsFromStream(PLAYER, fromTask(PLAYER_WEAPONS_DATA_SYNC_TASK).Get());
+    // A data set that is not there is not read at all.
+    auto fromTask = [open, close](const char* task, const std::function<void(Zelk::File*)>& read) {
+        Zelk::SmartPtr<Zelk::File> stream = open ? open(task) : Zelk::SmartPtr<Zelk::File>();
+        if (stream) read(stream.Get());
+        if (close) close(task, stream);
+    };
+    fromTask(PLAYER_WEAPONS_DATA_SYNC_TASK, [this](Zelk::File* stream) { LoadWeaponsFromStream(PLAYER, stream); });
     for (const MonsterKind& kind : MONSTER_KINDS) LoadWeapons(kind.name, kind.weapons);
     for (const char* task : {PLAYER_ARMOR_HELMET_DATA_SYNC_TASK, PLAYER_ARMOR_BRESTPLATE_DATA_SYNC_TASK,
                              PLAYER_ARMOR_BOOTS_DATA_SYNC_TASK})
-        LoadArmorsFromStream(PLAYER, fromTask(task).Get());
+        fromTask(task, [this](Zelk::File* stream) { LoadArmorsFromStream(PLAYER, stream); });
     for (const MonsterKind& kind : MONSTER_KINDS) LoadArmors(kind.name, kind.armors);
     for (const MonsterKind& kind : MONSTER_KINDS) LoadBestiary(kind.name, kind.bestiary);
-    LoadPerks(fromTask(PLAYER_PERKS_DATA_SYNC_TASK).Get());
+    fromTask(PLAYER_PERKS_DATA_SYNC_TASK, [this](Zelk::File* stream) { LoadPerks(stream); });
 }
 
 bool CharacterDatabase::GetWeapon(const Zelk::NarrowString& character, const Zelk::NarrowString& id, Weapon& out) const

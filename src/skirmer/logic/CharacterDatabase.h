@@ -23,6 +23,8 @@ class CharacterDatabase
 public:
     // Opens a synchronised data set by task name; null when there is none.
     typedef Zelk::SmartPtr<Zelk::File> (*OpenTaskFn)(const char* task);
+    // Hands an opened data set back (the synchronisation's lock with it).
+    typedef void (*CloseTaskFn)(const char* task, Zelk::SmartPtr<Zelk::File>& stream);
 
     CharacterDatabase();
     ~CharacterDatabase() override;
@@ -39,8 +41,9 @@ public:
     // The full load of a level, in its fixed order: the player's weapons,
     // the monsters' weapons, the player's helmets, breastplates and boots,
     // the monsters' armour, their bestiaries, then the perks. The player's
-    // files come from the synchronised data sets that open names.
-    void LoadAll(OpenTaskFn open);
+    // files come from the synchronised data sets that open names; close,
+    // when given, hands each one back once it is read.
+    void LoadAll(OpenTaskFn open, CloseTaskFn close = nullptr);
 
     bool GetWeapon(const Zelk::NarrowString& character, const Zelk::NarrowString& id, Weapon& out) const;
     bool GetWeapons(const Zelk::NarrowString& character, std::map<Zelk::NarrowString, Weapon>& out) const;

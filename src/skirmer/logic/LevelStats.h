@@ -34,7 +34,9 @@ public:
     int GetCurrent(int category, const std::string& id) const;
     int GetTotal(int category, const std::string& id) const;
 
-    // Registers the level's standard ids: enemies, pickups, rewards, combo.
+    // Registers the level's standard ids, in the order the level loader
+    // registers them before a level's objects are built: enemies, pickups,
+    // rewards, combo.
     void RegisterLevelIds();
 
 private:

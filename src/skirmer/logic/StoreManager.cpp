@@ -269,14 +269,16 @@ bool StoreManager::Equip(int category, const std::string& id)
     StoreCustomer* player = LogicHooks::s_customer();
     if (category < WEAPON || category > BOOTS || !player || !player->Owns(category, id)) return false;
     const std::string previous = player->GetEquippedId(category);
+    // An owned id that the data no longer knows is put on as a blank record,
+    // the same as when the saved equipment is restored.
     const CharacterDatabase* characters = CharacterDatabase::Instance();
     if (category == WEAPON) {
         Weapon weapon;
-        if (!characters->GetWeapon(PLAYER, id, weapon)) return false;
+        characters->GetWeapon(PLAYER, id, weapon);
         player->EquipWeapon(weapon);
     } else {
         Armor armor;
-        if (!characters->GetArmor(PLAYER, id, armor)) return false;
+        characters->GetArmor(PLAYER, id, armor);
         // The armour taken off stays the player's.
         if (!previous.empty() && !player->Owns(category, previous)) player->AddOwnedItem(category, previous);
         player->EquipArmor(category - 1, armor);

@@ -3,7 +3,24 @@
 // change to the play screen.
 #include <gtest/gtest.h>
 
+#include "GameStorage.h"
 #include "HudFixture.h"
+#include "skirmer/CipherKeys.h"
+#include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/app_states/AppStateLoad.h"
+#include "skirmer/common/DataConstants.h"
+#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/CollectibleManager.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/logic/missions/MissionLinks.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/server/ServerSync.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "support/TestSupport.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/world/WorldMap.h"
@@ -217,6 +234,159 @@ TEST_F(GameStateLoadTest, TownLevelsAndLevelDirectories)
         << "the tutorial village's name holds no \"town.xml\"";
     EXPECT_EQ(GameStateLoad::LevelDirectory(LEVEL), "game/worlds/world_01/");
     EXPECT_EQ(GameStateLoad::LevelDirectory("level.xml"), "");
+}
+
+} // namespace
+
+namespace {
+
+using Skirmer::Logic::Mission;
+using Skirmer::Logic::MissionSolver;
+namespace Data = Skirmer::DataConstants;
+
+// The loader with the game's own services joined and its sync tasks
+// registered, reading the mission and player files the game ships.
+class LevelMissionsTest : public GameStateLoadTest {
+protected:
+    LevelMissionsTest()
+    {
+        for (const char* name : {Data::MISSION_TUTORIAL_XML, Data::MISSION_KILL_ALL_XML, Data::MISSION_QUESTS_XML,
+                                 Data::MISSION_DAILY_QUESTS_XML, Data::MISSION_DAILY_QUESTS_2_XML,
+                                 Data::PLAYER_COLLECTIBLES_DATA_XML, Data::PLAYER_WEAPONS_DATA_XML,
+                                 Data::PLAYER_ARMOR_HELMET_DATA_XML, Data::PLAYER_ARMOR_BRESTPLATE_DATA_XML,
+                                 Data::PLAYER_ARMOR_BOOTS_DATA_XML}) {
+            const std::string text = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/" + name);
+            EXPECT_FALSE(text.empty()) << name;
+            m_storage.WriteData(name, text);
+        }
+        Skirmer::AppStateLoad::RegisterSyncTasks();
+        Skirmer::PlayHooks::ConnectGameServices();
+    }
+    ~LevelMissionsTest() override
+    {
+        Skirmer::PlayHooks::Reset();
+        Skirmer::Logic::LogicHooks::Reset();
+        Skirmer::Logic::Missions::MissionLinks::Restore();
+        Skirmer::World::CommonEnemy::s_services.dropItem = nullptr;
+        Skirmer::World::CommonEnemy::s_services.releaseFlies = nullptr;
+        Skirmer::Logic::QuestManager::DeleteInstance();
+        MissionSolver::DeleteInstance();
+        Skirmer::Logic::CollectibleManager::DeleteInstance();
+        ::ServerSync::DeleteInstance();
+    }
+    // The types of one map's missions, counted.
+    static std::map<int, int> Types(int map)
+    {
+        std::vector<Zelk::SmartPtr<Mission>> missions;
+        MissionSolver::Instance()->GetMissions(map, missions);
+        std::map<int, int> types;
+        for (const auto& m : missions) ++types[m->GetType()];
+        return types;
+    }
+};
+
+TEST_F(GameStateLoadTest, EveryLoadStartsTheLevelStatisticsAfreshWithTheLevelsIds)
+{
+    Skirmer::Logic::LevelStats* stats = Skirmer::Logic::LevelStats::Instance();
+    stats->RegisterStatsId(0, "Wolf");
+    stats->Change("Wolf", 2);
+    Load();
+    EXPECT_EQ(stats->GetTotal(0, std::string()), 0) << "the last level's counts are gone";
+    // Only registered ids count.
+    for (const auto& id : std::vector<std::pair<int, const char*>>{
+             {0, "Bear"}, {0, "Woodman"}, {0, "Boss"}, {1, "Coin"}, {1, "XP"}, {1, "Gem"}, {2, "Chest"},
+             {2, "Destructible"}, {3, "ComboHit"}}) {
+        stats->Change(id.second, 1);
+        EXPECT_EQ(stats->GetTotal(id.first, id.second), 1) << id.second;
+    }
+    stats->Change("Wolf", 1);
+    EXPECT_EQ(stats->GetTotal(0, "Wolf"), 0);
+    Skirmer::Logic::LevelStats::DeleteInstance();
+}
+
+TEST_F(GameStateLoadTest, TheScreenBringsTheMissionKindsItsFilesNameAndTakesItsOwnBackWhenItGoes)
+{
+    namespace Missions = Skirmer::Logic::Missions;
+    using Skirmer::Logic::Mission;
+    Missions::Objectives::Factory* objectives = Missions::Objectives::Factory::Instance();
+    Missions::UnregisterKinds();
+    objectives->Unregister("LevelUp");
+    {
+        std::unique_ptr<GameStateLoad> screen(new GameStateLoad(VILLAGE));
+        for (const char* key : {"KillAll", "LevelUp", "GetCollectible"})
+            EXPECT_TRUE(std::unique_ptr<Mission::Objective>(objectives->Create(key))) << key;
+        EXPECT_TRUE(std::unique_ptr<Mission::Award>(Missions::Awards::Factory::Instance()->Create("LevelEnd")));
+    }
+    EXPECT_FALSE(std::unique_ptr<Mission::Objective>(objectives->Create("KillAll")));
+    EXPECT_FALSE(std::unique_ptr<Mission::Award>(Missions::Awards::Factory::Instance()->Create("LevelEnd")));
+    EXPECT_TRUE(std::unique_ptr<Mission::Objective>(objectives->Create("LevelUp"))) << "not one of the screen's own";
+    Missions::RegisterKinds();
+}
+
+TEST_F(LevelMissionsTest, TheTutorialsMissionsGiveWayToTheLevelGoalAndTheQuestsAreReadOnce)
+{
+    MissionSolver& solver = *MissionSolver::Instance();
+    m_screen->SetLevel(Skirmer::AppStateGame::TUTORIAL_TOWN_LEVEL, false, true);
+    Load();
+    EXPECT_TRUE(solver.FindMission("tutorial_buy_helmet"));
+    EXPECT_TRUE(solver.FindMission("q_bears"));
+    EXPECT_EQ(nullptr, solver.FindMission("Primary"));
+    EXPECT_FALSE(solver.FindMission("q_bears")->IsActive()) << "the tutorial holds the quests back";
+    // The character data came through the synchronised sets, each handed
+    // back: the next load reads them again.
+    Skirmer::Logic::Weapon weapon;
+    EXPECT_TRUE(Skirmer::Logic::CharacterDatabase::Instance()->GetWeapon("Player", "Weapon_001", weapon));
+    Skirmer::Logic::Armor boots;
+    EXPECT_TRUE(Skirmer::Logic::CharacterDatabase::Instance()->GetArmor("Player", "ArmorBoots_001", boots));
+    EXPECT_EQ(boots.GetType(), 2);
+
+    m_screen->SetLevel(LEVEL, true, false);
+    Load();
+    m_screen->SetLevel(LEVEL_2, false, false);
+    Load();
+    EXPECT_EQ(nullptr, solver.FindMission("tutorial_buy_helmet"));
+    std::map<int, int> types = Types(0);
+    EXPECT_EQ(1, types[0]) << "the level goal alone";
+    EXPECT_GE(types[1], 6) << "two sets of quests";
+    EXPECT_GE(types[2], 4) << "three daily quests and the bonus quest";
+    EXPECT_GE(types[3], 1);
+    EXPECT_TRUE(Types(1).empty());
+    EXPECT_TRUE(Types(2).empty());
+
+    Mission* primary = solver.FindMission("Primary");
+    ASSERT_TRUE(primary);
+    EXPECT_TRUE(primary->IsCyclic());
+    ASSERT_TRUE(solver.FindMission("dq_complete_all_daily"));
+    EXPECT_EQ(Mission::TYPE_DAILY_QUEST, solver.FindMission("dq_complete_all_daily")->GetType());
+    EXPECT_TRUE(solver.FindMission("dq_buy_potion")) << "the second daily set";
+
+    // Every mission and objective has its texts and awards.
+    for (int map = 0; map < 3; ++map) {
+        std::vector<Zelk::SmartPtr<Mission>> missions;
+        solver.GetMissions(map, missions);
+        for (const auto& m : missions) {
+            EXPECT_FALSE(m->GetInfo().GetSummaryId().empty()) << m->GetId();
+            EXPECT_FALSE(m->GetPending().empty()) << m->GetId();
+            EXPECT_FALSE(m->GetAwards().empty()) << m->GetId();
+            for (auto* o : m->GetPending()) EXPECT_FALSE(o->GetSummaryId().empty()) << m->GetId();
+        }
+    }
+}
+
+TEST_F(LevelMissionsTest, ADownloadedDailySetReplacesTheShippedOne)
+{
+    const std::string daily = "<missions><mission id='dq_fresh' type='dailyQuest'><info><briefing>b</briefing>"
+                              "</info><objectives><objective id='SplashBugs'><info><summary>s</summary></info>"
+                              "</objective></objectives><awards/></mission></missions>";
+    ASSERT_TRUE(TestSupport::WriteFileText(m_storage.SavePath("cachU6Ub.dat"),
+                                           SkirmerTest::Encipher(daily, Skirmer::CipherKeys::SYNC_KEY)));
+    m_screen->SetLevel(LEVEL, false, false);
+    Load();
+    MissionSolver& solver = *MissionSolver::Instance();
+    EXPECT_TRUE(solver.FindMission("dq_fresh"));
+    EXPECT_EQ(nullptr, solver.FindMission("dq_complete_all_daily"));
+    EXPECT_TRUE(solver.FindMission("dq_buy_potion")) << "the second set is shipped only";
+    EXPECT_TRUE(solver.FindMission("Primary"));
 }
 
 } // namespace

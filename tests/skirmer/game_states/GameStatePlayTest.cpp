@@ -13,6 +13,8 @@
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/StoreManager.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/missions/LevelObjectives.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
@@ -459,6 +461,30 @@ TEST_F(GameStatePlayTest, TheStoreSeesTheWorldsHeroAsItsCustomer)
     EXPECT_EQ(LogicHooks::s_customer(), nullptr);
     WorldMap::s_pInstance = world;
     LogicHooks::Reset();
+}
+
+TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
+{
+    // A downloaded data set can drop an item the hero bought: equipping it
+    // puts on a blank record, as restoring the saved equipment does.
+    using Skirmer::Logic::StoreManager;
+    PlayHooks::ConnectGameServices();
+    new Skirmer::Io::SaveManager();
+    Player* hero = WorldMap::Instance()->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    hero->AddOwnedItem(0, "WeaponGone");
+    hero->AddOwnedItem(2, "ArmorGone");
+    StoreManager* store = StoreManager::Instance();
+    EXPECT_TRUE(store->Equip(0, "WeaponGone"));
+    EXPECT_TRUE(store->Equip(2, "ArmorGone"));
+    EXPECT_TRUE(hero->GetWeaponRecord().GetGfxModifier().empty());
+    EXPECT_TRUE(hero->GetArmorRecord(1).GetGfxModifier().empty());
+    const char* saved = nullptr;
+    EXPECT_TRUE(Zelk::g_registry->GetString("/progress/equipment/weapon", &saved)) << "the equipment was saved";
+    EXPECT_FALSE(store->Equip(0, "WeaponNeverBought")) << "only what the hero owns";
+    StoreManager::DeleteInstance();
+    Skirmer::Io::SaveManager::DeleteInstance();
+    Skirmer::Logic::LogicHooks::Reset();
 }
 
 TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)

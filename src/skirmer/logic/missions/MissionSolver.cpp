@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "skirmer/common/DataConstants.h"
 #include "skirmer/common/MissionsConstants.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "zelk/base/IOStream.h"
@@ -37,27 +36,6 @@ bool MissionSolver::LoadFromXml(Zelk::XmlIterator& root)
         AddMission(mission);
     }
     return any;
-}
-
-void MissionSolver::LoadLevelMissions(bool tutorial, LoadState& state, OpenTaskFn open)
-{
-    if (tutorial) {
-        LoadFromFile(DataConstants::MISSION_TUTORIAL_XML);
-    } else if (!state.levelGoalLoaded) {
-        state.levelGoalLoaded = true;
-        RemoveMissionsOfType(Mission::TYPE_MISSION);
-        LoadFromFile(DataConstants::MISSION_KILL_ALL_XML);
-    }
-    if (state.questsLoaded) return;
-    state.questsLoaded = true;
-    LoadFromFile(DataConstants::MISSION_QUESTS_XML);
-    Zelk::SmartPtr<Zelk::File> daily = open ? open(DataConstants::MISSION_DAILY_QUESTS_SYNC_TASK) : nullptr;
-    if (daily) LoadFromStream(daily.Get());
-    else LoadFromFile(DataConstants::MISSION_DAILY_QUESTS_XML);
-    LoadFromFile(DataConstants::MISSION_DAILY_QUESTS_2_XML);
-    Zelk::SmartPtr<Zelk::File> collectibles = open ? open(DataConstants::PLAYER_COLLECTIBLES_DATA_SYNC_TASK) : nullptr;
-    if (collectibles) LoadFromStream(collectibles.Get());
-    else LoadFromFile(DataConstants::PLAYER_COLLECTIBLES_DATA_XML);
 }
 
 size_t MissionSolver::CountMissions() const

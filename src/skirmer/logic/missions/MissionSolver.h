@@ -24,15 +24,6 @@ public:
     enum MapIndex { IN_PROGRESS = 0, OBJECTIVES_DONE = 1, COMPLETED = 2, MAP_COUNT = 3 };
     typedef Zelk::SmartPtr<Mission> MissionPtr;
     typedef std::map<std::string, MissionPtr> MissionMap;
-    // Opens a synchronised data set by task name; null when there is none.
-    typedef Zelk::SmartPtr<Zelk::File> (*OpenTaskFn)(const char* task);
-
-    // What the level loader has loaded so far in this run of the game.
-    struct LoadState {
-        bool levelGoalLoaded = false;
-        bool questsLoaded = false;
-    };
-
     MissionSolver();
     ~MissionSolver() override;
 
@@ -42,13 +33,6 @@ public:
     bool LoadFromStream(Zelk::File* stream);
     // One mission per "mission" child; true when there was one.
     bool LoadFromXml(Zelk::XmlIterator& root) override;
-
-    // The missions of a level load, in the loader's order: the tutorial's
-    // for a tutorial load; otherwise, once, the level goal in place of the
-    // tutorial's missions; and once the quests, the daily quests (the
-    // synchronised copy, else the shipped one), the second daily set and
-    // the collectible quests.
-    void LoadLevelMissions(bool tutorial, LoadState& state, OpenTaskFn open);
 
     // False, and the mission is not kept, when its id is held already or
     // cannot be a registry path component.
