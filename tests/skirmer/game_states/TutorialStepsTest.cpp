@@ -115,9 +115,11 @@ TEST_F(TutorialStepsTest, TheRightThumbRestsStillAndFlashesOnlyAfterATap)
         if (right->GetTapTime() > lastTap) ++taps;
         lastTap = right->GetTapTime();
         EXPECT_EQ(mark->IsVisible(), right->GetTapTime() > 0.0f);
-        // The flash fades from the update after the tap on.
+        // The flash fades from the update after the tap on, in the alpha
+        // the mark is drawn with.
         if (right->GetTapTime() > 0.0f && right->GetTapTime() < 0.5f) {
-            EXPECT_EQ(mark->GetImage()->m_alpha, static_cast<uint8_t>(510.0f * right->GetTapTime()));
+            EXPECT_EQ(static_cast<int>(mark->GetAbsoluteAlpha() * 255.0f + 0.5f),
+                      static_cast<int>(static_cast<uint8_t>(510.0f * right->GetTapTime())));
         }
     }
     EXPECT_GE(taps, 2);

@@ -399,7 +399,12 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     const int up = Find(lines, "level-up open back", level);
     ASSERT_GE(up, 0) << "the hero gained a level in the fight";
     EXPECT_LT(up, summary);
-    EXPECT_EQ(Find(lines, "game screen 7", up), up + 1);
+    // The screen that opens next is the level-up screen; in between only
+    // its own lines (its offers, its stats box, its glow).
+    const int screen = Find(lines, "game screen", up);
+    ASSERT_GE(screen, 0);
+    EXPECT_EQ(lines[screen], "game screen 7");
+    for (int i = up + 1; i < screen; ++i) EXPECT_EQ(lines[i].compare(0, 9, "level-up "), 0) << lines[i];
     // No picture of the level-up screen: it opens over the fight, which still
     // differs from run to run behind its dimmer (one in eight blocks).
     // The summary counts every monster of the level and pays the place's reward.

@@ -9,6 +9,7 @@
 // buttons came to lie: every one must be on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -162,6 +163,59 @@ TEST_F(ScreenLayout, LevelUpAtLevelTwoFitsTheScreen)
         EXPECT_TRUE(x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT) << lines[at] << " is off screen";
     }
     EXPECT_TRUE(MatchesShot("screen_level_up"));
+}
+
+// "level-up row <stat> <figure> <w> <h> icon <iw>": the stats box's rows.
+struct StatRow {
+    std::string stat, figure;
+    int width = 0, height = 0, icon = 0;
+};
+
+std::vector<StatRow> StatRows(const Lines& lines)
+{
+    std::vector<StatRow> rows;
+    for (int at = Find(lines, "level-up row "); at >= 0; at = Find(lines, "level-up row ", at + 1)) {
+        std::istringstream in(lines[at].substr(13));
+        StatRow row;
+        std::string iconWord;
+        in >> row.stat >> row.figure >> row.width >> row.height >> iconWord >> row.icon;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(ScreenLayout, LevelUpFiguresStandInAreasAsWideAsTheWidestIconAndTheGlowOpensAtItsLargest)
+{
+    const Lines& lines = s_runs->levelUp.trace;
+    const std::vector<StatRow> rows = StatRows(lines);
+    ASSERT_GE(rows.size(), 2u) << "at least one gain and the level";
+    ASSERT_EQ(rows.back().stat, "level");
+    EXPECT_EQ(rows.back().figure, "2") << "the new level, a whole number";
+    // s: the widest icon among the gains.
+    int s = 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].figure.compare(0, 1, "+"), 0) << rows[i].stat << " shows its gain with a plus";
+        s = std::max(s, rows[i].icon);
+    }
+    ASSERT_GT(s, 0);
+    // Every area is s by s, or as large as its figure where that is larger.
+    bool square = false;
+    for (const StatRow& row : rows) {
+        EXPECT_GE(row.width, s) << row.stat;
+        EXPECT_GE(row.height, s) << row.stat;
+        square = square || (row.width == s && row.height == s);
+    }
+    EXPECT_TRUE(square) << "a short figure stands in an area of exactly s by s";
+
+    const int glow = Find(lines, "level-up glow ");
+    ASSERT_GE(glow, 0);
+    std::istringstream in(lines[glow].substr(14));
+    int w = 0, h = 0, sw = 0, sh = 0;
+    std::string of;
+    in >> w >> h >> of >> sw >> sh;
+    ASSERT_GT(sw, 0);
+    EXPECT_EQ(w, static_cast<int>(1.05f * static_cast<float>(sw)));
+    EXPECT_EQ(h, static_cast<int>(1.05f * static_cast<float>(sh)));
 }
 
 TEST_F(ScreenLayout, VillageScreens)

@@ -343,7 +343,7 @@ TEST(InventoryStatusTest, WritesValuesAndColouredDeltas)
     InventoryStatus last(true);
     last.SetIcon("narrow.png");
     last.SetValue(42);
-    EXPECT_GT(Left(last.GetIconArea()), Left(last.GetValueLabel()));
+    EXPECT_GT(Left(last.GetIconArea()), Left(last.GetValueArea()));
 
     // A shared icon area lines the numbers up whatever the icons' widths.
     InventoryStatus a(false), b(false);
@@ -353,8 +353,24 @@ TEST(InventoryStatusTest, WritesValuesAndColouredDeltas)
     b.SetIconAreaSize(30, 10);
     a.SetValue(1);
     b.SetValue(1);
-    EXPECT_EQ(Left(a.GetValueLabel()), Left(b.GetValueLabel()));
-    EXPECT_GT(Left(a.GetValueLabel()), 0);
+    EXPECT_EQ(Left(a.GetValueArea()), Left(b.GetValueArea()));
+    EXPECT_GT(Left(a.GetValueArea()), 0);
+
+    // A shared value area: figures of any width centred in one size, which
+    // only a figure larger than it widens.
+    a.SetValue(1);
+    b.SetValue(1250);
+    const int area = b.GetValueLabel()->GetWidth() + 8;
+    a.SetValueWidth(area, area);
+    b.SetValueWidth(area, area);
+    EXPECT_EQ(a.GetValueArea()->GetWidth(), area);
+    EXPECT_EQ(b.GetValueArea()->GetWidth(), area);
+    EXPECT_GE(a.GetValueArea()->GetHeight(), area);
+    EXPECT_EQ(a.GetWidth(), b.GetWidth());
+    const int middle = a.GetValueArea()->GetScreenOrigin().x + area / 2;
+    EXPECT_NEAR(a.GetValueLabel()->GetScreenOrigin().x + a.GetValueLabel()->GetWidth() / 2, middle, 1);
+    a.SetValueWidth(2, 2);
+    EXPECT_EQ(a.GetValueArea()->GetWidth(), a.GetValueLabel()->GetWidth()) << "never narrower than its figure";
 }
 
 } // namespace

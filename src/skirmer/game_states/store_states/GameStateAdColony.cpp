@@ -62,6 +62,9 @@ void GameStateAdColony::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (m_observed) m_observed->AddObserver(this);
     BuildUi();
     Refresh(SHOW_AT_ONCE);
+    // Where scripted runs press; the watch button only while it is offered.
+    TraceCentre("video button back", m_back);
+    if (m_watch && m_watch->IsVisible()) TraceCentre("video button watch", m_watch);
 }
 
 void GameStateAdColony::BuildUi()
@@ -130,6 +133,10 @@ void GameStateAdColony::PlayVideo()
 void GameStateAdColony::ShowWatchButton(bool shown)
 {
     if (!m_watch) return;
+    // A list keeps the size it last had: without the watch button the row
+    // shrinks to its back button again, which then stands centred.
+    if (!shown)
+        if (ZelkExt::UIContainer* row = m_watch->GetParent()) row->SetSize(ZelkExt::UISize(0, 0));
     m_watch->SetEnabled(shown);
     m_watch->m_visible = shown ? 1 : 0;
 }

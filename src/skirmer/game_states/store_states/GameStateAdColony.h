@@ -60,6 +60,7 @@ public:
     float GetMessageHold() const { return m_hold; }
     float GetBarValue() const { return m_value; }
     ZelkExt::UIGrid* GetRoot() const { return m_root; }
+    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
 
 private:
     void BuildUi();

@@ -20,6 +20,7 @@
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
@@ -147,6 +148,23 @@ void GameStateLevelUp::Setup()
         Platform::Trace("levelup button back " + centre);
         Platform::Trace("level-up open back " + centre);
         m_cells.TraceButtons("level-up item");
+        // What the box shows: each row's figure and the area it stands in,
+        // and the glow's size against its picture's.
+        const struct {
+            const char* name;
+            const Ui::InventoryStatus* row;
+        } rows[] = {{"strength", m_strengthRow}, {"defense", m_defenseRow}, {"life", m_lifeRow}, {"level", m_levelRow}};
+        for (const auto& r : rows) {
+            if (!r.row) continue;
+            const ZelkExt::UIPanel* area = r.row->GetValueArea();
+            Platform::Trace("level-up row " + std::string(r.name) + " " +
+                            std::string(Zelk::NarrowString(r.row->GetValueLabel()->GetText())) + " " +
+                            std::to_string(area->GetWidth()) + " " + std::to_string(area->GetHeight()) + " icon " +
+                            std::to_string(r.row->GetIconImage()->GetWidth()));
+        }
+        Platform::Trace("level-up glow " + std::to_string(m_glow->GetWidth()) + " " +
+                        std::to_string(m_glow->GetHeight()) + " of " + std::to_string(m_glow->GetSourceWidth()) + " " +
+                        std::to_string(m_glow->GetSourceHeight()));
     }
 }
 
@@ -172,6 +190,10 @@ ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
         gains->AddChild(row);
         *r.row = row;
     }
+    // The gains' figures share one area as wide as the widest icon, so they
+    // stand in one column with the level's.
+    for (Ui::InventoryStatus* row : {m_strengthRow, m_defenseRow, m_lifeRow})
+        if (row) row->SetValueWidth(s, s);
     gains->SetSpacing(ZelkExt::UIList::SPACING_FIXED, s / 4);
     box->AddChild(gains);
 
@@ -180,6 +202,7 @@ ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
     levelPanel->AddChild(Picture(SF::PATH_CELL_BAR_UP_AVAILABLE));
     m_levelRow = StatusRow(SF::PATH_ICON_LEVEL);
     m_levelRow->SetValue(static_cast<int>(Collectible(LEVEL)));
+    if (s > 0) m_levelRow->SetValueWidth(s, s);
     levelPanel->AddChild(m_levelRow);
     levelPanel->Layout();
     box->AddChild(levelPanel);

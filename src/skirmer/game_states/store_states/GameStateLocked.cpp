@@ -125,7 +125,8 @@ void GameStateLocked::BuildUi()
     RelayoutRoot(m_root);
 }
 
-Ui::Popup* GameStateLocked::BuildPanel(const char* title, const char* message, ZelkExt::UIComponent* buttons)
+Ui::Popup* GameStateLocked::BuildPanel(const char* title, const char* message,
+                                       std::initializer_list<ZelkExt::UIComponent*> parts)
 {
     Ui::Popup* panel = new Ui::Popup(15);
     Centre(panel);
@@ -143,7 +144,7 @@ Ui::Popup* GameStateLocked::BuildPanel(const char* title, const char* message, Z
     text->SetSize(ZelkExt::UISize(width / 2, 0));
     text->SetText(Text(message));
     content->AddChild(text);
-    content->AddChild(buttons);
+    for (ZelkExt::UIComponent* part : parts) content->AddChild(part);
     panel->SetContent(content, titleHeight);
     m_root->AddChild(panel);
     panel->SetEnabled(false);
@@ -157,7 +158,7 @@ void GameStateLocked::BuildFullEnergyPanel()
                                                      Text("IDS_ENERGY_RESTORE_CLOSE_BUTTON"));
     Attach(close, Callback(this, &GameStateLocked::Close), true);
     m_fullPanel =
-        BuildPanel("IDS_ENERGY_RESTORE_FULL_ENERGY_TITLE", "IDS_ENERGY_RESTORE_FULL_ENERGY_MESSAGE", close);
+        BuildPanel("IDS_ENERGY_RESTORE_FULL_ENERGY_TITLE", "IDS_ENERGY_RESTORE_FULL_ENERGY_MESSAGE", {close});
 }
 
 void GameStateLocked::BuildMainPanel()
@@ -179,12 +180,9 @@ void GameStateLocked::BuildMainPanel()
     m_waitButton->SetAlignment(ZelkExt::UIAlignment(3, 2), false);
     Attach(m_waitButton, Callback(this, &GameStateLocked::Close), true);
 
-    ZelkExt::UIList* buttons = MakeList(ZelkExt::UIList::VERTICAL, 0);
-    buttons->AddChild(row);
-    buttons->AddChild(m_waitButton);
     m_mainPanel = BuildPanel(m_previous == SCREEN_MAP ? "IDS_ENERGY_RESTORE_NOT_ENOUGH_ENERGY_TITLE"
                                                       : "IDS_ENERGY_RESTORE_GET_MORE_ENERGY_TITLE",
-                             "IDS_ENERGY_RESTORE_GET_MORE_ENERGY_MESSAGE", buttons);
+                             "IDS_ENERGY_RESTORE_GET_MORE_ENERGY_MESSAGE", {row, m_waitButton});
 }
 
 void GameStateLocked::Update(AppStateGame*, Machine&, int dtMs)

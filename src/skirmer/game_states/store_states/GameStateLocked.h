@@ -3,6 +3,8 @@
 // for gems, with a countdown to the next free point on its lower button,
 // or a short notice when the energy is already full. It shows one of its
 // two panels at a time.
+#include <initializer_list>
+
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
 
@@ -54,7 +56,9 @@ public:
 
 private:
     void BuildUi();
-    Ui::Popup* BuildPanel(const char* title, const char* message, ZelkExt::UIComponent* buttons);
+    // The title, the message, then the parts in order, each a gap of half
+    // the title's height below the one before.
+    Ui::Popup* BuildPanel(const char* title, const char* message, std::initializer_list<ZelkExt::UIComponent*> parts);
     void BuildFullEnergyPanel();
     void BuildMainPanel();
     void Teardown();

@@ -117,6 +117,7 @@ void GameStateMoreGems::BuildUi()
     titleRow->AddChild(Picture("ui/game/hud/icon_cristal.png@linear"));
 
     m_options = MakeList(ZelkExt::UIList::VERTICAL, 0);
+    m_optionButtons.clear();
     for (int i = 0; i < OPTION_COUNT; ++i) {
         if (!s_optionEnabled[i]) continue;
         ZelkExt::UIXImageIconButton* button = new ZelkExt::UIXImageIconButton(ZelkExt::UIXImageButton::MODE_PUSH);
@@ -124,6 +125,7 @@ void GameStateMoreGems::BuildUi()
         button->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, "ui/buttons/button_blue_high_push.png@linear");
         button->SetIcon(OPTIONS[i].icon);
         Centre(button);
+        m_optionButtons.push_back(std::make_pair(i, button));
         button->SetCallback(ZelkExt::UIComponent::EVENT_CLICK,
                             Zelk::SmartPtr<ZelkExt::UIFunctor>(new OptionCallback(this, i)));
         ZelkExt::UILabel* caption = new ZelkExt::UILabel(ZelkExt::UIPoint(0, 0), FontConstants::PAUSE_SMALL_FONT,
@@ -160,6 +162,10 @@ void GameStateMoreGems::BuildUi()
     m_popup->SetContent(content, b);
     m_root->AddToCell(1, m_popup, true);
     m_root->Layout();
+    // Where scripted runs choose an option.
+    const char* const names[OPTION_COUNT] = {"daily", "earn", "buy"};
+    for (size_t i = 0; i < m_optionButtons.size(); ++i)
+        TraceCentre(std::string("more-gems option ") + names[m_optionButtons[i].first], m_optionButtons[i].second);
 }
 
 void GameStateMoreGems::Choose(int option)
@@ -205,6 +211,7 @@ void GameStateMoreGems::Teardown()
     m_root = nullptr;
     m_back = nullptr;
     m_options = nullptr;
+    m_optionButtons.clear();
     m_popup = nullptr;
 }
 

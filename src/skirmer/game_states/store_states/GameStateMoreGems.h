@@ -3,10 +3,14 @@
 // more (the daily quests, a rewarded video, the store's cash page), each a
 // button that closes the popup and opens its screen. It is shown at most
 // once a run of the program.
+#include <utility>
+#include <vector>
+
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
 
 namespace ZelkExt {
+class UIComponent;
 class UIGrid;
 class UIList;
 class UIXImageLabelButton;
@@ -56,6 +60,8 @@ private:
     ZelkExt::UIGrid* m_root = nullptr;
     ZelkExt::UIXImageLabelButton* m_back = nullptr;
     ZelkExt::UIList* m_options = nullptr;
+    // Each option's button, by option; owned by the widget tree.
+    std::vector<std::pair<int, ZelkExt::UIComponent*>> m_optionButtons;
     Ui::Hud* m_hud = nullptr;
     Ui::Popup* m_popup = nullptr;
     Machine* m_machine = nullptr;

@@ -4,7 +4,6 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/ui/Popup.h"
 #include "zelk/base/TextDict.h"
-#include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/ui/UIFrame.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -124,9 +123,11 @@ void TutorialStateControls::RightFingerAnimator::Update(float dt)
             m_tapMark->m_visible = false;
             running = m_leg == 1 ? m_toTap.Update(dt) : m_back.Update(dt);
             advanced = true;
-        } else if (Zelk::Surface* surface = m_tapMark->GetImage().Get()) {
+        } else {
             // The flash fades from opaque to nothing over its half second.
-            surface->m_alpha = static_cast<uint8_t>(510.0f * m_tap);
+            // The image widget draws its picture with its own alpha, so the
+            // fade goes there rather than into the shared picture.
+            m_tapMark->SetAlpha(static_cast<float>(static_cast<uint8_t>(510.0f * m_tap)) / 255.0f);
         }
     }
     if (!advanced) running = m_leg == 1 ? m_toTap.Update(dt) : m_back.Update(dt);
@@ -135,6 +136,7 @@ void TutorialStateControls::RightFingerAnimator::Update(float dt)
             m_back.Start(m_tapPoint, m_rest, 0.5f + 0.3f * Random(*m_random));
             m_leg = 0;
             m_tapMark->m_visible = true;
+            m_tapMark->SetAlpha(1.0f);
             m_tap = TAP_FLASH_SECONDS;
         } else {
             m_toTap.Start(m_rest, m_tapPoint, 0.08f + 0.12f * Random(*m_random));

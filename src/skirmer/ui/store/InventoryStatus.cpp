@@ -29,15 +29,17 @@ const Zelk::Color& InventoryStatus::GainColor()
 }
 
 InventoryStatus::InventoryStatus(bool iconLast)
-    : m_iconArea(nullptr), m_icon(nullptr), m_value(nullptr), m_change(nullptr), m_iconLast(iconLast),
-      m_areaWidth(0), m_areaHeight(0)
+    : m_iconArea(nullptr), m_icon(nullptr), m_valueArea(nullptr), m_value(nullptr), m_change(nullptr),
+      m_iconLast(iconLast), m_areaWidth(0), m_areaHeight(0), m_valueWidth(0), m_valueHeight(0)
 {
     m_icon = new ZelkExt::UIImage(UIPoint(0, 0));
     m_iconArea = new ZelkExt::UIPanel(UIPoint(0, 0));
+    m_valueArea = new ZelkExt::UIPanel(UIPoint(0, 0));
     m_value = new ZelkExt::UILabel(UIPoint(0, 0), FontConstants::STORE_FONT_DEFAULT, FontConstants::DEFAULT_FONT_COLOR);
     m_change = new ZelkExt::UILabel(UIPoint(0, 0), FontConstants::STORE_FONT_DEFAULT, FontConstants::DEFAULT_FONT_COLOR);
 
     m_iconArea->SetAlignment(CENTERED, true);
+    m_valueArea->SetAlignment(CENTERED, true);
     m_icon->SetAlignment(CENTERED, true);
     m_value->SetAlignment(CENTERED, true);
     // Lowers the figures onto the icon's baseline.
@@ -50,15 +52,17 @@ InventoryStatus::InventoryStatus(bool iconLast)
     SetSpacing(SPACING_FIXED, static_cast<int>(0.15f * static_cast<float>(m_value->GetHeight())));
 
     m_iconArea->AddChild(m_icon);
+    m_valueArea->AddChild(m_value);
     if (m_iconLast) {
-        AddChild(m_value);
+        AddChild(m_valueArea);
         AddChild(m_change);
         AddChild(m_iconArea);
     } else {
         AddChild(m_iconArea);
-        AddChild(m_value);
+        AddChild(m_valueArea);
         AddChild(m_change);
     }
+    FitValueArea();
 }
 
 void InventoryStatus::FitIconArea(int width, int height)
@@ -70,8 +74,16 @@ void InventoryStatus::FitIconArea(int width, int height)
     m_iconArea->Layout();
 }
 
+void InventoryStatus::FitValueArea()
+{
+    // The panel grows to its figure where the figure is the larger.
+    m_valueArea->SetSize(UISize(m_valueWidth, m_valueHeight));
+    m_valueArea->Layout();
+}
+
 void InventoryStatus::Refit()
 {
+    FitValueArea();
     SetSize(UISize(0, 0));
     Layout();
 }
@@ -95,6 +107,13 @@ void InventoryStatus::SetIconAreaSize(int width, int height)
     m_areaWidth = width;
     m_areaHeight = height;
     FitIconArea(width, height);
+    Refit();
+}
+
+void InventoryStatus::SetValueWidth(int width, int height)
+{
+    m_valueWidth = std::max(0, width);
+    m_valueHeight = std::max(0, height);
     Refit();
 }
 

@@ -28,6 +28,10 @@ public:
     // Statuses stacked in a column share one area size so their figures line up.
     void SetIconAreaSize(int width, int height);
     void SetValueColor(const Zelk::Color& color);
+    // The figure's own area: at least width x height, the figure centred in
+    // it, so rows stacked in a column keep their figures in one place
+    // whatever their digits.
+    void SetValueWidth(int width, int height);
     void SetValue(int value);
     void SetPrefixedValue(int value, const std::string& prefix);
     void SetValues(int first, int second, char separator);
@@ -36,6 +40,7 @@ public:
 
     ZelkExt::UIPanel* GetIconArea() const { return m_iconArea; }
     ZelkExt::UIImage* GetIconImage() const { return m_icon; }
+    ZelkExt::UIPanel* GetValueArea() const { return m_valueArea; }
     ZelkExt::UILabel* GetValueLabel() const { return m_value; }
     ZelkExt::UILabel* GetChangeLabel() const { return m_change; }
 
@@ -43,15 +48,19 @@ public:
 
 private:
     void FitIconArea(int width, int height);
+    void FitValueArea();
     void Refit();
 
     ZelkExt::UIPanel* m_iconArea;
     ZelkExt::UIImage* m_icon;
+    ZelkExt::UIPanel* m_valueArea;
     ZelkExt::UILabel* m_value;
     ZelkExt::UILabel* m_change;
     bool m_iconLast;
     int m_areaWidth;
     int m_areaHeight;
+    int m_valueWidth;
+    int m_valueHeight;
 };
 
 } // namespace Ui

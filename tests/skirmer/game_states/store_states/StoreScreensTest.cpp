@@ -115,6 +115,24 @@ TEST_F(LockedTest, FullEnergyShowsTheNoticeAndAMissingPlayerRefillsNothing)
     EXPECT_TRUE(Skirmer::Io::TouchEventDispatcher::Instance()->GetHandlers().empty());
 }
 
+TEST_F(LockedTest, ThePanelsListTitleMessageAndEachButtonOneGapApart)
+{
+    Store(ENERGY, 2.0f);
+    Store(GEMS, 4.0f);
+    Show(3);
+    auto* main = dynamic_cast<ZelkExt::UIList*>(m_screen->GetMainPanel()->GetContent());
+    ASSERT_NE(main, nullptr);
+    const auto& parts = main->GetChildren();
+    ASSERT_EQ(parts.size(), 4u) << "title, message, the pay row, the wait button";
+    EXPECT_EQ(parts[3], m_screen->GetWaitButton());
+    auto* payRow = dynamic_cast<ZelkExt::UIList*>(parts[2]);
+    ASSERT_NE(payRow, nullptr);
+    EXPECT_EQ(payRow->GetChildren().front(), m_screen->GetPayButton());
+    // Half the title's height between the pay row and the wait button too.
+    const int gap = parts[0]->GetHeight() / 2;
+    EXPECT_EQ(parts[3]->GetScreenOrigin().y - (parts[2]->GetScreenOrigin().y + parts[2]->GetHeight()), gap);
+}
+
 TEST_F(LockedTest, OverTheWorldMapTheTitleSaysEnergyIsLackingAndMissingKeysCountAsZero)
 {
     // No energy or gem key at all: energy 0, so the main panel, and 0 gems
@@ -236,6 +254,12 @@ TEST_F(VideoRewardTest, HoldsItsCongratulationFourSecondsWhileTheBarFills)
     EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CAP");
     EXPECT_FALSE(screen->GetWatchButton()->IsVisible());
     EXPECT_FLOAT_EQ(screen->GetBarValue(), 0.0f);
+    // Back alone in its row, in the middle of the popup.
+    const ZelkExt::UIComponent* back = screen->GetBackButton();
+    const ZelkExt::UIComponent* row = back->GetParent();
+    EXPECT_EQ(row->GetWidth(), back->GetWidth());
+    const ZelkExt::UIComponent* popup = row->GetParent()->GetParent();
+    EXPECT_NEAR(back->GetScreenOrigin().x + back->GetWidth() / 2, popup->GetScreenOrigin().x + popup->GetWidth() / 2, 1);
 
     screen->OnVirtualCurrencyAwarded(0, "gems", 5);
     EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CONGRAT");
