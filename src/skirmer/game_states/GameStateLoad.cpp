@@ -8,9 +8,13 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/server/ServerSync.h"
+#include "zelk/base/AssetDict.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/surface/Surface.h"
+#include "zelk/graphics/text/DrawBit.h"
+#include "zelk/graphics/text/FontEx.h"
+#include "zelk/graphics/text/Typesetter.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
@@ -155,8 +159,21 @@ void GameStateLoad::ShowRandomTip()
 {
     Zelk::RNG random;
     m_tipNumber = static_cast<int>(random.GetInt() % TIP_COUNT) + 1;
-    m_tipText->SetSize(UISize(m_tipWidth, m_tipWidth));
-    m_tipText->SetText(Text("IDS_LOADING_TIP_" + std::to_string(m_tipNumber)));
+    const Zelk::WideString tip = Text("IDS_LOADING_TIP_" + std::to_string(m_tipNumber));
+    // The text box is as wide as the tip wrapped at half the screen, so the
+    // centred row puts a short tip in the middle.
+    int width = m_tipWidth;
+    Zelk::SmartPtr<Zelk::FontEx> font = Zelk::AssetDict::Get<Zelk::FontEx>(FontConstants::LOADING_FONT_TEXT);
+    if (font) {
+        Zelk::SmartPtr<Zelk::Text::Typesetter> typesetter = new Zelk::Text::Typesetter();
+        const Zelk::Rect box = {0, 0, m_tipWidth, 0};
+        if (Zelk::Text::DrawBit* run = typesetter->TypesetWithFont(tip, box, font.Get())) {
+            width = Zelk::Text::GlyphRunWidth(run);
+            delete[] run;
+        }
+    }
+    m_tipText->SetSize(UISize(width, width));
+    m_tipText->SetText(tip);
     m_tipRow->SetSize(UISize(0, 0));
 }
 

@@ -9,6 +9,7 @@
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -33,6 +34,8 @@
 namespace Skirmer {
 
 namespace {
+
+typedef GameStateMap::Location Location;
 
 const int SCREEN_PLAY = 1;
 const int SCREEN_OUT_OF_ENERGY = 3;
@@ -63,7 +66,7 @@ void PlaySound(const char* id)
 void ShowPlacement(const char* placement)
 {
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent(placement);
+    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement(placement);
 }
 
 void SetBannerVisible(bool visible)
@@ -86,8 +89,8 @@ World::Player* MapPlayer()
 const char* TypeName(int type)
 {
     switch (type) {
-    case WorldMapLocation::TYPE_DAILY: return "daily";
-    case WorldMapLocation::TYPE_BOSS: return "boss";
+    case Location::TYPE_DAILY: return "daily";
+    case Location::TYPE_BOSS: return "boss";
     default: return "random";
     }
 }
@@ -96,7 +99,7 @@ const char* TypeName(int type)
 bool SelectedLocation(PlayHooks::Location& out)
 {
     if (!s_instance || !s_instance->GetSelected()) return false;
-    const WorldMapLocation& location = *s_instance->GetSelected();
+    const Location& location = *s_instance->GetSelected();
     out = PlayHooks::Location{location.type, location.rewardCurrency, location.rewardAmount};
     return true;
 }
@@ -106,7 +109,7 @@ bool SelectedLocation(PlayHooks::Location& out)
 bool SelectedRequirement(int mode, int& required)
 {
     if (!s_instance || !s_instance->GetSelected()) return false;
-    const WorldMapLocation& location = *s_instance->GetSelected();
+    const Location& location = *s_instance->GetSelected();
     required = mode == GameStateBossRequirements::MODE_WEAPONS  ? location.requiredStrength
                : mode == GameStateBossRequirements::MODE_ARMOUR ? location.requiredDefence
                                                                 : 0;
@@ -163,7 +166,8 @@ void GameStateMap::ButtonClicked::operator()(ZelkExt::UIComponent*, int, int, co
 }
 
 GameStateMap::GameStateMap()
-    : Io::TouchEventHandler(false), Io::GameEventHandler(true), Io::ProgressObserver(false)
+    : Io::TouchEventHandler(false), Io::GameEventHandler(true), Io::ProgressObserver(false),
+      m_locations(new WorldMapLocations())
 {
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
     s_instance = this;
@@ -186,9 +190,9 @@ GameStateMap::~GameStateMap()
     if (s_instance == this) s_instance = nullptr;
 }
 
-WorldMapLocations::PlayerValues GameStateMap::PlayerNow() const
+Location::PlayerValues GameStateMap::PlayerNow() const
 {
-    WorldMapLocations::PlayerValues values;
+    Location::PlayerValues values;
     if (World::Player* player = MapPlayer()) {
         values.energy = player->GetCollectionItem(World::Player::CI_ENERGY);
         values.level = player->GetCollectionItem(World::Player::CI_LEVEL);
@@ -212,26 +216,26 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (Zelk::g_registry) Zelk::g_registry->GetBool(AppStateGame::TUTORIAL_COMPLETE_KEY, &m_tutorialComplete);
     m_covered = false;
     if (!m_loaded) {
-        m_locations.Load(LOCATIONS_FILE);
+        m_locations->Load(LOCATIONS_FILE);
         m_loaded = true;
     }
     m_selected = LocationPtr();
     BuildUi();
 
-    const WorldMapLocations::PlayerValues player = PlayerNow();
-    m_locations.AssignPositions();
-    m_locations.RefreshBossFight(player);
-    m_locations.RefreshLocks(player);
-    m_locations.ComputeRewards(player.level);
-    m_locations.UpdateVisibility(m_tutorialComplete, s_maxPlayerLevel ? s_maxPlayerLevel() : 0);
-    m_locations.RefreshDailyLocks();
+    const Location::PlayerValues player = PlayerNow();
+    m_locations->AssignPositions();
+    m_locations->RefreshBossFight(player);
+    m_locations->RefreshLocks(player);
+    m_locations->ComputeRewards(player.level);
+    m_locations->UpdateVisibility(m_tutorialComplete, s_maxPlayerLevel ? s_maxPlayerLevel() : 0);
+    m_locations->RefreshDailyLocks();
 
     RegisterTouch();
     m_play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
     m_hud = m_play ? m_play->GetHud() : nullptr;
     if (m_hud) m_hud->SetMode(HUD_MAP, false);
     if (m_play) m_play->PlayMusic(SoundConstants::ID_MUSIC_MAP_THEME, true);
-    if (LocationPtr first = m_locations.FirstVisible()) SelectLocation(first);
+    if (LocationPtr first = m_locations->FirstVisible()) SelectLocation(first);
     ShowPlacement("map");
 
     m_bossCapNoticePending = false;
@@ -254,7 +258,7 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
     }
     if (Platform::Tracing()) {
         int visible = 0;
-        for (const auto& entry : m_locations.GetLocations()) visible += entry.second->visible ? 1 : 0;
+        for (const auto& entry : m_locations->GetLocations()) visible += entry.second->visible ? 1 : 0;
         Platform::Trace("map enter " + std::to_string(visible) + " selected " +
                         (m_selected ? (m_selected->id.empty() ? std::string("-") : m_selected->id) : std::string("none")));
         // Where scripted runs tap GO and the places.
@@ -263,7 +267,7 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
             Platform::Trace("map button go " + std::to_string(origin.x + go->GetWidth() / 2) + " " +
                             std::to_string(origin.y + go->GetHeight() / 2));
         }
-        for (const auto& entry : m_locations.GetLocations()) {
+        for (const auto& entry : m_locations->GetLocations()) {
             const Location& place = *entry.second;
             if (!place.visible) continue;
             float x = 0.0f, y = 0.0f;
@@ -344,7 +348,7 @@ void GameStateMap::Update(AppStateGame*, Machine& machine, int dtMs)
         m_energyChanged = false;
     }
     if (m_root) m_root->Update(dt);
-    for (const auto& entry : m_locations.GetLocations())
+    for (const auto& entry : m_locations->GetLocations())
         if (entry.second->pulsing) entry.second->pulseTime += dt;
     if (m_maxLevelNoticePending) {
         ShowNotice(machine, "IDS_MAP_MAX_LEVEL_REACHED");
@@ -387,7 +391,7 @@ void GameStateMap::Render(Zelk::Surface& target)
         Zelk::TriangleEngine::Blit(&target, m_fog.Get(), 0.0f, 0.0f, 0.0f,
                                    static_cast<float>(target.GetWidth()) / static_cast<float>(m_fog->GetWidth()), 1.0f,
                                    0.0f, 0.0f, 0, Zelk::Rect{0, 0, m_fog->GetWidth(), m_fog->GetHeight()});
-    for (const auto& entry : m_locations.GetLocations()) {
+    for (const auto& entry : m_locations->GetLocations()) {
         const Location& location = *entry.second;
         Zelk::Surface* icon = location.visible ? location.GetIcon() : nullptr;
         if (!icon) continue;
@@ -417,7 +421,7 @@ bool GameStateMap::OnEvent(const Io::TouchEvent& event)
     // A button may have popped the map and deleted nothing yet; the tree
     // stays until the exit.
     if (m_touchTaken) return true;
-    for (const auto& entry : m_locations.GetLocations())
+    for (const auto& entry : m_locations->GetLocations())
         if (HitTest(entry.second, event)) return true;
     return Drag(event);
 }
@@ -461,7 +465,7 @@ void GameStateMap::SelectLocation(const LocationPtr& location)
 {
     if (location == m_selected) return;
     m_selected = location;
-    for (const auto& entry : m_locations.GetLocations()) {
+    for (const auto& entry : m_locations->GetLocations()) {
         Location& each = *entry.second;
         const bool selected = entry.second == m_selected;
         if (selected && !each.selected && each.type == Location::TYPE_DAILY && each.IsTimeLocked())
@@ -508,8 +512,14 @@ bool GameStateMap::OnEvent(const Io::GameEvent& event)
     // Also called on the level loader's thread: only the won level counts,
     // and the loader never sends it.
     if (event.type != Io::GameEvent::LEVEL_ENDED || event.value == 0.0f || !m_selected) return false;
-    m_locations.OnLevelWon(*m_selected);
+    ResetSelectedPosition();
+    m_locations->OnLevelWon(*m_selected);
     return true;
+}
+
+void GameStateMap::ResetSelectedPosition()
+{
+    if (m_selected) m_locations->ResetPosition(*m_selected);
 }
 
 void GameStateMap::OnCollectibleChanged(int index, float)
@@ -519,7 +529,7 @@ void GameStateMap::OnCollectibleChanged(int index, float)
 
 void GameStateMap::RefreshLocks()
 {
-    m_locations.RefreshLocks(PlayerNow());
+    m_locations->RefreshLocks(PlayerNow());
     if (m_selected && m_details) m_details->SetLocation(Zelk::SmartPtr<Ui::MapLocation>(m_selected.Get()));
 }
 

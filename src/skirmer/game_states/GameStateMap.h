@@ -6,12 +6,23 @@
 // the lock). It is pushed over the play screen, borrows its heads-up
 // display, and keeps its locations for the game's whole run; it also hears
 // the won-level event after it has popped itself, to record the win.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "skirmer/game_states/GameState.h"
-#include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressObserver.h"
+#include "skirmer/ui/MapLocation.h"
 #include "zelk/base/NarrowString.h"
+#include "zelk/base/RefCounter.h"
 #include "zelk_ext/uix/UIFunctor.h"
+
+namespace Zelk {
+class RNG;
+class Surface;
+class XmlIterator;
+} // namespace Zelk
 
 namespace ZelkExt {
 class UIPanel;
@@ -24,14 +35,88 @@ class LocationDetails;
 } // namespace Ui
 
 class GameStatePlay;
+class WorldMapLocations;
 
 class GameStateMap : public GameState,
                      public Io::TouchEventHandler,
                      public Io::GameEventHandler,
                      public Io::ProgressObserver {
 public:
-    typedef WorldMapLocation Location;
-    typedef WorldMapLocations::LocationPtr LocationPtr;
+    // One place of the world map: a random adventure, a daily adventure that
+    // can be played once a day, or the current boss fight. It is read from
+    // one "location" element of the locations file and keeps its spot, its
+    // level, its icons and what currently keeps the player out. The map owns
+    // its locations; the details popup reads them through the MapLocation
+    // base.
+    class Location : public Ui::MapLocation {
+    public:
+        // What the locks and requirements compare with: the player's values.
+        struct PlayerValues {
+            float energy = 0.0f;
+            float level = 0.0f;
+            float strength = 0.0f;
+            float defence = 0.0f;
+            float baseStrength = 0.0f;
+            float baseDefence = 0.0f;
+        };
+
+        static const char* const POST_TUTORIAL_ID;
+
+        Location();
+        ~Location() override;
+
+        // Fills the record from a "location" element; false when a read fails
+        // or the location has no description or no level to start (such a
+        // location is dropped). On success the icons load and a description is
+        // drawn with random.
+        bool Load(const Zelk::XmlIterator& element, Zelk::RNG& random);
+
+        // Available unless a time lock lies ahead (strictly after now).
+        bool IsAvailable() const override { return lockUntil == 0 || lockUntil < Now(); }
+        // Locked by energy, or for a boss by level, strength or defence; the boss
+        // fight (index, level) is the current one. random rolls the equipment.
+        void RefreshLock(const PlayerValues& player, int bossLevel, Zelk::RNG& random);
+        // The second-best weapon roll available at bossLevel plus the base.
+        static int GetRequiredStrength(int bossLevel, float baseStrength, Zelk::RNG& random);
+        // The mean of the two best rolls of each armour type, summed, plus the base.
+        static int GetRequiredDefense(int bossLevel, float baseDefence, Zelk::RNG& random);
+        // A new level index, stored and returned: the first draw of a generator
+        // seeded from the current second (the run seed in a scripted run), so
+        // locations placed within the same second get the same draw.
+        int ChooseRandomLevel();
+        void ComputeReward(float playerLevel);
+
+        // The picture to draw (null when its image is missing) and its scale.
+        Zelk::Surface* GetIcon() const;
+        float GetIconScale() const;
+        bool IsTimeLocked() const { return lockUntil != 0 && !(lockUntil < Now()); }
+        const std::string& GetLevelPath() const;
+
+        std::string id;
+        float x = 0.0f;
+        float y = 0.0f;
+        bool visible = true;
+        bool placed = false; // on a spot of the map
+        int rewardValue = 0;
+        float rewardRatio = 0.0f;
+        std::vector<std::string> descriptionIds;
+        std::vector<std::string> levelPaths;
+        int levelIndex = 0;
+        int levelStep = 0;
+        std::string iconName;
+        std::string selectedIconName;
+        std::string lockedIconName;
+        Zelk::SmartPtr<Zelk::Surface> icon;
+        Zelk::SmartPtr<Zelk::Surface> selectedIcon;
+        Zelk::SmartPtr<Zelk::Surface> lockedIcon;
+        bool selected = false;
+        bool pulsing = false;
+        float pulseTime = 0.0f;
+
+    private:
+        void LoadImages(Zelk::RNG& random);
+    };
+    typedef Zelk::SmartPtr<Location> LocationPtr;
 
     static constexpr int SCREEN_ID = 8;
     static constexpr int REFERENCE_WIDTH = 960;
@@ -39,7 +124,8 @@ public:
 
     // Fills the message box (screen 33) before the map pushes it with a
     // notice; by default the message box's SetText.
-    static void (*s_setMessage)(GameState* box, const Zelk::WideString& title, const Zelk::WideString& message);
+    static void (*s_setMessage)(
+        GameState* box, const Zelk::WideString& title, const Zelk::WideString& message);
     // The script's highest player level; the creature script by default.
     static int (*s_maxPlayerLevel)();
 
@@ -52,7 +138,11 @@ public:
 
     class ButtonClicked : public ZelkExt::UIFunctor {
     public:
-        ButtonClicked(GameStateMap* map, int id) : m_map(map), m_id(id) {}
+        ButtonClicked(GameStateMap* map, int id)
+            : m_map(map)
+            , m_id(id)
+        {
+        }
         void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override;
 
     private:
@@ -62,8 +152,14 @@ public:
 
     class LayoutTouched : public ZelkExt::UIFunctor {
     public:
-        explicit LayoutTouched(GameStateMap* map) : m_map(map) {}
-        void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override { m_map->m_touchTaken = true; }
+        explicit LayoutTouched(GameStateMap* map)
+            : m_map(map)
+        {
+        }
+        void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override
+        {
+            m_map->m_touchTaken = true;
+        }
 
     private:
         GameStateMap* m_map;
@@ -90,8 +186,11 @@ public:
     void Go();
     void GoBack();
     void OpenRequirementScreen();
+    // Unplaces the selected location in the registry (saving the progress),
+    // so that it gets a new spot and level at the next entry.
+    void ResetSelectedPosition();
 
-    WorldMapLocations& GetLocations() { return m_locations; }
+    WorldMapLocations& GetLocations() { return *m_locations; }
     const LocationPtr& GetSelected() const { return m_selected; }
     Ui::LocationDetails* GetDetails() const { return m_details; }
     ZelkExt::UIPanel* GetRoot() const { return m_root; }
@@ -108,7 +207,7 @@ private:
     bool HitTest(const LocationPtr& location, const Io::TouchEvent& event);
     void ClampOffset();
     void ShowNotice(Machine& machine, const char* messageId);
-    WorldMapLocations::PlayerValues PlayerNow() const;
+    Location::PlayerValues PlayerNow() const;
     void RefreshLocks();
     void DeleteUi();
 
@@ -129,7 +228,7 @@ private:
     int m_lastY = 0;
     float m_offsetX = 0.0f;
     float m_offsetY = 0.0f;
-    WorldMapLocations m_locations;
+    std::unique_ptr<WorldMapLocations> m_locations;
     LocationPtr m_selected;
     bool m_tutorialComplete = false;
     bool m_energyChanged = false;

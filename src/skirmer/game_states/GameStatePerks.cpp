@@ -137,7 +137,7 @@ void GameStatePerks::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
         sounds->PlayExclusive(World::Citizen::GetVoiceOverId(TRAINER, GREETING), true);
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent("trainer");
+    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement("trainer");
 }
 
 void GameStatePerks::Build()

@@ -25,14 +25,17 @@
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "zelk/base/Registry.h"
+#include "zelk/base/TextDict.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/monetization/Tapjoy.h"
 #include "zelk_ext/network/FaceBook.h"
+#include "zelk_ext/network/LocalNotification.h"
 #include "zelk_ext/ui/UIComponent.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -85,7 +88,7 @@ World::Player* CurrentPlayer()
 void ShowPlacement(const char* placement)
 {
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent(placement);
+    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement(placement);
 }
 
 // The play screen that is entered (for the hero's village sounds) and the
@@ -93,6 +96,24 @@ void ShowPlacement(const char* placement)
 GameStatePlay* s_entered = nullptr;
 GameStatePlay* s_onTop = nullptr;
 
+
+std::string Utf8Text(const char* id)
+{
+    return Zelk::g_textDict ? std::string(Zelk::NarrowString(Zelk::g_textDict->Get(id))) : std::string();
+}
+
+// Before the player has reached her level, the old hag in the village does
+// not talk yet.
+void KeepOldHagAway()
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Player* player = world ? world->GetPlayer() : nullptr;
+    if (!player) return;
+    const int level = static_cast<int>(player->GetCollectionItem(World::Player::CI_LEVEL) + 0.5f);
+    if (level >= World::Citizen::PLAYER_MIN_OLDHAG_LEVEL) return;
+    if (World::Citizen* hag = dynamic_cast<World::Citizen*>(world->GetEntityByName(World::Citizen::NAME_OLDHAG)))
+        hag->SetInteractionEnabled(false);
+}
 
 void GrantPocketChange()
 {
@@ -127,6 +148,7 @@ GameStatePlay::~GameStatePlay()
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);
     UnregisterGame();
     UnregisterKey();
+    UnregisterTouch();
     AttachController(false);
     if (s_entered == this) s_entered = nullptr;
     if (s_onTop == this) s_onTop = nullptr;
@@ -170,6 +192,7 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
         m_destructibleIndicator->SetEnabled(false);
     }
     m_destructibleIndicator->Reset();
+    RegisterTouch();
     RegisterKey();
     RegisterGame();
     if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) {
@@ -206,6 +229,7 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
                     Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(notice));
                 if (FaceBook* social = FacebookProvider::Get()) social->FetchRequests();
             }
+            if (m_firstEntry) KeepOldHagAway();
             GrantPocketChange();
         }
         if (PlayHooks::isMissionActive && PlayHooks::setMissionActive && !PlayHooks::isMissionActive(PRIMARY_MISSION))
@@ -216,6 +240,13 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     if (m_firstEntry && m_town) {
         if (Io::GameCenterManager* center = Io::GameCenterManager::Instance()) center->Authenticate();
         if (FaceBook* social = FacebookProvider::Get()) social->Login(false, 0);
+        // Reminders (the energy refill) are on from the first village after
+        // the tutorial; the texts are what a device asks permission with.
+        if (tutorialComplete)
+            ZelkExt::LocalNotification::Enable(Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_TITLE"),
+                                               Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_MESSAGE"),
+                                               Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_YES"),
+                                               Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_NO"));
         // The store's catalogues load with it, and a potion still within
         // its time comes back into force then.
         Logic::StoreManager::Instance();
@@ -505,6 +536,7 @@ void GameStatePlay::OnExit(AppStateGame*, Machine&, const int&)
     SavePlayer();
     if (World::Player* player = CurrentPlayer()) player->SetVelocity(World::Player::Vec2(0.0f, 0.0f));
     AttachController(false);
+    UnregisterTouch();
     UnregisterKey();
     UnregisterGame();
     if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Stop(m_music);
@@ -532,7 +564,13 @@ void GameStatePlay::OnBackKey()
     }
 }
 
-bool GameStatePlay::OnEvent(const Io::TouchEvent&) { return false; }
+// The pad and the display take touches through their own handlers; the
+// screen's part only answers for the kinds of touch it knows.
+bool GameStatePlay::OnEvent(const Io::TouchEvent& event)
+{
+    return event.type == Io::TouchEvent::DOWN || event.type == Io::TouchEvent::UP ||
+           event.type == Io::TouchEvent::MOVE;
+}
 
 // The game state forwards the back key to the top screen; the screen's own
 // key part only keeps the registration order of the other screens.

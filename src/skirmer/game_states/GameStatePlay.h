@@ -130,6 +130,11 @@ private:
     std::unique_ptr<Ui::EnemyIndicator> m_enemyIndicator;
     std::unique_ptr<Ui::DestructibleIndicator> m_destructibleIndicator;
     std::unique_ptr<World::UserController> m_controller;
+    // The attack button's pictures while a citizen's or an entity's own
+    // pictures stand in for them.
+    Zelk::SmartPtr<Zelk::Surface> m_savedHitBase;
+    Zelk::SmartPtr<Zelk::Surface> m_savedHitKnob;
+    bool m_hitImagesSaved = false;
     Sfx::SoundHandle m_music;
     Zelk::RNG m_random;
     bool m_town = false;

@@ -15,7 +15,9 @@
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
+#include "skirmer/world/objects/static_entities/InteractiveEntity.h"
 #include "zelk/base/Registry.h"
 
 namespace Skirmer {
@@ -54,16 +56,13 @@ void Add(int index, float delta)
 
 float Get(int index) { return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f; }
 
-// A press on the attack button that ends with a release near the entity
-// talks to it (a citizen) or uses it (an interactive entity); the request
-// goes out as the game event the entity itself would send.
-class ReachObserver : public Ui::VirtualPad::Observer {
+// A press on the attack button that ends with its release near the entity
+// acts on it; OnPadHidden (the pad hidden or the observer replaced) drops a
+// press, so a press cut short by a popup or by walking away does nothing.
+class ReleaseObserver : public Ui::VirtualPad::Observer {
 public:
     typedef Ui::VirtualPad::Vec2 Vec2;
-    ReachObserver(const std::string& name, int eventType, float kind)
-        : m_name(name), m_eventType(eventType), m_kind(kind)
-    {
-    }
+    explicit ReleaseObserver(const std::string& name) : m_name(name) {}
 
     void OnPadMoved(int padIndex, const Vec2&, bool pressed) override
     {
@@ -75,17 +74,42 @@ public:
         if (pressed) return;
         m_pressed = false;
         World::WorldMap* world = World::WorldMap::Instance();
-        if (world && world->GetEntityByName(m_name))
-            Io::GameEventDispatcher::SendEvent(m_eventType, m_kind, m_name);
+        if (world) Act(world->GetEntityByName(m_name));
     }
 
     void OnPadHidden(int, const Vec2&, bool) override { m_pressed = false; }
 
+protected:
+    virtual void Act(World::Entity* entity) = 0;
+
 private:
     std::string m_name;
-    int m_eventType;
-    float m_kind;
     bool m_pressed = false;
+};
+
+// The attack button talks to the citizen: the citizen announces the visit
+// (event 33) when talking to it is enabled.
+class CitizenHitObserver : public ReleaseObserver {
+public:
+    using ReleaseObserver::ReleaseObserver;
+
+protected:
+    void Act(World::Entity* entity) override
+    {
+        if (World::Citizen* citizen = dynamic_cast<World::Citizen*>(entity)) citizen->NotifyVisited();
+    }
+};
+
+// The attack button uses the interactive entity.
+class InteractiveObjObserver : public ReleaseObserver {
+public:
+    using ReleaseObserver::ReleaseObserver;
+
+protected:
+    void Act(World::Entity* entity) override
+    {
+        if (World::InteractiveEntity* object = dynamic_cast<World::InteractiveEntity*>(entity)) object->Interact();
+    }
 };
 
 struct CitizenScreen {
@@ -247,12 +271,36 @@ void GameStatePlay::TalkTo(int kind)
 void GameStatePlay::EntityInReach(const Io::GameEvent& event, bool citizen)
 {
     World::WorldMap* world = World::WorldMap::Instance();
-    if (!m_pad || !world || !world->GetEntityByName(event.text)) return;
-    // The entity's own button pictures come with the citizens; until then
-    // the attack button keeps its pictures while it talks.
-    Ui::VirtualPad::Observer* observer = citizen
-        ? new ReachObserver(event.text, Io::GameEvent::CITIZEN_VISITED, event.value)
-        : new ReachObserver(event.text, Io::GameEvent::INTERACTION, 0.0f);
+    World::Entity* entity = world ? world->GetEntityByName(event.text) : nullptr;
+    if (!m_pad || !entity) return;
+    // The attack button shows the entity's own pictures (a speech bubble
+    // for a citizen, the statue's sign) while it talks or uses instead of
+    // attacking; the attack pictures come back when the entity is left.
+    Zelk::SmartPtr<Zelk::Surface> button, background;
+    Ui::VirtualPad::Observer* observer = nullptr;
+    if (citizen) {
+        World::Citizen* person = dynamic_cast<World::Citizen*>(entity);
+        if (person) {
+            button = person->GetPadButtonImage();
+            background = person->GetPadBackgroundImage();
+        }
+        observer = new CitizenHitObserver(event.text);
+    } else {
+        World::InteractiveEntity* object = dynamic_cast<World::InteractiveEntity*>(entity);
+        if (object) {
+            button = object->GetPadButtonImage();
+            background = object->GetPadBackgroundImage();
+        }
+        observer = new InteractiveObjObserver(event.text);
+    }
+    Zelk::SmartPtr<Zelk::Surface> base = m_pad->SetBaseImage(Ui::VirtualPad::PAD_HIT, button);
+    Zelk::SmartPtr<Zelk::Surface> knob = m_pad->SetKnobImage(Ui::VirtualPad::PAD_HIT, background);
+    // A second reach before the first was left keeps the attack pictures.
+    if (m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) == m_controller.get()) {
+        m_savedHitBase = base;
+        m_savedHitKnob = knob;
+        m_hitImagesSaved = true;
+    }
     const bool deleteOld = m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get();
     m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, observer, deleteOld);
 }
@@ -262,6 +310,12 @@ void GameStatePlay::RestorePad()
     if (!m_pad) return;
     const bool deleteOld = m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get();
     m_pad->SetObserver(Ui::VirtualPad::PAD_HIT, m_controller.get(), deleteOld);
+    // Only pictures a reach put aside come back (a leave without a reach
+    // would otherwise blank the button).
+    if (!m_hitImagesSaved) return;
+    m_pad->SetBaseImage(Ui::VirtualPad::PAD_HIT, m_savedHitBase);
+    m_pad->SetKnobImage(Ui::VirtualPad::PAD_HIT, m_savedHitKnob);
+    m_hitImagesSaved = false;
 }
 
 void GameStatePlay::LogDeath()

@@ -283,7 +283,7 @@ void GameStateQuests::SelectPage(ZelkExt::UIPanel* page)
     const bool bestiary = page == m_bestiaryPage;
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
     if (monetization && monetization->GetContentUnits())
-        monetization->GetContentUnits()->ShowContent(bestiary ? "bestiary" : "captain");
+        monetization->GetContentUnits()->ShowPlacement(bestiary ? "bestiary" : "captain");
     Io::AnalyticsManager::LogEvent(bestiary ? "bestiary_viewed" : "quests_viewed");
 }
 

@@ -118,7 +118,7 @@ void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
     BuildUi();
     ShowResults();
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowContent("stage_cleared");
+    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement("stage_cleared");
     if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
                         Ascii(m_reward->GetText()));

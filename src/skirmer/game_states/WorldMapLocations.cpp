@@ -34,7 +34,7 @@ void WriteInt(const std::string& path, int value)
 
 } // namespace
 
-std::string WorldMapLocations::KeyPath(const WorldMapLocation& location, const char* key)
+std::string WorldMapLocations::KeyPath(const Location& location, const char* key)
 {
     return std::string(ProgressConstants::BRANCH_MAP_LOCATIONS) + ProgressConstants::BRANCH_DELIMITER + location.id +
            ProgressConstants::BRANCH_DELIMITER + key;
@@ -66,7 +66,7 @@ bool WorldMapLocations::LoadFromXml(Zelk::XmlIterator& root)
         }
     }
     for (Zelk::XmlIterator element(root, "location"); element.IsValid(); element.Next()) {
-        LocationPtr location = new WorldMapLocation();
+        LocationPtr location = new Location();
         if (!location->Load(element, m_random)) {
             result = false;
             continue;
@@ -93,9 +93,9 @@ void WorldMapLocations::AssignPositions()
     for (Spot& spot : m_spots) spot.used = false;
     const int spotCount = static_cast<int>(m_spots.size());
 
-    std::vector<WorldMapLocation*> pending;
+    std::vector<Location*> pending;
     for (auto& entry : m_locations) {
-        WorldMapLocation& location = *entry.second;
+        Location& location = *entry.second;
         location.placed = false;
         int position = NOT_PLACED, level = 0;
         const bool stored = ReadInt(KeyPath(location, ProgressConstants::KEY_LOCATION_POSITION), position) &&
@@ -113,7 +113,7 @@ void WorldMapLocations::AssignPositions()
         }
     }
 
-    for (WorldMapLocation* location : pending) {
+    for (Location* location : pending) {
         std::vector<int> free;
         for (int i = 0; i < spotCount; ++i)
             if (!m_spots[static_cast<size_t>(i)].used) free.push_back(i);
@@ -121,7 +121,7 @@ void WorldMapLocations::AssignPositions()
         if (free.empty()) continue;
         const int index = free[random.GetInt() % free.size()];
         WriteInt(KeyPath(*location, ProgressConstants::KEY_LOCATION_POSITION), index);
-        WriteInt(KeyPath(*location, ProgressConstants::KEY_LOCATION_LEVEL), location->ChooseRandomLevel(random));
+        WriteInt(KeyPath(*location, ProgressConstants::KEY_LOCATION_LEVEL), location->ChooseRandomLevel());
         Spot& spot = m_spots[static_cast<size_t>(index)];
         location->x = spot.x;
         location->y = spot.y;
@@ -134,7 +134,7 @@ void WorldMapLocations::AssignPositions()
 std::vector<WorldMapLocations::LocationPtr> WorldMapLocations::GetBosses() const
 {
     std::vector<LocationPtr> bosses;
-    auto range = m_locations.equal_range(WorldMapLocation::TYPE_BOSS);
+    auto range = m_locations.equal_range(Location::TYPE_BOSS);
     for (auto it = range.first; it != range.second; ++it) bosses.push_back(it->second);
     return bosses;
 }
@@ -195,9 +195,9 @@ void WorldMapLocations::RefreshDailyLocks()
 {
     const int64_t now = Ui::MapLocation::Now();
     const std::string today = TimeUtils::DateStringAt(now);
-    auto range = m_locations.equal_range(WorldMapLocation::TYPE_DAILY);
+    auto range = m_locations.equal_range(Location::TYPE_DAILY);
     for (auto it = range.first; it != range.second; ++it) {
-        WorldMapLocation& location = *it->second;
+        Location& location = *it->second;
         const char* played = nullptr;
         const bool wonToday = Zelk::g_registry &&
                               Zelk::g_registry->GetString(KeyPath(location, ProgressConstants::KEY_LOCATION_TIME).c_str(), &played) &&
@@ -217,12 +217,12 @@ void WorldMapLocations::UpdateVisibility(bool tutorialComplete, int maxPlayerLev
     GetBossFight(bossIndex, bossLevel);
     int position = 0;
     for (auto& entry : m_locations) {
-        WorldMapLocation& location = *entry.second;
-        const int bossPosition = location.type == WorldMapLocation::TYPE_BOSS ? position++ : -1;
-        const bool postTutorial = location.id == WorldMapLocation::POST_TUTORIAL_ID;
+        Location& location = *entry.second;
+        const int bossPosition = location.type == Location::TYPE_BOSS ? position++ : -1;
+        const bool postTutorial = location.id == Location::POST_TUTORIAL_ID;
         if (!location.placed || tutorialComplete == postTutorial) {
             location.visible = false;
-        } else if (location.type != WorldMapLocation::TYPE_BOSS) {
+        } else if (location.type != Location::TYPE_BOSS) {
             location.visible = true;
         } else {
             location.visible = maxPlayerLevel >= bossLevel && bossPosition == bossIndex;
@@ -237,11 +237,15 @@ void WorldMapLocations::RefreshLocks(const PlayerValues& player)
     for (auto& entry : m_locations) entry.second->RefreshLock(player, level, m_random);
 }
 
-void WorldMapLocations::OnLevelWon(WorldMapLocation& location)
+void WorldMapLocations::ResetPosition(Location& location)
 {
     WriteInt(KeyPath(location, ProgressConstants::KEY_LOCATION_POSITION), NOT_PLACED);
     SaveProgress();
-    if (location.type == WorldMapLocation::TYPE_BOSS) AdvanceBossFight(false);
+}
+
+void WorldMapLocations::OnLevelWon(Location& location)
+{
+    if (location.type == Location::TYPE_BOSS) AdvanceBossFight(false);
     if (Zelk::g_registry)
         Zelk::g_registry->SetString(KeyPath(location, ProgressConstants::KEY_LOCATION_TIME).c_str(),
                                     TimeUtils::DateStringAt(Ui::MapLocation::Now()).c_str());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/game_states/WorldMapLocation.h"
+#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/io/SerializableXml.h"
 #include "zelk/base/RNG.h"
 
@@ -17,10 +17,11 @@ namespace Skirmer {
 
 class WorldMapLocations : public Io::SerializableXml {
 public:
-    typedef Zelk::SmartPtr<WorldMapLocation> LocationPtr;
+    typedef GameStateMap::Location Location;
+    typedef GameStateMap::LocationPtr LocationPtr;
     // By type: random ones first, then daily, then boss, each in file order.
     typedef std::multimap<int, LocationPtr> LocationMap;
-    typedef WorldMapLocation::PlayerValues PlayerValues;
+    typedef Location::PlayerValues PlayerValues;
 
     struct Spot {
         float x;
@@ -57,9 +58,12 @@ public:
     void ComputeRewards(float playerLevel);
     void UpdateVisibility(bool tutorialComplete, int maxPlayerLevel);
     void RefreshLocks(const PlayerValues& player);
-    // A level started from location was won: a new spot and level next time,
+    // Unplaces location in the registry and saves the progress: it gets a new
+    // spot and a new level at the next placement.
+    void ResetPosition(Location& location);
+    // A level started from location was won (after its position was reset):
     // the next boss after a boss, and the date of the win.
-    void OnLevelWon(WorldMapLocation& location);
+    void OnLevelWon(Location& location);
 
     // The first visible location in map order, or null.
     LocationPtr FirstVisible() const;
@@ -69,7 +73,7 @@ public:
     Zelk::RNG& GetRandom() { return m_random; }
 
     // The registry path of a location's key.
-    static std::string KeyPath(const WorldMapLocation& location, const char* key);
+    static std::string KeyPath(const Location& location, const char* key);
     static void GetBossFight(int& index, int& level);
     static void SetBossFight(int index, int level);
 

@@ -33,6 +33,10 @@ public:
     // Closes the content unit being shown or loaded.
     virtual void CancelContent() = 0;
     virtual void ShowContent(const char* placement) = 0;
+    // Asks for the content of a placement the game's screens name as they
+    // open ("map", "stage_cleared", ...); back-ends without such content
+    // keep this empty default.
+    virtual void ShowPlacement(const char* placement) { (void)placement; }
     // 0 nothing on screen, 2 on screen, 3 failed, anything else loading.
     virtual int GetContentState() = 0;
     virtual void ReportPurchaseResolution(int resolution) = 0;

@@ -5,6 +5,7 @@
 
 #include "GameStorage.h"
 #include "HudFixture.h"
+#include "ScreenFixtureSupport.h"
 #include "skirmer/CipherKeys.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateLoad.h"
@@ -25,6 +26,8 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/world/WorldMap.h"
 #include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIContainer.h"
+#include "zelk_ext/uix/UIXTextArea.h"
 
 namespace {
 
@@ -225,6 +228,27 @@ TEST_F(GameStateLoadTest, TheDotsStepAfterMoreThanAThirdOfASecond)
         EXPECT_EQ(m_screen->GetDotsIndex(), c.index);
         EXPECT_EQ(m_screen->GetDotsLabel()->GetText(), Zelk::WideString(c.dots));
     }
+}
+
+// A short tip's box is as wide as its text, so the centred row puts it in
+// the middle of the screen rather than at the left of a half-screen box.
+TEST_F(GameStateLoadTest, AShortTipSitsInTheMiddle)
+{
+    ScreenTest::AsciiFont("fonts/font_normal.xml@linear");
+    ScreenTest::AsciiFont("fonts/font_big.xml@linear");
+    GameStateLoad screen(LEVEL);
+    GameStateMachine machine(-1);
+    screen.OnEnter(nullptr, machine, 1);
+    screen.OnExit(nullptr, machine, 0);
+    int width = 0, height = 0;
+    ZelkExt::UIComponent::ScreenSize(width, height);
+    const ZelkExt::UIXTextArea* tip = screen.GetTipText();
+    const std::string id = "IDS_LOADING_TIP_" + std::to_string(screen.GetTipNumber()); // no texts: the id shows
+    EXPECT_EQ(tip->GetWidth(), ScreenTest::GLYPH_WIDTH * static_cast<int>(id.size()));
+    const ZelkExt::UIComponent* row = tip->GetParent();
+    ASSERT_TRUE(row);
+    const int centre = row->GetScreenOrigin().x + row->GetWidth() / 2;
+    EXPECT_NEAR(centre, width / 2, 1);
 }
 
 TEST_F(GameStateLoadTest, TownLevelsAndLevelDirectories)

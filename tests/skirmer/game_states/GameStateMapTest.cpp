@@ -8,6 +8,9 @@
 
 #include "HudFixture.h"
 #include "skirmer/game_states/GameStateMap.h"
+#include "skirmer/game_states/WorldMapLocations.h"
+#include "PlacementLog.h"
+#include "zelk/base/RNG.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
@@ -215,6 +218,51 @@ TEST_F(GameStateMapTest, TheWonLevelIsRecordedAfterTheMapHasClosed)
     Skirmer::Io::GameEventDispatcher::SendEvent(GameEvent::LEVEL_ENDED, 1.0f);
     EXPECT_EQ(Zelk::g_registry->GetIntValue(position), -1);
     EXPECT_STRNE(Zelk::g_registry->GetStringValue("/progress/map/locations/first/lastplayed"), "");
+}
+
+int64_t s_fixedNow = 0;
+int64_t FixedNow() { return s_fixedNow; }
+
+// Locations placed on one entry within one second all start the level at
+// the same index: the first draw of a generator seeded from that second.
+// The map asks for its own placement as it opens.
+TEST_F(GameStateMapTest, PlacesDrawnWithinOneSecondStartTheSameLevel)
+{
+    const int LEVELS = 5;
+    auto place = [&](const std::string& id) {
+        std::string paths;
+        for (int i = 0; i < LEVELS; ++i) paths += "<level>levels/" + id + "_" + std::to_string(i) + ".xml</level>";
+        return "<location id=\"" + id + "\" type=\"random\"><description>IDS_X</description><level-paths>" + paths +
+               "</level-paths><icon>icons/loc.png</icon><icon-selected>icons/loc.png</icon-selected>"
+               "<icon-locked>icons/loc.png</icon-locked></location>";
+    };
+    std::string spots;
+    for (int i = 0; i < 3; ++i) spots += "<position x=\"0." + std::to_string(i + 2) + "\" y=\"0.5\"/>";
+    UiTest::PlacementLog placements;
+    Skirmer::Ui::MapLocation::s_clock = &FixedNow;
+    for (int64_t now : {int64_t(1700000000), int64_t(1700000001)}) {
+        SCOPED_TRACE(now);
+        s_fixedNow = now;
+        for (const char* id : {"a", "b", "c"}) // won: placed afresh on this entry
+            Zelk::g_registry->SetInt(("/progress/map/locations/" + std::string(id) + "/position").c_str(), -1);
+        Zelk::RNG expected;
+        expected.Seed(static_cast<uint32_t>(now));
+        const int index = static_cast<int>(expected.GetInt() % LEVELS);
+        placements.asked.clear();
+        Open("<map><positions>" + spots + "</positions>" + place("a") + place("b") + place("c") + "</map>");
+        EXPECT_EQ(placements.asked, Lines{"placement map"});
+        for (const char* id : {"a", "b", "c"}) {
+            EXPECT_EQ(Find(id)->levelIndex, index) << id;
+            EXPECT_EQ(Zelk::g_registry->GetIntValue(("/progress/map/locations/" + std::string(id) + "/level_idx").c_str()),
+                      index);
+        }
+        m_events.lines.clear();
+        m_map->Go();
+        EXPECT_EQ(m_events.lines.back(), "0 levels/a_" + std::to_string(index) + ".xml");
+        m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP, GameStateMap::SCREEN_ID);
+        m_machine.Update(nullptr, 0);
+    }
+    Skirmer::Ui::MapLocation::s_clock = nullptr;
 }
 
 TEST_F(GameStateMapTest, WithoutVisibleLocationsNothingIsSelectedAndGoDoesNothing)

@@ -3,9 +3,12 @@
 // with its payout and records, and the village's offer countdowns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "HudFixture.h"
+#include "PlacementLog.h"
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/PlayHooks.h"
@@ -26,7 +29,12 @@
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
+#include "skirmer/world/objects/static_entities/InteractiveEntity.h"
+#include "pellux/scene/Sphere2.h"
+#include "skirmer/logic/StoreManager.h"
 #include "support/TestSupport.h"
+#include "zelk_ext/network/LocalNotification.h"
+#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
 namespace {
@@ -196,22 +204,64 @@ TEST_F(GameStatePlayTest, NearACitizenTheAttackButtonTalksOnARelease)
     Skirmer::Ui::VirtualPad::Observer* talk = pad->GetObserver(0);
     ASSERT_NE(talk, m_play->GetController());
     EXPECT_EQ(pad->GetObserver(1), m_play->GetController()) << "the stick still steers";
+    Send(GameEvent::CITIZEN_STOPS, 0, "Captain");
+    EXPECT_EQ(pad->GetObserver(0), m_play->GetController());
+}
+
+// Near an interactive entity the attack button wears the entity's pictures
+// and uses it on the release that ends a press; leaving it gives the attack
+// button its own pictures back.
+TEST_F(GameStatePlayTest, NearAnInteractiveEntityTheAttackButtonUsesItInItsOwnPictures)
+{
+    class Well : public Skirmer::World::InteractiveEntity {
+    public:
+        Well()
+            : InteractiveEntity(Vec2(10, 10), Pellux::Scene::Sphere2(20), Pellux::Scene::Sphere2(5), "Well",
+                                "well/button_push.png", "well/button.png")
+        {
+        }
+        void Interact() override { ++uses; }
+        int uses = 0;
+    };
+    m_assets.Image("well/button_push.png", 90, 90);
+    m_assets.Image("well/button.png", 92, 92);
+    // The entity finds its pictures through the atlas manager, as in the game.
+    const bool ownAtlases = !Skirmer::AtlasManager::Instance();
+    if (ownAtlases) new Skirmer::AtlasManager();
+    Well* well = new Well();
+    ASSERT_TRUE(well->GetPadButtonImage() && well->GetPadBackgroundImage());
+    WorldMap::Instance()->AddNamedEntity("Well", well);
+    Skirmer::Ui::VirtualPad* pad = m_play->GetPad();
+    const Zelk::SmartPtr<Zelk::Surface> attackBase = m_assets.Image("attack/push.png", 80, 80);
+    const Zelk::SmartPtr<Zelk::Surface> attackKnob = m_assets.Image("attack/button.png", 82, 82);
+    pad->SetBaseImage(0, attackBase);
+    pad->SetKnobImage(0, attackKnob);
+
+    Send(GameEvent::ENTITY_ACTIVATED, 0, "Well");
+    EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), well->GetPadButtonImage());
+    EXPECT_EQ(pad->GetKnobImage(0)->GetImage(), well->GetPadBackgroundImage());
+    Skirmer::Ui::VirtualPad::Observer* use = pad->GetObserver(0);
+    ASSERT_NE(use, m_play->GetController());
 
     const Skirmer::Ui::VirtualPad::Vec2 zero(0, 0);
     m_log->events.clear();
-    talk->OnPadMoved(0, zero, true);
-    talk->OnPadMoved(0, zero, false);
-    EXPECT_EQ(m_log->events, (Lines{"33:0", "7:11"}));
+    use->OnPadMoved(0, zero, true);
+    EXPECT_EQ(well->uses, 0) << "the press alone does nothing";
+    use->OnPadMoved(0, zero, false);
+    EXPECT_EQ(well->uses, 1);
+    EXPECT_TRUE(m_log->events.empty()) << "using it is the entity's business, not an event";
 
-    // A press that the citizen's leaving interrupts does nothing.
-    talk->OnPadMoved(0, zero, true);
-    talk->OnPadHidden(0, zero, false);
-    m_log->events.clear();
-    talk->OnPadMoved(0, zero, false);
-    EXPECT_TRUE(m_log->events.empty());
+    // A press that a hidden pad interrupts does nothing.
+    use->OnPadMoved(0, zero, true);
+    use->OnPadHidden(0, zero, false);
+    use->OnPadMoved(0, zero, false);
+    EXPECT_EQ(well->uses, 1);
 
-    Send(GameEvent::CITIZEN_STOPS, 0, "Captain");
+    Send(GameEvent::ENTITY_USED, 0, "Well");
     EXPECT_EQ(pad->GetObserver(0), m_play->GetController());
+    EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attackBase);
+    EXPECT_EQ(pad->GetKnobImage(0)->GetImage(), attackKnob);
+    if (ownAtlases) Skirmer::AtlasManager::DeleteInstance();
 }
 
 TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
@@ -268,6 +318,39 @@ TEST_F(GameStatePlayTest, LevelStatisticsAreSavedOnceWhetherTheLevelEndsOrIsLeft
     stats->Change("Bear", -1);
     m_play->OnExit(nullptr, m_machine, 0); // left without an end: recorded
     EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/total-kills"), 5);
+    m_play->OnEnter(nullptr, m_machine, 0);
+}
+
+// The screen's touch part is listed from entry to exit; the first village
+// after the tutorial turns the reminders on and asks for the village's
+// placement, the tutorial village asks for its own and leaves them off.
+TEST_F(GameStatePlayTest, TheFirstVillageEntryTurnsRemindersOnOnceTheTutorialIsDone)
+{
+    typedef Pellux::Patterns::EventHandler<Skirmer::Io::TouchEvent> TouchHandler;
+    auto listed = [](GameStatePlay* play) {
+        const auto& handlers = Skirmer::Io::TouchEventDispatcher::Instance()->GetHandlers();
+        return std::count(handlers.begin(), handlers.end(), static_cast<TouchHandler*>(play));
+    };
+    EXPECT_EQ(listed(m_play), 1);
+    m_play->OnExit(nullptr, m_machine, 0);
+    EXPECT_EQ(listed(m_play), 0);
+
+    UiTest::PlacementLog placements;
+    for (bool complete : {false, true}) {
+        SCOPED_TRACE(complete);
+        delete m_play;
+        Zelk::g_registry->SetBool(ZelkExt::LocalNotification::ENABLED_KEY, false);
+        Zelk::g_registry->SetBool("/progress/tutorial/complete", complete);
+        placements.asked.clear();
+        m_play = new GameStatePlay();
+        m_play->SetTownFlag(true);
+        m_play->OnEnter(nullptr, m_machine, 0);
+        EXPECT_EQ(ZelkExt::LocalNotification::IsEnabled(), complete);
+        EXPECT_EQ(placements.asked, Lines{complete ? "placement village" : "placement village_tutorial"});
+        EXPECT_TRUE(m_play->OnEvent(Skirmer::Io::TouchEvent{Skirmer::Io::TouchEvent::DOWN, 5, 5, 0}));
+        m_play->OnExit(nullptr, m_machine, 0);
+    }
+    Skirmer::Logic::StoreManager::DeleteInstance();
     m_play->OnEnter(nullptr, m_machine, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "PlacementLog.h"
 #include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/logic/LevelStats.h"
@@ -81,6 +82,7 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
         {"gems reward", 1, 0, 0, 0, true, {2, 1, 7}, {"1", "0", "0", "+7"}, GameStateSummary::GEM_ICON},
         {"unknown currency", 1, 0, 0, 0, true, {0, 5, 9}, {"1", "0", "0", "+9"}, GameStateSummary::COIN_ICON},
     };
+    UiTest::PlacementLog placements;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LevelStats* stats = LevelStats::Instance();
@@ -103,6 +105,8 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
                          Ascii(m_screen->GetCoins()->GetText()), Ascii(m_screen->GetReward()->GetText())}),
                   c.values);
         EXPECT_EQ(m_screen->GetRewardIcon()->GetImage(), Zelk::AssetDict::Get<Zelk::Surface>(c.icon));
+        EXPECT_EQ(placements.asked, Lines{"placement stage_cleared"}) << "the victory's own placement, every time";
+        placements.asked.clear();
         m_screen->OnExit(nullptr, m_machine, 1);
     }
 }

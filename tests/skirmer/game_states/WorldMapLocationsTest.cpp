@@ -15,7 +15,7 @@
 
 namespace {
 
-using Skirmer::WorldMapLocation;
+typedef Skirmer::GameStateMap::Location WorldMapLocation;
 using Skirmer::WorldMapLocations;
 typedef WorldMapLocations::LocationPtr LocationPtr;
 
@@ -236,8 +236,10 @@ TEST_F(WorldMapLocationsTest, ADailyLocationWonTodayWaitsForMidnight)
 {
     auto set = Read(Spots(3) + Location("d1", "daily") + Location("d2", "daily") + Location("d3", "daily"));
     set->AssignPositions();
-    set->OnLevelWon(*Find(*set, "d1"));
-    set->OnLevelWon(*Find(*set, "d2"));
+    for (const char* id : {"d1", "d2"}) {
+        set->ResetPosition(*Find(*set, id));
+        set->OnLevelWon(*Find(*set, id));
+    }
     Zelk::g_registry->SetString("/progress/map/locations/d3/lastplayed",
                                 Skirmer::TimeUtils::DateStringAt(s_now - 86400).c_str());
     EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/map/locations/d1/position"), -1)

@@ -5,8 +5,9 @@
 // fight; then, in the village with the tutorial done, the daily challenges,
 // the energy screen, the pause menu's quests and about tabs and the
 // captain's bestiary, each opened where the game traces its button and
-// closed by the back key. The trace lines each screen writes tell where its
-// buttons came to lie: every one must be on the screen.
+// closed by the back key, and the attack button beside the captain. The
+// trace lines each screen writes tell where its buttons came to lie: every
+// one must be on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,9 @@ const int PAGE_SETTLE = 30;
 // The tutorial's script taps the level-up screen's Back ten frames after it
 // opens (the screen has no slide): its picture is taken just before.
 const int LEVEL_UP_SHOT = 8;
+// The village beside the captain, between letting go of the stick and
+// tapping the attack button (ten frames after he starts to talk).
+const int TALK_SHOT = 5;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;
@@ -129,7 +133,8 @@ protected:
                                        {"screen_energy", SETTLE, "game screen 3"},
                                        {"screen_pause_quests", PAUSE_SETTLE - 4, "pause tab 3"},
                                        {"screen_pause_about", PAUSE_SETTLE + 2 + PAGE_SETTLE, "pause tab 3"},
-                                       {"screen_bestiary", SETTLE + 2 + PAGE_SETTLE, "quests button bestiary"}});
+                                       {"screen_bestiary", SETTLE + 2 + PAGE_SETTLE, "quests button bestiary"},
+                                       {"screen_captain_talk", TALK_SHOT, "play citizen-talks Captain"}});
         // TARNWICK_SCREENS_KEEP=DIR keeps the traces and the full-size shots.
         if (const char* keepDir = std::getenv("TARNWICK_SCREENS_KEEP")) {
             const std::string keep = keepDir;
@@ -139,7 +144,7 @@ protected:
                 TestSupport::WriteFileText(keep + "/" + run.first + ".trace", text);
             }
             for (const char* shot : {"screen_level_up", "screen_daily_quests", "screen_energy", "screen_pause_quests",
-                                     "screen_pause_about", "screen_bestiary"}) {
+                                     "screen_pause_about", "screen_bestiary", "screen_captain_talk"}) {
                 const std::string name = std::string("/") + shot + ".ppm";
                 TestSupport::WriteFileText(keep + name, TestSupport::ReadFileText(dir + name));
             }
@@ -230,8 +235,9 @@ TEST_F(ScreenLayout, VillageScreens)
     EXPECT_GE(Find(lines, "game screen 2"), 0) << "the pause menu opened";
     ASSERT_GE(Find(lines, "game screen 11"), 0) << "the captain's quests opened";
     EXPECT_TRUE(OnScreen(lines, "quests button bestiary"));
+    // Beside the captain the attack button wears his speech bubble.
     for (const char* shot : {"screen_daily_quests", "screen_energy", "screen_pause_quests", "screen_pause_about",
-                             "screen_bestiary"}) {
+                             "screen_bestiary", "screen_captain_talk"}) {
         SCOPED_TRACE(shot);
         EXPECT_TRUE(MatchesShot(shot));
     }

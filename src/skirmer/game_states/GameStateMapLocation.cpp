@@ -1,10 +1,11 @@
-#include "skirmer/game_states/WorldMapLocation.h"
+#include "skirmer/game_states/GameStateMap.h"
 
 #include <cmath>
 #include <map>
 
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/ui/UiText.h"
+#include "skirmer/world/WorldFactory.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/Xml.h"
@@ -12,7 +13,7 @@
 
 namespace Skirmer {
 
-const char* const WorldMapLocation::POST_TUTORIAL_ID = "PostTutorial";
+const char* const GameStateMap::Location::POST_TUTORIAL_ID = "PostTutorial";
 
 namespace {
 
@@ -83,11 +84,11 @@ Zelk::SmartPtr<Zelk::Surface> Image(const std::string& name)
 
 } // namespace
 
-WorldMapLocation::WorldMapLocation() = default;
+GameStateMap::Location::Location() = default;
 
-WorldMapLocation::~WorldMapLocation() = default;
+GameStateMap::Location::~Location() = default;
 
-bool WorldMapLocation::Load(const Zelk::XmlIterator& element, Zelk::RNG& random)
+bool GameStateMap::Location::Load(const Zelk::XmlIterator& element, Zelk::RNG& random)
 {
     bool result = true;
     if (element.HasAttribute("id", true)) {
@@ -125,7 +126,7 @@ bool WorldMapLocation::Load(const Zelk::XmlIterator& element, Zelk::RNG& random)
     return result;
 }
 
-void WorldMapLocation::LoadImages(Zelk::RNG& random)
+void GameStateMap::Location::LoadImages(Zelk::RNG& random)
 {
     icon = Image(iconName);
     selectedIcon = Image(selectedIconName);
@@ -134,7 +135,7 @@ void WorldMapLocation::LoadImages(Zelk::RNG& random)
     description = Ui::Text(descriptionIds[index]);
 }
 
-void WorldMapLocation::RefreshLock(const PlayerValues& player, int bossLevel, Zelk::RNG& random)
+void GameStateMap::Location::RefreshLock(const PlayerValues& player, int bossLevel, Zelk::RNG& random)
 {
     requiredLevel = 0;
     pulsing = false;
@@ -142,15 +143,15 @@ void WorldMapLocation::RefreshLock(const PlayerValues& player, int bossLevel, Ze
     if (type != TYPE_BOSS) return;
     const float level = static_cast<float>(bossLevel);
     requiredLevel = level > player.level ? bossLevel : 0;
-    const int strength = RequiredStrength(bossLevel, player.baseStrength, random);
+    const int strength = GetRequiredStrength(bossLevel, player.baseStrength, random);
     requiredStrength = static_cast<float>(strength) > player.strength ? strength : 0;
-    const int defence = RequiredDefence(bossLevel, player.baseDefence, random);
+    const int defence = GetRequiredDefense(bossLevel, player.baseDefence, random);
     requiredDefence = static_cast<float>(defence) > player.defence ? defence : 0;
     locked = locked || requiredLevel != 0 || requiredStrength != 0 || requiredDefence != 0;
     pulsing = !(level > player.level);
 }
 
-int WorldMapLocation::RequiredStrength(int bossLevel, float baseStrength, Zelk::RNG& random)
+int GameStateMap::Location::GetRequiredStrength(int bossLevel, float baseStrength, Zelk::RNG& random)
 {
     float best = 0.0f, second = 0.0f;
     std::map<Zelk::NarrowString, Logic::Weapon> weapons;
@@ -159,7 +160,7 @@ int WorldMapLocation::RequiredStrength(int bossLevel, float baseStrength, Zelk::
     return static_cast<int>(second + baseStrength);
 }
 
-int WorldMapLocation::RequiredDefence(int bossLevel, float baseDefence, Zelk::RNG& random)
+int GameStateMap::Location::GetRequiredDefense(int bossLevel, float baseDefence, Zelk::RNG& random)
 {
     float sum = 0.0f;
     Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
@@ -173,32 +174,38 @@ int WorldMapLocation::RequiredDefence(int bossLevel, float baseDefence, Zelk::RN
     return static_cast<int>(sum + baseDefence);
 }
 
-int WorldMapLocation::ChooseRandomLevel(Zelk::RNG& random)
+int GameStateMap::Location::ChooseRandomLevel()
 {
+    // Seeded from the current second (or the run's fixed level seed, as the
+    // placement is), so every location drawn within one second gets the
+    // same first output.
+    unsigned seed = 0;
+    Zelk::RNG random;
+    random.Seed(World::WorldFactory::GetSeed(seed) ? seed : static_cast<uint32_t>(Now()));
     levelIndex = levelPaths.empty() ? 0 : static_cast<int>(random.GetInt() % levelPaths.size());
     return levelIndex;
 }
 
-void WorldMapLocation::ComputeReward(float playerLevel)
+void GameStateMap::Location::ComputeReward(float playerLevel)
 {
     const float value = static_cast<float>(rewardValue);
     rewardAmount = rewardValue + static_cast<int>(playerLevel * rewardRatio * value);
 }
 
-Zelk::Surface* WorldMapLocation::GetIcon() const
+Zelk::Surface* GameStateMap::Location::GetIcon() const
 {
     if (locked || IsTimeLocked()) return lockedIcon.Get();
     return selected ? selectedIcon.Get() : icon.Get();
 }
 
-float WorldMapLocation::GetIconScale() const
+float GameStateMap::Location::GetIconScale() const
 {
     float scale = (locked || IsTimeLocked()) && selected ? SELECTED_LOCKED_SCALE : 1.0f;
     if (pulsing && !selected) scale += PULSE_BASE + PULSE_AMPLITUDE * std::sin(PULSE_RATE * pulseTime);
     return scale;
 }
 
-const std::string& WorldMapLocation::GetLevelPath() const
+const std::string& GameStateMap::Location::GetLevelPath() const
 {
     static const std::string none;
     if (levelIndex < 0 || levelIndex >= static_cast<int>(levelPaths.size())) return none;
