@@ -1,4 +1,5 @@
-// Every hook of the game layer whose default answers "nothing there",
+// The game's implementation of every interface Services holds, and every
+// remaining hook of the game layer whose default answers "nothing there",
 // joined to the subsystem that owns the answer: the world map's player, the
 // mission solver, the quest manager, the collectibles, the creature script,
 // the level's entity lists, the loot factory and the game's screens.
