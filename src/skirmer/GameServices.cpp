@@ -1,4 +1,5 @@
-// Every hook of the game layer whose default answers "nothing there",
+// The game's implementation of every interface Services holds, and every
+// remaining hook of the game layer whose default answers "nothing there",
 // joined to the subsystem that owns the answer: the world map's player, the
 // mission solver, the quest manager, the collectibles, the creature script,
 // the level's entity lists, the loot factory and the game's screens.
@@ -7,11 +8,11 @@
 #include <functional>
 #include <sstream>
 
+#include "skirmer/Services.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/common/EventNotifier.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayHooks.h"
@@ -25,15 +26,13 @@
 #include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
-#include "skirmer/ui/BestiaryPanel.h"
-#include "skirmer/ui/NotificationBanner.h"
-#include "skirmer/ui/game/EntityIndicator.h"
-#include "skirmer/ui/game/HudServices.h"
-#include "skirmer/ui/game/XpBar.h"
+#include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/PropCreators.h"
@@ -103,9 +102,19 @@ public:
     }
 };
 
-WorldPotionTargets s_potionTargets;
+// The store's customer is the world's hero; the potions act on his world;
+// the bonus daily quest's reward follows the creature script's table.
+class GameLogicLinks : public Logic::LogicLinks {
+public:
+    Logic::StoreCustomer* Customer() override { return PlayHooks::HeroAsCustomer(); }
+    Logic::PotionTargets& Potions() override { return m_potions; }
+    float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
 
-float ScriptDailyMultiplier() { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
+private:
+    WorldPotionTargets m_potions;
+};
+
+GameLogicLinks s_logicLinks;
 
 void SetFastLearnerBonus(float bonus)
 {
@@ -188,6 +197,27 @@ int ScriptRequiredLevel(const char* monster, int tier)
     return monster ? Logic::EntityParamsDb::Instance()->GetEntityRequiredLevel(monster, tier) : 0;
 }
 
+// What the objectives read: the level statistics, the creature script's
+// level cap and the world's hero.
+class GameMissionLinks : public Logic::Missions::MissionLinks {
+public:
+    int StatCurrent(int category, const std::string& id) override
+    {
+        Logic::LevelStats* stats = Logic::LevelStats::Instance();
+        return stats ? stats->GetCurrent(category, id) : 0;
+    }
+    int StatTotal(int category, const std::string& id) override
+    {
+        Logic::LevelStats* stats = Logic::LevelStats::Instance();
+        return stats ? stats->GetTotal(category, id) : 0;
+    }
+    int MaxPlayerLevel() override { return ScriptMaxLevel(); }
+    bool BossFightAvailable() override { return HeroBossFightAvailable(); }
+    int OwnedPerks() override { return Skirmer::OwnedPerks(); }
+};
+
+GameMissionLinks s_missionLinks;
+
 // Loot the creature rolls when it is made: every collectible won becomes a
 // hidden pickup in its drop list.
 void RollCollectibles(World::Humanoid* creature, std::vector<World::Humanoid::Drop>& drops)
@@ -200,11 +230,25 @@ void RollCollectibles(World::Humanoid* creature, std::vector<World::Humanoid::Dr
     }
 }
 
+// What the townsfolk, pickups and props ask of the quest books and the hero.
+class GameCreatureLinks : public World::CreatureLinks {
+public:
+    bool CollectibleQuestOpen() override { return Skirmer::CollectibleQuestOpen(); }
+    Zelk::WideString CollectibleQuestText() override { return Skirmer::CollectibleQuestText(); }
+    bool CollectibleQuestReady() override { return Skirmer::CollectibleQuestReady(); }
+    bool QuestWaiting() override { return Skirmer::QuestWaiting(); }
+    int UnlockedPerks() override { return Skirmer::UnlockedPerks(); }
+    bool BossFightAvailable() override { return HeroBossFightAvailable(); }
+    void HealPlayer(float amount) override { HealHero(amount); }
+};
+
+GameCreatureLinks s_creatureLinks;
+
 Zelk::NarrowString RankName(int index) { return Logic::QuestManager::Instance()->GetRankName(index); }
 
 // The completed-mission notice names the mission's first open objective, or
 // its first finished one.
-bool LookUpMission(const std::string& name, EventNotifier::MissionNotice* notice)
+bool LookUpMission(const std::string& name, Ui::NoticeLinks::MissionNotice* notice)
 {
     Logic::Mission* mission = Logic::MissionSolver::Instance()->FindMission(name);
     Logic::Mission::Objective* objective = ShownObjective(mission);
@@ -217,6 +261,20 @@ bool LookUpMission(const std::string& name, EventNotifier::MissionNotice* notice
     }
     return true;
 }
+
+// What the notices and the bestiary read from the mission solver, the quest
+// manager's rank table and the creature script.
+class GameNoticeLinks : public Ui::NoticeLinks {
+public:
+    bool LookUpMission(const std::string& name, MissionNotice* notice) override
+    {
+        return Skirmer::LookUpMission(name, notice);
+    }
+    Zelk::NarrowString RankName(int index) override { return Skirmer::RankName(index); }
+    int RequiredLevel(const char* monster, int tier) override { return ScriptRequiredLevel(monster, tier); }
+};
+
+GameNoticeLinks s_noticeLinks;
 
 // The HUD ---------------------------------------------------------------------
 
@@ -278,6 +336,26 @@ const std::vector<World::Entity*>& Rewards()
     return entities ? entities->GetEntities(EntityConstants::ID_REWARD) : NoEntities();
 }
 
+// What the heads-up display asks of the analytics log, the store, the daily
+// quests, the level's entity lists and the creature script.
+class GameHudLinks : public Ui::HudLinks {
+public:
+    void LogEvent(const std::string& name, const std::string& key, const std::string& value) override
+    {
+        LogHudEvent(name, key, value);
+    }
+    void PrepareStore(int kind, bool visit) override { Skirmer::PrepareStore(kind, visit); }
+    void ShowOfferWall() override { Skirmer::ShowOfferWall(); }
+    std::string TimeToNextDailyQuests() override { return Skirmer::TimeToNextDailyQuests(); }
+    bool AllDailyQuestsDone() override { return Skirmer::AllDailyQuestsDone(); }
+    const std::vector<World::Entity*>& CommonMonsters() override { return Skirmer::CommonMonsters(); }
+    const std::vector<World::Entity*>& Rewards() override { return Skirmer::Rewards(); }
+    float LevelUpRequirement(int level) override { return ScriptLevelRequirement(level); }
+    int MaxPlayerLevel() override { return ScriptMaxLevel(); }
+};
+
+GameHudLinks s_hudLinks;
+
 void SwitchTorch(bool on)
 {
     if (World::Player* hero = Hero()) hero->SetAttachmentVisible(0, on);
@@ -307,11 +385,7 @@ std::vector<Entry>& Table()
 {
     using namespace Logic;
     using namespace World;
-    using Missions::MissionLinks;
     static std::vector<Entry> table = {
-        Hook("LogicHooks::s_customer", LogicHooks::s_customer),
-        Hook("LogicHooks::s_potionTargets", LogicHooks::s_potionTargets),
-        Hook("LogicHooks::s_dailyMultiplier", LogicHooks::s_dailyMultiplier),
         Hook("PlayHooks::life", PlayHooks::life),
         Hook("PlayHooks::maxLife", PlayHooks::maxLife),
         Hook("PlayHooks::levelUpRequirement", PlayHooks::levelUpRequirement),
@@ -331,18 +405,6 @@ std::vector<Entry>& Table()
         Hook("PlayHooks::updateMissions", PlayHooks::updateMissions),
         Hook("PlayHooks::updateQuests", PlayHooks::updateQuests),
         Hook("PlayHooks::updatePotions", PlayHooks::updatePotions),
-        Hook("MissionLinks::s_statCurrent", MissionLinks::s_statCurrent),
-        Hook("MissionLinks::s_statTotal", MissionLinks::s_statTotal),
-        Hook("MissionLinks::s_maxPlayerLevel", MissionLinks::s_maxPlayerLevel),
-        Hook("MissionLinks::s_bossFightAvailable", MissionLinks::s_bossFightAvailable),
-        Hook("MissionLinks::s_ownedPerks", MissionLinks::s_ownedPerks),
-        Hook("CreatureLinks::s_collectibleQuestOpen", CreatureLinks::s_collectibleQuestOpen),
-        Hook("CreatureLinks::s_collectibleQuestText", CreatureLinks::s_collectibleQuestText),
-        Hook("CreatureLinks::s_collectibleQuestReady", CreatureLinks::s_collectibleQuestReady),
-        Hook("CreatureLinks::s_questWaiting", CreatureLinks::s_questWaiting),
-        Hook("CreatureLinks::s_unlockedPerks", CreatureLinks::s_unlockedPerks),
-        Hook("CreatureLinks::s_bossFightAvailable", CreatureLinks::s_bossFightAvailable),
-        Hook("CreatureLinks::s_healPlayer", CreatureLinks::s_healPlayer),
         Hook("Humanoid::s_services.rollCollectibleDrop", Humanoid::s_services.rollCollectibleDrop),
         Hook("CommonEnemy::s_services.dropItem", CommonEnemy::s_services.dropItem),
         Hook("CommonEnemy::s_services.releaseFlies", CommonEnemy::s_services.releaseFlies),
@@ -366,18 +428,6 @@ std::vector<Entry>& Table()
         Hook("PlayHooks::offerHasItems", PlayHooks::offerHasItems),
         Hook("GameStateBossRequirements::s_requirement", GameStateBossRequirements::s_requirement),
         Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
-        Hook("Ui::HudServices::logEvent", Ui::HudServices::logEvent),
-        Hook("Ui::HudServices::prepareStore", Ui::HudServices::prepareStore),
-        Hook("Ui::HudServices::showOfferWall", Ui::HudServices::showOfferWall),
-        Hook("Ui::HudServices::timeToNextDailyQuests", Ui::HudServices::timeToNextDailyQuests),
-        Hook("Ui::HudServices::allDailyQuestsDone", Ui::HudServices::allDailyQuestsDone),
-        Hook("Ui::IndicatorTargets::commonMonsters", Ui::IndicatorTargets::commonMonsters),
-        Hook("Ui::IndicatorTargets::rewards", Ui::IndicatorTargets::rewards),
-        Hook("Ui::PlayerLevels::levelUpRequirement", Ui::PlayerLevels::levelUpRequirement),
-        Hook("Ui::PlayerLevels::maxPlayerLevel", Ui::PlayerLevels::maxPlayerLevel),
-        Hook("Ui::BestiaryPanel::s_requiredLevel", Ui::BestiaryPanel::s_requiredLevel),
-        Hook("Ui::Notification::s_rankName", Ui::Notification::s_rankName),
-        Entry{"EventNotifier mission lookup", [] { return EventNotifier::HasMissionLookup(); }, nullptr},
         Entry{"DaylightManager torch switch",
               [] {
                   DaylightManager* daylight = DaylightManager::Instance();
@@ -408,42 +458,26 @@ void GameServices::Join()
     GameStateMap::JoinPlayHooks();
     PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
 
-    Logic::LogicHooks::s_potionTargets = &s_potionTargets;
-    Logic::LogicHooks::s_dailyMultiplier = &ScriptDailyMultiplier;
+    Services::Install<World::CreatureLinks>(&s_creatureLinks);
+    Services::Install<Ui::HudLinks>(&s_hudLinks);
+
+    Services::Install<Logic::LogicLinks>(&s_logicLinks);
     World::Player::s_services.setXpDropBonus = &SetFastLearnerBonus;
 
-    Logic::Missions::MissionLinks::s_maxPlayerLevel = &ScriptMaxLevel;
-    Logic::Missions::MissionLinks::s_bossFightAvailable = &HeroBossFightAvailable;
-    Logic::Missions::MissionLinks::s_ownedPerks = &OwnedPerks;
+    Services::Install<Logic::Missions::MissionLinks>(&s_missionLinks);
 
-    World::CreatureLinks::s_collectibleQuestOpen = &CollectibleQuestOpen;
-    World::CreatureLinks::s_collectibleQuestText = &CollectibleQuestText;
-    World::CreatureLinks::s_collectibleQuestReady = &CollectibleQuestReady;
-    World::CreatureLinks::s_questWaiting = &QuestWaiting;
-    World::CreatureLinks::s_unlockedPerks = &UnlockedPerks;
-    World::CreatureLinks::s_bossFightAvailable = &HeroBossFightAvailable;
-    World::CreatureLinks::s_healPlayer = &HealHero;
     World::Humanoid::s_services.rollCollectibleDrop = &RollCollectibles;
 
-    Ui::HudServices::logEvent = &LogHudEvent;
-    Ui::HudServices::prepareStore = &PrepareStore;
-    Ui::HudServices::showOfferWall = &ShowOfferWall;
-    Ui::HudServices::timeToNextDailyQuests = &TimeToNextDailyQuests;
-    Ui::HudServices::allDailyQuestsDone = &AllDailyQuestsDone;
-    Ui::IndicatorTargets::commonMonsters = &CommonMonsters;
-    Ui::IndicatorTargets::rewards = &Rewards;
-    Ui::PlayerLevels::levelUpRequirement = &ScriptLevelRequirement;
-    Ui::PlayerLevels::maxPlayerLevel = &ScriptMaxLevel;
-    Ui::BestiaryPanel::s_requiredLevel = &ScriptRequiredLevel;
-    Ui::Notification::s_rankName = &RankName;
+    Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
 
-    EventNotifier::SetMissionLookup(&LookUpMission);
     if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetTorchSwitch(&SwitchTorch);
 }
 
 std::vector<GameServices::Seam> GameServices::Seams()
 {
     std::vector<Seam> seams;
+    for (const Services::Entry& entry : Services::Entries())
+        seams.push_back(Seam{entry.name, entry.installed, nullptr});
     for (const Entry& entry : Table()) seams.push_back(Seam{entry.name, entry.joined(), entry.absentReason});
     return seams;
 }

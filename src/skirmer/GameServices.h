@@ -1,13 +1,15 @@
 #pragma once
 // The one place where the game's modules are joined to each other. The
 // world, the logic, the HUD and the screens reach services that live in
-// other modules through hooks; each hook's default answers "nothing there"
-// so a module can be tested alone. At start-up, right after the singletons
-// are made, Join points every such hook at the subsystem that owns the
-// answer. The seam table lists every hook with a do-nothing default, so a
-// seam that the join misses shows up in Unjoined (and in the start-up
-// trace) instead of silently doing nothing in the running game; a seam that
-// is left out on purpose on this platform is listed with the reason.
+// other modules through the interfaces Services holds (and, for the seams
+// not yet grouped there, through static hooks); each answers "nothing
+// there" until joined, so a module can be tested alone. At start-up, right
+// after the singletons are made, Join installs the game's implementation of
+// every interface and points every remaining hook at the subsystem that
+// owns the answer. The seam table lists them all, so a seam that the join
+// misses shows up in Unjoined (and in the start-up trace) instead of
+// silently doing nothing in the running game; a seam that is left out on
+// purpose on this platform is listed with the reason.
 //
 // Main thread, once, before the first state runs.
 #include <string>

@@ -1,5 +1,8 @@
 #include "skirmer/common/EventNotifier.h"
 
+#include "skirmer/Services.h"
+#include "skirmer/ui/NoticeLinks.h"
+
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 #include "zelk/graphics/surface/Surface.h"
@@ -8,7 +11,6 @@
 namespace Skirmer {
 
 const char* const EventNotifier::ACHIEVEMENT_ICON = "ui/game/hud/achievement.png@linear";
-EventNotifier::MissionLookup EventNotifier::s_missionLookup = nullptr;
 
 namespace {
 
@@ -48,8 +50,8 @@ EventNotifier::~EventNotifier()
 bool EventNotifier::OnEvent(const Io::GameEvent& event)
 {
     if (event.type == Io::GameEvent::MISSION_COMPLETED) {
-        MissionNotice notice;
-        if (s_missionLookup && s_missionLookup(event.text, &notice) && notice.missionType >= 1 &&
+        Ui::NoticeLinks::MissionNotice notice;
+        if (Services::Notices().LookUpMission(event.text, &notice) && notice.missionType >= 1 &&
             notice.missionType <= 3)
             Notify(Zelk::SmartPtr<NotificationData>(
                 new Ui::Notification::QuestNotificationData(notice.icon, notice.text, notice.missionType)));

@@ -216,6 +216,10 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
     case GameEvent::ITEM_BOUGHT:
         LogPurchase(event);
         return true;
+    case GameEvent::COLLECTIBLE_PICKED:
+        // The collectible objective counts it; the screen only reports it.
+        if (Platform::Tracing()) Platform::Trace("play picked collectible " + event.text);
+        return false;
     default:
         return false;
     }

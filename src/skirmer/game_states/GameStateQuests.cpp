@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
@@ -298,7 +299,7 @@ void GameStateQuests::OnEnter(AppStateGame*, Machine& machine, const int&)
         sounds->PlayExclusive(World::Citizen::GetVoiceOverId(CAPTAIN, GREETING), true);
 
     m_finished.clear();
-    Logic::QuestMissionSource* source = Logic::LogicHooks::s_missions ? Logic::LogicHooks::s_missions() : nullptr;
+    Logic::QuestMissionSource* source = Services::Logic().Missions();
     if (source)
         for (const auto& mission : source->GetMissions(1, true))
             if (mission) m_finished[mission->GetId()] = mission;

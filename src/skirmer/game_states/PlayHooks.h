@@ -14,6 +14,7 @@ class File;
 namespace Skirmer {
 namespace Logic {
 class PotionScreen;
+class StoreCustomer;
 }
 } // namespace Skirmer
 
@@ -70,6 +71,8 @@ struct PlayHooks {
     // mission solver, the quest manager, the potions); part of
     // GameServices::Join, which the application runs at start-up.
     static void ConnectGameServices();
+    // The world's hero as the store sees him; null without one.
+    static Logic::StoreCustomer* HeroAsCustomer();
 };
 
 } // namespace Skirmer

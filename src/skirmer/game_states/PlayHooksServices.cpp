@@ -99,18 +99,6 @@ void UpdateDailyQuests() { Logic::QuestManager::Instance()->UpdateDailyQuests();
 void UpdateQuests(float dt) { Logic::QuestManager::Instance()->Update(dt); }
 
 // The objectives that count the level's monsters read the level statistics.
-int StatCurrent(int category, const std::string& id)
-{
-    Logic::LevelStats* stats = Logic::LevelStats::Instance();
-    return stats ? stats->GetCurrent(category, id) : 0;
-}
-
-int StatTotal(int category, const std::string& id)
-{
-    Logic::LevelStats* stats = Logic::LevelStats::Instance();
-    return stats ? stats->GetTotal(category, id) : 0;
-}
-
 void UpdatePotions(Logic::PotionScreen* screen, float dt) { Logic::PotionDb::Instance()->Update(screen, dt); }
 
 // One item of a dead monster's loot, dropped where it died.
@@ -213,13 +201,14 @@ void PlayHooks::ConnectGameServices()
     // Without its kinds a mission file loads missions with no objectives,
     // which count as done at once and never give their awards.
     Logic::Missions::RegisterKinds();
-    Logic::Missions::MissionLinks::s_statCurrent = &StatCurrent;
-    Logic::Missions::MissionLinks::s_statTotal = &StatTotal;
     World::CommonEnemy::s_services.dropItem = &DropLoot;
     World::CommonEnemy::s_services.releaseFlies = &ReleaseFlies;
     World::WorldMap::s_kindAvailable = &ScriptAllowsKind;
-    // Without a customer the store lists nothing and sells nothing.
-    Logic::LogicHooks::s_customer = &HeroCustomer::Current;
+}
+
+Logic::StoreCustomer* PlayHooks::HeroAsCustomer()
+{
+    return HeroCustomer::Current();
 }
 
 } // namespace Skirmer

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Platform.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/EventNotifier.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -134,7 +135,7 @@ void PlaySights::Update(GameStatePlay& play)
 
     if (!m_lootTraced) TraceLoot();
 
-    const Zelk::WideString quest = World::CreatureLinks::s_collectibleQuestText();
+    const Zelk::WideString quest = Services::Creatures().CollectibleQuestText();
     TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
 
     EventNotifier* notifier = EventNotifier::Instance();

@@ -10,8 +10,6 @@ namespace Skirmer {
 namespace Logic {
 
 namespace {
-StoreCustomer* NoCustomer() { return nullptr; }
-
 class NoWorld : public PotionTargets {
 public:
     bool GetPlayerLife(float&, float&) const override { return false; }
@@ -20,54 +18,41 @@ public:
     void SetDropBonus(const char*, float, const char*) override {}
     void SetMonsterLifeBars(bool) override {}
 };
-NoWorld s_noWorld;
+} // namespace
+
+QuestMissionSource* LogicLinks::Missions() { return SolverQuestSource::Current(); }
+
+PotionTargets& LogicLinks::Potions()
+{
+    static NoWorld none;
+    return none;
+}
 
 // Analytics, adverts and achievements go to the game's service managers when
-// they exist (tests replace these hooks or run without the managers).
-void LogAnalytics(const char* name, const char* key, const std::string& value)
+// they exist.
+void LogicLinks::LogEvent(const char* name, const char* key, const std::string& value)
 {
     if (key) Io::AnalyticsManager::LogEvent(name, key, value.c_str());
     else Io::AnalyticsManager::LogEvent(name);
 }
-bool AdsOn()
+
+bool LogicLinks::AdsEnabled()
 {
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
     return !monetization || monetization->AdsEnabled();
 }
-void DisableAds()
+
+void LogicLinks::DisableAds()
 {
     if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance()) monetization->DisableAds(false);
 }
-void ReportAchievement(int group, int number)
+
+void LogicLinks::ReportAchievement(int group, int number)
 {
     if (Io::GameCenterManager* gameCenter = Io::GameCenterManager::Instance()) gameCenter->ReportAchievement(group, number);
 }
-float UnitMultiplier() { return 1.0f; }
-int64_t WallClock() { return Zelk::GameClock::Now(); }
-} // namespace
 
-StoreCustomer* (*LogicHooks::s_customer)() = &NoCustomer;
-QuestMissionSource* (*LogicHooks::s_missions)() = &SolverQuestSource::Current;
-PotionTargets* LogicHooks::s_potionTargets = &s_noWorld;
-void (*LogicHooks::s_analytics)(const char*, const char*, const std::string&) = &LogAnalytics;
-bool (*LogicHooks::s_adsEnabled)() = &AdsOn;
-void (*LogicHooks::s_disableAds)() = &DisableAds;
-void (*LogicHooks::s_reportAchievement)(int, int) = &ReportAchievement;
-float (*LogicHooks::s_dailyMultiplier)() = &UnitMultiplier;
-int64_t (*LogicHooks::s_clock)() = &WallClock;
-
-void LogicHooks::Reset()
-{
-    s_customer = &NoCustomer;
-    s_missions = &SolverQuestSource::Current;
-    s_potionTargets = &s_noWorld;
-    s_analytics = &LogAnalytics;
-    s_adsEnabled = &AdsOn;
-    s_disableAds = &DisableAds;
-    s_reportAchievement = &ReportAchievement;
-    s_dailyMultiplier = &UnitMultiplier;
-    s_clock = &WallClock;
-}
+int64_t LogicLinks::Now() { return Zelk::GameClock::Now(); }
 
 } // namespace Logic
 } // namespace Skirmer

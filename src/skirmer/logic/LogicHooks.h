@@ -1,13 +1,14 @@
 #pragma once
 // What the store, the quest manager and the potions ask of the parts of the
 // game around them: the player's owned items and equipment, the services
-// (analytics, adverts, achievements, the creature script's multiplier), the
-// missions and the things potions act on. Each is reached through one hook
-// here. The service hooks and the missions default to the game's own
-// managers; the customer, the potion targets and the multiplier default to
-// "nothing there" (no player, no world, 1) and are joined to the world
-// map's player, the loot factory and the creature script at start-up
-// (GameServices::Join). Tests install their own answers.
+// (analytics, adverts, achievements, the creature script's multiplier, the
+// clock), the missions and the things potions act on. Reached through
+// Services::Logic(). The services, the missions and the clock answer from
+// the game's own managers here; the customer, the potion targets and the
+// multiplier answer "nothing there" (no player, no world, 1) until the
+// game's implementation, joined to the world map's player, the loot factory
+// and the creature script, is installed at start-up (GameServices::Join).
+// Tests swap in their own with a Services::Scope.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,26 +97,25 @@ public:
     virtual void SetIndicatorEnabled(int index, bool enabled) = 0;
 };
 
-struct LogicHooks {
+class LogicLinks {
+public:
+    virtual ~LogicLinks() {}
     // The player; null when there is none.
-    static StoreCustomer* (*s_customer)();
+    virtual StoreCustomer* Customer() { return nullptr; }
     // The mission solver; null when there are no missions.
-    static QuestMissionSource* (*s_missions)();
-    // What potions act on; the default has no player and does nothing.
-    static PotionTargets* s_potionTargets;
+    virtual QuestMissionSource* Missions();
+    // What potions act on; here no player, and nothing happens.
+    virtual PotionTargets& Potions();
 
     // An analytics event with one parameter (paramName may be null).
-    static void (*s_analytics)(const char* event, const char* paramName, const std::string& value);
-    static bool (*s_adsEnabled)();
-    static void (*s_disableAds)();
-    static void (*s_reportAchievement)(int group, int value);
+    virtual void LogEvent(const char* event, const char* paramName, const std::string& value);
+    virtual bool AdsEnabled();
+    virtual void DisableAds();
+    virtual void ReportAchievement(int group, int value);
     // The bonus daily quest's reward multiplier for the player's level.
-    static float (*s_dailyMultiplier)();
+    virtual float DailyMultiplier() { return 1.0f; }
     // Seconds since the epoch.
-    static int64_t (*s_clock)();
-
-    // Puts every hook back to its default.
-    static void Reset();
+    virtual int64_t Now();
 };
 
 } // namespace Logic

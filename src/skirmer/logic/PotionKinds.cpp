@@ -1,5 +1,6 @@
 #include "skirmer/logic/PotionKinds.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/PotionDb.h"
@@ -43,7 +44,7 @@ void HealthPotion::OnUpdate(PotionScreen* screen, float)
 bool HealthPotion::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::PLAYER_HIT) return false;
-    PotionTargets* world = LogicHooks::s_potionTargets;
+    PotionTargets* world = &Services::Logic().Potions();
     float life = 0.0f;
     float maxLife = 0.0f;
     if (m_triggered || !world->GetPlayerLife(life, maxLife) || !(maxLife > 0.0f)) return true;
@@ -86,13 +87,13 @@ void VisionPotion::OnActiveChanged(bool on)
         RegisterGame();
     else
         UnregisterGame();
-    LogicHooks::s_potionTargets->SetMonsterLifeBars(on);
+    Services::Logic().Potions().SetMonsterLifeBars(on);
 }
 
 bool VisionPotion::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::LEVEL_STARTED) return false;
-    LogicHooks::s_potionTargets->SetMonsterLifeBars(true);
+    Services::Logic().Potions().SetMonsterLifeBars(true);
     return true;
 }
 
@@ -102,18 +103,18 @@ void SpeedPotion::OnActiveChanged(bool on)
         RegisterGame();
     else
         UnregisterGame();
-    LogicHooks::s_potionTargets->SetPlayerSpeedBonus(on ? m_gain.GetValue() : 0.0f);
+    Services::Logic().Potions().SetPlayerSpeedBonus(on ? m_gain.GetValue() : 0.0f);
 }
 
 bool SpeedPotion::OnEvent(const Io::GameEvent& event)
 {
     switch (event.type) {
     case Io::GameEvent::LEVEL_STARTED:
-        LogicHooks::s_potionTargets->SetPlayerSpeedBonus(m_gain.GetValue());
+        Services::Logic().Potions().SetPlayerSpeedBonus(m_gain.GetValue());
         return true;
     case Io::GameEvent::LOAD_LEVEL:
     case Io::GameEvent::RETURN_TO_VILLAGE:
-        LogicHooks::s_potionTargets->SetPlayerSpeedBonus(0.0f);
+        Services::Logic().Potions().SetPlayerSpeedBonus(0.0f);
         return true;
     default:
         return false;
@@ -122,13 +123,13 @@ bool SpeedPotion::OnEvent(const Io::GameEvent& event)
 
 void XpPotion::OnActiveChanged(bool on)
 {
-    LogicHooks::s_potionTargets->SetDropBonus(EntityConstants::PICKUP_ID_XP, on ? m_gain.GetValue() : 0.0f,
+    Services::Logic().Potions().SetDropBonus(EntityConstants::PICKUP_ID_XP, on ? m_gain.GetValue() : 0.0f,
                                              "XpPotionBonus");
 }
 
 void CashPotion::OnActiveChanged(bool on)
 {
-    LogicHooks::s_potionTargets->SetDropBonus(EntityConstants::PICKUP_ID_COIN, on ? m_gain.GetValue() : 0.0f,
+    Services::Logic().Potions().SetDropBonus(EntityConstants::PICKUP_ID_COIN, on ? m_gain.GetValue() : 0.0f,
                                              "CashPotionBonus");
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "skirmer/Services.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/MissionsConstants.h"
 #include "skirmer/common/TimeUtils.h"
@@ -26,7 +27,7 @@ std::string MissionsKey(const char* key)
     return std::string(MissionsConstants::BRANCH_MISSIONS) + MissionsConstants::BRANCH_DELIMITER + key;
 }
 
-QuestMissionSource* Missions() { return LogicHooks::s_missions(); }
+QuestMissionSource* MissionSource() { return Services::Logic().Missions(); }
 } // namespace
 
 const char* const QuestManager::COMPLETE_ALL_DAILY = "dq_complete_all_daily";
@@ -38,7 +39,7 @@ QuestManager::QuestManager() : Io::GameEventHandler(false)
     s_pInstance = this;
     // The run seed when one is set, else the clock's seconds.
     uint32_t seed = 0;
-    if (!Zelk::RNG::GetRunSeed(seed)) seed = static_cast<uint32_t>(LogicHooks::s_clock());
+    if (!Zelk::RNG::GetRunSeed(seed)) seed = static_cast<uint32_t>(Services::Logic().Now());
     m_rng.Seed(seed);
     RegisterGame();
 }
@@ -68,7 +69,7 @@ int QuestManager::Draw(size_t count)
 void QuestManager::UpdateDailyQuests()
 {
     if (m_initialised) return;
-    if (QuestMissionSource* missions = Missions()) {
+    if (QuestMissionSource* missions = MissionSource()) {
         int slots = QUEST_SET_SIZE;
         for (int index = 0; index < 3; ++index) {
             for (const auto& mission : missions->GetMissions(index, true)) {
@@ -93,7 +94,7 @@ void QuestManager::UpdateDailyQuests()
     const char* stored = nullptr;
     const bool hasDate = Zelk::g_registry &&
                          Zelk::g_registry->GetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), &stored);
-    const std::string today = TimeUtils::DateStringAt(LogicHooks::s_clock());
+    const std::string today = TimeUtils::DateStringAt(Services::Logic().Now());
     if (!hasDate || today != stored || m_dailyQuests.size() != DAILY_SET_SIZE) {
         CreateDailyQuests();
     } else {
@@ -101,7 +102,7 @@ void QuestManager::UpdateDailyQuests()
         Zelk::g_registry->GetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), &multiplier);
         ApplyMultiplier(multiplier);
     }
-    m_nextDailyTime = TimeUtils::NextMidnightAfter(LogicHooks::s_clock());
+    m_nextDailyTime = TimeUtils::NextMidnightAfter(Services::Logic().Now());
     SaveMissions();
 
     ::ServerSync* sync = ::ServerSync::Instance();
@@ -119,7 +120,7 @@ void QuestManager::ApplyMultiplier(float multiplier)
 void QuestManager::CreateDailyQuests()
 {
     m_dailyQuests.clear();
-    if (QuestMissionSource* missions = Missions()) {
+    if (QuestMissionSource* missions = MissionSource()) {
         for (int index = 0; index < 3; ++index) {
             for (const auto& mission : missions->GetMissions(index, false)) {
                 if (mission->GetType() != QuestMission::DAILY_QUEST) continue;
@@ -141,9 +142,9 @@ void QuestManager::CreateDailyQuests()
         (*drawn)->SetActive(false);
         m_dailyQuests.erase(drawn);
     }
-    const float multiplier = LogicHooks::s_dailyMultiplier();
+    const float multiplier = Services::Logic().DailyMultiplier();
     if (Zelk::g_registry) {
-        const std::string today = TimeUtils::DateStringAt(LogicHooks::s_clock());
+        const std::string today = TimeUtils::DateStringAt(Services::Logic().Now());
         Zelk::g_registry->SetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), today.c_str());
         Zelk::g_registry->SetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), multiplier);
     }
@@ -154,7 +155,7 @@ void QuestManager::CreateDailyQuests()
 void QuestManager::Update(float)
 {
     if (!m_initialised) return;
-    const int64_t now = LogicHooks::s_clock();
+    const int64_t now = Services::Logic().Now();
     if (now < m_nextDailyTime) return;
     CreateDailyQuests();
     m_nextDailyTime = TimeUtils::NextMidnightAfter(now);
@@ -174,7 +175,7 @@ bool QuestManager::CheckQuestSetCompleted()
 
 void QuestManager::ActivateNextQuests()
 {
-    QuestMissionSource* missions = Missions();
+    QuestMissionSource* missions = MissionSource();
     if (!missions) return;
     int slots = QUEST_SET_SIZE;
     bool activated = false;
@@ -195,7 +196,7 @@ void QuestManager::ActivateNextQuests()
 
 bool QuestManager::RankUp()
 {
-    StoreCustomer* player = LogicHooks::s_customer();
+    StoreCustomer* player = Services::Logic().Customer();
     const size_t count = m_ranks.GetRankCount();
     if (!player || count == 0) return false;
     const int current = PlayerRank();
@@ -204,10 +205,10 @@ bool QuestManager::RankUp()
     if (next <= current) return false;
     char rank[16];
     std::snprintf(rank, sizeof rank, "%04d", next);
-    LogicHooks::s_analytics("rank_up", "rank", rank);
+    Services::Logic().LogEvent("rank_up", "rank", rank);
     Zelk::g_registry->SetFloat(StoreManager::CollectiblePath(RANK_INDEX).c_str(), static_cast<float>(next));
     player->SavePlayer();
-    LogicHooks::s_reportAchievement(ACHIEVEMENT_GROUP_RANK, next);
+    Services::Logic().ReportAchievement(ACHIEVEMENT_GROUP_RANK, next);
     return true;
 }
 
@@ -223,7 +224,7 @@ void QuestManager::GrantRankReward()
 
 void QuestManager::RefreshCollectibleQuests()
 {
-    QuestMissionSource* missions = Missions();
+    QuestMissionSource* missions = MissionSource();
     if (!missions) return;
     std::vector<Zelk::SmartPtr<QuestMission>> candidates;
     for (int index = 0; index < 3; ++index) {
@@ -257,7 +258,7 @@ void QuestManager::RefreshCollectibleQuests()
 
 void QuestManager::SetQuestsActive(bool active)
 {
-    if (QuestMissionSource* missions = Missions()) {
+    if (QuestMissionSource* missions = MissionSource()) {
         for (int index = 0; index < 3; ++index) {
             for (const auto& mission : missions->GetMissions(index, true)) {
                 const int type = mission->GetType();
@@ -274,7 +275,7 @@ void QuestManager::SetQuestsActive(bool active)
 
 Zelk::SmartPtr<QuestMission> QuestManager::GetCompleteAllDailyMission() const
 {
-    QuestMissionSource* missions = Missions();
+    QuestMissionSource* missions = MissionSource();
     return missions ? missions->FindMission(COMPLETE_ALL_DAILY) : Zelk::SmartPtr<QuestMission>();
 }
 
@@ -299,7 +300,7 @@ const Zelk::NarrowString& QuestManager::GetRankName(int index) const
 
 Zelk::WideString QuestManager::GetTimeToNextDailyQuests() const
 {
-    const int64_t left = m_nextDailyTime - LogicHooks::s_clock();
+    const int64_t left = m_nextDailyTime - Services::Logic().Now();
     return TimeUtils::FormatDuration(left > 0 ? static_cast<uint32_t>(left) : 0);
 }
 
@@ -312,11 +313,11 @@ bool QuestManager::OnEvent(const Io::GameEvent& event)
 {
     switch (event.type) {
     case Io::GameEvent::MISSION_COMPLETED: {
-        QuestMissionSource* missions = Missions();
+        QuestMissionSource* missions = MissionSource();
         Zelk::SmartPtr<QuestMission> mission = missions ? missions->FindMission(event.text) : nullptr;
         if (mission && mission->GetId() == COMPLETE_ALL_DAILY) {
             ZelkExt::Playhaven::GetInstance()->ShowContent("daily_quest_done");
-            LogicHooks::s_analytics("daily_quests_completed", nullptr, std::string());
+            Services::Logic().LogEvent("daily_quests_completed", nullptr, std::string());
         }
         SaveMissions();
         return true;
@@ -326,8 +327,8 @@ bool QuestManager::OnEvent(const Io::GameEvent& event)
         SaveMissions();
         return true;
     case Io::GameEvent::ACHIEVEMENTS_LOADED:
-        if (LogicHooks::s_customer())
-            for (int n = 1; n <= PlayerRank(); ++n) LogicHooks::s_reportAchievement(ACHIEVEMENT_GROUP_RANK, n);
+        if (Services::Logic().Customer())
+            for (int n = 1; n <= PlayerRank(); ++n) Services::Logic().ReportAchievement(ACHIEVEMENT_GROUP_RANK, n);
         return true;
     default:
         return false;

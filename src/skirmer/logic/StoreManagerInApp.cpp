@@ -3,6 +3,7 @@
 // (the store charged for a purchase that had already been reported failed);
 // a restore (or an "already purchased" answer) brings back only what lasts
 // (adverts off), so a pack of coins or gems is never granted twice.
+#include "skirmer/Services.h"
 #include "skirmer/logic/StoreManager.h"
 
 #include <algorithm>
@@ -73,9 +74,9 @@ bool StoreManager::AnswerMatches(const ZelkExt::InAppStore::TransactionInfo& inf
 
 void StoreManager::DisableAdsFor(const CashIap& pack)
 {
-    if (!pack.GetDisableAds() || !LogicHooks::s_adsEnabled()) return;
-    LogicHooks::s_analytics("ads_removed", nullptr, std::string());
-    LogicHooks::s_disableAds();
+    if (!pack.GetDisableAds() || !Services::Logic().AdsEnabled()) return;
+    Services::Logic().LogEvent("ads_removed", nullptr, std::string());
+    Services::Logic().DisableAds();
 }
 
 void StoreManager::ReportPurchaseResolution(int resolution)
@@ -98,7 +99,7 @@ void StoreManager::OnPurchaseCompleted(const ZelkExt::InAppStore::TransactionInf
         m_purchasePending = false;
         m_pendingProduct.clear();
     }
-    LogicHooks::s_analytics("iap_purchase_completed", ITEM_ID, info.productId);
+    Services::Logic().LogEvent("iap_purchase_completed", ITEM_ID, info.productId);
     // The amounts the entry showed; a pack is never discounted.
     const PriceDraw amounts = DrawPrices(CASH, pack);
     ForgetPrices(CASH, id);
@@ -131,7 +132,7 @@ void StoreManager::OnPurchaseCancelled(const ZelkExt::InAppStore::TransactionInf
     if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
-    LogicHooks::s_analytics("iap_purchase_canceled", ITEM_ID, info.productId);
+    Services::Logic().LogEvent("iap_purchase_canceled", ITEM_ID, info.productId);
     const std::string id = pack.GetId();
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, IAP_CANCELLED); });
     ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_CANCELLED);
@@ -143,7 +144,7 @@ void StoreManager::OnPurchaseFailed(const ZelkExt::InAppStore::TransactionInfo& 
     if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
-    LogicHooks::s_analytics("iap_purchase_failed", ITEM_ID, info.productId);
+    Services::Logic().LogEvent("iap_purchase_failed", ITEM_ID, info.productId);
     const std::string id = pack.GetId();
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, FAILURE); });
     ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_FAILED);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "skirmer/Services.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "zelk/base/Registry.h"
@@ -52,7 +53,7 @@ void TemporalPotion::SetActive(bool on)
 {
     if (on == m_active) return;
     OnActiveChanged(on);
-    m_timestamp = on ? static_cast<int32_t>(LogicHooks::s_clock()) : 0;
+    m_timestamp = on ? static_cast<int32_t>(Services::Logic().Now()) : 0;
     m_active = on;
 }
 
@@ -68,7 +69,7 @@ int64_t TemporalPotion::GetDurationSeconds() const
 bool TemporalPotion::IsActive() const
 {
     if (m_timestamp <= 0) return false;
-    return static_cast<int64_t>(m_timestamp) + GetDurationSeconds() > LogicHooks::s_clock();
+    return static_cast<int64_t>(m_timestamp) + GetDurationSeconds() > Services::Logic().Now();
 }
 
 void TemporalPotion::Update(PotionScreen* screen, float dt)

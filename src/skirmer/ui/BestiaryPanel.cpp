@@ -4,6 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "skirmer/Services.h"
+#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/RegistryPath.h"
@@ -24,7 +26,6 @@ using ZelkExt::UIPoint;
 using ZelkExt::UISize;
 
 const char* const BestiaryPanel::SKULL = "ui/game/menu/small_skull.@linear";
-BestiaryPanel::RequiredLevelFn BestiaryPanel::s_requiredLevel = nullptr;
 
 BestiaryPanel::BestiaryPanel()
     : ZelkExt::UIPanel(UIPoint(0, 0)), m_built(false), m_iconBox(nullptr), m_picture(nullptr),
@@ -105,7 +106,7 @@ void BestiaryPanel::Fill(const char* monster, int tier, int kills, bool checkLev
     m_nameLabel->SetText(data.GetLocalizedName());
 
     if (kills < 1) {
-        const int required = checkLevel && s_requiredLevel ? s_requiredLevel(monster, tier) : 0;
+        const int required = checkLevel ? Services::Notices().RequiredLevel(monster, tier) : 0;
         const float level = Logic::PlayerLink::s_level ? Logic::PlayerLink::s_level() : 0.0f;
         if (checkLevel && static_cast<int>(level + 0.5f) < required) {
             Zelk::WideString hint = Text("IDS_BESTIARY_LEVEL_TOO_LOW");

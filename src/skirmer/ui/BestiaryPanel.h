@@ -14,11 +14,6 @@ namespace Ui {
 
 class BestiaryPanel : public ZelkExt::UIPanel {
 public:
-    // The player level a monster's tier asks for; the game joins it to the
-    // creature script at start-up. Without it no tier asks for a level.
-    typedef int (*RequiredLevelFn)(const char* monster, int tier);
-    static RequiredLevelFn s_requiredLevel;
-
     static const char* const SKULL;
     static const int BOSS_TIERS = 3;
 

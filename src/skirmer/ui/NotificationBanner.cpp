@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "skirmer/Services.h"
+#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
@@ -17,7 +19,6 @@ using ZelkExt::ALIGN_END;
 using ZelkExt::UIPoint;
 using ZelkExt::UISize;
 
-Notification::RankNameFn Notification::s_rankName = nullptr;
 
 const float Notification::SLIDE_UP_SECONDS = 0.5f;
 const float Notification::SHOW_SECONDS = 4.0f;
@@ -127,7 +128,10 @@ void Notification::Show(const NotificationData& data)
         m_firstLine->SetText(Text("IDS_ACHIEVEMENT_UNLOCKED"));
         // A negative number names no rank: the first one stands for it.
         const int rank = std::max(0, RankIndexOf(achievement.title));
-        m_secondLine->SetText(s_rankName ? Text(s_rankName(rank)) : Zelk::WideString());
+        // The rank's name through the quest manager's rank table; none
+        // leaves the line empty.
+        const Zelk::NarrowString rankName = Services::Notices().RankName(rank);
+        m_secondLine->SetText(rankName.empty() ? Zelk::WideString() : Text(rankName));
     }
 
     const UISize none(0, 0);

@@ -69,12 +69,6 @@ public:
         std::wstring senderName;
     };
 
-    // The text id of the rank's name at an index, clamped to the last rank;
-    // the game joins it to the quest manager's rank table at start-up.
-    // Without it an achievement's second line stays empty.
-    typedef Zelk::NarrowString (*RankNameFn)(int index);
-    static RankNameFn s_rankName;
-
     static const float SLIDE_UP_SECONDS;
     static const float SHOW_SECONDS;
     static const float SLIDE_DOWN_SECONDS;

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "skirmer/Services.h"
 #include "skirmer/common/EventNotifier.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/ui/NoticeLinks.h"
 #include "zelk_ext/ui/UIPanel.h"
 
 using Skirmer::EventNotifier;
@@ -15,18 +17,20 @@ namespace {
 
 // Missions "plain", "quest", "daily" and "collect" of types 0 to 3; "empty"
 // has no objective, anything else does not exist.
-bool FindMission(const std::string& name, EventNotifier::MissionNotice* notice)
-{
-    const char* names[] = {"plain", "quest", "daily", "collect"};
-    for (int type = 0; type < 4; ++type)
-        if (name == names[type]) {
-            notice->missionType = type;
-            notice->icon = "icon-" + name;
-            notice->text = L"objective";
-            return true;
-        }
-    return false;
-}
+struct FakeMissions : Skirmer::Ui::NoticeLinks {
+    bool LookUpMission(const std::string& name, MissionNotice* notice) override
+    {
+        const char* names[] = {"plain", "quest", "daily", "collect"};
+        for (int type = 0; type < 4; ++type)
+            if (name == names[type]) {
+                notice->missionType = type;
+                notice->icon = "icon-" + name;
+                notice->text = L"objective";
+                return true;
+            }
+        return false;
+    }
+};
 
 class EventNotifierTest : public ::testing::Test {
 protected:
@@ -34,16 +38,17 @@ protected:
     {
         new Skirmer::Io::GameEventDispatcher();
         new EventNotifier();
-        EventNotifier::SetMissionLookup(&FindMission);
     }
     void TearDown() override
     {
-        EventNotifier::SetMissionLookup(nullptr);
         EventNotifier::DeleteInstance();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
     }
     EventNotifier& Notifier() { return *EventNotifier::Instance(); }
     size_t Notices() { return Notifier().GetBanner() ? Notifier().GetBanner()->QueueSize() : 0; }
+
+    FakeMissions m_missions;
+    Skirmer::Services::Scope<Skirmer::Ui::NoticeLinks> m_missionsScope{m_missions};
 };
 
 TEST_F(EventNotifierTest, GameEventsBecomeNotices)

@@ -523,11 +523,9 @@ TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
 
 TEST_F(GameStatePlayTest, TheStoreSeesTheWorldsHeroAsItsCustomer)
 {
-    using Skirmer::Logic::LogicHooks;
-    PlayHooks::ConnectGameServices();
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
-    Skirmer::Logic::StoreCustomer* customer = LogicHooks::s_customer();
+    Skirmer::Logic::StoreCustomer* customer = PlayHooks::HeroAsCustomer();
     ASSERT_NE(customer, nullptr) << "without a customer the store lists nothing";
     EXPECT_FALSE(customer->Owns(0, "WeaponSword_002"));
     customer->AddOwnedItem(0, "WeaponSword_002");
@@ -541,9 +539,8 @@ TEST_F(GameStatePlayTest, TheStoreSeesTheWorldsHeroAsItsCustomer)
     // Without a world there is no customer, and nothing breaks.
     WorldMap* world = WorldMap::Instance();
     WorldMap::s_pInstance = nullptr;
-    EXPECT_EQ(LogicHooks::s_customer(), nullptr);
+    EXPECT_EQ(PlayHooks::HeroAsCustomer(), nullptr);
     WorldMap::s_pInstance = world;
-    LogicHooks::Reset();
 }
 
 TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)

@@ -68,9 +68,7 @@ protected:
     GameStateQuestsTest() : m_machine(-1)
     {
         g_missions = &m_missions;
-        Skirmer::Logic::LogicHooks::s_missions = [] {
-            return static_cast<Skirmer::Logic::QuestMissionSource*>(g_missions);
-        };
+        m_hooks.missions = &m_missions;
         GameStateQuests::s_completeQuests = [] {
             for (auto& m : g_missions->all)
                 if (m->map == 1) m->map = 2;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "HudFixture.h"
 #include "ScreenFixtureSupport.h"
 #include "UiTestSupport.h"
+#include "skirmer/Services.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/SaveManager.h"
@@ -68,7 +70,7 @@ protected:
         new Skirmer::Io::SaveManager();
         m_events = new Events();
         s_now = 1800000000;
-        Skirmer::Logic::LogicHooks::s_clock = [] { return s_now; };
+        m_clockScope.reset(new Skirmer::Services::Scope<Skirmer::Logic::LogicLinks>(m_clock));
     }
     ~NoticeFixture() override
     {
@@ -76,7 +78,7 @@ protected:
         for (const auto& entry : m_machine.GetRegistry()) ids.push_back(entry.first);
         for (int id : ids) m_machine.Unregister(id);
         delete m_events;
-        Skirmer::Logic::LogicHooks::Reset();
+        m_clockScope.reset();
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::Io::TouchEventDispatcher::DeleteInstance();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
@@ -104,6 +106,14 @@ protected:
     UiTest::Assets m_assets;
     Skirmer::GameStateMachine m_machine;
     Events* m_events;
+
+private:
+    // The logic's services with the test's clock.
+    struct Clock : Skirmer::Logic::LogicLinks {
+        int64_t Now() override { return s_now; }
+    };
+    Clock m_clock;
+    std::unique_ptr<Skirmer::Services::Scope<Skirmer::Logic::LogicLinks>> m_clockScope;
 };
 
 } // namespace NoticeTest

@@ -176,7 +176,6 @@ protected:
         Logic::MissionSolver::DeleteInstance();
         Logic::CollectibleManager::DeleteInstance();
         ::ServerSync::DeleteInstance();
-        Logic::Missions::MissionLinks::Restore();
     }
     // The missions as a saved game restores them: the named ones with their
     // objectives met, today's daily set kept.

@@ -246,8 +246,11 @@ TEST_F(SeamsRun, AFinishedQuestShowsItsBannerAndTheCaptainsMark)
     EXPECT_GE(TestSupport::FindLine(lines, "play marker Captain !", visit), 0);
 }
 
-// A collectible quest running while the forest's monsters are made: its
-// objective is the game's current collectible quest.
+// The horn quest running while the forest's monsters are made, at a run
+// seed whose rolls give some of them the quest's item: each monster rolls
+// for the collectibles the running quest asks for when it is made.
+const int COLLECTIBLE_SEED = 3;
+
 class SeamsCollectibleRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -264,8 +267,10 @@ protected:
         PlayThrough::Steps steps;
         steps.IntoTheFirstLevel();
         steps.Then(100, "exit");
+        PlayThrough::SetRunSeed(COLLECTIBLE_SEED);
         if (WriteSaves(s_dir->Path(), "", "") && PlayThrough::WriteSave(s_dir->Path(), "missions", missions))
             *s_run = PlayThrough::RunGame(s_dir->Path(), steps.Text(), FRAME_LIMIT, {});
+        PlayThrough::SetRunSeed(7);
     }
     static void TearDownTestSuite()
     {
@@ -282,17 +287,19 @@ protected:
 TestSupport::ScopedTempDir* SeamsCollectibleRun::s_dir = nullptr;
 PlayThrough::RunResult* SeamsCollectibleRun::s_run = nullptr;
 
-TEST_F(SeamsCollectibleRun, ASavedCollectibleQuestIsTheOneThePickupsReport)
+TEST_F(SeamsCollectibleRun, TheMonstersOfALevelCarryTheRunningQuestsItem)
 {
     ASSERT_EQ(s_run->status, 0);
     const Lines& lines = s_run->trace;
+    EXPECT_EQ(TestSupport::FindLine(lines, "frame-limit"), -1) << "the run ended by its script";
     // The running quest's objective, as the collectible pickup's marker
     // shows it.
     const int start = TestSupport::FindLine(lines, "play collectible-quest ");
     ASSERT_GE(start, 0);
     EXPECT_EQ(lines[start], "play collectible-quest Find 5 pieces");
-    // The monsters rolled for it when they were made (none won at this seed).
-    EXPECT_GE(ReadLoot(lines).collectibles, 0);
+    // Monsters made for the level won the quest's item: it lies hidden in
+    // their loot until they die.
+    EXPECT_GE(ReadLoot(lines).collectibles, 1);
 }
 
 } // namespace

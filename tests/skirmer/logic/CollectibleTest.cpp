@@ -115,8 +115,8 @@ TEST_F(CollectibleRolls, RegisterAndRoll)
 
 TEST_F(CollectibleRolls, CollectingSendsTheItemId)
 {
-    CreatureLinks::s_collectibleQuestOpen = [] { return true; };
-    CreatureLinks::s_collectibleQuestText = [] { return Zelk::WideString(U"2/5"); };
+    m_links->questOpen = true;
+    m_links->questText = Zelk::WideString(U"2/5");
     Zelk::SmartPtr<Collectible> feather = Load(FEATHER);
     Zelk::SmartPtr<Skirmer::Logic::DropItem> drop = Skirmer::Logic::DropItemFactory::Instance()->SpawnCollectible(feather);
     drop->Drop(Vec2(200, 200));

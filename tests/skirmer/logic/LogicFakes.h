@@ -1,14 +1,15 @@
 #pragma once
 // Stand-ins for what the store, quest and potion logic reaches through its
-// hooks: a clock, a world that records what potions do to it, a play screen,
-// and a player with owned sets and equipment. LogicHookScope installs them
-// and puts the defaults back.
+// services: a clock, a world that records what potions do to it, a play
+// screen, and a player with owned sets and equipment. LogicHookScope installs
+// them as the logic's services and puts the previous ones back.
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "skirmer/Services.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/Weapon.h"
@@ -74,8 +75,9 @@ struct FakeCustomer : Skirmer::Logic::StoreCustomer {
     void SavePlayer() override { ++playerSaves; }
 };
 
-// The clock, world and customer of one test.
-class LogicHookScope {
+// The clock, world and customer of one test; the missions are the game's
+// solver unless the test sets its own, the daily multiplier 1 unless set.
+class LogicHookScope : public Skirmer::Logic::LogicLinks {
 public:
     static inline int64_t s_now = 0;
     static inline FakeCustomer* s_customer = nullptr;
@@ -88,20 +90,29 @@ public:
         s_customer = &customer;
         s_analytics.clear();
         s_ads = true;
-        using Skirmer::Logic::LogicHooks;
-        LogicHooks::s_clock = [] { return s_now; };
-        LogicHooks::s_potionTargets = &world;
-        LogicHooks::s_customer = []() -> Skirmer::Logic::StoreCustomer* { return s_customer; };
-        LogicHooks::s_analytics = [](const char* event, const char*, const std::string&) {
-            s_analytics.push_back(event);
-        };
-        LogicHooks::s_adsEnabled = [] { return s_ads; };
-        LogicHooks::s_disableAds = [] { s_ads = false; };
     }
-    ~LogicHookScope() { Skirmer::Logic::LogicHooks::Reset(); }
+    LogicHookScope(const LogicHookScope&) = delete;
+    LogicHookScope& operator=(const LogicHookScope&) = delete;
+
+    Skirmer::Logic::StoreCustomer* Customer() override { return s_customer; }
+    Skirmer::Logic::QuestMissionSource* Missions() override
+    {
+        return missions ? missions : Skirmer::Logic::LogicLinks::Missions();
+    }
+    Skirmer::Logic::PotionTargets& Potions() override { return world; }
+    void LogEvent(const char* event, const char*, const std::string&) override { s_analytics.push_back(event); }
+    bool AdsEnabled() override { return s_ads; }
+    void DisableAds() override { s_ads = false; }
+    float DailyMultiplier() override { return dailyMultiplier; }
+    int64_t Now() override { return s_now; }
 
     FakeWorld world;
     FakeCustomer customer;
+    Skirmer::Logic::QuestMissionSource* missions = nullptr;
+    float dailyMultiplier = 1.0f;
+
+private:
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_scope{*this};
 };
 
 } // namespace LogicTest

@@ -84,7 +84,6 @@ struct FakeSolver : QuestMissionSource {
     void RecheckCompletedMissions() override {}
 };
 
-FakeSolver* g_solver = nullptr;
 
 struct EventCount : Skirmer::Io::GameEventHandler {
     EventCount() : Skirmer::Io::GameEventHandler(true) {}
@@ -105,9 +104,8 @@ protected:
         m_hadTz = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        g_solver = &solver;
-        LogicHooks::s_missions = [] { return static_cast<QuestMissionSource*>(g_solver); };
-        LogicHooks::s_dailyMultiplier = [] { return 1.5f; };
+        hooks.missions = &solver;
+        hooks.dailyMultiplier = 1.5f;
         hooks.s_now = BEFORE_MIDNIGHT;
         new Skirmer::Io::SaveManager();
         new Skirmer::Io::GameEventDispatcher();

@@ -21,6 +21,7 @@ namespace PlayThrough {
 namespace {
 // The local hour of the runs started next.
 int s_localHour = 14;
+int s_runSeed = 7;
 } // namespace
 
 Steps& Steps::After(const std::string& prefix, int frames, const std::string& event)
@@ -156,7 +157,7 @@ pid_t StartGame(const std::string& dir, const std::string& scriptText, int frame
     // Every frame steps the game by 25 ms, however long it took to draw.
     std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
                                      std::to_string(frameLimit), "--frame-ms", "25", "--script", scriptPath,
-                                     "--trace", tracePath, "--save-dir", dir + "/saves", "--seed", "7"};
+                                     "--trace", tracePath, "--save-dir", dir + "/saves", "--seed", std::to_string(s_runSeed)};
     for (const Shot& shot : shots) {
         args.push_back("--shot");
         args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + shot.trigger);
@@ -338,5 +339,7 @@ std::string ZoneAtHour(int hour)
 }
 
 void SetLocalHour(int hour) { s_localHour = hour; }
+
+void SetRunSeed(int seed) { s_runSeed = seed; }
 
 } // namespace PlayThrough

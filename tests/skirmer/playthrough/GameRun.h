@@ -134,5 +134,7 @@ std::string AfternoonZone();
 std::string ZoneAtHour(int hour);
 // The local hour the runs started from now on see (14 unless set).
 void SetLocalHour(int hour);
+// The run seed (--seed) the runs started from now on get (7 unless set).
+void SetRunSeed(int seed);
 
 } // namespace PlayThrough

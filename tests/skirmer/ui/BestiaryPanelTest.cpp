@@ -5,9 +5,11 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "skirmer/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/BestiaryPanel.h"
+#include "skirmer/ui/NoticeLinks.h"
 #include "zelk/base/Registry.h"
 
 using namespace ZelkExt;
@@ -19,7 +21,10 @@ namespace {
 
 float g_level = 0.0f;
 float Level() { return g_level; }
-int RequiredLevel(const char* monster, int tier) { return std::string(monster) == "Bear" ? 10 + tier : 0; }
+// The bear's tiers ask for levels 10 and up; no other monster's asks.
+struct BearLevels : Skirmer::Ui::NoticeLinks {
+    int RequiredLevel(const char* monster, int tier) override { return std::string(monster) == "Bear" ? 10 + tier : 0; }
+};
 
 std::vector<unsigned char> Bytes(const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); }
 
@@ -41,14 +46,12 @@ protected:
         Zelk::g_registry = new Zelk::Registry();
         m_level = PlayerLink::s_level;
         PlayerLink::s_level = &Level;
-        BestiaryPanel::s_requiredLevel = &RequiredLevel;
         m_entry.SetSize(UISize(300, 0));
         m_entry.Build();
     }
     void TearDown() override
     {
         PlayerLink::s_level = m_level;
-        BestiaryPanel::s_requiredLevel = nullptr;
         Zelk::g_registry = nullptr;
         CharacterDatabase::DeleteInstance();
         UiFixture::TearDown();
@@ -63,6 +66,8 @@ protected:
 
     PlayerLink::LevelFn m_level = nullptr;
     BestiaryPanel m_entry;
+    BearLevels m_levels;
+    Skirmer::Services::Scope<Skirmer::Ui::NoticeLinks> m_levelsScope{m_levels};
 };
 
 } // namespace

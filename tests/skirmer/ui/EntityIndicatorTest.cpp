@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeHudLinks.h"
 #include "UiTestSupport.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/scene/RenderObject.h"
@@ -17,7 +18,6 @@
 namespace {
 
 using Skirmer::Ui::EnemyIndicator;
-using Skirmer::Ui::IndicatorTargets;
 using Skirmer::World::Entity;
 typedef Entity::Vec2 Vec2;
 
@@ -41,9 +41,6 @@ public:
     Marker m_marker;
 };
 
-std::vector<Entity*> g_monsters;
-const std::vector<Entity*>& Monsters() { return g_monsters; }
-
 // A 640 x 480 screen; the arrow is 20 x 10, the skull 16 x 16.
 class EntityIndicatorTest : public ::testing::Test {
 protected:
@@ -54,18 +51,16 @@ protected:
         new Skirmer::AtlasManager();
         new Skirmer::World::WorldMap();
         m_player = new Skirmer::World::Player(Vec2(100, 100));
-        IndicatorTargets::commonMonsters = &Monsters;
-        g_monsters.clear();
     }
     ~EntityIndicatorTest() override
     {
-        IndicatorTargets::commonMonsters = nullptr;
         delete m_player;
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::AtlasManager::DeleteInstance();
     }
 
     UiTest::Assets m_assets;
+    UiTest::ScopedFakeHudLinks m_hud;
     Skirmer::World::Player* m_player;
     Zelk::SmartPtr<Zelk::Surface> m_screen = UiTest::MakeSurface(640, 480);
     UiTest::QuadRecord m_record;
@@ -95,10 +90,10 @@ TEST_F(EntityIndicatorTest, ArrowAndIconPointAtTheNearestCulledTarget)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::unique_ptr<Target>> targets;
-        g_monsters.clear();
+        m_hud.links.monsters.clear();
         for (const Spot& t : c.targets) {
             targets.emplace_back(new Target(t.x, t.y, t.culled));
-            g_monsters.push_back(targets.back().get());
+            m_hud.links.monsters.push_back(targets.back().get());
         }
         EnemyIndicator indicator;
         indicator.Update(0.0f);
@@ -110,19 +105,19 @@ TEST_F(EntityIndicatorTest, ArrowAndIconPointAtTheNearestCulledTarget)
 TEST_F(EntityIndicatorTest, TiesKeepTheEarlierTargetAndDisablingForgetsIt)
 {
     Target left(50, 100, true), right(150, 100, true);
-    g_monsters = { &left, &right };
+    m_hud.links.monsters = { &left, &right };
     EnemyIndicator indicator;
     indicator.Update(0.0f);
     EXPECT_EQ(&left, indicator.GetTarget());
     EXPECT_FLOAT_EQ(static_cast<float>(M_PI), std::fabs(indicator.GetAngle()));
 
     // Without targets the angle stays.
-    g_monsters.clear();
+    m_hud.links.monsters.clear();
     indicator.Update(0.0f);
     EXPECT_EQ(nullptr, indicator.GetTarget());
     EXPECT_FLOAT_EQ(static_cast<float>(M_PI), std::fabs(indicator.GetAngle()));
 
-    g_monsters = { &right };
+    m_hud.links.monsters = { &right };
     indicator.Update(0.0f);
     indicator.SetEnabled(false);
     EXPECT_EQ(nullptr, indicator.GetTarget());

@@ -12,7 +12,7 @@
 #include "UiTestSupport.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressManager.h"
-#include "skirmer/ui/game/HudServices.h"
+#include "FakeHudLinks.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 #include "zelk/base/Registry.h"
@@ -91,7 +91,6 @@ protected:
         Skirmer::Io::ProgressManager::DeleteInstance();
         Skirmer::Io::TouchEventDispatcher::DeleteInstance();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
-        Skirmer::Ui::HudServices::Reset();
     }
 
     // A touch going down (and, with up, coming up) at the widget's centre.
@@ -105,6 +104,7 @@ protected:
     Zelk::SmartPtr<ScreenApp> m_app;
     Assets m_assets;
     EventLog* m_log;
+    ScopedFakeHudLinks m_hud;
 };
 
 } // namespace UiTest

@@ -12,7 +12,7 @@
 #include "GoldenImage.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/ui/game/Hud.h"
-#include "skirmer/ui/game/HudServices.h"
+#include "FakeHudLinks.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/AssetDict.h"
@@ -68,11 +68,12 @@ protected:
         m_app = new GlScreenApp(m_screen.Get());
         new Skirmer::Io::ProgressManager();
         Zelk::g_registry->SetFloat("/configuration/player-energy-max", 10.0f);
-        Skirmer::Ui::HudServices::timeToNextDailyQuests = [] { return std::string("05:12:40"); };
+        m_hud.reset(new UiTest::ScopedFakeHudLinks());
+        m_hud->links.countdown = "05:12:40";
     }
     void TearDown() override
     {
-        Skirmer::Ui::HudServices::Reset();
+        m_hud.reset();
         Skirmer::Io::ProgressManager::DeleteInstance();
         m_app = nullptr;
         m_screen = nullptr;
@@ -107,6 +108,7 @@ protected:
     SkirmerTest::GameStorage m_storage;
     Zelk::SmartPtr<Zelk::Surface> m_screen;
     Zelk::SmartPtr<GlScreenApp> m_app;
+    std::unique_ptr<UiTest::ScopedFakeHudLinks> m_hud;
 };
 
 TEST_F(HudGolden, AdventureAndVillage)

@@ -22,16 +22,6 @@ namespace {
 
 using Skirmer::Io::TouchEvent;
 using Skirmer::Ui::Hud;
-using Skirmer::Ui::HudServices;
-
-std::vector<std::string> g_calls;
-
-void LogCall(const std::string& name, const std::string& key, const std::string& value)
-{
-    g_calls.push_back("log " + name + (key.empty() ? "" : " " + key + "=" + value));
-}
-void StoreCall(int kind, bool visit) { g_calls.push_back("store " + std::to_string(kind) + (visit ? " visit" : "")); }
-void OfferWallCall() { g_calls.push_back("offers"); }
 
 std::string Narrow(const Zelk::WideString& text) { return std::string(text.begin(), text.end()); }
 
@@ -44,10 +34,6 @@ class HudTest : public UiTest::HudFixture {
 protected:
     HudTest()
     {
-        g_calls.clear();
-        HudServices::logEvent = &LogCall;
-        HudServices::prepareStore = &StoreCall;
-        HudServices::showOfferWall = &OfferWallCall;
     }
 
     // The counters in the list, by counter index.
@@ -139,13 +125,13 @@ TEST_F(HudTest, ButtonsSendGameEvents)
         Hud hud;
         hud.SetMode(c.mode, false);
         m_log->events.clear();
-        g_calls.clear();
+        m_hud.links.calls.clear();
         ZelkExt::UIComponent* widget = c.widget(hud);
         EXPECT_TRUE(hud.OnEvent(At(TouchEvent::DOWN, widget)));
         EXPECT_EQ(c.onDown, m_log->events);
         EXPECT_TRUE(hud.OnEvent(At(TouchEvent::UP, widget)));
         EXPECT_EQ(c.events, m_log->events);
-        EXPECT_EQ(c.calls, g_calls);
+        EXPECT_EQ(c.calls, m_hud.links.calls);
     }
 
     // A press that starts on a button counts wherever the finger lifts.
@@ -157,10 +143,10 @@ TEST_F(HudTest, ButtonsSendGameEvents)
     EXPECT_FALSE(hud.OnEvent(TouchEvent{ 7, 0, 0, 0 }));
 
     // Free gems: the store without a visit, then the offer wall.
-    g_calls.clear();
+    m_hud.links.calls.clear();
     m_log->events.clear();
     Skirmer::Ui::FreeGemsButtonCallback()(nullptr, 1, 0, nullptr);
-    EXPECT_EQ((std::vector<std::string>{ "store 2", "log hud button=free_gems", "offers" }), g_calls);
+    EXPECT_EQ((std::vector<std::string>{ "store 2", "log hud button=free_gems", "offers" }), m_hud.links.calls);
     EXPECT_EQ(std::vector<std::string>{ "7:4" }, m_log->events);
 }
 
@@ -305,32 +291,29 @@ TEST_F(HudTest, ComboSwellsByTierAndFadesWhenItBreaks)
     EXPECT_FALSE(group->IsVisible());
 }
 
-bool g_dailyDone = false;
-
 TEST_F(HudTest, DailyCountdownAndDoneMarkFadeIn)
 {
-    HudServices::timeToNextDailyQuests = [] { return std::string("01:02:03"); };
-    HudServices::allDailyQuestsDone = [] { return g_dailyDone; };
-    g_dailyDone = false;
+    m_hud.links.countdown = "01:02:03";
+    m_hud.links.dailyDone = false;
     Hud hud;
     ZelkExt::UIImage* mark = hud.GetDailyDoneMark();
     EXPECT_FALSE(mark->IsVisible());
     hud.Update(0.1f);
     EXPECT_EQ("01:02:03", Narrow(hud.GetDailyCountdown()->GetText()));
 
-    g_dailyDone = true;
+    m_hud.links.dailyDone = true;
     const float alphas[] = { 0.0f, 0.5f, 1.0f, 1.0f };
     for (float alpha : alphas) {
         hud.Update(0.15f);
         EXPECT_TRUE(mark->IsVisible());
         EXPECT_NEAR(alpha, mark->GetAlpha(), 1e-5);
     }
-    g_dailyDone = false;
+    m_hud.links.dailyDone = false;
     hud.Update(0.01f);
     EXPECT_FALSE(mark->IsVisible());
 
     // Already done when built: shown at once.
-    g_dailyDone = true;
+    m_hud.links.dailyDone = true;
     Hud again;
     EXPECT_TRUE(again.GetDailyDoneMark()->IsVisible());
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "skirmer/Services.h"
+#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/Popup.h"
 
@@ -43,7 +45,6 @@ protected:
     void TearDown() override
     {
         delete m_owner;
-        Notification::s_rankName = nullptr;
         UiFixture::TearDown();
     }
 
@@ -119,7 +120,11 @@ TEST_F(NotificationBannerTest, EachKindShowsItsLines)
                                                    "</string><string id='RANK_2'>CAPTAIN</string>"
                                                    "<string id='RANK_0'>RECRUIT</string></strings>"));
     Zelk::g_textDict->Load("texts.xml");
-    Notification::s_rankName = [](int index) { return Zelk::NarrowString("RANK_") << index; };
+    // Rank names "RANK_<index>".
+    struct Ranks : Skirmer::Ui::NoticeLinks {
+        Zelk::NarrowString RankName(int index) override { return Zelk::NarrowString("RANK_") << index; }
+    } ranks;
+    Skirmer::Services::Scope<Skirmer::Ui::NoticeLinks> ranksScope(ranks);
 
     struct Case {
         SmartPtr<Data> notice;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "FakeHudLinks.h"
 #include "UiTestSupport.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk_ext/ui/UILabel.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-using Skirmer::Ui::PlayerLevels;
 using Skirmer::Ui::XpBar;
 
 std::string Narrow(const Zelk::WideString& text) { return std::string(text.begin(), text.end()); }
@@ -25,13 +25,8 @@ protected:
         m_assets.Image("ui/game/menu/frame_experience.png@linear", 200, 24);
         m_assets.Image("ui/game/hud/fill_energy_2.png@linear", 8, 20);
         m_assets.Font("fonts/font_normal.xml@linear");
-        PlayerLevels::levelUpRequirement = [](int level) { return 100.0f * static_cast<float>(level); };
-        PlayerLevels::maxPlayerLevel = [] { return 10; };
-    }
-    ~XpBarTest() override
-    {
-        PlayerLevels::levelUpRequirement = nullptr;
-        PlayerLevels::maxPlayerLevel = nullptr;
+        m_levels.links.requirementPerLevel = 100.0f;
+        m_levels.links.maxLevel = 10;
     }
 
     static std::string Labels(const XpBar& bar)
@@ -40,6 +35,7 @@ protected:
     }
 
     UiTest::Assets m_assets;
+    UiTest::ScopedFakeHudLinks m_levels;
 };
 
 TEST_F(XpBarTest, ReplaysTheGainThroughEveryLevelThenTheBonus)

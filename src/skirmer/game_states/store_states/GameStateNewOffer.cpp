@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/PlayHooks.h"
@@ -45,7 +46,7 @@ const struct {
 
 bool Owns(int type, const std::string& id)
 {
-    Logic::StoreCustomer* customer = Logic::LogicHooks::s_customer ? Logic::LogicHooks::s_customer() : nullptr;
+    Logic::StoreCustomer* customer = Services::Logic().Customer();
     return customer && customer->Owns(type, id);
 }
 

@@ -1,6 +1,7 @@
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
 
 #include "platform/Platform.h"
+#include "skirmer/Services.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreData.h"
@@ -15,7 +16,7 @@ namespace {
 
 Zelk::SmartPtr<Logic::StoreData> DataFor(const std::pair<Zelk::SmartPtr<Logic::DbItem>, int>& item)
 {
-    Logic::StoreCustomer* customer = Logic::LogicHooks::s_customer ? Logic::LogicHooks::s_customer() : nullptr;
+    Logic::StoreCustomer* customer = Services::Logic().Customer();
     return Zelk::SmartPtr<Logic::StoreData>(
         Logic::StoreManager::Instance()->CreateStoreData(item.second, item.first.Get(), customer));
 }

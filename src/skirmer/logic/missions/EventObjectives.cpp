@@ -1,5 +1,6 @@
 #include "skirmer/logic/missions/EventObjectives.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -102,7 +103,7 @@ bool CompleteAdventure::IsAvailable() const
     int bossLevel = 0;
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance())
         progress->GetBossFight(&bossIndex, &bossLevel, false);
-    return MissionLinks::s_maxPlayerLevel() >= bossLevel;
+    return Skirmer::Services::Missions().MaxPlayerLevel() >= bossLevel;
 }
 
 bool CompleteAdventure::OnEvent(const Io::GameEvent& event)
@@ -174,8 +175,8 @@ bool RewardHit::OnEvent(const Io::GameEvent& event)
 bool HitAllRewards::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::REWARD_HIT || event.text != m_type) return false;
-    if (MissionLinks::s_statTotal(REWARD_CATEGORY, m_type) < 1) return false;
-    if (MissionLinks::s_statCurrent(REWARD_CATEGORY, m_type) != 0) return false;
+    if (Skirmer::Services::Missions().StatTotal(REWARD_CATEGORY, m_type) < 1) return false;
+    if (Skirmer::Services::Missions().StatCurrent(REWARD_CATEGORY, m_type) != 0) return false;
     AddProgress(1.0f);
     return true;
 }
@@ -191,7 +192,7 @@ bool ComboX::OnEvent(const Io::GameEvent& event)
 
 bool GainLevel::IsAvailable() const
 {
-    return !MissionLinks::s_bossFightAvailable();
+    return !Skirmer::Services::Missions().BossFightAvailable();
 }
 
 bool GainLevel::OnEvent(const Io::GameEvent& event)
@@ -210,7 +211,7 @@ bool SplashBugs::OnEvent(const Io::GameEvent& event)
 
 bool GetPerks::IsAvailable() const
 {
-    return CharacterDatabase::Instance()->CountPerks() > MissionLinks::s_ownedPerks();
+    return CharacterDatabase::Instance()->CountPerks() > Skirmer::Services::Missions().OwnedPerks();
 }
 
 bool GetPerks::OnEvent(const Io::GameEvent& event)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skirmer/Services.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/ObjectiveText.h"
 #include "zelk/base/Xml.h"
@@ -18,8 +19,8 @@ const int ENEMIES = 0;
 Zelk::WideString KillAll::GetSummary() const
 {
     Zelk::WideString text = Objective::GetSummary();
-    int total = MissionLinks::s_statTotal(ENEMIES, std::string());
-    int current = MissionLinks::s_statCurrent(ENEMIES, std::string());
+    int total = Skirmer::Services::Missions().StatTotal(ENEMIES, std::string());
+    int current = Skirmer::Services::Missions().StatCurrent(ENEMIES, std::string());
     ObjectiveText::Fill(text, "PROGRESS", total - current);
     ObjectiveText::Fill(text, "TARGET", total);
     return text;
@@ -27,8 +28,8 @@ Zelk::WideString KillAll::GetSummary() const
 
 bool KillAll::IsCompleted()
 {
-    return MissionLinks::s_statCurrent(ENEMIES, std::string()) == 0 &&
-           MissionLinks::s_statTotal(ENEMIES, std::string()) > 0;
+    return Skirmer::Services::Missions().StatCurrent(ENEMIES, std::string()) == 0 &&
+           Skirmer::Services::Missions().StatTotal(ENEMIES, std::string()) > 0;
 }
 
 bool ExitLevel::OnEvent(const Io::GameEvent& event)
@@ -53,7 +54,7 @@ void LevelUp::SetEnabled(bool enabled)
     if (enabled == m_enabled) return;
     if (enabled) {
         RegisterGame();
-        if (MissionLinks::s_hasPlayer()) m_currentLevel = MissionLinks::s_playerLevel();
+        if (Skirmer::Services::Missions().HasPlayer()) m_currentLevel = Skirmer::Services::Missions().PlayerLevel();
     } else {
         UnregisterGame();
     }
@@ -72,13 +73,13 @@ bool LevelUp::OnEvent(const Io::GameEvent& event)
         // The event carries no level, and the player may be raised before or
         // after this handler runs: a level-up is at least one level above
         // the last one known.
-        int level = MissionLinks::s_hasPlayer() ? MissionLinks::s_playerLevel() : m_currentLevel;
+        int level = Skirmer::Services::Missions().HasPlayer() ? Skirmer::Services::Missions().PlayerLevel() : m_currentLevel;
         if (m_currentLevel >= 0) level = std::max(level, m_currentLevel + 1);
         SetCurrentLevel(level);
         return true;
     }
     if (m_currentLevel < 0 && event.type == Io::GameEvent::SPAWN_PLAYER) {
-        if (MissionLinks::s_hasPlayer()) SetCurrentLevel(MissionLinks::s_playerLevel());
+        if (Skirmer::Services::Missions().HasPlayer()) SetCurrentLevel(Skirmer::Services::Missions().PlayerLevel());
         return true;
     }
     return false;

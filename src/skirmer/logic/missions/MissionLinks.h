@@ -1,44 +1,34 @@
 #pragma once
 // What the objectives read from parts of the game that live elsewhere: the
 // level statistics, the creature script's highest player level and the
-// world map's player. The defaults answer "nothing there" (no statistics,
-// no level cap, no boss fight, no perks) except the player, read through
-// the world map; the game joins the rest at start-up
-// (GameServices::Join) and tests set their own answers here.
+// world map's player. Reached through Services::Missions(). These methods
+// answer "nothing there" (no statistics, no level cap, no boss fight, no
+// perks) except the player, read through the world map; the game's
+// implementation is installed at start-up (GameServices::Join) and tests
+// swap in their own with a Services::Scope.
 #include <string>
 
 namespace Skirmer {
 namespace Logic {
 namespace Missions {
 
-struct MissionLinks {
+class MissionLinks {
+public:
+    virtual ~MissionLinks() {}
     // Level statistics by category (0 enemies, 2 rewards) and id; an empty
     // id sums the category.
-    typedef int (*StatFn)(int category, const std::string& id);
-    typedef int (*IntFn)();
-    typedef bool (*BoolFn)();
-
-    static StatFn s_statCurrent;
-    static StatFn s_statTotal;
+    virtual int StatCurrent(int, const std::string&) { return 0; }
+    virtual int StatTotal(int, const std::string&) { return 0; }
     // The highest level a player can reach.
-    static IntFn s_maxPlayerLevel;
+    virtual int MaxPlayerLevel() { return 0; }
     // Whether the world map has a player now.
-    static BoolFn s_hasPlayer;
+    virtual bool HasPlayer();
     // The player's level, whole (the level objective's view of it).
-    static IntFn s_playerLevel;
+    virtual int PlayerLevel();
     // Whether a boss fight stands before the player's next level.
-    static BoolFn s_bossFightAvailable;
+    virtual bool BossFightAvailable() { return false; }
     // How many perks the player owns.
-    static IntFn s_ownedPerks;
-
-    static int NoStat(int category, const std::string& id);
-    static int NoMaxLevel();
-    static bool WorldHasPlayer();
-    static int WorldPlayerLevel();
-    static bool NoBossFight();
-    static int NoOwnedPerks();
-    // Puts every default back.
-    static void Restore();
+    virtual int OwnedPerks() { return 0; }
 };
 
 } // namespace Missions

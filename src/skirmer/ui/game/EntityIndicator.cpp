@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include "skirmer/Services.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/Entity.h"
@@ -12,15 +14,6 @@
 
 namespace Skirmer {
 namespace Ui {
-
-IndicatorTargets::Source IndicatorTargets::commonMonsters = nullptr;
-IndicatorTargets::Source IndicatorTargets::rewards = nullptr;
-
-const std::vector<World::Entity*>& IndicatorTargets::From(Source source)
-{
-    static const std::vector<World::Entity*> none;
-    return source ? source() : none;
-}
 
 namespace {
 
@@ -130,7 +123,7 @@ EnemyIndicator::EnemyIndicator()
 
 const std::vector<World::Entity*>& EnemyIndicator::GetTargets()
 {
-    return IndicatorTargets::From(IndicatorTargets::commonMonsters);
+    return Services::Hud().CommonMonsters();
 }
 
 DestructibleIndicator::DestructibleIndicator()
@@ -140,7 +133,7 @@ DestructibleIndicator::DestructibleIndicator()
 
 const std::vector<World::Entity*>& DestructibleIndicator::GetTargets()
 {
-    return IndicatorTargets::From(IndicatorTargets::rewards);
+    return Services::Hud().Rewards();
 }
 
 } // namespace Ui

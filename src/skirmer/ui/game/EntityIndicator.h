@@ -16,18 +16,6 @@ class Entity;
 
 namespace Ui {
 
-// Where the indicators find their targets: the game joins these to the
-// level's entity lists at start-up; an empty source has none.
-struct IndicatorTargets {
-    typedef const std::vector<World::Entity*>& (*Source)();
-    // Living common monsters (bosses are not among them).
-    static Source commonMonsters;
-    // Reward entities: chests and destructibles.
-    static Source rewards;
-
-    static const std::vector<World::Entity*>& From(Source source);
-};
-
 class EntityIndicator {
 public:
     // Both images through the atlas manager.

@@ -2,7 +2,8 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/game/HudCallbacks.h"
-#include "skirmer/ui/game/HudServices.h"
+#include "skirmer/Services.h"
+#include "skirmer/ui/game/HudLinks.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/ui/UIAnimatedImage.h"
 #include "zelk_ext/ui/UIGrid.h"
@@ -201,7 +202,7 @@ UIPanel* Hud::BuildStatusGroup(int, int)
     m_dailyCountdown->SetScale(0.8f);
     m_dailyDone = NewImage("ui/game/menu/green_V.@linear");
     m_dailyDone->SetAlignment(UIAlignment(END, END), true);
-    const bool done = HudServices::allDailyQuestsDone && HudServices::allDailyQuestsDone();
+    const bool done = Services::Hud().AllDailyQuestsDone();
     m_dailyDoneState = done ? 2 : 0;
     m_dailyDoneFade = done ? 0.3f : 0.0f;
     m_dailyDone->m_visible = done;

@@ -3,25 +3,11 @@
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
-#include "skirmer/ui/game/HudServices.h"
+#include "skirmer/Services.h"
+#include "skirmer/ui/game/HudLinks.h"
 
 namespace Skirmer {
 namespace Ui {
-
-void (*HudServices::logEvent)(const std::string&, const std::string&, const std::string&) = nullptr;
-void (*HudServices::prepareStore)(int, bool) = nullptr;
-void (*HudServices::showOfferWall)() = nullptr;
-std::string (*HudServices::timeToNextDailyQuests)() = nullptr;
-bool (*HudServices::allDailyQuestsDone)() = nullptr;
-
-void HudServices::Reset()
-{
-    logEvent = nullptr;
-    prepareStore = nullptr;
-    showOfferWall = nullptr;
-    timeToNextDailyQuests = nullptr;
-    allDailyQuestsDone = nullptr;
-}
 
 namespace {
 
@@ -41,14 +27,14 @@ void Click()
 
 void Log(const char* name, const char* key = "", const char* value = "")
 {
-    if (HudServices::logEvent) HudServices::logEvent(name, key, value);
+    Services::Hud().LogEvent(name, key, value);
 }
 
 void Send(int type, float value = 0.0f) { Io::GameEventDispatcher::SendEvent(type, value, std::string()); }
 
 void OpenStore(bool visit, const char* button)
 {
-    if (HudServices::prepareStore) HudServices::prepareStore(STORE_KIND_CURRENCY, visit);
+    Services::Hud().PrepareStore(STORE_KIND_CURRENCY, visit);
     Log("hud", "button", button);
     Send(Io::GameEvent::PUSH_SCREEN, SCREEN_STORE);
 }
@@ -97,7 +83,7 @@ void FreeGemsButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const Z
 {
     Click();
     OpenStore(false, "free_gems");
-    if (HudServices::showOfferWall) HudServices::showOfferWall();
+    Services::Hud().ShowOfferWall();
 }
 
 } // namespace Ui

@@ -10,7 +10,8 @@
 
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/ui/game/HudServices.h"
+#include "skirmer/Services.h"
+#include "skirmer/ui/game/HudLinks.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -213,7 +214,7 @@ void Hud::UpdateCombo(float dt)
 
 void Hud::UpdateDaily(float dt)
 {
-    const bool done = HudServices::allDailyQuestsDone && HudServices::allDailyQuestsDone();
+    const bool done = Services::Hud().AllDailyQuestsDone();
     if (!done) {
         m_dailyDoneState = 0;
         m_dailyDone->m_visible = 0;
@@ -243,7 +244,7 @@ void Hud::Update(float dt)
 {
     m_dailyCountdown->SetSize(ZelkExt::UISize(0, 0));
     m_dailyCountdown->SetText(
-        Zelk::WideString(HudServices::timeToNextDailyQuests ? HudServices::timeToNextDailyQuests().c_str() : ""));
+        Zelk::WideString(Services::Hud().TimeToNextDailyQuests().c_str()));
     m_dailyGroup->Layout();
 
     m_root->Update(dt);

@@ -1,10 +1,11 @@
 #include "skirmer/ui/game/XpBar.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
+#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/ui/game/HudLinks.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -16,11 +17,6 @@ using ZelkExt::UIPoint;
 
 namespace Skirmer {
 namespace Ui {
-
-float (*PlayerLevels::levelUpRequirement)(int) = nullptr;
-int (*PlayerLevels::maxPlayerLevel)() = nullptr;
-
-int PlayerLevels::MaxLevel() { return maxPlayerLevel ? maxPlayerLevel() : INT_MAX; }
 
 namespace {
 
@@ -96,7 +92,7 @@ void XpBar::SetLevel(int level)
 
 void XpBar::SetBarProgress(float experience, int layer)
 {
-    const float required = PlayerLevels::Requirement(m_level);
+    const float required = Services::Hud().LevelUpRequirement(m_level);
     m_bars[layer]->SetProgress(experience <= required && required > 0.0f ? std::max(experience, 0.0f) / required
                                                                           : 1.0f);
 }
@@ -111,14 +107,14 @@ void XpBar::AnimateTo(float fromLevel, float fromExperience, float toLevel, floa
     m_finished = false;
     m_delay = PAUSE_SECONDS;
 
-    const int maxLevel = PlayerLevels::MaxLevel();
+    const int maxLevel = Services::Hud().MaxPlayerLevel();
     if (m_level >= maxLevel) {
         m_level = maxLevel - 1;
-        m_experience = PlayerLevels::Requirement(maxLevel - 1) - 1.0f;
+        m_experience = Services::Hud().LevelUpRequirement(maxLevel - 1) - 1.0f;
     }
     if (m_targetLevel >= maxLevel) {
         m_targetLevel = maxLevel - 1;
-        m_targetExperience = PlayerLevels::Requirement(maxLevel - 1) - 1.0f;
+        m_targetExperience = Services::Hud().LevelUpRequirement(maxLevel - 1) - 1.0f;
     }
     // The replay only climbs: a target below the start would never be met.
     if (m_targetLevel < m_level) {
@@ -127,8 +123,8 @@ void XpBar::AnimateTo(float fromLevel, float fromExperience, float toLevel, floa
     }
 
     float gained = toExperience - fromExperience;
-    for (int l = m_level; l < m_targetLevel; ++l) gained += PlayerLevels::Requirement(l);
-    m_bonusEnd = std::min(m_targetExperience + gained * bonusFraction, PlayerLevels::Requirement(m_targetLevel));
+    for (int l = m_level; l < m_targetLevel; ++l) gained += Services::Hud().LevelUpRequirement(l);
+    m_bonusEnd = std::min(m_targetExperience + gained * bonusFraction, Services::Hud().LevelUpRequirement(m_targetLevel));
 
     SetLevel(m_level);
     SetBarProgress(m_experience, LAYER_START);
@@ -141,9 +137,9 @@ void XpBar::Update(float dt)
         m_delay -= dt;
         return;
     }
-    m_experience += dt * FILL_RATE * PlayerLevels::Requirement(m_level);
+    m_experience += dt * FILL_RATE * Services::Hud().LevelUpRequirement(m_level);
     if (m_level != m_targetLevel) {
-        if (PlayerLevels::Requirement(m_level) <= m_experience) {
+        if (Services::Hud().LevelUpRequirement(m_level) <= m_experience) {
             m_experience = 0.0f;
             SetLevel(m_level + 1);
         } else {

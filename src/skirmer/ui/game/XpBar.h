@@ -14,18 +14,6 @@ class UIProgressBar;
 namespace Skirmer {
 namespace Ui {
 
-// The player's level table; the game joins it to the creature script at
-// start-up. Without it no level needs any experience and levels have no cap.
-struct PlayerLevels {
-    // Experience needed to leave a level.
-    static float (*levelUpRequirement)(int level);
-    // The highest level a player can reach.
-    static int (*maxPlayerLevel)();
-
-    static float Requirement(int level) { return levelUpRequirement ? levelUpRequirement(level) : 0.0f; }
-    static int MaxLevel();
-};
-
 class XpBar : public ZelkExt::UIList {
 public:
     // Layers in drawing order.

@@ -27,7 +27,6 @@
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
-#include "skirmer/ui/game/HudServices.h"
 #include "skirmer/ui/store/StoreCell.h"
 #include "skirmer/ui/store/StoreContent.h"
 #include "skirmer/world/WorldMap.h"
@@ -116,7 +115,6 @@ protected:
             Scene::Director::DeleteInstance();
             Logic::LevelStats::DeleteInstance();
             Io::ProgressManager::DeleteInstance();
-            Ui::HudServices::Reset();
         }
     }
 

@@ -95,8 +95,8 @@ TEST_F(MissionLoadTest, AHeadAlreadySatisfiedFinishesInTheSamePass)
                                                                 Objective("id='KillAll' ordered='yes'")));
     EXPECT_EQ(2u, m->GetPending().size());
     // The level's last enemy dies while the first objective is still open.
-    Skirmer::Logic::Missions::MissionLinks::s_statCurrent = &NoEnemiesLeft;
-    Skirmer::Logic::Missions::MissionLinks::s_statTotal = &ThreeEnemies;
+    m_links.statCurrent = &NoEnemiesLeft;
+    m_links.statTotal = &ThreeEnemies;
     EXPECT_FALSE(m->UpdateObjectives());
     Send(REVIVE);
     EXPECT_TRUE(m->UpdateObjectives());
@@ -107,8 +107,8 @@ TEST_F(MissionLoadTest, AnInactiveChainDoesNotMoveItsNextLinkOn)
     Registry().SetBool("/missions/m/active", false);
     MissionPtr m = Load(MissionXml("id='m' type='quest'", Objective("id='KillAll' ordered='yes'") +
                                                               Objective("id='SplashBugs' ordered='yes'")));
-    Skirmer::Logic::Missions::MissionLinks::s_statCurrent = &NoEnemiesLeft;
-    Skirmer::Logic::Missions::MissionLinks::s_statTotal = &ThreeEnemies;
+    m_links.statCurrent = &NoEnemiesLeft;
+    m_links.statTotal = &ThreeEnemies;
     EXPECT_FALSE(m->UpdateObjectives());
     Send(BUG);
     EXPECT_FALSE(m->UpdateObjectives()) << "counted while its mission was inactive";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameStorage.h"
+#include "skirmer/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/missions/Mission.h"
@@ -49,6 +50,27 @@ public:
     std::vector<std::string> lines;
 };
 
+// The objectives' links as a test sets them: each answer a plain function,
+// the interface's own answer while it is null.
+struct FakeMissionLinks : Skirmer::Logic::Missions::MissionLinks {
+    typedef Skirmer::Logic::Missions::MissionLinks Base;
+    int (*statCurrent)(int, const std::string&) = nullptr;
+    int (*statTotal)(int, const std::string&) = nullptr;
+    int (*maxPlayerLevel)() = nullptr;
+    bool (*hasPlayer)() = nullptr;
+    int (*playerLevel)() = nullptr;
+    bool (*bossFightAvailable)() = nullptr;
+    int (*ownedPerks)() = nullptr;
+
+    int StatCurrent(int c, const std::string& id) override { return statCurrent ? statCurrent(c, id) : Base::StatCurrent(c, id); }
+    int StatTotal(int c, const std::string& id) override { return statTotal ? statTotal(c, id) : Base::StatTotal(c, id); }
+    int MaxPlayerLevel() override { return maxPlayerLevel ? maxPlayerLevel() : Base::MaxPlayerLevel(); }
+    bool HasPlayer() override { return hasPlayer ? hasPlayer() : Base::HasPlayer(); }
+    int PlayerLevel() override { return playerLevel ? playerLevel() : Base::PlayerLevel(); }
+    bool BossFightAvailable() override { return bossFightAvailable ? bossFightAvailable() : Base::BossFightAvailable(); }
+    int OwnedPerks() override { return ownedPerks ? ownedPerks() : Base::OwnedPerks(); }
+};
+
 class MissionFixture : public ::testing::Test {
 protected:
     MissionFixture() { Skirmer::Logic::Missions::RegisterKinds(); }
@@ -57,7 +79,6 @@ protected:
         m_held.clear();
         MissionSolver::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();
-        Skirmer::Logic::Missions::MissionLinks::Restore();
     }
 
     // One mission read from its element, as the solver reads it.
@@ -106,6 +127,9 @@ protected:
     DispatcherScope m_dispatcher;
     EventLog m_events;
     std::vector<MissionPtr> m_held;
+
+    FakeMissionLinks m_links;
+    Skirmer::Services::Scope<Skirmer::Logic::Missions::MissionLinks> m_linksScope{m_links};
 };
 
 // "<objective id='Kind' ... ><info><summary>s</summary></info></objective>"

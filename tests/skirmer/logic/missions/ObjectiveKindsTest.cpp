@@ -47,8 +47,8 @@ int ThreeChests(int category, const std::string& id) { return category == 2 && i
 
 TEST_F(ObjectiveKindsTest, EventsAdvanceTheirKinds)
 {
-    MissionLinks::s_statCurrent = &RewardsLeft;
-    MissionLinks::s_statTotal = &ThreeChests;
+    m_links.statCurrent = &RewardsLeft;
+    m_links.statTotal = &ThreeChests;
     g_rewardsLeft = 0;
     struct Case {
         const char* attributes;
@@ -99,15 +99,15 @@ TEST_F(ObjectiveKindsTest, EventsAdvanceTheirKinds)
 
 TEST_F(ObjectiveKindsTest, HitAllRewardsCountsOnlyTheLastOfTheLevel)
 {
-    MissionLinks::s_statCurrent = &RewardsLeft;
-    MissionLinks::s_statTotal = &ThreeChests;
+    m_links.statCurrent = &RewardsLeft;
+    m_links.statTotal = &ThreeChests;
     QuestObjective* all = Counting("m", Objective("id='HitAllRewards' type='Chest'"));
     for (int left : {2, 1, 0}) {
         g_rewardsLeft = left;
         Send(GameEvent::REWARD_HIT, 0.0f, "Chest");
         EXPECT_EQ(left == 0, all->CheckCompleted()) << left;
     }
-    MissionLinks::s_statTotal = &MissionLinks::NoStat; // a level without chests
+    m_links.statTotal = nullptr; // a level without chests
     QuestObjective* none = Counting("n", Objective("id='HitAllRewards' type='Chest'"));
     Send(GameEvent::REWARD_HIT, 0.0f, "Chest");
     EXPECT_EQ(0.0f, none->GetProgress());
@@ -230,9 +230,9 @@ TEST_F(ObjectiveKindsTest, Availability)
             Skirmer::Io::SaveManager::DeleteInstance();
         }
     } scope;
-    MissionLinks::s_maxPlayerLevel = &MaxLevel;
-    MissionLinks::s_bossFightAvailable = &BossFight;
-    MissionLinks::s_ownedPerks = &OwnedPerks;
+    m_links.maxPlayerLevel = &MaxLevel;
+    m_links.bossFightAvailable = &BossFight;
+    m_links.ownedPerks = &OwnedPerks;
     Mission::Objective* boss = One("a", Objective("id='CompleteAdventure' type='Boss'"));
     Mission::Objective* daily = One("b", Objective("id='CompleteAdventure' type='Daily'"));
     Mission::Objective* gain = One("c", Objective("id='GainLevel'"));
@@ -346,8 +346,8 @@ int Current(int category, const std::string& id) { return category == 0 && id.em
 
 TEST_F(ObjectiveKindsTest, KillAllReadsTheLevelStatistics)
 {
-    MissionLinks::s_statTotal = &Total;
-    MissionLinks::s_statCurrent = &Current;
+    m_links.statTotal = &Total;
+    m_links.statCurrent = &Current;
     g_total = 0;
     g_current = 0;
     Mission::Objective* o = One("m", "<o id='KillAll'><info><summary>$(PROGRESS)/$(TARGET)</summary></info></o>");
@@ -393,8 +393,8 @@ int PlayerLevel() { return g_playerLevel; }
 TEST_F(ObjectiveKindsTest, LevelUpFollowsThePlayersLevel)
 {
     using Skirmer::Logic::Missions::Objectives::LevelUp;
-    MissionLinks::s_hasPlayer = &HasPlayer;
-    MissionLinks::s_playerLevel = &PlayerLevel;
+    m_links.hasPlayer = &HasPlayer;
+    m_links.playerLevel = &PlayerLevel;
     const std::string level5 = "<o id='LevelUp' level='5'><info><summary>$(PROGRESS)/$(TARGET)</summary></info></o>";
 
     // Enabled with a player at 4 (a level of 4.7 reads as 4), then level-ups

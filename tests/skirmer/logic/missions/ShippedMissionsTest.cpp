@@ -27,8 +27,8 @@ TEST_F(ShippedMissionsTest, TheLevelGoalWinsEveryLevel)
 {
     MissionSolver& solver = *MissionSolver::Instance();
     ASSERT_TRUE(solver.LoadFromFile(Data::MISSION_KILL_ALL_XML));
-    Skirmer::Logic::Missions::MissionLinks::s_statCurrent = &EnemiesLeft;
-    Skirmer::Logic::Missions::MissionLinks::s_statTotal = &FourEnemies;
+    m_links.statCurrent = &EnemiesLeft;
+    m_links.statTotal = &FourEnemies;
     for (int level = 0; level < 2; ++level) {
         g_enemiesLeft = 1;
         solver.Update(0.025f);

@@ -132,9 +132,6 @@ TEST_F(Ambient, BugLegsStayInsideTheArea)
 
 TEST_F(Ambient, OnlyThePlayerSquashesAndASplatNeverMoves)
 {
-    static float healed;
-    healed = 0;
-    CreatureLinks::s_healPlayer = [](float amount) { healed += amount; };
     Skirmer::Logic::PlayerLink::s_perkValue = [](int kind, unsigned, float& value) {
         value = 4;
         return kind == 25;
@@ -157,7 +154,7 @@ TEST_F(Ambient, OnlyThePlayerSquashesAndASplatNeverMoves)
     ant->GetCollisionObject()->Touch(player->m_body);
     ASSERT_TRUE(ant->IsSquashed());
     EXPECT_EQ(m_events->Count(GameEvent::BUG_SPLASHED), 1);
-    EXPECT_FLOAT_EQ(healed, 4);
+    EXPECT_FLOAT_EQ(m_links->healed, 4);
     ASSERT_EQ(Sounds().size(), 1u);
     EXPECT_EQ(Sounds()[0].rfind("SFX_COMMON_SPLAT_", 0), 0u);
     const Vec2 at = ant->m_position;

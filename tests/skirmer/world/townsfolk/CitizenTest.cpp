@@ -203,9 +203,7 @@ TEST_F(Citizens, NewsMarkerFollowsItsRule)
 {
     Zelk::g_registry = new Zelk::Registry();
     Zelk::g_registry->SetInt("/progress/perks/viewed", 1);
-    static int unlocked;
-    unlocked = 2;
-    CreatureLinks::s_unlockedPerks = [] { return unlocked; };
+    m_links->unlockedPerks = 2;
     Citizen* trainer = Standing(Citizen::KIND_TRAINER, Vec2(300, 300));
     Citizen* smith = Standing(Citizen::KIND_SMITH, Vec2(600, 300)); // no rule
     TestPlayer* player = AddPlayer(Vec2(280, 300));
@@ -228,7 +226,7 @@ TEST_F(Citizens, NewsMarkerFollowsItsRule)
     EXPECT_EQ(m_events->Count(GameEvent::CITIZEN_STOPS), 1);
 
     // Once the perks are seen a still cloud replaces it.
-    unlocked = 1;
+    m_links->unlockedPerks = 1;
     trainer->Update(DT);
     EXPECT_FALSE(trainer->IsExclamationShown());
     EXPECT_FALSE(trainer->GetCitizenMarker()->IsTouchEnabled());

@@ -201,7 +201,7 @@ TEST_F(Pickups, ValueTextsAndEvents)
 
 TEST_F(Pickups, RefusedDropsStayHidden)
 {
-    CreatureLinks::s_bossFightAvailable = [] { return true; };
+    m_links->bossFight = true;
     StandardPickup* xp = new StandardPickup(Vec2(0, 0), "Xp", 5, 0, true);
     World()->AddEntity(xp);
     xp->Drop(Vec2(100, 100));
@@ -214,7 +214,7 @@ TEST_F(Pickups, RefusedDropsStayHidden)
     Zelk::SmartPtr<Skirmer::Logic::DropItem> drop = DropItemFactory::Instance()->SpawnCollectible(item);
     drop->Drop(Vec2(100, 100));
     EXPECT_FALSE(drop->GetPickup()->IsDropped());
-    CreatureLinks::s_collectibleQuestOpen = [] { return true; };
+    m_links->questOpen = true;
     drop->Drop(Vec2(100, 100));
     EXPECT_TRUE(drop->GetPickup()->IsDropped());
 }

@@ -146,9 +146,6 @@ TEST_F(Rewards, OnlyBrokenPotsAreRemovedOutOfView)
 
 TEST_F(Rewards, ChestSoundIsChosenOnceAndTheChestStaysSolid)
 {
-    static int comments;
-    comments = 0;
-    CreatureLinks::s_playerVoiceLine = [](int kind) { comments += kind == 0; };
     std::set<std::string> sounds;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         Chest::SeedRandom(seed);
@@ -164,7 +161,7 @@ TEST_F(Rewards, ChestSoundIsChosenOnceAndTheChestStaysSolid)
         chest->Hit(); // a second blow does nothing
     }
     EXPECT_EQ(sounds, (std::set<std::string>{"SFX_COMMON_CHEST_OPEN_1", "SFX_COMMON_CHEST_OPEN_2"}));
-    EXPECT_EQ(comments, 8);
+    EXPECT_EQ(m_links->chestComments, 8);
     EXPECT_EQ(m_events->Count(GameEvent::REWARD_HIT), 8);
 
     // The picture is centred on the requested point.

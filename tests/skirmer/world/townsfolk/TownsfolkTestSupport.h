@@ -11,6 +11,7 @@
 #include "../active_entities/CreatureTestSupport.h"
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/DropItemFactory.h"
@@ -31,6 +32,28 @@ inline std::vector<std::string>& Sounds()
     static std::vector<std::string> sounds;
     return sounds;
 }
+
+// The quest books and the hero as the tests set them; sounds go to Sounds()
+// ("voice:" before the voice channel's), voice lines are counted, heals summed.
+struct FakeCreatureLinks : CreatureLinks {
+    bool questOpen = false;
+    Zelk::WideString questText;
+    bool bossFight = false;
+    int unlockedPerks = 0;
+    float healed = 0;
+    int chestComments = 0;
+
+    bool CollectibleQuestOpen() override { return questOpen; }
+    Zelk::WideString CollectibleQuestText() override { return questText; }
+    int UnlockedPerks() override { return unlockedPerks; }
+    bool BossFightAvailable() override { return bossFight; }
+    void HealPlayer(float amount) override { healed += amount; }
+    void PlayerVoiceLine(int kind) override { chestComments += kind == 0; }
+    void PlaySoundNow(const std::string& id, bool exclusive) override
+    {
+        Sounds().push_back(exclusive ? "voice:" + id : id);
+    }
+};
 
 struct LoggedEvent {
     int type;
@@ -91,10 +114,8 @@ protected:
         new Skirmer::Io::GameEventDispatcher();
         m_events.reset(new EventLog());
         Sounds().clear();
-        CreatureLinks::Reset();
-        CreatureLinks::s_playSound = [](const std::string& id, bool exclusive) {
-            Sounds().push_back(exclusive ? "voice:" + id : id);
-        };
+        m_links.reset(new FakeCreatureLinks());
+        m_linksScope.reset(new Skirmer::Services::Scope<CreatureLinks>(*m_links));
         Skirmer::Logic::PlayerLink::s_perkValue = Skirmer::Logic::PlayerLink::NoPerks;
         m_savedScale = Skirmer::ApplicationSettings::s_gameScale;
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
@@ -108,7 +129,8 @@ protected:
         Skirmer::Logic::LevelEntities::DeleteInstance();
         Skirmer::Logic::DropItemFactory::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();
-        CreatureLinks::Reset();
+        m_linksScope.reset();
+        m_links.reset();
         Skirmer::ApplicationSettings::SetGameScale(m_savedScale);
     }
 
@@ -120,6 +142,8 @@ protected:
     }
 
     std::unique_ptr<EventLog> m_events;
+    std::unique_ptr<FakeCreatureLinks> m_links;
+    std::unique_ptr<Skirmer::Services::Scope<CreatureLinks>> m_linksScope;
     float m_savedScale = 0;
 };
 

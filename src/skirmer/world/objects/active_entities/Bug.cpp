@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/Services.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/PlayerLink.h"
@@ -218,10 +219,10 @@ void Bug::Squash()
     m_squashed = true;
     m_squashArea->m_owner = nullptr;
     m_squashArea->m_callback = nullptr;
-    CreatureLinks::PlaySound(SplatSound(Rng().GetDouble()));
+    Skirmer::Services::Creatures().PlaySound(SplatSound(Rng().GetDouble()));
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::BUG_SPLASHED, 0.0f, std::string());
     float heal = 0;
-    if (Logic::PlayerLink::s_perkValue(PERK_GEAR_BRYLLS, 0, heal)) CreatureLinks::s_healPlayer(heal);
+    if (Logic::PlayerLink::s_perkValue(PERK_GEAR_BRYLLS, 0, heal)) Skirmer::Services::Creatures().HealPlayer(heal);
 }
 
 void Bug::Draw(Zelk::Surface& target)

@@ -1,6 +1,7 @@
 #include "skirmer/world/objects/active_entities/Citizen.h"
 
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/Services.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
@@ -303,17 +304,17 @@ void Citizen::ApplyMarkerRule()
     bool condition;
     switch (m_markerKind) {
     case KIND_CAPTAIN:
-        condition = CreatureLinks::s_questWaiting();
+        condition = Skirmer::Services::Creatures().QuestWaiting();
         break;
     case KIND_TRAINER: {
         int32_t viewed = 0;
         if (Zelk::g_registry) Zelk::g_registry->GetInt(ProgressConstants::BRANCH_PERKS_VIEWED, &viewed);
-        condition = CreatureLinks::s_unlockedPerks() > viewed;
+        condition = Skirmer::Services::Creatures().UnlockedPerks() > viewed;
         break;
     }
     case KIND_OLDHAG:
         if (!m_interactionEnabled) return;
-        condition = CreatureLinks::s_collectibleQuestReady();
+        condition = Skirmer::Services::Creatures().CollectibleQuestReady();
         break;
     default:
         return;
@@ -347,7 +348,7 @@ void Citizen::Update(float dt)
 
 void Citizen::PlayVoice(int situation)
 {
-    CreatureLinks::PlaySound(GetVoiceOverId(static_cast<int>(m_kind), situation), true);
+    Skirmer::Services::Creatures().PlaySound(GetVoiceOverId(static_cast<int>(m_kind), situation), true);
 }
 
 void Citizen::PlayGreetingVoice()

@@ -1,5 +1,6 @@
 #include "skirmer/world/objects/active_entities/CollectiblePickup.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/world/WorldMap.h"
@@ -18,7 +19,7 @@ CollectiblePickup::CollectiblePickup(const Vec2& position, const Zelk::SmartPtr<
 
 bool CollectiblePickup::CanDrop()
 {
-    return CreatureLinks::s_collectibleQuestOpen();
+    return Skirmer::Services::Creatures().CollectibleQuestOpen();
 }
 
 void CollectiblePickup::OnCollected(const Vec3& position)
@@ -28,7 +29,7 @@ void CollectiblePickup::OnCollected(const Vec3& position)
 
     Zelk::WideString text = m_collectible->GetLocalizedName();
     text += U" ";
-    text += CreatureLinks::s_collectibleQuestText();
+    text += Skirmer::Services::Creatures().CollectibleQuestText();
     TextMarker* marker = new TextMarker(FontConstants::GAME_FONT_MARKER_PICKUP_COIN, m_position, 4, true);
     marker->SetColor(FontConstants::DEFAULT_FONT_COLOR);
     marker->SetText(text);

@@ -1,9 +1,10 @@
 #pragma once
 // What the townsfolk, pickups and props ask of services that are not theirs:
 // the quest and mission books, the player's extra abilities and the sound
-// manager. Every hook has a safe default (no quest running, nothing to hand
-// in, no sound manager: silence); the game joins the quest, mission and
-// player hooks at start-up (GameServices::Join) and tests set their own.
+// manager. Reached through Skirmer::Services::Creatures(). These methods are the
+// answers without a game (no quest running, nothing to hand in, no heal);
+// the game's implementation is installed at start-up (GameServices::Join)
+// and tests swap in their own with a Services::Scope.
 //
 // Main thread only.
 #include <string>
@@ -13,36 +14,37 @@
 namespace Skirmer {
 namespace World {
 
-struct CreatureLinks {
+class CreatureLinks {
+public:
+    virtual ~CreatureLinks() {}
     // True while the current collectible quest has an objective left; false
     // when no collectible quest runs.
-    static bool (*s_collectibleQuestOpen)();
+    virtual bool CollectibleQuestOpen() { return false; }
     // The current collectible quest's first open objective (or its first
     // finished one) with progress and target filled in; empty without one.
-    static Zelk::WideString (*s_collectibleQuestText)();
+    virtual Zelk::WideString CollectibleQuestText() { return Zelk::WideString(); }
     // The old hag's marker rule: the quest books are ready and either no
     // collectible quest runs or the current one can be handed in.
-    static bool (*s_collectibleQuestReady)();
+    virtual bool CollectibleQuestReady() { return false; }
     // A finished quest waits to be handed in to the captain.
-    static bool (*s_questWaiting)();
+    virtual bool QuestWaiting() { return false; }
     // The number of perks the player's level unlocks.
-    static int (*s_unlockedPerks)();
+    virtual int UnlockedPerks() { return 0; }
     // The player has reached the boss fight and gains no experience.
-    static bool (*s_bossFightAvailable)();
-    // The player comments (kind 0: a chest was opened).
-    static void (*s_playerVoiceLine)(int kind);
+    virtual bool BossFightAvailable() { return false; }
     // The player heals by the amount, showing the gain.
-    static void (*s_healPlayer)(float amount);
+    virtual void HealPlayer(float) {}
+    // The player comments (kind 0: a chest was opened), on the voice channel.
+    virtual void PlayerVoiceLine(int kind);
     // Plays a sound through the sound manager (exclusive: the voice
-    // channel); ids that are empty play nothing.
-    static void (*s_playSound)(const std::string& id, bool exclusive);
+    // channel); silent while there is no sound manager.
+    virtual void PlaySoundNow(const std::string& id, bool exclusive);
 
-    static void PlaySound(const std::string& id, bool exclusive = false)
+    // Plays a sound; an empty id plays nothing.
+    void PlaySound(const std::string& id, bool exclusive = false)
     {
-        if (!id.empty()) s_playSound(id, exclusive);
+        if (!id.empty()) PlaySoundNow(id, exclusive);
     }
-    // The defaults, also for tests that restore them.
-    static void Reset();
 };
 
 } // namespace World

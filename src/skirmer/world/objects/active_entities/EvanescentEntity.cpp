@@ -1,5 +1,6 @@
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
@@ -132,14 +133,14 @@ void Crow::Update(float dt)
     m_cawTimer -= dt;
     if (m_cawTimer <= 0) {
         m_cawTimer = DrawCawInterval();
-        CreatureLinks::PlaySound(SoundConstants::ID_SFX_CROW_IDLE);
+        Skirmer::Services::Creatures().PlaySound(SoundConstants::ID_SFX_CROW_IDLE);
     }
 }
 
 void Crow::Disturb()
 {
     EvanescentEntity::Disturb();
-    CreatureLinks::PlaySound(SoundConstants::ID_SFX_CROW_FLY_OFF);
+    Skirmer::Services::Creatures().PlaySound(SoundConstants::ID_SFX_CROW_FLY_OFF);
 }
 
 } // namespace World

@@ -1,5 +1,6 @@
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
@@ -57,7 +58,7 @@ StandardPickup::StandardPickup(const Vec2& position, const std::string& kind, fl
 bool StandardPickup::CanDrop()
 {
     if (m_kind != EntityConstants::PICKUP_ID_XP) return true;
-    return !CreatureLinks::s_bossFightAvailable();
+    return !Skirmer::Services::Creatures().BossFightAvailable();
 }
 
 std::string StandardPickup::GetValueText() const

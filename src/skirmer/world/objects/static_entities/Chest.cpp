@@ -1,6 +1,7 @@
 #include "skirmer/world/objects/static_entities/Chest.h"
 
 #include "pellux/scene/AABB2.h"
+#include "skirmer/Services.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/scene/SkeletonAnim.h"
@@ -46,7 +47,7 @@ void Chest::Break()
 {
     if (IsBroken()) return;
     RewardEntity::Break();
-    CreatureLinks::s_playerVoiceLine(0);
+    Skirmer::Services::Creatures().PlayerVoiceLine(0);
 }
 
 } // namespace World

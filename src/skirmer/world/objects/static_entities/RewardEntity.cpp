@@ -5,6 +5,7 @@
 
 #include "anime_studio/Animation.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/EventDispatchers.h"
@@ -129,7 +130,7 @@ void RewardEntity::Break()
     if (m_broken) return;
     m_body->PlayAnimation("hit", false);
     m_collision->m_callback = nullptr;
-    CreatureLinks::PlaySound(m_soundId);
+    Skirmer::Services::Creatures().PlaySound(m_soundId);
     for (Zelk::SmartPtr<Logic::DropItem>& drop : m_drops) drop->Drop(m_position);
     m_drops.clear();
     Logic::LevelEntities::Instance()->Remove(this);

@@ -1,0 +1,62 @@
+#include "skirmer/Services.h"
+
+#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/missions/MissionLinks.h"
+#include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/ui/game/HudLinks.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
+
+namespace Skirmer {
+
+template <>
+World::CreatureLinks& Services::Absent<World::CreatureLinks>()
+{
+    static World::CreatureLinks none;
+    return none;
+}
+
+template <>
+Ui::HudLinks& Services::Absent<Ui::HudLinks>()
+{
+    static Ui::HudLinks none;
+    return none;
+}
+
+template <>
+Logic::LogicLinks& Services::Absent<Logic::LogicLinks>()
+{
+    static Logic::LogicLinks none;
+    return none;
+}
+
+template <>
+Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>()
+{
+    static Logic::Missions::MissionLinks none;
+    return none;
+}
+
+template <>
+Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>()
+{
+    static Ui::NoticeLinks none;
+    return none;
+}
+
+Services::Table& Services::Slots()
+{
+    static Table slots(&Absent<World::CreatureLinks>(), &Absent<Ui::HudLinks>(), &Absent<Logic::LogicLinks>(),
+                       &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>());
+    return slots;
+}
+
+std::vector<Services::Entry> Services::Entries()
+{
+    return {{"World::CreatureLinks", Installed<World::CreatureLinks>()},
+            {"Ui::HudLinks", Installed<Ui::HudLinks>()},
+            {"Logic::LogicLinks", Installed<Logic::LogicLinks>()},
+            {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
+            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()}};
+}
+
+} // namespace Skirmer

@@ -1,0 +1,113 @@
+#pragma once
+// The services by which one module of the game reaches answers that live in
+// another: a few small interfaces, each grouped by who answers. Every
+// interface's own methods answer "nothing there", so a module runs alone;
+// at start-up, right after the singletons are made, GameServices::Join
+// installs the game's implementation of each. Tests swap one interface for a
+// fake with a Services::Scope, which puts the previous one back.
+//
+//   World::CreatureLinks  townsfolk, pickups and props: quest books, the
+//                         hero's heal and voice, sounds
+//   Ui::HudLinks          the heads-up display: analytics, the store, the
+//                         daily quests, the indicators' targets, the level table
+//   Logic::LogicLinks     the store, the quest manager and the potions: the
+//                         hero as customer, the missions, the potions' world,
+//                         analytics, adverts, achievements, the clock
+//   Logic::Missions::MissionLinks  the objectives: level statistics, the
+//                         level cap, the hero's level, boss fight and perks
+//   Ui::NoticeLinks       the notices and the bestiary: completed missions,
+//                         rank names, the level a monster's tier asks for
+//
+// Main thread only.
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Skirmer {
+
+namespace World {
+class CreatureLinks;
+}
+namespace Ui {
+class HudLinks;
+class NoticeLinks;
+}
+namespace Logic {
+class LogicLinks;
+namespace Missions {
+class MissionLinks;
+}
+}
+
+class Services {
+public:
+    static World::CreatureLinks& Creatures() { return Get<World::CreatureLinks>(); }
+    static Ui::HudLinks& Hud() { return Get<Ui::HudLinks>(); }
+    static Logic::LogicLinks& Logic() { return Get<Logic::LogicLinks>(); }
+    static Logic::Missions::MissionLinks& Missions() { return Get<Logic::Missions::MissionLinks>(); }
+    static Ui::NoticeLinks& Notices() { return Get<Ui::NoticeLinks>(); }
+
+    template <class Interface>
+    static Interface& Get()
+    {
+        return *std::get<Interface*>(Slots());
+    }
+    // Puts an implementation in place (null: the interface's own answers).
+    template <class Interface>
+    static void Install(Interface* implementation)
+    {
+        std::get<Interface*>(Slots()) = implementation ? implementation : &Absent<Interface>();
+    }
+    // True while an implementation other than the interface's own answers
+    // is in place.
+    template <class Interface>
+    static bool Installed()
+    {
+        return std::get<Interface*>(Slots()) != &Absent<Interface>();
+    }
+
+    // Swaps one interface for the given implementation while it lives.
+    template <class Interface>
+    class Scope {
+    public:
+        explicit Scope(Interface& implementation) : m_previous(&Get<Interface>())
+        {
+            std::get<Interface*>(Slots()) = &implementation;
+        }
+        ~Scope() { std::get<Interface*>(Slots()) = m_previous; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Interface* m_previous;
+    };
+
+    struct Entry {
+        const char* name;
+        bool installed;
+    };
+    // Every interface by name, with whether an implementation is in place.
+    static std::vector<Entry> Entries();
+
+private:
+    typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
+                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*>
+        Table;
+    static Table& Slots();
+    // The interface's own "nothing there" answers (defined in Services.cpp).
+    template <class Interface>
+    static Interface& Absent();
+};
+
+template <>
+World::CreatureLinks& Services::Absent<World::CreatureLinks>();
+template <>
+Ui::HudLinks& Services::Absent<Ui::HudLinks>();
+template <>
+Logic::LogicLinks& Services::Absent<Logic::LogicLinks>();
+template <>
+Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
+template <>
+Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
+
+} // namespace Skirmer
