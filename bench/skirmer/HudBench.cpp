@@ -10,7 +10,8 @@
 
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/ui/game/Hud.h"
-#include "skirmer/ui/game/HudServices.h"
+#include "skirmer/Services.h"
+#include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/AssetDict.h"
@@ -39,8 +40,15 @@ public:
 };
 
 // Every image the display and the pad ask for, 32 x 32, and a digit font.
+// The daily quests' countdown the HUD shows.
+struct DailyCountdown : Skirmer::Ui::HudLinks {
+    std::string TimeToNextDailyQuests() override { return "05:12:40"; }
+};
+
 struct Fixture {
     SmartPtr<App> app = new App();
+    DailyCountdown links;
+    Skirmer::Services::Scope<Skirmer::Ui::HudLinks> scope{links};
 
     Fixture()
     {
@@ -70,11 +78,9 @@ struct Fixture {
         for (const char* name : { "fonts/font_normal.xml@linear", "fonts/rgba/victory_numbers_green.xml@linear",
                                   "fonts/rgba/victory_numbers.xml@linear", "fonts/rgba/victory_numbers_red.xml@linear" })
             Zelk::g_assetDict->Insert(name, font, true);
-        Skirmer::Ui::HudServices::timeToNextDailyQuests = [] { return std::string("05:12:40"); };
     }
     ~Fixture()
     {
-        Skirmer::Ui::HudServices::Reset();
         Zelk::g_assetDict = nullptr;
     }
 };
