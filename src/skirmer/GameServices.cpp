@@ -20,6 +20,7 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/DropItemFactory.h"
@@ -221,7 +222,6 @@ bool LookUpMission(const std::string& name, EventNotifier::MissionNotice* notice
 // The HUD ---------------------------------------------------------------------
 
 // The store's id in the game's screen table.
-const int SCREEN_STORE = 4;
 
 void LogHudEvent(const std::string& name, const std::string& key, const std::string& value)
 {

@@ -6,6 +6,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/TextDict.h"
@@ -27,7 +28,6 @@ const char* const GameStateLoad::FIRST_LEVEL = "game/worlds/world_01/level1.xml"
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int DOTS_STEP_MS = 333;
 const int DOT_STEPS = 6;
 const char* const DOTS[DOT_STEPS] = {"", ".", "..", "...", "..", "."};

@@ -10,6 +10,7 @@
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressObserver.h"
+#include "skirmer/io/ScreenIds.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk_ext/uix/UIFunctor.h"
 
@@ -33,7 +34,7 @@ public:
     typedef WorldMapLocation Location;
     typedef WorldMapLocations::LocationPtr LocationPtr;
 
-    static constexpr int SCREEN_ID = 8;
+    static constexpr int SCREEN_ID = SCREEN_MAP;
     static constexpr int REFERENCE_WIDTH = 960;
     static constexpr int REFERENCE_HEIGHT = 640;
 

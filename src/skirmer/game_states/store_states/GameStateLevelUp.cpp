@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Platform.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
@@ -31,8 +32,6 @@ namespace SF = Ui::StoreFileConstants;
 
 namespace {
 
-const int LEVEL = 4;
-const int LEVEL_LOADED = 1;
 const Zelk::Color SHADE(10, 10, 10, 150);
 
 float Stat(int index)
@@ -82,7 +81,7 @@ GameStateLevelUp::Stats GameStateLevelUp::ReadPlayer()
     stats.strength = Stat(World::Humanoid::CA_BASE_STRENGTH);
     stats.defense = Stat(World::Humanoid::CA_BASE_DEFENSE);
     stats.lifeMax = Stat(World::Humanoid::CA_LIFE_MAX);
-    stats.level = Collectible(LEVEL);
+    stats.level = Collectible(CI_LEVEL);
     return stats;
 }
 
@@ -94,7 +93,7 @@ GameStateLevelUp::Stats GameStateLevelUp::GetSnapshot() const
 
 bool GameStateLevelUp::OnEvent(const Io::GameEvent& event)
 {
-    if (event.type != LEVEL_LOADED) return false;
+    if (event.type != Io::GameEvent::LEVEL_STARTED) return false;
     const Stats now = ReadPlayer();
     std::lock_guard<std::mutex> lock(m_snapshotLock);
     m_snapshot = now;
@@ -179,7 +178,7 @@ ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
     levelPanel->SetAlignment(ZelkExt::UIAlignment(3, 2), false);
     levelPanel->AddChild(Picture(SF::PATH_CELL_BAR_UP_AVAILABLE));
     m_levelRow = StatusRow(SF::PATH_ICON_LEVEL);
-    m_levelRow->SetValue(static_cast<int>(Collectible(LEVEL)));
+    m_levelRow->SetValue(static_cast<int>(Collectible(CI_LEVEL)));
     levelPanel->AddChild(m_levelRow);
     levelPanel->Layout();
     box->AddChild(levelPanel);

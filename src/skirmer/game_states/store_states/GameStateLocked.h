@@ -5,6 +5,7 @@
 // two panels at a time.
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace ZelkExt {
 class UIComponent;
@@ -20,7 +21,6 @@ class Popup;
 
 class GameStateLocked : public GameState, public Io::TouchEventHandler {
 public:
-    static constexpr int SCREEN_MAP = 8;
 
     GameStateLocked();
     ~GameStateLocked() override;
