@@ -13,6 +13,7 @@
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
+#include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/graphics/text/FontEx.h"
 #include "zelk/graphics/text/ScreenText.h"

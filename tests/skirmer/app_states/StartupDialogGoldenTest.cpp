@@ -17,6 +17,7 @@
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
+#include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/ui/UIList.h"
 
