@@ -79,8 +79,7 @@ public:
         Zelk::g_registry = new Zelk::Registry;
         Zelk::Vfs::Init();
         Zelk::Vfs::MountNative("res/", "", Zelk::VfsMount::FLAG_FALL_THROUGH);
-        Zelk::Vfs::MountNative(
-            "save/", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH | Zelk::VfsMount::FLAG_SAVE_STORAGE);
+        Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
         Logic::EntityParamsDb::s_playerLevel = &Level;
         Logic::EntityParamsDb::s_log = &Quiet;
     }

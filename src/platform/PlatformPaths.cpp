@@ -13,7 +13,8 @@ namespace Platform {
 namespace {
 
 const char APP_DIR[] = "./app/native";
-const char DATA_DIR[] = "./data";
+// The save folder when none is set: in the working directory.
+const char UNSET_SAVE_FOLDER[] = "./data";
 
 Paths& State()
 {
@@ -50,9 +51,10 @@ std::string MapPath(const std::string& enginePath)
 {
     std::string mapped;
     if (Replace(enginePath, APP_DIR, State().resources, mapped)) return mapped;
-    if (Replace(enginePath, DATA_DIR, State().saves, mapped)) return mapped;
     return enginePath;
 }
+
+std::string SaveFolder() { return State().saves.empty() ? UNSET_SAVE_FOLDER : State().saves; }
 
 std::string DefaultSaveDir()
 {

@@ -1,10 +1,10 @@
 #pragma once
-// Where the engine's native file names lead. The engine keeps the tablet's
-// relative names: application files are "./app/native/<name>" and save files
-// "./data/<name>". The program maps those two folders to real directories:
-// the resources next to the executable (or --resources) and a per-user save
-// directory (or --save-dir). A folder left empty is not mapped, so its names
-// stay relative to the working directory (the tests rely on that).
+// Where the program's files are. The engine keeps the tablet's relative names
+// for application files, "./app/native/<name>", which the program maps to
+// the resources next to the executable (or --resources). The save folder is
+// a per-user directory (or --save-dir), mounted as itself. A folder left
+// empty is not set: application names stay relative to the working
+// directory, and the save folder is "./data" there (the tests rely on that).
 #include <string>
 
 namespace Platform {
@@ -13,15 +13,17 @@ struct Options;
 
 struct Paths {
     std::string resources; // takes the place of ./app/native
-    std::string saves;     // takes the place of ./data
+    std::string saves;     // the save folder
 };
 
 void SetPaths(const Paths& paths);
 const Paths& GetPaths();
 
-// The native path of an engine path: the mapped folder in place of the
-// engine's, or the path unchanged.
+// The native path of an engine path: the resources folder in place of
+// ./app/native, or the path unchanged.
 std::string MapPath(const std::string& enginePath);
+// The folder the save files are kept in.
+std::string SaveFolder();
 
 // The program's folders: the options' own, else "<executable's folder>/app/native"
 // and "$XDG_DATA_HOME/tarnwick" (default "~/.local/share/tarnwick").

@@ -21,6 +21,7 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/DropItemFactory.h"
@@ -279,7 +280,6 @@ GameNoticeLinks s_noticeLinks;
 // The HUD ---------------------------------------------------------------------
 
 // The store's id in the game's screen table.
-const int SCREEN_STORE = 4;
 
 void LogHudEvent(const std::string& name, const std::string& key, const std::string& value)
 {

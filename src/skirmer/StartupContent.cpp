@@ -81,8 +81,7 @@ bool StartupContent::MountResources(std::string* problem)
 
 void StartupContent::MountSaves()
 {
-    Zelk::Vfs::MountNative(SAVE_PREFIX, SAVE_PREFIX,
-                           Zelk::VfsMount::FLAG_FALL_THROUGH | Zelk::VfsMount::FLAG_SAVE_STORAGE);
+    Zelk::Vfs::MountSaveFolder(Platform::SaveFolder().c_str(), SAVE_PREFIX, Zelk::VfsMount::FLAG_FALL_THROUGH);
     Trace(std::string("mount ") + SAVE_PREFIX + " save storage");
 }
 

@@ -1,5 +1,5 @@
-// The mapping of the engine's application and data folders, the program's
-// default folders and their options.
+// The mapping of the engine's application folder, the save folder, the
+// program's default folders and their options.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +15,7 @@ protected:
     void TearDown() override { Platform::SetPaths(Platform::Paths()); }
 };
 
-TEST_F(PlatformPaths, OnlyTheTwoEngineFoldersAreMapped)
+TEST_F(PlatformPaths, OnlyTheApplicationFolderIsMapped)
 {
     struct Case {
         const char* engine;
@@ -27,17 +27,21 @@ TEST_F(PlatformPaths, OnlyTheTwoEngineFoldersAreMapped)
         {"./app/native/ui/a.png", "/res/ui/a.png"},
         {"./app/nativeX/a", "./app/nativeX/a"},
         {"app/native/res.pak", "app/native/res.pak"},
-        {"./data/save_settings.xml", "/home/u/saves/save_settings.xml"},
-        {"./data", "/home/u/saves"},
+        // The save folder is mounted as itself: no name leads there.
+        {"./data/save_settings.xml", "./data/save_settings.xml"},
+        {"./data", "./data"},
         {"./database/x", "./database/x"},
         {"save/settings.xml", "save/settings.xml"},
         {"", ""},
     };
     Platform::SetPaths(Platform::Paths{"/res", "/home/u/saves"});
     for (const Case& c : cases) EXPECT_EQ(Platform::MapPath(c.engine), c.mapped) << c.engine;
-    // Unset folders leave every name as the engine wrote it.
+    EXPECT_EQ(Platform::SaveFolder(), "/home/u/saves");
+    // Unset folders leave every name as the engine wrote it, and the saves
+    // in the working directory.
     Platform::SetPaths(Platform::Paths());
     for (const Case& c : cases) EXPECT_EQ(Platform::MapPath(c.engine), c.engine) << c.engine;
+    EXPECT_EQ(Platform::SaveFolder(), "./data");
 }
 
 TEST_F(PlatformPaths, ProgramFoldersComeFromOptionsElseBesideTheProgramAndPerUser)

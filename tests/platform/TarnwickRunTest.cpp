@@ -5,10 +5,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +15,6 @@
 #include "support/TestSupport.h"
 
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace {
 
@@ -39,57 +35,41 @@ struct Launch {
     std::function<void()> stopBy;
 };
 
-// Runs program as launch says; returns its exit status, or -1000 when it
-// did not exit within the time limit (it is killed then).
+// Runs program as launch says; returns its exit status (minus the signal's
+// number when a signal ended it), or -1000 when it did not exit within the
+// time limit (it is killed then).
 int RunProgram(const std::string& program, const Launch& launch)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 &&
-            std::strncmp(*e, "TARNWICK_SOUND=", 15) != 0)
-            env.push_back(*e);
-    if (!launch.display.empty()) env.push_back("DISPLAY=" + launch.display);
+    TestSupport::ProgramLaunch start;
+    start.args = {program};
+    start.args.insert(start.args.end(), launch.args.begin(), launch.args.end());
+    start.env = {launch.display.empty() ? "DISPLAY" : "DISPLAY=" + launch.display};
     // Save files go to the test's working directory, never the user's.
     char cwd[4096];
-    if (getcwd(cwd, sizeof(cwd))) env.push_back(std::string("XDG_DATA_HOME=") + cwd + "/xdg");
+    start.env.push_back(getcwd(cwd, sizeof(cwd)) ? std::string("XDG_DATA_HOME=") + cwd + "/xdg" : "XDG_DATA_HOME");
     // Sound goes nowhere unless a test chooses: no sound device is opened,
     // whatever the machine has.
     bool soundChosen = false;
     for (const std::string& e : launch.env) soundChosen |= e.compare(0, 15, "TARNWICK_SOUND=") == 0;
-    if (!soundChosen) env.push_back("TARNWICK_SOUND=null");
-    env.insert(env.end(), launch.env.begin(), launch.env.end());
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string name = program;
-    argv.push_back(&name[0]);
-    Lines copy = launch.args;
-    for (std::string& a : copy) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!launch.output.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, launch.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    }
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -2000;
+    if (!soundChosen) start.env.push_back("TARNWICK_SOUND=null");
+    start.env.insert(start.env.end(), launch.env.begin(), launch.env.end());
+    start.output = launch.output;
+    const pid_t pid = TestSupport::StartProgram(start);
+    if (pid <= 0) return -2000;
     bool stopped = false;
-    for (int waited = 0; waited < 120000; waited += 10) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 120000, [&] {
         if (!stopped && launch.stopWhen && launch.stopWhen(TestSupport::ReadFileLines(launch.trace))) {
             if (launch.stopBy) launch.stopBy();
             else kill(pid, SIGTERM);
             stopped = true;
         }
-        usleep(10000);
+    });
+    switch (end.how) {
+    case TestSupport::ProgramEnd::EXITED: return end.code;
+    case TestSupport::ProgramEnd::SIGNALLED: return -end.code;
+    case TestSupport::ProgramEnd::TIMED_OUT: return -1000;
+    default: return -2000;
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1000;
 }
 // Index of the first line at or after from starting with prefix; -1 when none.
 int Find(const Lines& lines, const std::string& prefix, int from = 0)

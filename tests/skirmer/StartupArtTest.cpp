@@ -7,19 +7,16 @@
 
 #include <cstdlib>
 
-#include "GlTestContext.h"
+#include "ArchiveScreen.h"
 #include "GoldenImage.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/graphics/text/FontEx.h"
 #include "zelk/graphics/text/ScreenText.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/posix/PosixFile.h"
 
 using namespace Zelk;
 
@@ -29,33 +26,14 @@ const int WIDTH = 768, HEIGHT = 480;
 const int TOLERANCE = 8;
 const int MAX_MISMATCHES = 400;
 
-class StartupArt : public ::testing::Test {
+class StartupArt : public TestSupport::ArchiveScreenTest {
 protected:
-    StartupArt() : m_context(WIDTH, HEIGHT) {}
-
-    void SetUp() override
+    StartupArt()
+        : ArchiveScreenTest(WIDTH, HEIGHT,
+                            {"fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear",
+                             "ui/ui_atlas.xml@linear"},
+                            NO_APP)
     {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        SmartPtr<PosixFile> archive(new PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        Vfs::Init();
-        Vfs::MountPak(archive.Get(), "", 0);
-        g_assetDict = new AssetDict;
-        g_textDict = new TextDict(0);
-        g_textDict->Load("locale-doruvori/english.xml");
-        for (const char* atlas : {"fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear",
-                                  "ui/ui_atlas.xml@linear"})
-            AssetDict::AddAtlas(atlas);
-    }
-
-    void TearDown() override
-    {
-        g_assetDict = nullptr;
-        g_textDict = nullptr;
-        Vfs::Shutdown();
-        m_context.ShutdownEngine();
     }
 
     SmartPtr<Surface> Image(const char* name)
@@ -88,8 +66,6 @@ protected:
         Caption(target, "fonts/rgba/font_outline.xml@linear", caption, x + button->GetWidth() / 2,
                 y + (button->GetHeight() - 8 - font->GetHeight()) / 2);
     }
-
-    TestSupport::GlTestContext m_context;
 };
 
 TEST_F(StartupArt, LogoButtonsAndFontsDrawFromTheArchive)

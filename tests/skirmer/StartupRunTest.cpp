@@ -7,58 +7,26 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/TestSupport.h"
 
-extern char** environ;
-
 namespace {
 
-// Runs the program to its end (killed after two minutes); its exit status.
-int RunProgram(std::vector<std::string> args)
+// Runs the program to its end (killed after two minutes); its exit status,
+// -1 when a signal ended it, -1000 when it was killed at the limit and -2000
+// when it could not be started. With output, its standard output and error
+// go to that file.
+int RunProgram(std::vector<std::string> args, const std::string& output = std::string())
 {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
-    for (int waited = 0; waited < 120000; waited += 10) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1000;
-}
-
-// The same with standard output and error in the file output.
-int RunCapturing(std::vector<std::string> args, const std::string& output)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -2000;
-    int status = 0;
-    for (int waited = 0; waited < 120000; waited += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1000;
+    TestSupport::ProgramLaunch launch;
+    launch.args = std::move(args);
+    launch.output = output;
+    const pid_t pid = TestSupport::StartProgram(launch);
+    if (pid <= 0) return -2000;
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 120000, [] {});
+    return end.how == TestSupport::ProgramEnd::EXITED      ? end.code
+           : end.how == TestSupport::ProgramEnd::TIMED_OUT ? -1000
+                                                           : -1;
 }
 
 std::vector<std::string> List(const std::string& dir)
@@ -230,7 +198,7 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
         }
         const std::string trace = dir.Path() + "/trace.txt";
         const std::string output = dir.Path() + "/output.txt";
-        EXPECT_EQ(RunCapturing({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
+        EXPECT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
                                 "--save-dir", dir.Path() + "/saves", "--resources", resources},
                                output),
                   1);
@@ -251,7 +219,7 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
     };
     for (const auto& o : options) {
         const std::string output = dir.Path() + "/output.txt";
-        EXPECT_EQ(RunCapturing({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--save-dir",
+        EXPECT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--save-dir",
                                 dir.Path() + "/saves", "--resources", o.first},
                                output),
                   2);

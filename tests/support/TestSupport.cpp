@@ -1,17 +1,22 @@
 #include "support/TestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 extern char** environ;
 
@@ -99,16 +104,70 @@ bool MakeDirs(const std::string& path)
     return !ec;
 }
 
-int RunProgram(std::vector<std::string> args)
+pid_t StartProgram(const ProgramLaunch& launch)
 {
-    std::vector<char*> argv;
+    if (launch.args.empty()) return -1;
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string name = nameOf(*e);
+        bool changed = false;
+        for (const std::string& change : launch.env) changed |= nameOf(change) == name;
+        if (!changed) env.push_back(*e);
+    }
+    for (const std::string& change : launch.env)
+        if (change.find('=') != std::string::npos) env.push_back(change);
+    std::vector<std::string> args = launch.args;
+    std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!launch.output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, launch.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -2000;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+ProgramEnd WaitProgram(pid_t pid, int limitMs, const std::function<void()>& poll, int pollMs)
+{
+    ProgramEnd end;
+    if (pid <= 0) return end;
+    const bool blocking = !poll && limitMs <= 0;
+    for (int waited = 0; limitMs <= 0 || waited < limitMs; waited += pollMs) {
+        int status = 0;
+        rusage usage = {};
+        const pid_t reaped = wait4(pid, &status, blocking ? 0 : WNOHANG, &usage);
+        if (reaped == pid) {
+            end.peakKiB = usage.ru_maxrss;
+            end.how = WIFEXITED(status) ? ProgramEnd::EXITED : ProgramEnd::SIGNALLED;
+            end.code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            return end;
+        }
+        if (reaped < 0) return end;
+        if (poll) poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    end.how = ProgramEnd::TIMED_OUT;
+    return end;
+}
+
+int RunProgram(std::vector<std::string> args)
+{
+    ProgramLaunch launch;
+    launch.args = std::move(args);
+    const pid_t pid = StartProgram(launch);
+    if (pid <= 0) return -2000;
+    const ProgramEnd end = WaitProgram(pid);
+    return end.how == ProgramEnd::EXITED ? end.code : -1;
 }
 
 int FindLine(const std::vector<std::string>& lines, const std::string& prefix, int from)

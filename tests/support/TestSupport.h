@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace TestSupport {
 
@@ -31,6 +34,31 @@ std::vector<std::string> ReadFileLines(const std::string& path);
 bool MakeDirs(const std::string& path);
 // The names in a directory, sorted; empty when it cannot be read.
 std::vector<std::string> ListDir(const std::string& path);
+
+// How a test starts a program (the real tarnwick, mostly).
+struct ProgramLaunch {
+    std::vector<std::string> args; // args[0] is the program's path
+    // Changes to this process's environment: "NAME=value" sets NAME (in
+    // place of ours), a bare "NAME" removes it.
+    std::vector<std::string> env;
+    std::string output; // a file for standard output and error (empty: ours)
+};
+
+// Starts the program; its process id, or -1 when it could not be started.
+pid_t StartProgram(const ProgramLaunch& launch);
+
+// How a started program ended.
+struct ProgramEnd {
+    enum How { EXITED, SIGNALLED, TIMED_OUT, NOT_STARTED };
+    How how = NOT_STARTED;
+    int code = 0;     // the exit status or the signal's number
+    long peakKiB = 0; // the peak resident size
+};
+
+// Waits for a started program; while it runs, poll is called between
+// pauses of pollMs. After limitMs of pauses (0: no limit; the time poll
+// takes does not count) it is killed and reaped, and the end is TIMED_OUT.
+ProgramEnd WaitProgram(pid_t pid, int limitMs = 0, const std::function<void()>& poll = {}, int pollMs = 10);
 
 // Runs a program (args[0] is its path) with this environment and waits for
 // it; its exit status, -1 when it did not exit normally, -2000 when it could

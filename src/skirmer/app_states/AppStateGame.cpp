@@ -252,7 +252,7 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         return true;
     }
     case Io::GameEvent::POP_SCREEN:
-        if (current == SCREEN_IAP_RESTORED) {
+        if (current == SCREEN_PURCHASES_RESTORED) {
             m_pauseAllowed = true;
             m_restoredHoldsItem = false;
         }
@@ -297,11 +297,11 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         return true;
     case Io::GameEvent::PURCHASE_RESTORED: {
         m_pauseAllowed = false;
-        GameStateIapRestored* notice = dynamic_cast<GameStateIapRestored*>(GetState(SCREEN_IAP_RESTORED));
+        GameStateIapRestored* notice = dynamic_cast<GameStateIapRestored*>(GetState(SCREEN_PURCHASES_RESTORED));
         const bool active = notice ? notice->IsActive() : m_restoredHoldsItem;
         if (!active) {
-            if (current == SCREEN_PAUSE) m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_IAP_RESTORED, NO_FLUSH);
-            else m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_IAP_RESTORED, NO_FLUSH);
+            if (current == SCREEN_PAUSE) m_screens.Request(GameStateMachine::REQUEST_CHANGE, SCREEN_PURCHASES_RESTORED, NO_FLUSH);
+            else m_screens.Request(GameStateMachine::REQUEST_PUSH, SCREEN_PURCHASES_RESTORED, NO_FLUSH);
         }
         if (notice) notice->AddItem(event.text);
         m_restoredHoldsItem = true;

@@ -10,20 +10,12 @@
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {
 
 class AppStateGame : public AppState, public Io::GameEventHandler, public Io::KeyEventHandler {
 public:
-    // Screen ids the game state itself refers to.
-    enum ScreenId {
-        SCREEN_LOAD = 0,
-        SCREEN_PLAY = 1,
-        SCREEN_PAUSE = 2,
-        SCREEN_REVIVE = 6,
-        SCREEN_QUIT = 20,
-        SCREEN_IAP_RESTORED = 34,
-    };
     static const char* const TOWN_LEVEL;
     static const char* const TUTORIAL_TOWN_LEVEL;
     static const char* const TUTORIAL_COMPLETE_KEY; // "/progress/tutorial/complete"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pellux/patterns/Singleton.h"
+#include "skirmer/common/Collectibles.h"
 #include "zelk_ext/monetization/AdColony.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/monetization/Tapjoy.h"
@@ -22,7 +23,7 @@ class NetworkListener : public Pellux::Patterns::Singleton<NetworkListener>,
                         public ZelkExt::AdColony::AdColonyObserver {
 public:
     // Collection items.
-    enum Collectible { EXPERIENCE = 0, ENERGY = 1, COINS = 2, GEMS = 3 };
+    enum Collectible { EXPERIENCE = CI_XP, ENERGY = CI_ENERGY, COINS = CI_COINS, GEMS = CI_GEMS };
 
     static const int SHARE_COINS = 100;
     static const int INVITE_ENERGY = 1;

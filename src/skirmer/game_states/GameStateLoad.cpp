@@ -7,6 +7,7 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/RNG.h"
@@ -32,7 +33,6 @@ const char* const GameStateLoad::FIRST_LEVEL = "game/worlds/world_01/level1.xml"
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int DOTS_STEP_MS = 333;
 const int DOT_STEPS = 6;
 const char* const DOTS[DOT_STEPS] = {"", ".", "..", "...", "..", "."};

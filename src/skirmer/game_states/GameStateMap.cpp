@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -15,6 +16,7 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
@@ -36,13 +38,7 @@ namespace Skirmer {
 namespace {
 
 typedef GameStateMap::Location Location;
-
-const int SCREEN_PLAY = 1;
-const int SCREEN_OUT_OF_ENERGY = 3;
-const int SCREEN_MESSAGE_BOX = 33;
 const int HUD_MAP = 3;
-const int CI_ENERGY = 1;
-const int CI_LEVEL = 4;
 const float DETAILS_X = -0.025f;
 const Zelk::Color COVER_COLOR(10, 10, 10, 100);
 const char* const BANNER = "ui/game/store/banner.png@linear";
@@ -194,8 +190,8 @@ Location::PlayerValues GameStateMap::PlayerNow() const
 {
     Location::PlayerValues values;
     if (World::Player* player = MapPlayer()) {
-        values.energy = player->GetCollectionItem(World::Player::CI_ENERGY);
-        values.level = player->GetCollectionItem(World::Player::CI_LEVEL);
+        values.energy = player->GetCollectionItem(CI_ENERGY);
+        values.level = player->GetCollectionItem(CI_LEVEL);
         values.strength = player->GetStat(World::Humanoid::CA_STRENGTH);
         values.defence = player->GetStat(World::Humanoid::CA_DEFENSE);
         values.baseStrength = player->GetStat(World::Humanoid::CA_BASE_STRENGTH);
@@ -481,7 +477,7 @@ void GameStateMap::Go()
     const Location& location = *m_selected;
     Io::AnalyticsManager::LogEvent("adventure", "type", TypeName(location.type));
     if (World::Player* player = MapPlayer())
-        player->AddCollectionItem(World::Player::CI_ENERGY, -static_cast<float>(location.energyMin));
+        player->AddCollectionItem(CI_ENERGY, -static_cast<float>(location.energyMin));
     else if (PlayHooks::addCollectible)
         PlayHooks::addCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
     const std::string path = location.GetLevelPath();

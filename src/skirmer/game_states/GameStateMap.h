@@ -14,6 +14,7 @@
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/ui/MapLocation.h"
+#include "skirmer/io/ScreenIds.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk_ext/uix/UIFunctor.h"
@@ -118,7 +119,7 @@ public:
     };
     typedef Zelk::SmartPtr<Location> LocationPtr;
 
-    static constexpr int SCREEN_ID = 8;
+    static constexpr int SCREEN_ID = SCREEN_MAP;
     static constexpr int REFERENCE_WIDTH = 960;
     static constexpr int REFERENCE_HEIGHT = 640;
 

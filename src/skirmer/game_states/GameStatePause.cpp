@@ -12,6 +12,7 @@
 #include "skirmer/game_states/QuestRecords.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/RankDb.h"
 #include "skirmer/ui/PanelSwitch.h"
@@ -34,7 +35,6 @@ const float GameStatePause::VOLUME_STEP = 0.05f;
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU = 4;
 const int MODES = 3;
 const int QUESTS_SHOWN = 3;

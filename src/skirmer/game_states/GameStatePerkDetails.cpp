@@ -3,6 +3,7 @@
 #include <string>
 
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -12,6 +13,7 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/PerksPanel.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
@@ -42,7 +44,6 @@ void (*GameStatePerkDetails::s_prepareCurrencyStore)(GameState*) = &PrepareCurre
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU = 4;
 const int TRAINER = 4;
 const int CANCELED = 2;
@@ -88,9 +89,9 @@ GameStatePerkDetails::~GameStatePerkDetails()
 int GameStatePerkDetails::CounterOf(int currency)
 {
     switch (currency) {
-    case 0: return World::Player::CI_COINS;
-    case 1: return World::Player::CI_GEMS;
-    default: return World::Player::CI_XP;
+    case 0: return CI_COINS;
+    case 1: return CI_GEMS;
+    default: return CI_XP;
     }
 }
 

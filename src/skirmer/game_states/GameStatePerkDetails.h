@@ -6,6 +6,7 @@
 // currency store over this popup.
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
 
 namespace ZelkExt {
@@ -21,7 +22,7 @@ class Popup;
 
 class GameStatePerkDetails : public GameState, public Io::TouchEventHandler {
 public:
-    static constexpr int STORE_SCREEN_ID = 4;
+    static constexpr int STORE_SCREEN_ID = SCREEN_STORE;
     // Opens the store screen on its currency packs with a visit counted;
     // by default sets the store screen's kind and placements.
     static void (*s_prepareCurrencyStore)(GameState* store);

@@ -11,6 +11,7 @@
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/logic/PlayerLink.h"
@@ -29,7 +30,6 @@ namespace Skirmer {
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU = 4;
 const int TRAINER = 4;
 const int GREETING = 1;

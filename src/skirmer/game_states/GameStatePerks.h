@@ -9,6 +9,7 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
 
 namespace ZelkExt {
@@ -25,8 +26,8 @@ class PerksPanel;
 
 class GameStatePerks : public GameState, public Io::TouchEventHandler {
 public:
-    static constexpr int SCREEN_ID = 22;
-    static constexpr int DETAILS_SCREEN_ID = 23;
+    static constexpr int SCREEN_ID = SCREEN_PERKS;
+    static constexpr int DETAILS_SCREEN_ID = SCREEN_PERK_DETAILS;
 
     GameStatePerks();
     ~GameStatePerks() override;

@@ -16,6 +16,7 @@
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/logic/LevelEntities.h"
@@ -47,8 +48,6 @@ namespace {
 const int PAD_TOP = 60;
 const int NO_TUTORIAL_STEP = -1;
 const int TUTORIAL_CONTROLS_STEP = 2;
-const int SCREEN_QUIT = 20;
-const int SCREEN_MORE_GEMS = 36;
 const char* const PAD_MODE_KEY = "/settings/vpadMode";
 const char* const TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
 const char* const PRIMARY_MISSION = "Primary";
@@ -179,7 +178,7 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     }
     if (!m_hud) m_hud.reset(new Ui::Hud());
     m_hud->SetActive(true);
-    m_hud->SetMode(m_town ? HUD_VILLAGE : HUD_ADVENTURE, false);
+    m_hud->SetMode(m_town ? Ui::Hud::MODE_VILLAGE : Ui::Hud::MODE_ADVENTURE, false);
     if (!m_controller) {
         m_controller.reset(new World::UserController());
         m_pad->SetObserver(Ui::VirtualPad::PAD_MOVE, m_controller.get(), false);
@@ -519,7 +518,7 @@ void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
     s_onTop = this;
     if (m_pad) m_pad->SetVisible(m_savedPadVisible);
     const bool noStep = !game || game->GetCurrentTutorialStateId() == NO_TUTORIAL_STEP;
-    if (noStep && m_hud) m_hud->SetMode(m_town ? HUD_VILLAGE : HUD_ADVENTURE, false);
+    if (noStep && m_hud) m_hud->SetMode(m_town ? Ui::Hud::MODE_VILLAGE : Ui::Hud::MODE_ADVENTURE, false);
     if (World::WorldMap* world = World::WorldMap::Instance()) world->ResumeAll();
     RegisterKey();
     if (m_town && noStep) GrantPocketChange();
@@ -559,7 +558,7 @@ void GameStatePlay::OnBackKey()
 {
     if (m_backQuits) {
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_QUIT));
-    } else if (m_hud && (m_hud->GetMode() == HUD_ADVENTURE || m_hud->GetMode() == HUD_VILLAGE)) {
+    } else if (m_hud && (m_hud->GetMode() == Ui::Hud::MODE_ADVENTURE || m_hud->GetMode() == Ui::Hud::MODE_VILLAGE)) {
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PAUSE);
     }
 }

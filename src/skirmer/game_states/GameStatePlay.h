@@ -37,7 +37,6 @@ class GameStatePlay : public GameState,
                       public Logic::PotionScreen {
 public:
     enum PendingEnd { END_NONE = 0, END_LOST = 1, END_WON = 2, END_HANDLED = 3 };
-    enum HudMode { HUD_ADVENTURE = 0, HUD_VILLAGE = 2 };
 
     GameStatePlay();
     ~GameStatePlay() override;

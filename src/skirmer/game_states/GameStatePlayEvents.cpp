@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -24,8 +25,6 @@ namespace Skirmer {
 
 namespace {
 
-const int EXPERIENCE = 0;
-const int ENERGY = 1;
 const int COINS = 2;
 const int GEMS = 3;
 const int HYENA_PERK = 4;
@@ -182,8 +181,8 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Get(GEMS), true, false);
         return true;
     case GameEvent::HUD_COUNTER:
-        Add(ENERGY, event.value);
-        if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Get(ENERGY), true, true);
+        Add(CI_ENERGY, event.value);
+        if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Get(CI_ENERGY), true, true);
         return true;
     case GameEvent::ENEMY_KILLED:
         if (Platform::Tracing())
@@ -228,8 +227,8 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
 void GameStatePlay::ExperienceGained(float value)
 {
     if (PlayHooks::bossFightAvailable && PlayHooks::bossFightAvailable()) return;
-    Add(EXPERIENCE, value);
-    float x = Get(EXPERIENCE);
+    Add(CI_XP, value);
+    float x = Get(CI_XP);
     const float r = Requirement();
     if (r <= x) {
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PLAYER_LEVEL_UP);
@@ -325,7 +324,7 @@ void GameStatePlay::RestorePad()
 void GameStatePlay::LogDeath()
 {
     std::map<std::string, std::string> parameters;
-    parameters["experience"] = std::to_string(static_cast<int>(Get(EXPERIENCE)));
+    parameters["experience"] = std::to_string(static_cast<int>(Get(CI_XP)));
     parameters["level"] = std::to_string(static_cast<int>(Get(4)));
     Io::AnalyticsManager::LogEvent("death", parameters);
 }

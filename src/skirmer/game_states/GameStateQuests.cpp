@@ -14,6 +14,7 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/RankDb.h"
 #include "skirmer/logic/missions/MissionSolver.h"
@@ -33,7 +34,6 @@ namespace Skirmer {
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU = 4;
 const int CAPTAIN = 0;
 const int GREETING = 1;

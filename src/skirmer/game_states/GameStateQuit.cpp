@@ -6,6 +6,7 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
 #include "zelk/application/AbstractApp.h"
@@ -15,7 +16,6 @@ namespace Skirmer {
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU = 4;
 
 void FitToScreen(ZelkExt::UIComponent* root)

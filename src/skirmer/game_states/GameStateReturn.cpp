@@ -5,6 +5,7 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
@@ -15,7 +16,6 @@ namespace Skirmer {
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU = 4;
 const Zelk::Color TEXT_COLOR(248, 236, 198, 255);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Platform.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/StatsConstants.h"
@@ -12,6 +13,7 @@
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
@@ -33,10 +35,7 @@ const char* const GameStateSummary::GEM_ICON = "ui/game/menu/crystal_icon.png@li
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU = 4;
-const int CI_XP = 0;
-const int CI_LEVEL = 4;
 const char* const VICTORY_ICON = "ui/game/menu/victory_icon.png@linear";
 const char* const VICTORY = "ui/game/menu/victory.png@linear";
 const char* const SEPARATOR = "ui/game/map/separator.png@linear";

@@ -1,5 +1,6 @@
 #include "skirmer/game_states/PlaceholderScreen.h"
 
+#include "skirmer/io/ScreenIds.h"
 #include "zelk/application/DebugOverlay.h"
 
 namespace Skirmer {
@@ -8,8 +9,6 @@ namespace {
 
 const int LABEL_X = 8;
 const int LABEL_Y = 8;
-const int SCREEN_LOAD = 0;
-const int SCREEN_PLAY = 1;
 
 void DrawLabel(Zelk::Surface& target, const std::string& label, int row)
 {

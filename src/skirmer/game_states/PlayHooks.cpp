@@ -1,5 +1,6 @@
 #include "skirmer/game_states/PlayHooks.h"
 
+#include "skirmer/common/Collectibles.h"
 #include "zelk/base/Registry.h"
 
 namespace Skirmer {
@@ -7,7 +8,6 @@ namespace Skirmer {
 namespace {
 
 const char* const COLLECTIBLE_BRANCH = "/progress/inventory/collectible/";
-const int EXPERIENCE = 0;
 const int LEVEL = 4;
 const float EXPERIENCE_PER_LEVEL = 100.0f;
 
@@ -36,7 +36,7 @@ float LevelTimesHundred()
 // The least level-up: the level rises by one and the experience starts over.
 void RegistryLevelUp()
 {
-    RegistryAddCollectible(EXPERIENCE, -RegistryCollectible(EXPERIENCE));
+    RegistryAddCollectible(CI_XP, -RegistryCollectible(CI_XP));
     RegistryAddCollectible(LEVEL, RegistryCollectible(LEVEL) < 1.0f ? 2.0f - RegistryCollectible(LEVEL) : 1.0f);
 }
 

@@ -41,6 +41,7 @@
 #include "skirmer/game_states/tutorial_states/TutorialStateControls.h"
 #include "skirmer/game_states/tutorial_states/TutorialStoreSteps.h"
 #include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {
 
@@ -54,50 +55,47 @@ TutorialState* Step() { return new T(); }
 template <class T, int ARG>
 GameState* MakeWith() { return new T(ARG); }
 
-const int SCREEN_LOAD = 0;
-const int SCREEN_PLAY = 1;
-
 } // namespace
 
 // Registration order of the game's screens (id 24 is not used).
 const ScreenEntry ScreenTable::SCREENS[] = {
-    {0, "load", &Make<GameStateLoad>},
-    {2, "pause", &Make<GameStatePause>},
-    {3, "locked", &Make<GameStateLocked>},
-    {1, "play", &Make<GameStatePlay>},
-    {4, "store", &Make<GameStateStore>},
-    {5, "summary", &Make<GameStateSummary>},
-    {6, "revive", &Make<GameStateRevive>},
-    {7, "level-up", &Make<GameStateLevelUp>},
-    {8, "map", &Make<GameStateMap>},
-    {9, "boss-requirements-weapons", &MakeWith<GameStateBossRequirements, 0>},
-    {10, "boss-requirements-armour", &MakeWith<GameStateBossRequirements, 1>},
-    {11, "quests", &Make<GameStateQuests>},
-    {12, "highscores", &Make<GameStateHighscores>},
-    {13, "return", &Make<GameStateReturn>},
-    {14, "free-cash", &Make<GameStateFreeCash>},
-    {18, "new-character", &Make<GameStateNewNPCAvailable>},
-    {19, "new-perks", &Make<GameStateNewPerks>},
-    {15, "offer-standard", &MakeWith<GameStateNewOffer, 0>},
-    {16, "offer-limited", &MakeWith<GameStateNewOffer, 1>},
-    {17, "offer-defeat", &MakeWith<GameStateNewOffer, 2>},
-    {20, "quit", &Make<GameStateQuit>},
-    {21, "daily-quests", &Make<GameStateDailyQuests>},
-    {26, "share", &Make<GameStateShare>},
-    {25, "item-info", &Make<GameStateItemInfo>},
-    {27, "buy-ok", &Make<GameStateBuyOk>},
-    {28, "no-cash", &Make<GameStateNoCash>},
-    {29, "no-level", &Make<GameStateNoLevel>},
-    {30, "offer-wall", &Make<GameStateTapjoy>},
-    {31, "wait", &Make<GameStateWait>},
-    {32, "buy-error", &Make<GameStateBuyError>},
-    {33, "message-box", &Make<GameStateMessageBox>},
-    {22, "perks", &Make<GameStatePerks>},
-    {23, "perk-details", &Make<GameStatePerkDetails>},
-    {34, "purchases-restored", &Make<GameStateIapRestored>},
-    {35, "video-ad", &Make<GameStateAdColony>},
-    {36, "more-gems", &Make<GameStateMoreGems>},
-    {37, "collectibles", &Make<GameStateCollectibles>},
+    {SCREEN_LOAD, "load", &Make<GameStateLoad>},
+    {SCREEN_PAUSE, "pause", &Make<GameStatePause>},
+    {SCREEN_OUT_OF_ENERGY, "locked", &Make<GameStateLocked>},
+    {SCREEN_PLAY, "play", &Make<GameStatePlay>},
+    {SCREEN_STORE, "store", &Make<GameStateStore>},
+    {SCREEN_SUMMARY, "summary", &Make<GameStateSummary>},
+    {SCREEN_REVIVE, "revive", &Make<GameStateRevive>},
+    {SCREEN_LEVEL_UP, "level-up", &Make<GameStateLevelUp>},
+    {SCREEN_MAP, "map", &Make<GameStateMap>},
+    {SCREEN_BOSS_REQUIREMENTS_WEAPONS, "boss-requirements-weapons", &MakeWith<GameStateBossRequirements, 0>},
+    {SCREEN_BOSS_REQUIREMENTS_ARMOUR, "boss-requirements-armour", &MakeWith<GameStateBossRequirements, 1>},
+    {SCREEN_QUESTS, "quests", &Make<GameStateQuests>},
+    {SCREEN_HIGHSCORES, "highscores", &Make<GameStateHighscores>},
+    {SCREEN_RETURN, "return", &Make<GameStateReturn>},
+    {SCREEN_FREE_CASH, "free-cash", &Make<GameStateFreeCash>},
+    {SCREEN_NEW_CHARACTER, "new-character", &Make<GameStateNewNPCAvailable>},
+    {SCREEN_NEW_PERKS, "new-perks", &Make<GameStateNewPerks>},
+    {SCREEN_OFFER_STANDARD, "offer-standard", &MakeWith<GameStateNewOffer, 0>},
+    {SCREEN_OFFER_LIMITED, "offer-limited", &MakeWith<GameStateNewOffer, 1>},
+    {SCREEN_OFFER_DEFEAT, "offer-defeat", &MakeWith<GameStateNewOffer, 2>},
+    {SCREEN_QUIT, "quit", &Make<GameStateQuit>},
+    {SCREEN_DAILY_QUESTS, "daily-quests", &Make<GameStateDailyQuests>},
+    {SCREEN_SHARE, "share", &Make<GameStateShare>},
+    {SCREEN_ITEM_INFO, "item-info", &Make<GameStateItemInfo>},
+    {SCREEN_BUY_OK, "buy-ok", &Make<GameStateBuyOk>},
+    {SCREEN_NO_CASH, "no-cash", &Make<GameStateNoCash>},
+    {SCREEN_NO_LEVEL, "no-level", &Make<GameStateNoLevel>},
+    {SCREEN_OFFER_WALL, "offer-wall", &Make<GameStateTapjoy>},
+    {SCREEN_WAIT, "wait", &Make<GameStateWait>},
+    {SCREEN_BUY_ERROR, "buy-error", &Make<GameStateBuyError>},
+    {SCREEN_MESSAGE_BOX, "message-box", &Make<GameStateMessageBox>},
+    {SCREEN_PERKS, "perks", &Make<GameStatePerks>},
+    {SCREEN_PERK_DETAILS, "perk-details", &Make<GameStatePerkDetails>},
+    {SCREEN_PURCHASES_RESTORED, "purchases-restored", &Make<GameStateIapRestored>},
+    {SCREEN_VIDEO_AD, "video-ad", &Make<GameStateAdColony>},
+    {SCREEN_MORE_GEMS, "more-gems", &Make<GameStateMoreGems>},
+    {SCREEN_COLLECTIBLES, "collectibles", &Make<GameStateCollectibles>},
 };
 const int ScreenTable::SCREEN_COUNT = sizeof(SCREENS) / sizeof(SCREENS[0]);
 

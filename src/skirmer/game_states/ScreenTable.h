@@ -7,11 +7,12 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {
 
 struct ScreenEntry {
-    int id;
+    int id; // a ScreenId
     const char* name;
     GameState* (*make)(); // null: a placeholder stands in
 };

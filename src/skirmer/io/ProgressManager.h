@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "pellux/patterns/Singleton.h"
+#include "skirmer/common/Collectibles.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk_ext/utils/ObserverList.h"
 
@@ -28,7 +29,7 @@ class ProgressManager : public Pellux::Patterns::Singleton<ProgressManager> {
 public:
     // The restore time that means no energy point is due.
     static const int32_t NO_RESTORE = 2147483647;
-    static const int COLLECTIBLE_KEYS = 6;
+    static const int COLLECTIBLE_KEYS = COLLECTIBLE_COUNT;
 
     typedef int32_t (*Clock)();
 

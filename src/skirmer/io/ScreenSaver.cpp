@@ -1,7 +1,5 @@
 #include "skirmer/io/ScreenSaver.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -40,14 +38,9 @@ bool ScreenSaver::WritePng(const char* path, Zelk::Surface& surface)
         if (!file) return false;
         // Whatever the batcher holds for the surface is drawn first.
         if (Zelk::g_batcher) Zelk::g_batcher->Flush();
-        // OpenGL ES reads RGBA bytes on every frame buffer; other read
-        // formats depend on the driver. The alpha bytes are dropped below.
+        // The alpha bytes of the read-back are dropped below.
         std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        glBindFramebuffer(GL_FRAMEBUFFER, gl->GetFramebufferName());
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        gl->ReadFramebuffer(width, height, rgba.data());
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
         for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
             std::copy_n(&rgba[i * 4], 3, &rows[i * 3]);

@@ -1,6 +1,8 @@
 #pragma once
 // The enumerations shared by the program and the creature script: the same
 // names and numbers on both sides, the numbers used as array indices.
+#include "skirmer/common/Collectibles.h"
+
 namespace Zelk {
 class Lua;
 }
@@ -8,10 +10,9 @@ class Lua;
 namespace Skirmer {
 namespace Logic {
 
-// A humanoid's collection values: the player's experience, energy, coins,
-// gems and level. Index 5 holds the player's rank and has no script name.
-enum CollectionItem { CI_XP = 0, CI_ENERGY = 1, CI_COINS = 2, CI_GEMS = 3, CI_LEVEL = 4 };
-const int NUM_COLLECTION_VALUES = 6;
+// A humanoid's collection values: the collectible indexes (CI_XP to
+// CI_LEVEL by name); the rank (CI_RANK) has no script name.
+const int NUM_COLLECTION_VALUES = COLLECTIBLE_COUNT;
 
 // A humanoid's stats, 32-bit floats.
 enum CharacterAttrib {

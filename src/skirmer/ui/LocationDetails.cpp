@@ -3,6 +3,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/common/UiFileConstants.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/UiText.h"
 #include "zelk/application/GameClock.h"
 
@@ -249,13 +250,13 @@ void LocationDetails::SetLocation(const Zelk::SmartPtr<MapLocation>& location)
         reason = "IDS_MAP_NO_LEVEL";
     } else if (place.requiredStrength > 0) {
         reason = "IDS_MAP_NO_STRENGTH";
-        m_requirementScreenId = 9;
+        m_requirementScreenId = SCREEN_BOSS_REQUIREMENTS_WEAPONS;
     } else if (place.requiredDefence > 0) {
         reason = "IDS_MAP_NO_DEFENSE";
-        m_requirementScreenId = 10;
+        m_requirementScreenId = SCREEN_BOSS_REQUIREMENTS_ARMOUR;
     } else if (place.locked) {
         reason = "IDS_MAP_NO_ENERGY";
-        m_requirementScreenId = 3;
+        m_requirementScreenId = SCREEN_OUT_OF_ENERGY;
     } else if (!available) {
         reason = "IDS_MAP_NOT_YET";
     }

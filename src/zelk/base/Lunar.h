@@ -2,7 +2,7 @@
 // Exposes objects of a class T to Lua as userdata sharing one metatable per
 // class. T provides:
 //   static const char className[];                      // Lua-side name
-//   static const Zelk::Lunar<T>::RegType methods[];     // ends with {nullptr, nullptr}
+//   static const Zelk::ScriptMethod<T> methods[];       // ends with {nullptr, nullptr}
 //   a virtual destructor.
 // Each method takes the state and returns the number of results it pushed;
 // it sees its own arguments from index 1 (the object is removed).
@@ -16,15 +16,14 @@
 
 #include <lua.hpp>
 
+#include "zelk/base/ScriptMethod.h"
+
 namespace Zelk {
 
 template <class T>
 class Lunar {
 public:
-    struct RegType {
-        const char* name;
-        int (T::*member)(lua_State*);
-    };
+    typedef ScriptMethod<T> RegType;
 
     // Builds the class's methods table (global T::className) and its
     // metatable; the stack is left as it was.

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "zelk/base/Lunar.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/base/RegistryKey.h"
+#include "zelk/base/ScriptMethod.h"
 
 namespace Zelk {
 
@@ -102,7 +102,7 @@ public:
 
     // Script methods "Set" and "Get" for the class binding ("Registry").
     static const char className[];
-    static const Lunar<Registry>::RegType methods[];
+    static const ScriptMethod<Registry> methods[];
     int ScriptSet(lua_State* L);
     int ScriptGet(lua_State* L);
 

@@ -3,6 +3,8 @@
 
 #include "zelk/base/Registry.h"
 
+#include "zelk/base/Lunar.h"
+
 namespace Zelk {
 
 const char Registry::className[] = "Registry";

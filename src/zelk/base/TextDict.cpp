@@ -1,5 +1,6 @@
 #include "zelk/base/TextDict.h"
 
+#include "zelk/base/Lunar.h"
 #include "zelk/base/Xml.h"
 
 namespace Zelk {

@@ -3,9 +3,9 @@
 // id is never an error; the id itself comes back as the text.
 #include <map>
 
-#include "zelk/base/Lunar.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
+#include "zelk/base/ScriptMethod.h"
 #include "zelk/base/WeakRefCounter.h"
 
 namespace Zelk {
@@ -31,7 +31,7 @@ public:
 
     // Script method "Get" (id) -> UTF-8 text, for the class binding ("TextDict").
     static const char className[];
-    static const Lunar<TextDict>::RegType methods[];
+    static const ScriptMethod<TextDict> methods[];
     int ScriptGet(lua_State* L);
 
 private:

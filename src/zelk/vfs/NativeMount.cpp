@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
-#include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
 namespace Zelk {
 
@@ -29,28 +28,46 @@ bool StaysInside(const char* path)
 
 } // namespace
 
-NativeMount::NativeMount(const char* root, const char* prefix, uint32_t flags)
-    : VfsMount(prefix, flags), m_root(root ? root : "")
+NativeMount::NativeMount(const char* root, const char* prefix, uint32_t flags, Layout layout)
+    : VfsMount(prefix, flags), m_root(root ? root : ""), m_layout(layout)
 {
-    m_rootValid = m_root.size() <= MAX_ROOT;
+    m_rootValid = layout == FLAT ? !m_root.empty() : m_root.size() <= MAX_ROOT;
 }
 
 bool NativeMount::MakePath(const char* path, NarrowString& out) const
 {
     if (!m_rootValid || !path || !path[0]) return false;
-    if (m_root.size() + strlen(path) > MAX_PATH) return false;
     if (!StaysInside(path)) return false;
+    if (m_layout == TREE) {
+        if (m_root.size() + strlen(path) > MAX_PATH) return false;
+        out = m_root;
+        out += path;
+        return true;
+    }
+    NarrowString name(GetPrefix());
+    name += path;
+    if (name.size() > MAX_PATH) return false;
     out = m_root;
-    out += path;
+    out += '/';
+    for (size_t i = 0; i < name.size(); ++i) out += name[i] == '/' ? '_' : name[i];
+    return true;
+}
+
+bool NativeMount::MakeWritePath(const char* path, NarrowString& out) const
+{
+    if (!MakePath(path, out)) return false;
+    if (m_layout == FLAT) Platform::MakeDirs(m_root);
     return true;
 }
 
 File* NativeMount::OpenFile(const char* path, Mode mode)
 {
     NarrowString native;
-    if (!MakePath(path, native)) return nullptr;
+    if (!(mode == MODE_READ ? MakePath(path, native) : MakeWritePath(path, native))) return nullptr;
+    // Application files are opened below the installation directory; a save
+    // folder's path is the file's own.
     PosixFile* file;
-    if (GetFlags() & FLAG_SAVE_STORAGE) file = new DoruvoriGameSaveFile;
+    if (m_layout == FLAT) file = new PosixFile;
     else file = new DoruvoriFile;
     bool ok = false;
     switch (mode) {
@@ -74,7 +91,6 @@ bool NativeMount::Remove(const char* path)
 {
     NarrowString native;
     if (!MakePath(path, native)) return false;
-    if (GetFlags() & FLAG_SAVE_STORAGE) native = DoruvoriGameSaveFile::StoragePath(native.c_str());
     return remove(Platform::MapPath(native.c_str()).c_str()) == 0;
 }
 

@@ -15,7 +15,6 @@
 
 #include "zelk/vfs/NativeMount.h"
 #include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
 namespace Zelk {
 
@@ -169,11 +168,7 @@ bool SafeWriteFile(const char* path, const void* data, uint32_t size)
          mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
         NativeMount* native = dynamic_cast<NativeMount*>(mount);
         NarrowString target;
-        if (native && native->MakePath(path + mount->GetPrefixLength(), target)) {
-            if (mount->GetFlags() & VfsMount::FLAG_SAVE_STORAGE) {
-                DoruvoriGameSaveFile::EnsureDataDir();
-                target = DoruvoriGameSaveFile::StoragePath(target.c_str());
-            }
+        if (native && native->MakeWritePath(path + mount->GetPrefixLength(), target)) {
             target = Platform::MapPath(target.c_str()).c_str();
             errno = 0;
             Outcome outcome = ReplaceNative(target, bytes, size, why);
@@ -196,8 +191,6 @@ bool MoveAside(const char* path, const char* suffix)
         NativeMount* native = dynamic_cast<NativeMount*>(mount);
         NarrowString target;
         if (native && native->MakePath(path + mount->GetPrefixLength(), target)) {
-            if (mount->GetFlags() & VfsMount::FLAG_SAVE_STORAGE)
-                target = DoruvoriGameSaveFile::StoragePath(target.c_str());
             target = Platform::MapPath(target.c_str()).c_str();
             NarrowString aside(target);
             aside += suffix;

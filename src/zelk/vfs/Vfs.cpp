@@ -35,6 +35,13 @@ VfsMount* Vfs::MountNative(const char* root, const char* prefix, uint32_t flags)
     return mount;
 }
 
+VfsMount* Vfs::MountSaveFolder(const char* folder, const char* prefix, uint32_t flags)
+{
+    NativeMount* mount = new NativeMount(folder, prefix, flags, NativeMount::FLAT);
+    Mount(mount);
+    return mount;
+}
+
 PakMount* Vfs::MountPak(const char* path, const char* prefix, uint32_t flags)
 {
     {

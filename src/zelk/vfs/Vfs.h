@@ -23,6 +23,9 @@ public:
 
     // Mounts a native directory in front of the list. flags: VfsMount flags.
     static VfsMount* MountNative(const char* root, const char* prefix, uint32_t flags);
+    // Mounts a save folder in front of the list: its files lie flat in the
+    // folder itself (see NativeMount), which is made on the first write.
+    static VfsMount* MountSaveFolder(const char* folder, const char* prefix, uint32_t flags);
     // Mounts the archive file "./app/native/<path>" in front of the list;
     // null (and the list unchanged) when the file does not exist.
     static PakMount* MountPak(const char* path, const char* prefix, uint32_t flags);

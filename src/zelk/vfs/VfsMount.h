@@ -14,9 +14,7 @@ class VfsMount : public RefCounter {
 public:
     enum {
         // When this mount yields nothing, the search goes on with the next one.
-        FLAG_FALL_THROUGH = 1,
-        // A native mount maps its files flat into the save data directory.
-        FLAG_SAVE_STORAGE = 2
+        FLAG_FALL_THROUGH = 1
     };
 
     VfsMount(const char* prefix, uint32_t flags);

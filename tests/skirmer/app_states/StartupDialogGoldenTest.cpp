@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "GlTestContext.h"
+#include "ArchiveScreen.h"
 #include "GoldenImage.h"
 #include "skirmer/app_states/AppStateNewVersion.h"
 #include "skirmer/app_states/AppStateNotSupported.h"
@@ -17,11 +17,8 @@
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/posix/PosixFile.h"
 #include "zelk_ext/ui/UIList.h"
 
 namespace {
@@ -34,23 +31,16 @@ const int WIDTH = 480, HEIGHT = 300;
 const int TOLERANCE = 8;
 const int MAX_MISMATCHES = 200;
 
-class StartupDialogs : public ::testing::Test {
+class StartupDialogs : public TestSupport::ArchiveScreenTest {
 protected:
-    StartupDialogs() : m_context(WIDTH, HEIGHT) {}
+    // The states load their atlases through the game's atlas manager.
+    StartupDialogs() : ArchiveScreenTest(WIDTH, HEIGHT, {}, NO_APP) {}
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict;
+        ArchiveScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         Zelk::g_registry = new Zelk::Registry;
-        Zelk::g_textDict = new Zelk::TextDict(0);
-        Zelk::g_textDict->Load("locale-doruvori/english.xml");
         new Skirmer::AtlasManager();
         using namespace Skirmer::AtlasConstants;
         Skirmer::AtlasManager::Instance()->LoadAtlas(GAME_UI_ID, GAME_UI_PATH);
@@ -61,11 +51,8 @@ protected:
     void TearDown() override
     {
         Skirmer::AtlasManager::DeleteInstance();
-        Zelk::g_assetDict = nullptr;
         Zelk::g_registry = nullptr;
-        Zelk::g_textDict = nullptr;
-        Zelk::Vfs::Shutdown();
-        m_context.ShutdownEngine();
+        ArchiveScreenTest::TearDown();
     }
 
     template <class State>
@@ -92,8 +79,6 @@ protected:
         EXPECT_TRUE(state.OnEvent(TouchEvent{TouchEvent::DOWN, x, y, 0}));
         EXPECT_TRUE(state.OnEvent(TouchEvent{TouchEvent::UP, x, y, 0}));
     }
-
-    TestSupport::GlTestContext m_context;
 };
 
 TEST_F(StartupDialogs, OptionalUpdateOffersContinueBesideGetIt)

@@ -615,10 +615,10 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
     };
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
-    hero->SetCollectionItem(Player::CI_LEVEL, 1);
+    hero->SetCollectionItem(Skirmer::CI_LEVEL, 1);
     for (unsigned seed = 1; seed <= 5; ++seed)
         EXPECT_EQ(kinds(seed), (std::set<std::string>{"Rat", "Snot"})) << "only these two from level 1";
-    hero->SetCollectionItem(Player::CI_LEVEL, 12);
+    hero->SetCollectionItem(Skirmer::CI_LEVEL, 12);
     std::set<std::string> seen;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         const std::set<std::string> drawn = kinds(seed);

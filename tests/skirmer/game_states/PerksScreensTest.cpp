@@ -75,7 +75,7 @@ protected:
     }
 
     Player* Hero() { return Skirmer::World::WorldMap::Instance()->GetPlayer(); }
-    void SetLevel(float level) { Hero()->SetCollectionItem(Player::CI_LEVEL, level); }
+    void SetLevel(float level) { Hero()->SetCollectionItem(Skirmer::CI_LEVEL, level); }
     void SetCollectible(int index, float value)
     {
         Zelk::g_registry->SetFloat(("/progress/inventory/collectible/" + std::to_string(index)).c_str(), value);
@@ -158,8 +158,8 @@ TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.perk) + " " + std::to_string(c.coins));
-        SetCollectible(Player::CI_COINS, c.coins);
-        SetCollectible(Player::CI_GEMS, c.gems);
+        SetCollectible(Skirmer::CI_COINS, c.coins);
+        SetCollectible(Skirmer::CI_GEMS, c.gems);
         const std::string progress = m_storage.SavePath("progress.xml");
         std::remove(progress.c_str());
         m_details->SetPerk(Perk(c.perk));
@@ -167,8 +167,8 @@ TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
         ASSERT_TRUE(m_details->GetBuyButton());
         m_log->events.clear();
         Click(*m_details, m_details->GetBuyButton());
-        EXPECT_FLOAT_EQ(Collectible(Player::CI_COINS), c.coinsAfter);
-        EXPECT_FLOAT_EQ(Collectible(Player::CI_GEMS), c.gemsAfter);
+        EXPECT_FLOAT_EQ(Collectible(Skirmer::CI_COINS), c.coinsAfter);
+        EXPECT_FLOAT_EQ(Collectible(Skirmer::CI_GEMS), c.gemsAfter);
         EXPECT_EQ(static_cast<bool>(Hero()->GetPerk(Perk(c.perk)->GetType())), c.bought);
         if (c.bought) {
             EXPECT_EQ(m_log->events, (Lines{"28:0", "8:0"}));

@@ -35,7 +35,7 @@ public:
     void OnEnter(AppStateGame* game, Machine& machine, const int&) override
     {
         levels.push_back(game ? game->GetPendingLevel() : std::string());
-        machine.Request(Machine::REQUEST_CHANGE, AppStateGame::SCREEN_PLAY);
+        machine.Request(Machine::REQUEST_CHANGE, Skirmer::SCREEN_PLAY);
     }
     void Update(AppStateGame*, Machine&, int) override {}
     void Render(Zelk::Surface&) override {}
@@ -75,8 +75,8 @@ protected:
         m_map = new GameStateMap();
         GameStateMap::JoinPlayHooks(); // as the start-up joins them
         m_summary = new Skirmer::GameStateSummary();
-        machine.Register(AppStateGame::SCREEN_LOAD, m_load);
-        machine.Register(AppStateGame::SCREEN_PLAY, m_play);
+        machine.Register(Skirmer::SCREEN_LOAD, m_load);
+        machine.Register(Skirmer::SCREEN_PLAY, m_play);
         machine.Register(GameStateMap::SCREEN_ID, m_map);
         machine.Register(5, m_summary);
         m_game.RegisterGame();
@@ -121,7 +121,7 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
     m_game.LoadLevel(AppStateGame::TUTORIAL_TOWN_LEVEL, 0, 1);
     Frame();
     Frame();
-    ASSERT_EQ(Screen(), AppStateGame::SCREEN_PLAY);
+    ASSERT_EQ(Screen(), Skirmer::SCREEN_PLAY);
 
     // The village exit names no level: the map opens over the village.
     Send(GameEvent::PUSH_SCREEN, GameStateMap::SCREEN_ID);
@@ -138,7 +138,7 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
     ASSERT_EQ(m_load->levels.size(), 2u);
     EXPECT_EQ(m_load->levels.back(), "levels/first.xml");
     EXPECT_EQ(m_game.GetPendingLevelFlags(), 1);
-    ASSERT_EQ(Screen(), AppStateGame::SCREEN_PLAY);
+    ASSERT_EQ(Screen(), Skirmer::SCREEN_PLAY);
 
     // The won level: the map records it, the summary shows its reward.
     Skirmer::Logic::LevelStats::Instance()->RegisterLevelIds();
@@ -153,7 +153,7 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
     Press(m_summary->GetHomeButton(), *m_summary);
     Frame();
     Frame();
-    ASSERT_EQ(Screen(), AppStateGame::SCREEN_PLAY);
+    ASSERT_EQ(Screen(), Skirmer::SCREEN_PLAY);
     EXPECT_EQ(m_load->levels.back(), AppStateGame::TOWN_LEVEL);
 
     // Back on the map: the tutorial's place is gone, the next one is chosen.
@@ -166,7 +166,7 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
         << "the won location was placed again";
     m_map->OnBackKey();
     Frame();
-    EXPECT_EQ(Screen(), AppStateGame::SCREEN_PLAY);
+    EXPECT_EQ(Screen(), Skirmer::SCREEN_PLAY);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ GameStorage::GameStorage() : m_data(m_dir.Path() + "/app/native/res/"), m_saves(
     Zelk::g_registry = new Zelk::Registry;
     Zelk::Vfs::Init();
     Zelk::Vfs::MountNative("res/", "", Zelk::VfsMount::FLAG_FALL_THROUGH);
-    Zelk::Vfs::MountNative("save/", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH | Zelk::VfsMount::FLAG_SAVE_STORAGE);
+    Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
 }
 
 GameStorage::~GameStorage()

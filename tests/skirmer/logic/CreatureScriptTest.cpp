@@ -130,7 +130,7 @@ TEST_F(ShippedScript, EveryKindGetsStatsTiersAndSwarmSizes)
             for (int tier = 0; tier < Logic::NUM_ENTITY_TIERS; ++tier) {
                 FakeHumanoid humanoid;
                 humanoid.m_tier = tier;
-                humanoid.m_collection[Logic::CI_LEVEL] = static_cast<float>(level);
+                humanoid.m_collection[Skirmer::CI_LEVEL] = static_cast<float>(level);
                 EXPECT_EQ(m_db->SetEntityParams(&humanoid, kind), "") << kind;
                 EXPECT_GT(humanoid.m_stats[Logic::CA_LIFE], 0) << kind;
                 EXPECT_EQ(humanoid.m_stats[Logic::CA_LIFE], humanoid.m_stats[Logic::CA_LIFE_MAX]) << kind;
@@ -273,7 +273,7 @@ TEST_F(FirstBoss, AHeroOfItsLevelInTheGearItAsksForBeatsItAndHisGearCounts)
     FakeHumanoid boss;
     boss.m_tier = Logic::NUM_ENTITY_TIERS - 1;
     for (FakeHumanoid* hero : {&geared, &bare}) {
-        hero->m_collection[Logic::CI_LEVEL] = static_cast<float>(first.level);
+        hero->m_collection[Skirmer::CI_LEVEL] = static_cast<float>(first.level);
         ASSERT_EQ(m_db->SetEntityParams(hero, Names::ID_PLAYER), "");
     }
     ASSERT_EQ(m_db->SetEntityParams(&boss, first.kind), "");

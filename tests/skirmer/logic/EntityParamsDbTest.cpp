@@ -193,7 +193,7 @@ TEST_F(ScriptQueries, SetEntityParamsScalesSpeedsAndReadsTheHumanoid)
     Skirmer::ApplicationSettings::s_gameScale = savedScale;
 
     FakeHumanoid reader;
-    reader.m_collection[Logic::CI_LEVEL] = 6;
+    reader.m_collection[Skirmer::CI_LEVEL] = 6;
     reader.m_collection[5] = 2;
     reader.m_stats[Logic::CA_LIFE_MAX] = 80;
     reader.m_tier = 2;

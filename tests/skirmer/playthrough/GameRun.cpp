@@ -1,20 +1,14 @@
 #include "GameRun.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
 #include "GameStorage.h"
 #include "skirmer/CipherKeys.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace PlayThrough {
 
@@ -162,20 +156,11 @@ pid_t StartGame(const std::string& dir, const std::string& scriptText, int frame
         args.push_back("--shot");
         args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + shot.trigger);
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
     // The child's environment: ours, with the local clock at the afternoon.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).compare(0, 3, "TZ=") != 0) env.push_back(*e);
-    env.push_back("TZ=" + ZoneAtHour(s_localHour));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
+    TestSupport::ProgramLaunch launch;
+    launch.args = args;
+    launch.env = {"TZ=" + ZoneAtHour(s_localHour)};
+    return TestSupport::StartProgram(launch);
 }
 
 RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
@@ -189,9 +174,9 @@ RunResult RunGame(const std::string& dir, const std::string& scriptText, int fra
     RunResult result;
     const pid_t pid = StartGame(dir, scriptText, frameLimit, shots);
     if (pid <= 0) return result;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid);
+    if (end.how == TestSupport::ProgramEnd::NOT_STARTED) return result;
+    result.status = end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
     result.trace = TestSupport::ReadFileLines(dir + "/trace.txt");
     return result;
 }
@@ -213,20 +198,20 @@ RunResult RunScriptedUntil(const std::string& dir, const std::string& scriptText
     const pid_t pid = StartGame(dir, scriptText, 0, shots);
     if (pid <= 0) return result;
     const std::string tracePath = dir + "/trace.txt";
-    int status = 0;
     bool stopped = false;
-    while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (!stopped) {
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(
+        pid, 0,
+        [&] {
+            if (stopped) return;
             const Lines soFar = TestSupport::ReadFileLines(tracePath);
             const int at = Find(soFar, stopPrefix);
             if (at >= 0 && static_cast<int>(soFar.size()) > at + linesAfter) {
                 kill(pid, SIGTERM);
                 stopped = true;
             }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        },
+        200);
+    result.status = end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
     result.trace = TestSupport::ReadFileLines(tracePath);
     return result;
 }

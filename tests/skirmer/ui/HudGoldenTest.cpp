@@ -5,26 +5,21 @@
 // an intended change of the art or the layout.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "GameStorage.h"
-#include "GlTestContext.h"
+#include "ArchiveScreen.h"
 #include "GoldenImage.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/ui/game/Hud.h"
 #include "FakeHudLinks.h"
 #include "skirmer/ui/game/VirtualPad.h"
-#include "zelk/application/AbstractApp.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
-#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
-#include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/posix/PosixFile.h"
 
 namespace {
 
@@ -35,37 +30,14 @@ const int WIDTH = 800, HEIGHT = 450;
 const int TOLERANCE = 8;
 const int MAX_MISMATCHES = 300;
 
-// The application whose display the widgets measure against.
-class GlScreenApp : public Zelk::AbstractApp {
-public:
-    explicit GlScreenApp(Zelk::Surface* screen) : AbstractApp(0)
-    {
-        Zelk::Display* display = new Zelk::Display();
-        display->m_surface = screen;
-        SetDisplay(display);
-    }
-};
-
-class HudGolden : public ::testing::Test {
+class HudGolden : public TestSupport::ArchiveScreenTest {
 protected:
-    HudGolden() : m_context(WIDTH, HEIGHT) {}
+    HudGolden() : ArchiveScreenTest(WIDTH, HEIGHT) {}
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict;
-        Zelk::g_textDict = new Zelk::TextDict(0);
-        Zelk::g_textDict->Load("locale-doruvori/english.xml");
-        for (const char* atlas : { "fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear" })
-            Zelk::AssetDict::AddAtlas(atlas);
-        m_screen = new Zelk::Surface(m_context.Display());
-        m_app = new GlScreenApp(m_screen.Get());
+        ArchiveScreenTest::SetUp();
+        if (HasFatalFailure()) return;
         new Skirmer::Io::ProgressManager();
         Zelk::g_registry->SetFloat("/configuration/player-energy-max", 10.0f);
         m_hud.reset(new UiTest::ScopedFakeHudLinks());
@@ -75,12 +47,7 @@ protected:
     {
         m_hud.reset();
         Skirmer::Io::ProgressManager::DeleteInstance();
-        m_app = nullptr;
-        m_screen = nullptr;
-        Zelk::g_assetDict = nullptr;
-        Zelk::g_textDict = nullptr;
-        Zelk::Vfs::Shutdown();
-        m_context.ShutdownEngine();
+        ArchiveScreenTest::TearDown();
     }
 
     // Grass tiles with a path across: something for the display to lie over.
@@ -104,10 +71,7 @@ protected:
                                                MAX_MISMATCHES));
     }
 
-    TestSupport::GlTestContext m_context;
     SkirmerTest::GameStorage m_storage;
-    Zelk::SmartPtr<Zelk::Surface> m_screen;
-    Zelk::SmartPtr<GlScreenApp> m_app;
     std::unique_ptr<UiTest::ScopedFakeHudLinks> m_hud;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../logic/LogicTestSupport.h"
-#include "GlTestContext.h"
+#include "ArchiveScreen.h"
 #include "GoldenImage.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
@@ -20,11 +20,7 @@
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
-#include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/posix/PosixFile.h"
 #include "zelk_ext/ui/UILabel.h"
 
 using namespace ZelkExt;
@@ -43,42 +39,29 @@ int OwnedState(const Skirmer::Logic::Perk& perk)
                                                            : Skirmer::Ui::PerksPanel::STATE_LOCKED;
 }
 
-class MenuArtGoldenTest : public ::testing::Test {
+class MenuArtGoldenTest : public TestSupport::ArchiveScreenTest {
 protected:
-    MenuArtGoldenTest() : m_context(WIDTH, HEIGHT) {}
+    MenuArtGoldenTest()
+        : ArchiveScreenTest(WIDTH, HEIGHT,
+                            {"fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear",
+                             "ui/ui_atlas.xml@linear", "ui/game/perks/perks_atlas.xml"},
+                            NO_APP)
+    {
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict;
-        Zelk::g_textDict = new Zelk::TextDict(0);
-        Zelk::g_textDict->Load("locale-doruvori/english.xml");
-        for (const char* atlas : { "fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear",
-                                   "ui/ui_atlas.xml@linear", "ui/game/perks/perks_atlas.xml" })
-            Zelk::AssetDict::AddAtlas(atlas);
-        m_display = new Zelk::Surface(m_context.Display());
-        m_display->Clear(Zelk::Color(52, 70, 60));
+        ArchiveScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_screen->Clear(Zelk::Color(52, 70, 60));
         Skirmer::Ui::PerksPanel::s_perkState = &OwnedState;
     }
 
     void TearDown() override
     {
         Skirmer::Ui::PerksPanel::s_perkState = &Skirmer::Ui::PerksPanel::PlayerPerkState;
-        m_display = nullptr;
-        Zelk::g_assetDict = nullptr;
-        Zelk::g_textDict = nullptr;
-        Zelk::Vfs::Shutdown();
-        m_context.ShutdownEngine();
+        ArchiveScreenTest::TearDown();
     }
-
-    TestSupport::GlTestContext m_context;
-    SmartPtr<Zelk::Surface> m_display;
 };
 
 } // namespace
@@ -122,7 +105,7 @@ TEST_F(MenuArtGoldenTest, LocationDetailsCompartmentsAndPerkTiles)
     popup->SetContent(list, 16);
     root.AddChild(popup);
 
-    root.Render(m_display.Get());
+    root.Render(m_screen.Get());
     Zelk::g_batcher->Flush();
     EXPECT_TRUE(TestSupport::MatchesGolden(m_context, std::string(UI_GOLDEN_DIR) + "/menu_art.png", TOLERANCE,
                                            MAX_MISMATCHES));

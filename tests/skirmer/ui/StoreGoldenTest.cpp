@@ -8,20 +8,14 @@
 #include <list>
 #include <string>
 
-#include "GlTestContext.h"
+#include "ArchiveScreen.h"
 #include "GoldenImage.h"
 #include "skirmer/ui/store/StoreContent.h"
 #include "skirmer/ui/store/StoreFileConstants.h"
-#include "zelk/application/AbstractApp.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
-#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
-#include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/posix/PosixFile.h"
 
 namespace {
 
@@ -30,59 +24,9 @@ namespace SF = Skirmer::Ui::StoreFileConstants;
 
 const int WIDTH = 800, HEIGHT = 450;
 
-class GlScreenApp : public Zelk::AbstractApp {
-public:
-    explicit GlScreenApp(Zelk::Surface* screen) : AbstractApp(0)
-    {
-        Zelk::Display* display = new Zelk::Display();
-        display->m_surface = screen;
-        SetDisplay(display);
-    }
-};
-
-class StoreGolden : public ::testing::Test {
+class StoreGolden : public TestSupport::ArchiveScreenTest {
 protected:
-    StoreGolden() : m_context(WIDTH, HEIGHT) {}
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        Zelk::Vfs::Init();
-        Zelk::Vfs::MountPak(archive.Get(), "", 0);
-        Zelk::g_assetDict = new Zelk::AssetDict;
-        Zelk::g_textDict = new Zelk::TextDict(0);
-        Zelk::g_textDict->Load("locale-doruvori/english.xml");
-        for (const char* atlas : { "fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear" })
-            Zelk::AssetDict::AddAtlas(atlas);
-        m_screen = new Zelk::Surface(m_context.Display());
-        m_app = new GlScreenApp(m_screen.Get());
-    }
-    void TearDown() override
-    {
-        m_app = nullptr;
-        m_screen = nullptr;
-        Zelk::g_assetDict = nullptr;
-        Zelk::g_textDict = nullptr;
-        Zelk::Vfs::Shutdown();
-        m_context.ShutdownEngine();
-    }
-
-    // A flat-coloured stand-in for one image.
-    void Paint(const char* name, int width, int height, const Zelk::Color& colour)
-    {
-        Zelk::SmartPtr<Zelk::Surface> image = new Zelk::Surface(width, height, Zelk::RGBA8888);
-        image->FillRect(0, 0, static_cast<float>(width), static_cast<float>(height), colour);
-        Zelk::g_batcher->Flush();
-        Zelk::g_assetDict->Insert(name, image, true);
-    }
-
-    TestSupport::GlTestContext m_context;
-    Zelk::SmartPtr<Zelk::Surface> m_screen;
-    Zelk::SmartPtr<GlScreenApp> m_app;
+    StoreGolden() : ArchiveScreenTest(WIDTH, HEIGHT) {}
 };
 
 Zelk::SmartPtr<Skirmer::Logic::StoreData> Item(const char* id, int state, bool locked, unsigned coins, unsigned gems)

@@ -80,8 +80,7 @@ protected:
         ASSERT_TRUE(TestSupport::WriteFileBytes("app/native/res.pak", archive));
         ASSERT_NE(Zelk::Vfs::MountPak("res.pak", "", 0), nullptr);
         ASSERT_TRUE(TestSupport::MakeDirs("data"));
-        Zelk::Vfs::MountNative("save/", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH |
-                                                     Zelk::VfsMount::FLAG_SAVE_STORAGE);
+        Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
     }
 
     void WriteSave(const char* path, const std::vector<uint8_t>& bytes)

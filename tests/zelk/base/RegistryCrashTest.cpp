@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
 #include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/VfsMount.h"
 
 using Zelk::Registry;
 using Zelk::SmartPtr;
@@ -22,7 +23,7 @@ const int KEYS = 200;
 [[noreturn]] void SaveForever(bool enciphered)
 {
     Zelk::Vfs::Init();
-    Zelk::Vfs::MountNative("save/", "save/", 3);
+    Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
     SmartPtr<Registry> reg(new Registry());
     for (int generation = 1;; ++generation) {
         for (int k = 0; k < KEYS; ++k) {
@@ -78,7 +79,7 @@ void RunRounds(bool enciphered)
     TestSupport::ScopedTempDir dir;
     ASSERT_TRUE(TestSupport::MakeDirs("data"));
     Zelk::Vfs::Init();
-    Zelk::Vfs::MountNative("save/", "save/", 3);
+    Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
     std::mt19937 random(12345);
     for (int round = 0; round < 25; ++round) {
         pid_t child = fork();
@@ -101,7 +102,7 @@ void RunConcurrentWriters(bool enciphered)
     TestSupport::ScopedTempDir dir;
     ASSERT_TRUE(TestSupport::MakeDirs("data"));
     Zelk::Vfs::Init();
-    Zelk::Vfs::MountNative("save/", "save/", 3);
+    Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
     SaveGenerations(enciphered, 0, 1);
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {

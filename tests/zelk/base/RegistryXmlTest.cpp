@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
 #include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/VfsMount.h"
 
 using Zelk::NarrowString;
 using Zelk::Registry;
@@ -33,14 +34,14 @@ struct Recorder {
 };
 
 // Save files go through the engine's file system, mounted as the game does:
-// "save/" is save storage, kept flat in ./data of the working directory.
+// "save/" is the save folder, kept flat in ./data of the working directory.
 class RegistryFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(TestSupport::MakeDirs("data"));
         Zelk::Vfs::Init();
-        Zelk::Vfs::MountNative("save/", "save/", 3);
+        Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
     }
     void TearDown() override { Zelk::Vfs::Shutdown(); }
 

@@ -115,7 +115,7 @@ TEST(Xml, LoadsFilesThroughTheFileSystem)
     ASSERT_TRUE(TestSupport::WriteFileText("data/save_doc.xml", "<r><a>x</a></r>"));
     ASSERT_TRUE(TestSupport::WriteFileText("data/save_bad.xml", "<r><a>x</r>"));
     Zelk::Vfs::Init();
-    Zelk::Vfs::MountNative("save/", "save/", Zelk::VfsMount::FLAG_SAVE_STORAGE);
+    Zelk::Vfs::MountSaveFolder("data", "save/", 0);
 
     SmartPtr<Xml> xml = Xml::LoadFile("save/doc.xml");
     ASSERT_TRUE(xml);

@@ -7,8 +7,6 @@
 #include <X11/Xutil.h>
 
 #include <csignal>
-#include <cstring>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +15,6 @@
 
 #include "XvfbServer.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,23 +25,16 @@ class Program {
 public:
     Program(const Lines& args, const std::string& display)
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0)
-                env.push_back(*e);
-        if (!display.empty()) env.push_back("DISPLAY=" + display);
+        TestSupport::ProgramLaunch launch;
+        launch.args = {TestSupport::BinaryDir() + "/tarnwick"};
+        launch.args.insert(launch.args.end(), args.begin(), args.end());
+        launch.env = {display.empty() ? "DISPLAY" : "DISPLAY=" + display};
         // Save files go to the test's working directory, never the user's.
         char cwd[4096];
-        if (getcwd(cwd, sizeof(cwd))) env.push_back(std::string("XDG_DATA_HOME=") + cwd + "/xdg");
-        std::string path = TestSupport::BinaryDir() + "/tarnwick";
-        std::vector<std::string> argStrings = { path };
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (std::string& a : argStrings) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        for (std::string& e : env) envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) m_pid = 0;
+        launch.env.push_back(getcwd(cwd, sizeof(cwd)) ? std::string("XDG_DATA_HOME=") + cwd + "/xdg"
+                                                      : "XDG_DATA_HOME");
+        m_pid = TestSupport::StartProgram(launch);
+        if (m_pid < 0) m_pid = 0;
     }
     ~Program()
     {
@@ -60,18 +49,15 @@ public:
     {
         if (m_pid > 0) kill(m_pid, SIGTERM);
     }
-    // Exit status, or -1000 when the program did not end within the limit.
+    // Exit status, or -1000 when the program did not end within the limit
+    // (it is killed then).
     int Wait(int limitMs = 60000)
     {
-        for (int waited = 0; waited < limitMs && m_pid > 0; waited += 10) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-            }
-            usleep(10000);
-        }
-        return -1000;
+        if (m_pid <= 0) return -1000;
+        const TestSupport::ProgramEnd end = TestSupport::WaitProgram(m_pid, limitMs, [] {});
+        m_pid = 0;
+        if (end.how == TestSupport::ProgramEnd::TIMED_OUT) return -1000;
+        return end.how == TestSupport::ProgramEnd::EXITED ? end.code : -end.code;
     }
 
 private:

@@ -27,7 +27,7 @@ protected:
     {
         ASSERT_TRUE(TestSupport::MakeDirs("data"));
         Vfs::Init();
-        Vfs::MountNative("save/", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH | Zelk::VfsMount::FLAG_SAVE_STORAGE);
+        Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
     }
     void TearDown() override { Vfs::Shutdown(); }
 

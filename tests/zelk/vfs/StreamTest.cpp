@@ -10,7 +10,6 @@
 #include "zelk/vfs/VirtualFile.h"
 #include "zelk/vfs/posix/PosixFile.h"
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
-#include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
 using namespace Zelk;
 
@@ -107,15 +106,21 @@ TEST(DoruvoriFiles, ApplicationReadsAndFlatSaveStorage)
     SmartPtr<DoruvoriFile> app = new DoruvoriFile;
     EXPECT_TRUE(app->OpenRead("ui/a.txt"));
 
-    SmartPtr<DoruvoriGameSaveFile> save = new DoruvoriGameSaveFile;
-    ASSERT_TRUE(save->OpenWrite("save/gifts.xml"));
+    Vfs::Init();
+    Vfs::MountSaveFolder("data", "save/", 0);
+    SmartPtr<File> save = Vfs::OpenWrite("save/gifts.xml");
+    ASSERT_TRUE(save);
     EXPECT_EQ(save->Write("<g/>", 4), 4);
-    save->Close();
+    save = nullptr;
     EXPECT_EQ(TestSupport::ReadFileText("data/save_gifts.xml"), "<g/>");
-    ASSERT_TRUE(save->OpenAppend("save/gifts.xml"));
+    save = Vfs::OpenAppend("save/gifts.xml");
+    ASSERT_TRUE(save);
     EXPECT_EQ(save->Write("!", 1), 1);
-    ASSERT_TRUE(save->OpenRead("save/gifts.xml"));
+    save = Vfs::Open("save/gifts.xml");
+    ASSERT_TRUE(save);
     EXPECT_EQ(save->Length(), 5u);
+    save = nullptr;
+    Vfs::Shutdown();
 }
 
 TEST(CachedFile, ReadsLimitToTheDataAndSeeksAreUnclamped)

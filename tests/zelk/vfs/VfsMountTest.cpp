@@ -33,7 +33,7 @@ protected:
                                                          PakPack::Options()));
         Vfs::Init();
         ASSERT_NE(Vfs::MountPak("res.pak", "", 0), nullptr);
-        Vfs::MountNative("save/", "save/", VfsMount::FLAG_FALL_THROUGH | VfsMount::FLAG_SAVE_STORAGE);
+        Vfs::MountSaveFolder("data", "save/", VfsMount::FLAG_FALL_THROUGH);
     }
     void TearDown() override { Vfs::Shutdown(); }
     TestSupport::ScopedTempDir m_dir;

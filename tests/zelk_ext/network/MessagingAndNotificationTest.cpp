@@ -131,7 +131,7 @@ TEST_F(Services, TheNotificationSwitchPersistsWithTheSettings)
 {
     TestSupport::ScopedTempDir dir;
     Zelk::Vfs::Init();
-    Zelk::Vfs::MountNative("save/", "save/", Zelk::VfsMount::FLAG_SAVE_STORAGE);
+    Zelk::Vfs::MountSaveFolder("data", "save/", 0);
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
         Zelk::g_registry = new Zelk::Registry();

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         Zelk::Vfs::Init();
-        Zelk::Vfs::MountNative("save/", "save/", Zelk::VfsMount::FLAG_SAVE_STORAGE);
+        Zelk::Vfs::MountSaveFolder("data", "save/", 0);
         m_facebook = FaceBook::Create("", "");
         m_facebook->AddObserver(&m_observer);
     }

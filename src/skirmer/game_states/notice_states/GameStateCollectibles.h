@@ -7,6 +7,7 @@
 // its place. The old hag greets when it opens and accepts when it closes.
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace ZelkExt {
 class UIComponent;
@@ -23,7 +24,7 @@ class QuestPanel;
 
 class GameStateCollectibles : public GameState, public Io::TouchEventHandler {
 public:
-    static constexpr int SCREEN_ID = 37;
+    static constexpr int SCREEN_ID = SCREEN_COLLECTIBLES;
     enum Presentation { IDLE = 0, WAITING = 1, COMPLETING = 2, SLIDING = 3, DONE = 4 };
     static constexpr int OLD_HAG = 5;
     static constexpr int VOICE_GREETING = 1;

@@ -11,6 +11,7 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/missions/Mission.h"
 
 namespace ZelkExt {
@@ -29,7 +30,7 @@ class Popup;
 
 class GameStateDailyQuests : public GameState, public Io::TouchEventHandler, public Io::GameEventHandler {
 public:
-    static constexpr int SCREEN_ID = 21;
+    static constexpr int SCREEN_ID = SCREEN_DAILY_QUESTS;
     static constexpr int ROW_COUNT = 3;
     enum Presentation { IDLE = 0, PRESENTING = 1, DONE = 2 };
     static constexpr float START_DELAY = 0.5f;

@@ -11,6 +11,7 @@
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/notice_states/PictureDownload.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/network/FaceBook.h"
 
 namespace ZelkExt {
@@ -28,7 +29,7 @@ class Popup;
 
 class GameStateHighscores : public GameState, public Io::TouchEventHandler, public FaceBook::Observer {
 public:
-    static constexpr int SCREEN_ID = 12;
+    static constexpr int SCREEN_ID = SCREEN_HIGHSCORES;
 
     GameStateHighscores();
     ~GameStateHighscores() override;

@@ -3,12 +3,13 @@
 // The screen that opens it looks the texts up, hands them over with SetText
 // and pushes the screen; every showing uses the texts of the last SetText.
 #include "skirmer/game_states/store_states/GameStatePopup.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {
 
 class GameStateMessageBox : public GameStatePopup {
 public:
-    static constexpr int SCREEN_ID = 33;
+    static constexpr int SCREEN_ID = SCREEN_MESSAGE_BOX;
 
     GameStateMessageBox();
 

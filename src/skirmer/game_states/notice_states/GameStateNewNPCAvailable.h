@@ -3,12 +3,13 @@
 // be visited. Entering records the showing in the progress branch and saves
 // at once, and opens the old hag in the village for talking.
 #include "skirmer/game_states/notice_states/GameStateNotice.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {
 
 class GameStateNewNPCAvailable : public GameStateNotice {
 public:
-    static constexpr int SCREEN_ID = 18;
+    static constexpr int SCREEN_ID = SCREEN_NEW_CHARACTER;
 
     GameStateNewNPCAvailable();
 

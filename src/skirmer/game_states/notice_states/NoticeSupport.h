@@ -7,6 +7,7 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/Events.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/ui/QuestPanel.h"
 #include "zelk_ext/ui/UIComponent.h"
@@ -32,7 +33,6 @@ extern const char* const PRESENT_SOUND;   // "SFX_COMMON_STATUE_AND_GO"
 extern const char* const BACK_HOME_TEXT;  // "IDS_BUTTON_BACK_HOME"
 extern const char* const BACK_TEXT;       // "IDS_BUTTON_BACK"
 extern const char* const SEPARATOR_IMAGE; // "ui/game/menu/separator_long.png@linear"
-const int SCREEN_PLAY = 1;
 const int HUD_MENU_POPUP = 4;
 
 // The HUD of the play screen registered in the machine; null when there is

@@ -3,13 +3,13 @@
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/ui/game/Hud.h"
 
 namespace Skirmer {
 
 namespace {
-const int SCREEN_BUY_OK = 27;
 }
 
 void GameStateIapRestored::AddItem(const std::string& productId)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Platform.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
@@ -32,8 +33,6 @@ namespace SF = Ui::StoreFileConstants;
 
 namespace {
 
-const int LEVEL = 4;
-const int LEVEL_LOADED = 1;
 const Zelk::Color SHADE(10, 10, 10, 150);
 
 float Stat(int index)
@@ -83,7 +82,7 @@ GameStateLevelUp::Stats GameStateLevelUp::ReadPlayer()
     stats.strength = Stat(World::Humanoid::CA_BASE_STRENGTH);
     stats.defense = Stat(World::Humanoid::CA_BASE_DEFENSE);
     stats.lifeMax = Stat(World::Humanoid::CA_LIFE_MAX);
-    stats.level = Collectible(LEVEL);
+    stats.level = Collectible(CI_LEVEL);
     return stats;
 }
 
@@ -95,7 +94,7 @@ GameStateLevelUp::Stats GameStateLevelUp::GetSnapshot() const
 
 bool GameStateLevelUp::OnEvent(const Io::GameEvent& event)
 {
-    if (event.type != LEVEL_LOADED) return false;
+    if (event.type != Io::GameEvent::LEVEL_STARTED) return false;
     const Stats now = ReadPlayer();
     std::lock_guard<std::mutex> lock(m_snapshotLock);
     m_snapshot = now;
@@ -201,7 +200,7 @@ ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
     levelPanel->SetAlignment(ZelkExt::UIAlignment(3, 2), false);
     levelPanel->AddChild(Picture(SF::PATH_CELL_BAR_UP_AVAILABLE));
     m_levelRow = StatusRow(SF::PATH_ICON_LEVEL);
-    m_levelRow->SetValue(static_cast<int>(Collectible(LEVEL)));
+    m_levelRow->SetValue(static_cast<int>(Collectible(CI_LEVEL)));
     if (s > 0) m_levelRow->SetValueWidth(s, s);
     levelPanel->AddChild(m_levelRow);
     levelPanel->Layout();

@@ -57,8 +57,8 @@ public:
     void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
     void OnItemSelected(int category, const std::string& id) override;
     bool OnEvent(const Io::TouchEvent& event) override;
-    // Game event 1 (a level was loaded) takes the snapshot; it may come from
-    // the level loader's thread.
+    // The level-started event (sent once a level has loaded) takes the
+    // snapshot; it comes from the level loader's thread.
     bool OnEvent(const Io::GameEvent& event) override;
 
     void Close();

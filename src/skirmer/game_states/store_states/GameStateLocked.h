@@ -7,6 +7,7 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace ZelkExt {
 class UIComponent;
@@ -22,7 +23,6 @@ class Popup;
 
 class GameStateLocked : public GameState, public Io::TouchEventHandler {
 public:
-    static constexpr int SCREEN_MAP = 8;
 
     GameStateLocked();
     ~GameStateLocked() override;

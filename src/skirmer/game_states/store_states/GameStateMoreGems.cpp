@@ -6,6 +6,7 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
 #include "zelk/base/Registry.h"
@@ -25,9 +26,6 @@ const char* const GameStateMoreGems::THRESHOLD_KEY = "/configuration/more-gems-s
 namespace {
 
 const int GEMS = 3;
-const int SCREEN_DAILY_QUESTS = 21;
-const int SCREEN_VIDEO_REWARD = 35;
-const int SCREEN_STORE = 4;
 
 bool s_shown = false;
 bool s_optionEnabled[GameStateMoreGems::OPTION_COUNT] = {true, true, true};
@@ -177,7 +175,7 @@ void GameStateMoreGems::Choose(int option)
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_DAILY_QUESTS));
         break;
     case OPTION_EARN:
-        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_VIDEO_REWARD));
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_VIDEO_AD));
         break;
     case OPTION_BUY:
         // The store opens on its cash page, with the shop's placements.

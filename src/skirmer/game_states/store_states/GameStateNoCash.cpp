@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/ui/UiText.h"
@@ -16,7 +17,6 @@ namespace Skirmer {
 
 namespace {
 
-const int SCREEN_STORE = 4;
 const int COINS = 2;
 const int GEMS = 3;
 

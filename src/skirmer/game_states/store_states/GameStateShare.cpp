@@ -22,7 +22,7 @@ namespace {
 // The item the purchase-succeeded popup of the machine shows.
 bool PurchasedItem(GameStateMachine& machine, int& type, std::string& id)
 {
-    GameStateBuyOk* buyOk = dynamic_cast<GameStateBuyOk*>(machine.GetState(GameStateShare::SCREEN_BUY_OK));
+    GameStateBuyOk* buyOk = dynamic_cast<GameStateBuyOk*>(machine.GetState(SCREEN_BUY_OK));
     if (!buyOk) return false;
     type = buyOk->GetItemType();
     id = buyOk->GetItemId();

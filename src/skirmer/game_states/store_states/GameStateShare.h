@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skirmer/game_states/store_states/GameStatePopup.h"
+#include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/network/FaceBook.h"
 #include "zelk_ext/network/MessageServices.h"
 
@@ -23,8 +24,6 @@ class GameStateShare : public GameStatePopup,
                        public ::TwitterServiceListener {
 public:
     enum ShareKind { SHARE_ITEM = 0, SHARE_LEVEL_UP = 1, SHARE_NONE = -1 };
-    static constexpr int SCREEN_LEVEL_UP = 7;
-    static constexpr int SCREEN_BUY_OK = 27;
 
     // The store type and id of the item the purchase-succeeded popup shows;
     // false when there is none.

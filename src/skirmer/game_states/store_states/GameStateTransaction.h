@@ -9,6 +9,7 @@
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/StoreManager.h"
 
 namespace Skirmer {
@@ -16,15 +17,6 @@ namespace Skirmer {
 class GameStateTransaction : public GameState, public Logic::StoreManager::StoreManagerObserver {
 public:
     enum Pending { PENDING_NONE = 0, PENDING_RESULT = 1, PENDING_INFO = 2 };
-    enum PopupId {
-        SCREEN_ITEM_INFO = 25,
-        SCREEN_BUY_OK = 27,
-        SCREEN_NO_CASH = 28,
-        SCREEN_NO_LEVEL = 29,
-        SCREEN_OFFER_WALL = 30,
-        SCREEN_WAIT = 31,
-        SCREEN_BUY_ERROR = 32,
-    };
 
     GameStateTransaction();
     ~GameStateTransaction() override;

@@ -1,11 +1,11 @@
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
 
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {
 
 namespace {
-const int SCREEN_PLAY = 1;
 }
 
 Ui::Hud* PlayScreenHud(const GameStateMachine& machine)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skirmer/game_states/store_states/StoreScreenChoices.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace ZelkExt {
 class UIList;
@@ -47,7 +48,6 @@ private:
 
 class PurchaseRetry {
 public:
-    static constexpr int SCREEN_BUY_OK = 27;
 
     // After the transaction base has its report: false when nothing more
     // is to be done (a pending payment while a retry is armed). Remembers

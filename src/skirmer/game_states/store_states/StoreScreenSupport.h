@@ -7,6 +7,7 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/Events.h"
+#include "skirmer/io/ScreenIds.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk_ext/uix/UIFunctor.h"
@@ -28,7 +29,6 @@ void SubstituteText(Zelk::WideString& text, const Zelk::NarrowString& name, cons
 
 namespace StoreScreen {
 
-const int SCREEN_PLAY = 1;
 const int HUD_MENU_MODE = 4;
 
 void PlayClick();

@@ -4,6 +4,7 @@
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/Popup.h"
@@ -25,7 +26,6 @@ using ZelkExt::UIPoint;
 namespace {
 
 const float TRACE_SECONDS = 2.0f;
-const int SCREEN_LEVEL_UP = 7;
 
 Scene::CameraTrace* Trace()
 {

@@ -9,6 +9,7 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/Popup.h"
@@ -36,7 +37,6 @@ using ZelkExt::UISize;
 
 namespace {
 
-const int SCREEN_PLAY = 1;
 const int POPUP_BORDERS = 3;
 const int TEXT_CENTRED = 2;
 const char* const CONTINUE_TEXT_ID = "Continue";

@@ -7,6 +7,7 @@
 
 #include "pellux/math/Harmonic.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
+#include "skirmer/io/ScreenIds.h"
 
 namespace ZelkExt {
 class UIComponent;
@@ -32,7 +33,6 @@ public:
 // The arrow and its bob, shared by the three store steps.
 class TutorialStoreStep : public TutorialState {
 public:
-    static constexpr int SCREEN_STORE = 4;
     static constexpr int SMITH_PAGE = 0;
 
     TutorialStoreStep(const char* textId, bool arrowFirst) : m_textId(textId), m_arrowFirst(arrowFirst) {}

@@ -7,6 +7,7 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/logic/Armor.h"
@@ -33,13 +34,10 @@ using ZelkExt::UIPoint;
 
 namespace {
 
-const int SCREEN_PLAY = 1;
-const int SCREEN_MAP = 8;
 // How often the last step traces where its arrow leads, and how far the
 // traced stick point lies from the stick's centre.
 const int ARROW_TRACE_MS = 500;
 const float ARROW_STICK_REACH = 40.0f;
-const int SCREEN_QUESTS = 11;
 const int MARKER_LAYER = 7;
 const char* const PLAYER_CHARACTER = "Player";
 

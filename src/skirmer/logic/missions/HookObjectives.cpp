@@ -1,5 +1,6 @@
 #include "skirmer/logic/missions/HookObjectives.h"
 
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "zelk/base/Registry.h"
@@ -91,8 +92,7 @@ void DepleteEnergy::SetEnabled(bool enabled)
 
 void DepleteEnergy::OnCollectibleChanged(int index, float value)
 {
-    const int ENERGY = 1;
-    if (CheckCompleted() || index != ENERGY || static_cast<int>(value) != 0) return;
+    if (CheckCompleted() || index != CI_ENERGY || static_cast<int>(value) != 0) return;
     AddProgress(1.0f);
 }
 

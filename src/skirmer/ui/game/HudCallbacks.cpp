@@ -1,6 +1,7 @@
 #include "skirmer/ui/game/HudCallbacks.h"
 
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/Services.h"
@@ -12,10 +13,6 @@ namespace Ui {
 namespace {
 
 // Screens the buttons ask for.
-const float SCREEN_OUT_OF_ENERGY = 3.0f;
-const float SCREEN_STORE = 4.0f;
-const float SCREEN_RETURN = 13.0f;
-const float SCREEN_DAILY_QUESTS = 21.0f;
 // The store's page of currency packs.
 const int STORE_KIND_CURRENCY = 2;
 

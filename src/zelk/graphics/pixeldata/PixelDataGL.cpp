@@ -333,6 +333,19 @@ void PixelDataGL::PurgeDeleted()
     }
 }
 
+bool PixelDataGL::ReadFramebuffer(int width, int height, uint8_t* rgba) const
+{
+    if (!rgba || m_framebufferName == invalid_fbo) return false;
+    // OpenGL ES reads RGBA bytes on every frame buffer; other read formats
+    // depend on the driver.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebufferName);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return true;
+}
+
 PixelDataComposite::PixelDataComposite(PixelDataGL* colorPart, PixelDataGL* alphaPart)
     : m_colorPart(colorPart), m_alphaPart(alphaPart)
 {

@@ -55,6 +55,10 @@ public:
 
     uint32_t GetTextureName() const { return m_textureName; }
     uint32_t GetFramebufferName() const { return m_framebufferName; }
+    // Reads width x height pixels of the framebuffer as RGBA bytes into
+    // rgba, GL's bottom row first, and binds back the framebuffer that was
+    // bound. False when it has no framebuffer.
+    bool ReadFramebuffer(int width, int height, uint8_t* rgba) const;
     void SetFramebufferName(uint32_t name) { m_framebufferName = name; }
     bool IsUploaded() const { return m_uploaded; }
     int GetTextureWidth() const { return m_textureWidth; }

@@ -9,7 +9,7 @@
 
 #include "../../io/GameStorage.h"
 #include "../../logic/LogicFakes.h"
-#include "GlTestContext.h"
+#include "ArchiveScreen.h"
 #include "GoldenImage.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/game_states/store_states/GameStateNoCash.h"
@@ -22,18 +22,11 @@
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/store/StoreFileConstants.h"
-#include "zelk/application/AbstractApp.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/graphics/batcher/Batcher.h"
-#include "zelk/graphics/batcher/OpenGLBatcher.h"
-#include "zelk/graphics/doruvori/DoruvoriDisplay.h"
-#include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/Vfs.h"
-#include "zelk/vfs/VfsMount.h"
-#include "zelk/vfs/posix/PosixFile.h"
 #include "zelk_ext/monetization/Playhaven.h"
 
 namespace {
@@ -42,16 +35,6 @@ using namespace Skirmer;
 namespace SF = Skirmer::Ui::StoreFileConstants;
 
 const int WIDTH = 800, HEIGHT = 450;
-
-class GlScreenApp : public Zelk::AbstractApp {
-public:
-    explicit GlScreenApp(Zelk::Surface* screen) : AbstractApp(0)
-    {
-        Zelk::Display* display = new Zelk::Display();
-        display->m_surface = screen;
-        SetDisplay(display);
-    }
-};
 
 std::string Weapon(const char* id, int coins, int level)
 {
@@ -63,26 +46,15 @@ std::string Weapon(const char* id, int coins, int level)
 
 float Level() { return 3.0f; }
 
-class StoreScreenGolden : public ::testing::Test {
+class StoreScreenGolden : public TestSupport::ArchiveScreenTest {
 protected:
-    StoreScreenGolden() : m_context(WIDTH, HEIGHT), m_machine(-1) {}
+    // The archive joins the test's own data mounts.
+    StoreScreenGolden() : ArchiveScreenTest(WIDTH, HEIGHT, FontAtlases(), JOIN_MOUNTS), m_machine(-1) {}
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsValid()) << m_context.Error();
-        Zelk::OpenGLBatcher::s_renderScale = 1.0f;
-        m_context.InitEngine();
-        Zelk::SmartPtr<Zelk::PosixFile> archive(new Zelk::PosixFile);
-        ASSERT_TRUE(archive->OpenRead(TARNWICK_RES_PAK)) << TARNWICK_RES_PAK;
-        // The archive joins the test's own data mounts.
-        Zelk::Vfs::MountPak(archive.Get(), "", Zelk::VfsMount::FLAG_FALL_THROUGH);
-        Zelk::g_assetDict = new Zelk::AssetDict;
-        Zelk::g_textDict = new Zelk::TextDict(0);
-        Zelk::g_textDict->Load("locale-doruvori/english.xml");
-        for (const char* atlas : {"fonts/fonts_atlas.raw.xml@linear", "fonts/fonts_rgba_atlas.xml@linear"})
-            Zelk::AssetDict::AddAtlas(atlas);
-        m_screen = new Zelk::Surface(m_context.Display());
-        m_app = new GlScreenApp(m_screen.Get());
+        ArchiveScreenTest::SetUp();
+        if (HasFatalFailure()) return;
 
         Logic::PlayerLink::s_level = &Level;
         new Io::SaveManager();
@@ -117,19 +89,7 @@ protected:
         Io::GameEventDispatcher::DeleteInstance();
         Io::SaveManager::DeleteInstance();
         Logic::PlayerLink::s_level = &Logic::PlayerLink::WorldPlayerLevel;
-        m_app = nullptr;
-        m_screen = nullptr;
-        Zelk::g_assetDict = nullptr;
-        Zelk::g_textDict = nullptr;
-        m_context.ShutdownEngine();
-    }
-
-    void Paint(const char* name, int width, int height, const Zelk::Color& colour)
-    {
-        Zelk::SmartPtr<Zelk::Surface> image = new Zelk::Surface(width, height, Zelk::RGBA8888);
-        image->FillRect(0, 0, static_cast<float>(width), static_cast<float>(height), colour);
-        Zelk::g_batcher->Flush();
-        Zelk::g_assetDict->Insert(name, image, true);
+        ArchiveScreenTest::TearDown();
     }
 
     void PaintArt()
@@ -184,11 +144,8 @@ protected:
         Zelk::g_batcher->Flush();
     }
 
-    TestSupport::GlTestContext m_context;
     SkirmerTest::GameStorage m_storage;
     LogicTest::LogicHookScope m_hooks;
-    Zelk::SmartPtr<Zelk::Surface> m_screen;
-    Zelk::SmartPtr<GlScreenApp> m_app;
     GameStateMachine m_machine;
 };
 

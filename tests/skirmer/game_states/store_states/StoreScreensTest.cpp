@@ -137,7 +137,7 @@ TEST_F(LockedTest, OverTheWorldMapTheTitleSaysEnergyIsLackingAndMissingKeysCount
 {
     // No energy or gem key at all: energy 0, so the main panel, and 0 gems
     // do not pay 4.
-    m_screen->OnEnter(nullptr, m_machine, GameStateLocked::SCREEN_MAP);
+    m_screen->OnEnter(nullptr, m_machine, Skirmer::SCREEN_MAP);
     EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetMainPanel());
     EXPECT_FALSE(m_screen->CanRefillEnergy(4));
     EXPECT_EQ(Title(m_screen->GetMainPanel()), "IDS_ENERGY_RESTORE_NOT_ENOUGH_ENERGY_TITLE");
@@ -329,7 +329,7 @@ protected:
     }
     void OverLevelUp()
     {
-        m_screen->OnEnter(nullptr, m_machine, Skirmer::GameStateShare::SCREEN_LEVEL_UP);
+        m_screen->OnEnter(nullptr, m_machine, Skirmer::SCREEN_LEVEL_UP);
     }
     static inline RecordingSocial* s_social = nullptr;
     RecordingSocial m_social;
@@ -362,7 +362,7 @@ TEST_F(ShareTest, ARefusedLoginAFailedActionOrNoItemGiveTheButtonBackAndShareNot
         m_social.fail = c.fail;
         m_social.published.clear();
         // Over the purchase-succeeded screen with no such popup: no item.
-        if (c.overPurchase) m_screen->OnEnter(nullptr, m_machine, Skirmer::GameStateShare::SCREEN_BUY_OK);
+        if (c.overPurchase) m_screen->OnEnter(nullptr, m_machine, Skirmer::SCREEN_BUY_OK);
         else OverLevelUp();
         m_screen->OnFacebookButton();
         EXPECT_EQ(m_social.published.size(), c.published);

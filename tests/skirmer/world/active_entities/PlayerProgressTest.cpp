@@ -49,13 +49,13 @@ protected:
 TEST_F(Progress, ValuesFollowTheRegistryRounded)
 {
     Registry().SetFloat(COINS, 10);
-    EXPECT_FLOAT_EQ(m_hero->GetCollectionItem(Player::CI_COINS), 10);
-    m_hero->AddCollectionItem(Player::CI_COINS, 0.6f);
-    EXPECT_FLOAT_EQ(m_hero->GetCollectionItem(Player::CI_COINS), 11);
+    EXPECT_FLOAT_EQ(m_hero->GetCollectionItem(Skirmer::CI_COINS), 10);
+    m_hero->AddCollectionItem(Skirmer::CI_COINS, 0.6f);
+    EXPECT_FLOAT_EQ(m_hero->GetCollectionItem(Skirmer::CI_COINS), 11);
     EXPECT_FLOAT_EQ(Registry().GetFloatValue(COINS), 10.6f);
     // Any other writer of the key changes the hero at once.
     Registry().SetFloat(GEMS, 4.4f);
-    EXPECT_FLOAT_EQ(m_hero->GetCollectionItem(Player::CI_GEMS), 4);
+    EXPECT_FLOAT_EQ(m_hero->GetCollectionItem(Skirmer::CI_GEMS), 4);
 }
 
 TEST_F(Progress, SavingThePlayerOrItsEquipmentNotifiesNobody)
@@ -69,7 +69,7 @@ TEST_F(Progress, SavingThePlayerOrItsEquipmentNotifiesNobody)
     EXPECT_EQ(Text("/progress/inventory/owned/0"), "Weapon_001 ");
     EXPECT_EQ(Text("/progress/equipment/weapon"), "Weapon_001");
     EXPECT_EQ(Text("/progress/equipment/armor/0"), "ArmorHelmet_001");
-    m_hero->SetCollectionItem(Player::CI_COINS, 8);
+    m_hero->SetCollectionItem(Skirmer::CI_COINS, 8);
     EXPECT_EQ(recorder.calls, (std::vector<std::pair<int, float>>{{2, 8.0f}})) << "notifications are back on";
 }
 

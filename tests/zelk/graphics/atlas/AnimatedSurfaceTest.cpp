@@ -217,7 +217,7 @@ TEST_F(AnimatedSurfaceTest, ScriptsFromSaveStorageAreNotRun)
     // The save directory mounted in front, as the game does, holds a script
     // under the same name as the archive's.
     ASSERT_TRUE(TestSupport::MakeDirs("data"));
-    Vfs::MountNative("save/", "save/", VfsMount::FLAG_FALL_THROUGH | VfsMount::FLAG_SAVE_STORAGE);
+    Vfs::MountSaveFolder("data", "save/", VfsMount::FLAG_FALL_THROUGH);
     ASSERT_TRUE(TestSupport::WriteFileText("data/save_drive.lua", "function Update(dt) return 1 end SetAlpha(9)"));
 
     SmartPtr<AnimatedSurface> a = Load("anim/saved.xml");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "pellux/patterns/StateMachine.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
@@ -37,7 +38,6 @@ public:
         STATE_REVIVE, STATE_LEVEL_UP, STATE_END_LEVEL, STATE_COUNT
     };
     enum Terrain { TERRAIN_GROUND = 0, TERRAIN_WATER = 1 };
-    enum CollectionItem { CI_XP = 0, CI_ENERGY, CI_COINS, CI_GEMS, CI_LEVEL, CI_RANK };
     enum VoiceKind { VOICE_CHEST = 0, VOICE_COMPLETE, VOICE_ENTER, VOICE_HEALTH, VOICE_LEVEL, VOICE_PAUSE };
     enum PerkState { PERK_OWNED = 0, PERK_AVAILABLE = 1, PERK_LOCKED = 2 };
     enum { HIT_EFFECT_COUNT = 8 };

@@ -1,6 +1,7 @@
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
@@ -17,8 +18,6 @@ namespace {
 typedef Pellux::Math::Vector2<float> Vec2;
 const float TINY = 1.1920929e-7f;
 // Screens pushed when the level-up and victory animations end.
-const float SCREEN_LEVEL_UP = 7.0f;
-const float SCREEN_LEVEL_SUMMARY = 5.0f;
 const int EVENT_PUSH_SCREEN = 7;
 
 float Scale()
@@ -331,7 +330,7 @@ void PlayerEndLevel::Update(Player* owner, Machine& machine, int)
     if (!Finished(owner)) return;
     m_done = true;
     machine.RequestChange(Player::STATE_IDLE);
-    PushScreen(SCREEN_LEVEL_SUMMARY);
+    PushScreen(SCREEN_SUMMARY);
 }
 
 void PlayerEndLevel::OnExit(Player* owner, Machine&, const int&)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/PlayerAccess.h"
@@ -24,7 +25,6 @@ void StopLoop(Sfx::SoundHandle& handle)
 }
 
 // The screen the map screen has in the screen table.
-const float MAP_SCREEN_ID = 8.0f;
 } // namespace
 
 Sfx::SoundHandle (*LoopSound::s_play)(const std::string&) = PlayLoop;
@@ -65,7 +65,7 @@ void NextLevelHandler::DefaultLeave(const std::string& levelPath)
     if (!levelPath.empty())
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, levelPath);
     else
-        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, MAP_SCREEN_ID);
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, SCREEN_MAP);
 }
 
 bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
