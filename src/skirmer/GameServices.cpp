@@ -473,6 +473,16 @@ void GameServices::Join()
     if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetTorchSwitch(&SwitchTorch);
 }
 
+Logic::LogicLinks& GameServices::GameLogic()
+{
+    return s_logicLinks;
+}
+
+Logic::Missions::MissionLinks& GameServices::GameMissions()
+{
+    return s_missionLinks;
+}
+
 std::vector<GameServices::Seam> GameServices::Seams()
 {
     std::vector<Seam> seams;

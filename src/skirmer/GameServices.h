@@ -17,6 +17,13 @@
 
 namespace Skirmer {
 
+namespace Logic {
+class LogicLinks;
+namespace Missions {
+class MissionLinks;
+}
+}
+
 struct GameServices {
     struct Seam {
         std::string name;
@@ -33,6 +40,12 @@ struct GameServices {
     static std::vector<std::string> Unjoined();
     // One trace line: "seams joined N absent M unjoined NAMES|none".
     static std::string Summary();
+
+    // The game's own implementations that Join installs, for a test that
+    // checks a unit through what the running game gives it (installed with
+    // a Services::Scope).
+    static Logic::LogicLinks& GameLogic();
+    static Logic::Missions::MissionLinks& GameMissions();
 };
 
 } // namespace Skirmer

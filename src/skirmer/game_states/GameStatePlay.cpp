@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStateLoad.h"
@@ -108,7 +109,7 @@ void KeepOldHagAway()
     World::WorldMap* world = World::WorldMap::Instance();
     World::Player* player = world ? world->GetPlayer() : nullptr;
     if (!player) return;
-    const int level = static_cast<int>(player->GetCollectionItem(World::Player::CI_LEVEL) + 0.5f);
+    const int level = static_cast<int>(player->GetCollectionItem(CI_LEVEL) + 0.5f);
     if (level >= World::Citizen::PLAYER_MIN_OLDHAG_LEVEL) return;
     if (World::Citizen* hag = dynamic_cast<World::Citizen*>(world->GetEntityByName(World::Citizen::NAME_OLDHAG)))
         hag->SetInteractionEnabled(false);

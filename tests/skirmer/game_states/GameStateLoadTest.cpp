@@ -7,6 +7,8 @@
 #include "HudFixture.h"
 #include "ScreenFixtureSupport.h"
 #include "skirmer/CipherKeys.h"
+#include "skirmer/GameServices.h"
+#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/DataConstants.h"
@@ -286,11 +288,13 @@ protected:
         Skirmer::AppStateLoad::RegisterSyncTasks();
         Skirmer::PlayHooks::ConnectGameServices();
     }
+    // The game's own answers for the store, the quests and the objectives.
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_logic{Skirmer::GameServices::GameLogic()};
+    Skirmer::Services::Scope<Skirmer::Logic::Missions::MissionLinks> m_missions{
+        Skirmer::GameServices::GameMissions()};
     ~LevelMissionsTest() override
     {
         Skirmer::PlayHooks::Reset();
-        Skirmer::Logic::LogicHooks::Reset();
-        Skirmer::Logic::Missions::MissionLinks::Restore();
         Skirmer::World::CommonEnemy::s_services.dropItem = nullptr;
         Skirmer::World::CommonEnemy::s_services.releaseFlies = nullptr;
         Skirmer::Logic::QuestManager::DeleteInstance();

@@ -8,6 +8,8 @@
 
 #include "HudFixture.h"
 #include "PlacementLog.h"
+#include "skirmer/GameServices.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
@@ -549,6 +551,7 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
     // puts on a blank record, as restoring the saved equipment does.
     using Skirmer::Logic::StoreManager;
     PlayHooks::ConnectGameServices();
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> logic(Skirmer::GameServices::GameLogic());
     new Skirmer::Io::SaveManager();
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
@@ -564,7 +567,6 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
     EXPECT_FALSE(store->Equip(0, "WeaponNeverBought")) << "only what the hero owns";
     StoreManager::DeleteInstance();
     Skirmer::Io::SaveManager::DeleteInstance();
-    Skirmer::Logic::LogicHooks::Reset();
 }
 
 TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)
