@@ -5,7 +5,7 @@ OpenGL ES 2.0 program's first frame (bare_first_frame), both headless.
     python3 tools/firstframe/first_frame.py BUILD_DIR [--runs N] [--kept-saves] [--timeline]
 
 BUILD_DIR holds tarnwick and tools/firstframe/bare_first_frame (an optimised
-build: build/release). The game runs with its trace on a pipe; its first
+build: build/release). The game runs with its trace in a file the tool follows; its first
 village frame is the first "swap" line after the play screen becomes current
 ("game screen 1"), written just before that frame is presented. Each run gets
 a fresh save folder (a first start, straight to the tutorial village) unless
@@ -36,28 +36,50 @@ def time_bare(program):
     return elapsed
 
 
+def follow(path, proc):
+    """The lines of a file another process is writing, as they come; ends
+    when the process has ended and every line is read. The game takes its
+    trace only as a regular file, so it is followed rather than piped."""
+    while not os.path.exists(path):
+        if proc.poll() is not None:
+            return
+        time.sleep(0.0005)
+    with open(path) as trace:
+        pending = ""
+        while True:
+            chunk = trace.readline()
+            if chunk:
+                pending += chunk
+                if pending.endswith("\n"):
+                    yield pending
+                    pending = ""
+                continue
+            if proc.poll() is not None:
+                rest = trace.read()
+                if pending or rest:
+                    yield from (pending + rest).splitlines(True)
+                return
+            time.sleep(0.0005)
+
+
 def time_game(program, save_dir, extra, timeline=None):
     with tempfile.TemporaryDirectory() as tmp:
-        fifo = os.path.join(tmp, "trace")
-        os.mkfifo(fifo)
+        path = os.path.join(tmp, "trace")
         start = time.monotonic()
         proc = subprocess.Popen([program, "--headless", "--frames", "0", "--save-dir", save_dir,
-                                 "--trace", fifo] + extra,
+                                 "--trace", path] + extra,
                                 stdout=subprocess.DEVNULL, cwd=os.path.dirname(program))
         elapsed = None
         playing = False
-        with open(fifo) as trace:
-            for line in trace:
-                if timeline is not None:
-                    timeline.append((time.monotonic() - start, line.rstrip("\n")))
-                if line.startswith("game screen 1"):
-                    playing = True
-                elif playing and line.startswith("swap "):
-                    elapsed = time.monotonic() - start
-                    proc.send_signal(signal.SIGTERM)
-                    break
-            for _ in trace:  # let the game end in order
-                pass
+        for line in follow(path, proc):
+            if timeline is not None:
+                timeline.append((time.monotonic() - start, line.rstrip("\n")))
+            if line.startswith("game screen 1"):
+                playing = True
+            elif playing and line.startswith("swap "):
+                elapsed = time.monotonic() - start
+                proc.send_signal(signal.SIGTERM)
+                break
         proc.wait()
         if elapsed is None:
             sys.exit("tarnwick reached no village frame")
