@@ -59,12 +59,6 @@ void PlaySound(const char* id)
     if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Play(id, false, true);
 }
 
-void ShowPlacement(const char* placement)
-{
-    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement(placement);
-}
-
 void SetBannerVisible(bool visible)
 {
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
@@ -232,7 +226,7 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (m_hud) m_hud->SetMode(HUD_MAP, false);
     if (m_play) m_play->PlayMusic(SoundConstants::ID_MUSIC_MAP_THEME, true);
     if (LocationPtr first = m_locations->FirstVisible()) SelectLocation(first);
-    ShowPlacement("map");
+    Io::MonetizationManager::ShowPlacement("map");
 
     m_bossCapNoticePending = false;
     m_maxLevelNoticePending = false;
@@ -465,7 +459,7 @@ void GameStateMap::SelectLocation(const LocationPtr& location)
         Location& each = *entry.second;
         const bool selected = entry.second == m_selected;
         if (selected && !each.selected && each.type == Location::TYPE_DAILY && each.IsTimeLocked())
-            ShowPlacement("daily_event_locked");
+            Io::MonetizationManager::ShowPlacement("daily_event_locked");
         each.selected = selected;
     }
     if (m_details) m_details->SetLocation(Zelk::SmartPtr<Ui::MapLocation>(location.Get()));

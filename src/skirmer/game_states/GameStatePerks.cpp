@@ -136,8 +136,7 @@ void GameStatePerks::OnEnter(AppStateGame*, Machine& machine, const int&)
     m_covered = false;
     if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
         sounds->PlayExclusive(World::Citizen::GetVoiceOverId(TRAINER, GREETING), true);
-    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement("trainer");
+    Io::MonetizationManager::ShowPlacement("trainer");
 }
 
 void GameStatePerks::Build()

@@ -85,12 +85,6 @@ World::Player* CurrentPlayer()
     return world ? world->GetPlayer() : nullptr;
 }
 
-void ShowPlacement(const char* placement)
-{
-    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement(placement);
-}
-
 // The play screen that is entered (for the hero's village sounds) and the
 // one on top of the machine (for his idle voice lines); null for none.
 GameStatePlay* s_entered = nullptr;
@@ -215,10 +209,10 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     const bool tutorialComplete = TutorialComplete();
     if (!tutorialComplete) {
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_START);
-        if (m_town) ShowPlacement("village_tutorial");
+        if (m_town) Io::MonetizationManager::ShowPlacement("village_tutorial");
     } else {
         if (m_town) {
-            ShowPlacement("village");
+            Io::MonetizationManager::ShowPlacement("village");
             // Back in the village: at most one notice, the first that is due.
             if (!m_firstEntry) {
                 int notice = -1;

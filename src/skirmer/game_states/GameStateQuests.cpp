@@ -282,9 +282,7 @@ void GameStateQuests::SelectPage(ZelkExt::UIPanel* page)
     m_switch->StartSlide(true, false);
     m_questView->SetEnabled(false);
     const bool bestiary = page == m_bestiaryPage;
-    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits())
-        monetization->GetContentUnits()->ShowPlacement(bestiary ? "bestiary" : "captain");
+    Io::MonetizationManager::ShowPlacement(bestiary ? "bestiary" : "captain");
     Io::AnalyticsManager::LogEvent(bestiary ? "bestiary_viewed" : "quests_viewed");
 }
 

@@ -116,8 +116,7 @@ void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
     RegisterTouch();
     BuildUi();
     ShowResults();
-    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (monetization && monetization->GetContentUnits()) monetization->GetContentUnits()->ShowPlacement("stage_cleared");
+    Io::MonetizationManager::ShowPlacement("stage_cleared");
     if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
                         Ascii(m_reward->GetText()));

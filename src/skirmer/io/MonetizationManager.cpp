@@ -186,5 +186,11 @@ void MonetizationManager::OnOffersClosed()
     if (m_services.offerWall) m_services.offerWall->RequestPoints();
 }
 
+void MonetizationManager::ShowPlacement(const char* placement)
+{
+    MonetizationManager* manager = Instance();
+    if (manager && manager->GetContentUnits()) manager->GetContentUnits()->ShowPlacement(placement);
+}
+
 } // namespace Io
 } // namespace Skirmer

@@ -66,6 +66,11 @@ public:
     // The ad unit of a placement at the display width.
     static const ZelkExt::Mopub::AdUnit& GetAdUnit(int placement, int displayWidth);
 
+    // Asks the content service for the advert of a placement a screen names
+    // as it opens ("map", "stage_cleared", ...); nothing without a manager or
+    // a content service.
+    static void ShowPlacement(const char* placement);
+
     ZelkExt::Chartboost* GetInterstitials() const { return m_services.interstitial; }
     ZelkExt::Playhaven* GetContentUnits() const { return m_services.content; }
     ZelkExt::Mopub* GetBanner() const { return m_services.banner; }
