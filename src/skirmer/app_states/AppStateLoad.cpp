@@ -242,9 +242,9 @@ void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
 void AppStateLoad::StartLoading()
 {
     StopLoading(); // an earlier loader, if the state was entered before
-    m_logo = Zelk::AssetDict::Get<Zelk::Surface>(LOGO);
-    if (!m_logo) Trace(std::string("logo ") + LOGO + " missing");
 
+    // The loader starts before the logo is read, so that its decoding
+    // overlaps the loader's work; the asset dictionary takes both threads.
     m_loading.store(true);
     std::unique_ptr<LoaderThread> thread(new LoaderThread());
     pthread_attr_t attributes;
@@ -262,6 +262,8 @@ void AppStateLoad::StartLoading()
         // follows never races with the loader and every run starts alike.
         if (m_waitForLoader && Platform::GetOptions().frameMs > 0) JoinLoader();
     }
+    m_logo = Zelk::AssetDict::Get<Zelk::Surface>(LOGO);
+    if (!m_logo) Trace(std::string("logo ") + LOGO + " missing");
 
     Io::SaveManager* saves = Io::SaveManager::Instance();
     bool configured = saves && saves->LoadConfiguration();
