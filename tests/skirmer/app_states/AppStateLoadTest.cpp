@@ -279,7 +279,11 @@ TEST_F(AppStateLoadStart, TheFontsAreDecodedWhileTheDataLaneWorksAndTheUiAtlasIs
         EXPECT_TRUE(fontsAdded());
         EXPECT_TRUE(state->IsLoading());
         EXPECT_FALSE(s_creaturesLoaded);
-        EXPECT_EQ(Skirmer::AtlasManager::Instance()->GetAtlasFile(Skirmer::AtlasConstants::GAME_UI_ID), "");
+        {
+            // The UI atlas is not named while the data lane is held.
+            std::lock_guard<std::mutex> hold(addedLock);
+            EXPECT_EQ(added.size(), 2u);
+        }
         s_release.set_value();
         while (state->IsLoading()) std::this_thread::yield();
         EXPECT_TRUE(RunUntilChanged(*state, 1));
