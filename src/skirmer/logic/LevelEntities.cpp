@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/logic/LevelQueries.h"
 
 namespace Skirmer {
 namespace Logic {
 
 namespace {
-
-bool NotInCombat(World::Entity*) { return false; }
 
 bool IsOneOf(const std::string& name, const char* const* names, int count)
 {
@@ -30,8 +30,6 @@ bool EraseFirst(LevelEntities::EntityList& list, World::Entity* entity)
 }
 
 } // namespace
-
-LevelEntities::InCombatFn LevelEntities::s_isInCombat = &NotInCombat;
 
 LevelEntities::LevelEntities() { s_pInstance = this; }
 
@@ -64,7 +62,7 @@ unsigned LevelEntities::CountEnemiesInCombat() const
 {
     unsigned count = 0;
     for (World::Entity* monster : m_commonMonsters)
-        if (s_isInCombat(monster))
+        if (Services::LevelQueries().InCombat(monster))
             ++count;
     return count;
 }

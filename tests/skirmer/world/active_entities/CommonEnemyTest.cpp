@@ -187,7 +187,7 @@ TEST_F(CommonEnemyTest, AHitCryStillSoundingLeavesTheMonstersDrawsAsTheyWere)
     double next[2] = {0, 0};
     for (int still = 0; still < 2; ++still) {
         crySounding = still == 1;
-        CommonEnemy::s_services.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return crySounding; };
+        m_services.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return crySounding; };
         Recorded().sounds.clear();
         CommonEnemy::SeedRandom(11);
         HeroAt(Vec2(HOME.x + 300, HOME.y));

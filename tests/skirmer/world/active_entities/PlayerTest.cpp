@@ -316,7 +316,7 @@ TEST_F(Hero, EndLevelCollectsNearPickupsAndResumesIfInterrupted)
     static std::vector<Skirmer::World::ActiveEntity*> collected;
     collected.clear();
     // Collecting takes the pickup's shape out of later queries.
-    Skirmer::World::PlayerState::s_hooks.collectPickup = [](Skirmer::World::ActiveEntity* e) {
+    m_services.collectPickup = [](Skirmer::World::ActiveEntity* e) {
         collected.push_back(e);
         e->GetCollisionObject()->m_owner = nullptr;
     };

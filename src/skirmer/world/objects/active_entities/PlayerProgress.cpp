@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "skirmer/common/ProgressConstants.h"
+#include "skirmer/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -14,6 +15,7 @@
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/sfx/SoundManager.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 
@@ -47,7 +49,7 @@ std::string OwnedKey(int type)
 void Player::SetCollectionItem(int index, float value)
 {
     if (index < 0 || index >= COLLECTION_COUNT) return;
-    const bool village = s_services.villageMode && s_services.villageMode();
+    const bool village = Services::CreatureWorld().VillageMode();
     if (village && value > GetCollectionItem(index) && !m_moneySound.Lock()) {
         if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
             m_moneySound = sounds->Play("SFX_COMMON_MONEY", false, true);
@@ -134,7 +136,7 @@ void Player::OnPerkAdded(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        if (s_services.setXpDropBonus) s_services.setXpDropBonus(perk->GetValue(0) * 0.01f);
+        Services::CreatureWorld().SetXpDropBonus(perk->GetValue(0) * 0.01f);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:
@@ -151,7 +153,7 @@ void Player::OnPerkRemoved(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        if (s_services.setXpDropBonus) s_services.setXpDropBonus(0);
+        Services::CreatureWorld().SetXpDropBonus(0);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:

@@ -5,6 +5,7 @@
 #include "anime_studio/Animation.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -13,6 +14,7 @@
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKingStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -211,7 +213,7 @@ void FishKing::EquipDefault()
 
 void FishKing::LoadParameters()
 {
-    if (s_services.setEntityParams) s_services.setEntityParams(this, TYPE_NAME);
+    Services::CreatureWorld().SetEntityParams(this, TYPE_NAME);
 }
 
 void FishKing::StartFight()

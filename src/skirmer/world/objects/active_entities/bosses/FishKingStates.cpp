@@ -6,9 +6,11 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -78,7 +80,7 @@ void FishKingIntro::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation(INTRO_ANIMATIONS[0], false);
     Boss::StartCameraTrace(owner->m_position + Vec2(0, 100), 2.0f);
     Boss::SetPlayerControls(false);
-    if (Boss::s_playMusic) Boss::s_playMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureWorld().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
     m_soundDelay = SOUND_DELAY_MS;
 }
@@ -187,7 +189,7 @@ void FishKingAttack::Update(FishKing* owner, Machine& machine, int)
         return;
     }
     // Starts again whenever it has ended while the tail lies on the ground.
-    if (CommonEnemy::s_services.startEffect) CommonEnemy::s_services.startEffect("EFFECT_CAMERA_SHAKE");
+    Services::CreatureWorld().StartEffect("EFFECT_CAMERA_SHAKE");
     if (Finished(owner)) machine.RequestChange(Dead(owner) ? FishKing::STATE_ATTACK_END : m_next);
 }
 
@@ -261,8 +263,7 @@ void FishKingDie::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    if (CommonEnemy::s_services.enemyKilled)
-        CommonEnemy::s_services.enemyKilled(owner->GetTier(), owner->GetTypeName());
+    Services::CreatureWorld().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void FishKingDie::Update(FishKing* owner, Machine& machine, int ms)

@@ -1,12 +1,14 @@
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/RamStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -105,7 +107,7 @@ void Ram::EquipDefault()
 
 void Ram::LoadParameters()
 {
-    if (s_services.setEntityParams) s_services.setEntityParams(this, EntityConstants::ID_RAM);
+    Services::CreatureWorld().SetEntityParams(this, EntityConstants::ID_RAM);
 }
 
 void Ram::StartFight()
