@@ -3,7 +3,8 @@
 // collectible roll and the experience bonus reach the loot factory and the
 // collectibles, the hero's states ask the play screen and strike or gather
 // the props they reach, boss music plays on the play screen's channel, and
-// whether a monster is fighting is the monster's own answer.
+// whether a monster is fighting is the monster's own answer; the creature
+// script sees the hero's level.
 #include "skirmer/GameServices.h"
 
 #include "pellux/scene/OBB2.h"
@@ -19,6 +20,7 @@
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Pickup.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/RewardEntity.h"
 
 namespace Skirmer {
@@ -98,13 +100,19 @@ public:
 WorldCreatureServices s_creatureServices;
 
 // A common monster answers for itself whether it is fighting; the hero's
-// level is the interface's own answer (the world map's player).
+// level is the world map's player's, 1 without one.
 class WorldLevelQueries : public Logic::LevelQueries {
 public:
     bool InCombat(World::Entity* monster) override
     {
         World::CommonEnemy* enemy = dynamic_cast<World::CommonEnemy*>(monster);
         return enemy && enemy->IsInCombat();
+    }
+    double PlayerLevel() override
+    {
+        World::WorldMap* world = World::WorldMap::Instance();
+        World::Player* player = world ? world->GetPlayer() : nullptr;
+        return player ? player->GetLevel() : 1.0;
     }
 };
 

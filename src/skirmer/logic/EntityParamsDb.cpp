@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/logic/Armor.h"
@@ -217,7 +216,7 @@ void EntityParamsDb::SetPlayerLevel()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_lua || !m_lua->IsValid())
         return;
-    lua_pushnumber(m_lua->GetState(), Services::LevelQueries().PlayerLevel());
+    lua_pushnumber(m_lua->GetState(), LevelQueriesInUse().PlayerLevel());
     m_lua->SetGlobal("PlayerLevel");
 }
 

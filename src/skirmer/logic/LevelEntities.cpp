@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/logic/LevelQueries.h"
 
@@ -62,7 +61,7 @@ unsigned LevelEntities::CountEnemiesInCombat() const
 {
     unsigned count = 0;
     for (World::Entity* monster : m_commonMonsters)
-        if (Services::LevelQueries().InCombat(monster))
+        if (LevelQueriesInUse().InCombat(monster))
             ++count;
     return count;
 }

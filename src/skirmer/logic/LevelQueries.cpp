@@ -1,16 +1,13 @@
 #include "skirmer/logic/LevelQueries.h"
 
-#include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/Services.h"
 
 namespace Skirmer {
 namespace Logic {
 
-double LevelQueries::PlayerLevel()
+LevelQueries& LevelQueriesInUse()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* player = world ? world->GetPlayer() : nullptr;
-    return player ? player->GetLevel() : 1.0;
+    return Services::LevelQueries();
 }
 
 } // namespace Logic

@@ -1,5 +1,6 @@
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/Events.h"
@@ -22,6 +23,11 @@ Humanoid* AsHumanoid(Player* player)
 }
 
 } // namespace
+
+CreatureServices& CreatureServicesInUse()
+{
+    return Services::CreatureWorld();
+}
 
 void CreatureServices::StatsAdded(const std::string& statsId)
 {

@@ -3,8 +3,9 @@
 // the level's books (statistics, entity lists), the creature script, the
 // daylight setting, sounds and music, the kill notice, loot and flies, the
 // screens the hero's states look at, the props a blow or a level's end
-// reaches, and the steps other world objects take on the hero. Reached
-// through Skirmer::Services::CreatureWorld().
+// reaches, and the steps other world objects take on the hero. The world
+// reaches the one in place through CreatureServicesInUse(), which is
+// Skirmer::Services::CreatureWorld().
 //
 // These methods are the answers without a game: the real registries where
 // one exists (the level's books, the creature script, the sound manager, the
@@ -98,6 +99,9 @@ public:
     // into the next blow pressed in time), any other action returns to idle.
     virtual void FinishPlayerAction(Player* player);
 };
+
+// The implementation in place (Services::CreatureWorld()).
+CreatureServices& CreatureServicesInUse();
 
 } // namespace World
 } // namespace Skirmer

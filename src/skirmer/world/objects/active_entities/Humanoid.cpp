@@ -10,7 +10,6 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
@@ -47,13 +46,13 @@ Humanoid::~Humanoid()
 {
     delete m_skeleton;
     delete m_collision;
-    if (!m_typeName.empty()) Services::CreatureWorld().EntityRemoved(this);
+    if (!m_typeName.empty()) CreatureServicesInUse().EntityRemoved(this);
 }
 
 void Humanoid::RegisterInLevel()
 {
-    if (!m_statsId.empty()) Services::CreatureWorld().StatsAdded(m_statsId);
-    if (!m_typeName.empty()) Services::CreatureWorld().EntityAdded(m_typeName, this);
+    if (!m_statsId.empty()) CreatureServicesInUse().StatsAdded(m_statsId);
+    if (!m_typeName.empty()) CreatureServicesInUse().EntityAdded(m_typeName, this);
     m_dead = false;
 }
 
@@ -287,7 +286,7 @@ int Humanoid::GetTierValue()
 void Humanoid::LoadParameters()
 {
     if (m_typeName.empty()) return;
-    Services::CreatureWorld().SetEntityParams(this, m_typeName);
+    CreatureServicesInUse().SetEntityParams(this, m_typeName);
     ApplyPerkModifiers();
 }
 

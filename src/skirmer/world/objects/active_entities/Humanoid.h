@@ -6,9 +6,10 @@
 //
 // The game-data services it calls (level statistics and entity lists, the
 // creature script, the daylight setting, collectible drops) go through
-// Services::CreatureWorld(); its own answers call the game's registries, and
-// tests put recorders in their place with a Services::Scope. The creature script sees the humanoid as
-// its "Humanoid" class.
+// CreatureServicesInUse() (CreatureServices.h); its own answers call the
+// game's registries, and tests put recorders in their place with a
+// Services::Scope. The creature script sees the humanoid as its "Humanoid"
+// class.
 #include <map>
 #include <set>
 #include <string>

@@ -7,7 +7,6 @@
 
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/io/EventDispatchers.h"
@@ -102,7 +101,7 @@ double Player::StateDraw()
 
 void Player::SendEvent(int type, float value)
 {
-    Services::CreatureWorld().SendGameEvent(type, value);
+    CreatureServicesInUse().SendGameEvent(type, value);
 }
 
 Player::Player(const Vec2& position)

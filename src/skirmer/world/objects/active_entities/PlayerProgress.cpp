@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "skirmer/common/ProgressConstants.h"
-#include "skirmer/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -49,7 +48,7 @@ std::string OwnedKey(int type)
 void Player::SetCollectionItem(int index, float value)
 {
     if (index < 0 || index >= COLLECTION_COUNT) return;
-    const bool village = Services::CreatureWorld().VillageMode();
+    const bool village = CreatureServicesInUse().VillageMode();
     if (village && value > GetCollectionItem(index) && !m_moneySound.Lock()) {
         if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
             m_moneySound = sounds->Play("SFX_COMMON_MONEY", false, true);
@@ -136,7 +135,7 @@ void Player::OnPerkAdded(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        Services::CreatureWorld().SetXpDropBonus(perk->GetValue(0) * 0.01f);
+        CreatureServicesInUse().SetXpDropBonus(perk->GetValue(0) * 0.01f);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:
@@ -153,7 +152,7 @@ void Player::OnPerkRemoved(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        Services::CreatureWorld().SetXpDropBonus(0);
+        CreatureServicesInUse().SetXpDropBonus(0);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "skirmer/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelEntities.h"
@@ -75,7 +74,7 @@ bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
     const bool entered = inside && !m_inside;
     m_inside = inside;
     if (!entered) return false;
-    Services::CreatureWorld().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
+    CreatureServicesInUse().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
     if (s_leave) s_leave(m_levelPath);
     return true;
 }

@@ -1,6 +1,5 @@
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "zelk/base/RNG.h"
@@ -55,7 +54,7 @@ PlayerSpawner::~PlayerSpawner()
 void PlayerSpawner::PlacePlayer()
 {
     WorldMap* world = WorldMap::Instance();
-    if (world && world->GetPlayer()) Services::CreatureWorld().SetPlayerPosition(world->GetPlayer(), RandomPoint());
+    if (world && world->GetPlayer()) CreatureServicesInUse().SetPlayerPosition(world->GetPlayer(), RandomPoint());
 }
 
 bool PlayerSpawner::OnEvent(const Io::GameEvent& event)

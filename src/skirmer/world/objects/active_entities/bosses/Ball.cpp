@@ -5,7 +5,6 @@
 
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -117,7 +116,7 @@ void Ball::EquipDefault()
 void Ball::LoadParameters()
 {
     // The script decides the stats; no perk modifiers follow.
-    Services::CreatureWorld().SetEntityParams(this, TYPE_NAME);
+    CreatureServicesInUse().SetEntityParams(this, TYPE_NAME);
 }
 
 void Ball::StartFight()

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
@@ -49,7 +48,7 @@ void Boss::StartFightOf(Entity* entity)
 
 double Boss::Random()
 {
-    return Services::CreatureWorld().BossRandom();
+    return CreatureServicesInUse().BossRandom();
 }
 
 double Boss::DefaultRandom()
@@ -77,12 +76,12 @@ Player* Boss::GetPlayer()
 Humanoid* Boss::GetPlayerFighter()
 {
     Player* player = GetPlayer();
-    return player ? Services::CreatureWorld().PlayerFighter(player) : nullptr;
+    return player ? CreatureServicesInUse().PlayerFighter(player) : nullptr;
 }
 
 void Boss::PlaySound(const char* id)
 {
-    if (id) Services::CreatureWorld().PlaySound(id);
+    if (id) CreatureServicesInUse().PlaySound(id);
 }
 
 Scene::CameraTrace* Boss::GetCameraTrace()
@@ -156,7 +155,7 @@ bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order
     if (drops.empty()) return false;
     if (timer <= static_cast<float>(ms)) {
         const auto next = order == LOOT_FIRST_FIRST ? drops.begin() : drops.end() - 1;
-        Services::CreatureWorld().DropItem(*next, m_position + offset);
+        CreatureServicesInUse().DropItem(*next, m_position + offset);
         drops.erase(next);
         timer = static_cast<float>(3.0 + 2.0 * Random());
     } else {
@@ -169,7 +168,7 @@ void Boss::ReleaseFlies(const Pellux::Scene::OBB2& body)
 {
     const int count = static_cast<int>(4.0 + 2.0 * Random());
     Pellux::Scene::AABB2 box(body);
-    Services::CreatureWorld().ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
+    CreatureServicesInUse().ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
 }
 
 } // namespace World

@@ -5,7 +5,6 @@
 #include "anime_studio/Animation.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -213,7 +212,7 @@ void FishKing::EquipDefault()
 
 void FishKing::LoadParameters()
 {
-    Services::CreatureWorld().SetEntityParams(this, TYPE_NAME);
+    CreatureServicesInUse().SetEntityParams(this, TYPE_NAME);
 }
 
 void FishKing::StartFight()

@@ -1,7 +1,6 @@
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 
 #include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
@@ -107,7 +106,7 @@ void Ram::EquipDefault()
 
 void Ram::LoadParameters()
 {
-    Services::CreatureWorld().SetEntityParams(this, EntityConstants::ID_RAM);
+    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_RAM);
 }
 
 void Ram::StartFight()

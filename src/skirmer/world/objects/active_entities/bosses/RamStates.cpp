@@ -5,7 +5,6 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/Director.h"
@@ -118,7 +117,7 @@ void RamIntro::OnEnter(Ram* owner, Machine&, const int&)
     }
     if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect(CAMERA_TRACE);
     Boss::SetPlayerControls(false);
-    Services::CreatureWorld().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
 }
 
@@ -359,7 +358,7 @@ void RamDie::OnEnter(Ram* owner, Machine&, const int&)
         collision->m_flags &= ~static_cast<unsigned>(Scene::CollisionObject::BLOCKING);
     m_lootTimer = 0;
     m_ending = false;
-    Services::CreatureWorld().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void RamDie::Update(Ram* owner, Machine& machine, int ms)

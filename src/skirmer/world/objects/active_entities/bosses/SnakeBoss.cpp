@@ -5,7 +5,6 @@
 
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
@@ -110,7 +109,7 @@ bool SnakeBossPart::GetBodyBox(Pellux::Scene::OBB2& box)
 
 void SnakeBossPart::LoadParameters()
 {
-    Services::CreatureWorld().SetEntityParams(this, EntityConstants::ID_SNAKE);
+    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_SNAKE);
 }
 
 void SnakeBossPart::EquipDefault()
@@ -306,7 +305,7 @@ void SnakeBoss::ApplyDamage(float damage, SnakeBossPart* struck)
     if (fraction <= 0) {
         StopChewing();
         PlaySound(SoundConstants::ID_SFX_SNAKE_DEATH);
-        Services::CreatureWorld().EnemyKilled(GetTier(), GetTypeName());
+        CreatureServicesInUse().EnemyKilled(GetTier(), GetTypeName());
         for (int i = 0; i < m_count; ++i) {
             SnakeBossPart* part = m_segments[i];
             part->Die();

@@ -4,7 +4,6 @@
 
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/SkeletonAnim.h"
@@ -52,7 +51,7 @@ void SnakeBossIntro::OnEnter(SnakeBossPart* owner, Machine&, const int&)
     owner->PlayAnimation("move", false);
     Boss::StartCameraTrace(Vec2(owner->m_position.x, owner->m_position.y + 100.0f), 2.0f);
     Boss::SetPlayerControls(false);
-    Services::CreatureWorld().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
 }
 
