@@ -16,6 +16,7 @@
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreManager.h"
@@ -602,6 +603,8 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
 {
     using Skirmer::Logic::EntityParamsDb;
     PlayHooks::ConnectGameServices();
+    // The script sees the hero's level as the game tells it.
+    Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> level(Skirmer::GameServices::GameLevelQueries());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {
