@@ -204,7 +204,7 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
 
 // The screens ask the content-unit service for their advert placements as
 // they open, and the platform's stand-in service reports each: the village,
-// the world map, the cleared stage's summary and the village again.
+// the world map, and the village again when the hero comes back.
 TEST_F(PlayRunAdventure, TheScreensAskForTheirAdvertPlacementsAsTheyOpen)
 {
     ASSERT_EQ(s_runs->runs[0].status, 0);
@@ -213,12 +213,12 @@ TEST_F(PlayRunAdventure, TheScreensAskForTheirAdvertPlacementsAsTheyOpen)
     Lines asked;
     for (const std::string& line : lines)
         if (line.compare(0, prefix.size(), prefix) == 0) asked.push_back(line.substr(prefix.size()));
-    EXPECT_EQ(asked, (Lines{"village", "map", "stage_cleared", "village"}));
+    EXPECT_EQ(asked, (Lines{"village", "map", "village"}));
     // Each as its screen opens.
-    int at = TestSupport::FindLine(lines, "play enter village");
-    for (const char* step : {"adverts placement village", "map enter", "adverts placement map", "play enter level",
-                             "game screen 5", "adverts placement stage_cleared", "play enter village",
-                             "adverts placement village"}) {
+    int at = 0;
+    for (const char* step : {"adverts placement village", "play enter village", "adverts placement map", "map enter",
+                             "play enter level", "play exit-reached", "adverts placement village",
+                             "play enter village"}) {
         at = TestSupport::FindLine(lines, step, at);
         ASSERT_GE(at, 0) << step;
     }

@@ -4,7 +4,9 @@
 // forest: one by day with nothing running, one at night with the speed,
 // experience and greed potions running and the FastLearner perk owned, which
 // first opens the store through the HUD's coin "+". A third run visits the
-// herbalist, whose quest is running, and comes back to the captain.
+// herbalist, whose quest is running, and comes back to the captain. A
+// fourth, with two collectible quests and the health and vision potions
+// running, fights a level's monsters to the end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -252,7 +254,8 @@ TEST_F(SeamsRun, AFinishedQuestShowsItsBannerAndTheCaptainsMark)
 // for the collectibles the running quests ask for when it is made. The
 // health and vision potions run. In the level the hero walks at the nearest
 // monster without striking until they have hurt him, then strikes until
-// they are dead, and picks up what they drop.
+// they are dead, picks up what they drop and sees the cleared stage's
+// summary.
 const int COLLECTIBLE_SEED = 3;
 const int COLLECTIBLE_HURT_FRAMES = 1000;
 const int COLLECTIBLE_BLOWS = 160;
@@ -380,6 +383,16 @@ TEST_F(SeamsCollectibleRun, AKilledCarrierDropsTheItemAndTheQuestProgresses)
     int horns = 0;
     for (int i = picked; i >= 0; i = TestSupport::FindLine(lines, "play picked collectible horn", i + 1)) ++horns;
     EXPECT_FLOAT_EQ(SavedValue(*s_missions, "cq_horn", "GetCollectible"), static_cast<float>(horns)) << *s_missions;
+}
+
+TEST_F(SeamsCollectibleRun, TheClearedStagesSummaryAsksForItsAdvertPlacement)
+{
+    // The last monster's death clears the stage; its summary asks for its
+    // placement as it opens.
+    const Lines& lines = s_run->trace;
+    const int summary = TestSupport::FindLine(lines, "summary kills ");
+    ASSERT_GE(summary, 1) << "the stage was cleared";
+    EXPECT_EQ(lines[summary - 1], "adverts placement stage_cleared");
 }
 
 TEST_F(SeamsCollectibleRun, TheHealthPotionHealsAHurtHero)
