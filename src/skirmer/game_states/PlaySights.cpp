@@ -13,16 +13,16 @@
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/scene/RenderObject.h"
-#include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
-#include "skirmer/ui/game/VirtualPad.h"
 
 namespace Skirmer {
 
