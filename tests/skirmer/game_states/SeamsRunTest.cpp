@@ -46,15 +46,21 @@ bool WriteSaves(const std::string& dir, const std::string& extra, const std::str
     return TestSupport::WriteFileText(file, progress) && PlayThrough::WriteSave(dir, "settings", settings);
 }
 
-// The speed, experience and greed potions, bought a moment ago.
-std::string Potions()
+// Bought a moment ago, the potions of the ids.
+std::string PotionsOf(std::initializer_list<const char*> ids)
 {
     const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string potions = "<node name=\"potions\">";
-    for (const char* id : {"Potion_Speed", "Potion_Xp", "Potion_Greed"})
+    for (const char* id : ids)
         potions += std::string("<node name=\"") + id + "\"><key name=\"timestamp\" type=\"int\">" + now +
                    "</key></node>";
     return potions + "</node>";
+}
+
+// The speed, experience and greed potions, bought a moment ago.
+std::string Potions()
+{
+    return PotionsOf({"Potion_Speed", "Potion_Xp", "Potion_Greed"});
 }
 
 // From the village's spawn, the pad's stick held right to the village exit,
@@ -260,17 +266,6 @@ const int COLLECTIBLE_SEED = 3;
 const int COLLECTIBLE_HURT_FRAMES = 1000;
 const int COLLECTIBLE_BLOWS = 160;
 
-// Bought a moment ago, the potions of the ids.
-std::string PotionsOf(std::initializer_list<const char*> ids)
-{
-    const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string potions = "<node name=\"potions\">";
-    for (const char* id : ids)
-        potions += std::string("<node name=\"") + id + "\"><key name=\"timestamp\" type=\"int\">" + now +
-                   "</key></node>";
-    return potions + "</node>";
-}
-
 // The number of "play life N" (not "play life-bars") in a line; -1 for
 // another line.
 int LifeIn(const std::string& line)
@@ -311,8 +306,8 @@ protected:
                         "<key name=\"completed\" type=\"bool\">false</key></node>";
         missions += "</node></registry>\n";
         // Into the forest's level; there the stick follows the hunt's lines,
-        // each held a while and followed by blows, then the bugs' lines; a
-        // level-up screen is closed by its Back wherever it comes.
+        // each held a while, and the blows come later; a level-up screen is
+        // closed by its Back wherever it comes.
         PlayThrough::Steps steps;
         steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
         steps.On("play hunt stick", 0, "touch 130 515 0").On("play hunt stick", 1, "move @ 0");
