@@ -139,8 +139,6 @@ GameStatePause::GameStatePause()
 GameStatePause::~GameStatePause()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(RANKS_ATLAS_ID);
-    UnregisterTouch();
-    DropRoot();
 }
 
 ZelkExt::UIXImageButton* GameStatePause::GetTab(int panel) const

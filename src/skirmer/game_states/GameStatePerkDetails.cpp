@@ -82,8 +82,6 @@ GameStatePerkDetails::GameStatePerkDetails()
 GameStatePerkDetails::~GameStatePerkDetails()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(PERKS_ATLAS_ID);
-    UnregisterTouch();
-    DropRoot();
 }
 
 int GameStatePerkDetails::CounterOf(int currency)

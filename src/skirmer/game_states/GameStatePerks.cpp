@@ -114,8 +114,6 @@ GameStatePerks::GameStatePerks()
 GameStatePerks::~GameStatePerks()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(PERKS_ATLAS_ID);
-    UnregisterTouch();
-    DropRoot();
 }
 
 void GameStatePerks::OnEnter(AppStateGame*, Machine& machine, const int&)

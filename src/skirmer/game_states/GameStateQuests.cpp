@@ -116,8 +116,6 @@ GameStateQuests::~GameStateQuests()
         atlases->UnloadAtlas(BESTIARY_ATLAS_ID);
         atlases->UnloadAtlas(RANKS_ATLAS_ID);
     }
-    UnregisterTouch();
-    DropRoot();
 }
 
 ZelkExt::UIList* GameStateQuests::ButtonRow(ZelkExt::UIXImageLabelButton*& second, const char* secondId)

@@ -86,7 +86,6 @@ GameStateSummary::GameStateSummary() : Io::GameEventHandler(true) {}
 
 GameStateSummary::~GameStateSummary()
 {
-    UnregisterTouch();
     UnregisterGame();
     DeleteUi();
 }

@@ -52,12 +52,6 @@ GameStateCollectibles::GameStateCollectibles()
 {
 }
 
-GameStateCollectibles::~GameStateCollectibles()
-{
-    UnregisterTouch();
-    DropRoot();
-}
-
 void GameStateCollectibles::BuildUi()
 {
     SetRoot(new ZelkExt::UIPanel());

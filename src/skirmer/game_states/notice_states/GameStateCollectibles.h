@@ -31,7 +31,6 @@ public:
     static constexpr int VOICE_ACCEPTED = 3;
 
     GameStateCollectibles();
-    ~GameStateCollectibles() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;

@@ -64,9 +64,7 @@ GameStateDailyQuests::GameStateDailyQuests()
 
 GameStateDailyQuests::~GameStateDailyQuests()
 {
-    UnregisterTouch();
     UnregisterGame();
-    DropRoot();
 }
 
 void GameStateDailyQuests::BuildUi()

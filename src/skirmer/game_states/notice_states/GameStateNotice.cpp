@@ -43,12 +43,6 @@ GameStateNotice::GameStateNotice(const char* portrait, const char* headerId, con
 {
 }
 
-GameStateNotice::~GameStateNotice()
-{
-    UnregisterTouch();
-    DropRoot();
-}
-
 void GameStateNotice::OnEnter(AppStateGame*, Machine& machine, const int&)
 {
     m_hud = Notices::TakeHud(machine);

@@ -21,7 +21,6 @@ class Hud;
 class GameStateNotice : public WidgetScreen<ZelkExt::UIGrid> {
 public:
     GameStateNotice(const char* portrait, const char* headerId, const char* textId);
-    ~GameStateNotice() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;

@@ -77,7 +77,6 @@ GameStatePopup::GameStatePopup()
 GameStatePopup::~GameStatePopup()
 {
     DeleteTree();
-    UnregisterTouch();
 }
 
 void GameStatePopup::DeleteTree()

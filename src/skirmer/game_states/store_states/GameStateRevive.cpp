@@ -61,7 +61,6 @@ GameStateRevive::GameStateRevive() : WidgetScreen(true)
 GameStateRevive::~GameStateRevive()
 {
     Hook(false);
-    DropRoot();
 }
 
 void GameStateRevive::Hook(bool on)
