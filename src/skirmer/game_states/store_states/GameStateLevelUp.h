@@ -58,6 +58,7 @@ public:
     void OnItemSelected(int category, const std::string& id) override;
     // The level-started event (sent once a level has loaded) takes the
     // snapshot; it comes from the level loader's thread.
+    using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;
 
     void Close();
