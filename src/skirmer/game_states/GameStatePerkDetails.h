@@ -5,10 +5,10 @@
 // at once, saves and closes; a player who cannot pay is sent to the
 // currency store over this popup.
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIPanel.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIXImageLabelButton;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIPanel.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIXScrolledComponent;

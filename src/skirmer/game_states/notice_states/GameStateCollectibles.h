@@ -6,9 +6,9 @@
 // finished quest turns completed with a sound and the new one slides up into
 // its place. The old hag greets when it opens and accepts when it closes.
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIPanel.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIPanel.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/missions/Mission.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;

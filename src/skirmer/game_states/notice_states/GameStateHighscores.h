@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIPanel.h"
 #include "skirmer/game_states/notice_states/PictureDownload.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/network/FaceBook.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIGrid.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/monetization/AdColony.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
 class UILabel;

@@ -6,9 +6,9 @@
 #include <initializer_list>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIPanel.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;

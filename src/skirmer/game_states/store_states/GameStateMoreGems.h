@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIGrid.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
 class UIComponent;

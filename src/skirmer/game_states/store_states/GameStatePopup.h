@@ -10,10 +10,10 @@
 #include <string>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "zelk_ext/ui/UIPanel.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/graphics/Color.h"
+#include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIFunctor.h"
 
 namespace ZelkExt {
