@@ -8,16 +8,13 @@
 #include <functional>
 #include <sstream>
 
+#include "skirmer/GameServicesScreens.h"
 #include "skirmer/Services.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
-#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
-#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -107,7 +104,7 @@ public:
 // the bonus daily quest's reward follows the creature script's table.
 class GameLogicLinks : public Logic::LogicLinks {
 public:
-    Logic::StoreCustomer* Customer() override { return PlayHooks::HeroAsCustomer(); }
+    Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
     Logic::PotionTargets& Potions() override { return m_potions; }
     float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
 
@@ -386,25 +383,6 @@ std::vector<Entry>& Table()
     using namespace Logic;
     using namespace World;
     static std::vector<Entry> table = {
-        Hook("PlayHooks::life", PlayHooks::life),
-        Hook("PlayHooks::maxLife", PlayHooks::maxLife),
-        Hook("PlayHooks::levelUpRequirement", PlayHooks::levelUpRequirement),
-        Hook("PlayHooks::levelUp", PlayHooks::levelUp),
-        Hook("PlayHooks::bossFightAvailable", PlayHooks::bossFightAvailable),
-        Hook("PlayHooks::revive", PlayHooks::revive),
-        Hook("PlayHooks::endLevel", PlayHooks::endLevel),
-        Hook("PlayHooks::sayVoiceLine", PlayHooks::sayVoiceLine),
-        Hook("PlayHooks::heal", PlayHooks::heal),
-        Hook("PlayHooks::loadMissions", PlayHooks::loadMissions),
-        Hook("PlayHooks::loadMissionsFromStream", PlayHooks::loadMissionsFromStream),
-        Hook("PlayHooks::removeMissionsOfType", PlayHooks::removeMissionsOfType),
-        Hook("PlayHooks::isMissionActive", PlayHooks::isMissionActive),
-        Hook("PlayHooks::setMissionActive", PlayHooks::setMissionActive),
-        Hook("PlayHooks::setQuestsActive", PlayHooks::setQuestsActive),
-        Hook("PlayHooks::updateDailyQuests", PlayHooks::updateDailyQuests),
-        Hook("PlayHooks::updateMissions", PlayHooks::updateMissions),
-        Hook("PlayHooks::updateQuests", PlayHooks::updateQuests),
-        Hook("PlayHooks::updatePotions", PlayHooks::updatePotions),
         Hook("Humanoid::s_services.rollCollectibleDrop", Humanoid::s_services.rollCollectibleDrop),
         Hook("CommonEnemy::s_services.dropItem", CommonEnemy::s_services.dropItem),
         Hook("CommonEnemy::s_services.releaseFlies", CommonEnemy::s_services.releaseFlies),
@@ -424,9 +402,6 @@ std::vector<Entry>& Table()
         Hook("RewardEntityCreator::s_makeChest", RewardEntityCreator::s_makeChest),
         Hook("BossCreator::s_armFishKing", BossCreator::s_armFishKing),
         Hook("BossFightHandler::s_startFight", BossFightHandler::s_startFight),
-        Hook("PlayHooks::selectedLocation", PlayHooks::selectedLocation),
-        Hook("PlayHooks::offerHasItems", PlayHooks::offerHasItems),
-        Hook("GameStateBossRequirements::s_requirement", GameStateBossRequirements::s_requirement),
         Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
         Entry{"DaylightManager torch switch",
               [] {
@@ -444,7 +419,7 @@ void GameServices::Join()
 {
     Table(); // the defaults, before anything is joined
 
-    PlayHooks::ConnectGameServices();
+    JoinScreenServices();
     // The creature and prop kinds (and their hooks) are the same for every
     // level; the level loader registers them again, to the same effect.
     World::RegisterMonsterKinds();
@@ -455,8 +430,6 @@ void GameServices::Join()
     World::Player::s_services.playScreenOnTop = &GameStatePlay::IsPlayScreenOnTop;
     World::Player::s_services.villageMode = &GameStatePlay::IsVillageShown;
     World::Boss::s_playMusic = &GameStatePlay::PlayBossMusic;
-    GameStateMap::JoinPlayHooks();
-    PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     Services::Install<Ui::HudLinks>(&s_hudLinks);

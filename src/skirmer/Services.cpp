@@ -1,5 +1,7 @@
 #include "skirmer/Services.h"
 
+#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/ScreenLinks.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/ui/NoticeLinks.h"
@@ -43,10 +45,25 @@ Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>()
     return none;
 }
 
+template <>
+PlayLinks& Services::Absent<PlayLinks>()
+{
+    static PlayLinks none;
+    return none;
+}
+
+template <>
+ScreenLinks& Services::Absent<ScreenLinks>()
+{
+    static ScreenLinks none;
+    return none;
+}
+
 Services::Table& Services::Slots()
 {
     static Table slots(&Absent<World::CreatureLinks>(), &Absent<Ui::HudLinks>(), &Absent<Logic::LogicLinks>(),
-                       &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>());
+                       &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>(), &Absent<PlayLinks>(),
+                       &Absent<ScreenLinks>());
     return slots;
 }
 
@@ -56,7 +73,9 @@ std::vector<Services::Entry> Services::Entries()
             {"Ui::HudLinks", Installed<Ui::HudLinks>()},
             {"Logic::LogicLinks", Installed<Logic::LogicLinks>()},
             {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
-            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()}};
+            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
+            {"PlayLinks", Installed<PlayLinks>()},
+            {"ScreenLinks", Installed<ScreenLinks>()}};
 }
 
 } // namespace Skirmer

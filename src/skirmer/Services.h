@@ -17,6 +17,11 @@
 //                         level cap, the hero's level, boss fight and perks
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
 //                         rank names, the level a monster's tier asks for
+//   PlayLinks             the level loader and the play screen: the hero's
+//                         collection, life and level, missions, quests, potions
+//   ScreenLinks           the screens: the map's selection, the offers, the
+//                         level cap, quest hand-in, social service, clock,
+//                         the creature script's load
 //
 // Main thread only.
 #include <string>
@@ -38,6 +43,8 @@ namespace Missions {
 class MissionLinks;
 }
 }
+class PlayLinks;
+class ScreenLinks;
 
 class Services {
 public:
@@ -46,6 +53,8 @@ public:
     static Logic::LogicLinks& Logic() { return Get<Logic::LogicLinks>(); }
     static Logic::Missions::MissionLinks& Missions() { return Get<Logic::Missions::MissionLinks>(); }
     static Ui::NoticeLinks& Notices() { return Get<Ui::NoticeLinks>(); }
+    static PlayLinks& Play() { return Get<PlayLinks>(); }
+    static ScreenLinks& Screens() { return Get<ScreenLinks>(); }
 
     template <class Interface>
     static Interface& Get()
@@ -91,7 +100,7 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*>
+                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, PlayLinks*, ScreenLinks*>
         Table;
     static Table& Slots();
     // The interface's own "nothing there" answers (defined in Services.cpp).
@@ -109,5 +118,9 @@ template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
 template <>
 Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
+template <>
+PlayLinks& Services::Absent<PlayLinks>();
+template <>
+ScreenLinks& Services::Absent<ScreenLinks>();
 
 } // namespace Skirmer
