@@ -11,8 +11,8 @@ namespace UiTest {
 
 class MachineScreens : public Skirmer::ScreenLinks {
 public:
-    MachineScreens(Skirmer::GameStateMachine& machine, int maxLevel)
-        : maxLevel(maxLevel), m_game(Skirmer::MakeGameScreenLinks([&machine] { return &machine; }))
+    MachineScreens(Skirmer::GameStateMachine& machine, int cap)
+        : maxLevel(cap), m_game(Skirmer::MakeGameScreenLinks([&machine] { return &machine; }))
     {
     }
     bool SelectedLocation(Location& out) override { return m_game->SelectedLocation(out); }
