@@ -1,10 +1,10 @@
 #include "skirmer/Services.h"
 
 #include "skirmer/game_states/PlayLinks.h"
-#include "skirmer/game_states/ScreenLinks.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "skirmer/game_states/GameState.h"
-#include "skirmer/game_states/ScreenLinks.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressObserver.h"
-#include "skirmer/ui/MapLocation.h"
 #include "skirmer/io/ScreenIds.h"
+#include "skirmer/ui/MapLocation.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk_ext/uix/UIFunctor.h"

@@ -2,15 +2,15 @@
 // the player's end-of-level state, the kill and combo records) and when the
 // village proposes a special offer on the way back from adventures.
 
-#include "skirmer/common/FacebookProvider.h"
 #include "skirmer/Services.h"
+#include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
-#include "skirmer/game_states/ScreenLinks.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "zelk/base/Registry.h"

@@ -6,10 +6,10 @@
 
 #include "HudFixture.h"
 #include "PlacementLog.h"
-#include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/Services.h"
-#include "skirmer/game_states/ScreenLinks.h"
+#include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UIGrid.h"

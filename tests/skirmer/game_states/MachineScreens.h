@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "skirmer/GameServicesScreens.h"
-#include "skirmer/game_states/ScreenLinks.h"
+#include "skirmer/ui/ScreenLinks.h"
 
 namespace UiTest {
 

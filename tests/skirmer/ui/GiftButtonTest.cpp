@@ -10,7 +10,7 @@
 #include "UiTestSupport.h"
 #include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/game_states/ScreenLinks.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/store/GiftButton.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/network/FaceBook.h"

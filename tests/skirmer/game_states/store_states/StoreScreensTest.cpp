@@ -5,10 +5,10 @@
 
 #include "StoreScreensFixture.h"
 #include "skirmer/Services.h"
-#include "skirmer/game_states/ScreenLinks.h"
 #include "skirmer/game_states/store_states/GameStateAdColony.h"
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
 #include "skirmer/game_states/store_states/GameStateShare.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/network/Win32Facebook.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"

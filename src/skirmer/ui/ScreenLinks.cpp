@@ -1,4 +1,4 @@
-#include "skirmer/game_states/ScreenLinks.h"
+#include "skirmer/ui/ScreenLinks.h"
 
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/logic/EntityParamsDb.h"
