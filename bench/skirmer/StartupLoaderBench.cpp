@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Lua.h"
 #include "zelk/base/Registry.h"
@@ -52,11 +54,14 @@ private:
 
 // The creature database's load until it is plugged in: the creature script
 // in a sandboxed state.
-void RunCreatureScript()
-{
-    Zelk::SmartPtr<Zelk::Lua> lua(new Zelk::Lua(0));
-    Skirmer::Io::ScriptSandbox::RunSynchronised(*lua, "EntityDbSync");
-}
+class CreatureScript : public Skirmer::ScreenLinks {
+public:
+    void LoadCreatures() override
+    {
+        Zelk::SmartPtr<Zelk::Lua> lua(new Zelk::Lua(0));
+        Skirmer::Io::ScriptSandbox::RunSynchronised(*lua, "EntityDbSync");
+    }
+};
 
 struct Startup {
     Startup()
@@ -68,11 +73,9 @@ struct Startup {
         counting = new CountingMount(new Zelk::PakMount(archive.Get(), "", 0));
         Zelk::Vfs::Mount(counting);
         Zelk::g_mixer = new Zelk::Mixer(Zelk::AudioFormat{1, 44100}, {4096, 4});
-        Skirmer::AppStateLoad::s_loadCreatures = &RunCreatureScript;
     }
     ~Startup()
     {
-        Skirmer::AppStateLoad::s_loadCreatures = nullptr;
         Zelk::g_mixer = nullptr;
         Zelk::Vfs::Shutdown();
     }
@@ -105,6 +108,8 @@ struct Startup {
     }
 
     CountingMount* counting;
+    CreatureScript creatures;
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> creaturesScope{creatures};
 };
 
 void ReadWhole(const std::vector<std::string>& files)

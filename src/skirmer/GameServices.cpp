@@ -10,16 +10,13 @@
 #include <functional>
 #include <sstream>
 
+#include "skirmer/GameServicesScreens.h"
 #include "skirmer/Services.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
-#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
-#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -109,7 +106,7 @@ public:
 // the bonus daily quest's reward follows the creature script's table.
 class GameLogicLinks : public Logic::LogicLinks {
 public:
-    Logic::StoreCustomer* Customer() override { return PlayHooks::HeroAsCustomer(); }
+    Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
     Logic::PotionTargets& Potions() override { return m_potions; }
     float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
 
@@ -371,25 +368,6 @@ std::vector<Entry>& Table()
     using namespace Logic;
     using namespace World;
     static std::vector<Entry> table = {
-        Hook("PlayHooks::life", PlayHooks::life),
-        Hook("PlayHooks::maxLife", PlayHooks::maxLife),
-        Hook("PlayHooks::levelUpRequirement", PlayHooks::levelUpRequirement),
-        Hook("PlayHooks::levelUp", PlayHooks::levelUp),
-        Hook("PlayHooks::bossFightAvailable", PlayHooks::bossFightAvailable),
-        Hook("PlayHooks::revive", PlayHooks::revive),
-        Hook("PlayHooks::endLevel", PlayHooks::endLevel),
-        Hook("PlayHooks::sayVoiceLine", PlayHooks::sayVoiceLine),
-        Hook("PlayHooks::heal", PlayHooks::heal),
-        Hook("PlayHooks::loadMissions", PlayHooks::loadMissions),
-        Hook("PlayHooks::loadMissionsFromStream", PlayHooks::loadMissionsFromStream),
-        Hook("PlayHooks::removeMissionsOfType", PlayHooks::removeMissionsOfType),
-        Hook("PlayHooks::isMissionActive", PlayHooks::isMissionActive),
-        Hook("PlayHooks::setMissionActive", PlayHooks::setMissionActive),
-        Hook("PlayHooks::setQuestsActive", PlayHooks::setQuestsActive),
-        Hook("PlayHooks::updateDailyQuests", PlayHooks::updateDailyQuests),
-        Hook("PlayHooks::updateMissions", PlayHooks::updateMissions),
-        Hook("PlayHooks::updateQuests", PlayHooks::updateQuests),
-        Hook("PlayHooks::updatePotions", PlayHooks::updatePotions),
         Hook("CitizenSensor::s_notifyVisited", CitizenSensor::s_notifyVisited),
         Hook("TutorialEnemyCreator::s_setDeathFlies", TutorialEnemyCreator::s_setDeathFlies),
         Hook("CitizenCreator::s_make", CitizenCreator::s_make),
@@ -401,9 +379,6 @@ std::vector<Entry>& Table()
         Hook("RewardEntityCreator::s_makeChest", RewardEntityCreator::s_makeChest),
         Hook("BossCreator::s_armFishKing", BossCreator::s_armFishKing),
         Hook("BossFightHandler::s_startFight", BossFightHandler::s_startFight),
-        Hook("PlayHooks::selectedLocation", PlayHooks::selectedLocation),
-        Hook("PlayHooks::offerHasItems", PlayHooks::offerHasItems),
-        Hook("GameStateBossRequirements::s_requirement", GameStateBossRequirements::s_requirement),
         Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
         Entry{"DaylightManager torch switch",
               [] {
@@ -421,16 +396,13 @@ void GameServices::Join()
 {
     Table(); // the defaults, before anything is joined
 
-    PlayHooks::ConnectGameServices();
+    JoinScreenServices();
     // The creature and prop kinds (and their hooks) are the same for every
     // level; the level loader registers them again, to the same effect.
     World::RegisterMonsterKinds();
     World::RegisterPropKinds();
     World::BossFightHandler::s_startFight = &World::Boss::StartFightOf;
 
-    // The screens the play flow asks about.
-    GameStateMap::JoinPlayHooks();
-    PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     JoinWorldServices();

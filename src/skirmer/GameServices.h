@@ -28,6 +28,10 @@ class MissionLinks;
 }
 }
 
+// Installs the game's PlayLinks and ScreenLinks and joins the level's world
+// hooks (GameServicesScreens.cpp); part of Join.
+void JoinScreenServices();
+
 struct GameServices {
     struct Seam {
         std::string name;

@@ -1,9 +1,11 @@
 #include "skirmer/Services.h"
 
 #include "skirmer/logic/LevelQueries.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -59,11 +61,26 @@ Logic::LevelQueries& Services::Absent<Logic::LevelQueries>()
     return none;
 }
 
+template <>
+PlayLinks& Services::Absent<PlayLinks>()
+{
+    static PlayLinks none;
+    return none;
+}
+
+template <>
+ScreenLinks& Services::Absent<ScreenLinks>()
+{
+    static ScreenLinks none;
+    return none;
+}
+
 Services::Table& Services::Slots()
 {
     static Table slots(&Absent<World::CreatureLinks>(), &Absent<Ui::HudLinks>(), &Absent<Logic::LogicLinks>(),
                        &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>(),
-                       &Absent<World::CreatureServices>(), &Absent<Logic::LevelQueries>());
+                       &Absent<World::CreatureServices>(), &Absent<Logic::LevelQueries>(), &Absent<PlayLinks>(),
+                       &Absent<ScreenLinks>());
     return slots;
 }
 
@@ -75,7 +92,9 @@ std::vector<Services::Entry> Services::Entries()
             {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
             {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
             {"World::CreatureServices", Installed<World::CreatureServices>()},
-            {"Logic::LevelQueries", Installed<Logic::LevelQueries>()}};
+            {"Logic::LevelQueries", Installed<Logic::LevelQueries>()},
+            {"PlayLinks", Installed<PlayLinks>()},
+            {"ScreenLinks", Installed<ScreenLinks>()}};
 }
 
 } // namespace Skirmer

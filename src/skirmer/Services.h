@@ -23,6 +23,11 @@
 //                         blow reaches, the steps taken on the hero
 //   Logic::LevelQueries   the level's books and the creature script: whether
 //                         a monster fights, the hero's level
+//   PlayLinks             the level loader and the play screen: the hero's
+//                         collection, life and level, missions, quests, potions
+//   ScreenLinks           the screens: the map's selection, the offers, the
+//                         level cap, quest hand-in, social service, clock,
+//                         the creature script's load
 //
 // Main thread only.
 #include <string>
@@ -46,6 +51,8 @@ namespace Missions {
 class MissionLinks;
 }
 }
+class PlayLinks;
+class ScreenLinks;
 
 class Services {
 public:
@@ -56,6 +63,8 @@ public:
     static Ui::NoticeLinks& Notices() { return Get<Ui::NoticeLinks>(); }
     static World::CreatureServices& CreatureWorld() { return Get<World::CreatureServices>(); }
     static Skirmer::Logic::LevelQueries& LevelQueries() { return Get<Skirmer::Logic::LevelQueries>(); }
+    static PlayLinks& Play() { return Get<PlayLinks>(); }
+    static ScreenLinks& Screens() { return Get<ScreenLinks>(); }
 
     template <class Interface>
     static Interface& Get()
@@ -102,7 +111,7 @@ public:
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
                        Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
-                       Skirmer::Logic::LevelQueries*>
+                       Skirmer::Logic::LevelQueries*, PlayLinks*, ScreenLinks*>
         Table;
     static Table& Slots();
     // The interface's own "nothing there" answers (defined in Services.cpp).
@@ -124,5 +133,9 @@ template <>
 World::CreatureServices& Services::Absent<World::CreatureServices>();
 template <>
 Logic::LevelQueries& Services::Absent<Logic::LevelQueries>();
+template <>
+PlayLinks& Services::Absent<PlayLinks>();
+template <>
+ScreenLinks& Services::Absent<ScreenLinks>();
 
 } // namespace Skirmer

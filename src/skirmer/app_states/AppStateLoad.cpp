@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "platform/Platform.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/SaveManager.h"
-#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/Color.h"
@@ -44,8 +45,6 @@ const size_t AppStateLoad::LOADER_STACK_SIZE = 2 * 1024 * 1024;
 // deeper than a small thread stack allows.
 const size_t AppStateLoad::LOADER_STACK_SIZE = 512 * 1024;
 #endif
-
-void (*AppStateLoad::s_loadCreatures)() = &Logic::EntityParamsDb::LoadOnStartup;
 
 namespace {
 
@@ -126,7 +125,7 @@ void LoadSaves()
 
 void LoadCreatures()
 {
-    if (AppStateLoad::s_loadCreatures) AppStateLoad::s_loadCreatures();
+    Services::Screens().LoadCreatures();
 }
 
 // The loading screen that follows shows its frame from the game's UI atlas.

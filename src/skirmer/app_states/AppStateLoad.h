@@ -79,10 +79,6 @@ public:
     // larger under the sanitizers.
     static const size_t LOADER_STACK_SIZE;
 
-    // The creature database's load, run as the loader thread's last step
-    // (the creature script by default); null skips it.
-    static void (*s_loadCreatures)();
-
     // adverts: null means no advert service, so the adverts are over at once.
     explicit AppStateLoad(std::unique_ptr<Adverts> adverts = std::unique_ptr<Adverts>());
     // Joins the loader thread; once entered, also unloads the font atlases

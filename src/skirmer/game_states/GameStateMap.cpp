@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "platform/Platform.h"
+#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
@@ -17,10 +18,10 @@
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/ScreenIds.h"
-#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/LocationDetails.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
@@ -45,14 +46,6 @@ const char* const BANNER = "ui/game/store/banner.png@linear";
 const char* const LOCATIONS_FILE = "data/map/locations.xml";
 const char* const MAX_LEVEL_NOTICE_KEY = "/progress/map/max_level_notification";
 const char* const BOSS_CAP_NOTICE_KEY = "/progress/map/bossfight/cap_notification";
-
-GameStateMap* s_instance = nullptr;
-
-int ScriptMaxPlayerLevel()
-{
-    Logic::EntityParamsDb* db = Logic::EntityParamsDb::Instance();
-    return db ? db->GetMaxPlayerLevel() : 0;
-}
 
 void PlaySound(const char* id)
 {
@@ -85,42 +78,10 @@ const char* TypeName(int type)
     }
 }
 
-// The map's choice for the level end and the summary.
-bool SelectedLocation(PlayHooks::Location& out)
-{
-    if (!s_instance || !s_instance->GetSelected()) return false;
-    const Location& location = *s_instance->GetSelected();
-    out = PlayHooks::Location{location.type, location.rewardCurrency, location.rewardAmount};
-    return true;
-}
-
-// The selected location's missing strength (mode 0) or defence (mode 1) for
-// the boss requirements screens.
-bool SelectedRequirement(int mode, int& required)
-{
-    if (!s_instance || !s_instance->GetSelected()) return false;
-    const Location& location = *s_instance->GetSelected();
-    required = mode == GameStateBossRequirements::MODE_WEAPONS  ? location.requiredStrength
-               : mode == GameStateBossRequirements::MODE_ARMOUR ? location.requiredDefence
-                                                                : 0;
-    return true;
-}
-
 // Hands a notice's texts to the message box before the map pushes it.
 void SetMessageBoxText(GameState* box, const Zelk::WideString& title, const Zelk::WideString& message)
 {
     if (GameStateMessageBox* messageBox = dynamic_cast<GameStateMessageBox*>(box)) messageBox->SetText(title, message);
-}
-
-// Where a village exit leads while the map has not been shown: the chosen
-// location's level, or the first adventure.
-std::string (*s_defaultAdventure)() = nullptr;
-
-std::string ChosenAdventure()
-{
-    if (s_instance && s_instance->GetSelected() && !s_instance->GetSelected()->GetLevelPath().empty())
-        return s_instance->GetSelected()->GetLevelPath();
-    return s_defaultAdventure ? s_defaultAdventure() : std::string();
 }
 
 int ReadInt(const char* path)
@@ -131,9 +92,6 @@ int ReadInt(const char* path)
 }
 
 } // namespace
-
-void (*GameStateMap::s_setMessage)(GameState*, const Zelk::WideString&, const Zelk::WideString&) = &SetMessageBoxText;
-int (*GameStateMap::s_maxPlayerLevel)() = &ScriptMaxPlayerLevel;
 
 void GameStateMap::ButtonClicked::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
 {
@@ -160,15 +118,6 @@ GameStateMap::GameStateMap()
       m_locations(new WorldMapLocations())
 {
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
-    s_instance = this;
-}
-
-void GameStateMap::JoinPlayHooks()
-{
-    PlayHooks::selectedLocation = &SelectedLocation;
-    GameStateBossRequirements::s_requirement = &SelectedRequirement;
-    if (PlayHooks::nextAdventure != &ChosenAdventure) s_defaultAdventure = PlayHooks::nextAdventure;
-    PlayHooks::nextAdventure = &ChosenAdventure;
 }
 
 GameStateMap::~GameStateMap()
@@ -177,7 +126,22 @@ GameStateMap::~GameStateMap()
     UnregisterGame();
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);
     DeleteUi();
-    if (s_instance == this) s_instance = nullptr;
+}
+
+bool GameStateMap::SelectedReward(ScreenLinks::Location& out) const
+{
+    if (!m_selected) return false;
+    out = ScreenLinks::Location{m_selected->type, m_selected->rewardCurrency, m_selected->rewardAmount};
+    return true;
+}
+
+bool GameStateMap::SelectedRequirement(int mode, int& required) const
+{
+    if (!m_selected) return false;
+    required = mode == GameStateBossRequirements::MODE_WEAPONS  ? m_selected->requiredStrength
+               : mode == GameStateBossRequirements::MODE_ARMOUR ? m_selected->requiredDefence
+                                                                : 0;
+    return true;
 }
 
 Location::PlayerValues GameStateMap::PlayerNow() const
@@ -190,9 +154,9 @@ Location::PlayerValues GameStateMap::PlayerNow() const
         values.defence = player->GetStat(World::Humanoid::CA_DEFENSE);
         values.baseStrength = player->GetStat(World::Humanoid::CA_BASE_STRENGTH);
         values.baseDefence = player->GetStat(World::Humanoid::CA_BASE_DEFENSE);
-    } else if (PlayHooks::collectible) {
-        values.energy = PlayHooks::collectible(CI_ENERGY);
-        values.level = PlayHooks::collectible(CI_LEVEL);
+    } else {
+        values.energy = Services::Play().Collectible(CI_ENERGY);
+        values.level = Services::Play().Collectible(CI_LEVEL);
     }
     return values;
 }
@@ -217,7 +181,7 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
     m_locations->RefreshBossFight(player);
     m_locations->RefreshLocks(player);
     m_locations->ComputeRewards(player.level);
-    m_locations->UpdateVisibility(m_tutorialComplete, s_maxPlayerLevel ? s_maxPlayerLevel() : 0);
+    m_locations->UpdateVisibility(m_tutorialComplete, Services::Screens().MaxPlayerLevel());
     m_locations->RefreshDailyLocks();
 
     RegisterTouch();
@@ -234,7 +198,7 @@ void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
     const int level = static_cast<int>(player.level + 0.5f);
     const bool capReached = hero ? hero->HasReachedLevelCap() : false;
     const bool bossFight = hero ? hero->IsBossFightAvailable()
-                                : (PlayHooks::bossFightAvailable && PlayHooks::bossFightAvailable());
+                                : Services::Play().BossFightAvailable();
     if (capReached) {
         if (level > ReadInt(MAX_LEVEL_NOTICE_KEY)) {
             m_maxLevelNoticePending = true;
@@ -354,7 +318,7 @@ void GameStateMap::ShowNotice(Machine& machine, const char* messageId)
 {
     GameState* box = static_cast<GameState*>(machine.GetState(SCREEN_MESSAGE_BOX));
     if (!box) return;
-    if (s_setMessage) s_setMessage(box, Ui::Text("IDS_MAP_BOSS_LEVEL_CAP_HEADER"), Ui::Text(messageId));
+    SetMessageBoxText(box, Ui::Text("IDS_MAP_BOSS_LEVEL_CAP_HEADER"), Ui::Text(messageId));
     machine.Request(Machine::REQUEST_PUSH, SCREEN_MESSAGE_BOX);
 }
 
@@ -472,8 +436,8 @@ void GameStateMap::Go()
     Io::AnalyticsManager::LogEvent("adventure", "type", TypeName(location.type));
     if (World::Player* player = MapPlayer())
         player->AddCollectionItem(CI_ENERGY, -static_cast<float>(location.energyMin));
-    else if (PlayHooks::addCollectible)
-        PlayHooks::addCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
+    else
+        Services::Play().AddCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
     const std::string path = location.GetLevelPath();
     if (Platform::Tracing()) Platform::Trace("map go " + path);
     if (!m_tutorialComplete) Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_FINISHED);

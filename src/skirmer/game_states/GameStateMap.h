@@ -13,8 +13,9 @@
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressObserver.h"
-#include "skirmer/ui/MapLocation.h"
 #include "skirmer/io/ScreenIds.h"
+#include "skirmer/ui/MapLocation.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk_ext/uix/UIFunctor.h"
@@ -123,19 +124,6 @@ public:
     static constexpr int REFERENCE_WIDTH = 960;
     static constexpr int REFERENCE_HEIGHT = 640;
 
-    // Fills the message box (screen 33) before the map pushes it with a
-    // notice; by default the message box's SetText.
-    static void (*s_setMessage)(
-        GameState* box, const Zelk::WideString& title, const Zelk::WideString& message);
-    // The script's highest player level; the creature script by default.
-    static int (*s_maxPlayerLevel)();
-
-    // Joins the play flow's hooks to the map (done once at start-up): the
-    // selected location for the level end and the summary, the selected
-    // boss place's requirements, and the level a village exit leads to (the
-    // selected place's, else the hook's former answer). Without a map each
-    // answers as if nothing were selected.
-    static void JoinPlayHooks();
 
     class ButtonClicked : public ZelkExt::UIFunctor {
     public:
@@ -193,6 +181,12 @@ public:
 
     WorldMapLocations& GetLocations() { return *m_locations; }
     const LocationPtr& GetSelected() const { return m_selected; }
+    // The selected location's reward, for the level end and the summary;
+    // false when none is selected.
+    bool SelectedReward(ScreenLinks::Location& out) const;
+    // The selected location's missing strength (mode 0) or defence (mode 1)
+    // for the boss requirements screens; false when none is selected.
+    bool SelectedRequirement(int mode, int& required) const;
     Ui::LocationDetails* GetDetails() const { return m_details; }
     ZelkExt::UIPanel* GetRoot() const { return m_root; }
     float GetOffsetX() const { return m_offsetX; }

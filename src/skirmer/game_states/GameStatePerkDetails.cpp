@@ -40,8 +40,6 @@ void PrepareCurrencyStore(GameState* screen)
 
 } // namespace
 
-void (*GameStatePerkDetails::s_prepareCurrencyStore)(GameState*) = &PrepareCurrencyStore;
-
 namespace {
 
 const int HUD_MENU = 4;
@@ -184,7 +182,7 @@ void GameStatePerkDetails::Buy()
     const float price = m_perk->GetCost();
     if (balance < price) {
         GameState* store = m_machine ? static_cast<GameState*>(m_machine->GetState(STORE_SCREEN_ID)) : nullptr;
-        if (store && s_prepareCurrencyStore) s_prepareCurrencyStore(store);
+        if (store) PrepareCurrencyStore(store);
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(STORE_SCREEN_ID));
         return;
     }

@@ -23,9 +23,6 @@ class Popup;
 class GameStatePerkDetails : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     static constexpr int STORE_SCREEN_ID = SCREEN_STORE;
-    // Opens the store screen on its currency packs with a visit counted;
-    // by default sets the store screen's kind and placements.
-    static void (*s_prepareCurrencyStore)(GameState* store);
 
     GameStatePerkDetails();
     ~GameStatePerkDetails() override;

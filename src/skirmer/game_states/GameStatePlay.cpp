@@ -3,13 +3,14 @@
 #include <cmath>
 #include <map>
 
+#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStateLoad.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 #include "skirmer/game_states/notice_states/GameStateNewPerks.h"
@@ -225,9 +226,8 @@ void GameStatePlay::PlacePlayer()
     m_pad->OnControlMoved(Ui::VirtualPad::PAD_MOVE, Ui::VirtualPad::Vec2(0.0f, 0.0f));
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::SPAWN_PLAYER);
     AttachController(true);
-    if (Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "") > 0 &&
-        PlayHooks::sayVoiceLine)
-        PlayHooks::sayVoiceLine(ENTRY_LINE);
+    if (Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "") > 0)
+        Services::Play().SayVoiceLine(ENTRY_LINE);
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) {
         progress->LoadPlayer(CurrentPlayer(), false);
         progress->LoadEquipment(CurrentPlayer(), false);
@@ -253,8 +253,7 @@ void GameStatePlay::EnterAfterTutorial(Machine& machine)
         if (m_firstEntry) KeepOldHagAway();
         GrantPocketChange();
     }
-    if (PlayHooks::isMissionActive && PlayHooks::setMissionActive && !PlayHooks::isMissionActive(PRIMARY_MISSION))
-        PlayHooks::setMissionActive(PRIMARY_MISSION, true);
+    if (!Services::Play().IsMissionActive(PRIMARY_MISSION)) Services::Play().SetMissionActive(PRIMARY_MISSION, true);
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
     if (monetization && monetization->GetOfferWall()) monetization->GetOfferWall()->RequestPoints();
 }
@@ -372,9 +371,9 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
         world->Update(dt);
         TraceBoss();
         TraceLoot(dt);
-        if (PlayHooks::updateMissions) PlayHooks::updateMissions(dt);
-        if (PlayHooks::updatePotions) PlayHooks::updatePotions(this, dt);
-        if (PlayHooks::updateQuests) PlayHooks::updateQuests(dt);
+        Services::Play().UpdateMissions(dt);
+        Services::Play().UpdatePotions(this, dt);
+        Services::Play().UpdateQuests(dt);
         if (m_hud) m_hud->Update(dt);
         if (m_enemyIndicator) m_enemyIndicator->Update(dt);
         if (m_destructibleIndicator) m_destructibleIndicator->Update(dt);
@@ -475,7 +474,7 @@ void GameStatePlay::PushScreen(Machine& machine, int id)
 void GameStatePlay::UpdateCovered(AppStateGame*, Machine&, int dtMs)
 {
     const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
-    if (PlayHooks::updateQuests) PlayHooks::updateQuests(dt);
+    Services::Play().UpdateQuests(dt);
     if (m_hud) m_hud->Update(dt);
 }
 
@@ -584,14 +583,14 @@ bool GameStatePlay::OnEvent(const Io::KeyEvent&) { return false; }
 void GameStatePlay::RefreshHud()
 {
     if (!m_hud) return;
-    m_hud->SetCounter(Ui::Hud::COUNTER_CASH, PlayHooks::collectible(2), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, PlayHooks::collectible(3), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, PlayHooks::collectible(1), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, PlayHooks::collectible(4), false, false);
-    const float r = PlayHooks::levelUpRequirement();
-    m_hud->SetExperienceBar(std::min(PlayHooks::collectible(0), r) / r, false);
-    const float maxLife = PlayHooks::maxLife();
-    m_hud->SetHealthBar(maxLife > 0.0f ? PlayHooks::life() / maxLife : 0.0f, true);
+    m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::Play().Collectible(2), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Services::Play().Collectible(3), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Services::Play().Collectible(1), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, Services::Play().Collectible(4), false, false);
+    const float r = Services::Play().LevelUpRequirement();
+    m_hud->SetExperienceBar(std::min(Services::Play().Collectible(0), r) / r, false);
+    const float maxLife = Services::Play().MaxLife();
+    m_hud->SetHealthBar(maxLife > 0.0f ? Services::Play().Life() / maxLife : 0.0f, true);
     m_hud->SetVillageButtonVisible(!m_town);
     m_hud->SetCombo(0);
 }
@@ -601,7 +600,7 @@ void GameStatePlay::OnCollectibleChanged(int index, float value)
     if (!m_hud || !CurrentPlayer()) return;
     switch (index) {
     case 0: {
-        const float r = PlayHooks::levelUpRequirement();
+        const float r = Services::Play().LevelUpRequirement();
         m_hud->SetExperienceBar(std::min(value, r) / r, true);
         break;
     }

@@ -6,9 +6,10 @@
 
 #include "platform/Platform.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"
@@ -38,22 +39,22 @@ void Play(const char* id)
 
 float Requirement()
 {
-    const float r = PlayHooks::levelUpRequirement ? PlayHooks::levelUpRequirement() : 1.0f;
+    const float r = Services::Play().LevelUpRequirement();
     return r > 0.0f ? r : 1.0f;
 }
 
 float LifeFraction()
 {
-    const float maxLife = PlayHooks::maxLife ? PlayHooks::maxLife() : 0.0f;
-    return maxLife > 0.0f ? PlayHooks::life() / maxLife : 0.0f;
+    const float maxLife = Services::Play().MaxLife();
+    return maxLife > 0.0f ? Services::Play().Life() / maxLife : 0.0f;
 }
 
 void Add(int index, float delta)
 {
-    if (PlayHooks::addCollectible) PlayHooks::addCollectible(index, delta);
+    Services::Play().AddCollectible(index, delta);
 }
 
-float Get(int index) { return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f; }
+float Get(int index) { return Services::Play().Collectible(index); }
 
 // A press on the attack button that ends with its release near the entity
 // acts on it; OnPadHidden (the pad hidden or the observer replaced) drops a
@@ -138,7 +139,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         return true;
     case GameEvent::PLAYER_HIT:
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
-        if (PlayHooks::life && PlayHooks::life() <= 0.0f) Io::GameEventDispatcher::SendEvent(GameEvent::PLAYER_DIED);
+        if (Services::Play().Life() <= 0.0f) Io::GameEventDispatcher::SendEvent(GameEvent::PLAYER_DIED);
         return true;
     case GameEvent::PLAYER_HEALTH:
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
@@ -152,7 +153,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         Io::AnalyticsManager::LogEvent("player_revive");
         const float price = static_cast<float>(static_cast<int>(event.value));
         if (Get(GEMS) < price) return true;
-        if (PlayHooks::revive) PlayHooks::revive();
+        Services::Play().Revive();
         Add(GEMS, -event.value);
         if (m_hud) {
             m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Get(GEMS), true, false);
@@ -164,7 +165,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
     case GameEvent::PLAYER_LEVEL_UP:
         if (Platform::Tracing()) Platform::Trace("play level-up");
         Play(SoundConstants::ID_SFX_PLAYER_LEVELUP);
-        if (PlayHooks::levelUp) PlayHooks::levelUp();
+        Services::Play().LevelUp();
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
         return true;
     case GameEvent::EXPERIENCE_PICKED:
@@ -226,7 +227,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
 
 void GameStatePlay::ExperienceGained(float value)
 {
-    if (PlayHooks::bossFightAvailable && PlayHooks::bossFightAvailable()) return;
+    if (Services::Play().BossFightAvailable()) return;
     Add(CI_XP, value);
     float x = Get(CI_XP);
     const float r = Requirement();
@@ -248,7 +249,7 @@ void GameStatePlay::EnemyKilled(const Io::GameEvent& event)
     float chance = 0.0f, amount = 0.0f;
     if (Logic::PlayerLink::s_perkValue && Logic::PlayerLink::s_perkValue(HYENA_PERK, 0, chance) &&
         Logic::PlayerLink::s_perkValue(HYENA_PERK, 1, amount)) {
-        if (m_random.GetDouble() * 100.0 <= chance && PlayHooks::heal) PlayHooks::heal(amount);
+        if (m_random.GetDouble() * 100.0 <= chance) Services::Play().Heal(amount);
     }
 }
 

@@ -2,13 +2,15 @@
 // the player's end-of-level state, the kill and combo records) and when the
 // village proposes a special offer on the way back from adventures.
 
+#include "skirmer/Services.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "zelk/base/Registry.h"
@@ -45,25 +47,25 @@ int Draw(Zelk::RNG& random, const char* minKey, const char* maxKey)
     return static_cast<int>(low + 0.5 + random.GetDouble() * (high - low));
 }
 
-bool HasOffer(int id) { return PlayHooks::offerHasItems && PlayHooks::offerHasItems(id); }
+bool HasOffer(int id) { return Services::Screens().OfferHasItems(id); }
 
-float Collectible(int index) { return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f; }
+float Collectible(int index) { return Services::Play().Collectible(index); }
 
 } // namespace
 
 void GameStatePlay::HandleLevelEnd(bool won)
 {
-    PlayHooks::Location location{0, 0, 0};
+    ScreenLinks::Location location{0, 0, 0};
     // Without a selected location the reward steps are skipped (the summary
     // shows +0) and the level still ends.
-    const bool located = PlayHooks::selectedLocation && PlayHooks::selectedLocation(location);
+    const bool located = Services::Screens().SelectedLocation(location);
     if (won) {
         // A currency other than coins or gems pays nothing.
         const bool pays = located && (location.currency == 0 || location.currency == 1);
         const int index = location.currency == 1 ? GEMS : COINS;
-        if (pays && PlayHooks::addCollectible) PlayHooks::addCollectible(index, static_cast<float>(location.amount));
-        if (PlayHooks::sayVoiceLine) PlayHooks::sayVoiceLine(COMPLETE_LINE);
-        if (PlayHooks::endLevel) PlayHooks::endLevel();
+        if (pays) Services::Play().AddCollectible(index, static_cast<float>(location.amount));
+        Services::Play().SayVoiceLine(COMPLETE_LINE);
+        Services::Play().EndLevel();
         if (pays && m_hud)
             m_hud->SetCounter(index == GEMS ? Ui::Hud::COUNTER_GEMS : Ui::Hud::COUNTER_CASH, Collectible(index), true,
                               false);
@@ -72,11 +74,11 @@ void GameStatePlay::HandleLevelEnd(bool won)
         if (located && location.type == DAILY_ADVENTURE && Logic::PlayerLink::s_perkValue &&
             Logic::PlayerLink::s_perkValue(GEM_MASTER_PERK, 0, chance) &&
             Logic::PlayerLink::s_perkValue(GEM_MASTER_PERK, 1, bonus) && m_random.GetDouble() * 100.0 <= chance) {
-            if (PlayHooks::addCollectible) PlayHooks::addCollectible(GEMS, bonus);
+            Services::Play().AddCollectible(GEMS, bonus);
             if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Collectible(GEMS), true, true);
         }
     }
-    if (PlayHooks::setMissionActive) PlayHooks::setMissionActive("Primary", false);
+    Services::Play().SetMissionActive("Primary", false);
     SaveLevelStatistics();
 }
 

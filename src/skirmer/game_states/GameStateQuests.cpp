@@ -17,11 +17,11 @@
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/RankDb.h"
-#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/ui/BestiaryPanel.h"
 #include "skirmer/ui/PanelSwitch.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/QuestPanel.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
@@ -38,7 +38,6 @@ const int HUD_MENU = 4;
 const int CAPTAIN = 0;
 const int GREETING = 1;
 const int CANCELED = 2;
-const int QUEST_TYPE = 1;
 const int TIERS = 3;
 const float FIRST_WAIT = 0.5f;
 const float TICK_SECONDS = 0.75f;
@@ -51,11 +50,6 @@ const char* const RANKS_ATLAS_ID = "QUESTS_RANKS";
 const char* const RANKS_ATLAS_FILE = "ui/game/ranks/ranks_atlas.xml";
 const char* const BESTIARY_ATLAS_ID = "QUESTS_BESTIARY";
 const char* const BESTIARY_ATLAS_FILE = "ui/game/bestiary/bestiary_atlas.xml";
-
-void CompleteSolverQuests()
-{
-    if (Logic::MissionSolver* solver = Logic::MissionSolver::Instance()) solver->CompleteMissionsOfType(QUEST_TYPE);
-}
 
 ZelkExt::UIImage* Picture(const char* name)
 {
@@ -98,8 +92,6 @@ void PlaySound(const char* id)
 }
 
 } // namespace
-
-void (*GameStateQuests::s_completeQuests)() = &CompleteSolverQuests;
 
 GameStateQuests::GameStateQuests()
 {
@@ -299,7 +291,7 @@ void GameStateQuests::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (source)
         for (const auto& mission : source->GetMissions(1, true))
             if (mission) m_finished[mission->GetId()] = mission;
-    if (s_completeQuests) s_completeQuests();
+    Services::Screens().CompleteQuests();
 
     if (!m_root) BuildUi();
     SelectPage(m_questsPage);

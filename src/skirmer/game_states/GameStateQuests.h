@@ -35,9 +35,6 @@ class GameStateQuests : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     enum Phase { PHASE_NONE = 0, PHASE_HAND_IN, PHASE_SCROLL, PHASE_RANK, PHASE_REWARD, PHASE_DONE };
     static constexpr int PANELS = 3;
-    // Completes every quest whose objectives are done (pays the awards);
-    // the mission solver by default.
-    static void (*s_completeQuests)();
 
     GameStateQuests();
     ~GameStateQuests() override;

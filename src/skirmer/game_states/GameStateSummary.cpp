@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
@@ -10,12 +11,13 @@
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/Popup.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Avatar.h"
 #include "skirmer/ui/game/Hud.h"
@@ -62,7 +64,7 @@ float Collectible(int index)
 {
     World::WorldMap* world = World::WorldMap::Instance();
     if (World::Player* player = world ? world->GetPlayer() : nullptr) return player->GetCollectionItem(index);
-    return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f;
+    return Services::Play().Collectible(index);
 }
 
 // Total minus what is left: what the level saw gone.
@@ -238,8 +240,8 @@ void GameStateSummary::ShowResults()
     m_coins->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_COIN)));
 
     // The world map's selected location is the one just played.
-    PlayHooks::Location location{0, 0, 0};
-    if (PlayHooks::selectedLocation && PlayHooks::selectedLocation(location)) {
+    ScreenLinks::Location location{0, 0, 0};
+    if (Services::Screens().SelectedLocation(location)) {
         m_reward->SetText(Zelk::WideString(U"+") + Ui::Decimal(location.amount));
         if (location.currency == 0) m_rewardIcon->SetImage(COIN_ICON);
         else if (location.currency == 1) m_rewardIcon->SetImage(GEM_ICON);

@@ -2,7 +2,6 @@
 
 #include "platform/Platform.h"
 #include "skirmer/game_states/GameStateMap.h"
-#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "anime_studio/AtlasMgr.h"
+#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
@@ -15,7 +16,7 @@
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/LevelCreators.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/BirdsEffect.h"
@@ -170,7 +171,7 @@ void ReadSyncedMissions(const char* task)
 {
     ServerSync* sync = ServerSync::Instance();
     Zelk::SmartPtr<Zelk::File> stream = sync->Open(task);
-    if (stream && PlayHooks::loadMissionsFromStream) PlayHooks::loadMissionsFromStream(stream.Get());
+    if (stream) Services::Play().LoadMissionsFromStream(stream.Get());
     sync->Close(task, stream);
 }
 
@@ -229,24 +230,24 @@ void GameStateLoad::LoadLevel(const std::string& levelPath)
 {
     RegisterLevelStats();
     if (m_tutorialFlag) {
-        if (PlayHooks::loadMissions) PlayHooks::loadMissions(MISSIONS_TUTORIAL);
+        Services::Play().LoadMissions(MISSIONS_TUTORIAL);
     } else if (!m_killAllLoaded) {
-        if (PlayHooks::removeMissionsOfType) PlayHooks::removeMissionsOfType(PLAIN_MISSIONS);
-        if (PlayHooks::loadMissions) PlayHooks::loadMissions(MISSIONS_KILL_ALL);
+        Services::Play().RemoveMissionsOfType(PLAIN_MISSIONS);
+        Services::Play().LoadMissions(MISSIONS_KILL_ALL);
         m_killAllLoaded = true;
     }
     LevelCreators::Register(m_tutorialFlag, m_firstLoad);
     World::WorldMap::Instance()->Load(levelPath.c_str());
     LevelCreators::Unregister();
     if (!m_questDataLoaded) {
-        if (PlayHooks::loadMissions) PlayHooks::loadMissions(QUESTS);
+        Services::Play().LoadMissions(QUESTS);
         ReadSyncedMissions(DAILY_QUESTS_TASK);
-        if (PlayHooks::loadMissions) PlayHooks::loadMissions(DAILY_QUESTS);
+        Services::Play().LoadMissions(DAILY_QUESTS);
         ReadSyncedMissions(COLLECTIBLES_TASK);
         if (m_tutorialFlag) {
-            if (PlayHooks::setQuestsActive) PlayHooks::setQuestsActive(false);
-        } else if (PlayHooks::updateDailyQuests) {
-            PlayHooks::updateDailyQuests();
+            Services::Play().SetQuestsActive(false);
+        } else {
+            Services::Play().UpdateDailyQuests();
         }
         m_questDataLoaded = true;
     }

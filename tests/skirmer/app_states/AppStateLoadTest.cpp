@@ -16,11 +16,13 @@
 #include "GameStorage.h"
 #include "TestHttpServer.h"
 #include "skirmer/CipherKeys.h"
+#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/Registry.h"
 #include "zelk/network/Network.h"
 #include "zelk_ext/network/WeatherService.h"
@@ -176,22 +178,24 @@ protected:
         s_release = std::promise<void>();
         s_released = s_release.get_future().share();
         s_creaturesLoaded = false;
-        AppStateLoad::s_loadCreatures = &HoldCreatures;
         m_machine.Register(2, new NextState());
     }
     void TearDown() override
     {
-        AppStateLoad::s_loadCreatures = nullptr;
         m_machine.Unregister(2);
         ServerSync::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
     }
 
-    static void HoldCreatures()
-    {
-        s_released.wait();
-        s_creaturesLoaded = true;
-    }
+    // The creature load, held until the test lets it go.
+    class HeldCreatures : public Skirmer::ScreenLinks {
+    public:
+        void LoadCreatures() override
+        {
+            s_released.wait();
+            s_creaturesLoaded = true;
+        }
+    };
 
     std::unique_ptr<AppStateLoad> MakeState(bool adsEnabled = true)
     {
@@ -220,6 +224,8 @@ protected:
     static std::shared_future<void> s_released;
     static std::atomic<bool> s_creaturesLoaded;
     SkirmerTest::GameStorage m_storage;
+    HeldCreatures m_creatures;
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_creaturesScope{m_creatures};
     AppStateMachine m_machine{-1};
     Log m_log;
 };

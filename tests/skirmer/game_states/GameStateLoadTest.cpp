@@ -8,11 +8,12 @@
 #include "ScreenFixtureSupport.h"
 #include "skirmer/CipherKeys.h"
 #include "skirmer/GameServices.h"
+#include "skirmer/GameServicesScreens.h"
 #include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/DataConstants.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelStats.h"
@@ -286,15 +287,15 @@ protected:
             m_storage.WriteData(name, text);
         }
         Skirmer::AppStateLoad::RegisterSyncTasks();
-        Skirmer::PlayHooks::ConnectGameServices();
+        Skirmer::JoinLevelHooks();
     }
     // The game's own answers for the store, the quests and the objectives.
     Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_logic{Skirmer::GameServices::GameLogic()};
     Skirmer::Services::Scope<Skirmer::Logic::Missions::MissionLinks> m_missions{
         Skirmer::GameServices::GameMissions()};
+    Skirmer::Services::Scope<Skirmer::PlayLinks> m_play{Skirmer::GamePlayLinks()};
     ~LevelMissionsTest() override
     {
-        Skirmer::PlayHooks::Reset();
         Skirmer::Logic::QuestManager::DeleteInstance();
         MissionSolver::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();

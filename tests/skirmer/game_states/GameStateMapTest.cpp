@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "MachineScreens.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "PlacementLog.h"
 #include "zelk/base/RNG.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/Services.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/io/SaveManager.h"
@@ -57,28 +59,11 @@ std::string Place(const std::string& id, const std::string& type, int energy)
 const std::string TWO_PLACES = "<map><positions><position x=\"0.25\" y=\"0.5\"/><position x=\"0.75\" y=\"0.5\"/>"
                                "</positions>" + Place("first", "random", 3) + Place("second", "daily", 0) + "</map>";
 
-// The map's joins to the play flow's hooks, made as start-up makes them and
-// put back afterwards.
-class JoinedMapHooks {
+// The hero's collection from the registry, with the boss fight switchable.
+class BossPlay : public Skirmer::PlayLinks {
 public:
-    void Join()
-    {
-        m_location = Skirmer::PlayHooks::selectedLocation;
-        m_requirement = Skirmer::GameStateBossRequirements::s_requirement;
-        m_adventure = Skirmer::PlayHooks::nextAdventure;
-        GameStateMap::JoinPlayHooks();
-    }
-    ~JoinedMapHooks()
-    {
-        Skirmer::PlayHooks::selectedLocation = m_location;
-        Skirmer::GameStateBossRequirements::s_requirement = m_requirement;
-        Skirmer::PlayHooks::nextAdventure = m_adventure;
-    }
-
-private:
-    bool (*m_location)(Skirmer::PlayHooks::Location&) = nullptr;
-    bool (*m_requirement)(int, int&) = nullptr;
-    std::string (*m_adventure)() = nullptr;
+    bool BossFightAvailable() override { return bossFight; }
+    bool bossFight = false;
 };
 
 class GameStateMapTest : public UiTest::HudFixture {
@@ -89,8 +74,6 @@ protected:
         m_assets.Image("ui/fullscreen/map.@linear", 480, 320);
         m_assets.Image("ui/raw/map_fog.raw.png@linear", 64, 32);
         m_assets.Image("icons/loc.png", 40, 40);
-        GameStateMap::s_maxPlayerLevel = [] { return 100; };
-        m_joined.Join();
         SetEnergy(2.0f);
         Zelk::g_registry->SetBool("/progress/tutorial/complete", true);
         m_map = new GameStateMap();
@@ -125,8 +108,11 @@ protected:
         return GameStateMap::LocationPtr();
     }
 
-    JoinedMapHooks m_joined;
     Skirmer::GameStateMachine m_machine;
+    UiTest::MachineScreens m_screens{m_machine, 100};
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
+    BossPlay m_play;
+    Skirmer::Services::Scope<Skirmer::PlayLinks> m_playScope{m_play};
     GameStateMap* m_map;
     TextLog m_events;
 };
@@ -269,7 +255,7 @@ TEST_F(GameStateMapTest, WithoutVisibleLocationsNothingIsSelectedAndGoDoesNothin
 {
     for (const std::string& file : {std::string("<map/>"), std::string("not xml"), TWO_PLACES}) {
         SCOPED_TRACE(file);
-        if (file == TWO_PLACES) GameStateMap::s_maxPlayerLevel = nullptr; // no bosses here anyway
+        if (file == TWO_PLACES) m_screens.maxLevel = 0; // no bosses here anyway
         Zelk::g_registry->SetBool("/progress/tutorial/complete", file != TWO_PLACES);
         m_machine.Unregister(GameStateMap::SCREEN_ID);
         m_map = new GameStateMap(); // a fresh screen reads the file
@@ -316,17 +302,18 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
 {
     Box* box = new Box();
     m_machine.Register(Skirmer::GameStateMessageBox::SCREEN_ID, box);
-    Skirmer::PlayHooks::bossFightAvailable = [] { return true; };
+    m_play.bossFight = true;
     Open(TWO_PLACES);
     m_machine.Update(nullptr, 16); // the map's update shows the pending notice
     EXPECT_EQ(box->GetTitle(), Zelk::WideString(U"IDS_MAP_BOSS_LEVEL_CAP_HEADER"));
     EXPECT_EQ(box->GetMessage(), Zelk::WideString(U"IDS_MAP_BOSS_LEVEL_CAP_MESSAGE"));
     m_machine.Update(nullptr, 16);
     EXPECT_EQ(m_machine.GetCurrentId(), Skirmer::GameStateMessageBox::SCREEN_ID);
-    Skirmer::PlayHooks::bossFightAvailable = [] { return false; };
+    m_play.bossFight = false;
 
-    auto& requirement = Skirmer::GameStateBossRequirements::s_requirement;
-    ASSERT_NE(requirement, nullptr);
+    const auto requirement = [](int mode, int& required) {
+        return Skirmer::Services::Screens().BossRequirement(mode, required);
+    };
     Find("second")->requiredStrength = 7;
     Find("second")->requiredDefence = 4;
     m_map->SelectLocation(Find("second"));

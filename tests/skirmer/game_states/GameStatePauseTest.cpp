@@ -7,7 +7,6 @@
 #include "HudFixture.h"
 #include "skirmer/game_states/GameStatePause.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
@@ -52,7 +51,6 @@ protected:
     {
         m_play->OnExit(nullptr, m_machine, 0);
         m_machine.Unregister(1);
-        Skirmer::PlayHooks::Reset();
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();

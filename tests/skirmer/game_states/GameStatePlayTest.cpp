@@ -9,22 +9,24 @@
 #include "HudFixture.h"
 #include "PlacementLog.h"
 #include "skirmer/GameServices.h"
+#include "skirmer/GameServicesScreens.h"
 #include "skirmer/Services.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreManager.h"
-#include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/missions/LevelObjectives.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/scene/Director.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
@@ -44,7 +46,6 @@
 namespace {
 
 using Skirmer::GameStatePlay;
-using Skirmer::PlayHooks;
 using Skirmer::Io::GameEvent;
 using Skirmer::World::WorldMap;
 typedef std::vector<std::string> Lines;
@@ -65,10 +66,37 @@ public:
     void Update(float) override {}
 };
 
-int s_levelEnds = 0;
-std::vector<std::string> s_missionChanges;
-PlayHooks::Location s_location{0, 0, 0};
-bool s_located = false;
+// The play flow with the registry's collection: it counts the level ends
+// and revivals, records the missions switched, and has a boss fight due when
+// asked to.
+class PlayFake : public Skirmer::PlayLinks {
+public:
+    void EndLevel() override { ++levelEnds; }
+    void Revive() override { ++revived; }
+    bool BossFightAvailable() override { return bossFight; }
+    void SetMissionActive(const std::string& name, bool on) override
+    {
+        missionChanges.push_back(name + (on ? " on" : " off"));
+    }
+    int levelEnds = 0;
+    int revived = 0;
+    bool bossFight = false;
+    std::vector<std::string> missionChanges;
+};
+
+// The map's selected place (none at first) and the regular offer's screen.
+class ScreensFake : public Skirmer::ScreenLinks {
+public:
+    bool SelectedLocation(Location& out) override
+    {
+        out = location;
+        return located;
+    }
+    bool OfferHasItems(int id) override { return id == 15 && offerItems; }
+    Location location{0, 0, 0};
+    bool located = false;
+    bool offerItems = false;
+};
 
 class GameStatePlayTest : public UiTest::HudFixture {
 protected:
@@ -77,17 +105,6 @@ protected:
         new Skirmer::Scene::Director();
         WorldMap* world = new WorldMap();
         world->Reset();
-        s_levelEnds = 0;
-        s_missionChanges.clear();
-        s_located = false;
-        PlayHooks::endLevel = [] { ++s_levelEnds; };
-        PlayHooks::setMissionActive = [](const std::string& name, bool on) {
-            s_missionChanges.push_back(name + (on ? " on" : " off"));
-        };
-        PlayHooks::selectedLocation = [](PlayHooks::Location& out) {
-            out = s_location;
-            return s_located;
-        };
         m_play = new GameStatePlay();
         m_play->SetTownFlag(false);
         m_play->OnEnter(nullptr, m_machine, 0);
@@ -97,7 +114,6 @@ protected:
     {
         m_play->OnExit(nullptr, m_machine, 0);
         delete m_play;
-        PlayHooks::Reset();
         WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
         Skirmer::Logic::LevelStats::DeleteInstance();
@@ -108,6 +124,10 @@ protected:
         Skirmer::Io::GameEventDispatcher::SendEvent(type, value, text);
     }
 
+    PlayFake m_flow;
+    Skirmer::Services::Scope<Skirmer::PlayLinks> m_flowScope{m_flow};
+    ScreensFake m_screens;
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
     Skirmer::GameStateMachine m_machine;
     GameStatePlay* m_play;
 };
@@ -149,7 +169,7 @@ TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheB
     EXPECT_FLOAT_EQ(Collectible(0), 0);
     EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.0f);
 
-    PlayHooks::bossFightAvailable = [] { return true; };
+    m_flow.bossFight = true;
     Send(GameEvent::EXPERIENCE_PICKED, 500);
     EXPECT_FLOAT_EQ(Collectible(0), 0) << "no experience while a boss fight is due";
     EXPECT_FLOAT_EQ(Collectible(4), 2);
@@ -157,16 +177,13 @@ TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheB
 
 TEST_F(GameStatePlayTest, ARevivePaysOnlyWithEnoughGems)
 {
-    static int revived = 0;
-    revived = 0;
-    PlayHooks::revive = [] { ++revived; };
     SetCollectible(3, 9);
     Send(GameEvent::PLAYER_REVIVED, 10);
-    EXPECT_EQ(revived, 0);
+    EXPECT_EQ(m_flow.revived, 0);
     EXPECT_FLOAT_EQ(Collectible(3), 9);
     SetCollectible(3, 10);
     Send(GameEvent::PLAYER_REVIVED, 10);
-    EXPECT_EQ(revived, 1);
+    EXPECT_EQ(m_flow.revived, 1);
     EXPECT_FLOAT_EQ(Collectible(3), 0);
 }
 
@@ -283,10 +300,10 @@ TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
         SCOPED_TRACE(c.currency);
         SetCollectible(2, 0);
         SetCollectible(3, 0);
-        s_located = c.located;
-        s_location = PlayHooks::Location{1, c.currency, 12};
+        m_screens.located = c.located;
+        m_screens.location = Skirmer::ScreenLinks::Location{1, c.currency, 12};
         m_log->events.clear();
-        s_levelEnds = 0;
+        m_flow.levelEnds = 0;
         Send(GameEvent::LEVEL_ENDED, 1);
         m_play->SetPendingLevelEnd(true);
         m_play->Update(nullptr, m_machine, 25);
@@ -295,8 +312,8 @@ TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
         EXPECT_FLOAT_EQ(Collectible(2), c.coins);
         EXPECT_FLOAT_EQ(Collectible(3), c.gems);
         EXPECT_EQ(m_log->events, c.events);
-        EXPECT_EQ(s_levelEnds, 1) << "the level ends, once";
-        EXPECT_EQ(s_missionChanges.back(), "Primary off");
+        EXPECT_EQ(m_flow.levelEnds, 1) << "the level ends, once";
+        EXPECT_EQ(m_flow.missionChanges.back(), "Primary off");
         m_play->OnExit(nullptr, m_machine, 0);
         m_play->OnEnter(nullptr, m_machine, 0);
     }
@@ -358,8 +375,7 @@ TEST_F(GameStatePlayTest, TheFirstVillageEntryTurnsRemindersOnOnceTheTutorialIsD
 
 TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
 {
-    static bool hasItems = true;
-    PlayHooks::offerHasItems = [](int id) { return id == 15 && hasItems; };
+    m_screens.offerItems = true;
     Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-min", 3);
     Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-max", 3);
     Zelk::g_registry->SetInt("/configuration/offer-show-limited-min", 0);
@@ -501,25 +517,26 @@ TEST_F(GameStatePlayTest, ThePadSteersTheWorldsHeroOnlyWhileTheScreenIsOn)
 
 TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
 {
-    PlayHooks::ConnectGameServices();
+    Skirmer::Services::Scope<Skirmer::PlayLinks> game(Skirmer::GamePlayLinks());
+    Skirmer::PlayLinks& play = Skirmer::Services::Play();
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
     hero->SetStat(Player::CA_LIFE_MAX, 80);
     hero->SetStat(Player::CA_LIFE, 20);
-    EXPECT_FLOAT_EQ(PlayHooks::life(), 20);
-    EXPECT_FLOAT_EQ(PlayHooks::maxLife(), 80);
-    PlayHooks::heal(30);
-    EXPECT_FLOAT_EQ(PlayHooks::life(), 50);
-    EXPECT_GE(PlayHooks::levelUpRequirement(), 1.0f);
-    EXPECT_FALSE(PlayHooks::isMissionActive("no-such-mission"));
+    EXPECT_FLOAT_EQ(play.Life(), 20);
+    EXPECT_FLOAT_EQ(play.MaxLife(), 80);
+    play.Heal(30);
+    EXPECT_FLOAT_EQ(play.Life(), 50);
+    EXPECT_GE(play.LevelUpRequirement(), 1.0f);
+    EXPECT_FALSE(play.IsMissionActive("no-such-mission"));
 
     // Without a world the hooks answer nothing, never crash.
     WorldMap* world = WorldMap::Instance();
     WorldMap::s_pInstance = nullptr;
-    EXPECT_FLOAT_EQ(PlayHooks::life(), 0);
-    EXPECT_FLOAT_EQ(PlayHooks::levelUpRequirement(), 1.0f);
-    PlayHooks::heal(10);
-    PlayHooks::revive();
+    EXPECT_FLOAT_EQ(play.Life(), 0);
+    EXPECT_FLOAT_EQ(play.LevelUpRequirement(), 1.0f);
+    play.Heal(10);
+    play.Revive();
     WorldMap::s_pInstance = world;
 }
 
@@ -527,7 +544,7 @@ TEST_F(GameStatePlayTest, TheStoreSeesTheWorldsHeroAsItsCustomer)
 {
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
-    Skirmer::Logic::StoreCustomer* customer = PlayHooks::HeroAsCustomer();
+    Skirmer::Logic::StoreCustomer* customer = Skirmer::HeroAsCustomer();
     ASSERT_NE(customer, nullptr) << "without a customer the store lists nothing";
     EXPECT_FALSE(customer->Owns(0, "WeaponSword_002"));
     customer->AddOwnedItem(0, "WeaponSword_002");
@@ -541,7 +558,7 @@ TEST_F(GameStatePlayTest, TheStoreSeesTheWorldsHeroAsItsCustomer)
     // Without a world there is no customer, and nothing breaks.
     WorldMap* world = WorldMap::Instance();
     WorldMap::s_pInstance = nullptr;
-    EXPECT_EQ(PlayHooks::HeroAsCustomer(), nullptr);
+    EXPECT_EQ(Skirmer::HeroAsCustomer(), nullptr);
     WorldMap::s_pInstance = world;
 }
 
@@ -550,7 +567,6 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
     // A downloaded data set can drop an item the hero bought: equipping it
     // puts on a blank record, as restoring the saved equipment does.
     using Skirmer::Logic::StoreManager;
-    PlayHooks::ConnectGameServices();
     Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> logic(Skirmer::GameServices::GameLogic());
     new Skirmer::Io::SaveManager();
     Player* hero = WorldMap::Instance()->GetPlayer();
@@ -602,7 +618,7 @@ TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWo
 TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
 {
     using Skirmer::Logic::EntityParamsDb;
-    PlayHooks::ConnectGameServices();
+    Skirmer::JoinLevelHooks();
     // The script sees the hero's level as the game tells it.
     Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> level(Skirmer::GameServices::GameLevelQueries());
     EntityParamsDb::Instance()->LoadText(

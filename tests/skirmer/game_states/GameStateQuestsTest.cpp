@@ -6,12 +6,14 @@
 
 #include "../logic/LogicFakes.h"
 #include "HudFixture.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/game_states/GameStateQuests.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/PanelSwitch.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UILabel.h"
@@ -61,18 +63,25 @@ struct Missions : Skirmer::Logic::QuestMissionSource {
     void RecheckCompletedMissions() override {}
 };
 
-Missions* g_missions = nullptr;
+// Hands in every quest whose objectives are done, as the solver does.
+class HandIn : public Skirmer::ScreenLinks {
+public:
+    explicit HandIn(Missions& missions) : m_missions(missions) {}
+    void CompleteQuests() override
+    {
+        for (auto& m : m_missions.all)
+            if (m->map == 1) m->map = 2;
+    }
+
+private:
+    Missions& m_missions;
+};
 
 class GameStateQuestsTest : public UiTest::HudFixture {
 protected:
     GameStateQuestsTest() : m_machine(-1)
     {
-        g_missions = &m_missions;
         m_hooks.missions = &m_missions;
-        GameStateQuests::s_completeQuests = [] {
-            for (auto& m : g_missions->all)
-                if (m->map == 1) m->map = 2;
-        };
         new Skirmer::Io::SaveManager();
         m_storage.WriteData("data/characters/player_ranks.xml",
                             "<ranks><rank><name>R0</name></rank><rank><name>R1</name><reward-gem>5</reward-gem>"
@@ -89,7 +98,6 @@ protected:
     ~GameStateQuestsTest() override
     {
         m_screen.OnExit(nullptr, m_machine, 1);
-        GameStateQuests::s_completeQuests = nullptr;
         QuestManager::DeleteInstance();
         ::ServerSync::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
@@ -111,6 +119,8 @@ protected:
     Skirmer::GameStateMachine m_machine;
     LogicTest::LogicHookScope m_hooks;
     Missions m_missions;
+    HandIn m_handIn{m_missions};
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_handInScope{m_handIn};
     GameStateQuests m_screen;
 };
 

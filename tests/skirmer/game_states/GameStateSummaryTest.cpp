@@ -6,9 +6,10 @@
 
 #include "HudFixture.h"
 #include "PlacementLog.h"
+#include "skirmer/Services.h"
 #include "skirmer/game_states/GameStateSummary.h"
-#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UIGrid.h"
@@ -20,13 +21,21 @@
 namespace {
 
 using Skirmer::GameStateSummary;
-using Skirmer::PlayHooks;
 using Skirmer::Logic::LevelStats;
 using Skirmer::Io::GameEvent;
 typedef std::vector<std::string> Lines;
 
-PlayHooks::Location s_location{0, 0, 0};
-bool s_located = false;
+// The map's selected place, or none.
+class SelectedPlace : public Skirmer::ScreenLinks {
+public:
+    bool SelectedLocation(Location& out) override
+    {
+        out = location;
+        return located;
+    }
+    Location location{0, 0, 0};
+    bool located = false;
+};
 
 std::string Ascii(const Zelk::WideString& text) { return std::string(text.begin(), text.end()); }
 
@@ -41,18 +50,12 @@ protected:
             m_assets.Image(icon, 16 + static_cast<int>(std::string(icon).size()), 16);
         m_assets.Font("fonts/rgba/font_outline.xml@linear");
         m_assets.Font("fonts/font_big.xml@linear");
-        s_located = false;
-        PlayHooks::selectedLocation = [](PlayHooks::Location& out) {
-            out = s_location;
-            return s_located;
-        };
         LevelStats::Instance()->Reset();
         m_screen.reset(new GameStateSummary());
     }
     ~GameStateSummaryTest() override
     {
         m_screen.reset();
-        PlayHooks::Reset();
         LevelStats::DeleteInstance();
     }
 
@@ -64,6 +67,8 @@ protected:
     void Enter() { m_screen->OnEnter(nullptr, m_machine, 1); }
 
     Skirmer::GameStateMachine m_machine;
+    SelectedPlace m_place;
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_placeScope{m_place};
     std::unique_ptr<GameStateSummary> m_screen;
 };
 
@@ -73,7 +78,7 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
         const char* name;
         int enemies, alive, xp, coins;
         bool located;
-        PlayHooks::Location location;
+        Skirmer::ScreenLinks::Location location;
         Lines values; // kills, experience, coins, reward
         const char* icon;
     } cases[] = {
@@ -98,8 +103,8 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
             stats->OnAdded("Coin");
             stats->OnRemoved("Coin");
         }
-        s_located = c.located;
-        s_location = c.location;
+        m_place.located = c.located;
+        m_place.location = c.location;
         Enter();
         EXPECT_EQ((Lines{Ascii(m_screen->GetKills()->GetText()), Ascii(m_screen->GetExperience()->GetText()),
                          Ascii(m_screen->GetCoins()->GetText()), Ascii(m_screen->GetReward()->GetText())}),

@@ -8,7 +8,7 @@
 
 #include "NoticeFixture.h"
 #include "skirmer/common/TimeUtils.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/notice_states/GameStateCollectibles.h"
 #include "skirmer/game_states/notice_states/GameStateDailyQuests.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
@@ -70,20 +70,19 @@ TEST_F(MessageBoxTest, EachShowingUsesTheLastTextsAndTextsSetOnScreenShowAtOnce)
 
 // ------------------------------------------------------------------- notices
 
-float s_level = 0.0f;
+// The hero at a given level, and nothing else in his collection.
+class HeroLevel : public PlayLinks {
+public:
+    float Collectible(int index) override { return index == 4 ? level : 0.0f; }
+    float level = 0.0f;
+};
 
 class NoticesTest : public NoticeFixture {
 protected:
-    NoticesTest()
-    {
-        s_level = 0.0f;
-        PlayHooks::collectible = [](int index) { return index == 4 ? s_level : 0.0f; };
-    }
-    ~NoticesTest() override
-    {
-        PlayHooks::Reset();
-        Logic::CharacterDatabase::DeleteInstance();
-    }
+    ~NoticesTest() override { Logic::CharacterDatabase::DeleteInstance(); }
+    HeroLevel m_hero;
+    Services::Scope<PlayLinks> m_heroScope{m_hero};
+
     void Show(GameState* screen, int id)
     {
         m_machine.Register(id, screen);
@@ -104,7 +103,7 @@ TEST_F(NoticesTest, TheOldHagNoticeIsDueOnceFromLevelOneAndIsSavedOnEntry)
         bool due;
     } cases[] = {{0.0f, false}, {0.49f, false}, {0.5f, true}, {3.0f, true}};
     for (const Case& c : cases) {
-        s_level = c.level;
+        m_hero.level = c.level;
         EXPECT_EQ(GameStateNewNPCAvailable::ShouldShow(), c.due) << c.level;
     }
 

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "MachineScreens.h"
+#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/GameStateSummary.h"
-#include "skirmer/game_states/PlayHooks.h"
-#include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
@@ -67,13 +67,11 @@ protected:
         EXPECT_TRUE(m_storage.WriteData("data/map/locations.xml", LOCATIONS));
         Zelk::g_registry->SetFloat("/progress/inventory/collectible/1", 5.0f); // energy
         Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", 5.0f); // level
-        GameStateMap::s_maxPlayerLevel = [] { return 50; };
 
         Skirmer::GameStateMachine& machine = m_game.GetMachine();
         m_load = new InstantLoad();
         m_play = new Skirmer::GameStatePlay();
         m_map = new GameStateMap();
-        GameStateMap::JoinPlayHooks(); // as the start-up joins them
         m_summary = new Skirmer::GameStateSummary();
         machine.Register(Skirmer::SCREEN_LOAD, m_load);
         machine.Register(Skirmer::SCREEN_PLAY, m_play);
@@ -88,9 +86,6 @@ protected:
         Frame();
         m_game.UnregisterGame();
         for (int id : {0, 1, 8, 5}) machine.Unregister(id);
-        GameStateMap::s_maxPlayerLevel = nullptr;
-        Skirmer::PlayHooks::Reset();
-        Skirmer::GameStateBossRequirements::s_requirement = nullptr;
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
@@ -110,6 +105,9 @@ protected:
     }
 
     AppStateGame m_game;
+    // The start-up's answers about the map, from this game's screens.
+    UiTest::MachineScreens m_screens{m_game.GetMachine(), 50};
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
     InstantLoad* m_load;
     Skirmer::GameStatePlay* m_play;
     GameStateMap* m_map;

@@ -419,6 +419,9 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     EXPECT_EQ(kills, killed);
     EXPECT_EQ(word, "reward");
     EXPECT_EQ(reward.compare(0, 1, "+"), 0) << lines[summary];
+    // The reward is the one of the place chosen on the map, which the
+    // summary asks of the live map screen; without it the popup keeps "+000".
+    EXPECT_NE(reward, "+000") << lines[summary];
     EXPECT_GE(Find(lines, "game screen 5", summary), 0);
     // No picture of the summary either: the level's end behind it, and its
     // kill count, differ from run to run.

@@ -4,10 +4,13 @@
 // ids that must not become registry keys.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "UiTestSupport.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/store/GiftButton.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/network/FaceBook.h"
@@ -52,6 +55,13 @@ public:
 
 FakeFaceBook* g_service = nullptr;
 
+// The test's clock and social service.
+class FixedScreens : public Skirmer::ScreenLinks {
+public:
+    std::time_t Now() override { return g_clock; }
+    FaceBook* Social() override { return g_service; }
+};
+
 class GiftButtonTest : public ::testing::Test {
 protected:
     GiftButtonTest()
@@ -62,13 +72,9 @@ protected:
         m_assets.Font(Skirmer::FontConstants::PAUSE_SMALL_FONT);
         g_clock = 1000000;
         g_service = &m_service;
-        GiftButton::s_now = [] { return g_clock; };
-        GiftButton::s_service = [] { return static_cast<FaceBook*>(g_service); };
     }
     ~GiftButtonTest() override
     {
-        GiftButton::s_now = [] { return std::time(nullptr); };
-        GiftButton::s_service = nullptr;
         g_service = nullptr;
         Zelk::g_registry = nullptr;
     }
@@ -81,6 +87,8 @@ protected:
 
     UiTest::Assets m_assets;
     FakeFaceBook m_service;
+    FixedScreens m_screens;
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
 };
 
 TEST_F(GiftButtonTest, CountsDownFromTheStoredTimeAndTurnsReady)
@@ -136,7 +144,7 @@ TEST_F(GiftButtonTest, SendingRecordsTheTimeAndTurnsEveryButtonForTheFriend)
     EXPECT_TRUE(other.IsReady());
 
     // Without a service a tap sends and records nothing.
-    GiftButton::s_service = nullptr;
+    g_service = nullptr;
     Tap(other);
     EXPECT_TRUE(other.IsReady());
 }

@@ -1,7 +1,8 @@
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/ProgressConstants.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
@@ -25,7 +26,7 @@ bool GameStateNewNPCAvailable::ShouldShow()
     bool shown = false;
     if (Zelk::g_registry) Zelk::g_registry->GetBool(ProgressConstants::BRANCH_OLDHAG_NOTIFIED, &shown);
     if (shown) return false;
-    const float level = PlayHooks::collectible ? PlayHooks::collectible(LEVEL_ITEM) : 0.0f;
+    const float level = Services::Play().Collectible(LEVEL_ITEM);
     return static_cast<int>(level + 0.5f) >= World::Citizen::PLAYER_MIN_OLDHAG_LEVEL;
 }
 

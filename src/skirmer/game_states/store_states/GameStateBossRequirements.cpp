@@ -1,10 +1,12 @@
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/PopupListContent.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Avatar.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/store/InventoryStatus.h"
@@ -24,7 +26,6 @@ namespace Skirmer {
 using namespace StoreScreen;
 namespace SF = Ui::StoreFileConstants;
 
-bool (*GameStateBossRequirements::s_requirement)(int mode, int& required) = nullptr;
 
 namespace {
 
@@ -175,7 +176,7 @@ void GameStateBossRequirements::Build()
 void GameStateBossRequirements::UpdateRequirementLabel()
 {
     int required = 0;
-    const bool located = s_requirement && s_requirement(m_mode, required);
+    const bool located = Services::Screens().BossRequirement(m_mode, required);
     m_missing = 0;
     if (located && m_mode == MODE_WEAPONS)
         m_missing = StoreChoices::MissingAmount(required, Stat(World::Humanoid::CA_STRENGTH));

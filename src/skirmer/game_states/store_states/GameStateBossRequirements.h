@@ -28,11 +28,6 @@ class GameStateBossRequirements : public WidgetScreen<ZelkExt::UIGrid, GameState
 public:
     enum Mode { MODE_WEAPONS = 0, MODE_ARMOUR = 1 };
 
-    // The selected boss location's required strength (mode 0) or defence
-    // (mode 1); false when the world map has no location selected. The
-    // world map screen sets it.
-    static bool (*s_requirement)(int mode, int& required);
-
     explicit GameStateBossRequirements(int mode);
     GameStateBossRequirements() : WidgetScreen(true) {}
     ~GameStateBossRequirements() override;

@@ -1,9 +1,10 @@
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
 
+#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -118,9 +119,9 @@ void GameStateFreeCash::Take(const Offer& offer, ZelkExt::UIXImageLabelButton* b
     // A second tap, or a tap on a button already taken, finds the key false.
     if (!OfferOpen(offer.key)) return;
     Io::AnalyticsManager::LogEvent("free_cash", "button", offer.analytics);
-    if (PlayHooks::addCollectible) PlayHooks::addCollectible(COINS, REWARD_COINS);
-    if (m_hud && PlayHooks::collectible)
-        m_hud->SetCounter(Ui::Hud::COUNTER_CASH, PlayHooks::collectible(COINS), true, false);
+    Services::Play().AddCollectible(COINS, REWARD_COINS);
+    if (m_hud)
+        m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::Play().Collectible(COINS), true, false);
     if (button) {
         button->SetImage(offer.pressed);
         button->SetEnabled(false);

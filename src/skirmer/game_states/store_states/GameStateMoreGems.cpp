@@ -1,8 +1,9 @@
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -68,7 +69,7 @@ bool GameStateMoreGems::ShouldShow()
     if (s_shown) return false;
     int32_t threshold = 0; // a missing key counts as 0
     if (Zelk::g_registry && !Zelk::g_registry->GetInt(THRESHOLD_KEY, &threshold)) threshold = 0;
-    const float gems = PlayHooks::collectible ? PlayHooks::collectible(GEMS) : 0.0f;
+    const float gems = Services::Play().Collectible(GEMS);
     return static_cast<float>(threshold) >= gems;
 }
 

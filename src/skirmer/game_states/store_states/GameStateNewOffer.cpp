@@ -5,7 +5,6 @@
 #include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/logic/DbItem.h"
@@ -31,9 +30,7 @@ const char* const GameStateNewOffer::DISCOUNT_KEY = "/configuration/offer-discou
 namespace {
 
 const int LEVEL = 4;
-const int FIRST_SCREEN = 15;
 const int KIND_COUNT = 3;
-GameStateNewOffer* s_screens[KIND_COUNT] = {nullptr, nullptr, nullptr};
 
 const struct {
     const char* analytics;
@@ -63,20 +60,11 @@ ZelkExt::UIXTextArea* Message(const Zelk::Color& color, int width)
 
 GameStateNewOffer::GameStateNewOffer(int kind) : m_kind(kind)
 {
-    if (kind >= 0 && kind < KIND_COUNT) s_screens[kind] = this;
 }
 
 GameStateNewOffer::~GameStateNewOffer()
 {
-    if (m_kind >= 0 && m_kind < KIND_COUNT && s_screens[m_kind] == this) s_screens[m_kind] = nullptr;
     Teardown();
-}
-
-bool GameStateNewOffer::ScreenHasOfferItems(int screenId)
-{
-    const int kind = screenId - FIRST_SCREEN;
-    if (kind < 0 || kind >= KIND_COUNT || !s_screens[kind]) return false;
-    return s_screens[kind]->HasOfferItems();
 }
 
 bool GameStateNewOffer::HasOfferItems() const

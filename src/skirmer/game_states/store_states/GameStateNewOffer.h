@@ -45,9 +45,6 @@ public:
 
     // Whether the kind has anything to offer now; changes nothing.
     bool HasOfferItems() const;
-    // The play screen's question for the offer screen of that id (15, 16,
-    // 17); false for any other id or before the screen exists.
-    static bool ScreenHasOfferItems(int screenId);
     void Close();
 
     int GetKind() const { return m_kind; }

@@ -2,7 +2,6 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStatePopup.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -41,22 +40,7 @@ ZelkExt::UIImage* Picture(const char* name, uint16_t flip = 0)
 
 } // namespace
 
-namespace {
-
-// The play screen revives through this hook on the revive event; without
-// one of its own, the world's player comes back.
-void RevivePlayer()
-{
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Revive();
-}
-
-} // namespace
-
-GameStateRevive::GameStateRevive() : WidgetScreen(true)
-{
-    if (!PlayHooks::revive) PlayHooks::revive = &RevivePlayer;
-}
+GameStateRevive::GameStateRevive() : WidgetScreen(true) {}
 
 GameStateRevive::~GameStateRevive()
 {

@@ -1,13 +1,15 @@
 #include "skirmer/game_states/store_states/GameStateShare.h"
 
+#include "skirmer/Services.h"
 #include "skirmer/common/FacebookProvider.h"
-#include "skirmer/common/UiFileConstants.h"
 #include "skirmer/common/NetworkListener.h"
+#include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreManager.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk_ext/network/UrlEncode.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -31,7 +33,7 @@ bool PurchasedItem(GameStateMachine& machine, int& type, std::string& id)
 
 const int LEVEL = 4;
 
-::FaceBook* Social() { return GameStateShare::s_social ? GameStateShare::s_social() : nullptr; }
+::FaceBook* Social() { return Services::Screens().Social(); }
 
 std::string Utf8(const Zelk::WideString& text) { return Zelk::NarrowString(text); }
 
@@ -46,8 +48,6 @@ Zelk::WideString ShareCaption(const char* id)
 
 } // namespace
 
-::FaceBook* (*GameStateShare::s_social)() = &FacebookProvider::Get;
-bool (*GameStateShare::s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id) = &PurchasedItem;
 
 GameStateShare::GameStateShare() : m_twitter(new ::DummyTwitterService())
 {
@@ -78,7 +78,7 @@ void GameStateShare::OnEnter(AppStateGame* game, Machine& machine, const int& pr
         int type = 0;
         std::string id;
         m_item = Zelk::SmartPtr<Logic::DbItem>();
-        if (s_purchasedItem && s_purchasedItem(machine, type, id))
+        if (PurchasedItem(machine, type, id))
             m_item = Logic::StoreManager::Instance()->GetItem(type, id);
     } else if (previous == SCREEN_LEVEL_UP) {
         m_kind = SHARE_LEVEL_UP;

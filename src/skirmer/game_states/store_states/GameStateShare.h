@@ -25,13 +25,6 @@ class GameStateShare : public GameStatePopup,
 public:
     enum ShareKind { SHARE_ITEM = 0, SHARE_LEVEL_UP = 1, SHARE_NONE = -1 };
 
-    // The store type and id of the item the purchase-succeeded popup shows;
-    // false when there is none.
-    static bool (*s_purchasedItem)(GameStateMachine& machine, int& type, std::string& id);
-
-    // The social service; by default the game's own. Tests replace it.
-    static ::FaceBook* (*s_social)();
-
     GameStateShare();
     ~GameStateShare() override;
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/sfx/SoundManager.h"
@@ -129,7 +130,7 @@ bool DefaultPlayerStat(int index, float& out)
 
 bool (*s_playerStat)(int index, float& out) = &DefaultPlayerStat;
 
-float Collectible(int index) { return PlayHooks::collectible ? PlayHooks::collectible(index) : 0.0f; }
+float Collectible(int index) { return Services::Play().Collectible(index); }
 
 float RegistryFloat(const std::string& path, float fallback)
 {

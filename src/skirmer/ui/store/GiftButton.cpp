@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "skirmer/common/FacebookProvider.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
-#include "zelk/application/GameClock.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/network/FaceBook.h"
@@ -24,8 +24,6 @@ using ZelkExt::UISize;
 namespace Skirmer {
 namespace Ui {
 
-std::time_t (*GiftButton::s_now)() = [] { return static_cast<std::time_t>(Zelk::GameClock::Now()); };
-FaceBook* (*GiftButton::s_service)() = &FacebookProvider::Get;
 
 namespace {
 
@@ -49,7 +47,7 @@ public:
         if (Sfx::SoundManager* sound = Sfx::SoundManager::Instance())
             sound->Play(SoundConstants::ID_SFX_COMMON_CLICK, false, true);
         Io::AnalyticsManager::LogEvent("send_gift", "type", m_giftKind.c_str());
-        FaceBook* service = GiftButton::s_service ? GiftButton::s_service() : nullptr;
+        FaceBook* service = Services::Screens().Social();
         if (!service) return;
 
         Zelk::WideString message = Text("IDS_GIFT_FACEBOOK_MESSAGE");
@@ -71,7 +69,7 @@ public:
         GiftButtonCallback* self = static_cast<GiftButtonCallback*>(context);
         if (requestId && Zelk::g_registry) {
             const std::string path = GiftButton::SentTimePath(self->m_giftKind, self->m_recipientId);
-            Zelk::g_registry->SetInt(path.c_str(), static_cast<int32_t>(GiftButton::s_now()));
+            Zelk::g_registry->SetInt(path.c_str(), static_cast<int32_t>(Services::Screens().Now()));
             if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveGifts();
             Io::AnalyticsManager::LogEvent("send_gift_success", "type", self->m_giftKind.c_str());
         }
@@ -146,7 +144,7 @@ GiftButton::GiftButton(const char* recipientId, const char* giftKind)
         if (Zelk::g_registry->GetInt(delayPath.c_str(), &delay)) m_delay = delay;
         Zelk::g_registry->GetInt(m_sentPath.c_str(), &sent);
     }
-    SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + m_delay - s_now(), 0)));
+    SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + m_delay - Services::Screens().Now(), 0)));
     if (Zelk::g_registry)
         Zelk::g_registry->AddCallback(m_sentPath.c_str(), &GiftButton::OnSentTimeChanged, this, "GiftButton", __FILE__,
                                       __LINE__);
@@ -193,7 +191,7 @@ void GiftButton::OnSentTimeChanged(void* user, const Zelk::NarrowString&, Zelk::
     GiftButton* self = static_cast<GiftButton*>(user);
     if (!self || !Zelk::g_registry) return;
     const int32_t sent = Zelk::g_registry->GetIntValue(self->m_sentPath.c_str());
-    self->SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + self->m_delay - s_now(), 0)));
+    self->SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + self->m_delay - Services::Screens().Now(), 0)));
 }
 
 } // namespace Ui

@@ -5,7 +5,6 @@
 // countdown while it cannot. The time of the last gift lives in the gifts
 // branch of the registry, so every button for the same friend and kind
 // turns to its countdown as soon as one of them sends.
-#include <ctime>
 #include <string>
 
 #include "zelk/base/NarrowString.h"
@@ -51,10 +50,6 @@ public:
     static std::string SentTimePath(const std::string& giftKind, const std::string& recipientId);
     static bool IsValidId(const std::string& id);
 
-    // Seconds since the epoch; replaceable so a countdown can be checked.
-    static std::time_t (*s_now)();
-    // The social service; the provider's by default.
-    static FaceBook* (*s_service)();
 
 private:
     std::string m_recipientId;

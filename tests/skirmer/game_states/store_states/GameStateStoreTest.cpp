@@ -12,7 +12,6 @@
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
-#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/GameStateItemInfo.h"
@@ -110,7 +109,6 @@ protected:
         if (m_play) m_play->OnExit(nullptr, m_machine, 0);
         UnregisterAll();
         if (m_play) {
-            PlayHooks::Reset();
             World::WorldMap::DeleteInstance();
             Scene::Director::DeleteInstance();
             Logic::LevelStats::DeleteInstance();

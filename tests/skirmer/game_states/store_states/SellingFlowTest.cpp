@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "StoreScreensFixture.h"
+#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
+#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
 #include "skirmer/scene/Director.h"
@@ -37,7 +39,7 @@ public:
     {
         if (e.type != Skirmer::Io::GameEvent::PLAYER_REVIVED) return false;
         ++revivals;
-        Skirmer::PlayHooks::addCollectible(3, -e.value);
+        Skirmer::Services::Play().AddCollectible(3, -e.value);
         return true;
     }
     int revivals = 0;

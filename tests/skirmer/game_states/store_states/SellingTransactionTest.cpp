@@ -10,7 +10,9 @@
 #include "StoreScreensFixture.h"
 #include "GameStorage.h"
 #include "LogicFakes.h"
-#include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/GameServicesScreens.h"
+#include "skirmer/Services.h"
+#include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/game_states/store_states/GameStateLevelUp.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
@@ -18,9 +20,9 @@
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreData.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/StoreCell.h"
-#include "skirmer/common/FontConstants.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/uix/UIXTextArea.h"
@@ -199,8 +201,17 @@ TEST_F(LevelUpTest, TheBackButtonIsTracedUnderBothNamesAtOneCentre)
     EXPECT_EQ(m_log->events, (Lines{"8:0"})) << "the back button closed the screen";
 }
 
-int s_required = 0;
-bool s_located = false;
+// The selected boss place's requirement, or no place selected.
+class BossPlace : public Skirmer::ScreenLinks {
+public:
+    bool BossRequirement(int, int& value) override
+    {
+        value = required;
+        return located;
+    }
+    int required = 0;
+    bool located = false;
+};
 
 class BossTest : public StoreTest::SellingFixture {
 protected:
@@ -209,19 +220,16 @@ protected:
         LoadItems(m_storage);
         m_weapons = new GameStateBossRequirements(0);
         m_machine.Register(9, m_weapons);
-        GameStateBossRequirements::s_requirement = [](int, int& required) {
-            required = s_required;
-            return s_located;
-        };
         Store(LEVEL, 2.0f);
     }
     ~BossTest() override
     {
-        GameStateBossRequirements::s_requirement = nullptr;
         StoreManager::DeleteInstance();
         CharacterDatabase::DeleteInstance();
     }
     LogicTest::LogicHookScope m_hooks;
+    BossPlace m_place;
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_placeScope{m_place};
     GameStateBossRequirements* m_weapons;
 };
 
@@ -237,10 +245,10 @@ TEST_F(BossTest, TheMissingStrengthShowsUntilItIsMetWithTheBestUsableWeapon)
         {true, 9.5f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // int(9.5 + 0.5) = 10
         {false, 0.0f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // no location selected
     };
-    s_required = 10;
+    m_place.required = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strength);
-        s_located = c.located;
+        m_place.located = c.located;
         s_stats[Humanoid::CA_STRENGTH] = c.strength;
         Show(9);
         EXPECT_EQ(m_weapons->GetMissingAmount(), c.missing);
@@ -291,10 +299,11 @@ protected:
 
 TEST_F(OfferTest, TheKindsChooseTheirItemsAndThePlayScreenCanAskFirst)
 {
-    // As the start-up joins it.
-    Skirmer::PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
-    EXPECT_TRUE(Skirmer::PlayHooks::offerHasItems(15));
-    EXPECT_FALSE(Skirmer::PlayHooks::offerHasItems(14)) << "not an offer screen";
+    // The game's answer asks the machine's screen of that id.
+    const std::unique_ptr<Skirmer::ScreenLinks> screens =
+        Skirmer::MakeGameScreenLinks([this] { return &m_machine; });
+    EXPECT_TRUE(screens->OfferHasItems(15));
+    EXPECT_FALSE(screens->OfferHasItems(14)) << "not an offer screen";
     Show(17);
     ASSERT_EQ(m_offers[2]->GetOfferItems().size(), 1u);
     EXPECT_EQ(m_offers[2]->GetOfferItems()[0].first->GetId(), "H_Cap") << "a defeat offer is armour only";

@@ -9,7 +9,6 @@
 #include "HudFixture.h"
 #include "PopupFixture.h"
 #include "platform/Platform.h"
-#include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "zelk/base/Registry.h"
 
@@ -52,7 +51,6 @@ protected:
         for (const auto& entry : m_machine.GetRegistry()) ids.push_back(entry.first);
         for (int id : ids) m_machine.Unregister(id);
         Skirmer::StoreScreen::s_playerStat = &Skirmer::StoreScreen::DefaultPlayerStat;
-        Skirmer::PlayHooks::Reset();
         Platform::Options options;
         std::string error;
         Platform::Configure(options, error);

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "StoreScreensFixture.h"
+#include "skirmer/Services.h"
 #include "skirmer/game_states/store_states/GameStateAdColony.h"
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
 #include "skirmer/game_states/store_states/GameStateShare.h"
-#include "skirmer/common/FacebookProvider.h"
+#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/network/Win32Facebook.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
@@ -310,8 +311,6 @@ class ShareTest : public StoreTest::SellingFixture {
 protected:
     ShareTest()
     {
-        s_social = &m_social;
-        Skirmer::GameStateShare::s_social = [] { return static_cast<::FaceBook*>(s_social); };
         m_screen = new Skirmer::GameStateShare();
         m_machine.Register(26, m_screen);
         m_storage.WriteData("texts.xml",
@@ -324,15 +323,24 @@ protected:
     ~ShareTest() override
     {
         m_machine.Unregister(26); // before the social back-end goes
-        Skirmer::GameStateShare::s_social = &Skirmer::FacebookProvider::Get;
         Zelk::g_textDict = nullptr;
     }
     void OverLevelUp()
     {
         m_screen->OnEnter(nullptr, m_machine, Skirmer::SCREEN_LEVEL_UP);
     }
-    static inline RecordingSocial* s_social = nullptr;
+    // The recording back-end as the social service.
+    class SocialService : public Skirmer::ScreenLinks {
+    public:
+        explicit SocialService(RecordingSocial& social) : m_social(social) {}
+        ::FaceBook* Social() override { return &m_social; }
+
+    private:
+        RecordingSocial& m_social;
+    };
     RecordingSocial m_social;
+    SocialService m_service{m_social};
+    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_serviceScope{m_service};
     Skirmer::GameStateShare* m_screen;
 };
 

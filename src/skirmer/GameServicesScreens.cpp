@@ -1,0 +1,232 @@
+// The game's answers to the play flow and the screens. The play flow is
+// joined to the current world's player (life, level-up, revive, healing,
+// voice lines, the end of a level), the mission solver, the quest manager
+// and the potions; the collection stays with the registry, which the
+// progress manager and the player mirror. The screens' questions about
+// another screen (the map's selected place, an offer screen's goods) are
+// asked of the live screen in the game's screen machine, so no screen
+// registers itself anywhere. Dead monsters' loot becomes pickups from the
+// drop factory, and their flies bugs in the current world; the creature
+// script says which common monsters a level may draw.
+#include "skirmer/GameServicesScreens.h"
+
+#include "skirmer/GameServices.h"
+#include "skirmer/Services.h"
+#include "skirmer/SkirmerApplication.h"
+#include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/game_states/GameStateMap.h"
+#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
+#include "skirmer/io/ProgressManager.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/PotionDb.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/ui/ScreenLinks.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+
+namespace Skirmer {
+
+namespace {
+
+World::Player* Hero()
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    return world ? world->GetPlayer() : nullptr;
+}
+
+float Stat(int index)
+{
+    World::Player* hero = Hero();
+    return hero ? hero->GetStat(index) : 0.0f;
+}
+
+Logic::MissionSolver* Missions() { return Logic::MissionSolver::Instance(); }
+
+// The play flow on the current world's hero; without a world each answers
+// nothing and does nothing.
+class GamePlay : public PlayLinks {
+public:
+    float Life() override { return Stat(World::Humanoid::CA_LIFE); }
+    float MaxLife() override { return Stat(World::Humanoid::CA_LIFE_MAX); }
+    float LevelUpRequirement() override
+    {
+        World::Player* hero = Hero();
+        const float requirement = hero ? hero->GetLevelUpRequirement() : 1.0f;
+        return requirement >= 1.0f ? requirement : 1.0f;
+    }
+    void LevelUp() override
+    {
+        if (World::Player* hero = Hero()) hero->LevelUp();
+    }
+    bool BossFightAvailable() override
+    {
+        World::Player* hero = Hero();
+        return hero && hero->IsBossFightAvailable();
+    }
+    void Revive() override
+    {
+        if (World::Player* hero = Hero()) hero->Revive();
+    }
+    void EndLevel() override
+    {
+        if (World::Player* hero = Hero()) hero->EndLevel();
+    }
+    void SayVoiceLine(int line) override
+    {
+        if (World::Player* hero = Hero()) hero->SayVoiceLine(line);
+    }
+    void Heal(float amount) override
+    {
+        if (World::Player* hero = Hero()) hero->Heal(amount, true);
+    }
+
+    void LoadMissions(const std::string& path) override { Missions()->LoadFromFile(path.c_str()); }
+    void LoadMissionsFromStream(Zelk::File* stream) override { Missions()->LoadFromStream(stream); }
+    void RemoveMissionsOfType(int type) override { Missions()->RemoveMissionsOfType(type); }
+    bool IsMissionActive(const std::string& name) override
+    {
+        const Logic::Mission* mission = Missions()->FindMission(name);
+        return mission && mission->IsActive();
+    }
+    void SetMissionActive(const std::string& name, bool active) override { Missions()->SetMissionActive(name, active); }
+    void SetQuestsActive(bool active) override { Logic::QuestManager::Instance()->SetQuestsActive(active); }
+    void UpdateDailyQuests() override { Logic::QuestManager::Instance()->UpdateDailyQuests(); }
+    void UpdateMissions(float dt) override { Missions()->Update(dt); }
+    void UpdateQuests(float dt) override { Logic::QuestManager::Instance()->Update(dt); }
+    void UpdatePotions(Logic::PotionScreen* screen, float dt) override
+    {
+        Logic::PotionDb::Instance()->Update(screen, dt);
+    }
+};
+
+GamePlay s_play;
+
+// The screens' questions asked of the live screens of a machine.
+class MachineScreens : public ScreenLinks {
+public:
+    explicit MachineScreens(std::function<GameStateMachine*()> machine) : m_machine(std::move(machine)) {}
+
+    bool SelectedLocation(Location& out) override
+    {
+        const GameStateMap* map = Screen<GameStateMap>(GameStateMap::SCREEN_ID);
+        return map && map->SelectedReward(out);
+    }
+    bool BossRequirement(int mode, int& required) override
+    {
+        const GameStateMap* map = Screen<GameStateMap>(GameStateMap::SCREEN_ID);
+        return map && map->SelectedRequirement(mode, required);
+    }
+    bool OfferHasItems(int screenId) override
+    {
+        const GameStateNewOffer* offer = Screen<GameStateNewOffer>(screenId);
+        return offer && offer->HasOfferItems();
+    }
+
+private:
+    template <class T>
+    const T* Screen(int id) const
+    {
+        GameStateMachine* machine = m_machine ? m_machine() : nullptr;
+        return machine ? dynamic_cast<const T*>(machine->GetState(id)) : nullptr;
+    }
+
+    std::function<GameStateMachine*()> m_machine;
+};
+
+// The screens the game application state runs; null before it exists.
+GameStateMachine* GameScreens()
+{
+    SkirmerApplication* app = dynamic_cast<SkirmerApplication*>(Zelk::AbstractApp::s_application);
+    AppStateGame* game = app ? dynamic_cast<AppStateGame*>(app->GetMachine().GetState(SkirmerApplication::STATE_GAME))
+                             : nullptr;
+    return game ? &game->GetMachine() : nullptr;
+}
+
+// The script reads the hero's level itself (its "PlayerLevel"), which is the
+// level the world map passes.
+bool ScriptAllowsKind(const char* kind, int)
+{
+    return kind && Logic::EntityParamsDb::Instance()->IsEntityAvailable(kind);
+}
+
+// The current world's player as the store sees him: the owned sets and the
+// equipment are the player's own, saved through the progress manager.
+class HeroCustomer : public Logic::StoreCustomer {
+public:
+    static Logic::StoreCustomer* Current()
+    {
+        static HeroCustomer s_customer;
+        return Hero() ? &s_customer : nullptr;
+    }
+
+    bool Owns(int category, const Zelk::NarrowString& id) const override
+    {
+        World::Player* hero = Hero();
+        return hero && hero->GetOwnedItems(category).count(id) > 0;
+    }
+    void AddOwnedItem(int category, const Zelk::NarrowString& id) override
+    {
+        if (World::Player* hero = Hero()) hero->AddOwnedItem(category, id);
+    }
+    Zelk::NarrowString GetEquippedId(int category) const override
+    {
+        World::Player* hero = Hero();
+        if (!hero || category < 0 || category > World::Humanoid::ARMOR_SLOTS) return Zelk::NarrowString();
+        return category == 0 ? hero->GetWeaponRecord().GetId() : hero->GetArmorRecord(category - 1).GetId();
+    }
+    void EquipWeapon(const Logic::Weapon& weapon) override
+    {
+        if (World::Player* hero = Hero()) hero->EquipWeapon(weapon);
+    }
+    void EquipArmor(int slot, const Logic::Armor& armor) override
+    {
+        if (World::Player* hero = Hero()) hero->EquipArmor(slot, armor);
+    }
+    void SaveEquipment() override
+    {
+        if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->SaveEquipment(Hero(), true);
+    }
+    void SavePlayer() override
+    {
+        if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->SavePlayer(Hero(), true);
+    }
+};
+
+} // namespace
+
+PlayLinks& GamePlayLinks()
+{
+    return s_play;
+}
+
+std::unique_ptr<ScreenLinks> MakeGameScreenLinks(std::function<GameStateMachine*()> machine)
+{
+    return std::unique_ptr<ScreenLinks>(new MachineScreens(std::move(machine)));
+}
+
+Logic::StoreCustomer* HeroAsCustomer()
+{
+    return HeroCustomer::Current();
+}
+
+void JoinLevelHooks()
+{
+    // Without its kinds a mission file loads missions with no objectives,
+    // which count as done at once and never give their awards.
+    Logic::Missions::RegisterKinds();
+    World::WorldMap::s_kindAvailable = &ScriptAllowsKind;
+}
+
+void JoinScreenServices()
+{
+    static MachineScreens s_screens(&GameScreens);
+    Services::Install<PlayLinks>(&s_play);
+    Services::Install<ScreenLinks>(&s_screens);
+    JoinLevelHooks();
+}
+
+} // namespace Skirmer
