@@ -86,12 +86,6 @@ int ReadInt(const char* key)
     return value;
 }
 
-void FitToScreen(ZelkExt::UIComponent* root)
-{
-    root->ApplyRelativeLayout(nullptr);
-    root->Layout();
-}
-
 void Relative(ZelkExt::UIComponent* widget, float width, float height)
 {
     widget->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
@@ -137,7 +131,7 @@ private:
 
 } // namespace
 
-GameStatePause::GameStatePause() : Io::TouchEventHandler(false)
+GameStatePause::GameStatePause()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(RANKS_ATLAS_ID, RANKS_ATLAS_FILE);
 }
@@ -145,8 +139,6 @@ GameStatePause::GameStatePause() : Io::TouchEventHandler(false)
 GameStatePause::~GameStatePause()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(RANKS_ATLAS_ID);
-    UnregisterTouch();
-    delete m_root;
 }
 
 ZelkExt::UIXImageButton* GameStatePause::GetTab(int panel) const
@@ -163,15 +155,8 @@ void GameStatePause::OnEnter(AppStateGame*, Machine& machine, const int&)
     if (m_hud) m_hud->SetMode(HUD_MENU, false);
     RegisterTouch();
     BuildUi();
-    if (Platform::Tracing()) {
-        // Where each tab comes to rest once the column has slid in.
-        for (int panel = 0; panel < PANEL_COUNT; ++panel) {
-            const ZelkExt::UIXImageButton* tab = GetTab(panel);
-            const ZelkExt::UIPoint at = tab->GetScreenOrigin();
-            Platform::Trace("pause tab " + std::to_string(panel) + " " + std::to_string(at.x + tab->GetWidth() / 2) +
-                            " " + std::to_string(at.y + tab->GetHeight() / 2));
-        }
-    }
+    // Where each tab comes to rest once the column has slid in.
+    for (int panel = 0; panel < PANEL_COUNT; ++panel) TraceCentre("pause tab " + std::to_string(panel), GetTab(panel));
     m_tabs->StartSlide(true, true);
     m_tabs->StartListSlide(1, true);
     m_musicBar->SetProgress(ReadFloat(MUSIC_KEY));
@@ -239,10 +224,10 @@ void GameStatePause::Close()
 
 void GameStatePause::BuildUi()
 {
-    delete m_root;
-    m_root = new ZelkExt::UIPanel();
-    Relative(m_root, 1.0f, 1.0f);
-    FitToScreen(m_root);
+    DropRoot();
+    SetRoot(new ZelkExt::UIPanel());
+    Relative(m_root.get(), 1.0f, 1.0f);
+    LayOutRoot();
     m_panels[PANEL_QUESTS] = BuildQuestsPanel();
     m_panels[PANEL_OPTIONS] = BuildOptionsPanel();
     m_panels[PANEL_HELP] = BuildTextPanel("IDS_PAUSE_HELP_TITLE", "IDS_PAUSE_HELP_BACK_BUTTON", false);
@@ -500,7 +485,7 @@ ZelkExt::UIPanel* GameStatePause::BuildTextPanel(const char* titleId, const char
     ScreenWidgets::Centre(panel);
     Relative(panel, 0.7f, 0.7f);
     m_root->AddChild(panel);
-    panel->ApplyRelativeLayout(m_root);
+    panel->ApplyRelativeLayout(m_root.get());
     AddPanelFrame(panel);
 
     ZelkExt::UILabel* title = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, titleId);
@@ -548,32 +533,10 @@ ZelkExt::UIPanel* GameStatePause::BuildTextPanel(const char* titleId, const char
     return panel;
 }
 
-void GameStatePause::Update(AppStateGame*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(ScreenWidgets::Seconds(dtMs));
-}
-
-void GameStatePause::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStatePause::OnResize(int width, int height)
-{
-    if (m_root) FitToScreen(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStatePause::OnEvent(const Io::TouchEvent& event)
-{
-    return ScreenWidgets::ForwardTouch(m_root, event);
-}
-
 void GameStatePause::OnExit(AppStateGame*, Machine&, const int&)
 {
     UnregisterTouch();
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     for (auto& panel : m_panels) panel = nullptr;
     for (auto& back : m_back) back = nullptr;
     for (auto& row : m_values)

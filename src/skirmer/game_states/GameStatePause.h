@@ -7,13 +7,13 @@
 // tree is built on every entry and deleted on exit.
 #include <vector>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;
 class UILabel;
-class UIPanel;
 class UIProgressBar;
 class UIXImageButton;
 } // namespace ZelkExt
@@ -25,7 +25,7 @@ class PanelSwitch;
 class VirtualPad;
 } // namespace Ui
 
-class GameStatePause : public GameState, public Io::TouchEventHandler {
+class GameStatePause : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     enum Panel { PANEL_QUESTS = 0, PANEL_OPTIONS = 1, PANEL_HELP = 2, PANEL_ABOUT = 3, PANEL_COUNT = 4 };
     enum Row { ROW_PAD = 0, ROW_WEATHER = 1, ROW_DAYLIGHT = 2, ROW_COUNT = 3 };
@@ -35,12 +35,8 @@ public:
     ~GameStatePause() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     // Saves the settings, then pops the menu.
     void Close();
@@ -58,7 +54,6 @@ public:
     // The current mode of a row, clamped to 0..2 (a damaged settings file
     // may hold another value).
     int GetMode(int row) const;
-    ZelkExt::UIPanel* GetRoot() const { return m_root; }
     ZelkExt::UIPanel* GetPanel(int panel) const { return m_panels[panel]; }
     Ui::PanelSwitch* GetTabs() const { return m_tabs; }
     ZelkExt::UIXImageButton* GetTab(int panel) const;
@@ -80,10 +75,7 @@ private:
     void ChangeVolume(bool sound, float delta);
     void ChangeMode(int row, int step);
     void ShowMode(int row, int mode);
-
-    Ui::Hud* m_hud = nullptr;
     Ui::VirtualPad* m_pad = nullptr;
-    ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UIPanel* m_panels[PANEL_COUNT] = {};
     ZelkExt::UIComponent* m_back[PANEL_COUNT] = {};
     ZelkExt::UILabel* m_values[ROW_COUNT][3] = {};

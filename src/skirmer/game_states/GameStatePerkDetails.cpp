@@ -74,7 +74,7 @@ std::string CounterKey(int counter)
 
 } // namespace
 
-GameStatePerkDetails::GameStatePerkDetails() : Io::TouchEventHandler(false)
+GameStatePerkDetails::GameStatePerkDetails()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(PERKS_ATLAS_ID, PERKS_ATLAS_FILE);
 }
@@ -82,8 +82,6 @@ GameStatePerkDetails::GameStatePerkDetails() : Io::TouchEventHandler(false)
 GameStatePerkDetails::~GameStatePerkDetails()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(PERKS_ATLAS_ID);
-    UnregisterTouch();
-    delete m_root;
 }
 
 int GameStatePerkDetails::CounterOf(int currency)
@@ -121,10 +119,10 @@ void GameStatePerkDetails::OnEnter(AppStateGame*, Machine& machine, const int&)
 
 void GameStatePerkDetails::Build()
 {
-    delete m_root;
+    DropRoot();
     int width = 0, height = 0;
     ZelkExt::UIComponent::ScreenSize(width, height);
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;
@@ -211,20 +209,6 @@ void GameStatePerkDetails::Update(AppStateGame*, Machine&, int dtMs)
     if (m_root) m_root->Update(static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f);
 }
 
-void GameStatePerkDetails::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStatePerkDetails::OnResize(int width, int height)
-{
-    if (m_root) {
-        m_root->ApplyRelativeLayout(nullptr);
-        m_root->Layout();
-    }
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 bool GameStatePerkDetails::OnEvent(const Io::TouchEvent& event)
 {
     if (m_covered || !m_root) return false;
@@ -240,8 +224,7 @@ bool GameStatePerkDetails::OnEvent(const Io::TouchEvent& event)
 void GameStatePerkDetails::OnExit(AppStateGame*, Machine&, const int&)
 {
     UnregisterTouch();
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_popup = nullptr;
     m_back = m_buy = nullptr;
     m_hud = nullptr;

@@ -4,13 +4,13 @@
 // takes the price from the coins or the gems, gives the perk to the player
 // at once, saves and closes; a player who cannot pay is sent to the
 // currency store over this popup.
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
-class UIPanel;
 class UIXImageLabelButton;
 } // namespace ZelkExt
 
@@ -20,7 +20,7 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStatePerkDetails : public GameState, public Io::TouchEventHandler {
+class GameStatePerkDetails : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     static constexpr int STORE_SCREEN_ID = SCREEN_STORE;
     // Opens the store screen on its currency packs with a visit counted;
@@ -35,8 +35,6 @@ public:
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
     void OnCovered(AppStateGame*, Machine&, const int&) override { m_covered = true; }
     void OnUncovered(AppStateGame*, Machine&, const int&) override { m_covered = false; }
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
     bool OnEvent(const Io::TouchEvent& event) override;
 
@@ -53,11 +51,8 @@ public:
 
 private:
     void Build();
-
-    Ui::Hud* m_hud = nullptr;
     Machine* m_machine = nullptr;
     Ui::Popup* m_popup = nullptr;
-    ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UIXImageLabelButton* m_back = nullptr;
     ZelkExt::UIXImageLabelButton* m_buy = nullptr;
     Zelk::SmartPtr<Logic::Perk> m_perk;

@@ -105,7 +105,7 @@ private:
 
 } // namespace
 
-GameStatePerks::GameStatePerks() : Io::TouchEventHandler(false)
+GameStatePerks::GameStatePerks()
 {
     // The screen lives as long as the game's screens: so do the pictures.
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->LoadAtlas(PERKS_ATLAS_ID, PERKS_ATLAS_FILE);
@@ -114,8 +114,6 @@ GameStatePerks::GameStatePerks() : Io::TouchEventHandler(false)
 GameStatePerks::~GameStatePerks()
 {
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(PERKS_ATLAS_ID);
-    UnregisterTouch();
-    delete m_root;
 }
 
 void GameStatePerks::OnEnter(AppStateGame*, Machine& machine, const int&)
@@ -143,7 +141,7 @@ void GameStatePerks::Build()
 {
     int screenWidth = 0, screenHeight = 0;
     ZelkExt::UIComponent::ScreenSize(screenWidth, screenHeight);
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;
@@ -253,11 +251,6 @@ void GameStatePerks::OnUncovered(AppStateGame*, Machine&, const int&)
     Refresh();
 }
 
-void GameStatePerks::Update(AppStateGame*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(ScreenWidgets::Seconds(dtMs));
-}
-
 void GameStatePerks::Render(Zelk::Surface& target)
 {
     if (m_root) m_root->Render(&target);
@@ -266,21 +259,10 @@ void GameStatePerks::Render(Zelk::Surface& target)
                         COVER_COLOR);
 }
 
-void GameStatePerks::OnResize(int width, int height)
-{
-    if (m_root) {
-        m_root->ApplyRelativeLayout(nullptr);
-        m_root->Layout();
-    }
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 bool GameStatePerks::OnEvent(const Io::TouchEvent& event)
 {
     if (m_covered) return false;
-    return ScreenWidgets::ForwardTouch(m_root, event);
+    return ScreenWidgets::ForwardTouch(m_root.get(), event);
 }
-
-void GameStatePerks::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }
 
 } // namespace Skirmer

@@ -7,13 +7,13 @@
 // whenever the details screen closes.
 #include <vector>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
-class UIPanel;
 class UIXScrolledComponent;
 class UIXImageLabelButton;
 } // namespace ZelkExt
@@ -24,7 +24,7 @@ class Hud;
 class PerksPanel;
 } // namespace Ui
 
-class GameStatePerks : public GameState, public Io::TouchEventHandler {
+class GameStatePerks : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     static constexpr int SCREEN_ID = SCREEN_PERKS;
     static constexpr int DETAILS_SCREEN_ID = SCREEN_PERK_DETAILS;
@@ -33,12 +33,9 @@ public:
     ~GameStatePerks() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
     void OnCovered(AppStateGame*, Machine&, const int&) override { m_covered = true; }
     void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
     bool OnEvent(const Io::TouchEvent& event) override;
 
@@ -57,9 +54,7 @@ private:
     void Refresh();
 
     bool m_covered = false;
-    Ui::Hud* m_hud = nullptr;
     Machine* m_machine = nullptr;
-    ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UIXScrolledComponent* m_scrolled = nullptr;
     ZelkExt::UIXImageLabelButton* m_back = nullptr;
     std::vector<Ui::PerksPanel*> m_tiles;

@@ -10,6 +10,7 @@
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/PlayHooks.h"
+#include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 #include "skirmer/game_states/notice_states/GameStateNewPerks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
@@ -164,6 +165,37 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
 {
     m_game = game;
     s_entered = s_onTop = this;
+    BuildControls();
+    RegisterTouch();
+    RegisterKey();
+    RegisterGame();
+    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) {
+        sounds->Stop(m_music);
+        m_music = sounds->PlayMusic();
+    }
+    PlacePlayer();
+    const bool tutorialComplete = TutorialComplete();
+    if (!tutorialComplete) {
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_START);
+        if (m_town) Io::MonetizationManager::ShowPlacement("village_tutorial");
+    } else {
+        EnterAfterTutorial(machine);
+    }
+    if (m_firstEntry && m_town) EnterFirstVillage(tutorialComplete);
+    m_pendingEnd = END_NONE;
+    m_tracedBossState = -1;
+    m_lootTraceTimer = 0;
+    m_lootAims.clear();
+    m_firstEntry = false;
+    TracePlayer(m_town ? "enter village" : "enter level");
+    m_sights.Enter();
+    if (Platform::Tracing()) TraceEntry();
+    PlaceCamera();
+    if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);
+}
+
+void GameStatePlay::BuildControls()
+{
     if (!m_pad) {
         int width = 0, height = 0;
         ZelkExt::UIComponent::ScreenSize(width, height);
@@ -186,13 +218,10 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
         m_destructibleIndicator->SetEnabled(false);
     }
     m_destructibleIndicator->Reset();
-    RegisterTouch();
-    RegisterKey();
-    RegisterGame();
-    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) {
-        sounds->Stop(m_music);
-        m_music = sounds->PlayMusic();
-    }
+}
+
+void GameStatePlay::PlacePlayer()
+{
     m_pad->OnControlMoved(Ui::VirtualPad::PAD_MOVE, Ui::VirtualPad::Vec2(0.0f, 0.0f));
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::SPAWN_PLAYER);
     AttachController(true);
@@ -205,116 +234,102 @@ void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
     }
     RefreshHud();
     m_pad->SetVisible(true);
+}
 
-    const bool tutorialComplete = TutorialComplete();
-    if (!tutorialComplete) {
-        Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_START);
-        if (m_town) Io::MonetizationManager::ShowPlacement("village_tutorial");
-    } else {
-        if (m_town) {
-            Io::MonetizationManager::ShowPlacement("village");
-            // Back in the village: at most one notice, the first that is due.
-            if (!m_firstEntry) {
-                int notice = -1;
-                if (GameStateNewNPCAvailable::ShouldShow()) notice = GameStateNewNPCAvailable::SCREEN_ID;
-                else if (GameStateMoreGems::ShouldShow()) notice = SCREEN_MORE_GEMS;
-                else if (!ShowOffers(machine) && GameStateNewPerks::ShouldShow()) notice = GameStateNewPerks::SCREEN_ID;
-                if (notice >= 0)
-                    Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(notice));
-                if (FaceBook* social = FacebookProvider::Get()) social->FetchRequests();
-            }
-            if (m_firstEntry) KeepOldHagAway();
-            GrantPocketChange();
+void GameStatePlay::EnterAfterTutorial(Machine& machine)
+{
+    if (m_town) {
+        Io::MonetizationManager::ShowPlacement("village");
+        // Back in the village: at most one notice, the first that is due.
+        if (!m_firstEntry) {
+            int notice = -1;
+            if (GameStateNewNPCAvailable::ShouldShow()) notice = GameStateNewNPCAvailable::SCREEN_ID;
+            else if (GameStateMoreGems::ShouldShow()) notice = SCREEN_MORE_GEMS;
+            else if (!ShowOffers(machine) && GameStateNewPerks::ShouldShow()) notice = GameStateNewPerks::SCREEN_ID;
+            if (notice >= 0)
+                Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(notice));
+            if (FaceBook* social = FacebookProvider::Get()) social->FetchRequests();
         }
-        if (PlayHooks::isMissionActive && PlayHooks::setMissionActive && !PlayHooks::isMissionActive(PRIMARY_MISSION))
-            PlayHooks::setMissionActive(PRIMARY_MISSION, true);
-        Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-        if (monetization && monetization->GetOfferWall()) monetization->GetOfferWall()->RequestPoints();
+        if (m_firstEntry) KeepOldHagAway();
+        GrantPocketChange();
     }
-    if (m_firstEntry && m_town) {
-        if (Io::GameCenterManager* center = Io::GameCenterManager::Instance()) center->Authenticate();
-        if (FaceBook* social = FacebookProvider::Get()) social->Login(false, 0);
-        // Reminders (the energy refill) are on from the first village after
-        // the tutorial; the texts are what a device asks permission with.
-        if (tutorialComplete)
-            ZelkExt::LocalNotification::Enable(Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_TITLE"),
-                                               Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_MESSAGE"),
-                                               Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_YES"),
-                                               Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_NO"));
-        // The store's catalogues load with it, and a potion still within
-        // its time comes back into force then.
-        Logic::StoreManager::Instance();
-    }
-    m_pendingEnd = END_NONE;
-    m_tracedBossState = -1;
-    m_lootTraceTimer = 0;
-    m_lootAims.clear();
-    m_firstEntry = false;
-    TracePlayer(m_town ? "enter village" : "enter level");
-    m_sights.Enter();
-    if (Platform::Tracing()) {
-        // The centres of the stick and of the attack button, where scripts
-        // put their fingers.
-        const char* const names[] = {"hit", "stick"};
-        for (int pad : {Ui::VirtualPad::PAD_MOVE, Ui::VirtualPad::PAD_HIT}) {
-            const ZelkExt::UIImage* knob = m_pad->GetKnobImage(pad);
+    if (PlayHooks::isMissionActive && PlayHooks::setMissionActive && !PlayHooks::isMissionActive(PRIMARY_MISSION))
+        PlayHooks::setMissionActive(PRIMARY_MISSION, true);
+    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+    if (monetization && monetization->GetOfferWall()) monetization->GetOfferWall()->RequestPoints();
+}
+
+void GameStatePlay::EnterFirstVillage(bool tutorialComplete)
+{
+    if (Io::GameCenterManager* center = Io::GameCenterManager::Instance()) center->Authenticate();
+    if (FaceBook* social = FacebookProvider::Get()) social->Login(false, 0);
+    // Reminders (the energy refill) are on from the first village after
+    // the tutorial; the texts are what a device asks permission with.
+    if (tutorialComplete)
+        ZelkExt::LocalNotification::Enable(Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_TITLE"),
+                                           Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_MESSAGE"),
+                                           Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_YES"),
+                                           Utf8Text("IDS_LOCAL_NOTIFICATION_PERMISSIONS_NO"));
+    // The store's catalogues load with it, and a potion still within
+    // its time comes back into force then.
+    Logic::StoreManager::Instance();
+}
+
+void GameStatePlay::TraceEntry()
+{
+    // The centres of the stick and of the attack button, where scripts
+    // put their fingers.
+    const char* const names[] = {"hit", "stick"};
+    for (int pad : {Ui::VirtualPad::PAD_MOVE, Ui::VirtualPad::PAD_HIT}) {
+        const ZelkExt::UIImage* knob = m_pad->GetKnobImage(pad);
+        ScreenWidgets::TraceCentre("play pad " + std::to_string(m_pad->GetMode()) + " " + names[pad], knob);
+        if (pad == Ui::VirtualPad::PAD_MOVE) {
             const ZelkExt::UIPoint at = knob->GetScreenOrigin();
-            Platform::Trace("play pad " + std::to_string(m_pad->GetMode()) + " " + names[pad] + " " +
-                            std::to_string(at.x + knob->GetWidth() / 2) + " " +
-                            std::to_string(at.y + knob->GetHeight() / 2));
-            if (pad == Ui::VirtualPad::PAD_MOVE) {
-                m_stickX = at.x + knob->GetWidth() / 2;
-                m_stickY = at.y + knob->GetHeight() / 2;
-            }
-        }
-        // In an adventure, the centre of the HUD's way back to the village.
-        const ZelkExt::UIComponent* home = m_hud && !m_town ? m_hud->GetButton(Ui::Hud::BUTTON_VILLAGE) : nullptr;
-        if (home) {
-            const ZelkExt::UIPoint at = home->GetScreenOrigin();
-            Platform::Trace("play hud village " + std::to_string(at.x + home->GetWidth() / 2) + " " +
-                            std::to_string(at.y + home->GetHeight() / 2));
-        }
-        TraceHudButtons();
-        // How many creatures and updated objects the level holds, so long
-        // runs can see that nothing piles up from level to level.
-        if (World::WorldMap* world = World::WorldMap::Instance()) {
-            Platform::Trace("play entities " + std::to_string(world->GetEntities().size()) + " " +
-                            std::to_string(world->GetUpdateObjects().size()));
-            // The named ones (townsfolk, the statue), by name.
-            std::string named = "play named";
-            for (const auto& entry : world->GetNamedEntities()) named += " " + entry.first;
-            Platform::Trace(named);
-            // The population by kind (creatures by their type), so runs with
-            // one seed can be compared.
-            std::map<std::string, int> kinds;
-            for (World::ActiveEntity* entity : world->GetEntities()) {
-                const World::Humanoid* humanoid = dynamic_cast<const World::Humanoid*>(entity);
-                const std::string& kind = humanoid && !humanoid->GetTypeName().empty() ? humanoid->GetTypeName()
-                                                                                        : entity->GetKind();
-                ++kinds[kind.empty() ? std::string("-") : kind];
-            }
-            std::string population = "play population";
-            for (const auto& entry : kinds) population += " " + entry.first + " " + std::to_string(entry.second);
-            Platform::Trace(population);
-        }
-        // The centres of the HUD's other buttons that show, where scripts tap.
-        const struct {
-            int index;
-            const char* name;
-        } buttons[] = {{Ui::Hud::BUTTON_PAUSE, "pause"},           {Ui::Hud::BUTTON_ENERGY_PLUS, "energy"},
-                       {Ui::Hud::BUTTON_CASH_PLUS, "cash"},         {Ui::Hud::BUTTON_GEMS_PLUS, "gems"},
-                       {Ui::Hud::BUTTON_DAILY_QUESTS, "daily"},     {Ui::Hud::BUTTON_FREE_GEMS, "free-gems"}};
-        for (const auto& button : buttons) {
-            const ZelkExt::UIComponent* shown = m_hud ? m_hud->GetButton(button.index) : nullptr;
-            if (!shown || !shown->IsVisible()) continue;
-            const ZelkExt::UIPoint at = shown->GetScreenOrigin();
-            Platform::Trace(std::string("play hud button ") + button.name + " " +
-                            std::to_string(at.x + shown->GetWidth() / 2) + " " +
-                            std::to_string(at.y + shown->GetHeight() / 2));
+            m_stickX = at.x + knob->GetWidth() / 2;
+            m_stickY = at.y + knob->GetHeight() / 2;
         }
     }
-    PlaceCamera();
-    if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(0.001f);
+    // In an adventure, the centre of the HUD's way back to the village.
+    if (m_hud && !m_town) ScreenWidgets::TraceCentre("play hud village", m_hud->GetButton(Ui::Hud::BUTTON_VILLAGE));
+    TraceHudButtons();
+    TracePopulation();
+    // The centres of the HUD's other buttons that show, where scripts tap.
+    const struct {
+        int index;
+        const char* name;
+    } buttons[] = {{Ui::Hud::BUTTON_PAUSE, "pause"},           {Ui::Hud::BUTTON_ENERGY_PLUS, "energy"},
+                   {Ui::Hud::BUTTON_CASH_PLUS, "cash"},         {Ui::Hud::BUTTON_GEMS_PLUS, "gems"},
+                   {Ui::Hud::BUTTON_DAILY_QUESTS, "daily"},     {Ui::Hud::BUTTON_FREE_GEMS, "free-gems"}};
+    for (const auto& button : buttons) {
+        const ZelkExt::UIComponent* shown = m_hud ? m_hud->GetButton(button.index) : nullptr;
+        if (shown && shown->IsVisible()) ScreenWidgets::TraceCentre(std::string("play hud button ") + button.name, shown);
+    }
+}
+
+void GameStatePlay::TracePopulation() const
+{
+    // How many creatures and updated objects the level holds, so long runs
+    // can see that nothing piles up from level to level.
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (!world) return;
+    Platform::Trace("play entities " + std::to_string(world->GetEntities().size()) + " " +
+                    std::to_string(world->GetUpdateObjects().size()));
+    // The named ones (townsfolk, the statue), by name.
+    std::string named = "play named";
+    for (const auto& entry : world->GetNamedEntities()) named += " " + entry.first;
+    Platform::Trace(named);
+    // The population by kind (creatures by their type), so runs with one
+    // seed can be compared.
+    std::map<std::string, int> kinds;
+    for (World::ActiveEntity* entity : world->GetEntities()) {
+        const World::Humanoid* humanoid = dynamic_cast<const World::Humanoid*>(entity);
+        const std::string& kind =
+            humanoid && !humanoid->GetTypeName().empty() ? humanoid->GetTypeName() : entity->GetKind();
+        ++kinds[kind.empty() ? std::string("-") : kind];
+    }
+    std::string population = "play population";
+    for (const auto& entry : kinds) population += " " + entry.first + " " + std::to_string(entry.second);
+    Platform::Trace(population);
 }
 
 void GameStatePlay::PlayMusic(const std::string& id, bool loop)
@@ -385,13 +400,9 @@ void GameStatePlay::TraceHudButtons() const
     } buttons[] = {{"pause", m_hud->GetButton(Ui::Hud::BUTTON_PAUSE)},
                    {"daily", m_hud->GetButton(Ui::Hud::BUTTON_DAILY_QUESTS)},
                    {"energy", m_hud->GetCounterPanel(Ui::Hud::COUNTER_ENERGY)}};
-    for (const auto& button : buttons) {
-        if (!button.widget || !button.widget->m_visible) continue;
-        const ZelkExt::UIPoint at = button.widget->GetScreenOrigin();
-        Platform::Trace(std::string("play hud button ") + button.name + " " +
-                        std::to_string(at.x + button.widget->GetWidth() / 2) + " " +
-                        std::to_string(at.y + button.widget->GetHeight() / 2));
-    }
+    for (const auto& button : buttons)
+        if (button.widget && button.widget->m_visible)
+            ScreenWidgets::TraceCentre(std::string("play hud button ") + button.name, button.widget);
 }
 
 void GameStatePlay::TraceBoss()

@@ -111,6 +111,20 @@ private:
     void LogPurchase(const Io::GameEvent& event);
 
     void PlaceCamera();
+    // The steps of entering the screen, in order: the pad, display,
+    // controller and indicators (built on the first entry); the player
+    // placed and its progress loaded; once the tutorial is done, adverts,
+    // the village's notice and pocket change, the primary mission and the
+    // offer wall's points; on the first village entry, the sign-ins, the
+    // reminders and the store's catalogues.
+    void BuildControls();
+    void PlacePlayer();
+    void EnterAfterTutorial(Machine& machine);
+    void EnterFirstVillage(bool tutorialComplete);
+    // With --trace, where scripts tap (the pad, the display's buttons) and
+    // what the level holds.
+    void TraceEntry();
+    void TracePopulation() const;
     // With a trace, a line at each change of the level boss's fight state.
     void TraceBoss();
     void TraceHudButtons() const;

@@ -101,7 +101,7 @@ void PlaySound(const char* id)
 
 void (*GameStateQuests::s_completeQuests)() = &CompleteSolverQuests;
 
-GameStateQuests::GameStateQuests() : Io::TouchEventHandler(false)
+GameStateQuests::GameStateQuests()
 {
     // The screen lives as long as the game's screens: so do the pictures.
     if (AtlasManager* atlases = AtlasManager::Instance()) {
@@ -116,8 +116,6 @@ GameStateQuests::~GameStateQuests()
         atlases->UnloadAtlas(BESTIARY_ATLAS_ID);
         atlases->UnloadAtlas(RANKS_ATLAS_ID);
     }
-    UnregisterTouch();
-    delete m_root;
 }
 
 ZelkExt::UIList* GameStateQuests::ButtonRow(ZelkExt::UIXImageLabelButton*& second, const char* secondId)
@@ -136,7 +134,7 @@ ZelkExt::UIList* GameStateQuests::ButtonRow(ZelkExt::UIXImageLabelButton*& secon
 
 void GameStateQuests::BuildUi()
 {
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;
@@ -309,12 +307,8 @@ void GameStateQuests::OnEnter(AppStateGame*, Machine& machine, const int&)
     FillQuests();
     FillBestiary();
     for (int i = 0; i < 3; ++i) Relayout();
-    if (Platform::Tracing()) {
-        // Where the page's buttons sit once it has slid in.
-        const ZelkExt::UIPoint at = m_bestiaryButton->GetScreenOrigin();
-        Platform::Trace("quests button bestiary " + std::to_string(at.x + m_bestiaryButton->GetWidth() / 2) + " " +
-                        std::to_string(at.y + m_bestiaryButton->GetHeight() / 2));
-    }
+    // Where the page's buttons sit once it has slid in.
+    TraceCentre("quests button bestiary", m_bestiaryButton);
     m_switch->StartSlide(true, true);
     SetPhase(PHASE_HAND_IN);
     if (!m_finished.empty()) {
@@ -542,11 +536,6 @@ void GameStateQuests::OnResize(int width, int height)
 {
     if (m_root) Relayout();
     if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateQuests::OnEvent(const Io::TouchEvent& event)
-{
-    return ScreenWidgets::ForwardTouch(m_root, event);
 }
 
 void GameStateQuests::OnExit(AppStateGame*, Machine&, const int&)

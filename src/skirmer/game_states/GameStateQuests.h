@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/LogicHooks.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIImage;
 class UILabel;
 class UIList;
-class UIPanel;
 class UIXImageLabelButton;
 class UIXScrolledComponent;
 } // namespace ZelkExt
@@ -31,7 +31,7 @@ class Popup;
 class QuestPanel;
 } // namespace Ui
 
-class GameStateQuests : public GameState, public Io::TouchEventHandler {
+class GameStateQuests : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     enum Phase { PHASE_NONE = 0, PHASE_HAND_IN, PHASE_SCROLL, PHASE_RANK, PHASE_REWARD, PHASE_DONE };
     static constexpr int PANELS = 3;
@@ -48,7 +48,6 @@ public:
     void Render(Zelk::Surface& target) override;
     void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void Close();
     void SelectPage(ZelkExt::UIPanel* page);
@@ -88,8 +87,6 @@ private:
     ZelkExt::UIXScrolledComponent* m_bestiaryView = nullptr;
     ZelkExt::UIList* m_bestiaryContent = nullptr;
     Ui::Popup* m_bestiaryPopup = nullptr;
-    Ui::Hud* m_hud = nullptr;
-    ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UILabel* m_oldRankName = nullptr;
     ZelkExt::UILabel* m_newRankName = nullptr;
     ZelkExt::UIImage* m_oldBadge = nullptr;

@@ -18,21 +18,9 @@ namespace {
 
 const int HUD_MENU = 4;
 
-void FitToScreen(ZelkExt::UIComponent* root)
-{
-    root->ApplyRelativeLayout(nullptr);
-    root->Layout();
-}
-
 } // namespace
 
-GameStateQuit::GameStateQuit() : Io::TouchEventHandler(false) {}
-
-GameStateQuit::~GameStateQuit()
-{
-    UnregisterTouch();
-    delete m_root;
-}
+GameStateQuit::GameStateQuit() {}
 
 void GameStateQuit::OnEnter(AppStateGame*, Machine& machine, const int&)
 {
@@ -41,22 +29,18 @@ void GameStateQuit::OnEnter(AppStateGame*, Machine& machine, const int&)
     m_hud = play ? play->GetHud() : nullptr;
     if (m_hud) m_hud->SetMode(HUD_MENU, false);
     if (!m_root) BuildUi();
-    if (Platform::Tracing()) {
-        const ZelkExt::UIPoint at = m_yes->GetScreenOrigin();
-        Platform::Trace("quit open yes " + std::to_string(at.x + m_yes->GetWidth() / 2) + " " +
-                        std::to_string(at.y + m_yes->GetHeight() / 2));
-    }
+    TraceCentre("quit open yes", m_yes);
 }
 
 void GameStateQuit::BuildUi()
 {
-    m_root = new ZelkExt::UIGrid(0, 2);
+    SetRoot(new ZelkExt::UIGrid(0, 2));
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;
     // The popup leaves the display's top bar free.
     m_root->SetCellFixedSize(0, m_hud ? m_hud->GetTopBarSize() : 0, false);
-    FitToScreen(m_root);
+    LayOutRoot();
 
     ZelkExt::UIList* column = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
     ZelkExt::UILabel* question =
@@ -94,28 +78,5 @@ void GameStateQuit::Quit()
     if (Platform::Tracing()) Platform::Trace("quit saved");
     if (Zelk::AbstractApp::s_application) Zelk::AbstractApp::s_application->Quit();
 }
-
-void GameStateQuit::Update(AppStateGame*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(ScreenWidgets::Seconds(dtMs));
-}
-
-void GameStateQuit::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateQuit::OnResize(int width, int height)
-{
-    if (m_root) FitToScreen(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateQuit::OnEvent(const Io::TouchEvent& event)
-{
-    return ScreenWidgets::ForwardTouch(m_root, event);
-}
-
-void GameStateQuit::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }
 
 } // namespace Skirmer

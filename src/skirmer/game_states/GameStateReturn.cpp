@@ -19,22 +19,7 @@ namespace {
 const int HUD_MENU = 4;
 const Zelk::Color TEXT_COLOR(248, 236, 198, 255);
 
-// Sizes a root to the screen and lays it out.
-void FitToScreen(ZelkExt::UIComponent* root)
-{
-    root->ApplyRelativeLayout(nullptr);
-    root->Layout();
-}
-
 } // namespace
-
-GameStateReturn::GameStateReturn() : Io::TouchEventHandler(false) {}
-
-GameStateReturn::~GameStateReturn()
-{
-    UnregisterTouch();
-    delete m_root;
-}
 
 void GameStateReturn::OnEnter(AppStateGame*, Machine& machine, const int&)
 {
@@ -45,23 +30,19 @@ void GameStateReturn::OnEnter(AppStateGame*, Machine& machine, const int&)
     RegisterTouch();
     BuildUi();
     // With --trace, where the Yes button's centre is, for scripted runs.
-    if (Platform::Tracing()) {
-        const ZelkExt::UIPoint at = m_yes->GetScreenOrigin();
-        Platform::Trace("return open yes " + std::to_string(at.x + m_yes->GetWidth() / 2) + " " +
-                        std::to_string(at.y + m_yes->GetHeight() / 2));
-    }
+    TraceCentre("return open yes", m_yes);
 }
 
 void GameStateReturn::BuildUi()
 {
-    delete m_root;
+    DropRoot();
     int width = 0, height = 0;
     ZelkExt::UIComponent::ScreenSize(width, height);
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;
-    FitToScreen(m_root);
+    LayOutRoot();
 
     ZelkExt::UILabel* title =
         ScreenWidgets::Label(FontConstants::STORE_FONT_TITLE, TEXT_COLOR, "IDS_RETURN_TO_VILLAGE_TITLE");
@@ -102,32 +83,10 @@ void GameStateReturn::OnYes()
 
 void GameStateReturn::OnNo() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN); }
 
-void GameStateReturn::Update(AppStateGame*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(ScreenWidgets::Seconds(dtMs));
-}
-
-void GameStateReturn::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateReturn::OnResize(int width, int height)
-{
-    if (m_root) FitToScreen(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateReturn::OnEvent(const Io::TouchEvent& event)
-{
-    return ScreenWidgets::ForwardTouch(m_root, event);
-}
-
 void GameStateReturn::OnExit(AppStateGame*, Machine&, const int&)
 {
     UnregisterTouch();
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_yes = nullptr;
     m_no = nullptr;
     m_hud = nullptr;

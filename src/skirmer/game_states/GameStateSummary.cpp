@@ -80,27 +80,19 @@ std::string Ascii(const Zelk::WideString& text)
     return out;
 }
 
-void FitToScreen(ZelkExt::UIComponent* root)
-{
-    root->ApplyRelativeLayout(nullptr);
-    root->Layout();
-}
-
 } // namespace
 
-GameStateSummary::GameStateSummary() : Io::TouchEventHandler(false), Io::GameEventHandler(true) {}
+GameStateSummary::GameStateSummary() : Io::GameEventHandler(true) {}
 
 GameStateSummary::~GameStateSummary()
 {
-    UnregisterTouch();
     UnregisterGame();
     DeleteUi();
 }
 
 void GameStateSummary::DeleteUi()
 {
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_kills = m_experience = m_coins = m_reward = nullptr;
     m_rewardIcon = nullptr;
     m_xpBar = nullptr;
@@ -122,13 +114,7 @@ void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
                         Ascii(m_reward->GetText()));
         // Where scripted runs tap the way home, or stay in the level.
         const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
-        for (const auto& button : buttons) {
-            if (!button.second) continue;
-            const ZelkExt::UIPoint origin = button.second->GetScreenOrigin();
-            Platform::Trace(std::string("summary button ") + button.first + " " +
-                            std::to_string(origin.x + button.second->GetWidth() / 2) + " " +
-                            std::to_string(origin.y + button.second->GetHeight() / 2));
-        }
+        for (const auto& button : buttons) TraceCentre(std::string("summary button ") + button.first, button.second);
     }
 }
 
@@ -139,12 +125,12 @@ void GameStateSummary::BuildUi()
     m_experience->SetText(U"000");
     const int g = m_experience->GetHeight();
 
-    m_root = new ZelkExt::UIGrid(0, 2);
+    SetRoot(new ZelkExt::UIGrid(0, 2));
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;
     m_root->SetCellFixedSize(0, m_hud ? m_hud->GetTopBarSize() : 0, false);
-    FitToScreen(m_root);
+    LayOutRoot();
 
     ZelkExt::UIList* content = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, g / 2);
 
@@ -263,7 +249,7 @@ void GameStateSummary::ShowResults()
     if (ZelkExt::UIComponent* content = m_popup->GetContent()) content->Layout();
     m_popup->Layout();
     m_root->Layout();
-    FitToScreen(m_root);
+    LayOutRoot();
 }
 
 void GameStateSummary::OnWaitButton()
@@ -292,23 +278,5 @@ void GameStateSummary::Update(AppStateGame*, Machine&, int dtMs)
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(dt);
     if (m_root) m_root->Update(dt);
 }
-
-void GameStateSummary::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateSummary::OnResize(int width, int height)
-{
-    if (m_root) FitToScreen(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateSummary::OnEvent(const Io::TouchEvent& event)
-{
-    return ScreenWidgets::ForwardTouch(m_root, event);
-}
-
-void GameStateSummary::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }
 
 } // namespace Skirmer

@@ -5,11 +5,11 @@
 // just played. The player stays in the level (the village button then
 // glows) or goes home. The screen hears every level load from start-up to
 // remember the player's level and experience at the start of the level.
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
-class UIGrid;
 class UIImage;
 class UILabel;
 class UIXImageLabelButton;
@@ -22,7 +22,7 @@ class Popup;
 class XpBar;
 } // namespace Ui
 
-class GameStateSummary : public GameState, public Io::TouchEventHandler, public Io::GameEventHandler {
+class GameStateSummary : public WidgetScreen<ZelkExt::UIGrid>, public Io::GameEventHandler {
 public:
     static const char* const COIN_ICON;
     static const char* const GEM_ICON;
@@ -32,11 +32,8 @@ public:
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { OnBackHomeButton(); }
-    bool OnEvent(const Io::TouchEvent& event) override;
+    using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;
 
     void OnWaitButton();
@@ -44,7 +41,6 @@ public:
 
     float GetLevelAtStart() const { return m_levelAtStart; }
     float GetXpAtStart() const { return m_xpAtStart; }
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
     ZelkExt::UILabel* GetKills() const { return m_kills; }
     ZelkExt::UILabel* GetExperience() const { return m_experience; }
     ZelkExt::UILabel* GetCoins() const { return m_coins; }
@@ -58,15 +54,12 @@ private:
     void BuildUi();
     void ShowResults();
     void DeleteUi();
-
-    ZelkExt::UIGrid* m_root = nullptr;
     ZelkExt::UILabel* m_kills = nullptr;
     ZelkExt::UILabel* m_experience = nullptr;
     ZelkExt::UILabel* m_coins = nullptr;
     ZelkExt::UILabel* m_reward = nullptr;
     ZelkExt::UIImage* m_rewardIcon = nullptr;
     Ui::XpBar* m_xpBar = nullptr;
-    Ui::Hud* m_hud = nullptr;
     Ui::Popup* m_popup = nullptr;
     ZelkExt::UIXImageLabelButton* m_wait = nullptr;
     ZelkExt::UIXImageLabelButton* m_home = nullptr;

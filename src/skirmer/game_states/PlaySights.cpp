@@ -13,11 +13,14 @@
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
+#include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/scene/RenderObject.h"
+#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
 
@@ -27,6 +30,10 @@ namespace {
 
 // Where the timed walk ends, in world units along the village's path.
 const float WALK_MARK = 700.0f;
+// Frames between two aims of the stick (half a second at 25 ms a frame),
+// and how far from the stick's centre the aimed point lies.
+const int AIM_PERIOD = 20;
+const float AIM_REACH = 40.0f;
 
 std::string Fixed(float value)
 {
@@ -134,6 +141,8 @@ void PlaySights::Update(GameStatePlay& play)
     }
 
     if (!m_lootTraced) TraceLoot();
+    TraceLifeBars();
+    if (hero && m_frames % AIM_PERIOD == 0 && !GameStatePlay::IsVillageShown()) TraceAim(play, *hero);
 
     const Zelk::WideString quest = Services::Creatures().CollectibleQuestText();
     TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
@@ -144,6 +153,52 @@ void PlaySights::Update(GameStatePlay& play)
         const std::string second = banner->GetSecondLine() ? Narrow(banner->GetSecondLine()->GetText()) : "";
         TraceChange("banner " + Narrow(banner->GetFirstLine()->GetText()) + " / " + second, "banner");
     }
+}
+
+// Where to hold the stick to walk at the nearest living common monster
+// ("play hunt stick X Y"): a script that follows the lines with the stick
+// meets the level's monsters one after the other.
+void PlaySights::TraceAim(GameStatePlay& play, const World::Player& hero)
+{
+    Ui::VirtualPad* pad = play.GetPad();
+    const ZelkExt::UIImage* knob = pad ? pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE) : nullptr;
+    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
+    if (!knob || !entities) return;
+    const World::Entity* nearest = nullptr;
+    float best = 0.0f;
+    for (World::Entity* entity : entities->GetCommonMonsters()) {
+        const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(entity);
+        if (!monster || !(monster->GetStat(World::Humanoid::CA_LIFE) > 0.0f)) continue;
+        const float distance = (monster->m_position - hero.m_position).SquaredLength();
+        if (!nearest || distance < best) {
+            nearest = monster;
+            best = distance;
+        }
+    }
+    if (!nearest) return;
+    const World::Entity::Vec2 d = nearest->m_position - hero.m_position;
+    const float angle = std::atan2(d.y, d.x);
+    const ZelkExt::UIPoint at = knob->GetScreenOrigin();
+    const int x = at.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(AIM_REACH * std::cos(angle)));
+    const int y = at.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(AIM_REACH * std::sin(angle)));
+    Platform::Trace("play hunt stick " + std::to_string(x) + " " + std::to_string(y));
+}
+
+// How many of the level's living common monsters carry a life bar (an
+// energy marker), of how many.
+void PlaySights::TraceLifeBars()
+{
+    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
+    if (!entities) return;
+    int living = 0;
+    int barred = 0;
+    for (World::Entity* entity : entities->GetCommonMonsters()) {
+        const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(entity);
+        if (!monster || !(monster->GetStat(World::Humanoid::CA_LIFE) > 0.0f)) continue;
+        ++living;
+        if (dynamic_cast<const World::EnergyMarker*>(monster->GetMarker())) ++barred;
+    }
+    TraceChange("play life-bars " + std::to_string(barred) + " of " + std::to_string(living), "life-bars");
 }
 
 // The prepared loot of the level's common monsters: the first experience

@@ -18,6 +18,11 @@
 //                                          the level's monsters' prepared
 //                                          loot (first star and coin)
 //   play collectible-quest TEXT            the collectible quest's progress
+//   play hunt stick X Y                    every half second in a level,
+//                                          where to hold the stick to walk
+//                                          at the nearest living monster
+//   play life-bars N of M                  living common monsters showing a
+//                                          life bar, of all living ones
 //   banner FIRST / SECOND                  a notice the banner shows
 #include <map>
 #include <string>
@@ -25,6 +30,9 @@
 namespace Skirmer {
 
 class GameStatePlay;
+namespace World {
+class Player;
+}
 
 class PlaySights {
 public:
@@ -35,6 +43,8 @@ public:
 private:
     void TraceChange(const std::string& line, const std::string& key);
     void TraceLoot();
+    void TraceLifeBars();
+    void TraceAim(GameStatePlay& play, const World::Player& hero);
 
     int m_frames = 0;
     int m_walkStart = -1; // the frame of the hero's first step

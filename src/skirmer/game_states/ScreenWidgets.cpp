@@ -1,5 +1,6 @@
 #include "skirmer/game_states/ScreenWidgets.h"
 
+#include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/UiText.h"
 
@@ -24,6 +25,14 @@ bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event)
     case Io::TouchEvent::UP: root->OnTouchUp(&point, event.pointer); return true;
     default: return false;
     }
+}
+
+void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)
+{
+    if (!widget || !Platform::Tracing()) return;
+    const ZelkExt::UIPoint at = widget->GetScreenOrigin();
+    Platform::Trace(what + " " + std::to_string(at.x + widget->GetWidth() / 2) + " " +
+                    std::to_string(at.y + widget->GetHeight() / 2));
 }
 
 void Centre(ZelkExt::UIComponent* widget)

@@ -2,6 +2,8 @@
 // What the play-flow popups build their trees from: the common button
 // callback (a click sound, then a member of the screen), the image-label
 // button in the game's style, labels and lists.
+#include <string>
+
 #include "skirmer/io/Events.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
@@ -57,6 +59,9 @@ float Seconds(int dtMs);
 // Hands a press, move or release to a screen's root widget; false when
 // there is no root or the event is of another kind.
 bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event);
+// With --trace, the line "<what> <x> <y>" with the widget's centre on the
+// screen, so scripted runs know where to tap; nothing for a null widget.
+void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget);
 
 } // namespace ScreenWidgets
 } // namespace Skirmer

@@ -1,5 +1,7 @@
 #include "zelk_ext/monetization/Playhaven.h"
 
+#include "platform/Platform.h"
+
 namespace ZelkExt {
 
 Playhaven* Playhaven::s_instance = nullptr;
@@ -24,6 +26,13 @@ void Playhaven::NotifyPurchaseUnlocked(const std::string& productId)
 void Playhaven::NotifyRewardUnlocked(const std::string& reward, int quantity)
 {
     m_observers.Notify([&](PlayhavenObserver* observer) { observer->OnRewardUnlocked(reward, quantity); });
+}
+
+void Win32Playhaven::ShowPlacement(const char* placement)
+{
+    // Nothing is shown here; a scripted run sees which placement the flow
+    // asked for.
+    if (placement && Platform::Tracing()) Platform::Trace(std::string("adverts placement ") + placement);
 }
 
 } // namespace ZelkExt

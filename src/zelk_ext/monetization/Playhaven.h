@@ -1,7 +1,8 @@
 #pragma once
 // The content-unit service: shows named placements, which may unlock an
 // in-app purchase or grant a reward. One process-wide instance, created on
-// first use; Win32Playhaven, the back-end of this platform, shows nothing.
+// first use; Win32Playhaven, the back-end of this platform, shows nothing
+// and only reports, with a trace, the placements the screens ask for.
 #include "zelk_ext/utils/ObserverList.h"
 #include <set>
 #include <string>
@@ -65,6 +66,8 @@ public:
     void PreloadContent() override {}
     void CancelContent() override {}
     void ShowContent(const char*) override {}
+    // Traces "adverts placement NAME" (a null name is ignored).
+    void ShowPlacement(const char* placement) override;
     int GetContentState() override { return 0; }
     void ReportPurchaseResolution(int) override {}
 };

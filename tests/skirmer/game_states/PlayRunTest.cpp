@@ -202,6 +202,28 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     EXPECT_GE(TestSupport::FindLine(lines, "shutdown", at), 0);
 }
 
+// The screens ask the content-unit service for their advert placements as
+// they open, and the platform's stand-in service reports each: the village,
+// the world map, and the village again when the hero comes back.
+TEST_F(PlayRunAdventure, TheScreensAskForTheirAdvertPlacementsAsTheyOpen)
+{
+    ASSERT_EQ(s_runs->runs[0].status, 0);
+    const Lines& lines = s_runs->runs[0].trace;
+    const std::string prefix = "adverts placement ";
+    Lines asked;
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0) asked.push_back(line.substr(prefix.size()));
+    EXPECT_EQ(asked, (Lines{"village", "map", "village"}));
+    // Each as its screen opens.
+    int at = 0;
+    for (const char* step : {"adverts placement village", "play enter village", "adverts placement map", "map enter",
+                             "play enter level", "play exit-reached", "adverts placement village",
+                             "play enter village"}) {
+        at = TestSupport::FindLine(lines, step, at);
+        ASSERT_GE(at, 0) << step;
+    }
+}
+
 // The same script, seed and step give the same run: every trace line the
 // same, in the same order, but for the wall time some lines report. The
 // sounds play on the audio thread at the wall clock's pace, so this holds

@@ -4,11 +4,14 @@
 // forest: one by day with nothing running, one at night with the speed,
 // experience and greed potions running and the FastLearner perk owned, which
 // first opens the store through the HUD's coin "+". A third run visits the
-// herbalist, whose quest is running, and comes back to the captain.
+// herbalist, whose quest is running, and comes back to the captain. A
+// fourth, with two collectible quests and the health and vision potions
+// running, fights a level's monsters to the end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <sstream>
 
 #include "GameRun.h"
@@ -43,15 +46,21 @@ bool WriteSaves(const std::string& dir, const std::string& extra, const std::str
     return TestSupport::WriteFileText(file, progress) && PlayThrough::WriteSave(dir, "settings", settings);
 }
 
-// The speed, experience and greed potions, bought a moment ago.
-std::string Potions()
+// Bought a moment ago, the potions of the ids.
+std::string PotionsOf(std::initializer_list<const char*> ids)
 {
     const std::string now = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string potions = "<node name=\"potions\">";
-    for (const char* id : {"Potion_Speed", "Potion_Xp", "Potion_Greed"})
+    for (const char* id : ids)
         potions += std::string("<node name=\"") + id + "\"><key name=\"timestamp\" type=\"int\">" + now +
                    "</key></node>";
     return potions + "</node>";
+}
+
+// The speed, experience and greed potions, bought a moment ago.
+std::string Potions()
+{
+    return PotionsOf({"Potion_Speed", "Potion_Xp", "Potion_Greed"});
 }
 
 // From the village's spawn, the pad's stick held right to the village exit,
@@ -246,10 +255,42 @@ TEST_F(SeamsRun, AFinishedQuestShowsItsBannerAndTheCaptainsMark)
     EXPECT_GE(TestSupport::FindLine(lines, "play marker Captain !", visit), 0);
 }
 
-// The horn quest running while the forest's monsters are made, at a run
-// seed whose rolls give some of them the quest's item: each monster rolls
-// for the collectibles the running quest asks for when it is made.
+// The horn and amulet quests running while the forest's monsters are made,
+// at a run seed whose rolls give some of them the horn: each monster rolls
+// for the collectibles the running quests ask for when it is made. The
+// health and vision potions run. In the level the hero walks at the nearest
+// monster without striking until they have hurt him, then strikes until
+// they are dead, picks up what they drop and sees the cleared stage's
+// summary.
 const int COLLECTIBLE_SEED = 3;
+const int COLLECTIBLE_HURT_FRAMES = 1000;
+const int COLLECTIBLE_BLOWS = 160;
+
+// The number of "play life N" (not "play life-bars") in a line; -1 for
+// another line.
+int LifeIn(const std::string& line)
+{
+    const std::string prefix = "play life ";
+    if (line.compare(0, prefix.size(), prefix) != 0) return -1;
+    std::istringstream in(line.substr(prefix.size()));
+    int value = -1;
+    in >> value;
+    return value;
+}
+
+// The value of the first key of node `node` whose name starts with `key`,
+// in a saved registry document; -1 without one.
+float SavedValue(const std::string& document, const std::string& node, const std::string& key)
+{
+    const size_t at = document.find("<node name=\"" + node + "\">");
+    if (at == std::string::npos) return -1.0f;
+    const size_t end = document.find("</node>", at);
+    const size_t found = document.find("<key name=\"" + key, at);
+    if (found == std::string::npos || found > end) return -1.0f;
+    const size_t value = document.find('>', found);
+    if (value == std::string::npos) return -1.0f;
+    return std::strtof(document.c_str() + value + 1, nullptr);
+}
 
 class SeamsCollectibleRun : public ::testing::Test {
 protected:
@@ -264,28 +305,46 @@ protected:
                         "\"><key name=\"active\" type=\"bool\">true</key>"
                         "<key name=\"completed\" type=\"bool\">false</key></node>";
         missions += "</node></registry>\n";
+        // Into the forest's level; there the stick follows the hunt's lines,
+        // each held a while, and the blows come later; a level-up screen is
+        // closed by its Back wherever it comes.
         PlayThrough::Steps steps;
-        steps.IntoTheFirstLevel();
-        steps.Then(100, "exit");
+        steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+        steps.On("play hunt stick", 0, "touch 130 515 0").On("play hunt stick", 1, "move @ 0");
+        steps.On("play hunt stick", 12, "release @ 0");
+        steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+        steps.After("play exit-reached", 0, "release 230 515 0");
+        steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+        // The blows begin once the monsters have hurt him a while.
+        steps.After("play enter level", COLLECTIBLE_HURT_FRAMES, "touch 866 515 1").Then(2, "release 866 515 1");
+        for (int blow = 0; blow < COLLECTIBLE_BLOWS; ++blow) steps.Tap(4, 866, 515, 1);
+        steps.Then(20, "exit");
         PlayThrough::SetRunSeed(COLLECTIBLE_SEED);
-        if (WriteSaves(s_dir->Path(), "", "") && PlayThrough::WriteSave(s_dir->Path(), "missions", missions))
+        if (WriteSaves(s_dir->Path(), PotionsOf({"Potion_Health", "Potion_Vision"}), "") &&
+            PlayThrough::WriteSave(s_dir->Path(), "missions", missions))
             *s_run = PlayThrough::RunGame(s_dir->Path(), steps.Text(), FRAME_LIMIT, {});
         PlayThrough::SetRunSeed(7);
+        s_missions = new std::string(PlayThrough::ReadSave(s_dir->Path(), "missions"));
     }
     static void TearDownTestSuite()
     {
-        if (const char* keep = std::getenv("TARNWICK_SEAMS_KEEP"))
+        if (const char* keep = std::getenv("TARNWICK_SEAMS_KEEP")) {
             TestSupport::WriteFileText(std::string(keep) + "/collectible.trace",
                                        TestSupport::ReadFileText(s_dir->Path() + "/trace.txt"));
+            TestSupport::WriteFileText(std::string(keep) + "/collectible.missions", *s_missions);
+        }
+        delete s_missions;
         delete s_run;
         delete s_dir;
     }
     static TestSupport::ScopedTempDir* s_dir;
     static PlayThrough::RunResult* s_run;
+    static std::string* s_missions;
 };
 
 TestSupport::ScopedTempDir* SeamsCollectibleRun::s_dir = nullptr;
 PlayThrough::RunResult* SeamsCollectibleRun::s_run = nullptr;
+std::string* SeamsCollectibleRun::s_missions = nullptr;
 
 TEST_F(SeamsCollectibleRun, TheMonstersOfALevelCarryTheRunningQuestsItem)
 {
@@ -300,6 +359,92 @@ TEST_F(SeamsCollectibleRun, TheMonstersOfALevelCarryTheRunningQuestsItem)
     // Monsters made for the level won the quest's item: it lies hidden in
     // their loot until they die.
     EXPECT_GE(ReadLoot(lines).collectibles, 1);
+}
+
+TEST_F(SeamsCollectibleRun, AKilledCarrierDropsTheItemAndTheQuestProgresses)
+{
+    ASSERT_EQ(s_run->status, 0);
+    const Lines& lines = s_run->trace;
+    const int level = TestSupport::FindLine(lines, "play enter level");
+    ASSERT_GE(level, 0);
+    const int kill = TestSupport::FindLine(lines, "play enemy-killed ", level);
+    ASSERT_GE(kill, 0);
+    // A monster's death drops the horn, which flies to the hero.
+    const int picked = TestSupport::FindLine(lines, "play picked collectible ", kill);
+    ASSERT_GE(picked, 0) << "a dead monster's horn was picked up";
+    EXPECT_EQ(lines[picked], "play picked collectible horn");
+    // The horn quest's count, as the run saved it, rose from none by the
+    // horns picked up.
+    int horns = 0;
+    for (int i = picked; i >= 0; i = TestSupport::FindLine(lines, "play picked collectible horn", i + 1)) ++horns;
+    EXPECT_FLOAT_EQ(SavedValue(*s_missions, "cq_horn", "GetCollectible"), static_cast<float>(horns)) << *s_missions;
+}
+
+TEST_F(SeamsCollectibleRun, TheClearedStagesSummaryAsksForItsAdvertPlacement)
+{
+    // The last monster's death clears the stage; its summary asks for its
+    // placement as it opens.
+    const Lines& lines = s_run->trace;
+    const int summary = TestSupport::FindLine(lines, "summary kills ");
+    ASSERT_GE(summary, 1) << "the stage was cleared";
+    EXPECT_EQ(lines[summary - 1], "adverts placement stage_cleared");
+}
+
+TEST_F(SeamsCollectibleRun, TheHealthPotionHealsAHurtHero)
+{
+    const Lines& lines = s_run->trace;
+    const int level = TestSupport::FindLine(lines, "play enter level");
+    ASSERT_GE(level, 0);
+    const int levelUp = TestSupport::FindLine(lines, "play level-up", level);
+    const int end = levelUp >= 0 ? levelUp : static_cast<int>(lines.size());
+    // The hits wear his life down; at the hit that leaves him a quarter or
+    // less, the potion gives him half his life back at once, so the HUD's
+    // bar goes from its last value straight to the healed one. Before a
+    // level-up nothing else raises it, and the potion works once.
+    int before = -1, healed = -1, rises = 0;
+    for (int i = level, last = -1; i < end; ++i) {
+        const int life = LifeIn(lines[i]);
+        if (life < 0) continue;
+        if (last >= 0 && life > last) {
+            ++rises;
+            if (healed < 0) {
+                before = last;
+                healed = life;
+            }
+        }
+        last = life;
+    }
+    ASSERT_GE(healed, 0) << "the bar never rose";
+    EXPECT_EQ(rises, 1);
+    // The life the hit left, half his life below the healed one, was a
+    // quarter or less, and below the bar's value before the hit.
+    const int hit = healed - 50;
+    EXPECT_LE(hit, 26) << before << " -> " << healed;
+    EXPECT_LT(hit, before) << before << " -> " << healed;
+    EXPECT_GT(hit, 0);
+}
+
+TEST_F(SeamsCollectibleRun, TheVisionPotionShowsTheMonstersLifeBars)
+{
+    const Lines& lines = s_run->trace;
+    const int level = TestSupport::FindLine(lines, "play enter level");
+    ASSERT_GE(level, 0);
+    // Every living monster of the level shows its bar, from the first frame
+    // and whenever their number changes.
+    int checked = 0;
+    for (int i = TestSupport::FindLine(lines, "play life-bars ", level); i >= 0;
+         i = TestSupport::FindLine(lines, "play life-bars ", i + 1)) {
+        int barred = -1, living = -1;
+        std::string of;
+        std::istringstream in(lines[i].substr(std::string("play life-bars ").size()));
+        in >> barred >> of >> living;
+        EXPECT_EQ(barred, living) << lines[i];
+        ++checked;
+    }
+    EXPECT_GE(checked, 1);
+    const int first = TestSupport::FindLine(lines, "play life-bars ", level);
+    ASSERT_GE(first, 0);
+    EXPECT_NE(lines[first], "play life-bars 0 of 0") << "the level has monsters";
 }
 
 } // namespace

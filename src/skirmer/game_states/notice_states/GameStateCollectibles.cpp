@@ -34,12 +34,6 @@ using ZelkExt::ALIGN_CENTER;
 using ZelkExt::ALIGN_NONE;
 using ZelkExt::ALIGN_START;
 
-void LayOut(ZelkExt::UIComponent* widget)
-{
-    widget->ApplyRelativeLayout(nullptr);
-    widget->Layout();
-}
-
 Zelk::SmartPtr<Logic::QuestMission> CurrentQuest()
 {
     Logic::QuestManager* quests = Logic::QuestManager::Instance();
@@ -54,23 +48,16 @@ Zelk::SmartPtr<Logic::QuestMission> CurrentQuest()
 } // namespace
 
 GameStateCollectibles::GameStateCollectibles()
-    : Io::TouchEventHandler(false), m_current(nullptr), m_next(nullptr), m_scroll(nullptr), m_hud(nullptr),
-      m_root(nullptr), m_topSeparator(nullptr), m_closeButton(nullptr), m_timer(0.0f), m_state(IDLE), m_slide(0.0f)
+    : m_current(nullptr), m_next(nullptr), m_scroll(nullptr), m_topSeparator(nullptr), m_closeButton(nullptr), m_timer(0.0f), m_state(IDLE), m_slide(0.0f)
 {
-}
-
-GameStateCollectibles::~GameStateCollectibles()
-{
-    UnregisterTouch();
-    delete m_root;
 }
 
 void GameStateCollectibles::BuildUi()
 {
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = m_root->m_relativeHeight = 1.0f;
-    LayOut(m_root);
+    LayOutRoot();
     ZelkExt::UIPanel* centre = new ZelkExt::UIPanel();
     centre->SetAlignment(ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_CENTER), false);
     m_root->AddChild(centre);
@@ -141,7 +128,7 @@ void GameStateCollectibles::OnEnter(AppStateGame*, Machine& machine, const int&)
     const int separatorHeight = m_topSeparator->GetHeight();
     m_scroll->SetSize(ZelkExt::UISize(m_topSeparator->GetWidth(), std::max(0, m_current->GetHeight() - separatorHeight / 2)));
     m_scroll->Layout();
-    LayOut(m_root);
+    LayOutRoot();
     m_scroll->ScrollTo(ZelkExt::UIXVector(0.0f, 0.0f), false);
 
     // The quest manager's sense: false when nothing is pending any more.
@@ -155,7 +142,7 @@ void GameStateCollectibles::OnEnter(AppStateGame*, Machine& machine, const int&)
         }
         Notices::ShowQuest(m_next, Logic::QuestManager::Instance()->GetCollectibleQuest());
     }
-    for (int pass = 0; pass < 3; ++pass) LayOut(m_root);
+    for (int pass = 0; pass < 3; ++pass) LayOutRoot();
 }
 
 void GameStateCollectibles::SetState(int state)
@@ -225,15 +212,7 @@ void GameStateCollectibles::Render(Zelk::Surface& target)
     m_topSeparator->Render(&target);
 }
 
-void GameStateCollectibles::OnResize(int width, int height)
-{
-    if (m_root) LayOut(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 void GameStateCollectibles::OnBackKey() { Close(); }
-
-bool GameStateCollectibles::OnEvent(const Io::TouchEvent& event) { return Notices::RouteTouch(m_root, event); }
 
 void GameStateCollectibles::Close() { Notices::SendPop(1.0f); }
 

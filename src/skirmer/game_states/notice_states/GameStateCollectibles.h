@@ -5,14 +5,14 @@
 // awards), lets the quest manager choose the next quest and saves; then the
 // finished quest turns completed with a sound and the new one slides up into
 // its place. The old hag greets when it opens and accepts when it closes.
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;
 class UIImage;
-class UIPanel;
 class UIXScrolledComponent;
 } // namespace ZelkExt
 
@@ -22,7 +22,7 @@ class Hud;
 class QuestPanel;
 } // namespace Ui
 
-class GameStateCollectibles : public GameState, public Io::TouchEventHandler {
+class GameStateCollectibles : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     static constexpr int SCREEN_ID = SCREEN_COLLECTIBLES;
     enum Presentation { IDLE = 0, WAITING = 1, COMPLETING = 2, SLIDING = 3, DONE = 4 };
@@ -31,15 +31,12 @@ public:
     static constexpr int VOICE_ACCEPTED = 3;
 
     GameStateCollectibles();
-    ~GameStateCollectibles() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
     void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override;
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void Close();
 
@@ -58,8 +55,6 @@ private:
     Ui::QuestPanel* m_current;
     Ui::QuestPanel* m_next;
     ZelkExt::UIXScrolledComponent* m_scroll;
-    Ui::Hud* m_hud;
-    ZelkExt::UIPanel* m_root;
     ZelkExt::UIImage* m_topSeparator;
     ZelkExt::UIComponent* m_closeButton;
     float m_timer;

@@ -46,12 +46,6 @@ void FollowWidth(ZelkExt::UIComponent* widget)
     widget->m_relativeWidth = 1.0f;
 }
 
-void LayOut(ZelkExt::UIComponent* root)
-{
-    root->ApplyRelativeLayout(nullptr);
-    root->Layout();
-}
-
 // The daily list's first three entries; null for the missing ones.
 void DailyQuests(Zelk::SmartPtr<Logic::QuestMission> (&out)[GameStateDailyQuests::ROW_COUNT])
 {
@@ -63,25 +57,22 @@ void DailyQuests(Zelk::SmartPtr<Logic::QuestMission> (&out)[GameStateDailyQuests
 } // namespace
 
 GameStateDailyQuests::GameStateDailyQuests()
-    : Io::TouchEventHandler(false), Io::GameEventHandler(false), m_rows{nullptr, nullptr, nullptr},
-      m_completeAll(nullptr), m_countdown(nullptr), m_closeButton(nullptr), m_hud(nullptr), m_root(nullptr),
-      m_timer(0.0f), m_state(IDLE), m_index(0)
+    : Io::GameEventHandler(false), m_rows{nullptr, nullptr, nullptr},
+      m_completeAll(nullptr), m_countdown(nullptr), m_closeButton(nullptr), m_timer(0.0f), m_state(IDLE), m_index(0)
 {
 }
 
 GameStateDailyQuests::~GameStateDailyQuests()
 {
-    UnregisterTouch();
     UnregisterGame();
-    delete m_root;
 }
 
 void GameStateDailyQuests::BuildUi()
 {
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = m_root->m_relativeHeight = 1.0f;
-    LayOut(m_root);
+    LayOutRoot();
 
     ZelkExt::UIList* content = m_content = MakeList(0, 0, ALIGN_CENTER, ALIGN_CENTER);
     ZelkExt::UIPanel* header = new ZelkExt::UIPanel();
@@ -152,7 +143,7 @@ void GameStateDailyQuests::FitContent()
     }
     m_popup->SetSize(ZelkExt::UISize(0, 0));
     m_popup->Layout();
-    for (int pass = 0; pass < 2; ++pass) LayOut(m_root);
+    for (int pass = 0; pass < 2; ++pass) LayOutRoot();
 }
 
 void GameStateDailyQuests::OnEnter(AppStateGame*, Machine& machine, const int&)
@@ -235,20 +226,7 @@ void GameStateDailyQuests::OnExit(AppStateGame*, Machine&, const int&)
     UnregisterGame();
 }
 
-void GameStateDailyQuests::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateDailyQuests::OnResize(int width, int height)
-{
-    if (m_root) LayOut(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 void GameStateDailyQuests::OnBackKey() { Close(); }
-
-bool GameStateDailyQuests::OnEvent(const Io::TouchEvent& event) { return Notices::RouteTouch(m_root, event); }
 
 bool GameStateDailyQuests::OnEvent(const Io::GameEvent& event)
 {

@@ -9,16 +9,16 @@
 #include <map>
 #include <string>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/missions/Mission.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;
 class UILabel;
 class UIList;
-class UIPanel;
 } // namespace ZelkExt
 
 namespace Skirmer {
@@ -28,7 +28,7 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateDailyQuests : public GameState, public Io::TouchEventHandler, public Io::GameEventHandler {
+class GameStateDailyQuests : public WidgetScreen<ZelkExt::UIPanel>, public Io::GameEventHandler {
 public:
     static constexpr int SCREEN_ID = SCREEN_DAILY_QUESTS;
     static constexpr int ROW_COUNT = 3;
@@ -42,10 +42,8 @@ public:
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override;
-    bool OnEvent(const Io::TouchEvent& event) override;
+    using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;
 
     void Close();
@@ -57,7 +55,6 @@ public:
     Ui::DailyQuestPanel* GetCompleteAllRow() const { return m_completeAll; }
     ZelkExt::UILabel* GetCountdown() const { return m_countdown; }
     ZelkExt::UIComponent* GetCloseButton() const { return m_closeButton; }
-    ZelkExt::UIPanel* GetRoot() const { return m_root; }
     size_t GetPendingCount() const { return m_pending.size(); }
 
 private:
@@ -72,8 +69,6 @@ private:
     Ui::Popup* m_popup = nullptr;
     ZelkExt::UILabel* m_countdown;
     ZelkExt::UIComponent* m_closeButton;
-    Ui::Hud* m_hud;
-    ZelkExt::UIPanel* m_root;
     float m_timer;
     int m_state;
     std::map<std::string, Zelk::SmartPtr<Logic::Mission>> m_pending;

@@ -106,8 +106,8 @@ Zelk::SmartPtr<Zelk::Surface> CachedPicture(const std::string& url)
 } // namespace
 
 GameStateHighscores::GameStateHighscores()
-    : Io::TouchEventHandler(false), m_hud(nullptr), m_loginPanel(nullptr), m_friendsPanel(nullptr),
-      m_current(nullptr), m_root(nullptr), m_viewport(nullptr), m_list(nullptr),
+    : m_loginPanel(nullptr), m_friendsPanel(nullptr),
+      m_current(nullptr), m_viewport(nullptr), m_list(nullptr),
       m_buttons{nullptr, nullptr, nullptr, nullptr}, m_loading(false), m_loadingTime(0.0f),
       m_inviteAfterLogin(false), m_friendsAfterLogin(false)
 {
@@ -121,7 +121,7 @@ GameStateHighscores::~GameStateHighscores()
 
 void GameStateHighscores::BuildUi()
 {
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = m_root->m_relativeHeight = 1.0f;
     m_root->ApplyRelativeLayout(nullptr);
@@ -390,18 +390,7 @@ void GameStateHighscores::Render(Zelk::Surface& target)
     }
 }
 
-void GameStateHighscores::OnResize(int width, int height)
-{
-    if (m_root) {
-        m_root->ApplyRelativeLayout(nullptr);
-        m_root->Layout();
-    }
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 void GameStateHighscores::OnBackKey() { Close(); }
-
-bool GameStateHighscores::OnEvent(const Io::TouchEvent& event) { return Notices::RouteTouch(m_root, event); }
 
 void GameStateHighscores::Close() { Notices::SendPop(0.0f); }
 
@@ -422,8 +411,7 @@ void GameStateHighscores::Cleanup()
 void GameStateHighscores::ReleaseUi()
 {
     if (m_list && m_viewport && m_viewport->GetContent() != m_list) delete m_list;
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_current = m_loginPanel = m_friendsPanel = nullptr;
     m_viewport = nullptr;
     m_list = nullptr;

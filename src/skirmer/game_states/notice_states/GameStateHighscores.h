@@ -8,16 +8,16 @@
 // three pulsing dots show the wait.
 #include <vector>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/notice_states/PictureDownload.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/network/FaceBook.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;
 class UIList;
-class UIPanel;
 class UIXScrolledComponent;
 } // namespace ZelkExt
 
@@ -27,7 +27,7 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateHighscores : public GameState, public Io::TouchEventHandler, public FaceBook::Observer {
+class GameStateHighscores : public WidgetScreen<ZelkExt::UIPanel>, public FaceBook::Observer {
 public:
     static constexpr int SCREEN_ID = SCREEN_HIGHSCORES;
 
@@ -38,9 +38,7 @@ public:
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
     void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override;
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void OnLoginChanged(bool loggedIn) override;
     void OnFriendsReceived(const std::vector<FaceBook::Friend>& friends) override;
@@ -70,12 +68,9 @@ private:
     ZelkExt::UIList* BuildFriendsList();
     void ReleaseUi();
     void Cleanup();
-
-    Ui::Hud* m_hud;
     Ui::Popup* m_loginPanel;
     Ui::Popup* m_friendsPanel;
     Ui::Popup* m_current;
-    ZelkExt::UIPanel* m_root;
     ZelkExt::UIXScrolledComponent* m_viewport;
     ZelkExt::UIList* m_list;
     ZelkExt::UIComponent* m_buttons[4];

@@ -39,15 +39,8 @@ ZelkExt::UIList* CentredList(int orientation, int gap)
 } // namespace
 
 GameStateNotice::GameStateNotice(const char* portrait, const char* headerId, const char* textId)
-    : Io::TouchEventHandler(false), m_portrait(portrait), m_headerId(headerId), m_textId(textId), m_hud(nullptr),
-      m_root(nullptr), m_button(nullptr), m_message(nullptr)
+    : m_portrait(portrait), m_headerId(headerId), m_textId(textId), m_button(nullptr), m_message(nullptr)
 {
-}
-
-GameStateNotice::~GameStateNotice()
-{
-    UnregisterTouch();
-    delete m_root;
 }
 
 void GameStateNotice::OnEnter(AppStateGame*, Machine& machine, const int&)
@@ -60,8 +53,8 @@ void GameStateNotice::OnEnter(AppStateGame*, Machine& machine, const int&)
 
 void GameStateNotice::BuildUi()
 {
-    delete m_root;
-    m_root = new ZelkExt::UIGrid(0, 2);
+    DropRoot();
+    SetRoot(new ZelkExt::UIGrid(0, 2));
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = m_root->m_relativeHeight = 1.0f;
     m_root->ApplyRelativeLayout(nullptr);
@@ -105,38 +98,16 @@ void GameStateNotice::BuildUi()
     m_root->AddToCell(1, popup, true);
 }
 
-void GameStateNotice::Update(AppStateGame*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(static_cast<float>(dtMs) * 0.001f);
-}
-
 void GameStateNotice::OnExit(AppStateGame*, Machine&, const int&)
 {
     UnregisterTouch();
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_button = nullptr;
     m_message = nullptr;
     m_hud = nullptr;
 }
 
-void GameStateNotice::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateNotice::OnResize(int width, int height)
-{
-    if (m_root) {
-        m_root->ApplyRelativeLayout(nullptr);
-        m_root->Layout();
-    }
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 void GameStateNotice::OnBackKey() { Close(); }
-
-bool GameStateNotice::OnEvent(const Io::TouchEvent& event) { return Notices::RouteTouch(m_root, event); }
 
 void GameStateNotice::Close() { Notices::SendPop(0.0f); }
 

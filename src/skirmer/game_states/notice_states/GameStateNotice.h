@@ -4,12 +4,12 @@
 // centred in the area below the HUD's top bar. The tree is built on every
 // entry and deleted on exit. A derived notice gives its texts and portrait
 // and records, on entry, that it has been shown.
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
 class UIComponent;
-class UIGrid;
 class UIXTextArea;
 } // namespace ZelkExt
 
@@ -18,23 +18,16 @@ namespace Ui {
 class Hud;
 }
 
-class GameStateNotice : public GameState, public Io::TouchEventHandler {
+class GameStateNotice : public WidgetScreen<ZelkExt::UIGrid> {
 public:
     GameStateNotice(const char* portrait, const char* headerId, const char* textId);
-    ~GameStateNotice() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override;
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void Close();
     void OnYayButton();
-
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
     ZelkExt::UIComponent* GetButton() const { return m_button; }
     ZelkExt::UIXTextArea* GetMessage() const { return m_message; }
     Ui::Hud* GetHud() const { return m_hud; }
@@ -49,8 +42,6 @@ private:
     const char* m_portrait;
     const char* m_headerId;
     const char* m_textId;
-    Ui::Hud* m_hud;
-    ZelkExt::UIGrid* m_root;
     ZelkExt::UIComponent* m_button;
     ZelkExt::UIXTextArea* m_message;
 };

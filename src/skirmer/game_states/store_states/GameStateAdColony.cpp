@@ -38,8 +38,6 @@ ZelkExt::UIImage* Picture(const char* name)
 
 } // namespace
 
-GameStateAdColony::GameStateAdColony() : Io::TouchEventHandler(false) {}
-
 GameStateAdColony::~GameStateAdColony() { Teardown(); }
 
 ZelkExt::AdColony* GameStateAdColony::Service()
@@ -69,8 +67,8 @@ void GameStateAdColony::OnEnter(AppStateGame*, Machine& machine, const int&)
 
 void GameStateAdColony::BuildUi()
 {
-    delete m_root;
-    m_root = MakeRootGrid(m_hud);
+    DropRoot();
+    SetRoot(MakeRootGrid(m_hud));
     const Zelk::Color white(255, 255, 255, 255);
 
     ZelkExt::UILabel* title = new ZelkExt::UILabel(ZelkExt::UIPoint(0, 0), FontConstants::SUMMARY_REWARD_FONT, white);
@@ -254,8 +252,7 @@ void GameStateAdColony::Teardown()
         m_observed->RemoveObserver(this);
         m_observed = nullptr;
     }
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_message = nullptr;
     m_bar = nullptr;
     m_rewardLabel = nullptr;
@@ -265,19 +262,6 @@ void GameStateAdColony::Teardown()
 
 void GameStateAdColony::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
 
-void GameStateAdColony::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateAdColony::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 void GameStateAdColony::OnBackKey() { SendPop(); }
-
-bool GameStateAdColony::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

@@ -6,12 +6,12 @@
 // reward itself is granted by the network listener.
 #include <string>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/monetization/AdColony.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
-class UIGrid;
 class UILabel;
 class UIProgressBar;
 class UIXImageLabelButton;
@@ -24,24 +24,18 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateAdColony : public GameState,
-                          public Io::TouchEventHandler,
-                          public ZelkExt::AdColony::AdColonyObserver {
+class GameStateAdColony : public WidgetScreen<ZelkExt::UIGrid>, public ZelkExt::AdColony::AdColonyObserver {
 public:
     enum RefreshMode { SHOW_AT_ONCE = 0, SHOW_EASED = 1, REWARDED = 2, FAILED = 3 };
     static constexpr float MESSAGE_HOLD = 4.0f;
     static constexpr float FLASH_TIME = 0.25f;
-
-    GameStateAdColony();
+    GameStateAdColony() : WidgetScreen(true) {}
     ~GameStateAdColony() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override;
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void OnVirtualCurrencyAwarded(int zoneSlot, const std::string& currencyName, int amount) override;
     void OnVideoStarted(int) override {}
@@ -59,7 +53,6 @@ public:
     ZelkExt::UIXImageLabelButton* GetWatchButton() const { return m_watch; }
     float GetMessageHold() const { return m_hold; }
     float GetBarValue() const { return m_value; }
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
     ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
 
 private:
@@ -68,14 +61,11 @@ private:
     void ShowWatchButton(bool shown);
     void EaseTo(float target);
     static ZelkExt::AdColony* Service();
-
-    ZelkExt::UIGrid* m_root = nullptr;
     ZelkExt::UIXTextArea* m_message = nullptr;
     ZelkExt::UIProgressBar* m_bar = nullptr;
     ZelkExt::UILabel* m_rewardLabel = nullptr;
     ZelkExt::UIXImageLabelButton* m_watch = nullptr;
     ZelkExt::UIXImageLabelButton* m_back = nullptr;
-    Ui::Hud* m_hud = nullptr;
     Ui::Popup* m_popup = nullptr;
     float m_hold = 0.0f;
     float m_flash = 0.0f;

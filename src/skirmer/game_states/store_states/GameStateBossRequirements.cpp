@@ -56,7 +56,7 @@ Ui::InventoryStatus* Status(const char* icon)
 
 } // namespace
 
-GameStateBossRequirements::GameStateBossRequirements(int mode) : Io::TouchEventHandler(false), m_mode(mode) {}
+GameStateBossRequirements::GameStateBossRequirements(int mode) : m_mode(mode) {}
 
 GameStateBossRequirements::~GameStateBossRequirements() { Teardown(); }
 
@@ -82,8 +82,8 @@ void GameStateBossRequirements::OnEnter(AppStateGame* game, Machine& machine, co
 
 void GameStateBossRequirements::Build()
 {
-    delete m_root;
-    m_root = MakeRootGrid(m_hud);
+    DropRoot();
+    SetRoot(MakeRootGrid(m_hud));
     int screenWidth = 0, screenHeight = 0;
     ZelkExt::UIComponent::ScreenSize(screenWidth, screenHeight);
     const int fifth = static_cast<int>(0.2f * static_cast<float>(screenWidth));
@@ -245,8 +245,7 @@ void GameStateBossRequirements::Update(AppStateGame* game, Machine& machine, int
 void GameStateBossRequirements::Teardown()
 {
     Hook(false);
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_requirements.clear();
     m_cells.Clear();
     m_hud = nullptr;
@@ -267,13 +266,5 @@ void GameStateBossRequirements::Render(Zelk::Surface& target)
     if (m_root) m_root->Render(&target);
     GameStateTransaction::Render(target);
 }
-
-void GameStateBossRequirements::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateBossRequirements::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

@@ -6,12 +6,13 @@
 // to buy and equip on the spot.
 #include <string>
 
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
-class UIGrid;
 class UILabel;
 class UIList;
 class UIXTextArea;
@@ -23,7 +24,7 @@ class Hud;
 class InventoryStatus;
 } // namespace Ui
 
-class GameStateBossRequirements : public GameStateTransaction, public Io::TouchEventHandler {
+class GameStateBossRequirements : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction> {
 public:
     enum Mode { MODE_WEAPONS = 0, MODE_ARMOUR = 1 };
 
@@ -33,6 +34,7 @@ public:
     static bool (*s_requirement)(int mode, int& required);
 
     explicit GameStateBossRequirements(int mode);
+    GameStateBossRequirements() : WidgetScreen(true) {}
     ~GameStateBossRequirements() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
@@ -41,13 +43,11 @@ public:
     void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
     void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
     void OnPurchaseResult(int category, const std::string& id, int result) override;
     void OnItemPurchased(int category, const std::string& id) override;
     void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
     void OnItemSelected(int category, const std::string& id) override;
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void Close();
     void UpdateRequirementLabel();
@@ -61,15 +61,11 @@ public:
     ZelkExt::UIList* GetNumberRow() const { return m_numberRow; }
     Ui::InventoryStatus* GetStrengthStatus() const { return m_strengthStatus; }
     Ui::InventoryStatus* GetDefenseStatus() const { return m_defenseStatus; }
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
 
 private:
     void Build();
     void Teardown();
     void Hook(bool on);
-
-    Ui::Hud* m_hud = nullptr;
-    ZelkExt::UIGrid* m_root = nullptr;
     ZelkExt::UILabel* m_numberLabel = nullptr;
     ZelkExt::UIXTextArea* m_requirementText = nullptr;
     ZelkExt::UIList* m_numberRow = nullptr;

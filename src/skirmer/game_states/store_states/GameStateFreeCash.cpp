@@ -48,8 +48,6 @@ ZelkExt::UILabel* NoteLabel(const char* font, const Zelk::WideString& text)
 
 } // namespace
 
-GameStateFreeCash::GameStateFreeCash() : Io::TouchEventHandler(false) {}
-
 GameStateFreeCash::~GameStateFreeCash() { Teardown(); }
 
 void GameStateFreeCash::OnEnter(AppStateGame*, Machine& machine, const int&)
@@ -90,8 +88,8 @@ ZelkExt::UIList* GameStateFreeCash::BuildRow(const char* caption, const char* no
 
 void GameStateFreeCash::BuildUi()
 {
-    delete m_root;
-    m_root = MakeRootGrid(m_hud);
+    DropRoot();
+    SetRoot(MakeRootGrid(m_hud));
     ZelkExt::UIList* facebook =
         BuildRow("IDS_FREE_CASH_FACEBOOK_BUTTON", "IDS_FREE_CASH_FACEBOOK_BUTTON_DESC", FACEBOOK_KEY,
                  UiFileConstants::BUTTON_BLUE_LONG, UiFileConstants::BUTTON_BLUE_LONG_PRESSED,
@@ -147,36 +145,17 @@ void GameStateFreeCash::OnTwitterButton()
 
 void GameStateFreeCash::Close() { SendPop(); }
 
-void GameStateFreeCash::Update(AppStateGame*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(static_cast<float>(dtMs) * 0.001f);
-}
-
 void GameStateFreeCash::Teardown()
 {
     if (m_hooked) {
         UnregisterTouch();
         m_hooked = false;
     }
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_hud = nullptr;
     m_facebook = m_twitter = nullptr;
 }
 
 void GameStateFreeCash::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
-
-void GameStateFreeCash::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateFreeCash::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateFreeCash::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

@@ -64,7 +64,7 @@ Ui::InventoryStatus* StatusRow(const char* icon)
 
 } // namespace
 
-GameStateLevelUp::GameStateLevelUp() : Io::TouchEventHandler(false), Io::GameEventHandler(false)
+GameStateLevelUp::GameStateLevelUp() : WidgetScreen(true), Io::GameEventHandler(false)
 {
     // Registered once whole: the loader thread may send to it.
     RegisterGame();
@@ -212,8 +212,8 @@ ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
 
 void GameStateLevelUp::BuildUi()
 {
-    delete m_root;
-    m_root = MakeRootGrid(m_hud);
+    DropRoot();
+    SetRoot(MakeRootGrid(m_hud));
     const bool anyItem = !m_items.empty();
 
     ZelkExt::UIXImageLabelButton* back = m_back =
@@ -322,7 +322,7 @@ void GameStateLevelUp::BuildUi()
     outer->SetContent(content, 0);
     m_root->AddToCell(1, outer, true);
     m_figurePanel->Layout();
-    RelayoutRoot(m_root);
+    LayOutRoot();
 }
 
 void GameStateLevelUp::Close() { SendPop(); }
@@ -373,8 +373,7 @@ void GameStateLevelUp::Teardown()
 {
     Hook(false);
     m_cells.Clear();
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_items.clear();
     m_glow = nullptr;
     m_figurePanel = nullptr;
@@ -397,13 +396,5 @@ void GameStateLevelUp::Render(Zelk::Surface& target)
     if (m_root) m_root->Render(&target);
     GameStateTransaction::Render(target);
 }
-
-void GameStateLevelUp::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateLevelUp::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

@@ -8,12 +8,13 @@
 #include <mutex>
 #include <string>
 
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
-class UIGrid;
 class UIImage;
 class UIPanel;
 class UIXImageLabelButton;
@@ -25,7 +26,7 @@ class Hud;
 class InventoryStatus;
 } // namespace Ui
 
-class GameStateLevelUp : public GameStateTransaction, public Io::TouchEventHandler, public Io::GameEventHandler {
+class GameStateLevelUp : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction>, public Io::GameEventHandler {
 public:
     static const size_t MAX_ITEMS = 3;
 
@@ -50,15 +51,14 @@ public:
     void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
     void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
     void OnPurchaseResult(int category, const std::string& id, int result) override;
     void OnItemPurchased(int category, const std::string& id) override;
     void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
     void OnItemSelected(int category, const std::string& id) override;
-    bool OnEvent(const Io::TouchEvent& event) override;
     // The level-started event (sent once a level has loaded) takes the
     // snapshot; it comes from the level loader's thread.
+    using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;
 
     void Close();
@@ -73,7 +73,6 @@ public:
     Ui::InventoryStatus* GetDefenseRow() const { return m_defenseRow; }
     Ui::InventoryStatus* GetLifeRow() const { return m_lifeRow; }
     Ui::InventoryStatus* GetLevelRow() const { return m_levelRow; }
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
 
 private:
     void Setup();
@@ -81,9 +80,6 @@ private:
     ZelkExt::UIPanel* BuildStatsBox();
     void Teardown();
     void Hook(bool on);
-
-    ZelkExt::UIGrid* m_root = nullptr;
-    Ui::Hud* m_hud = nullptr;
     Ui::InventoryStatus* m_strengthRow = nullptr;
     Ui::InventoryStatus* m_defenseRow = nullptr;
     Ui::InventoryStatus* m_lifeRow = nullptr;

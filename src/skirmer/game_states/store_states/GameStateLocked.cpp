@@ -41,8 +41,6 @@ float EnergyMax()
 
 } // namespace
 
-GameStateLocked::GameStateLocked() : Io::TouchEventHandler(false) {}
-
 GameStateLocked::~GameStateLocked() { Teardown(); }
 
 int GameStateLocked::RefillPrice()
@@ -113,16 +111,16 @@ void GameStateLocked::OnEnter(AppStateGame*, Machine& machine, const int& previo
 
 void GameStateLocked::BuildUi()
 {
-    delete m_root;
+    DropRoot();
     m_current = nullptr;
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;
-    RelayoutRoot(m_root);
+    LayOutRoot();
     BuildFullEnergyPanel();
     BuildMainPanel();
-    RelayoutRoot(m_root);
+    LayOutRoot();
 }
 
 Ui::Popup* GameStateLocked::BuildPanel(const char* title, const char* message,
@@ -211,8 +209,7 @@ void GameStateLocked::Teardown()
         UnregisterTouch();
         m_hooked = false;
     }
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_hud = nullptr;
     m_fullPanel = m_mainPanel = m_current = nullptr;
     m_waitButton = m_payButton = nullptr;
@@ -220,19 +217,6 @@ void GameStateLocked::Teardown()
 
 void GameStateLocked::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
 
-void GameStateLocked::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateLocked::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
 void GameStateLocked::OnBackKey() { Close(); }
-
-bool GameStateLocked::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

@@ -5,13 +5,13 @@
 // two panels at a time.
 #include <initializer_list>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
 class UIComponent;
-class UIPanel;
 class UIXImageLabelButton;
 } // namespace ZelkExt
 
@@ -21,19 +21,15 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateLocked : public GameState, public Io::TouchEventHandler {
+class GameStateLocked : public WidgetScreen<ZelkExt::UIPanel> {
 public:
-
-    GameStateLocked();
+    GameStateLocked() : WidgetScreen(true) {}
     ~GameStateLocked() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
     void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override;
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void Close();
     void ShowPanel(Ui::Popup* panel);
@@ -52,7 +48,6 @@ public:
     Ui::Popup* GetCurrentPanel() const { return m_current; }
     ZelkExt::UIXImageLabelButton* GetWaitButton() const { return m_waitButton; }
     ZelkExt::UIXImageLabelButton* GetPayButton() const { return m_payButton; }
-    ZelkExt::UIPanel* GetRoot() const { return m_root; }
 
 private:
     void BuildUi();
@@ -64,11 +59,9 @@ private:
     void Teardown();
 
     int m_previous = -1;
-    Ui::Hud* m_hud = nullptr;
     Ui::Popup* m_fullPanel = nullptr;
     Ui::Popup* m_mainPanel = nullptr;
     Ui::Popup* m_current = nullptr;
-    ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UIXImageLabelButton* m_waitButton = nullptr;
     ZelkExt::UIXImageLabelButton* m_payButton = nullptr;
     bool m_hooked = false;

@@ -79,8 +79,6 @@ bool GameStateMoreGems::IsOptionEnabled(int option)
     return option >= 0 && option < OPTION_COUNT && s_optionEnabled[option];
 }
 
-GameStateMoreGems::GameStateMoreGems() : Io::TouchEventHandler(false) {}
-
 GameStateMoreGems::~GameStateMoreGems() { Teardown(); }
 
 void GameStateMoreGems::OnEnter(AppStateGame*, Machine& machine, const int&)
@@ -101,8 +99,8 @@ void GameStateMoreGems::OnEnter(AppStateGame*, Machine& machine, const int&)
 
 void GameStateMoreGems::BuildUi()
 {
-    delete m_root;
-    m_root = MakeRootGrid(m_hud);
+    DropRoot();
+    SetRoot(MakeRootGrid(m_hud));
 
     ZelkExt::UIImage* crystal = Picture("ui/game/hud/icon_cristal.png@linear");
     ZelkExt::UIList* titleRow = MakeList(ZelkExt::UIList::HORIZONTAL, crystal->GetWidth() / 4);
@@ -194,19 +192,13 @@ void GameStateMoreGems::Choose(int option)
 
 void GameStateMoreGems::Close() { SendPop(); }
 
-void GameStateMoreGems::Update(AppStateGame*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(static_cast<float>(dtMs) * 0.001f);
-}
-
 void GameStateMoreGems::Teardown()
 {
     if (m_hooked) {
         UnregisterTouch();
         m_hooked = false;
     }
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_back = nullptr;
     m_options = nullptr;
     m_optionButtons.clear();
@@ -214,18 +206,5 @@ void GameStateMoreGems::Teardown()
 }
 
 void GameStateMoreGems::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
-
-void GameStateMoreGems::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void GameStateMoreGems::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateMoreGems::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

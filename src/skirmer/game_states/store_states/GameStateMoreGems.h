@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
 class UIComponent;
-class UIGrid;
 class UIList;
 class UIXImageLabelButton;
 } // namespace ZelkExt
@@ -22,7 +22,7 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateMoreGems : public GameState, public Io::TouchEventHandler {
+class GameStateMoreGems : public WidgetScreen<ZelkExt::UIGrid> {
 public:
     enum Option { OPTION_DAILY = 0, OPTION_EARN = 1, OPTION_BUY = 2, OPTION_COUNT = 3 };
     static const char* const THRESHOLD_KEY; // "/configuration/more-gems-show-threshold"
@@ -33,36 +33,26 @@ public:
     static void ResetShown();
     // Whether the option got a row in the last showing.
     static bool IsOptionEnabled(int option);
-
-    GameStateMoreGems();
+    GameStateMoreGems() : WidgetScreen(true) {}
     ~GameStateMoreGems() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
     void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     void Close();
     // Closes the popup and opens the option's screen.
     void Choose(int option);
-
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
     ZelkExt::UIList* GetOptionList() const { return m_options; }
     ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
 
 private:
     void BuildUi();
     void Teardown();
-
-    ZelkExt::UIGrid* m_root = nullptr;
     ZelkExt::UIXImageLabelButton* m_back = nullptr;
     ZelkExt::UIList* m_options = nullptr;
     // Each option's button, by option; owned by the widget tree.
     std::vector<std::pair<int, ZelkExt::UIComponent*>> m_optionButtons;
-    Ui::Hud* m_hud = nullptr;
     Ui::Popup* m_popup = nullptr;
     Machine* m_machine = nullptr;
     bool m_hooked = false;

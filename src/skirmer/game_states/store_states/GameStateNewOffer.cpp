@@ -61,7 +61,7 @@ ZelkExt::UIXTextArea* Message(const Zelk::Color& color, int width)
 
 } // namespace
 
-GameStateNewOffer::GameStateNewOffer(int kind) : Io::TouchEventHandler(false), m_kind(kind)
+GameStateNewOffer::GameStateNewOffer(int kind) : m_kind(kind)
 {
     if (kind >= 0 && kind < KIND_COUNT) s_screens[kind] = this;
 }
@@ -116,8 +116,8 @@ void GameStateNewOffer::OnEnter(AppStateGame* game, Machine& machine, const int&
 
 void GameStateNewOffer::BuildUi()
 {
-    delete m_root;
-    m_root = MakeRootGrid(m_hud);
+    DropRoot();
+    SetRoot(MakeRootGrid(m_hud));
     const bool anyItem = !m_items.empty();
     PopupListContent* content = new PopupListContent(1, anyItem ? 2 : 1);
     Centre(content);
@@ -258,8 +258,7 @@ void GameStateNewOffer::Teardown()
 {
     Hook(false);
     m_cells.Clear();
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_items.clear();
     m_hud = nullptr;
     m_firstMessage = m_secondMessage = nullptr;
@@ -278,13 +277,5 @@ void GameStateNewOffer::Render(Zelk::Surface& target)
     if (m_root) m_root->Render(&target);
     GameStateTransaction::Render(target);
 }
-
-void GameStateNewOffer::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateNewOffer::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

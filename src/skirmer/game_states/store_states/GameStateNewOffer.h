@@ -6,12 +6,13 @@
 // every price while it is up. The play screen asks HasOfferItems first.
 #include <string>
 
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
-class UIGrid;
 class UILabel;
 class UIXImageLabelButton;
 class UIXTextArea;
@@ -22,11 +23,12 @@ namespace Ui {
 class Hud;
 }
 
-class GameStateNewOffer : public GameStateTransaction, public Io::TouchEventHandler {
+class GameStateNewOffer : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction> {
 public:
     static const char* const DISCOUNT_KEY; // "/configuration/offer-discount"
 
     explicit GameStateNewOffer(int kind);
+    GameStateNewOffer() : WidgetScreen(true) {}
     ~GameStateNewOffer() override;
 
     void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
@@ -35,13 +37,11 @@ public:
     void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
     void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { Close(); }
     void OnPurchaseResult(int category, const std::string& id, int result) override;
     void OnItemPurchased(int category, const std::string& id) override;
     void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
     void OnItemSelected(int category, const std::string& id) override;
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     // Whether the kind has anything to offer now; changes nothing.
     bool HasOfferItems() const;
@@ -55,7 +55,6 @@ public:
     const StoreChoices::ItemList& GetOfferItems() const { return m_items; }
     const StoreCellGroup& GetCells() const { return m_cells; }
     const PurchaseRetry& GetRetry() const { return m_retry; }
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
     ZelkExt::UIXTextArea* GetFirstMessage() const { return m_firstMessage; }
     ZelkExt::UIXTextArea* GetSecondMessage() const { return m_secondMessage; }
     ZelkExt::UILabel* GetDiscountLabel() const { return m_discountLabel; }
@@ -65,9 +64,6 @@ private:
     void Teardown();
     void Hook(bool on);
     const char* AnalyticsName() const;
-
-    Ui::Hud* m_hud = nullptr;
-    ZelkExt::UIGrid* m_root = nullptr;
     StoreChoices::ItemList m_items;
     StoreCellGroup m_cells;
     int m_kind;

@@ -68,7 +68,7 @@ int SubstituteNumber(Zelk::WideString& text, const std::string& name, int value)
 }
 
 GameStatePopup::GameStatePopup()
-    : Io::TouchEventHandler(false), m_frame(nullptr), m_root(nullptr), m_contentList(nullptr),
+    : m_frame(nullptr), m_contentList(nullptr),
       m_titlePanel(nullptr), m_imagePanel(nullptr), m_messagePanel(nullptr), m_buttonPanel(nullptr),
       m_titleLabel(nullptr), m_messageArea(nullptr), m_image(nullptr), m_closeRequested(false)
 {
@@ -77,13 +77,11 @@ GameStatePopup::GameStatePopup()
 GameStatePopup::~GameStatePopup()
 {
     DeleteTree();
-    UnregisterTouch();
 }
 
 void GameStatePopup::DeleteTree()
 {
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_frame = nullptr;
     m_contentList = nullptr;
     m_titlePanel = m_imagePanel = m_messagePanel = m_buttonPanel = nullptr;
@@ -110,8 +108,6 @@ void GameStatePopup::Update(AppStateGame*, Machine& machine, int dt)
     machine.RequestPop(machine.GetCurrentId());
     m_closeRequested = false;
 }
-
-void GameStatePopup::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }
 
 void GameStatePopup::Render(Zelk::Surface& target)
 {
@@ -140,7 +136,7 @@ bool GameStatePopup::OnEvent(const Io::TouchEvent& event)
 void GameStatePopup::BuildWidgets()
 {
     DeleteTree();
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
 
     m_frame = new Ui::Popup(Ui::Popup::ALL_CORNERS);
     m_frame->SetAlignment(CENTRED, false);

@@ -9,10 +9,11 @@
 // update after RequestClose; it sends no game event.
 #include <string>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/graphics/Color.h"
+#include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIFunctor.h"
 
 namespace ZelkExt {
@@ -20,7 +21,6 @@ class UIComponent;
 class UIImage;
 class UILabel;
 class UIList;
-class UIPanel;
 class UIXImageLabelButton;
 class UIXTextArea;
 } // namespace ZelkExt
@@ -35,7 +35,7 @@ class Popup;
 // matched exactly, case included); returns how many were replaced.
 int SubstituteNumber(Zelk::WideString& text, const std::string& name, int value);
 
-class GameStatePopup : public GameState, public Io::TouchEventHandler {
+class GameStatePopup : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     GameStatePopup();
     ~GameStatePopup() override;
@@ -47,7 +47,6 @@ public:
     // Updates the tree, then turns a requested close into one pop request.
     void Update(AppStateGame* game, Machine& machine, int dt) override;
     // Unregisters the touch handler; derived popups call this last.
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
     // Darkens the whole target, then draws the tree.
     void Render(Zelk::Surface& target) override;
     // Lays the tree out for a screen of width x height; nothing before the
@@ -67,7 +66,6 @@ public:
     void SetImage(const std::string& name);
 
     bool IsCloseRequested() const { return m_closeRequested; }
-    ZelkExt::UIPanel* GetRoot() const { return m_root; }
     Ui::Popup* GetFrame() const { return m_frame; }
     ZelkExt::UIList* GetContentList() const { return m_contentList; }
     ZelkExt::UIPanel* GetTitlePanel() const { return m_titlePanel; }
@@ -100,7 +98,6 @@ private:
     void DeleteTree();
 
     Ui::Popup* m_frame;
-    ZelkExt::UIPanel* m_root;
     ZelkExt::UIList* m_contentList;
     ZelkExt::UIPanel* m_titlePanel;
     ZelkExt::UIPanel* m_imagePanel;

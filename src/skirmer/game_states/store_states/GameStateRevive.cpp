@@ -53,7 +53,7 @@ void RevivePlayer()
 
 } // namespace
 
-GameStateRevive::GameStateRevive() : Io::TouchEventHandler(false)
+GameStateRevive::GameStateRevive() : WidgetScreen(true)
 {
     if (!PlayHooks::revive) PlayHooks::revive = &RevivePlayer;
 }
@@ -61,7 +61,6 @@ GameStateRevive::GameStateRevive() : Io::TouchEventHandler(false)
 GameStateRevive::~GameStateRevive()
 {
     Hook(false);
-    delete m_root;
 }
 
 void GameStateRevive::Hook(bool on)
@@ -93,8 +92,8 @@ void GameStateRevive::OnEnter(AppStateGame* game, Machine& machine, const int& p
 
 void GameStateRevive::BuildWidgets()
 {
-    delete m_root;
-    m_root = MakeRootGrid(m_hud);
+    DropRoot();
+    SetRoot(MakeRootGrid(m_hud));
 
     ZelkExt::UIList* header = MakeList(ZelkExt::UIList::HORIZONTAL, 0);
     header->AddChild(Picture("ui/game/menu/defeat_icon.png@linear"));
@@ -136,7 +135,7 @@ void GameStateRevive::BuildWidgets()
     Centre(popup);
     popup->SetContent(content, b);
     m_root->AddToCell(1, popup, true);
-    RelayoutRoot(m_root);
+    LayOutRoot();
     // Where scripts answer a fall: give up, or pay and stand up again.
     TraceCentre("revive button home", m_backHomeButton);
     TraceCentre("revive button revive", m_reviveButton);
@@ -198,13 +197,5 @@ void GameStateRevive::Render(Zelk::Surface& target)
     if (m_root) m_root->Render(&target);
     GameStateTransaction::Render(target);
 }
-
-void GameStateRevive::OnResize(int width, int height)
-{
-    RelayoutRoot(m_root);
-    if (m_hud) m_hud->OnResize(width, height);
-}
-
-bool GameStateRevive::OnEvent(const Io::TouchEvent& event) { return ForwardTouch(m_root, event); }
 
 } // namespace Skirmer

@@ -3,11 +3,12 @@
 // player's figure and two ways on: revive on the spot for gems, or give up
 // and go back to the village. Short of gems, the revive button buys a cash
 // pack, and the revival follows once the pack's success popup is closed.
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
-class UIGrid;
 class UIXImageLabelButton;
 } // namespace ZelkExt
 
@@ -16,7 +17,7 @@ namespace Ui {
 class Hud;
 }
 
-class GameStateRevive : public GameStateTransaction, public Io::TouchEventHandler {
+class GameStateRevive : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction> {
 public:
     static const char* const REVIVE_PACK; // "Cash_012"
 
@@ -29,13 +30,11 @@ public:
     void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
     void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
-    void OnResize(int width, int height) override;
     void OnBackKey() override { BackHome(); }
     void OnPurchaseResult(int category, const std::string& id, int result) override;
     void OnItemPurchased(int, const std::string&) override {}
     void OnItemEquipped(int, const std::string&, const std::string&) override {}
     void OnItemSelected(int, const std::string&) override {}
-    bool OnEvent(const Io::TouchEvent& event) override;
 
     // Revives for the price in gems, or starts buying the revive pack.
     void TryRevive();
@@ -45,16 +44,12 @@ public:
     static int RevivePrice();
 
     bool IsReviveAfterPurchase() const { return m_reviveAfterPurchase; }
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
     ZelkExt::UIXImageLabelButton* GetReviveButton() const { return m_reviveButton; }
     ZelkExt::UIXImageLabelButton* GetBackHomeButton() const { return m_backHomeButton; }
 
 private:
     void BuildWidgets();
     void Hook(bool on);
-
-    ZelkExt::UIGrid* m_root = nullptr;
-    Ui::Hud* m_hud = nullptr;
     ZelkExt::UIXImageLabelButton* m_reviveButton = nullptr;
     ZelkExt::UIXImageLabelButton* m_backHomeButton = nullptr;
     bool m_reviveAfterPurchase = false;

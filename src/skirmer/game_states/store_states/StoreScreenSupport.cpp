@@ -111,21 +111,9 @@ CardFit FitCards(const CardFit& wanted, int count, int columnWidth, int fixedHei
     return fit;
 }
 
-bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event)
-{
-    // A store screen takes its touches even before its tree is built.
-    if (!root)
-        return event.type == Io::TouchEvent::DOWN || event.type == Io::TouchEvent::MOVE ||
-               event.type == Io::TouchEvent::UP;
-    return ScreenWidgets::ForwardTouch(root, event);
-}
-
 void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)
 {
-    if (!widget || !Platform::Tracing()) return;
-    const ZelkExt::UIPoint at = widget->GetScreenOrigin();
-    Platform::Trace(what + " " + std::to_string(at.x + widget->GetWidth() / 2) + " " +
-                    std::to_string(at.y + widget->GetHeight() / 2));
+    ScreenWidgets::TraceCentre(what, widget);
 }
 
 void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }

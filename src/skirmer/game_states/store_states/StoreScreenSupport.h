@@ -1,8 +1,8 @@
 #pragma once
 // What the selling screens share: the clicking button callback bound to a
 // member, the button and text factories, the play screen's display, the
-// full-screen grid that leaves the display's top band free, the touch
-// forwarding to a widget tree, the pop event and the text placeholders.
+// full-screen grid that leaves the display's top band free,
+// the pop event and the text placeholders.
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
@@ -89,8 +89,6 @@ struct CardFit {
 };
 CardFit FitCards(const CardFit& wanted, int count, int columnWidth, int fixedHeight, int roomWidth, int roomHeight,
                  int minGap);
-// Down, move and up reach the tree's touch entries; true for those.
-bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event);
 // The pop event to every game-event handler.
 void SendPop();
 // With --trace, a line "<what> <x> <y>" with the widget's centre on the

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/Platform.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/Services.h"
@@ -62,7 +63,17 @@ float Hud::EnergyMax()
     return progress ? progress->GetEnergyMax() : 0.0f;
 }
 
-void Hud::SetHealthBar(float fraction, bool flash) { SetBar(m_health, fraction, flash, true); }
+void Hud::SetHealthBar(float fraction, bool flash)
+{
+    // With a trace, each change of the bar as a whole percent, so a
+    // scripted run sees a hit and a heal of one frame in their order.
+    if (Platform::Tracing()) {
+        const long before = std::lround(m_health.bar->GetProgress() * 100.0f);
+        const long after = std::lround(fraction * 100.0f);
+        if (after != before) Platform::Trace("play life " + std::to_string(after));
+    }
+    SetBar(m_health, fraction, flash, true);
+}
 
 void Hud::SetExperienceBar(float fraction, bool flash) { SetBar(m_experience, fraction, flash, false); }
 
