@@ -10,6 +10,7 @@
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/scene/AnimeStudioApi.h"
@@ -17,6 +18,7 @@
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
@@ -34,17 +36,22 @@ using namespace Skirmer::World;
 
 enum Kind { BALL, FISH_KING, PLAIN_BALL_RIG };
 
+// The fight without the creature script, the level's statistics, sounds,
+// music or screen effects: the frame is the boss's own work.
+class QuietCreatures : public CreatureServices {
+public:
+    void SetEntityParams(Humanoid*, const std::string&) override {}
+    void StatsAdded(const std::string&) override {}
+    void StatsRemoved(const std::string&) override {}
+    Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
+    void StartEffect(const char*) override {}
+    void PlayBossMusic(const char*, bool) override {}
+};
+
 struct Fight {
     explicit Fight(Kind kind)
     {
         RigArchive::Mount();
-        Humanoid::s_services = Humanoid::Services();
-        Humanoid::s_services.setEntityParams = [](Humanoid*, const std::string&) {};
-        Humanoid::s_services.statsAdded = [](const std::string&) {};
-        Humanoid::s_services.statsRemoved = [](const std::string&) {};
-        CommonEnemy::s_services.playSound = [](const char*) { return Skirmer::Sfx::SoundHandle(); };
-        CommonEnemy::s_services.startEffect = nullptr;
-        Boss::s_playMusic = nullptr;
         Skirmer::Scene::Renderer::s_camera.SetViewSize(1600, 1600);
         Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(1000, 1000));
         world = new WorldMap();
@@ -84,6 +91,8 @@ struct Fight {
 
     WorldMap* world;
     Humanoid* boss = nullptr;
+    QuietCreatures quiet;
+    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 void Frame(benchmark::State& state, Kind kind)

@@ -14,11 +14,13 @@
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBoss.h"
@@ -40,20 +42,25 @@ void Arm(Humanoid* h, const std::string&)
     h->SetStat(Humanoid::CA_CHASE_SPEED, 200);
 }
 
+// Bosses armed by Arm instead of the creature script, outside the level's
+// books, without sounds or music.
+class QuietCreatures : public CreatureServices {
+public:
+    void SetEntityParams(Humanoid* h, const std::string& type) override { Arm(h, type); }
+    void StatsAdded(const std::string&) override {}
+    void StatsRemoved(const std::string&) override {}
+    void EntityAdded(const std::string&, Humanoid*) override {}
+    void EntityRemoved(Humanoid*) override {}
+    Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
+    void PlayBossMusic(const char*, bool) override {}
+};
+
 struct Scene {
     Scene()
     {
         RigArchive::Mount();
-        Humanoid::s_services = Humanoid::Services();
-        Humanoid::s_services.setEntityParams = Arm;
-        Humanoid::s_services.statsAdded = [](const std::string&) {};
-        Humanoid::s_services.statsRemoved = [](const std::string&) {};
-        Humanoid::s_services.entityAdded = [](const std::string&, Humanoid*) {};
-        Humanoid::s_services.entityRemoved = [](Humanoid*) {};
-        CommonEnemy::s_services.playSound = [](const char*) { return Skirmer::Sfx::SoundHandle(); };
         LoopSound::s_play = [](const std::string&) { return Skirmer::Sfx::SoundHandle(); };
         LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) {};
-        Boss::s_playMusic = [](const char*, bool) {};
         Skirmer::Scene::Renderer::s_camera.SetViewSize(1600, 1600);
         Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(1000, 1000));
         world = new WorldMap();
@@ -68,6 +75,8 @@ struct Scene {
         RigArchive::Release();
     }
     WorldMap* world;
+    QuietCreatures quiet;
+    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 void SnakeChainFrame(benchmark::State& state)

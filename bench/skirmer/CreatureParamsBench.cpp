@@ -15,7 +15,9 @@
 #include <sys/stat.h>
 
 #include "skirmer/logic/Armor.h"
+#include "skirmer/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/ScriptItem.h"
@@ -62,6 +64,12 @@ std::string ShippedScript()
 double Level() { return 8; }
 void Quiet(const char*) { }
 
+// The hero's level the script sees.
+class FixedLevel : public Logic::LevelQueries {
+public:
+    double PlayerLevel() override { return Level(); }
+};
+
 // The game's file system over a temporary folder holding the shipped script,
 // with the synchronisation task that yields it when no download exists.
 class Storage {
@@ -80,7 +88,6 @@ public:
         Zelk::Vfs::Init();
         Zelk::Vfs::MountNative("res/", "", Zelk::VfsMount::FLAG_FALL_THROUGH);
         Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
-        Logic::EntityParamsDb::s_playerLevel = &Level;
         Logic::EntityParamsDb::s_log = &Quiet;
     }
     ~Storage()
@@ -96,6 +103,8 @@ public:
 private:
     std::string m_dir;
     char m_previous[4096];
+    FixedLevel m_level;
+    Skirmer::Services::Scope<Logic::LevelQueries> m_levelScope{m_level};
 };
 
 void LoadLevel(Logic::EntityParamsDb* db, Creature* creatures, benchmark::State& state)

@@ -29,11 +29,13 @@
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/Obstacle.h"
 #include "zelk/base/AssetDict.h"
@@ -68,16 +70,21 @@ double HeapInUse()
 const float BORDER = 300; // between the world's edge and the arena's walls
 const float WALL = 20;    // half-thickness of a wall
 
+// The monsters without the creature script, the level's statistics,
+// sounds or screen effects: the frame is the monsters' own work.
+class QuietCreatures : public CreatureServices {
+public:
+    void SetEntityParams(Humanoid*, const std::string&) override {}
+    void StatsAdded(const std::string&) override {}
+    void StatsRemoved(const std::string&) override {}
+    Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
+    void StartEffect(const char*) override {}
+};
+
 struct Arena {
     explicit Arena(int count, bool states)
     {
         RigArchive::Mount();
-        Humanoid::s_services = Humanoid::Services();
-        Humanoid::s_services.setEntityParams = [](Humanoid*, const std::string&) {};
-        Humanoid::s_services.statsAdded = [](const std::string&) {};
-        Humanoid::s_services.statsRemoved = [](const std::string&) {};
-        CommonEnemy::s_services.playSound = [](const char*) { return Skirmer::Sfx::SoundHandle(); };
-        CommonEnemy::s_services.startEffect = nullptr;
         const float side = ArenaSide(count), world = side + 2 * BORDER;
         // The whole world in view, so every monster animates and draws at
         // every count.
@@ -135,6 +142,8 @@ struct Arena {
 
     WorldMap* map;
     std::vector<Humanoid*> all;
+    QuietCreatures quiet;
+    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 void Frame(benchmark::State& state, bool states)

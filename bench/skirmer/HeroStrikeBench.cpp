@@ -12,11 +12,13 @@
 #include "anime_studio/AtlasMgr.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/vfs/Vfs.h"
@@ -48,6 +50,18 @@ public:
     void Update(float) override {}
 };
 
+// The hero outside the level's books and the creature script, sending no
+// game events: the strike is the hero's own work.
+class QuietCreatures : public CreatureServices {
+public:
+    void StatsAdded(const std::string&) override {}
+    void StatsRemoved(const std::string&) override {}
+    void EntityAdded(const std::string&, Humanoid*) override {}
+    void EntityRemoved(Humanoid*) override {}
+    void SetEntityParams(Humanoid*, const std::string&) override {}
+    void SendGameEvent(int, float) override {}
+};
+
 struct Arena {
     Arena()
     {
@@ -58,13 +72,6 @@ struct Arena {
         Zelk::g_assetDict = new Zelk::AssetDict();
         AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
-        Humanoid::s_services = Humanoid::Services();
-        Humanoid::s_services.statsAdded = nullptr;
-        Humanoid::s_services.statsRemoved = nullptr;
-        Humanoid::s_services.entityAdded = nullptr;
-        Humanoid::s_services.entityRemoved = nullptr;
-        Humanoid::s_services.setEntityParams = nullptr;
-        Player::s_services.sendGameEvent = nullptr;
         world = new WorldMap();
         world->Reset();
         world->SetWorldSize(Vec2(SIDE, SIDE));
@@ -99,6 +106,8 @@ struct Arena {
 
     WorldMap* world;
     Player* hero;
+    QuietCreatures quiet;
+    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 

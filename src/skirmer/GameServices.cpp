@@ -2,7 +2,9 @@
 // remaining hook of the game layer whose default answers "nothing there",
 // joined to the subsystem that owns the answer: the world map's player, the
 // mission solver, the quest manager, the collectibles, the creature script,
-// the level's entity lists, the loot factory and the game's screens.
+// the level's entity lists, the loot factory and the game's screens. The
+// creatures' services and the level's questions about them are in
+// GameServicesWorld.cpp (JoinWorldServices).
 #include "skirmer/GameServices.h"
 
 #include <functional>
@@ -117,11 +119,6 @@ private:
 
 GameLogicLinks s_logicLinks;
 
-void SetFastLearnerBonus(float bonus)
-{
-    Logic::DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
-}
-
 // Quests, collectibles and the townsfolk's markers ----------------------------
 
 Logic::Mission* CollectibleMission()
@@ -218,18 +215,6 @@ public:
 };
 
 GameMissionLinks s_missionLinks;
-
-// Loot the creature rolls when it is made: every collectible won becomes a
-// hidden pickup in its drop list.
-void RollCollectibles(World::Humanoid* creature, std::vector<World::Humanoid::Drop>& drops)
-{
-    if (!creature) return;
-    Logic::CollectibleManager::DropList won;
-    Logic::CollectibleManager::Instance()->RollCollectibleDrop(creature->GetTypeName(), won);
-    for (const Zelk::SmartPtr<Logic::DropItem>& item : won) {
-        drops.push_back(World::Humanoid::Drop{std::string(), 0.0f, 0.0f, item});
-    }
-}
 
 // What the townsfolk, pickups and props ask of the quest books and the hero.
 class GameCreatureLinks : public World::CreatureLinks {
@@ -405,14 +390,6 @@ std::vector<Entry>& Table()
         Hook("PlayHooks::updateMissions", PlayHooks::updateMissions),
         Hook("PlayHooks::updateQuests", PlayHooks::updateQuests),
         Hook("PlayHooks::updatePotions", PlayHooks::updatePotions),
-        Hook("Humanoid::s_services.rollCollectibleDrop", Humanoid::s_services.rollCollectibleDrop),
-        Hook("CommonEnemy::s_services.dropItem", CommonEnemy::s_services.dropItem),
-        Hook("CommonEnemy::s_services.releaseFlies", CommonEnemy::s_services.releaseFlies),
-        Hook("Player::s_services.setXpDropBonus", Player::s_services.setXpDropBonus),
-        Hook("Player::s_services.playScreenOnTop", Player::s_services.playScreenOnTop),
-        Hook("Player::s_services.villageMode", Player::s_services.villageMode),
-        Hook("PlayerState::s_hooks.strikeReward", PlayerState::s_hooks.strikeReward),
-        Hook("PlayerState::s_hooks.collectPickup", PlayerState::s_hooks.collectPickup),
         Hook("CitizenSensor::s_notifyVisited", CitizenSensor::s_notifyVisited),
         Hook("TutorialEnemyCreator::s_setDeathFlies", TutorialEnemyCreator::s_setDeathFlies),
         Hook("CitizenCreator::s_make", CitizenCreator::s_make),
@@ -451,22 +428,17 @@ void GameServices::Join()
     World::RegisterPropKinds();
     World::BossFightHandler::s_startFight = &World::Boss::StartFightOf;
 
-    // The screens the world and the play flow ask about.
-    World::Player::s_services.playScreenOnTop = &GameStatePlay::IsPlayScreenOnTop;
-    World::Player::s_services.villageMode = &GameStatePlay::IsVillageShown;
-    World::Boss::s_playMusic = &GameStatePlay::PlayBossMusic;
+    // The screens the play flow asks about.
     GameStateMap::JoinPlayHooks();
     PlayHooks::offerHasItems = &GameStateNewOffer::ScreenHasOfferItems;
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
+    JoinWorldServices();
     Services::Install<Ui::HudLinks>(&s_hudLinks);
 
     Services::Install<Logic::LogicLinks>(&s_logicLinks);
-    World::Player::s_services.setXpDropBonus = &SetFastLearnerBonus;
 
     Services::Install<Logic::Missions::MissionLinks>(&s_missionLinks);
-
-    World::Humanoid::s_services.rollCollectibleDrop = &RollCollectibles;
 
     Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
 

@@ -17,8 +17,12 @@
 
 namespace Skirmer {
 
+namespace World {
+class CreatureServices;
+}
 namespace Logic {
 class LogicLinks;
+class LevelQueries;
 namespace Missions {
 class MissionLinks;
 }
@@ -46,6 +50,12 @@ struct GameServices {
     // a Services::Scope).
     static Logic::LogicLinks& GameLogic();
     static Logic::Missions::MissionLinks& GameMissions();
+    static World::CreatureServices& GameCreatures();
+    static Logic::LevelQueries& GameLevelQueries();
 };
+
+// Installs the game's creature services and level queries
+// (GameServicesWorld.cpp); called by GameServices::Join.
+void JoinWorldServices();
 
 } // namespace Skirmer

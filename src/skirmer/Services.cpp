@@ -1,10 +1,12 @@
 #include "skirmer/Services.h"
 
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 
 namespace Skirmer {
 
@@ -43,10 +45,25 @@ Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>()
     return none;
 }
 
+template <>
+World::CreatureServices& Services::Absent<World::CreatureServices>()
+{
+    static World::CreatureServices none;
+    return none;
+}
+
+template <>
+Logic::LevelQueries& Services::Absent<Logic::LevelQueries>()
+{
+    static Logic::LevelQueries none;
+    return none;
+}
+
 Services::Table& Services::Slots()
 {
     static Table slots(&Absent<World::CreatureLinks>(), &Absent<Ui::HudLinks>(), &Absent<Logic::LogicLinks>(),
-                       &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>());
+                       &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>(),
+                       &Absent<World::CreatureServices>(), &Absent<Logic::LevelQueries>());
     return slots;
 }
 
@@ -56,7 +73,9 @@ std::vector<Services::Entry> Services::Entries()
             {"Ui::HudLinks", Installed<Ui::HudLinks>()},
             {"Logic::LogicLinks", Installed<Logic::LogicLinks>()},
             {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
-            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()}};
+            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
+            {"World::CreatureServices", Installed<World::CreatureServices>()},
+            {"Logic::LevelQueries", Installed<Logic::LevelQueries>()}};
 }
 
 } // namespace Skirmer

@@ -17,6 +17,12 @@
 //                         level cap, the hero's level, boss fight and perks
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
 //                         rank names, the level a monster's tier asks for
+//   World::CreatureServices  the creatures, the hero and the bosses: the
+//                         level's books, the creature script, sounds and
+//                         music, loot and flies, the screens, the props a
+//                         blow reaches, the steps taken on the hero
+//   Logic::LevelQueries   the level's books and the creature script: whether
+//                         a monster fights, the hero's level
 //
 // Main thread only.
 #include <string>
@@ -27,6 +33,7 @@ namespace Skirmer {
 
 namespace World {
 class CreatureLinks;
+class CreatureServices;
 }
 namespace Ui {
 class HudLinks;
@@ -34,6 +41,7 @@ class NoticeLinks;
 }
 namespace Logic {
 class LogicLinks;
+class LevelQueries;
 namespace Missions {
 class MissionLinks;
 }
@@ -46,6 +54,8 @@ public:
     static Logic::LogicLinks& Logic() { return Get<Logic::LogicLinks>(); }
     static Logic::Missions::MissionLinks& Missions() { return Get<Logic::Missions::MissionLinks>(); }
     static Ui::NoticeLinks& Notices() { return Get<Ui::NoticeLinks>(); }
+    static World::CreatureServices& CreatureWorld() { return Get<World::CreatureServices>(); }
+    static Skirmer::Logic::LevelQueries& LevelQueries() { return Get<Skirmer::Logic::LevelQueries>(); }
 
     template <class Interface>
     static Interface& Get()
@@ -91,7 +101,8 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*>
+                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
+                       Skirmer::Logic::LevelQueries*>
         Table;
     static Table& Slots();
     // The interface's own "nothing there" answers (defined in Services.cpp).
@@ -109,5 +120,9 @@ template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
 template <>
 Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
+template <>
+World::CreatureServices& Services::Absent<World::CreatureServices>();
+template <>
+Logic::LevelQueries& Services::Absent<Logic::LevelQueries>();
 
 } // namespace Skirmer

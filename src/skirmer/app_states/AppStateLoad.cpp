@@ -129,6 +129,24 @@ void LoadCreatures()
     if (AppStateLoad::s_loadCreatures) AppStateLoad::s_loadCreatures();
 }
 
+// The loading screen that follows shows its frame from the game's UI atlas.
+// Decoded here, in the asset dictionary (which takes loads from any
+// thread), while the other lane decodes the fonts; the atlas manager names
+// it once both lanes are done, so the screen finds it loaded.
+void WarmLoadingScreenAtlas() { Zelk::AssetDict::AddAtlas(AtlasConstants::GAME_UI_PATH); }
+
+void NameLoadingScreenAtlas()
+{
+    if (AtlasManager* atlases = AtlasManager::Instance())
+        atlases->LoadAtlas(AtlasConstants::GAME_UI_ID, AtlasConstants::GAME_UI_PATH);
+}
+
+void* DataLaneEntry(void*)
+{
+    AppStateLoad::RunLane(AppStateLoad::LANE_DATA);
+    return nullptr;
+}
+
 struct SyncTask {
     const char* name;
     const char* local;
@@ -190,9 +208,10 @@ void AppStateLoad::RegisterSyncTasks()
 const std::vector<AppStateLoad::LoaderStep>& AppStateLoad::LoaderSteps()
 {
     static const std::vector<LoaderStep> steps = {
-        {"font-atlases", &LoadFontAtlases}, {"fonts", &LoadFonts}, {"sounds", &LoadSounds},
-        {"weather", &RefreshWeather},       {"sync", &StartSync},  {"saves", &LoadSaves},
-        {"creatures", &LoadCreatures},
+        {"font-atlases", &LoadFontAtlases, LANE_PICTURES}, {"fonts", &LoadFonts, LANE_PICTURES},
+        {"ui-atlas", &WarmLoadingScreenAtlas, LANE_DATA},  {"sounds", &LoadSounds, LANE_DATA},
+        {"weather", &RefreshWeather, LANE_DATA},           {"sync", &StartSync, LANE_DATA},
+        {"saves", &LoadSaves, LANE_DATA},                  {"creatures", &LoadCreatures, LANE_DATA},
     };
     return steps;
 }
@@ -200,6 +219,13 @@ const std::vector<AppStateLoad::LoaderStep>& AppStateLoad::LoaderSteps()
 void AppStateLoad::RunLoaderSteps()
 {
     for (const LoaderStep& step : LoaderSteps()) step.run();
+    NameLoadingScreenAtlas();
+}
+
+void AppStateLoad::RunLane(int lane)
+{
+    for (const LoaderStep& step : LoaderSteps())
+        if (step.lane == lane) step.run();
 }
 
 void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
@@ -216,9 +242,9 @@ void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
 void AppStateLoad::StartLoading()
 {
     StopLoading(); // an earlier loader, if the state was entered before
-    m_logo = Zelk::AssetDict::Get<Zelk::Surface>(LOGO);
-    if (!m_logo) Trace(std::string("logo ") + LOGO + " missing");
 
+    // The loader starts before the logo is read, so that its decoding
+    // overlaps the loader's work; the asset dictionary takes both threads.
     m_loading.store(true);
     std::unique_ptr<LoaderThread> thread(new LoaderThread());
     pthread_attr_t attributes;
@@ -236,6 +262,8 @@ void AppStateLoad::StartLoading()
         // follows never races with the loader and every run starts alike.
         if (m_waitForLoader && Platform::GetOptions().frameMs > 0) JoinLoader();
     }
+    m_logo = Zelk::AssetDict::Get<Zelk::Surface>(LOGO);
+    if (!m_logo) Trace(std::string("logo ") + LOGO + " missing");
 
     Io::SaveManager* saves = Io::SaveManager::Instance();
     bool configured = saves && saves->LoadConfiguration();
@@ -279,7 +307,18 @@ void* AppStateLoad::LoadingThreadEntry(void* state)
 void AppStateLoad::LoadResources()
 {
     m_loading.store(true);
-    RunLoaderSteps();
+    // The data lane on a thread of its own, with the loader's stack; without
+    // one it runs here after the pictures.
+    pthread_t data;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::max<size_t>(LOADER_STACK_SIZE, PTHREAD_STACK_MIN));
+    const bool split = pthread_create(&data, &attributes, &DataLaneEntry, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    RunLane(LANE_PICTURES);
+    if (split) pthread_join(data, nullptr);
+    else RunLane(LANE_DATA);
+    NameLoadingScreenAtlas();
     m_loading.store(false);
 }
 

@@ -48,10 +48,15 @@ public:
         virtual int GetInterstitialState() = 0;
         virtual void CancelInterstitial() = 0;
     };
-    // One named piece of the loader thread's work.
+    // One named piece of the loader thread's work. The steps of one lane
+    // run in their order; the two lanes run side by side, the data lane on a
+    // thread of its own, so decoding the pictures does not wait for the
+    // sounds and the saves.
+    enum Lane { LANE_PICTURES = 0, LANE_DATA = 1 };
     struct LoaderStep {
         const char* name;
         void (*run)();
+        int lane;
     };
 
     enum Phase {
@@ -94,12 +99,16 @@ public:
     static void RegisterSyncTasks();
     // The loader thread's steps in order.
     static const std::vector<LoaderStep>& LoaderSteps();
-    // Runs every loader step on the calling thread.
+    // Runs every loader step on the calling thread, in list order.
     static void RunLoaderSteps();
+    // Runs the steps of one lane on the calling thread.
+    static void RunLane(int lane);
 
     void StartLoading();
     void StopLoading();
-    // The loader thread's body: every step, then clears the loading flag.
+    // The loader thread's body: the picture lane here while the data lane
+    // runs on a second thread, then the join, then the loading screen's
+    // atlas named, then the loading flag cleared.
     void LoadResources();
     void SetAdPhase(int phase);
 

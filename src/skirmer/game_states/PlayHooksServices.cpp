@@ -10,7 +10,6 @@
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/LevelStats.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/QuestManager.h"
@@ -18,8 +17,6 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/Bug.h"
-#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -101,30 +98,6 @@ void UpdateQuests(float dt) { Logic::QuestManager::Instance()->Update(dt); }
 // The objectives that count the level's monsters read the level statistics.
 void UpdatePotions(Logic::PotionScreen* screen, float dt) { Logic::PotionDb::Instance()->Update(screen, dt); }
 
-// One item of a dead monster's loot, dropped where it died.
-void DropLoot(const World::Humanoid::Drop& drop, const World::Entity::Vec2& position)
-{
-    // The pickup joins the current world map; without one there is nothing to drop into.
-    if (!World::WorldMap::Instance()) return;
-    if (drop.item) {
-        drop.item->Drop(position);
-        return;
-    }
-    Zelk::SmartPtr<Logic::DropItem> item =
-        Logic::DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
-    if (item) item->Drop(position);
-}
-
-// Flies that swarm over a carcass, on the render layer above the ground.
-void ReleaseFlies(int count, const Pellux::Scene::AABB2& box)
-{
-    const int FLY_LAYER = 5;
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (!world) return;
-    for (int i = 0; i < count; ++i)
-        world->AddEntity(new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
-}
-
 // The script reads the hero's level itself (its "PlayerLevel"), which is the
 // level the world map passes.
 bool ScriptAllowsKind(const char* kind, int)
@@ -201,8 +174,6 @@ void PlayHooks::ConnectGameServices()
     // Without its kinds a mission file loads missions with no objectives,
     // which count as done at once and never give their awards.
     Logic::Missions::RegisterKinds();
-    World::CommonEnemy::s_services.dropItem = &DropLoot;
-    World::CommonEnemy::s_services.releaseFlies = &ReleaseFlies;
     World::WorldMap::s_kindAvailable = &ScriptAllowsKind;
 }
 

@@ -7,25 +7,17 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/logic/Armor.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/ScriptBinding.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/ScriptItem.h"
 #include "skirmer/server/ServerSync.h"
-#include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
 namespace Logic {
 
 namespace {
-
-double WorldPlayerLevel()
-{
-    World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* player = world ? world->GetPlayer() : nullptr;
-    return player ? player->GetLevel() : 1.0;
-}
 
 void LogToStandardError(const char* line) { fprintf(stderr, "%s\n", line); }
 
@@ -59,7 +51,6 @@ bool EntityParamsDb::ToFloat(const char* function, double value, float& out)
     return true;
 }
 
-EntityParamsDb::PlayerLevelFn EntityParamsDb::s_playerLevel = &WorldPlayerLevel;
 EntityParamsDb::LogFn EntityParamsDb::s_log = &LogToStandardError;
 
 EntityParamsDb::EntityParamsDb()
@@ -225,7 +216,7 @@ void EntityParamsDb::SetPlayerLevel()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_lua || !m_lua->IsValid())
         return;
-    lua_pushnumber(m_lua->GetState(), s_playerLevel());
+    lua_pushnumber(m_lua->GetState(), LevelQueriesInUse().PlayerLevel());
     m_lua->SetGlobal("PlayerLevel");
 }
 

@@ -3,7 +3,8 @@
 // "data/lua/EntityDB.lua", which the data synchronisation may replace by a
 // newer downloaded copy. This object owns the state that runs the script and
 // answers typed queries by calling the script's functions; before each it
-// publishes the player's level as the global "PlayerLevel".
+// publishes the player's level (LevelQueriesInUse().PlayerLevel()) as
+// the global "PlayerLevel".
 //
 // A downloaded copy is text only and runs restricted, in a state whose memory
 // is capped, and its load and every call into it run on a bounded budget of
@@ -30,13 +31,9 @@ class ScriptHumanoid;
 
 class EntityParamsDb : public Pellux::Patterns::Singleton<EntityParamsDb, Pellux::Patterns::LazyCreation> {
 public:
-    // The player's level as the script sees it, fraction included.
-    typedef double (*PlayerLevelFn)();
     // Receives one line for each query that fell back to its default.
     typedef void (*LogFn)(const char* line);
 
-    // By default the current world map's player; 1 without one.
-    static PlayerLevelFn s_playerLevel;
     // By default standard error.
     static LogFn s_log;
 

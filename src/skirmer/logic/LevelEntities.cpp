@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/logic/LevelQueries.h"
 
 namespace Skirmer {
 namespace Logic {
 
 namespace {
-
-bool NotInCombat(World::Entity*) { return false; }
 
 bool IsOneOf(const std::string& name, const char* const* names, int count)
 {
@@ -30,8 +29,6 @@ bool EraseFirst(LevelEntities::EntityList& list, World::Entity* entity)
 }
 
 } // namespace
-
-LevelEntities::InCombatFn LevelEntities::s_isInCombat = &NotInCombat;
 
 LevelEntities::LevelEntities() { s_pInstance = this; }
 
@@ -64,7 +61,7 @@ unsigned LevelEntities::CountEnemiesInCombat() const
 {
     unsigned count = 0;
     for (World::Entity* monster : m_commonMonsters)
-        if (s_isInCombat(monster))
+        if (LevelQueriesInUse().InCombat(monster))
             ++count;
     return count;
 }

@@ -19,11 +19,6 @@ namespace Logic {
 class LevelEntities : public Pellux::Patterns::Singleton<LevelEntities, Pellux::Patterns::LazyCreation> {
 public:
     typedef std::vector<World::Entity*> EntityList;
-    // Whether a common monster is fighting; answers false until creatures
-    // answer for themselves.
-    typedef bool (*InCombatFn)(World::Entity* monster);
-    static InCombatFn s_isInCombat;
-
     LevelEntities();
     ~LevelEntities() override;
 
@@ -38,6 +33,7 @@ public:
     EntityList& GetEntities(const std::string& typeName);
     EntityList& GetCommonMonsters() { return m_commonMonsters; }
     EntityList& GetBossMonsters() { return m_bossMonsters; }
+    // The common monsters that LevelQueriesInUse() says are fighting.
     unsigned CountEnemiesInCombat() const;
     void Reset();
 

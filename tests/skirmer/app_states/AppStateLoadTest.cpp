@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "TestHttpServer.h"
 #include "skirmer/CipherKeys.h"
 #include "skirmer/app_states/AppStateLoad.h"
+#include "skirmer/common/AtlasConstants.h"
+#include "skirmer/common/AtlasManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
@@ -248,6 +251,51 @@ TEST_F(AppStateLoadStart, AFirstStartShowsNoAdvertAndLeavesWhenTheLoaderHasFinis
     EXPECT_TRUE(Zelk::g_registry->GetInt("/gifts/version", &version));
     state->OnExit(nullptr, m_machine, 2);
     EXPECT_FALSE(state->IsLoading());
+}
+
+// The fonts are decoded while the data lane is still busy (its creature step
+// held here), and the loading screen's atlas is named only once both lanes
+// are done: the loading flag is the one sign of the end.
+TEST_F(AppStateLoadStart, TheFontsAreDecodedWhileTheDataLaneWorksAndTheUiAtlasIsNamedAtTheEnd)
+{
+    static std::mutex addedLock;
+    static std::vector<std::string> added;
+    added.clear();
+    Skirmer::AtlasManager::Dictionary recording = {
+        [](const Zelk::NarrowString& file) {
+            std::lock_guard<std::mutex> hold(addedLock);
+            added.push_back(file.c_str());
+        },
+        [](const Zelk::NarrowString&) {}};
+    new Skirmer::AtlasManager(recording);
+    auto fontsAdded = [] {
+        std::lock_guard<std::mutex> hold(addedLock);
+        return added.size() >= 2;
+    };
+    {
+        std::unique_ptr<AppStateLoad> state = MakeState();
+        state->OnEnter(nullptr, m_machine, -1);
+        for (int i = 0; i < 2000 && !fontsAdded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(fontsAdded());
+        EXPECT_TRUE(state->IsLoading());
+        EXPECT_FALSE(s_creaturesLoaded);
+        {
+            // The UI atlas is not named while the data lane is held.
+            std::lock_guard<std::mutex> hold(addedLock);
+            EXPECT_EQ(added.size(), 2u);
+        }
+        s_release.set_value();
+        while (state->IsLoading()) std::this_thread::yield();
+        EXPECT_TRUE(RunUntilChanged(*state, 1));
+        EXPECT_EQ(Skirmer::AtlasManager::Instance()->GetAtlasFile(Skirmer::AtlasConstants::GAME_UI_ID),
+                  Skirmer::AtlasConstants::GAME_UI_PATH);
+        std::lock_guard<std::mutex> hold(addedLock);
+        EXPECT_EQ(added, (std::vector<std::string>{Skirmer::AtlasConstants::GAME_FONTS_PATH,
+                                                   Skirmer::AtlasConstants::GAME_FONTS_RGBA_PATH,
+                                                   Skirmer::AtlasConstants::GAME_UI_PATH}));
+        state->OnExit(nullptr, m_machine, 2);
+    }
+    Skirmer::AtlasManager::DeleteInstance();
 }
 
 TEST_F(AppStateLoadStart, ARunKeyedToFramesHandsOverInTheFirstFrameOfTheLastPhase)

@@ -295,8 +295,6 @@ protected:
     ~LevelMissionsTest() override
     {
         Skirmer::PlayHooks::Reset();
-        Skirmer::World::CommonEnemy::s_services.dropItem = nullptr;
-        Skirmer::World::CommonEnemy::s_services.releaseFlies = nullptr;
         Skirmer::Logic::QuestManager::DeleteInstance();
         MissionSolver::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();

@@ -16,6 +16,7 @@
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreManager.h"
@@ -28,6 +29,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
@@ -96,8 +98,6 @@ protected:
         m_play->OnExit(nullptr, m_machine, 0);
         delete m_play;
         PlayHooks::Reset();
-        Skirmer::World::CommonEnemy::s_services.dropItem = nullptr;
-        Skirmer::World::CommonEnemy::s_services.releaseFlies = nullptr;
         WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
         Skirmer::Logic::LevelStats::DeleteInstance();
@@ -571,10 +571,8 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
 
 TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)
 {
-    using Skirmer::World::CommonEnemy;
-    PlayHooks::ConnectGameServices();
-    ASSERT_NE(CommonEnemy::s_services.dropItem, nullptr);
-    ASSERT_NE(CommonEnemy::s_services.releaseFlies, nullptr);
+    // The game's own loot and flies.
+    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatures();
     typedef Skirmer::World::Humanoid::Drop Drop;
     WorldMap* world = WorldMap::Instance();
     const auto count = [world](bool pickups) {
@@ -584,16 +582,16 @@ TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWo
                          : dynamic_cast<Skirmer::World::Bug*>(e) != nullptr;
         return n;
     };
-    CommonEnemy::s_services.dropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
-    CommonEnemy::s_services.dropItem(Drop{"Xp", 34.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
+    game.DropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
+    game.DropItem(Drop{"Xp", 34.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
     EXPECT_EQ(count(true), 2);
-    CommonEnemy::s_services.releaseFlies(4, Pellux::Scene::AABB2(WorldMap::Vec2(300, 300), WorldMap::Vec2(10, 10)));
+    game.ReleaseFlies(4, Pellux::Scene::AABB2(WorldMap::Vec2(300, 300), WorldMap::Vec2(10, 10)));
     EXPECT_EQ(count(false), 4);
 
     // Without a world nothing is made and nothing breaks.
     WorldMap::s_pInstance = nullptr;
-    CommonEnemy::s_services.dropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(0, 0));
-    CommonEnemy::s_services.releaseFlies(3, Pellux::Scene::AABB2(WorldMap::Vec2(0, 0), WorldMap::Vec2(10, 10)));
+    game.DropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(0, 0));
+    game.ReleaseFlies(3, Pellux::Scene::AABB2(WorldMap::Vec2(0, 0), WorldMap::Vec2(10, 10)));
     WorldMap::s_pInstance = world;
     EXPECT_EQ(count(true), 2);
     EXPECT_EQ(count(false), 4);
@@ -605,6 +603,8 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
 {
     using Skirmer::Logic::EntityParamsDb;
     PlayHooks::ConnectGameServices();
+    // The script sees the hero's level as the game tells it.
+    Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> level(Skirmer::GameServices::GameLevelQueries());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {

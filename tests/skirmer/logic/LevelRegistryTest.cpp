@@ -1,7 +1,9 @@
 // The level entity registry and the level statistics.
 #include <gtest/gtest.h>
 
+#include "skirmer/Services.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/world/objects/Entity.h"
 
@@ -77,11 +79,14 @@ TEST_F(LevelRegistry, RemoveTakesTheFirstOccurrenceFromTheFirstListByName)
 
 TEST_F(LevelRegistry, EnemiesInCombatCountsCommonMonstersOnly)
 {
-    LevelEntities::InCombatFn saved = LevelEntities::s_isInCombat;
     EXPECT_EQ(m_entities.CountEnemiesInCombat(), 0u);
-    static Entity* s_fighting;
-    s_fighting = &m_a;
-    LevelEntities::s_isInCombat = [](Entity* e) { return e == s_fighting || e->m_position.x > 0; };
+    // The monsters fighting: m_a, and any right of the origin.
+    struct Fighting : Skirmer::Logic::LevelQueries {
+        Entity* fighting = nullptr;
+        bool InCombat(Entity* e) override { return e == fighting || e->m_position.x > 0; }
+    } queries;
+    queries.fighting = &m_a;
+    Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> scope(queries);
     m_entities.Add(&m_a, "Rat");
     m_entities.Add(&m_b, "Rat");
     m_entities.Add(&m_c, "Ram");
@@ -89,7 +94,6 @@ TEST_F(LevelRegistry, EnemiesInCombatCountsCommonMonstersOnly)
     EXPECT_EQ(m_entities.CountEnemiesInCombat(), 1u);
     m_b.m_position.x = 1;
     EXPECT_EQ(m_entities.CountEnemiesInCombat(), 2u);
-    LevelEntities::s_isInCombat = saved;
 }
 
 TEST_F(LevelRegistry, StatsCountTotalsAndWhatIsLeft)

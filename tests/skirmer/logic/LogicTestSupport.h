@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "skirmer/Services.h"
 #include "skirmer/io/SerializableXml.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/ScriptItem.h"
@@ -60,6 +62,12 @@ public:
     bool m_hasEquipment = true;
 };
 
+// The hero's level the script sees is s_level.
+class FixedLevel : public Skirmer::Logic::LevelQueries {
+public:
+    double PlayerLevel() override;
+};
+
 // Installs the hooks for one test and restores them, deleting the database.
 class ScriptDbScope {
 public:
@@ -67,13 +75,11 @@ public:
     {
         s_level = 1;
         s_lines.clear();
-        Skirmer::Logic::EntityParamsDb::s_playerLevel = [] { return s_level; };
         Skirmer::Logic::EntityParamsDb::s_log = [](const char* line) { s_lines.push_back(line); };
     }
     ~ScriptDbScope()
     {
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
-        Skirmer::Logic::EntityParamsDb::s_playerLevel = m_level;
         Skirmer::Logic::EntityParamsDb::s_log = m_log;
     }
 
@@ -81,11 +87,17 @@ public:
     static std::vector<std::string> s_lines;
 
 private:
-    Skirmer::Logic::EntityParamsDb::PlayerLevelFn m_level = Skirmer::Logic::EntityParamsDb::s_playerLevel;
     Skirmer::Logic::EntityParamsDb::LogFn m_log = Skirmer::Logic::EntityParamsDb::s_log;
+    FixedLevel m_level;
+    Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> m_levelScope{m_level};
 };
 
 inline double ScriptDbScope::s_level = 1;
 inline std::vector<std::string> ScriptDbScope::s_lines;
+
+inline double FixedLevel::PlayerLevel()
+{
+    return ScriptDbScope::s_level;
+}
 
 } // namespace LogicTest

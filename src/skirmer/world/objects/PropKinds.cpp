@@ -6,8 +6,6 @@
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
-#include "skirmer/world/objects/active_entities/Pickup.h"
-#include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
@@ -65,26 +63,10 @@ ActiveEntity* MakeChest(const Vec2& position)
     return new Chest(position);
 }
 
-// A blow whose area reaches an unbroken pot or chest breaks it.
-void StrikeReward(ActiveEntity* target, const Pellux::Scene::OBB2& attack, const Vec2&)
-{
-    RewardEntity* reward = dynamic_cast<RewardEntity*>(target);
-    Scene::CollisionObject* body = reward ? reward->GetCollisionObject() : nullptr;
-    const Pellux::Scene::BoundingArea2* area = body ? body->GetBoundingArea() : nullptr;
-    if (!area || reward->IsBroken() || !attack.Intersects(*area)) return;
-    reward->Hit();
-}
-
 // A tap on a citizen's sensor is a visit, as a tap on its cloud.
 void VisitCitizen(Entity* entity)
 {
     if (Citizen* citizen = dynamic_cast<Citizen*>(entity)) citizen->NotifyVisited();
-}
-
-// The end of a level gathers the loot lying around the hero.
-void CollectPickup(ActiveEntity* target)
-{
-    if (Pickup* pickup = dynamic_cast<Pickup*>(target)) pickup->ScheduleCollect();
 }
 
 } // namespace
@@ -98,8 +80,6 @@ void RegisterPropKinds()
     BugCreator::s_makeBug = &MakeBug;
     BugCreator::s_makeSnake = &MakeSnake;
     RewardEntityCreator::s_makeChest = &MakeChest;
-    PlayerState::s_hooks.strikeReward = &StrikeReward;
-    PlayerState::s_hooks.collectPickup = &CollectPickup;
     CitizenSensor::s_notifyVisited = &VisitCitizen;
 }
 

@@ -1,6 +1,7 @@
 #include "zelk/graphics/image/ImageLoader.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "zelk/graphics/batcher/OpenGL.h"
 #include "zelk/graphics/pixeldata/MemPixelData.h"
@@ -25,6 +26,9 @@ namespace {
 const int MAX_EXTENSIONS = 8;
 const char* s_extensions[MAX_EXTENSIONS + 1];
 bool s_extensionsBuilt = false;
+// Loader threads look images up while the main thread does: the list is
+// built once, under this lock.
+std::mutex s_extensionsLock;
 ImageLoader::LoaderFactory s_animFactory = nullptr;
 
 bool IsAnimDescription(SeekableStream* stream)
@@ -88,6 +92,7 @@ Surface* ImageLoader::LoadByRows()
 
 const char* const* ImageLoader::GetExtensions()
 {
+    std::lock_guard<std::mutex> hold(s_extensionsLock);
     if (!s_extensionsBuilt) {
         const OpenGL::Caps& caps = OpenGL::GetCaps();
         int n = 0;
@@ -105,7 +110,11 @@ const char* const* ImageLoader::GetExtensions()
     return s_extensions;
 }
 
-void ImageLoader::ResetExtensions() { s_extensionsBuilt = false; }
+void ImageLoader::ResetExtensions()
+{
+    std::lock_guard<std::mutex> hold(s_extensionsLock);
+    s_extensionsBuilt = false;
+}
 
 NarrowString ImageLoader::FindImageFile(const NarrowString& base)
 {

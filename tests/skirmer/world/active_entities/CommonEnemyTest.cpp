@@ -7,7 +7,11 @@
 #include <memory>
 
 #include "EnemyTestSupport.h"
+#include "skirmer/GameServices.h"
+#include "skirmer/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/objects/active_entities/CommonEnemyState.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
@@ -134,6 +138,13 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
         ASSERT_TRUE(RunUntil(enemy.get(), CommonEnemy::STATE_SEEK));
         ASSERT_TRUE(RunUntil(enemy.get(), CommonEnemy::STATE_ATTACK));
         EXPECT_TRUE(enemy->IsInCombat());
+        {
+            // In the game the level counts the monster as fighting (what the
+            // hero's Assassin and Brawler perks read); without it, nothing does.
+            EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->CountEnemiesInCombat(), 0u);
+            Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> game(Skirmer::GameServices::GameLevelQueries());
+            EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->CountEnemiesInCombat(), 1u);
+        }
         EXPECT_EQ(Recorded().sounds.back(), "SFX_SKELETOR_ATTACK");
         ASSERT_TRUE(RunUntil(enemy.get(), CommonEnemy::STATE_POST_ATTACK));
         ASSERT_TRUE(RunUntil(enemy.get(), CommonEnemy::STATE_SEEK));
@@ -187,7 +198,7 @@ TEST_F(CommonEnemyTest, AHitCryStillSoundingLeavesTheMonstersDrawsAsTheyWere)
     double next[2] = {0, 0};
     for (int still = 0; still < 2; ++still) {
         crySounding = still == 1;
-        CommonEnemy::s_services.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return crySounding; };
+        m_services.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return crySounding; };
         Recorded().sounds.clear();
         CommonEnemy::SeedRandom(11);
         HeroAt(Vec2(HOME.x + 300, HOME.y));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../scene/SceneTestSupport.h"
+#include "../CreatureServicesFake.h"
 #include "../WorldTestSupport.h"
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
@@ -50,8 +51,7 @@ protected:
         m_world.reset(new WorldTest::WorldFixture());
         m_world->m_world->SetWorldSize(Vec2(1000, 1000));
         Books().clear();
-        Humanoid::Services& s = Humanoid::s_services;
-        s = Humanoid::Services();
+        WorldTest::CreatureServicesFake& s = m_services;
         s.statsAdded = [](const std::string& id) { Books().push_back("stats+:" + id); };
         s.statsRemoved = [](const std::string& id) { Books().push_back("stats-:" + id); };
         s.entityAdded = [](const std::string& type, Humanoid*) { Books().push_back("entity+:" + type); };
@@ -63,7 +63,6 @@ protected:
     void TearDown() override
     {
         m_world.reset();
-        Humanoid::s_services = Humanoid::Services();
         AnimeStudio::AnimeBridge::ReleaseApi();
         AnimeStudio::AtlasMgr::GetInstance()->Clear();
         Skirmer::Scene::Renderer::s_camera = Skirmer::Scene::Camera();
@@ -73,6 +72,8 @@ protected:
 
     Skirmer::World::WorldMap* World() { return m_world->m_world; }
 
+    // Installed for the whole test, so the world goes before it.
+    WorldTest::CreatureServicesFake m_services;
     std::unique_ptr<WorldTest::WorldFixture> m_world;
 };
 

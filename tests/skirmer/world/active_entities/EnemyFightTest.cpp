@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         EnemyFixture::SetUp();
-        Humanoid::s_services.setEntityParams = Humanoid::DefaultSetEntityParams;
+        m_services.setEntityParams = nullptr; // the creature script's own
         Skirmer::Logic::EntityParamsDb::Instance()->Load();
         RegisterSceneCreators();
         RegisterCreatureCreators(false);

@@ -54,12 +54,11 @@ protected:
     void SetUp() override
     {
         CreatureFixture::SetUp();
-        Humanoid::s_services.entityAdded = Humanoid::DefaultEntityAdded;
-        Humanoid::s_services.entityRemoved = Humanoid::DefaultEntityRemoved;
+        m_services.entityAdded = nullptr;
+        m_services.entityRemoved = nullptr;
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Recorded() = Record();
-        CommonEnemy::Services& s = CommonEnemy::s_services;
-        s = CommonEnemy::Services();
+        WorldTest::CreatureServicesFake& s = m_services;
         s.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
         s.playSound = [](const char* id) {
             Recorded().sounds.push_back(id);
@@ -84,7 +83,6 @@ protected:
     {
         Recorded().hero = nullptr;
         m_hero.reset();
-        CommonEnemy::s_services = CommonEnemy::Services();
         CreatureFixture::TearDown();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
     }

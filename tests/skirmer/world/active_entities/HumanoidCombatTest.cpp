@@ -76,9 +76,9 @@ TEST_F(Combat, DamageWithPerks)
     // night, even at midnight.
     a->AddPerk(MakePerk(Perk::NIGHT_OWL, 50));
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
-    Humanoid::s_services.daylightMode = [] { return 0; };
+    m_services.daylightMode = [] { return 0; };
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
-    Humanoid::s_services.daylightMode = [] { return 2; };
+    m_services.daylightMode = [] { return 2; };
     EXPECT_FLOAT_EQ(a->TakeHit(t), 12);
 
     // A certain critical strike: more damage, a text over the attacker and a
@@ -212,7 +212,7 @@ TEST_F(Combat, FloatingTextRisesFromTheHead)
 
 TEST_F(Combat, PerkModifiersApplyOncePerLoad)
 {
-    Humanoid::s_services.setEntityParams = [](Humanoid* h, const std::string&) {
+    m_services.setEntityParams = [](Humanoid* h, const std::string&) {
         h->SetStat(Humanoid::CA_WALK_SPEED, 100);
         h->SetStat(Humanoid::CA_CHASE_SPEED, 200);
         h->SetStat(Humanoid::CA_LIFE_MAX, 50);

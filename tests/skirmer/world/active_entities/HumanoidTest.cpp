@@ -222,7 +222,7 @@ TEST_F(Humanoids, FreeDistanceStopsShortOfStaticShapes)
 TEST_F(Humanoids, TheCreatureScriptSeesTheNewArmour)
 {
     // The real script database with a script of the test's own.
-    Humanoid::s_services = Humanoid::Services();
+    m_services.UseOwnHumanoidAnswers();
     Skirmer::Logic::EntityParamsDb::Instance()->LoadText(
         "calls = 0\n"
         "function SetEntityParams(h, name)\n"

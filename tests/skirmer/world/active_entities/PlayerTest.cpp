@@ -11,6 +11,7 @@
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBoss.h"
+#include "skirmer/world/objects/handlers/SensorHandlers.h"
 
 namespace {
 
@@ -170,6 +171,23 @@ TEST_F(Hero, EarlyOrMissingPressEndsInIdle)
     EXPECT_EQ(m_hero->ChooseAttackState(), Player::STATE_ATTACK);
 }
 
+// A level's exit ends the hero's swing where it is, through the services'
+// own answer: the hero stands idle at once instead of finishing the blow.
+TEST_F(Hero, ReachingALevelExitEndsTheAttackUnderWay)
+{
+    Skirmer::World::NextLevelHandler::s_leave = [](const std::string&) {};
+    const std::vector<Skirmer::Scene::CollisionObject*> found = {m_hero->GetCollisionObject()};
+    Skirmer::World::NextLevelHandler exit("");
+    StartAttack();
+    ASSERT_EQ(m_hero->GetCurrentStateId(), Player::STATE_ATTACK);
+    EXPECT_LT(m_hero->GetCurrentAnimation()->GetProgress(), 0.5f);
+    Now() += 200;
+    EXPECT_TRUE(exit.OnSensorEvent(Skirmer::World::SensorEvent{&found, nullptr}));
+    Step(0.02f);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
+    Skirmer::World::NextLevelHandler::s_leave = &Skirmer::World::NextLevelHandler::DefaultLeave;
+}
+
 TEST_F(Hero, StrongAttackDealsHalfAgainAndItsLungeStops)
 {
     Target* rat = new Target(Vec2(400, 160));
@@ -316,7 +334,7 @@ TEST_F(Hero, EndLevelCollectsNearPickupsAndResumesIfInterrupted)
     static std::vector<Skirmer::World::ActiveEntity*> collected;
     collected.clear();
     // Collecting takes the pickup's shape out of later queries.
-    Skirmer::World::PlayerState::s_hooks.collectPickup = [](Skirmer::World::ActiveEntity* e) {
+    m_services.collectPickup = [](Skirmer::World::ActiveEntity* e) {
         collected.push_back(e);
         e->GetCollisionObject()->m_owner = nullptr;
     };

@@ -41,8 +41,7 @@ protected:
         Now() = 1000000;
         Events().clear();
         Player::s_clock = [] { return Now(); };
-        Player::s_services = Player::Services();
-        Player::s_services.sendGameEvent = [](int type, float value) { Events().emplace_back(type, value); };
+        m_services.sendGameEvent = [](int type, float value) { Events().emplace_back(type, value); };
         Player::SeedRandom(11);
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
         Zelk::g_registry = new Zelk::Registry;
@@ -64,8 +63,6 @@ protected:
         CreatureFixture::TearDown();
         Skirmer::Io::ProgressManager::DeleteInstance();
         Zelk::g_registry = nullptr;
-        Player::s_services = Player::Services();
-        Skirmer::World::PlayerState::s_hooks = Skirmer::World::PlayerState::Hooks();
         Player::s_clock = &Zelk::GetTimeMs;
     }
 

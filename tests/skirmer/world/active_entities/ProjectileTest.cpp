@@ -7,7 +7,6 @@
 #include "pellux/scene/OBB2.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/RenderObject.h"
-#include "skirmer/world/objects/PlayerAccess.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/Projectile.h"
 #include "skirmer/world/objects/static_entities/Obstacle.h"
@@ -15,7 +14,6 @@
 namespace {
 
 using namespace CreatureTest;
-using Skirmer::World::PlayerAccess;
 using Skirmer::World::Projectile;
 
 std::vector<float> g_damage;
@@ -29,18 +27,13 @@ protected:
         // The player's body: a 40 x 40 box around (500, 500).
         m_player = new Skirmer::World::Player(Vec2(500, 500));
         World()->AddEntity(m_player);
-        PlayerAccess::s_bodyArea = [](Skirmer::World::Player* p, Pellux::Scene::OBB2& box) {
+        m_services.playerBodyArea = [](Skirmer::World::Player* p, Pellux::Scene::OBB2& box) {
             box = Pellux::Scene::OBB2(p->m_position, Vec2(20, 20), Vec2(1, 0), Vec2(0, 1));
             return true;
         };
-        PlayerAccess::s_receiveDamage = [](Skirmer::World::Player*, float damage) { g_damage.push_back(damage); };
+        m_services.playerReceiveDamage = [](Skirmer::World::Player*, float damage) { g_damage.push_back(damage); };
         m_shot = new Projectile(SAMPLE, SAMPLE_ATLAS, 5);
         World()->AddEntity(m_shot);
-    }
-    void TearDown() override
-    {
-        PlayerAccess::Restore();
-        CreatureFixture::TearDown();
     }
     bool Hidden() const { return (m_shot->GetRenderObject()->m_flags & Skirmer::Scene::RenderObject::HIDDEN) != 0; }
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../CreatureServicesFake.h"
 #include "../WorldTestSupport.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/LevelEntities.h"
-#include "skirmer/world/objects/PlayerAccess.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -115,7 +115,6 @@ protected:
         m_touches.reset();
         m_games.reset();
         Skirmer::World::LoopSound::Restore();
-        Skirmer::World::PlayerAccess::Restore();
         Skirmer::World::MonsterMakers::Clear();
         Skirmer::World::PlayerSpawner::ResetCounts();
         Skirmer::Logic::LevelEntities::DeleteInstance();
@@ -140,6 +139,8 @@ protected:
     std::unique_ptr<Skirmer::Io::GameEventDispatcher> m_games;
     std::unique_ptr<Skirmer::Io::TouchEventDispatcher> m_touches;
     std::unique_ptr<EventRecorder> m_recorder;
+    // Installed for the whole test, so the world goes before it.
+    WorldTest::CreatureServicesFake m_services;
     std::unique_ptr<WorldTest::WorldFixture> m_world;
     BodyPlayer* m_player = nullptr;
     std::vector<Skirmer::Scene::CollisionObject*> m_found;

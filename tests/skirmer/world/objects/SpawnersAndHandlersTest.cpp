@@ -166,7 +166,7 @@ TEST_F(Handlers, NextLevelLoadsThePathOrOpensTheMap)
 {
     static int finished = 0;
     finished = 0;
-    PlayerAccess::s_finishAction = [](Player*) { ++finished; };
+    m_services.finishPlayerAction = [](Player*) { ++finished; };
     WorldTest::Mover other("other", Vec2(0, 0));
     Sensor sensor(Area(0, 0, 10, 10));
 

@@ -7,12 +7,14 @@
 #include "../LevelTestSupport.h"
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/OBB2.h"
+#include "skirmer/GameServices.h"
 #include "skirmer/world/factories/CreatorRegistry.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/EntityFactory.h"
 #include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
@@ -55,7 +57,6 @@ protected:
         BugCreator::s_makeBug = nullptr;
         BugCreator::s_makeSnake = nullptr;
         RewardEntityCreator::s_makeChest = nullptr;
-        PlayerState::s_hooks = PlayerState::Hooks();
         CitizenSensor::s_notifyVisited = nullptr;
         TownsfolkFixture::TearDown();
     }
@@ -150,11 +151,12 @@ TEST_F(PropKinds, TheHerosBlowBreaksAPotItReachesAndNoOther)
     for (ActiveEntity* entity : Create(pots, "DestructibleEntity", ""))
         if (!pot) pot = dynamic_cast<DestructibleEntity*>(entity);
     ASSERT_NE(pot, nullptr);
-    ASSERT_NE(PlayerState::s_hooks.strikeReward, nullptr);
-    // A blow beside the pot (its circle has radius 25) misses; one on it breaks it.
-    PlayerState::s_hooks.strikeReward(pot, Pellux::Scene::OBB2(Vec2(380, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));
+    // The game's answer to a blow: one beside the pot (its circle has radius
+    // 25) misses; one on it breaks it.
+    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatures();
+    game.StrikeReward(pot, Pellux::Scene::OBB2(Vec2(380, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));
     EXPECT_FALSE(pot->IsBroken());
-    PlayerState::s_hooks.strikeReward(pot, Pellux::Scene::OBB2(Vec2(320, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));
+    game.StrikeReward(pot, Pellux::Scene::OBB2(Vec2(320, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));
     EXPECT_TRUE(pot->IsBroken());
     EXPECT_EQ(m_events->Count(Skirmer::Io::GameEvent::REWARD_HIT), 1);
 }

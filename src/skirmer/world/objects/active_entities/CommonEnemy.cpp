@@ -34,43 +34,7 @@ const char* const TIER_EQUIPMENT[3][4] = {
 // The order in which the common states are registered.
 const int REGISTER_ORDER[] = {0, 1, 2, 3, 4, 5, 8, 7, 9, 10, 6};
 
-bool EnemyInCombat(Entity* monster)
-{
-    CommonEnemy* enemy = dynamic_cast<CommonEnemy*>(monster);
-    return enemy && enemy->IsInCombat();
-}
-
 } // namespace
-
-CommonEnemy::Services CommonEnemy::s_services;
-
-Humanoid* CommonEnemy::DefaultPlayerFighter(Player* player)
-{
-    return dynamic_cast<Humanoid*>(static_cast<ActiveEntity*>(player));
-}
-
-Sfx::SoundHandle CommonEnemy::DefaultPlaySound(const char* id)
-{
-    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
-    if (!sounds || !id) return Sfx::SoundHandle();
-    return sounds->Play(id, false, true);
-}
-
-bool CommonEnemy::DefaultIsPlaying(const Sfx::SoundHandle& handle)
-{
-    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
-    return sounds && sounds->IsPlaying(handle);
-}
-
-void CommonEnemy::DefaultEnemyKilled(int tier, const std::string& typeName)
-{
-    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(tier), typeName);
-}
-
-void CommonEnemy::DefaultStartEffect(const char* name)
-{
-    if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect(name);
-}
 
 double CommonEnemy::Random()
 {
@@ -99,7 +63,6 @@ CommonEnemy::CommonEnemy(const Vec2& position, const char* const animationFiles[
     : BoidsHumanoid(position, animationFiles, atlasPath, tier, collisionRadius, typeName, statsId),
       m_machine(new CommonEnemyMachine(STATE_NONE))
 {
-    Logic::LevelEntities::s_isInCombat = EnemyInCombat;
     SetCollideWithStatic(false);
     SetCollideWithMovers(false);
     if (Scene::CollisionObject* collision = GetCollisionObject()) collision->m_owner = this;

@@ -7,7 +7,8 @@
 //
 // What it asks of the rest of the game (the player as a fighter, sounds,
 // the kill notice, loot drops, the flies of a corpse, camera shake) goes
-// through the hooks of CommonEnemy::Services, which tests replace.
+// through CreatureServicesInUse(), which tests replace with a
+// Services::Scope.
 #include <string>
 
 #include "pellux/patterns/StateMachine.h"
@@ -29,27 +30,6 @@ public:
         STATE_ANGRY = 5, STATE_DIE = 6, STATE_MOVE = 7, STATE_SEEK = 8, STATE_AIM = 9, STATE_SHOOT = 10,
         STATE_HIDE = 11, STATE_STAND = 12
     };
-
-    struct Services {
-        // The player as a fighter; null when it is not a humanoid.
-        Humanoid* (*playerFighter)(Player* player) = DefaultPlayerFighter;
-        Sfx::SoundHandle (*playSound)(const char* id) = DefaultPlaySound;
-        bool (*isPlaying)(const Sfx::SoundHandle& handle) = DefaultIsPlaying;
-        // Sent once per death.
-        void (*enemyKilled)(int tier, const std::string& typeName) = DefaultEnemyKilled;
-        // Puts one item of loot on the ground; null (nothing) until the
-        // game's services are joined at start-up.
-        void (*dropItem)(const Humanoid::Drop& drop, const Vec2& position) = nullptr;
-        // Lets count flies out of the box; null (none) until then.
-        void (*releaseFlies)(int count, const Pellux::Scene::AABB2& box) = nullptr;
-        void (*startEffect)(const char* name) = DefaultStartEffect;
-    };
-    static Humanoid* DefaultPlayerFighter(Player* player);
-    static Sfx::SoundHandle DefaultPlaySound(const char* id);
-    static bool DefaultIsPlaying(const Sfx::SoundHandle& handle);
-    static void DefaultEnemyKilled(int tier, const std::string& typeName);
-    static void DefaultStartEffect(const char* name);
-    static Services s_services;
 
     // files: up, down, left, right. Registers the states, queues Move,
     // equips by tier and prepares the loot.

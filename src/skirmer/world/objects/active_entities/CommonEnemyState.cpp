@@ -12,7 +12,7 @@
 #include "skirmer/physics/PhysicsWorld.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/PlayerAccess.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -48,7 +48,7 @@ void PlayOnce(CommonEnemy* owner, const char* name, bool loop)
 bool PlayerBody(Player* player, Humanoid* fighter, Pellux::Scene::OBB2& box)
 {
     if (fighter) return fighter->GetBodyArea(box);
-    return PlayerAccess::s_bodyArea && PlayerAccess::s_bodyArea(player, box);
+    return CreatureServicesInUse().PlayerBodyArea(player, box);
 }
 
 void AddChaseSteering(CommonEnemy* owner, float aimOffset)
@@ -64,7 +64,7 @@ float CommonEnemyState::DetectionRangeSqr(float range)
 {
     float r = range * Scale();
     Player* player = CommonEnemy::GetPlayer();
-    Humanoid* fighter = player ? CommonEnemy::s_services.playerFighter(player) : nullptr;
+    Humanoid* fighter = player ? CreatureServicesInUse().PlayerFighter(player) : nullptr;
     if (fighter) {
         Humanoid::PerkPtr ninja = fighter->GetPerk(Logic::Perk::NINJA);
         if (ninja) r *= 0.01f * (100.0f - ninja->GetValue(0));
@@ -95,7 +95,7 @@ void CommonEnemyState::FacePlayer(CommonEnemy* owner)
 
 void CommonEnemyState::Play(const char* sound)
 {
-    if (sound && CommonEnemy::s_services.playSound) CommonEnemy::s_services.playSound(sound);
+    if (sound) CreatureServicesInUse().PlaySound(sound);
 }
 
 bool CommonEnemyState::RayClear(CommonEnemy* owner, const Vec2& to, float width)
@@ -317,11 +317,11 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
     const float p = AnimationProgress(owner);
     if (p < 1.0f) {
         if (p > 0.5f && !m_shake) {
-            if (CommonEnemy::s_services.startEffect) CommonEnemy::s_services.startEffect("EFFECT_CAMERA_SHAKE");
+            CreatureServicesInUse().StartEffect("EFFECT_CAMERA_SHAKE");
             m_shake = true;
         }
         if (m_struck) return;
-        Humanoid* fighter = CommonEnemy::s_services.playerFighter(player);
+        Humanoid* fighter = CreatureServicesInUse().PlayerFighter(player);
         Pellux::Scene::OBB2 strike, body;
         if (!owner->GetHitArea(strike) || !PlayerBody(player, fighter, body)) return;
         if (!Pellux::Scene::OBB2::Intersects(strike, body)) return;
@@ -329,7 +329,7 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
         const float length = d.Length();
         d = length > 1.1920929e-7f ? d * (owner->GetStat(Humanoid::CA_KNOCKBACK) / length) : Vec2(0, 0);
         if (fighter) fighter->ReceiveDamage(d, owner->TakeHit(fighter), owner);
-        else if (PlayerAccess::s_receiveDamage) PlayerAccess::s_receiveDamage(player, owner->TakeHit(nullptr));
+        else CreatureServicesInUse().PlayerReceiveDamage(player, owner->TakeHit(nullptr));
         m_struck = true;
         return;
     }
@@ -380,7 +380,7 @@ void CommonEnemyShoot::Update(CommonEnemy* owner, Machine& machine, int ms)
     if (p < 1.0f) {
         Player* player = CommonEnemy::GetPlayer();
         if (p > 0.4f && !m_fired && player)
-            m_fired = owner->Shoot(owner->TakeHit(CommonEnemy::s_services.playerFighter(player)));
+            m_fired = owner->Shoot(owner->TakeHit(CreatureServicesInUse().PlayerFighter(player)));
         return;
     }
     m_delay -= static_cast<float>(ms);
@@ -414,8 +414,8 @@ void CommonEnemyHit::OnEnter(CommonEnemy* owner, Machine&, const int&)
     // the audio thread, so a pick made only when it has ended would let the
     // machine's speed move every later draw (a monster's turns and choices).
     const char* cry = owner->GetHitSound();
-    const CommonEnemy::Services& s = CommonEnemy::s_services;
-    if (!(s.isPlaying && s.isPlaying(m_channel)) && s.playSound) m_channel = s.playSound(cry);
+    CreatureServices& services = CreatureServicesInUse();
+    if (!services.IsPlaying(m_channel)) m_channel = services.PlaySound(cry);
 }
 
 void CommonEnemyHit::Update(CommonEnemy* owner, Machine& machine, int ms)
@@ -446,8 +446,7 @@ void Die::OnEnter(CommonEnemy* owner, Machine&, const int&)
     Stop(owner);
     m_dropTimer = 0;
     // A state object serves one enemy, which dies once.
-    if (!m_reported && CommonEnemy::s_services.enemyKilled)
-        CommonEnemy::s_services.enemyKilled(owner->GetTier(), owner->GetTypeName());
+    if (!m_reported) CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
     m_reported = true;
 }
 
@@ -456,7 +455,7 @@ void Die::Update(CommonEnemy* owner, Machine& machine, int ms)
     std::vector<Humanoid::Drop>& drops = owner->GetDrops();
     if (!drops.empty()) {
         if (m_dropTimer <= static_cast<float>(ms)) {
-            if (CommonEnemy::s_services.dropItem) CommonEnemy::s_services.dropItem(drops.back(), owner->m_position);
+            CreatureServicesInUse().DropItem(drops.back(), owner->m_position);
             drops.pop_back();
             m_dropTimer = static_cast<float>(3.0 + 2.0 * CommonEnemy::Random());
         } else {
@@ -474,12 +473,12 @@ void Die::OnExit(CommonEnemy* owner, Machine&, const int&)
 {
     const int lo = owner->GetFlyMinimum(), hi = owner->GetFlyMaximum();
     const int n = static_cast<int>(lo + CommonEnemy::Random() * (hi - lo));
-    if (n <= 0 || !CommonEnemy::s_services.releaseFlies) return;
+    if (n <= 0) return;
     Pellux::Scene::OBB2 body;
     if (!owner->GetBodyBox(body)) return;
     Pellux::Scene::AABB2 box(body);
     const Vec2 centre = box.GetCenter(), half = box.GetHalfSize() * 0.5f;
-    CommonEnemy::s_services.releaseFlies(n, Pellux::Scene::AABB2(centre, half));
+    CreatureServicesInUse().ReleaseFlies(n, Pellux::Scene::AABB2(centre, half));
 }
 
 } // namespace World

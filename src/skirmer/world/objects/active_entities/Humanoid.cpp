@@ -18,43 +18,11 @@
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 
 namespace Skirmer {
 namespace World {
-
-Humanoid::Services Humanoid::s_services;
-
-void Humanoid::DefaultStatsAdded(const std::string& statsId)
-{
-    Logic::LevelStats::Instance()->OnAdded(statsId);
-}
-
-void Humanoid::DefaultStatsRemoved(const std::string& statsId)
-{
-    Logic::LevelStats::Instance()->OnRemoved(statsId);
-}
-
-void Humanoid::DefaultEntityAdded(const std::string& typeName, Humanoid* humanoid)
-{
-    Logic::LevelEntities::Instance()->Add(humanoid, typeName);
-}
-
-void Humanoid::DefaultEntityRemoved(Humanoid* humanoid)
-{
-    Logic::LevelEntities::Instance()->Remove(humanoid);
-}
-
-void Humanoid::DefaultSetEntityParams(Humanoid* humanoid, const std::string& typeName)
-{
-    Logic::EntityParamsDb::Instance()->SetEntityParams(humanoid, typeName);
-}
-
-int Humanoid::DefaultDaylightMode()
-{
-    DaylightManager* daylight = DaylightManager::Instance();
-    return daylight ? daylight->GetMode() : 0;
-}
 
 const Entity::Vec2 Humanoid::s_dirFacingVecs[4] = {Vec2(0, -1), Vec2(0, 1), Vec2(-1, 0), Vec2(1, 0)};
 
@@ -78,13 +46,13 @@ Humanoid::~Humanoid()
 {
     delete m_skeleton;
     delete m_collision;
-    if (!m_typeName.empty() && s_services.entityRemoved) s_services.entityRemoved(this);
+    if (!m_typeName.empty()) CreatureServicesInUse().EntityRemoved(this);
 }
 
 void Humanoid::RegisterInLevel()
 {
-    if (!m_statsId.empty() && s_services.statsAdded) s_services.statsAdded(m_statsId);
-    if (!m_typeName.empty() && s_services.entityAdded) s_services.entityAdded(m_typeName, this);
+    if (!m_statsId.empty()) CreatureServicesInUse().StatsAdded(m_statsId);
+    if (!m_typeName.empty()) CreatureServicesInUse().EntityAdded(m_typeName, this);
     m_dead = false;
 }
 
@@ -318,7 +286,7 @@ int Humanoid::GetTierValue()
 void Humanoid::LoadParameters()
 {
     if (m_typeName.empty()) return;
-    if (s_services.setEntityParams) s_services.setEntityParams(this, m_typeName);
+    CreatureServicesInUse().SetEntityParams(this, m_typeName);
     ApplyPerkModifiers();
 }
 

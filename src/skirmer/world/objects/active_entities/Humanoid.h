@@ -5,10 +5,11 @@
 // regeneration, a marker over the head, death bookkeeping and loot.
 //
 // The game-data services it calls (level statistics and entity lists, the
-// creature script, the daylight setting, collectible drops) go through the
-// hooks of Humanoid::Services; the defaults call the game's own, and tests
-// put recorders in their place. The creature script sees the humanoid as
-// its "Humanoid" class.
+// creature script, the daylight setting, collectible drops) go through
+// CreatureServicesInUse() (CreatureServices.h); its own answers call the
+// game's registries, and tests put recorders in their place with a
+// Services::Scope. The creature script sees the humanoid as its "Humanoid"
+// class.
 #include <map>
 #include <set>
 #include <string>
@@ -72,29 +73,6 @@ public:
         float bonus = 0.0f;
         Zelk::SmartPtr<Logic::DropItem> item;
     };
-
-    struct Services {
-        // The level's statistics count the stats id.
-        void (*statsAdded)(const std::string& statsId) = DefaultStatsAdded;
-        void (*statsRemoved)(const std::string& statsId) = DefaultStatsRemoved;
-        // The level's entity lists hold the humanoid under its type name.
-        void (*entityAdded)(const std::string& typeName, Humanoid* humanoid) = DefaultEntityAdded;
-        void (*entityRemoved)(Humanoid* humanoid) = DefaultEntityRemoved;
-        // The creature script's parameters for the type name.
-        void (*setEntityParams)(Humanoid* humanoid, const std::string& typeName) = DefaultSetEntityParams;
-        // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
-        int (*daylightMode)() = DefaultDaylightMode;
-        // May append collectibles to the drops (the game joins the
-        // collectible roll; null: none).
-        void (*rollCollectibleDrop)(Humanoid* humanoid, std::vector<Drop>& drops) = nullptr;
-    };
-    static void DefaultStatsAdded(const std::string& statsId);
-    static void DefaultStatsRemoved(const std::string& statsId);
-    static void DefaultEntityAdded(const std::string& typeName, Humanoid* humanoid);
-    static void DefaultEntityRemoved(Humanoid* humanoid);
-    static void DefaultSetEntityParams(Humanoid* humanoid, const std::string& typeName);
-    static int DefaultDaylightMode();
-    static Services s_services;
 
     static const Vec2 s_dirFacingVecs[4];
     static const Zelk::Color LOW_LIFE_RED;

@@ -9,6 +9,7 @@
 #include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "zelk/base/RNG.h"
@@ -58,7 +59,7 @@ float Humanoid::TakeHit(Humanoid* target)
     float d = m_stats[CA_DAMAGE_MULTIPLIER] * m_stats[CA_BASE_DAMAGE] * target->m_stats[CA_ARMOR_MULTIPLIER];
     if (const PerkPtr bastion = target->GetPerk(Logic::Perk::BASTION)) d *= 0.01f * (100 - bastion->GetValue(0));
     if (const PerkPtr owl = GetPerk(Logic::Perk::NIGHT_OWL)) {
-        if (s_services.daylightMode && s_services.daylightMode() == 2) d *= 0.01f * (owl->GetValue(0) + 100);
+        if (CreatureServicesInUse().DaylightMode() == 2) d *= 0.01f * (owl->GetValue(0) + 100);
     }
     if (const PerkPtr critical = GetPerk(Logic::Perk::CRITICAL_STRIKE)) {
         if (Random() * 100 <= critical->GetValue(0)) {
@@ -190,8 +191,8 @@ void Humanoid::Die()
     if (m_dead) return;
     DetachMarker();
     CurePoison();
-    if (!m_statsId.empty() && s_services.statsRemoved) s_services.statsRemoved(m_statsId);
-    if (!m_typeName.empty() && s_services.entityRemoved) s_services.entityRemoved(this);
+    if (!m_statsId.empty()) CreatureServicesInUse().StatsRemoved(m_statsId);
+    if (!m_typeName.empty()) CreatureServicesInUse().EntityRemoved(this);
     m_dead = true;
 }
 
@@ -216,7 +217,7 @@ void Humanoid::CreateDrops()
         m_drops.push_back(Drop{EntityConstants::PICKUP_ID_COIN, coin, coinBonus, {}});
     for (int i = DropCount(m_stats[CA_STARS_DROP]); i > 0; --i)
         m_drops.push_back(Drop{EntityConstants::PICKUP_ID_XP, star, starBonus, {}});
-    if (s_services.rollCollectibleDrop) s_services.rollCollectibleDrop(this, m_drops);
+    CreatureServicesInUse().RollCollectibleDrop(this, m_drops);
 }
 
 } // namespace World

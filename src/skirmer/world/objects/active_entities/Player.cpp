@@ -21,6 +21,7 @@
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/VisualEffect.h"
@@ -31,7 +32,6 @@
 namespace Skirmer {
 namespace World {
 
-Player::Services Player::s_services;
 Player::Clock Player::s_clock = &Zelk::GameClock::NowMs;
 
 namespace {
@@ -99,19 +99,9 @@ double Player::StateDraw()
     return StatesRng().GetDouble();
 }
 
-void Player::DefaultSendGameEvent(int type, float value)
-{
-    Io::GameEventDispatcher* dispatcher = Io::GameEventDispatcher::Instance();
-    if (!dispatcher) return;
-    Io::GameEvent event;
-    event.type = type;
-    event.value = value;
-    dispatcher->SendLocked(event);
-}
-
 void Player::SendEvent(int type, float value)
 {
-    if (s_services.sendGameEvent) s_services.sendGameEvent(type, value);
+    CreatureServicesInUse().SendGameEvent(type, value);
 }
 
 Player::Player(const Vec2& position)

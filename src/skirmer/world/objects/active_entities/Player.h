@@ -44,22 +44,6 @@ public:
     // Game events sent for the hero.
     enum { EVENT_HIT = 15, EVENT_HEALED = 16, EVENT_COMBO_HIT = 29, EVENT_COMBO_END = 30 };
 
-    // What the hero asks of the game around it. Every hook may be null: the
-    // answer is then false, or nothing happens.
-    struct Services {
-        // A game event {type, value, ""} to every handler at once; by default
-        // through the game-event dispatcher, when there is one.
-        void (*sendGameEvent)(int type, float value) = DefaultSendGameEvent;
-        // The play screen is the game's current screen (no popup over it).
-        bool (*playScreenOnTop)() = nullptr;
-        // The play screen shows the village.
-        bool (*villageMode)() = nullptr;
-        // The drop bonus of experience pickups, a fraction (0 for none).
-        void (*setXpDropBonus)(float bonus) = nullptr;
-    };
-    static void DefaultSendGameEvent(int type, float value);
-    static Services s_services;
-
     // Milliseconds of the engine clock; the attack windows are measured on
     // it. Tests replace it.
     typedef uint64_t (*Clock)();

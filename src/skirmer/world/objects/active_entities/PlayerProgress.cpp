@@ -14,6 +14,7 @@
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/sfx/SoundManager.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 
@@ -47,7 +48,7 @@ std::string OwnedKey(int type)
 void Player::SetCollectionItem(int index, float value)
 {
     if (index < 0 || index >= COLLECTION_COUNT) return;
-    const bool village = s_services.villageMode && s_services.villageMode();
+    const bool village = CreatureServicesInUse().VillageMode();
     if (village && value > GetCollectionItem(index) && !m_moneySound.Lock()) {
         if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
             m_moneySound = sounds->Play("SFX_COMMON_MONEY", false, true);
@@ -134,7 +135,7 @@ void Player::OnPerkAdded(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        if (s_services.setXpDropBonus) s_services.setXpDropBonus(perk->GetValue(0) * 0.01f);
+        CreatureServicesInUse().SetXpDropBonus(perk->GetValue(0) * 0.01f);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:
@@ -151,7 +152,7 @@ void Player::OnPerkRemoved(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        if (s_services.setXpDropBonus) s_services.setXpDropBonus(0);
+        CreatureServicesInUse().SetXpDropBonus(0);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:

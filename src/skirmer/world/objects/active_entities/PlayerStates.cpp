@@ -6,12 +6,12 @@
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
 namespace World {
 
-PlayerState::Hooks PlayerState::s_hooks;
 
 namespace {
 
@@ -44,7 +44,7 @@ void PlayOnce(const std::string& id)
 
 void PushScreen(float screen)
 {
-    if (Player::s_services.sendGameEvent) Player::s_services.sendGameEvent(EVENT_PUSH_SCREEN, screen);
+    CreatureServicesInUse().SendGameEvent(EVENT_PUSH_SCREEN, screen);
 }
 
 // Hittable and controls off while the hero must not be hurt or steered.
@@ -65,7 +65,7 @@ void Unlock(Player* owner)
 void PlayerIdle::OnEnter(Player* owner, Machine&, const int& previous)
 {
     const double r = Player::StateDraw();
-    const bool playScreen = Player::s_services.playScreenOnTop && Player::s_services.playScreenOnTop();
+    const bool playScreen = CreatureServicesInUse().PlayScreenOnTop();
     if (r < 0.3 && previous == Player::STATE_IDLE && playScreen) {
         owner->SayVoiceLine(Player::VOICE_PAUSE);
         return;
@@ -191,8 +191,8 @@ void PlayerAttack::Strike(Player* owner)
                     owner->Heal(vampirism->GetValue(0) * (before - after) * 0.01f, false);
             }
         } else if (target->IsKindOf("RewardEntity")) {
-            if (d.SquaredLength() <= 0 || !s_hooks.strikeReward) continue;
-            s_hooks.strikeReward(target, m_attackArea, dir);
+            if (d.SquaredLength() <= 0) continue;
+            CreatureServicesInUse().StrikeReward(target, m_attackArea, dir);
         }
     }
 }
@@ -240,7 +240,7 @@ void PlayerHit::OnEnter(Player* owner, Machine&, const int&)
     }
     m_body.flags &= static_cast<unsigned char>(~Physics::BODY_AT_REST);
     PlayOnce(owner->GetRandomHitSound());
-    if (Player::s_services.sendGameEvent) Player::s_services.sendGameEvent(Player::EVENT_HIT, m_damage);
+    CreatureServicesInUse().SendGameEvent(Player::EVENT_HIT, m_damage);
 }
 
 void PlayerHit::Update(Player* owner, Machine& machine, int ms)
@@ -320,11 +320,11 @@ void PlayerEndLevel::OnEnter(Player* owner, Machine&, const int&)
 void PlayerEndLevel::Update(Player* owner, Machine& machine, int)
 {
     WorldMap* world = WorldMap::Instance();
-    if (world && s_hooks.collectPickup) {
+    if (world) {
         const std::vector<Scene::CollisionObject*> found = world->QueryArea(&m_collectArea).m_results;
         for (Scene::CollisionObject* object : found) {
             ActiveEntity* owned = dynamic_cast<ActiveEntity*>(object->m_owner);
-            if (owned && owned->IsKindOf("Pickup")) s_hooks.collectPickup(owned);
+            if (owned && owned->IsKindOf("Pickup")) CreatureServicesInUse().CollectPickup(owned);
         }
     }
     if (!Finished(owner)) return;

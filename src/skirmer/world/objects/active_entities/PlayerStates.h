@@ -2,7 +2,9 @@
 // The hero's ten states: idle, talk, move, attack, strong attack, hit, hit
 // shock (lying defeated), revive, level-up and the end-of-level victory.
 // The machine only ever changes states, so exactly one is active. The
-// attack states strike whatever their "hit_area" layer overlaps each frame.
+// attack states strike whatever their "hit_area" layer overlaps each frame;
+// the reward entities they reach and the pickups gathered at a level's end
+// are handled through CreatureServicesInUse() (StrikeReward, CollectPickup).
 #include <cstdint>
 #include <string>
 
@@ -21,18 +23,6 @@ class Player;
 class PlayerState : public Pellux::Patterns::State<Player, int> {
 public:
     void OnExit(Player*, Machine&, const int&) override {}
-
-    // What the states ask of kinds built elsewhere: the reward entities
-    // (struck by an attack whose area overlaps them) and the pickups
-    // (collected at the end of a level). Null hooks do nothing.
-    struct Hooks {
-        // Strikes a reward entity whose area overlaps the attack area.
-        void (*strikeReward)(ActiveEntity* reward, const Pellux::Scene::OBB2& attackArea,
-                             const Pellux::Math::Vector2<float>& direction) = nullptr;
-        // Collects a pickup a quarter of a second later.
-        void (*collectPickup)(ActiveEntity* pickup) = nullptr;
-    };
-    static Hooks s_hooks;
 };
 
 class PlayerIdle : public PlayerState {

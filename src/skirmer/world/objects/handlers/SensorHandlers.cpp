@@ -6,7 +6,7 @@
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/PlayerAccess.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -74,7 +74,7 @@ bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
     const bool entered = inside && !m_inside;
     m_inside = inside;
     if (!entered) return false;
-    PlayerAccess::s_finishAction(WorldMap::Instance()->GetPlayer());
+    CreatureServicesInUse().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
     if (s_leave) s_leave(m_levelPath);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
 
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/PlayerAccess.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -54,7 +54,7 @@ PlayerSpawner::~PlayerSpawner()
 void PlayerSpawner::PlacePlayer()
 {
     WorldMap* world = WorldMap::Instance();
-    if (world && world->GetPlayer()) PlayerAccess::s_setPosition(world->GetPlayer(), RandomPoint());
+    if (world && world->GetPlayer()) CreatureServicesInUse().SetPlayerPosition(world->GetPlayer(), RandomPoint());
 }
 
 bool PlayerSpawner::OnEvent(const Io::GameEvent& event)

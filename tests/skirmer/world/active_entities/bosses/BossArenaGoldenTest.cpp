@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "../../CreatureServicesFake.h"
 #include "../../WorldGlTestSupport.h"
 #include "GoldenImage.h"
 #include "skirmer/logic/EntityParamsDb.h"
@@ -55,8 +56,8 @@ protected:
         Skirmer::World::PlayerSpawner::SeedRandom(3);
         Skirmer::World::Sensor::SeedRandom(3);
         Skirmer::World::WorldMap::SeedRandom(3);
-        Boss::s_random = [] { return 0.5; };
-        Boss::s_playMusic = nullptr;
+        m_services.bossRandom = [] { return 0.5; };
+        m_services.playBossMusic = [](const char*, bool) {};
         m_world = new Skirmer::World::WorldMap();
     }
     // The world goes first; the rest of what SetUp started goes with m_gl.
@@ -67,7 +68,6 @@ protected:
         Skirmer::World::PlayerSpawner::ResetCounts();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
-        Boss::s_random = Boss::DefaultRandom;
     }
 
     Boss* LoadArena(const char* path)
@@ -135,6 +135,7 @@ protected:
         return ended;
     }
 
+    WorldTest::CreatureServicesFake m_services;
     WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
     Skirmer::World::WorldMap* m_world = nullptr;
 };

@@ -3,6 +3,7 @@
 // trace the intros fly, recorded music and looping sounds, and creature
 // parameters as the script would give them (life 700, speeds 100 and 200,
 // damage 20, knock-back 100), recorded by the name asked for.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,14 +43,14 @@ protected:
         m_trace = new Skirmer::Scene::CameraTrace(2.0f);
         director->AddEffect("EFFECT_CAMERA_TRACE", m_trace, 0);
         director->StopEffect("EFFECT_CAMERA_TRACE");
-        m_savedMusic = Skirmer::World::Boss::s_playMusic;
-        Skirmer::World::Boss::s_playMusic = [](const char* id, bool) { Fight().music.push_back(id); };
+        m_savedMusic = m_services.playBossMusic;
+        m_services.playBossMusic = [](const char* id, bool) { Fight().music.push_back(id); };
         Skirmer::World::LoopSound::s_play = [](const std::string& id) {
             Fight().loops.push_back(id);
             return Skirmer::Sfx::SoundHandle();
         };
         Skirmer::World::LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) { ++Fight().loopsStopped; };
-        Humanoid::s_services.setEntityParams = [](Humanoid* h, const std::string& type) {
+        m_services.setEntityParams = [](Humanoid* h, const std::string& type) {
             Fight().params.push_back(type);
             h->SetStat(Humanoid::CA_LIFE, 700);
             h->SetStat(Humanoid::CA_LIFE_MAX, 700);
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        Skirmer::World::Boss::s_playMusic = m_savedMusic;
+        m_services.playBossMusic = m_savedMusic;
         Skirmer::World::LoopSound::Restore();
         Skirmer::Scene::Director::DeleteInstance();
         BossFixture::TearDown();
@@ -99,7 +100,7 @@ protected:
 
     Skirmer::Scene::Camera* m_camera = nullptr;     // the director's
     Skirmer::Scene::CameraTrace* m_trace = nullptr; // the director's
-    void (*m_savedMusic)(const char*, bool) = nullptr;
+    std::function<void(const char*, bool)> m_savedMusic;
 };
 
 } // namespace BossTest

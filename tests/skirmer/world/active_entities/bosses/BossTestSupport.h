@@ -34,21 +34,18 @@ protected:
         Recorded().hero = m_hero.get();
         HeroAt(Vec2(900, 900));
         Skirmer::World::Boss::SeedRandom(5);
-        Skirmer::World::Boss::s_random = Skirmer::World::Boss::DefaultRandom;
-        Skirmer::World::Boss::s_playMusic = [](const char* id, bool) { Recorded().sounds.push_back(id); };
+        m_services.playBossMusic = [](const char* id, bool) { Recorded().sounds.push_back(id); };
     }
     void TearDown() override
     {
-        Skirmer::World::Boss::s_random = Skirmer::World::Boss::DefaultRandom;
-        Skirmer::World::Boss::s_playMusic = nullptr;
         EnemyFixture::TearDown();
     }
 
     // Every draw of the fight answers the value.
-    static void FixDraws(double value)
+    void FixDraws(double value)
     {
         Draw() = value;
-        Skirmer::World::Boss::s_random = [] { return Draw(); };
+        m_services.bossRandom = [] { return Draw(); };
     }
     static double& Draw()
     {

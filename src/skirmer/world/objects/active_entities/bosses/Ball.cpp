@@ -11,6 +11,7 @@
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Projectile.h"
 #include "skirmer/world/objects/active_entities/bosses/BallStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -115,7 +116,7 @@ void Ball::EquipDefault()
 void Ball::LoadParameters()
 {
     // The script decides the stats; no perk modifiers follow.
-    if (s_services.setEntityParams) s_services.setEntityParams(this, TYPE_NAME);
+    CreatureServicesInUse().SetEntityParams(this, TYPE_NAME);
 }
 
 void Ball::StartFight()

@@ -10,6 +10,7 @@
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 
@@ -59,7 +60,7 @@ void BallIntro::OnEnter(Ball* owner, Machine&, const int&)
     owner->PlayAnimation(INTRO_ANIMATIONS[0], false);
     Boss::StartCameraTrace(owner->m_position + Vec2(0, 100), 2.0f);
     Boss::SetPlayerControls(false);
-    if (Boss::s_playMusic) Boss::s_playMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
     m_soundDelay = SOUND_DELAY_MS;
 }
@@ -246,8 +247,7 @@ void BallDie::OnEnter(Ball* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    if (CommonEnemy::s_services.enemyKilled)
-        CommonEnemy::s_services.enemyKilled(owner->GetTier(), owner->GetTypeName());
+    CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void BallDie::Update(Ball* owner, Machine& machine, int ms)

@@ -11,6 +11,7 @@
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
 
@@ -30,15 +31,7 @@ std::mt19937& Generator()
     return generator;
 }
 
-void PlayBossMusic(const char* id, bool loop)
-{
-    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->PlayMusic(id, loop, true);
-}
-
 } // namespace
-
-void (*Boss::s_playMusic)(const char*, bool) = PlayBossMusic;
-double (*Boss::s_random)() = Boss::DefaultRandom;
 
 Boss::Boss(const Vec2& position, const char* const animationFiles[4], const char* atlasPath, float collisionRadius,
            const char* typeName, bool isBoss)
@@ -51,6 +44,11 @@ Boss::Boss(const Vec2& position, const char* const animationFiles[4], const char
 void Boss::StartFightOf(Entity* entity)
 {
     if (Boss* boss = dynamic_cast<Boss*>(entity)) boss->StartFight();
+}
+
+double Boss::Random()
+{
+    return CreatureServicesInUse().BossRandom();
 }
 
 double Boss::DefaultRandom()
@@ -78,12 +76,12 @@ Player* Boss::GetPlayer()
 Humanoid* Boss::GetPlayerFighter()
 {
     Player* player = GetPlayer();
-    return player && CommonEnemy::s_services.playerFighter ? CommonEnemy::s_services.playerFighter(player) : nullptr;
+    return player ? CreatureServicesInUse().PlayerFighter(player) : nullptr;
 }
 
 void Boss::PlaySound(const char* id)
 {
-    if (id && CommonEnemy::s_services.playSound) CommonEnemy::s_services.playSound(id);
+    if (id) CreatureServicesInUse().PlaySound(id);
 }
 
 Scene::CameraTrace* Boss::GetCameraTrace()
@@ -157,7 +155,7 @@ bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order
     if (drops.empty()) return false;
     if (timer <= static_cast<float>(ms)) {
         const auto next = order == LOOT_FIRST_FIRST ? drops.begin() : drops.end() - 1;
-        if (CommonEnemy::s_services.dropItem) CommonEnemy::s_services.dropItem(*next, m_position + offset);
+        CreatureServicesInUse().DropItem(*next, m_position + offset);
         drops.erase(next);
         timer = static_cast<float>(3.0 + 2.0 * Random());
     } else {
@@ -169,9 +167,8 @@ bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order
 void Boss::ReleaseFlies(const Pellux::Scene::OBB2& body)
 {
     const int count = static_cast<int>(4.0 + 2.0 * Random());
-    if (!CommonEnemy::s_services.releaseFlies) return;
     Pellux::Scene::AABB2 box(body);
-    CommonEnemy::s_services.releaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
+    CreatureServicesInUse().ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
 }
 
 } // namespace World

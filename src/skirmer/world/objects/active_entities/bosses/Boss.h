@@ -6,8 +6,9 @@
 //
 // It also holds what every boss fight does alike: the staged intro's camera
 // flight and music, the player's controls, one strike on the player, and the
-// death's loot and flies. Sounds, the kill notice, loot and flies go through
-// the hooks of CommonEnemy::s_services, which tests replace.
+// death's loot and flies. Music, sounds, the kill notice, loot, flies and
+// the fight's draws go through CreatureServicesInUse(), which tests
+// replace with a Services::Scope.
 #include "pellux/scene/AABB2.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
 
@@ -28,12 +29,6 @@ class Player;
 
 class Boss : public BoidsHumanoid {
 public:
-    // Boss music; the sound manager's music channel by default.
-    static void (*s_playMusic)(const char* id, bool loop);
-    // The fight's draws, uniform in [0, 1] with 1 itself possible; the
-    // bosses' own sequence by default, a fixed draw in tests.
-    static double (*s_random)();
-
     // isBoss false builds a part of a larger boss that the level statistics
     // do not count.
     Boss(const Vec2& position, const char* const animationFiles[4], const char* atlasPath, float collisionRadius,
@@ -89,7 +84,9 @@ public:
     // 4 or 5 flies in the central half of the body box.
     void ReleaseFlies(const Pellux::Scene::OBB2& body);
 
-    static double Random() { return s_random(); }
+    // The fight's draws (CreatureServices::BossRandom), uniform in [0, 1]
+    // with 1 itself possible.
+    static double Random();
 
 protected:
     // Equips the type's base weapon, breastplate, helmet and boots, each
@@ -97,6 +94,7 @@ protected:
     void EquipBaseSet();
 
 public:
+    // The bosses' own sequence of draws.
     static double DefaultRandom();
     // Restarts that sequence (tests).
     static void SeedRandom(unsigned seed);

@@ -13,6 +13,7 @@
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKingStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -211,7 +212,7 @@ void FishKing::EquipDefault()
 
 void FishKing::LoadParameters()
 {
-    if (s_services.setEntityParams) s_services.setEntityParams(this, TYPE_NAME);
+    CreatureServicesInUse().SetEntityParams(this, TYPE_NAME);
 }
 
 void FishKing::StartFight()

@@ -9,6 +9,7 @@
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -78,7 +79,7 @@ void FishKingIntro::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation(INTRO_ANIMATIONS[0], false);
     Boss::StartCameraTrace(owner->m_position + Vec2(0, 100), 2.0f);
     Boss::SetPlayerControls(false);
-    if (Boss::s_playMusic) Boss::s_playMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
     m_soundDelay = SOUND_DELAY_MS;
 }
@@ -187,7 +188,7 @@ void FishKingAttack::Update(FishKing* owner, Machine& machine, int)
         return;
     }
     // Starts again whenever it has ended while the tail lies on the ground.
-    if (CommonEnemy::s_services.startEffect) CommonEnemy::s_services.startEffect("EFFECT_CAMERA_SHAKE");
+    CreatureServicesInUse().StartEffect("EFFECT_CAMERA_SHAKE");
     if (Finished(owner)) machine.RequestChange(Dead(owner) ? FishKing::STATE_ATTACK_END : m_next);
 }
 
@@ -261,8 +262,7 @@ void FishKingDie::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    if (CommonEnemy::s_services.enemyKilled)
-        CommonEnemy::s_services.enemyKilled(owner->GetTier(), owner->GetTypeName());
+    CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void FishKingDie::Update(FishKing* owner, Machine& machine, int ms)

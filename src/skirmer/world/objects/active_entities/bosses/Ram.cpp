@@ -7,6 +7,7 @@
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/RamStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -105,7 +106,7 @@ void Ram::EquipDefault()
 
 void Ram::LoadParameters()
 {
-    if (s_services.setEntityParams) s_services.setEntityParams(this, EntityConstants::ID_RAM);
+    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_RAM);
 }
 
 void Ram::StartFight()

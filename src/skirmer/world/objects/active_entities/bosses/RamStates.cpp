@@ -12,6 +12,7 @@
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -116,7 +117,7 @@ void RamIntro::OnEnter(Ram* owner, Machine&, const int&)
     }
     if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect(CAMERA_TRACE);
     Boss::SetPlayerControls(false);
-    if (Boss::s_playMusic) Boss::s_playMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
 }
 
@@ -357,7 +358,7 @@ void RamDie::OnEnter(Ram* owner, Machine&, const int&)
         collision->m_flags &= ~static_cast<unsigned>(Scene::CollisionObject::BLOCKING);
     m_lootTimer = 0;
     m_ending = false;
-    if (CommonEnemy::s_services.enemyKilled) CommonEnemy::s_services.enemyKilled(owner->GetTier(), owner->GetTypeName());
+    CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void RamDie::Update(Ram* owner, Machine& machine, int ms)

@@ -14,6 +14,7 @@
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBossStates.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -108,7 +109,7 @@ bool SnakeBossPart::GetBodyBox(Pellux::Scene::OBB2& box)
 
 void SnakeBossPart::LoadParameters()
 {
-    if (s_services.setEntityParams) s_services.setEntityParams(this, EntityConstants::ID_SNAKE);
+    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_SNAKE);
 }
 
 void SnakeBossPart::EquipDefault()
@@ -304,7 +305,7 @@ void SnakeBoss::ApplyDamage(float damage, SnakeBossPart* struck)
     if (fraction <= 0) {
         StopChewing();
         PlaySound(SoundConstants::ID_SFX_SNAKE_DEATH);
-        if (CommonEnemy::s_services.enemyKilled) CommonEnemy::s_services.enemyKilled(GetTier(), GetTypeName());
+        CreatureServicesInUse().EnemyKilled(GetTier(), GetTypeName());
         for (int i = 0; i < m_count; ++i) {
             SnakeBossPart* part = m_segments[i];
             part->Die();

@@ -8,6 +8,7 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 
@@ -50,7 +51,7 @@ void SnakeBossIntro::OnEnter(SnakeBossPart* owner, Machine&, const int&)
     owner->PlayAnimation("move", false);
     Boss::StartCameraTrace(Vec2(owner->m_position.x, owner->m_position.y + 100.0f), 2.0f);
     Boss::SetPlayerControls(false);
-    if (Boss::s_playMusic) Boss::s_playMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
 }
 

@@ -1,0 +1,139 @@
+// The game's implementation of the creatures' services and of the level's
+// questions about them: loot and flies land in the current world map, the
+// collectible roll and the experience bonus reach the loot factory and the
+// collectibles, the hero's states ask the play screen and strike or gather
+// the props they reach, boss music plays on the play screen's channel, and
+// whether a monster is fighting is the monster's own answer; the creature
+// script sees the hero's level.
+#include "skirmer/GameServices.h"
+
+#include "pellux/scene/OBB2.h"
+#include "skirmer/Services.h"
+#include "skirmer/common/EntityConstants.h"
+#include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/logic/CollectibleManager.h"
+#include "skirmer/logic/DropItemFactory.h"
+#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/scene/CollisionObject.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/Pickup.h"
+#include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/static_entities/RewardEntity.h"
+
+namespace Skirmer {
+
+namespace {
+
+// What the creatures, the hero and the bosses ask of the rest of the game;
+// the level's books, the creature script, the sounds and the dispatcher are
+// the interface's own answers.
+class WorldCreatureServices : public World::CreatureServices {
+public:
+    // Every collectible won when the creature is made becomes a hidden
+    // pickup in its drop list.
+    void RollCollectibleDrop(World::Humanoid* creature, std::vector<World::Humanoid::Drop>& drops) override
+    {
+        if (!creature) return;
+        Logic::CollectibleManager::DropList won;
+        Logic::CollectibleManager::Instance()->RollCollectibleDrop(creature->GetTypeName(), won);
+        for (const Zelk::SmartPtr<Logic::DropItem>& item : won)
+            drops.push_back(World::Humanoid::Drop{std::string(), 0.0f, 0.0f, item});
+    }
+
+    // One item of a dead monster's loot, dropped where it died; the pickup
+    // joins the current world map, and without one there is nothing to drop
+    // into.
+    void DropItem(const World::Humanoid::Drop& drop, const Vec2& position) override
+    {
+        if (!World::WorldMap::Instance()) return;
+        if (drop.item) {
+            drop.item->Drop(position);
+            return;
+        }
+        Zelk::SmartPtr<Logic::DropItem> item =
+            Logic::DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
+        if (item) item->Drop(position);
+    }
+
+    // Flies that swarm over a carcass, on the render layer above the ground.
+    void ReleaseFlies(int count, const Pellux::Scene::AABB2& box) override
+    {
+        const int FLY_LAYER = 5;
+        World::WorldMap* world = World::WorldMap::Instance();
+        if (!world) return;
+        for (int i = 0; i < count; ++i)
+            world->AddEntity(
+                new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
+    }
+
+    void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
+
+    bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
+    bool VillageMode() override { return GameStatePlay::IsVillageShown(); }
+
+    // FastLearner's bonus on every experience pickup made from now on.
+    void SetXpDropBonus(float bonus) override
+    {
+        Logic::DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
+    }
+
+    // A blow whose area reaches an unbroken pot or chest breaks it.
+    void StrikeReward(World::ActiveEntity* target, const Pellux::Scene::OBB2& attack, const Vec2&) override
+    {
+        World::RewardEntity* reward = dynamic_cast<World::RewardEntity*>(target);
+        Scene::CollisionObject* body = reward ? reward->GetCollisionObject() : nullptr;
+        const Pellux::Scene::BoundingArea2* area = body ? body->GetBoundingArea() : nullptr;
+        if (!area || reward->IsBroken() || !attack.Intersects(*area)) return;
+        reward->Hit();
+    }
+
+    // The end of a level gathers the loot lying around the hero.
+    void CollectPickup(World::ActiveEntity* target) override
+    {
+        if (World::Pickup* pickup = dynamic_cast<World::Pickup*>(target)) pickup->ScheduleCollect();
+    }
+};
+
+WorldCreatureServices s_creatureServices;
+
+// A common monster answers for itself whether it is fighting; the hero's
+// level is the world map's player's, 1 without one.
+class WorldLevelQueries : public Logic::LevelQueries {
+public:
+    bool InCombat(World::Entity* monster) override
+    {
+        World::CommonEnemy* enemy = dynamic_cast<World::CommonEnemy*>(monster);
+        return enemy && enemy->IsInCombat();
+    }
+    double PlayerLevel() override
+    {
+        World::WorldMap* world = World::WorldMap::Instance();
+        World::Player* player = world ? world->GetPlayer() : nullptr;
+        return player ? player->GetLevel() : 1.0;
+    }
+};
+
+WorldLevelQueries s_levelQueries;
+
+} // namespace
+
+void JoinWorldServices()
+{
+    Services::Install<World::CreatureServices>(&s_creatureServices);
+    Services::Install<Logic::LevelQueries>(&s_levelQueries);
+}
+
+World::CreatureServices& GameServices::GameCreatures()
+{
+    return s_creatureServices;
+}
+
+Logic::LevelQueries& GameServices::GameLevelQueries()
+{
+    return s_levelQueries;
+}
+
+} // namespace Skirmer

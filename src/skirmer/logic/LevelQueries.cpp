@@ -1,0 +1,14 @@
+#include "skirmer/logic/LevelQueries.h"
+
+#include "skirmer/Services.h"
+
+namespace Skirmer {
+namespace Logic {
+
+LevelQueries& LevelQueriesInUse()
+{
+    return Services::LevelQueries();
+}
+
+} // namespace Logic
+} // namespace Skirmer
