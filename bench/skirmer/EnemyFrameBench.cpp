@@ -9,10 +9,16 @@
 // baseline is the same rigs as plain steered humanoids (no states) keeping
 // near their places. Compare time per monster (items_per_second): the state
 // machine should add little, and the cost per monster should not grow with
-// their number (within 1.5x from 50 to 5,000).
+// their number (within 1.5x from 50 to 5,000). The "heap_per_monster"
+// counter gives the heap bytes the arena took per monster (rigs, states,
+// shapes), where the C library can tell.
 #include <benchmark/benchmark.h>
 
 #include "RigArchive.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +55,16 @@ const char* const SNOT_FILES[4] = {"game/characters/snot/snot_up.anm", "game/cha
 float ArenaSide(int count)
 {
     return 150.0f * std::sqrt(static_cast<float>(count));
+}
+
+// Heap bytes in use; 0 where the C library cannot tell.
+double HeapInUse()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    return static_cast<double>(mallinfo2().uordblks);
+#else
+    return 0;
+#endif
 }
 
 const float BORDER = 300; // between the world's edge and the arena's walls
@@ -133,7 +149,9 @@ struct Arena {
 void Frame(benchmark::State& state, bool states)
 {
     const int count = static_cast<int>(state.range(0));
+    const double heapBefore = HeapInUse();
     Arena arena(count, states);
+    const double heapPerMonster = (HeapInUse() - heapBefore) / count;
     Zelk::Surface target;
     const size_t entities = arena.map->GetEntities().size();
     for (auto _ : state) {
@@ -148,6 +166,7 @@ void Frame(benchmark::State& state, bool states)
     if (arena.map->GetEntities().size() != entities) return;
     const int alive = arena.Alive();
     state.counters["alive"] = alive;
+    if (heapPerMonster > 0) state.counters["heap_per_monster"] = heapPerMonster;
     if (alive != count) state.SkipWithError("the population changed: a monster ended or left the arena");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

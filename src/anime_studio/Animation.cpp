@@ -7,7 +7,12 @@ namespace AnimeStudio {
 Animation::Animation(AnimationContainer* container, uint32_t startFrame, uint32_t endFrame)
     : m_container(container)
 {
-    const float frameTime = container->m_data.m_frameTime;
+    SetRange(startFrame, endFrame);
+}
+
+void Animation::SetRange(uint32_t startFrame, uint32_t endFrame)
+{
+    const float frameTime = m_container->m_data.m_frameTime;
     m_startTime = static_cast<float>(startFrame) * frameTime;
     m_endTime = static_cast<float>(endFrame) * frameTime;
     m_currentTime = m_startTime;
@@ -58,11 +63,18 @@ void Animation::SetMarker(uint32_t hash)
 {
     const MarkerRange* range = m_container->m_data.FindMarker(hash);
     if (!range) return;
-    const float frameTime = m_container->m_data.m_frameTime;
-    m_startTime = static_cast<float>(range->start) * frameTime;
-    m_currentTime = m_startTime;
-    m_endTime = static_cast<float>(range->end) * frameTime;
-    m_duration = m_endTime - m_startTime;
+    SetRange(range->start, range->end);
+    for (const Zelk::SmartPtr<Layer>& layer : m_layers) layer->Reset();
+    Evaluate();
+}
+
+void Animation::PlayRange(uint32_t startFrame, uint32_t endFrame, uint64_t slot)
+{
+    if (slot != m_slot) {
+        for (const Zelk::SmartPtr<Layer>& layer : m_layers) layer->ChangeSlot(m_slot, slot);
+        m_slot = slot;
+    }
+    SetRange(startFrame, endFrame);
     for (const Zelk::SmartPtr<Layer>& layer : m_layers) layer->Reset();
     Evaluate();
 }

@@ -33,6 +33,13 @@ public:
     void Update(float dt);
     // Plays the marker's range from its start; an unknown hash changes nothing.
     void SetMarker(uint32_t hash);
+    // Plays frames startFrame to endFrame from their start, with the clock,
+    // cursors and pose a new instance over that range would have, so one
+    // instance can stand for a separate instance per range. slot names what
+    // plays (the range the instance was made with is slot 0): a switch layer
+    // whose first key keeps the current choice gets back the choice it had
+    // when that slot last played, or none for a slot not played before.
+    void PlayRange(uint32_t startFrame, uint32_t endFrame, uint64_t slot);
     // The transform becomes diag(scale.x, scale.y, 1, 1); used from the next
     // evaluation on.
     void SetScale(const Vec2& scale);
@@ -66,9 +73,11 @@ public:
 
 private:
     void Evaluate();
+    void SetRange(uint32_t startFrame, uint32_t endFrame);
     uint32_t ToFrame(float time) const;
 
     AnimationContainer* m_container;
+    uint64_t m_slot = 0;
     std::vector<Zelk::SmartPtr<Layer>> m_layers;
 };
 

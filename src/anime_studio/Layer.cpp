@@ -137,6 +137,11 @@ void Layer::Update(Matrix4 matrix, uint32_t flags)
     for (const Zelk::SmartPtr<Bone>& bone : m_bones) bone->Update(matrix, flags);
 }
 
+void Layer::ChangeSlot(uint64_t from, uint64_t to)
+{
+    for (const Zelk::SmartPtr<Layer>& child : m_children) child->ChangeSlot(from, to);
+}
+
 void LayerSwitch::Init()
 {
     for (const Zelk::SmartPtr<LayerData>& record : GetData()->m_children) {
@@ -163,6 +168,29 @@ void LayerSwitch::Update(Matrix4 matrix, uint32_t flags)
 {
     m_switch.Advance(Now(), [this](const SwitchKey& key) { Select(key.child); });
     if (m_selected) m_selected->Update(matrix, flags);
+}
+
+void LayerSwitch::ChangeSlot(uint64_t from, uint64_t to)
+{
+    for (const Zelk::SmartPtr<Layer>& member : m_members) member->ChangeSlot(from, to);
+    const std::vector<SwitchKey>& keys = SwitchData()->m_switchKeys;
+    // Without keys nothing is ever chosen; a first key naming a member
+    // chooses afresh at every restart.
+    if (keys.empty()) return;
+    const int32_t first = keys.front().child;
+    if (first >= 0 && static_cast<size_t>(first) < m_members.size()) return;
+    Layer* restored = nullptr;
+    bool saved = false;
+    for (std::pair<uint64_t, Layer*>& choice : m_slotChoices) {
+        if (choice.first == from) {
+            choice.second = m_selected;
+            saved = true;
+        } else if (choice.first == to) {
+            restored = choice.second;
+        }
+    }
+    if (!saved) m_slotChoices.emplace_back(from, m_selected);
+    m_selected = restored;
 }
 
 } // namespace AnimeStudio

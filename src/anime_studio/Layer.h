@@ -5,6 +5,7 @@
 // and the root bones of the skeleton its record holds. Drawing and the
 // queries read what the last evaluation left.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "anime_studio/Base.h"
@@ -45,6 +46,9 @@ public:
     void Update(Matrix4 matrix, uint32_t flags) override;
     // Translation and rotation, then the layer's scale (also (1, 1)).
     void ApplyTransform(Matrix4& matrix) override;
+    // The owner goes from playing slot from to slot to (Animation::PlayRange):
+    // the child layers follow.
+    virtual void ChangeSlot(uint64_t from, uint64_t to);
 
     // Draws the image with its pivot at position + (x, -y) and then the
     // children, in the order key's order when one is active. tint: null for
@@ -105,6 +109,10 @@ public:
     void Reset() override;
     // Moves the selection on, then evaluates the selected member only.
     void Update(Matrix4 matrix, uint32_t flags) override;
+    // When the first switch key keeps the current choice, the choice is
+    // remembered for slot from and the one remembered for slot to comes back
+    // (none for a new slot); then the members follow.
+    void ChangeSlot(uint64_t from, uint64_t to) override;
 
     void Draw(Zelk::Surface* target, Vec2 position, const Zelk::Color* tint) override;
     void DrawDebug(Box& box, bool accumulate, Zelk::Surface* target) override;
@@ -125,6 +133,8 @@ private:
     StepCursor<SwitchKey> m_switch;
     std::vector<Zelk::SmartPtr<Layer>> m_members;
     Layer* m_selected = nullptr;
+    // The choice each slot left, kept only when a restart keeps the choice.
+    std::vector<std::pair<uint64_t, Layer*>> m_slotChoices;
 };
 
 } // namespace AnimeStudio

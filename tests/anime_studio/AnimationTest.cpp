@@ -348,6 +348,76 @@ end
     EXPECT_FALSE(const_cast<Layer&>(unselected).GetImageRect(&topLeft, &size, false, "m0", true));
 }
 
+TEST(AnimationLayers, OneInstancePlaysRangesAsSeparateInstancesWould)
+{
+    AnmTest::ImageTable images;
+    images.Add("m0", 4, 4);
+    images.Add("m1", 4, 4);
+    // The switch's first key keeps the current choice, so what a range shows
+    // at its start depends on what that range showed when it last played.
+    SmartPtr<AnimationContainer> container = Container(R"(canvas 2 2
+fps 10
+frames 30
+layer
+  translate 1 linear 0 0
+  translate 30 linear 29 0
+end
+switch
+  layer
+    image m0
+  end
+  layer
+    image m1
+  end
+  show 1 -1
+  show 20 0
+  show 25 1
+end
+marker early 1 10
+marker late 18 30
+)");
+    const uint32_t early = AnimeStudio::NameHash("early"), late = AnimeStudio::NameHash("late");
+    SmartPtr<Animation> separate[2] = {container->CreateAnimationForMarker(early),
+                                       container->CreateAnimationForMarker(late)};
+    SmartPtr<Animation> one = container->CreateAnimation();
+    auto shown = [&](Animation& a) {
+        images.m_calls.clear();
+        a.Draw(nullptr, Vec2(0, 0));
+        std::string names;
+        for (const AnmTest::DrawCall& call : images.m_calls)
+            names += call.image == images.Find("m0") ? "m0 " : call.image == images.Find("m1") ? "m1 " : "? ";
+        return names;
+    };
+    auto play = [&](int which) {
+        separate[which]->Restart(false);
+        const std::pair<uint32_t, uint32_t> range = container->FindMarker(which ? late : early);
+        one->PlayRange(range.first, range.second, 1 + which);
+    };
+    auto step = [&](int which, float dt) {
+        separate[which]->Update(dt);
+        one->Update(dt);
+        EXPECT_EQ(shown(*one), shown(*separate[which])) << which << " at " << one->m_currentTime;
+        EXPECT_EQ(one->m_currentTime, separate[which]->m_currentTime);
+        EXPECT_EQ(one->m_duration, separate[which]->m_duration);
+        EXPECT_EQ(one->GetLayers()[0]->m_position, separate[which]->GetLayers()[0]->m_position);
+    };
+
+    EXPECT_EQ(shown(*one), ""); // the whole file: nothing chosen yet
+    one->Update(2.6f);           // frame 27: member 1
+    EXPECT_EQ(shown(*one), "m1 ");
+    play(1); // late, never played: nothing chosen, whatever the whole file chose
+    EXPECT_EQ(shown(*one), "");
+    for (float dt : {0.0f, 0.3f, 0.5f, 0.4f, 0.1f}) step(1, dt); // m0, m1, then a wrap
+    play(0);
+    for (float dt : {0.0f, 0.45f, 0.5f, 0.2f}) step(0, dt);
+    play(1); // late again: its own last choice until frame 20
+    EXPECT_EQ(shown(*one), "m1 ");
+    for (float dt : {0.0f, 0.15f, 0.15f, 0.6f}) step(1, dt);
+    // The whole file, slot 0, gets back the choice it left.
+    one->PlayRange(1, 30, 0);
+    EXPECT_EQ(shown(*one), "m1 ");
+}
+
 TEST(AnimationLayers, NestedFlipsCancel)
 {
     AnmTest::ImageTable images;

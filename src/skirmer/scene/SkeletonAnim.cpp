@@ -9,6 +9,13 @@
 namespace Skirmer {
 namespace Scene {
 
+namespace {
+
+// Marker slots of the playing instance; slot 0 is the whole file.
+const uint64_t MARKER_SLOT = uint64_t(1) << 32;
+
+} // namespace
+
 SkeletonAnim::SkeletonAnim(const Vec2& position, uint32_t layer, bool depthSorted)
     : AnimObject(position, layer, depthSorted)
 {
@@ -16,9 +23,8 @@ SkeletonAnim::SkeletonAnim(const Vec2& position, uint32_t layer, bool depthSorte
 
 SkeletonAnim::~SkeletonAnim()
 {
-    // Instances point to their container without a reference: drop them
-    // before it.
-    m_cache.clear();
+    // The instance points to its container without a reference: drop it
+    // first.
     m_animation = nullptr;
     m_container = nullptr;
 }
@@ -40,7 +46,6 @@ bool SkeletonAnim::Load(const char* anmPath, const char* atlasPath)
 
 bool SkeletonAnim::Load(const Zelk::SmartPtr<AnimeStudio::AnimationContainer>& container, const char* anmPath)
 {
-    m_cache.clear();
     m_animation = nullptr;
     m_container = container;
     m_path = anmPath ? anmPath : "";
@@ -68,19 +73,13 @@ bool SkeletonAnim::PlayAnimation(const char* name, bool loop)
 
 bool SkeletonAnim::PlayAnimationByHash(uint32_t hash, bool loop)
 {
-    if (!m_container) return false;
-    Zelk::SmartPtr<AnimeStudio::Animation> animation;
-    auto cached = m_cache.find(hash);
-    if (cached != m_cache.end()) {
-        animation = cached->second;
-    } else {
-        animation = m_container->CreateAnimationForMarker(hash);
-        if (animation) m_cache.emplace(hash, animation);
-    }
-    if (!animation) return false;
-    m_animation = animation;
+    if (!m_container || !m_animation) return false;
+    const AnimeStudio::MarkerRange* range = m_container->m_data.FindMarker(hash);
+    if (!range) return false;
+    // One instance plays every marker: a marker's slot keeps apart what the
+    // runtime remembers from one play of it to the next.
+    m_animation->PlayRange(range->start, range->end, MARKER_SLOT | hash);
     m_currentHash = hash;
-    m_animation->Restart(false);
     m_animation->m_loop = loop;
     m_animation->SetScale(AnimeStudio::Animation::Vec2(1, 1));
     RefreshBounds();
@@ -89,13 +88,7 @@ bool SkeletonAnim::PlayAnimationByHash(uint32_t hash, bool loop)
 
 bool SkeletonAnim::PrepareAnimation(const char* name)
 {
-    if (!m_container) return false;
-    const uint32_t hash = Hash(name);
-    if (m_cache.count(hash)) return true;
-    Zelk::SmartPtr<AnimeStudio::Animation> animation = m_container->CreateAnimationForMarker(hash);
-    if (!animation) return false;
-    m_cache.emplace(hash, animation);
-    return true;
+    return m_container && m_container->m_data.FindMarker(Hash(name));
 }
 
 bool SkeletonAnim::IsFinished() const

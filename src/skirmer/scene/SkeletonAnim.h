@@ -1,11 +1,12 @@
 #pragma once
 // One skeletal animation file (.anm) in the scene. The file's named markers
 // (frame ranges) are the object's animations: a name is hashed, the hash
-// picks the marker, and the object keeps one playing instance per marker it
-// has used, so steady play allocates nothing. After Load the whole file plays
-// in a loop until a marker is played.
+// picks the marker, and one playing instance, made at Load, plays whichever
+// marker is asked for, from its start, as a fresh instance of that marker
+// would; so play allocates nothing and a crowd of objects keeps one small
+// pose each. After Load the whole file plays in a loop until a marker is
+// played.
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "skirmer/scene/AnimObject.h"
@@ -43,7 +44,7 @@ public:
     // false, with the current animation going on, for an unknown marker.
     bool PlayAnimation(const char* name, bool loop);
     bool PlayAnimationByHash(uint32_t hash, bool loop);
-    // Makes the marker's instance without playing it.
+    // Whether the marker exists; playing it later allocates nothing either way.
     bool PrepareAnimation(const char* name);
     // True without an animation or once its time reached its end.
     bool IsFinished() const;
@@ -74,7 +75,6 @@ private:
     Zelk::SmartPtr<AnimeStudio::AnimationContainer> m_container;
     Zelk::SmartPtr<AnimeStudio::Animation> m_animation;
     uint32_t m_currentHash = 0;
-    std::map<uint32_t, Zelk::SmartPtr<AnimeStudio::Animation>> m_cache;
     const Zelk::Color* m_tint = nullptr;
     bool m_sharedContainer = false;
     std::string m_path; // where a private copy comes from

@@ -78,9 +78,11 @@ TEST_F(Character, PlaysMarkersToTheirEnd)
     ASSERT_TRUE(anim.Load(CHARACTER[1], nullptr));
     EXPECT_EQ(anim.GetCurrentHash(), 0u); // the whole file, looping
     EXPECT_FALSE(anim.IsFinished());
+    const AnimeStudio::Animation* made = anim.GetAnimation();
 
     ASSERT_TRUE(anim.PlayAnimation("walk", false));
     EXPECT_EQ(anim.GetCurrentHash(), SkeletonAnim::Hash("walk"));
+    EXPECT_EQ(anim.GetAnimation(), made); // one instance plays every marker
     EXPECT_NEAR(anim.GetProgress(), 0.0f, 1e-6f);
     anim.Update(Remaining(anim) / 2);
     EXPECT_NEAR(anim.GetProgress(), 0.5f, 1e-3f);
