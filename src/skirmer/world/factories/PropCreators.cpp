@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/WorldMap.h"

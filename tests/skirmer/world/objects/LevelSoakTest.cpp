@@ -10,7 +10,7 @@
 
 #include "../active_entities/CreatureTestSupport.h"
 #include "ObjectsTestSupport.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/CreatureCreators.h"

@@ -6,7 +6,7 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
