@@ -14,15 +14,16 @@
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/ApplicationSettings.h"
+#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBoss.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/vfs/posix/PosixFile.h"
 #include "zelk/vfs/Vfs.h"
@@ -40,6 +41,13 @@ void Arm(Humanoid* h, const std::string&)
     h->SetStat(Humanoid::CA_CHASE_SPEED, 200);
 }
 
+// Loops play silently.
+class SilentLevel : public Skirmer::World::LevelLinks {
+public:
+    Skirmer::Sfx::SoundHandle PlayLoop(const std::string&) override { return Skirmer::Sfx::SoundHandle(); }
+    void StopLoop(Skirmer::Sfx::SoundHandle&) override {}
+};
+
 struct Scene {
     Scene()
     {
@@ -51,8 +59,6 @@ struct Scene {
         Humanoid::s_services.entityAdded = [](const std::string&, Humanoid*) {};
         Humanoid::s_services.entityRemoved = [](Humanoid*) {};
         CommonEnemy::s_services.playSound = [](const char*) { return Skirmer::Sfx::SoundHandle(); };
-        LoopSound::s_play = [](const std::string&) { return Skirmer::Sfx::SoundHandle(); };
-        LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) {};
         Boss::s_playMusic = [](const char*, bool) {};
         Skirmer::Scene::Renderer::s_camera.SetViewSize(1600, 1600);
         Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(1000, 1000));
@@ -64,9 +70,10 @@ struct Scene {
     ~Scene()
     {
         WorldMap::DeleteInstance();
-        LoopSound::Restore();
         RigArchive::Release();
     }
+    SilentLevel level;
+    Skirmer::Services::Scope<Skirmer::World::LevelLinks> levelScope{level};
     WorldMap* world;
 };
 

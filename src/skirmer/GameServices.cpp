@@ -11,7 +11,6 @@
 #include "skirmer/Services.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -35,14 +34,10 @@
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/factories/CreatureCreators.h"
-#include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
-#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
@@ -356,11 +351,6 @@ public:
 
 GameHudLinks s_hudLinks;
 
-void SwitchTorch(bool on)
-{
-    if (World::Player* hero = Hero()) hero->SetAttachmentVisible(0, on);
-}
-
 // The seam table ----------------------------------------------------------------
 
 // Seams absent on purpose; none today (the offer wall is joined to the
@@ -413,27 +403,9 @@ std::vector<Entry>& Table()
         Hook("Player::s_services.villageMode", Player::s_services.villageMode),
         Hook("PlayerState::s_hooks.strikeReward", PlayerState::s_hooks.strikeReward),
         Hook("PlayerState::s_hooks.collectPickup", PlayerState::s_hooks.collectPickup),
-        Hook("CitizenSensor::s_notifyVisited", CitizenSensor::s_notifyVisited),
-        Hook("TutorialEnemyCreator::s_setDeathFlies", TutorialEnemyCreator::s_setDeathFlies),
-        Hook("CitizenCreator::s_make", CitizenCreator::s_make),
-        Hook("InteractiveCreator::s_make", InteractiveCreator::s_make),
-        Hook("DestructibleCreator::s_make", DestructibleCreator::s_make),
-        Hook("EvanescentCreator::s_make", EvanescentCreator::s_make),
-        Hook("BugCreator::s_makeBug", BugCreator::s_makeBug),
-        Hook("BugCreator::s_makeSnake", BugCreator::s_makeSnake),
-        Hook("RewardEntityCreator::s_makeChest", RewardEntityCreator::s_makeChest),
-        Hook("BossCreator::s_armFishKing", BossCreator::s_armFishKing),
-        Hook("BossFightHandler::s_startFight", BossFightHandler::s_startFight),
         Hook("PlayHooks::selectedLocation", PlayHooks::selectedLocation),
         Hook("PlayHooks::offerHasItems", PlayHooks::offerHasItems),
         Hook("GameStateBossRequirements::s_requirement", GameStateBossRequirements::s_requirement),
-        Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
-        Entry{"DaylightManager torch switch",
-              [] {
-                  DaylightManager* daylight = DaylightManager::Instance();
-                  return daylight && daylight->HasTorchSwitch();
-              },
-              nullptr},
     };
     return table;
 }
@@ -445,11 +417,11 @@ void GameServices::Join()
     Table(); // the defaults, before anything is joined
 
     PlayHooks::ConnectGameServices();
-    // The creature and prop kinds (and their hooks) are the same for every
+    // The creature kinds and the hero's prop hooks are the same for every
     // level; the level loader registers them again, to the same effect.
     World::RegisterMonsterKinds();
     World::RegisterPropKinds();
-    World::BossFightHandler::s_startFight = &World::Boss::StartFightOf;
+    JoinFactoryServices();
 
     // The screens the world and the play flow ask about.
     World::Player::s_services.playScreenOnTop = &GameStatePlay::IsPlayScreenOnTop;
@@ -469,8 +441,6 @@ void GameServices::Join()
     World::Humanoid::s_services.rollCollectibleDrop = &RollCollectibles;
 
     Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
-
-    if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetTorchSwitch(&SwitchTorch);
 }
 
 Logic::LogicLinks& GameServices::GameLogic()

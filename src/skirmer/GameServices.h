@@ -17,6 +17,10 @@
 
 namespace Skirmer {
 
+namespace World {
+class LevelLinks;
+class WorldFactories;
+}
 namespace Logic {
 class LogicLinks;
 namespace Missions {
@@ -46,6 +50,11 @@ struct GameServices {
     // a Services::Scope).
     static Logic::LogicLinks& GameLogic();
     static Logic::Missions::MissionLinks& GameMissions();
+    static World::WorldFactories& GameFactories();
+    static World::LevelLinks& GameLevel();
 };
+
+// Installs the game's world factories and level links (GameServicesFactories.cpp).
+void JoinFactoryServices();
 
 } // namespace Skirmer

@@ -4,6 +4,8 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
+#include "skirmer/world/LevelLinks.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 
 namespace Skirmer {
@@ -43,10 +45,25 @@ Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>()
     return none;
 }
 
+template <>
+World::WorldFactories& Services::Absent<World::WorldFactories>()
+{
+    static World::WorldFactories none;
+    return none;
+}
+
+template <>
+World::LevelLinks& Services::Absent<World::LevelLinks>()
+{
+    static World::LevelLinks none;
+    return none;
+}
+
 Services::Table& Services::Slots()
 {
     static Table slots(&Absent<World::CreatureLinks>(), &Absent<Ui::HudLinks>(), &Absent<Logic::LogicLinks>(),
-                       &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>());
+                       &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>(),
+                       &Absent<World::WorldFactories>(), &Absent<World::LevelLinks>());
     return slots;
 }
 
@@ -56,7 +73,9 @@ std::vector<Services::Entry> Services::Entries()
             {"Ui::HudLinks", Installed<Ui::HudLinks>()},
             {"Logic::LogicLinks", Installed<Logic::LogicLinks>()},
             {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
-            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()}};
+            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
+            {"World::WorldFactories", Installed<World::WorldFactories>()},
+            {"World::LevelLinks", Installed<World::LevelLinks>()}};
 }
 
 } // namespace Skirmer

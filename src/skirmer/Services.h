@@ -17,6 +17,12 @@
 //                         level cap, the hero's level, boss fight and perks
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
 //                         rank names, the level a monster's tier asks for
+//   World::WorldFactories what the level's creators build: townsfolk, props,
+//                         critters, the chest, the fish king's weapon, the
+//                         monster kinds a level allows
+//   World::LevelLinks     the level's machinery: sensor loops, boss fights,
+//                         exits, citizen visits, the tutorial's monster and
+//                         exit, the hero's torch
 //
 // Main thread only.
 #include <string>
@@ -27,6 +33,8 @@ namespace Skirmer {
 
 namespace World {
 class CreatureLinks;
+class LevelLinks;
+class WorldFactories;
 }
 namespace Ui {
 class HudLinks;
@@ -46,6 +54,8 @@ public:
     static Logic::LogicLinks& Logic() { return Get<Logic::LogicLinks>(); }
     static Logic::Missions::MissionLinks& Missions() { return Get<Logic::Missions::MissionLinks>(); }
     static Ui::NoticeLinks& Notices() { return Get<Ui::NoticeLinks>(); }
+    static World::WorldFactories& Factories() { return Get<World::WorldFactories>(); }
+    static World::LevelLinks& Level() { return Get<World::LevelLinks>(); }
 
     template <class Interface>
     static Interface& Get()
@@ -91,7 +101,8 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*>
+                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::WorldFactories*,
+                       World::LevelLinks*>
         Table;
     static Table& Slots();
     // The interface's own "nothing there" answers (defined in Services.cpp).
@@ -109,5 +120,9 @@ template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
 template <>
 Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
+template <>
+World::WorldFactories& Services::Absent<World::WorldFactories>();
+template <>
+World::LevelLinks& Services::Absent<World::LevelLinks>();
 
 } // namespace Skirmer

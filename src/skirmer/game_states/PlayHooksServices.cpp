@@ -11,7 +11,6 @@
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/DropItemFactory.h"
-#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionFactories.h"
@@ -125,13 +124,6 @@ void ReleaseFlies(int count, const Pellux::Scene::AABB2& box)
         world->AddEntity(new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
 }
 
-// The script reads the hero's level itself (its "PlayerLevel"), which is the
-// level the world map passes.
-bool ScriptAllowsKind(const char* kind, int)
-{
-    return kind && Logic::EntityParamsDb::Instance()->IsEntityAvailable(kind);
-}
-
 // The current world's player as the store sees him: the owned sets and the
 // equipment are the player's own, saved through the progress manager.
 class HeroCustomer : public Logic::StoreCustomer {
@@ -203,7 +195,6 @@ void PlayHooks::ConnectGameServices()
     Logic::Missions::RegisterKinds();
     World::CommonEnemy::s_services.dropItem = &DropLoot;
     World::CommonEnemy::s_services.releaseFlies = &ReleaseFlies;
-    World::WorldMap::s_kindAvailable = &ScriptAllowsKind;
 }
 
 Logic::StoreCustomer* PlayHooks::HeroAsCustomer()

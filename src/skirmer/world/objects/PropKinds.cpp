@@ -12,14 +12,11 @@
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
 #include "skirmer/world/objects/static_entities/Chest.h"
-#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/DestructibleEntity.h"
 #include "skirmer/world/objects/static_entities/Statue.h"
 
 namespace Skirmer {
 namespace World {
-
-namespace {
 
 typedef Pellux::Math::Vector2<float> Vec2;
 
@@ -65,6 +62,8 @@ ActiveEntity* MakeChest(const Vec2& position)
     return new Chest(position);
 }
 
+namespace {
+
 // A blow whose area reaches an unbroken pot or chest breaks it.
 void StrikeReward(ActiveEntity* target, const Pellux::Scene::OBB2& attack, const Vec2&)
 {
@@ -73,12 +72,6 @@ void StrikeReward(ActiveEntity* target, const Pellux::Scene::OBB2& attack, const
     const Pellux::Scene::BoundingArea2* area = body ? body->GetBoundingArea() : nullptr;
     if (!area || reward->IsBroken() || !attack.Intersects(*area)) return;
     reward->Hit();
-}
-
-// A tap on a citizen's sensor is a visit, as a tap on its cloud.
-void VisitCitizen(Entity* entity)
-{
-    if (Citizen* citizen = dynamic_cast<Citizen*>(entity)) citizen->NotifyVisited();
 }
 
 // The end of a level gathers the loot lying around the hero.
@@ -91,16 +84,8 @@ void CollectPickup(ActiveEntity* target)
 
 void RegisterPropKinds()
 {
-    CitizenCreator::s_make = &MakeCitizen;
-    InteractiveCreator::s_make = &MakeStatue;
-    DestructibleCreator::s_make = &MakePot;
-    EvanescentCreator::s_make = &MakeCrow;
-    BugCreator::s_makeBug = &MakeBug;
-    BugCreator::s_makeSnake = &MakeSnake;
-    RewardEntityCreator::s_makeChest = &MakeChest;
     PlayerState::s_hooks.strikeReward = &StrikeReward;
     PlayerState::s_hooks.collectPickup = &CollectPickup;
-    CitizenSensor::s_notifyVisited = &VisitCitizen;
 }
 
 } // namespace World

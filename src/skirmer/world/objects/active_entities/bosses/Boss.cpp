@@ -12,7 +12,6 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
 
 namespace Skirmer {
 namespace World {
@@ -45,7 +44,6 @@ Boss::Boss(const Vec2& position, const char* const animationFiles[4], const char
     : BoidsHumanoid(position, animationFiles, atlasPath, HIGHEST_TIER, collisionRadius, typeName,
                     isBoss ? STATS_ID : nullptr)
 {
-    BossFightHandler::s_startFight = StartFightOf;
 }
 
 void Boss::StartFightOf(Entity* entity)
