@@ -12,7 +12,6 @@
 #include "skirmer/Services.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/PlayHooks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/logic/EntityParamsDb.h"
@@ -25,7 +24,9 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -458,7 +459,8 @@ TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrOpensTheWorldM
             WorldMap::Instance()->Reset();
         }
         TextLog log;
-        Skirmer::LevelCreators::ExitReached(c.level);
+        // As an exit sensor leads away in the game.
+        Skirmer::GameServices::GameLevel().Leave(c.level);
         EXPECT_EQ(log.events, c.expected[0] ? Lines{c.expected} : Lines{});
         if (c.keptWorld) WorldMap::PopWorld();
     }
@@ -605,6 +607,7 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
 {
     using Skirmer::Logic::EntityParamsDb;
     PlayHooks::ConnectGameServices();
+    Skirmer::Services::Scope<Skirmer::World::WorldFactories> factories(Skirmer::GameServices::GameFactories());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {
