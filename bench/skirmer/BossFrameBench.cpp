@@ -13,9 +13,9 @@
 
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/LevelLinks.h"
@@ -26,8 +26,8 @@
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBoss.h"
 #include "zelk/base/AssetDict.h"
-#include "zelk/vfs/posix/PosixFile.h"
 #include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/posix/PosixFile.h"
 
 namespace {
 

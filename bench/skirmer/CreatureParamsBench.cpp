@@ -14,8 +14,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/Armor.h"
-#include "skirmer/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/ScriptEnums.h"

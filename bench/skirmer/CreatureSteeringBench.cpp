@@ -13,7 +13,7 @@
 
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"

@@ -28,20 +28,20 @@
 
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
-#include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/RenderObject.h"
+#include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/Obstacle.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/surface/Surface.h"
-#include "zelk/vfs/posix/PosixFile.h"
 #include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/posix/PosixFile.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "skirmer/common/ImageConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/ui/game/Hud.h"
-#include "skirmer/Services.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/application/AbstractApp.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/ApplicationSettings.h"
+#include "BuiltArchive.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/SceneCreators.h"
 #include "zelk/base/AssetDict.h"
-#include "BuiltArchive.h"
 #include "zelk/vfs/CachedFile.h"
 #include "zelk/vfs/PakMount.h"
 #include "zelk/vfs/Vfs.h"

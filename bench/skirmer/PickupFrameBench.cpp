@@ -11,14 +11,14 @@
 
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "zelk/base/AssetDict.h"
-#include "zelk/vfs/posix/PosixFile.h"
 #include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/posix/PosixFile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"

@@ -4,7 +4,7 @@
 // and its release.
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/vfs/Vfs.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/server/ServerSync.h"

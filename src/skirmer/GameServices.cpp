@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "skirmer/GameServicesScreens.h"
-#include "skirmer/Services.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -34,13 +34,13 @@
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/PropKinds.h"
-#include "skirmer/world/objects/active_entities/MonsterKinds.h"
-#include "skirmer/world/objects/active_entities/PlayerStates.h"
-#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
+#include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/PlayerStates.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "zelk_ext/monetization/Tapjoy.h"
 
 namespace Skirmer {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "skirmer/GameServices.h"
-#include "skirmer/Services.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/logic/EntityParamsDb.h"

@@ -11,9 +11,9 @@
 #include "skirmer/GameServicesScreens.h"
 
 #include "skirmer/GameServices.h"
-#include "skirmer/Services.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"

@@ -8,8 +8,8 @@
 #include "skirmer/GameServices.h"
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/DropItemFactory.h"

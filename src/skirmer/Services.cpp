@@ -1,4 +1,4 @@
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/logic/LevelQueries.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"

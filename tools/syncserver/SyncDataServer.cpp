@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "zelk/base/RawCrypto.h"
 
 namespace SyncServer {

@@ -1,7 +1,7 @@
 #include "skirmer/app_states/AppStateGame.h"
 
 #include "platform/Platform.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
@@ -13,8 +13,8 @@
 #include "skirmer/physics/PhysicsWorld.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Director.h"
-#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"

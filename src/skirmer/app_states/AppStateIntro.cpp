@@ -1,6 +1,6 @@
 #include "skirmer/app_states/AppStateIntro.h"
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/Color.h"
 #include "zelk/graphics/surface/Surface.h"

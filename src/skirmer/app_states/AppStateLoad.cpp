@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "platform/Platform.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DataConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"

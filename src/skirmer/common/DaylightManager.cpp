@@ -3,10 +3,10 @@
 #include <ctime>
 #include <string>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/common/RegistryPath.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/LightObject.h"

@@ -1,6 +1,6 @@
 #include "skirmer/common/EventNotifier.h"
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/ui/NoticeLinks.h"
 
 #include "zelk/application/AbstractApp.h"

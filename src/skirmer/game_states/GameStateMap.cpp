@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "platform/Platform.h"
-#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/ProgressConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/WorldMapLocations.h"
@@ -30,8 +30,8 @@
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/graphics/triangle/TriangleEngine.h"
-#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/monetization/Playhaven.h"
+#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIPanel.h"
 
 namespace Skirmer {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <map>
 
-#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FacebookProvider.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/ScreenWidgets.h"
@@ -20,9 +20,9 @@
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/ScreenIds.h"
+#include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/StoreManager.h"
-#include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"

@@ -6,8 +6,8 @@
 
 #include "platform/Platform.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/Collectibles.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/AnalyticsManager.h"

@@ -2,7 +2,7 @@
 // the player's end-of-level state, the kill and combo records) and when the
 // village proposes a special offer on the way back from adventures.
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"

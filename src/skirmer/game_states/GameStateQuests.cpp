@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/QuestRecords.h"

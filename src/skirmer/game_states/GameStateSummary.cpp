@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"

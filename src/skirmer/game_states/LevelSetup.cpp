@@ -5,14 +5,14 @@
 #include <string>
 
 #include "anime_studio/AtlasMgr.h"
-#include "skirmer/Services.h"
 #include "platform/Platform.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/ImageConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/LevelCreators.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "platform/Platform.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/EventNotifier.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/scene/RenderObject.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
@@ -19,7 +20,6 @@
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/scene/RenderObject.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/NetworkListener.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/RegistryConstants.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/FileConstants.h"
 #include "skirmer/common/RegistryConstants.h"

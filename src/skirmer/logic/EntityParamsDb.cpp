@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/logic/Armor.h"

@@ -1,6 +1,6 @@
 #include "skirmer/logic/LevelQueries.h"
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 
 namespace Skirmer {
 namespace Logic {

@@ -1,7 +1,7 @@
 #include "skirmer/logic/PotionKinds.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/PotionDb.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/MissionsConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/StoreManager.h"

@@ -1,6 +1,6 @@
 #include "skirmer/logic/StoreData.h"
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/PlayerLink.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/ProgressConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"

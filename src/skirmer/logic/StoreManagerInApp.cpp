@@ -3,7 +3,7 @@
 // (the store charged for a purchase that had already been reported failed);
 // a restore (or an "already purchased" answer) brings back only what lasts
 // (adverts off), so a pack of coins or gems is never granted twice.
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/StoreManager.h"
 
 #include <algorithm>

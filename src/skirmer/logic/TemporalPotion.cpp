@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/ProgressConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/Registry.h"
 #include "zelk/network/HttpRequest.h"

@@ -4,14 +4,14 @@
 #include <climits>
 #include <string>
 
-#include "skirmer/Services.h"
-#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/RegistryPath.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/BestiaryDb.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PlayerLink.h"
+#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "zelk/base/Registry.h"
 

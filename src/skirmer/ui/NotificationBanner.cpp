@@ -5,9 +5,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "skirmer/Services.h"
-#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "pellux/scene/AABB2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMapSector.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"

@@ -6,7 +6,7 @@
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/world/LevelPath.h"
 #include "skirmer/world/WorldMapSector.h"
 #include "skirmer/world/factories/EntityFactory.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/scene/RenderQueue.h"

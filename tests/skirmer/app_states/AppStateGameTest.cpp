@@ -8,8 +8,8 @@
 
 #include "anime_studio/AnimeBaseApi.h"
 #include "anime_studio/AnimeBridge.h"
-#include "skirmer/ApplicationSettings.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/io/EventDispatchers.h"

@@ -15,11 +15,11 @@
 
 #include "GameStorage.h"
 #include "TestHttpServer.h"
-#include "skirmer/CipherKeys.h"
-#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/CipherKeys.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/ScreenLinks.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "GameStorage.h"
-#include "skirmer/CipherKeys.h"
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/app_states/AppStateNewVersion.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/EventNotifier.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "zelk_ext/ui/UIPanel.h"

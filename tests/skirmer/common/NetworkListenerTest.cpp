@@ -11,7 +11,7 @@
 
 #include "GameStorage.h"
 #include "ServiceFakes.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/EventNotifier.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/NetworkListener.h"

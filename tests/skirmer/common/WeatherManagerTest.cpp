@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/scene/CloudsEffect.h"
 #include "skirmer/scene/Director.h"

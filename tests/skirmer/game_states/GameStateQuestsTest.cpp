@@ -6,8 +6,8 @@
 
 #include "../logic/LogicFakes.h"
 #include "HudFixture.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/DataConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateQuests.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/QuestManager.h"

@@ -6,7 +6,7 @@
 
 #include "HudFixture.h"
 #include "PlacementLog.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/ScreenLinks.h"

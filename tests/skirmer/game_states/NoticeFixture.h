@@ -15,7 +15,7 @@
 #include "HudFixture.h"
 #include "ScreenFixtureSupport.h"
 #include "UiTestSupport.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/SaveManager.h"

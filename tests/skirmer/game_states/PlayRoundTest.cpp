@@ -8,8 +8,8 @@
 
 #include "HudFixture.h"
 #include "MachineScreens.h"
-#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/GameStateSummary.h"

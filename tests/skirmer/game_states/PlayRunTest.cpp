@@ -17,7 +17,7 @@
 
 #include "../io/GameStorage.h"
 #include "GameRun.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "support/BossRunScript.h"
 #include "support/TestSupport.h"
 

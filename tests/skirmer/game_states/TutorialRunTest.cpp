@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "GameStorage.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "support/ProgramShots.h"
 #include "support/TestSupport.h"
 #include "support/TutorialScript.h"

@@ -10,8 +10,8 @@
 
 #include "GameStorage.h"
 #include "ServiceFakes.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/NetworkListener.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"

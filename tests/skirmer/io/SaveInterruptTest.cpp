@@ -10,7 +10,7 @@
 #include <string>
 
 #include "GameStorage.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/io/SaveManager.h"
 #include "zelk/base/Registry.h"
 

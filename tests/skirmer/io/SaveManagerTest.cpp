@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GameStorage.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GameStorage.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Lua.h"

@@ -12,8 +12,8 @@
 
 #include "../io/GameStorage.h"
 #include "LogicTestSupport.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/server/ServerSync.h"
 
 using LogicTest::FakeHumanoid;

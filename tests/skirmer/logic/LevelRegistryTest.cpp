@@ -1,7 +1,7 @@
 // The level entity registry and the level statistics.
 #include <gtest/gtest.h>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/LevelStats.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/Weapon.h"

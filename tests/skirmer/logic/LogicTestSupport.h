@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/SerializableXml.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelQueries.h"

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "GameStorage.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "support/TestSupport.h"
 
 namespace PlayThrough {

@@ -12,7 +12,7 @@
 
 #include "GameStorage.h"
 #include "SyncDataServer.h"
-#include "skirmer/CipherKeys.h"
+#include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"

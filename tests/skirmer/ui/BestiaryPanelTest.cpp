@@ -5,7 +5,7 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/BestiaryPanel.h"

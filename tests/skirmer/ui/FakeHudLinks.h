@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/ui/game/HudLinks.h"
 
 namespace UiTest {

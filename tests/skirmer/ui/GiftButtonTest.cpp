@@ -8,8 +8,8 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/store/GiftButton.h"
 #include "zelk/base/Registry.h"

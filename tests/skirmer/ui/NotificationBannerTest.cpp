@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/Popup.h"

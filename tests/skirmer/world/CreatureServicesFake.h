@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 
 namespace WorldTest {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/EntityFactory.h"
 #include "skirmer/world/factories/ObjectFactory.h"

@@ -7,7 +7,7 @@
 
 #include "GoldenImage.h"
 #include "WorldGlTestSupport.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/PropKinds.h"

@@ -11,7 +11,7 @@
 #include "../scene/SceneGlTestSupport.h"
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/RenderQueue.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/factories/WorldFactories.h"

@@ -1,7 +1,7 @@
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/ProgressConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/world/WorldMap.h"

@@ -1,7 +1,7 @@
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/ui/Popup.h"

@@ -1,8 +1,8 @@
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
 
-#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"

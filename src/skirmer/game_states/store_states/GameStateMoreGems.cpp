@@ -1,7 +1,7 @@
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"

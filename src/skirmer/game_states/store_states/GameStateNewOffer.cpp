@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"

@@ -1,8 +1,8 @@
 #include "skirmer/game_states/store_states/GameStateShare.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/NetworkListener.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"

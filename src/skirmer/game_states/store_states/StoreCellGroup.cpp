@@ -1,7 +1,7 @@
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
 
 #include "platform/Platform.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreData.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "skirmer/Services.h"
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/ScreenWidgets.h"

@@ -1,6 +1,6 @@
 #include "skirmer/logic/missions/EventObjectives.h"
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"

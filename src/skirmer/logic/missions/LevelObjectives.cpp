@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/ObjectiveText.h"
 #include "zelk/base/Xml.h"

@@ -3,10 +3,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/AtlasManager.h"
-#include "skirmer/ui/game/HudLinks.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/RenderObject.h"
+#include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/Entity.h"
 #include "skirmer/world/objects/active_entities/Player.h"

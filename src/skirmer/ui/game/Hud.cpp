@@ -1,8 +1,8 @@
 #include "skirmer/ui/game/Hud.h"
 
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/ui/game/HudCallbacks.h"
-#include "skirmer/Services.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/ui/UIAnimatedImage.h"

@@ -1,10 +1,10 @@
 #include "skirmer/ui/game/HudCallbacks.h"
 
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
-#include "skirmer/Services.h"
 #include "skirmer/ui/game/HudLinks.h"
 
 namespace Skirmer {

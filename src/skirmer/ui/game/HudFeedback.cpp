@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "platform/Platform.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/Services.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"

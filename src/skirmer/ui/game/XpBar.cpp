@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"

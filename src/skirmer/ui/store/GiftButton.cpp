@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/RegistryConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/sfx/SoundConstants.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/LevelLinks.h"
+#include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/IsoObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/IsoSet.h"

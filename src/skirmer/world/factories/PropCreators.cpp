@@ -6,12 +6,12 @@
 #include <cstring>
 #include <memory>
 
-#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/Services.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"

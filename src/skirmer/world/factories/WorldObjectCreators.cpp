@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "pellux/scene/AABB2.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"

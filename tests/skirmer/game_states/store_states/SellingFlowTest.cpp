@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "StoreScreensFixture.h"
-#include "skirmer/Services.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"

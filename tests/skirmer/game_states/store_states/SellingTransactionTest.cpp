@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <thread>
 
-#include "StoreScreensFixture.h"
 #include "GameStorage.h"
 #include "LogicFakes.h"
+#include "StoreScreensFixture.h"
 #include "skirmer/GameServicesScreens.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/game_states/store_states/GameStateLevelUp.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
@@ -20,15 +20,15 @@
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreData.h"
+#include "skirmer/logic/StoreManager.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/StoreCell.h"
+#include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
-#include "zelk_ext/uix/UIXTextArea.h"
-#include "skirmer/logic/StoreManager.h"
-#include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
+#include "zelk_ext/uix/UIXTextArea.h"
 
 namespace {
 

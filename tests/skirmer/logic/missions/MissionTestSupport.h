@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GameStorage.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/missions/Mission.h"

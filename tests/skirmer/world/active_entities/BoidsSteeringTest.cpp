@@ -8,7 +8,7 @@
 
 #include "CreatureTestSupport.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 

@@ -8,7 +8,7 @@
 
 #include "EnemyTestSupport.h"
 #include "skirmer/GameServices.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelQueries.h"

@@ -12,7 +12,7 @@
 #include "../WorldTestSupport.h"
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"

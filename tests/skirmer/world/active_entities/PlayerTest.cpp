@@ -3,7 +3,7 @@
 // the revive, the end of a level and its pickups.
 #include "PlayerTestSupport.h"
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"

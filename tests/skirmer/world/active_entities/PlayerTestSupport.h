@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CreatureTestSupport.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../WorldTestSupport.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/GfxPolyLine.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
 

@@ -7,7 +7,7 @@
 
 #include "../LevelTestSupport.h"
 #include "ObjectsTestSupport.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/factories/CreatureCreators.h"

@@ -10,8 +10,8 @@
 
 #include "../active_entities/CreatureTestSupport.h"
 #include "ObjectsTestSupport.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"

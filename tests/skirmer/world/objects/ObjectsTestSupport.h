@@ -11,7 +11,7 @@
 
 #include "../CreatureServicesFake.h"
 #include "../WorldTestSupport.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/LevelLinks.h"

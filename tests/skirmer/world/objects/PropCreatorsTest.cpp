@@ -7,7 +7,7 @@
 
 #include "../LevelTestSupport.h"
 #include "ObjectsTestSupport.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/WorldFactories.h"
 

@@ -9,7 +9,7 @@
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/GameServices.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/factories/CreatorRegistry.h"

@@ -10,8 +10,8 @@
 
 #include "../active_entities/CreatureTestSupport.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/DropItemFactory.h"

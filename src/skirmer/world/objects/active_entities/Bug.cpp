@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/Services.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/PlayerLink.h"
 #include "skirmer/scene/AnimSprite.h"

@@ -1,7 +1,7 @@
 #include "skirmer/world/objects/active_entities/CollectiblePickup.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"

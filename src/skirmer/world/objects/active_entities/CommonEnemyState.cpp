@@ -6,7 +6,7 @@
 
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/physics/PhysicsWorld.h"

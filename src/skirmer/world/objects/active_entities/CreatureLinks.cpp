@@ -1,6 +1,6 @@
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 

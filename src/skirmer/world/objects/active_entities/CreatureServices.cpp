@@ -1,7 +1,7 @@
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/Events.h"
 #include "skirmer/logic/EntityParamsDb.h"

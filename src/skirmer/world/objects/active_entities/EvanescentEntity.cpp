@@ -1,12 +1,12 @@
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "pellux/NumberTraits.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/scene/AnimSprite.h"
 #include "skirmer/scene/MovingText.h"

@@ -1,6 +1,6 @@
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/objects/active_entities/RangedEnemy.h"
 #include "skirmer/world/objects/active_entities/Woodman.h"

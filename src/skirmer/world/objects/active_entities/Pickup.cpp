@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/Services.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/PlayerLink.h"
 #include "skirmer/physics/PhysicsWorld.h"
 #include "skirmer/scene/CollisionObject.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressManager.h"

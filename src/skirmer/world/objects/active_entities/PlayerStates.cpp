@@ -1,6 +1,6 @@
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/scene/CollisionObject.h"

@@ -1,7 +1,7 @@
 #include "skirmer/world/objects/active_entities/RangedEnemy.h"
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <random>
 
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/GfxPolyLine.h"
 
 namespace Skirmer {

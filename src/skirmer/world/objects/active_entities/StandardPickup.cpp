@@ -1,9 +1,9 @@
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/LevelStats.h"

@@ -1,12 +1,12 @@
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
 
-#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/static_entities/Waypoints.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/static_entities/Waypoints.h"
 
 namespace Skirmer {
 namespace World {

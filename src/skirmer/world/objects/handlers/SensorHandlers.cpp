@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"

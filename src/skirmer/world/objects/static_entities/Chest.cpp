@@ -1,8 +1,8 @@
 #include "skirmer/world/objects/static_entities/Chest.h"
 
 #include "pellux/scene/AABB2.h"
-#include "skirmer/Services.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"

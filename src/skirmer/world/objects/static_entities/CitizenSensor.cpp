@@ -1,9 +1,9 @@
 #include "skirmer/world/objects/static_entities/CitizenSensor.h"
 
 #include "pellux/scene/AABB2.h"
-#include "skirmer/Services.h"
-#include "skirmer/world/LevelLinks.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 
 namespace Skirmer {

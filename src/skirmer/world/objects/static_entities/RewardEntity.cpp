@@ -5,8 +5,8 @@
 
 #include "anime_studio/Animation.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/DropItemFactory.h"

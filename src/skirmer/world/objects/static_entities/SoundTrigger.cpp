@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "pellux/NumberTraits.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"

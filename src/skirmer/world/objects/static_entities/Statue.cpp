@@ -1,7 +1,7 @@
 #include "skirmer/world/objects/static_entities/Statue.h"
 
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/scene/RenderObject.h"

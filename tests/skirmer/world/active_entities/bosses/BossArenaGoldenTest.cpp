@@ -14,7 +14,7 @@
 #include "../../CreatureServicesFake.h"
 #include "../../WorldGlTestSupport.h"
 #include "GoldenImage.h"
-#include "skirmer/Services.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/Renderer.h"
@@ -24,13 +24,13 @@
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
+#include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
-#include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/Camera.h"
 #include "skirmer/scene/CameraTrace.h"
-#include "skirmer/Services.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/world/LevelLinks.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CollisionObject.h"

@@ -5,7 +5,7 @@
 
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"

@@ -1,7 +1,7 @@
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 
-#include "skirmer/ApplicationSettings.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"

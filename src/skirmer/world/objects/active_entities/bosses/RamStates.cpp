@@ -4,7 +4,7 @@
 
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/Director.h"

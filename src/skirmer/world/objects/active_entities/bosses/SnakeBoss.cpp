@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/ApplicationSettings.h"
-#include "skirmer/Services.h"
 #include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"

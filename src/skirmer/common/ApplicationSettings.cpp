@@ -1,4 +1,4 @@
-#include "skirmer/ApplicationSettings.h"
+#include "skirmer/common/ApplicationSettings.h"
 
 namespace Skirmer {
 
