@@ -1,6 +1,7 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
 #include "skirmer/game_states/store_states/StoreStateMain.h"
@@ -24,7 +25,7 @@ const char* const HERBALIST = "Herbalist";
 // names), which the store's cards, the level-up offers and the item
 // details show.
 const char* const ICONS_ATLAS_ID = "STORE_ICONS";
-const char* const ICONS_ATLAS_FILE = "ui/game/store/icons/store_icons_atlas.xml";
+const char* const ICONS_ATLAS_FILE = AtlasConstants::STORE_ICONS_PATH;
 
 } // namespace
 
