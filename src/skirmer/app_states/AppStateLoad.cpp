@@ -13,6 +13,7 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/scene/AtlasUploads.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/ScreenLinks.h"
@@ -69,18 +70,6 @@ const char* const PRELOADED_FONTS[] = {
 void Trace(const std::string& line)
 {
     if (Platform::Tracing()) Platform::Trace("load " + line);
-}
-
-// Atlases the lanes have finished and the main thread has not yet uploaded.
-struct HandedOver {
-    std::mutex lock;
-    std::vector<std::string> names;
-};
-
-HandedOver& Uploads()
-{
-    static HandedOver uploads;
-    return uploads;
 }
 
 const std::vector<std::string>& FontAtlases()
@@ -294,27 +283,12 @@ const std::vector<AppStateLoad::LoaderStep>& AppStateLoad::LoaderSteps()
 
 std::vector<std::string> AppStateLoad::WaitingUploads()
 {
-    HandedOver& uploads = Uploads();
-    std::lock_guard<std::mutex> hold(uploads.lock);
-    return uploads.names;
+    return Scene::AtlasUploads::Waiting();
 }
 
 int AppStateLoad::UploadHandedOver(bool all)
 {
-    std::vector<std::string> names;
-    {
-        HandedOver& uploads = Uploads();
-        std::lock_guard<std::mutex> hold(uploads.lock);
-        if (uploads.names.empty()) return 0;
-        const size_t count = all ? uploads.names.size() : 1;
-        names.assign(uploads.names.begin(), uploads.names.begin() + static_cast<std::ptrdiff_t>(count));
-        uploads.names.erase(uploads.names.begin(), uploads.names.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    for (const std::string& name : names) {
-        Zelk::SmartPtr<Zelk::Atlas> atlas = Zelk::g_assetDict ? Zelk::g_assetDict->GetAtlas(name) : nullptr;
-        if (atlas) Zelk::OpenGLBatcher::UploadAhead(atlas->GetImage());
-    }
-    return static_cast<int>(names.size());
+    return Scene::AtlasUploads::UploadNext(all);
 }
 
 void AppStateLoad::RunLoaderSteps()
@@ -328,10 +302,7 @@ void AppStateLoad::RunLane(int lane)
     for (const LoaderStep& step : LoaderSteps()) {
         if (step.lane != lane) continue;
         step.run();
-        if (!step.handOver) continue;
-        HandedOver& uploads = Uploads();
-        std::lock_guard<std::mutex> hold(uploads.lock);
-        for (const std::string& name : step.handOver()) uploads.names.push_back(name);
+        if (step.handOver) Scene::AtlasUploads::Add(step.handOver());
     }
 }
 
@@ -408,9 +379,7 @@ void AppStateLoad::StopLoading()
 
 void AppStateLoad::ForgetHandedOver()
 {
-    HandedOver& uploads = Uploads();
-    std::lock_guard<std::mutex> hold(uploads.lock);
-    uploads.names.clear();
+    Scene::AtlasUploads::Forget();
 }
 
 void* AppStateLoad::LoadingThreadEntry(void* state)

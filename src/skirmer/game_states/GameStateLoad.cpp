@@ -2,12 +2,12 @@
 
 #include "platform/Platform.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/scene/AtlasUploads.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/AssetDict.h"
@@ -206,7 +206,7 @@ void GameStateLoad::Update(AppStateGame*, Machine& machine, int dtMs)
     // The start-up's atlases that the logo's frames had no time for, one a
     // frame while the level loads: the first village frame finds them
     // uploaded.
-    AppStateLoad::UploadHandedOver(false);
+    Scene::AtlasUploads::UploadNext(false);
     std::lock_guard<std::mutex> hold(m_mutex);
     m_dotsTimer += dtMs;
     if (m_dotsTimer > DOTS_STEP_MS) {
