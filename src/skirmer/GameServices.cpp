@@ -13,7 +13,7 @@
 #include "skirmer/GameServicesScreens.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/common/DaylightManager.h"
+#include "skirmer/managers/DaylightManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -23,11 +23,12 @@
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
-#include "skirmer/logic/DropItemFactory.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
@@ -85,7 +86,7 @@ public:
     }
     void SetDropBonus(const char* pickup, float value, const char* name) override
     {
-        if (pickup && name) Logic::DropItemFactory::Instance()->AddBonus(pickup, value, name);
+        if (pickup && name) World::DropItemFactory::Instance()->AddBonus(pickup, value, name);
     }
     void SetMonsterLifeBars(bool on) override
     {
@@ -207,6 +208,7 @@ public:
         return stats ? stats->GetTotal(category, id) : 0;
     }
     int MaxPlayerLevel() override { return ScriptMaxLevel(); }
+    bool HasPlayer() override { return Hero() != nullptr; }
     bool BossFightAvailable() override { return HeroBossFightAvailable(); }
     int OwnedPerks() override { return Skirmer::OwnedPerks(); }
 };
@@ -380,6 +382,8 @@ std::vector<Entry>& Table()
         Hook("BossCreator::s_armFishKing", BossCreator::s_armFishKing),
         Hook("BossFightHandler::s_startFight", BossFightHandler::s_startFight),
         Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
+        Hook("PlayerLink::s_level", PlayerLink::s_level),
+        Hook("PlayerLink::s_perkValue", PlayerLink::s_perkValue),
         Entry{"DaylightManager torch switch",
               [] {
                   DaylightManager* daylight = DaylightManager::Instance();
@@ -402,7 +406,8 @@ void GameServices::Join()
     World::RegisterMonsterKinds();
     World::RegisterPropKinds();
     World::BossFightHandler::s_startFight = &World::Boss::StartFightOf;
-
+    Logic::PlayerLink::s_level = &World::Player::CurrentLevel;
+    Logic::PlayerLink::s_perkValue = &World::Player::CurrentPerkValue;
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     JoinWorldServices();

@@ -8,7 +8,7 @@
 
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/common/EventNotifier.h"
+#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"

@@ -2,8 +2,8 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/DaylightManager.h"
-#include "skirmer/common/WeatherManager.h"
+#include "skirmer/managers/DaylightManager.h"
+#include "skirmer/managers/WeatherManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenTable.h"

@@ -4,10 +4,10 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/AtlasManager.h"
-#include "skirmer/common/DaylightManager.h"
+#include "skirmer/managers/DaylightManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/common/WeatherManager.h"
+#include "skirmer/managers/WeatherManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/QuestRecords.h"
 #include "skirmer/game_states/ScreenWidgets.h"

@@ -12,7 +12,7 @@
 #include "ServiceFakes.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/CipherKeys.h"
-#include "skirmer/common/NetworkListener.h"
+#include "skirmer/managers/NetworkListener.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"

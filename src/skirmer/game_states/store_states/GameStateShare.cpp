@@ -1,7 +1,7 @@
 #include "skirmer/game_states/store_states/GameStateShare.h"
 
 #include "skirmer/common/FacebookProvider.h"
-#include "skirmer/common/NetworkListener.h"
+#include "skirmer/managers/NetworkListener.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"

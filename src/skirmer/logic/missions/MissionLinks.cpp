@@ -1,17 +1,10 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 
 #include "skirmer/logic/PlayerLink.h"
-#include "skirmer/world/WorldMap.h"
 
 namespace Skirmer {
 namespace Logic {
 namespace Missions {
-
-bool MissionLinks::HasPlayer()
-{
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world && world->GetPlayer();
-}
 
 int MissionLinks::PlayerLevel()
 {

@@ -12,9 +12,9 @@
 
 #include "StoreScreensFixture.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/common/DaylightManager.h"
+#include "skirmer/managers/DaylightManager.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/common/WeatherManager.h"
+#include "skirmer/managers/WeatherManager.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"

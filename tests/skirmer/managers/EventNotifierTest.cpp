@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "skirmer/common/EventNotifier.h"
+#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/ui/NoticeLinks.h"
