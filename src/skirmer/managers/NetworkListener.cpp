@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/GiftsConstants.h"
 #include "skirmer/common/ProgressConstants.h"
@@ -14,6 +13,7 @@
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "zelk/base/Registry.h"
 

@@ -1,5 +1,6 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/PlayerLink.h"
 
 namespace Skirmer {
@@ -13,4 +14,13 @@ int MissionLinks::PlayerLevel()
 
 } // namespace Missions
 } // namespace Logic
+
+// The interface's own answers, for Services.
+template <>
+Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>()
+{
+    static Logic::Missions::MissionLinks none;
+    return none;
+}
+
 } // namespace Skirmer

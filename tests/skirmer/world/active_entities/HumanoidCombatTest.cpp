@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
-#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/scene/MovingText.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 
 namespace {

@@ -129,4 +129,13 @@ void CreatureServices::FinishPlayerAction(Player* player)
 }
 
 } // namespace World
+
+// The interface's own answers, for Services.
+template <>
+World::CreatureServices& Services::Absent<World::CreatureServices>()
+{
+    static World::CreatureServices none;
+    return none;
+}
+
 } // namespace Skirmer

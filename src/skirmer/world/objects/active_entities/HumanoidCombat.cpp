@@ -6,9 +6,9 @@
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
