@@ -30,6 +30,7 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
