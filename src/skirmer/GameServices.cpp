@@ -22,17 +22,18 @@
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
@@ -80,7 +81,7 @@ public:
     }
     void SetDropBonus(const char* pickup, float value, const char* name) override
     {
-        if (pickup && name) Logic::DropItemFactory::Instance()->AddBonus(pickup, value, name);
+        if (pickup && name) World::DropItemFactory::Instance()->AddBonus(pickup, value, name);
     }
     void SetMonsterLifeBars(bool on) override
     {
@@ -342,6 +343,10 @@ void GameServices::Join()
     // registers them again, to the same effect.
     World::RegisterMonsterKinds();
     JoinFactoryServices();
+    // The game data's questions about the hero (the store's level gates, the
+    // perks' values) go to the world map's player.
+    Logic::PlayerLink::s_level = &World::Player::CurrentLevel;
+    Logic::PlayerLink::s_perkValue = &World::Player::CurrentPerkValue;
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     JoinWorldServices();
@@ -369,6 +374,10 @@ std::vector<GameServices::Seam> GameServices::Seams()
     std::vector<Seam> seams;
     for (const Services::Entry& entry : Services::Entries())
         seams.push_back(Seam{entry.name, entry.installed, nullptr});
+    // The game data's two hooks into the hero, below the world's layer.
+    seams.push_back(Seam{"PlayerLink::s_level", Logic::PlayerLink::s_level != &Logic::PlayerLink::NoLevel, nullptr});
+    seams.push_back(
+        Seam{"PlayerLink::s_perkValue", Logic::PlayerLink::s_perkValue != &Logic::PlayerLink::NoPerks, nullptr});
     return seams;
 }
 

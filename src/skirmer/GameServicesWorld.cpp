@@ -12,10 +12,11 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/CollectibleManager.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/LevelQueries.h"
+#include "skirmer/managers/DaylightManager.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -37,10 +38,13 @@ public:
     void RollCollectibleDrop(World::Humanoid* creature, std::vector<World::Humanoid::Drop>& drops) override
     {
         if (!creature) return;
-        Logic::CollectibleManager::DropList won;
+        Logic::CollectibleManager::CollectibleList won;
         Logic::CollectibleManager::Instance()->RollCollectibleDrop(creature->GetTypeName(), won);
-        for (const Zelk::SmartPtr<Logic::DropItem>& item : won)
-            drops.push_back(World::Humanoid::Drop{std::string(), 0.0f, 0.0f, item});
+        for (const Zelk::SmartPtr<Logic::Collectible>& collectible : won) {
+            Zelk::SmartPtr<World::DropItem> item =
+                World::DropItemFactory::Instance()->SpawnCollectible(collectible);
+            if (item) drops.push_back(World::Humanoid::Drop{std::string(), 0.0f, 0.0f, item});
+        }
     }
 
     // One item of a dead monster's loot, dropped where it died; the pickup
@@ -53,8 +57,8 @@ public:
             drop.item->Drop(position);
             return;
         }
-        Zelk::SmartPtr<Logic::DropItem> item =
-            Logic::DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
+        Zelk::SmartPtr<World::DropItem> item =
+            World::DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
         if (item) item->Drop(position);
     }
 
@@ -69,6 +73,13 @@ public:
                 new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
     }
 
+    // The daylight manager's stored mode; the clock's without the manager.
+    int DaylightMode() override
+    {
+        DaylightManager* daylight = DaylightManager::Instance();
+        return daylight ? daylight->GetMode() : 0;
+    }
+
     void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
 
     bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
@@ -77,7 +88,7 @@ public:
     // FastLearner's bonus on every experience pickup made from now on.
     void SetXpDropBonus(float bonus) override
     {
-        Logic::DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
+        World::DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
     }
 
     // A blow whose area reaches an unbroken pot or chest breaks it.

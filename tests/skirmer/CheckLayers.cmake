@@ -1,14 +1,15 @@
 # The game's folders are layers, each allowed to include only its own folder
 # and the layers below it:
 #
-#   common, sfx, physics, scene, server, io, logic, world, ui, game_states,
-#   app_states, and the files at the top of the game folder (the application)
+#   common, sfx, physics, scene, server, io, logic, world, ui, managers,
+#   game_states, app_states, and the files at the top of the game folder (the
+#   application)
 #
 # Fails on an include that reaches a layer above its own, unless the pair
 # stands in LayerExceptions.txt; fails too on an exception that no longer
 # occurs, so the list only ever shrinks. Run with -DSOURCE_DIR=<repository>;
 # -DPRINT=ON prints every upward include in the exceptions' format.
-set(order common sfx physics scene server io logic world ui game_states app_states top)
+set(order common sfx physics scene server io logic world ui managers game_states app_states top)
 set(game ${SOURCE_DIR}/src/skirmer)
 
 function(layer_of path out)

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "skirmer/SkirmerApplication.h"
-#include "skirmer/world/WorldMap.h"
-#include "skirmer/common/EventNotifier.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
+#include "skirmer/world/WorldMap.h"
 #include "zelk_ext/network/WeatherService.h"
 
 namespace {

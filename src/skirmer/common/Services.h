@@ -79,27 +79,28 @@ public:
     template <class Interface>
     static Interface& Get()
     {
-        return *std::get<Interface*>(Slots());
+        Interface* installed = std::get<Interface*>(Slots());
+        return installed ? *installed : Absent<Interface>();
     }
     // Puts an implementation in place (null: the interface's own answers).
     template <class Interface>
     static void Install(Interface* implementation)
     {
-        std::get<Interface*>(Slots()) = implementation ? implementation : &Absent<Interface>();
+        std::get<Interface*>(Slots()) = implementation;
     }
     // True while an implementation other than the interface's own answers
     // is in place.
     template <class Interface>
     static bool Installed()
     {
-        return std::get<Interface*>(Slots()) != &Absent<Interface>();
+        return std::get<Interface*>(Slots()) != nullptr;
     }
 
     // Swaps one interface for the given implementation while it lives.
     template <class Interface>
     class Scope {
     public:
-        explicit Scope(Interface& implementation) : m_previous(&Get<Interface>())
+        explicit Scope(Interface& implementation) : m_previous(std::get<Interface*>(Slots()))
         {
             std::get<Interface*>(Slots()) = &implementation;
         }
@@ -108,7 +109,7 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        Interface* m_previous;
+        Interface* m_previous; // null: the interface's own answers
     };
 
     struct Entry {
@@ -124,8 +125,10 @@ private:
                        Skirmer::Logic::LevelQueries*, PlayLinks*, ScreenLinks*, World::WorldFactories*,
                        World::LevelLinks*>
         Table;
+    // The installed implementations, null where none is.
     static Table& Slots();
-    // The interface's own "nothing there" answers (defined in Services.cpp).
+    // The interface's own "nothing there" answers, each defined beside its
+    // interface, so that this lowest layer needs none of them.
     template <class Interface>
     static Interface& Absent();
 };

@@ -5,17 +5,17 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/common/EventNotifier.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
@@ -76,7 +76,7 @@ void PlaySights::Update(GameStatePlay& play)
 
     if (hero) {
         TraceChange(std::string("play torch ") + (hero->IsAttachmentVisible(0) ? "on" : "off"), "torch");
-        Logic::DropItemFactory* loot = Logic::DropItemFactory::Instance();
+        World::DropItemFactory* loot = World::DropItemFactory::Instance();
         TraceChange("play bonus speed " + Fixed(hero->GetSpeedBonus()) + " xp " +
                         Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_XP)) + " coin " +
                         Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_COIN)),

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/NetworkListener.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/io/SaveManager.h"
@@ -175,8 +174,8 @@ void MonetizationManager::GrantPocketChangeGems()
     if (total == stored) return;
     // The new total goes in first, so the grant's one save holds both.
     Zelk::g_registry->SetInt(path.c_str(), total);
-    if (NetworkListener* listener = NetworkListener::Instance())
-        listener->GrantGems(POCKET_CHANGE_GEMS, total - stored);
+    if (m_gemReceiver)
+        m_gemReceiver->GrantGems(POCKET_CHANGE_GEMS, total - stored);
     else if (SaveManager* saves = SaveManager::Instance())
         saves->SaveProgress();
 }

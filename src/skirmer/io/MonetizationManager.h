@@ -5,6 +5,8 @@
 // ads-disabled setting, collects offer-wall points until a screen shows
 // them, and turns the rewards service's gem total into granted gems.
 // Service ids and keys are settings under SERVICES_BRANCH, empty by default.
+#include <string>
+
 #include "pellux/math/Vector2.h"
 #include "pellux/patterns/Singleton.h"
 #include "zelk_ext/monetization/Mopub.h"
@@ -28,6 +30,14 @@ public:
     // Displays wider than this get the large banner units.
     static const int SMALL_DISPLAY_WIDTH = 640;
     enum AdUnitIndex { UNIT_0_LARGE = 0, UNIT_0_SMALL = 1, UNIT_1_SMALL = 2, UNIT_1_LARGE = 3, UNIT_COUNT = 4 };
+
+    // Credits granted gems to the player; the network listener is the one
+    // receiver while it lives.
+    class GemReceiver {
+    public:
+        virtual ~GemReceiver() {}
+        virtual void GrantGems(const std::string& sku, int amount) = 0;
+    };
 
     // The services and the display width the manager works with.
     struct Services {
@@ -60,8 +70,11 @@ public:
     // The new ads-enabled state; writes and saves the settings on a change.
     void DisableAds(bool enabled);
     // Grants the rise of the rewards service's "Gems" total since the last
-    // grant; the stored total and the gems are saved together.
+    // grant through the gem receiver; the stored total and the gems are
+    // saved together (only the total without a receiver).
     void GrantPocketChangeGems();
+    void SetGemReceiver(GemReceiver* receiver) { m_gemReceiver = receiver; }
+    GemReceiver* GetGemReceiver() const { return m_gemReceiver; }
 
     // The ad unit of a placement at the display width.
     static const ZelkExt::Mopub::AdUnit& GetAdUnit(int placement, int displayWidth);
@@ -96,6 +109,7 @@ private:
     bool m_ownsServices;
     bool m_gameStarted;
     int m_bannerPlacement;
+    GemReceiver* m_gemReceiver = nullptr;
 };
 
 } // namespace Io

@@ -6,12 +6,9 @@
 
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/RegistryConstants.h"
+#include "skirmer/io/ProgressHolder.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/io/SaveManager.h"
-#include "skirmer/logic/Armor.h"
-#include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/Weapon.h"
-#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/RegistryKey.h"
@@ -113,7 +110,7 @@ void ProgressManager::RegisterCallbacks(bool add)
     }
 }
 
-void ProgressManager::LoadPlayer(World::Player* player, bool reload)
+void ProgressManager::LoadPlayer(ProgressHolder* player, bool reload)
 {
     if (!player) return;
     if (reload) SaveManager::Instance()->LoadProgress();
@@ -121,7 +118,7 @@ void ProgressManager::LoadPlayer(World::Player* player, bool reload)
     player->LoadPerks();
 }
 
-void ProgressManager::SavePlayer(World::Player* player, bool save)
+void ProgressManager::SavePlayer(ProgressHolder* player, bool save)
 {
     if (!player) return;
     m_notificationsSuppressed = true;
@@ -131,35 +128,29 @@ void ProgressManager::SavePlayer(World::Player* player, bool save)
     m_notificationsSuppressed = false;
 }
 
-void ProgressManager::LoadEquipment(World::Player* player, bool reload)
+void ProgressManager::LoadEquipment(ProgressHolder* player, bool reload)
 {
     if (!player) return;
     if (reload) SaveManager::Instance()->LoadProgress();
-    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
     const char* id = nullptr;
-    if (Zelk::g_registry->GetString(KeyPath(ProgressConstants::BRANCH_EQUIPMENT, "weapon").c_str(), &id) && id) {
-        Logic::Weapon weapon;
-        db->GetWeapon("Player", id, weapon);
-        player->EquipWeapon(weapon);
-    }
+    if (Zelk::g_registry->GetString(KeyPath(ProgressConstants::BRANCH_EQUIPMENT, "weapon").c_str(), &id) && id)
+        player->EquipSavedWeapon(id);
     for (int type = 0; type < 3; ++type) {
         const std::string path = KeyPath(ProgressConstants::BRANCH_EQUIPMENT_ARMOR, std::to_string(type));
         if (!Zelk::g_registry->GetString(path.c_str(), &id) || !id) continue;
-        Logic::Armor armor;
-        db->GetArmor("Player", id, armor);
-        player->EquipArmor(type, armor);
+        player->EquipSavedArmor(type, id);
     }
 }
 
-void ProgressManager::SaveEquipment(World::Player* player, bool save)
+void ProgressManager::SaveEquipment(ProgressHolder* player, bool save)
 {
     if (!player) return;
     m_notificationsSuppressed = true;
     Zelk::g_registry->SetString(KeyPath(ProgressConstants::BRANCH_EQUIPMENT, "weapon").c_str(),
-                                player->GetWeaponRecord().GetId().c_str());
+                                player->EquippedWeaponId().c_str());
     for (int type = 0; type < 3; ++type) {
         const std::string path = KeyPath(ProgressConstants::BRANCH_EQUIPMENT_ARMOR, std::to_string(type));
-        Zelk::g_registry->SetString(path.c_str(), player->GetArmorRecord(type).GetId().c_str());
+        Zelk::g_registry->SetString(path.c_str(), player->EquippedArmorId(type).c_str());
     }
     if (save) SaveManager::Instance()->SaveProgress();
     m_notificationsSuppressed = false;

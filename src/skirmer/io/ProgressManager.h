@@ -18,11 +18,9 @@ class RegistryKey;
 }
 
 namespace Skirmer {
-namespace World {
-class Player;
-}
 namespace Io {
 
+class ProgressHolder;
 class ProgressObserver;
 
 class ProgressManager : public Pellux::Patterns::Singleton<ProgressManager> {
@@ -38,16 +36,17 @@ public:
 
     // The player's collection values, owned items and perks: with reload the
     // progress file is loaded first. Nothing for a null player.
-    void LoadPlayer(World::Player* player, bool reload);
+    void LoadPlayer(ProgressHolder* player, bool reload);
     // Writes them with the observers silent; with save the progress file is
     // written.
-    void SavePlayer(World::Player* player, bool save);
-    // Equips the saved weapon and armour pieces from the character database
-    // ("Player"); an id the database lacks equips an empty record.
-    void LoadEquipment(World::Player* player, bool reload);
+    void SavePlayer(ProgressHolder* player, bool save);
+    // Equips the saved weapon and armour pieces (the player looks them up in
+    // the character database as "Player"; an id the database lacks equips an
+    // empty record).
+    void LoadEquipment(ProgressHolder* player, bool reload);
     // Writes the ids of the equipped weapon and armour pieces, observers
     // silent; with save the progress file is written.
-    void SaveEquipment(World::Player* player, bool save);
+    void SaveEquipment(ProgressHolder* player, bool save);
 
     // Reads the boss-fight choice; an output whose key is missing keeps the
     // caller's value. With reload the progress file is loaded first.

@@ -1,6 +1,5 @@
 #include "skirmer/logic/CollectibleManager.h"
 
-#include "skirmer/logic/DropItemFactory.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -42,17 +41,12 @@ void CollectibleManager::RemoveCollectible(const Zelk::SmartPtr<Collectible>& co
     }
 }
 
-void CollectibleManager::RollCollectibleDrop(const std::string& typeName, DropList& drops)
+void CollectibleManager::RollCollectibleDrop(const std::string& typeName, CollectibleList& won)
 {
-    // A copy: making a pickup may reach code that changes the list.
-    const std::vector<Zelk::SmartPtr<Collectible>> registered = m_collectibles;
-    for (const auto& collectible : registered) {
+    for (const auto& collectible : m_collectibles) {
         const float rate = collectible->GetDropRate(typeName);
         const float draw = static_cast<float>(Rng().GetDouble());
-        if (rate > draw) {
-            Zelk::SmartPtr<DropItem> drop = DropItemFactory::Instance()->SpawnCollectible(collectible);
-            if (drop) drops.push_back(drop);
-        }
+        if (rate > draw) won.push_back(collectible);
     }
 }
 

@@ -11,4 +11,13 @@ LevelQueries& LevelQueriesInUse()
 }
 
 } // namespace Logic
+
+// The interface's own answers, for Services.
+template <>
+Logic::LevelQueries& Services::Absent<Logic::LevelQueries>()
+{
+    static Logic::LevelQueries none;
+    return none;
+}
+
 } // namespace Skirmer

@@ -1,5 +1,6 @@
 #include "skirmer/logic/LogicHooks.h"
 
+#include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -55,4 +56,13 @@ void LogicLinks::ReportAchievement(int group, int number)
 int64_t LogicLinks::Now() { return Zelk::GameClock::Now(); }
 
 } // namespace Logic
+
+// The interface's own answers, for Services.
+template <>
+Logic::LogicLinks& Services::Absent<Logic::LogicLinks>()
+{
+    static Logic::LogicLinks none;
+    return none;
+}
+
 } // namespace Skirmer

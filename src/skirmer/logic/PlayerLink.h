@@ -1,7 +1,8 @@
 #pragma once
 // What the game data asks of the current player: its level and the values
-// of the perks it owns. The defaults read the world map's player (level 0
-// and no perks without one); tests set their own answers here.
+// of the perks it owns. The defaults answer "nothing there" (level 0, no
+// perks); the game joins them to the world map's player at start-up
+// (GameServices::Join) and tests set their own answers here.
 namespace Skirmer {
 namespace Logic {
 
@@ -14,8 +15,7 @@ struct PlayerLink {
     static LevelFn s_level;
     static PerkValueFn s_perkValue;
 
-    static float WorldPlayerLevel();
-    static bool WorldPlayerPerk(int kind, unsigned int index, float& value);
+    static float NoLevel();
     static bool NoPerks(int kind, unsigned int index, float& value);
 };
 

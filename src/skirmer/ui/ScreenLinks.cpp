@@ -1,6 +1,7 @@
 #include "skirmer/ui/ScreenLinks.h"
 
 #include "skirmer/common/FacebookProvider.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "zelk/application/GameClock.h"
@@ -36,6 +37,14 @@ std::time_t ScreenLinks::Now()
 void ScreenLinks::LoadCreatures()
 {
     Logic::EntityParamsDb::LoadOnStartup();
+}
+
+// The interface's own answers, for Services.
+template <>
+ScreenLinks& Services::Absent<ScreenLinks>()
+{
+    static ScreenLinks none;
+    return none;
 }
 
 } // namespace Skirmer

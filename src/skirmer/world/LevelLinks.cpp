@@ -1,5 +1,6 @@
 #include "skirmer/world/LevelLinks.h"
 
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 
@@ -26,4 +27,13 @@ void LevelLinks::Leave(const std::string& levelPath)
 }
 
 } // namespace World
+
+// The interface's own answers, for Services.
+template <>
+World::LevelLinks& Services::Absent<World::LevelLinks>()
+{
+    static World::LevelLinks none;
+    return none;
+}
+
 } // namespace Skirmer

@@ -30,6 +30,7 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/WorldFactories.h"

@@ -13,6 +13,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PerkGroup.h"
+#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/PerksPanel.h"
 #include "skirmer/world/WorldMap.h"
@@ -45,6 +46,9 @@ class PerksScreensTest : public UiTest::HudFixture {
 protected:
     PerksScreensTest() : m_machine(-1)
     {
+        // The perks read the world's hero, as the game joins them.
+        Skirmer::Logic::PlayerLink::s_level = &Player::CurrentLevel;
+        Skirmer::Logic::PlayerLink::s_perkValue = &Player::CurrentPerkValue;
         new Skirmer::Scene::Director();
         (new Skirmer::World::WorldMap())->Reset();
         new Skirmer::Io::SaveManager();
@@ -72,6 +76,8 @@ protected:
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
+        Skirmer::Logic::PlayerLink::s_level = m_level;
+        Skirmer::Logic::PlayerLink::s_perkValue = m_perkValue;
     }
 
     Player* Hero() { return Skirmer::World::WorldMap::Instance()->GetPlayer(); }
@@ -104,6 +110,9 @@ protected:
         m_machine.Update(nullptr, 0);
     }
 
+    // The links as they were, put back at the end.
+    Skirmer::Logic::PlayerLink::LevelFn m_level = Skirmer::Logic::PlayerLink::s_level;
+    Skirmer::Logic::PlayerLink::PerkValueFn m_perkValue = Skirmer::Logic::PlayerLink::s_perkValue;
     Skirmer::GameStateMachine m_machine;
     GameStatePerks* m_perks;
     GameStatePerkDetails* m_details;

@@ -12,10 +12,10 @@
 #include "ServiceFakes.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/CipherKeys.h"
-#include "skirmer/common/NetworkListener.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/managers/NetworkListener.h"
 #include "zelk/base/Registry.h"
 
 using Skirmer::Io::MonetizationManager;

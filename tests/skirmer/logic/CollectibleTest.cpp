@@ -5,6 +5,7 @@
 #include "../world/townsfolk/TownsfolkTestSupport.h"
 #include "skirmer/logic/Collectible.h"
 #include "skirmer/logic/CollectibleManager.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/CollectiblePickup.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/base/Xml.h"
@@ -70,7 +71,7 @@ TEST_F(CollectibleRolls, RegisterAndRoll)
 {
     CollectibleManager* manager = CollectibleManager::Instance();
     Zelk::SmartPtr<Collectible> feather = Load(FEATHER);
-    CollectibleManager::DropList drops;
+    CollectibleManager::CollectibleList drops;
     manager->RollCollectibleDrop("Rat", drops);
     EXPECT_TRUE(drops.empty());
 
@@ -81,7 +82,7 @@ TEST_F(CollectibleRolls, RegisterAndRoll)
     CollectibleManager::SeedRandom(21);
     int rats = 0, bears = 0, snots = 0;
     for (int i = 0; i < 200; ++i) {
-        CollectibleManager::DropList d;
+        CollectibleManager::CollectibleList d;
         manager->RollCollectibleDrop("Rat", d);
         rats += static_cast<int>(d.size());
         d.clear();
@@ -102,7 +103,11 @@ TEST_F(CollectibleRolls, RegisterAndRoll)
     EXPECT_TRUE(manager->AddCollectible(tooth));
     manager->RollCollectibleDrop("Rat", drops);
     ASSERT_EQ(drops.size(), 2u);
-    auto* pickup = static_cast<Skirmer::World::CollectiblePickup*>(drops[1]->GetPickup());
+    EXPECT_EQ(drops[1]->GetId(), "tooth");
+    // A won item becomes a hidden pickup of that item.
+    Zelk::SmartPtr<Skirmer::World::DropItem> drop =
+        Skirmer::World::DropItemFactory::Instance()->SpawnCollectible(drops[1]);
+    auto* pickup = static_cast<Skirmer::World::CollectiblePickup*>(drop->GetPickup());
     EXPECT_EQ(pickup->GetCollectible()->GetId(), "tooth");
     EXPECT_FALSE(pickup->IsDropped());
 
@@ -118,7 +123,8 @@ TEST_F(CollectibleRolls, CollectingSendsTheItemId)
     m_links->questOpen = true;
     m_links->questText = Zelk::WideString(U"2/5");
     Zelk::SmartPtr<Collectible> feather = Load(FEATHER);
-    Zelk::SmartPtr<Skirmer::Logic::DropItem> drop = Skirmer::Logic::DropItemFactory::Instance()->SpawnCollectible(feather);
+    Zelk::SmartPtr<Skirmer::World::DropItem> drop =
+        Skirmer::World::DropItemFactory::Instance()->SpawnCollectible(feather);
     drop->Drop(Vec2(200, 200));
     drop->GetPickup()->ScheduleCollect();
     for (int i = 0; i < 30 && !drop->GetPickup()->IsCollected(); ++i) drop->GetPickup()->Update(1.0f / 30);

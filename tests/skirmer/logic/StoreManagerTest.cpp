@@ -132,7 +132,7 @@ protected:
         events.reset();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
-        PlayerLink::s_level = &PlayerLink::WorldPlayerLevel;
+        PlayerLink::s_level = &PlayerLink::NoLevel;
     }
 
     static void SetMoney(float coins, float gems)

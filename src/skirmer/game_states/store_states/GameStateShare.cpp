@@ -1,7 +1,6 @@
 #include "skirmer/game_states/store_states/GameStateShare.h"
 
 #include "skirmer/common/FacebookProvider.h"
-#include "skirmer/common/NetworkListener.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
@@ -9,6 +8,7 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreManager.h"
+#include "skirmer/managers/NetworkListener.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "zelk_ext/network/UrlEncode.h"
 #include "zelk_ext/ui/UIList.h"

@@ -1,17 +1,11 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/PlayerLink.h"
-#include "skirmer/world/WorldMap.h"
 
 namespace Skirmer {
 namespace Logic {
 namespace Missions {
-
-bool MissionLinks::HasPlayer()
-{
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world && world->GetPlayer();
-}
 
 int MissionLinks::PlayerLevel()
 {
@@ -20,4 +14,13 @@ int MissionLinks::PlayerLevel()
 
 } // namespace Missions
 } // namespace Logic
+
+// The interface's own answers, for Services.
+template <>
+Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>()
+{
+    static Logic::Missions::MissionLinks none;
+    return none;
+}
+
 } // namespace Skirmer

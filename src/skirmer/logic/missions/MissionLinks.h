@@ -2,10 +2,10 @@
 // What the objectives read from parts of the game that live elsewhere: the
 // level statistics, the creature script's highest player level and the
 // world map's player. Reached through Services::Missions(). These methods
-// answer "nothing there" (no statistics, no level cap, no boss fight, no
-// perks) except the player, read through the world map; the game's
-// implementation is installed at start-up (GameServices::Join) and tests
-// swap in their own with a Services::Scope.
+// answer "nothing there" (no statistics, no level cap, no player, no boss
+// fight, no perks) except the player's level, read through PlayerLink; the
+// game's implementation is installed at start-up (GameServices::Join) and
+// tests swap in their own with a Services::Scope.
 #include <string>
 
 namespace Skirmer {
@@ -22,7 +22,7 @@ public:
     // The highest level a player can reach.
     virtual int MaxPlayerLevel() { return 0; }
     // Whether the world map has a player now.
-    virtual bool HasPlayer();
+    virtual bool HasPlayer() { return false; }
     // The player's level, whole (the level objective's view of it).
     virtual int PlayerLevel();
     // Whether a boss fight stands before the player's next level.

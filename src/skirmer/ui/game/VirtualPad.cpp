@@ -25,9 +25,6 @@ int Truncate(float value) { return static_cast<int>(value); }
 
 } // namespace
 
-void VirtualPad::Observer::OnPadShown(int, const Vec2&, bool) {}
-void VirtualPad::Observer::OnPadHidden(int, const Vec2&, bool) {}
-
 VirtualPad::VirtualPad(int mode, const Area& area, bool mirrored)
     : Io::TouchEventHandler(true), m_area(area), m_root(nullptr), m_knobs{ nullptr, nullptr },
       m_bases{ nullptr, nullptr }, m_anchorX{ 0, 0 }, m_anchorY{ 0, 0 }, m_observers{ nullptr, nullptr },

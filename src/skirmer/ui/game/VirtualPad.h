@@ -6,6 +6,7 @@
 // the observer of that pad. Pad 0 is the attack button, pad 1 the stick.
 #include "pellux/math/Vector2.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/PadObserver.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/surface/Surface.h"
 
@@ -22,7 +23,7 @@ public:
     typedef Pellux::Math::Vector2<float> Vec2;
 
     enum Mode { MODE_INVISIBLE = 0, MODE_EASY = 1, MODE_FREE = 2 };
-    enum Pad { PAD_HIT = 0, PAD_MOVE = 1 };
+    enum Pad { PAD_HIT = Io::PadObserver::PAD_HIT, PAD_MOVE = Io::PadObserver::PAD_MOVE };
 
     struct Area {
         int x;
@@ -31,15 +32,9 @@ public:
         int height;
     };
 
-    // Receives a pad's reports. The pad deletes observers it is told to
-    // replace (SetObserver with deleteOld), so the destructor is virtual.
-    class Observer {
-    public:
-        virtual ~Observer() {}
-        virtual void OnPadShown(int padIndex, const Vec2& vector, bool pressed);
-        virtual void OnPadMoved(int padIndex, const Vec2& vector, bool pressed) = 0;
-        virtual void OnPadHidden(int padIndex, const Vec2& vector, bool pressed);
-    };
+    // Receives a pad's reports; the pad deletes observers it is told to
+    // replace (SetObserver with deleteOld).
+    typedef Io::PadObserver Observer;
 
     // Registers as touch handler and builds the widget tree inside area;
     // mirrored puts the stick on the right.

@@ -1,5 +1,6 @@
 #include "skirmer/world/factories/WorldFactories.h"
 
+#include "skirmer/common/Services.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
@@ -17,4 +18,13 @@ bool WorldFactories::PlayerPerkValue(Player* player, int perkType, float& value)
 }
 
 } // namespace World
+
+// The interface's own answers, for Services.
+template <>
+World::WorldFactories& Services::Absent<World::WorldFactories>()
+{
+    static World::WorldFactories none;
+    return none;
+}
+
 } // namespace Skirmer

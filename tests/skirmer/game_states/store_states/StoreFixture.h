@@ -148,7 +148,7 @@ protected:
         ZelkExt::InAppStore::Release(m_inApp);
         ZelkExt::DoruvoriInAppStore::SetSettings(m_savedSettings);
         Zelk::g_applicationName = m_savedName;
-        Skirmer::Logic::PlayerLink::s_level = &Skirmer::Logic::PlayerLink::WorldPlayerLevel;
+        Skirmer::Logic::PlayerLink::s_level = &Skirmer::Logic::PlayerLink::NoLevel;
         Platform::Shutdown();
     }
 

@@ -88,7 +88,7 @@ protected:
         Io::TouchEventDispatcher::DeleteInstance();
         Io::GameEventDispatcher::DeleteInstance();
         Io::SaveManager::DeleteInstance();
-        Logic::PlayerLink::s_level = &Logic::PlayerLink::WorldPlayerLevel;
+        Logic::PlayerLink::s_level = &Logic::PlayerLink::NoLevel;
         ArchiveScreenTest::TearDown();
     }
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/scene/MovingText.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 
 namespace {
@@ -273,7 +273,7 @@ TEST_F(Combat, DeathLeavesTheBooksOnceAndDropsTruncate)
 // nothing away.
 TEST_F(Combat, LootBonusIsFixedWhenTheCreatureIsMade)
 {
-    Skirmer::Logic::DropItemFactory* factory = Skirmer::Logic::DropItemFactory::Instance();
+    Skirmer::World::DropItemFactory* factory = Skirmer::World::DropItemFactory::Instance();
     factory->AddBonus("Xp", 0.5f, "XpPotionBonus");
     factory->AddBonus("Coin", 0.25f, "CashPotionBonus");
     Humanoid* before = Fighter(10);

@@ -116,7 +116,7 @@ TEST_F(VillageRun, TheHeroWalksFourWaysAndSwings)
     for (const Leg& leg : legs) {
         SCOPED_TRACE(leg.name);
         const Vec2 start = hero->m_position;
-        pad.OnPadMoved(Skirmer::Ui::VirtualPad::PAD_MOVE, leg.stick, true);
+        pad.OnPadMoved(Skirmer::Io::PadObserver::PAD_MOVE, leg.stick, true);
         for (int frame = 0; frame < 12; ++frame) Frame(hero);
         const Vec2 moved = hero->m_position - start;
         EXPECT_GT(moved.Dot(leg.stick), 40) << moved.x << "," << moved.y;
@@ -131,9 +131,9 @@ TEST_F(VillageRun, TheHeroWalksFourWaysAndSwings)
             EXPECT_GT(Differing(pictures[a], pictures[b]), 60) << legs[a].name << " vs " << legs[b].name;
 
     // Stop, then press the hit button and hold it: one swing, facing up.
-    pad.OnPadHidden(Skirmer::Ui::VirtualPad::PAD_MOVE, Vec2(0, 0), false);
+    pad.OnPadHidden(Skirmer::Io::PadObserver::PAD_MOVE, Vec2(0, 0), false);
     for (int frame = 0; frame < 3; ++frame) Frame(hero);
-    pad.OnPadMoved(Skirmer::Ui::VirtualPad::PAD_HIT, Vec2(0, 0), true);
+    pad.OnPadMoved(Skirmer::Io::PadObserver::PAD_HIT, Vec2(0, 0), true);
     Frame(hero);
     Frame(hero);
     EXPECT_EQ(hero->GetCurrentStateId(), Player::STATE_ATTACK);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace TownsfolkTest;
 using Skirmer::Io::GameEvent;
-using Skirmer::Logic::DropItemFactory;
+using Skirmer::World::DropItemFactory;
 using Skirmer::Logic::LevelStats;
 using Skirmer::Scene::RenderObject;
 using Skirmer::World::Pickup;
@@ -211,7 +211,7 @@ TEST_F(Pickups, RefusedDropsStayHidden)
 
     // A quest item drops only while its quest wants more.
     Zelk::SmartPtr<Skirmer::Logic::Collectible> item(new Skirmer::Logic::Collectible());
-    Zelk::SmartPtr<Skirmer::Logic::DropItem> drop = DropItemFactory::Instance()->SpawnCollectible(item);
+    Zelk::SmartPtr<Skirmer::World::DropItem> drop = DropItemFactory::Instance()->SpawnCollectible(item);
     drop->Drop(Vec2(100, 100));
     EXPECT_FALSE(drop->GetPickup()->IsDropped());
     m_links->questOpen = true;
@@ -222,13 +222,13 @@ TEST_F(Pickups, RefusedDropsStayHidden)
 TEST_F(Pickups, FactoryBonusesAreFixedAtCreation)
 {
     DropItemFactory* factory = DropItemFactory::Instance();
-    auto bonusOf = [](const Zelk::SmartPtr<Skirmer::Logic::DropItem>& d) {
+    auto bonusOf = [](const Zelk::SmartPtr<Skirmer::World::DropItem>& d) {
         return static_cast<StandardPickup*>(d->GetPickup())->GetBonus();
     };
     EXPECT_FLOAT_EQ(bonusOf(factory->SpawnPickups("Coin", 5)), 0);
     factory->AddBonus("Xp", 0.5f, "XpPotionBonus");
     factory->AddBonus("Xp", 0.1f, "FastLearnerPerkBonus");
-    Zelk::SmartPtr<Skirmer::Logic::DropItem> early = factory->SpawnPickups("Xp", 10);
+    Zelk::SmartPtr<Skirmer::World::DropItem> early = factory->SpawnPickups("Xp", 10);
     EXPECT_FLOAT_EQ(bonusOf(early), 6);
     EXPECT_FLOAT_EQ(bonusOf(factory->SpawnPickups("Coin", 10)), 0);
     factory->AddBonus("Xp", 0, "XpPotionBonus");

@@ -14,11 +14,11 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/CollectibleManager.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"
 #include "skirmer/scene/CollisionObject.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
@@ -127,7 +127,7 @@ protected:
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
         Skirmer::Logic::LevelStats::DeleteInstance();
         Skirmer::Logic::LevelEntities::DeleteInstance();
-        Skirmer::Logic::DropItemFactory::DeleteInstance();
+        Skirmer::World::DropItemFactory::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();
         m_linksScope.reset();
         m_links.reset();

@@ -26,4 +26,13 @@ void CreatureLinks::PlayerVoiceLine(int kind)
 }
 
 } // namespace World
+
+// The interface's own answers, for Services.
+template <>
+World::CreatureLinks& Services::Absent<World::CreatureLinks>()
+{
+    static World::CreatureLinks none;
+    return none;
+}
+
 } // namespace Skirmer

@@ -1,6 +1,5 @@
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 
-#include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/Events.h"
@@ -52,12 +51,6 @@ void CreatureServices::EntityRemoved(Humanoid* humanoid)
 void CreatureServices::SetEntityParams(Humanoid* humanoid, const std::string& typeName)
 {
     Logic::EntityParamsDb::Instance()->SetEntityParams(humanoid, typeName);
-}
-
-int CreatureServices::DaylightMode()
-{
-    DaylightManager* daylight = DaylightManager::Instance();
-    return daylight ? daylight->GetMode() : 0;
 }
 
 Humanoid* CreatureServices::PlayerFighter(Player* player)
@@ -136,4 +129,13 @@ void CreatureServices::FinishPlayerAction(Player* player)
 }
 
 } // namespace World
+
+// The interface's own answers, for Services.
+template <>
+World::CreatureServices& Services::Absent<World::CreatureServices>()
+{
+    static World::CreatureServices none;
+    return none;
+}
+
 } // namespace Skirmer

@@ -12,8 +12,9 @@
 // game-event dispatcher, the director), nothing where the answer lives in a
 // module the world does not own (no collectible roll, no loot on the ground,
 // no flies, no screen on top, no village, no experience bonus, no prop
-// struck or collected). The game's implementation is installed at start-up
-// (GameServices::Join) and tests swap in their own with a Services::Scope.
+// struck or collected, daylight by the clock). The game's implementation is
+// installed at start-up (GameServices::Join) and tests swap in their own
+// with a Services::Scope.
 //
 // Main thread only.
 #include <string>
@@ -48,7 +49,7 @@ public:
     // The creature script's parameters for the type name.
     virtual void SetEntityParams(Humanoid* humanoid, const std::string& typeName);
     // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
-    virtual int DaylightMode();
+    virtual int DaylightMode() { return 0; }
     // May append collectibles to the drops a creature makes when it is made.
     virtual void RollCollectibleDrop(Humanoid*, std::vector<Humanoid::Drop>&) {}
 

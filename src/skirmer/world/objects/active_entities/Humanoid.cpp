@@ -10,7 +10,6 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/common/DaylightManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "skirmer/logic/Armor.h"
-#include "skirmer/logic/DropItem.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/Weapon.h"
+#include "skirmer/world/factories/DropItem.h"
 #include "skirmer/world/objects/active_entities/ActiveEntity.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
@@ -71,7 +71,7 @@ public:
         std::string kind;
         float value;
         float bonus = 0.0f;
-        Zelk::SmartPtr<Logic::DropItem> item;
+        Zelk::SmartPtr<World::DropItem> item;
     };
 
     static const Vec2 s_dirFacingVecs[4];

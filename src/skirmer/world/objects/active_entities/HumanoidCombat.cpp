@@ -6,9 +6,9 @@
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
@@ -209,7 +209,7 @@ int DropCount(float n)
 void Humanoid::CreateDrops()
 {
     // The bonuses in force now are the loot's for good.
-    Logic::DropItemFactory* factory = Logic::DropItemFactory::Instance();
+    World::DropItemFactory* factory = World::DropItemFactory::Instance();
     const float coin = m_stats[CA_CASH_IN_COIN], star = m_stats[CA_XP_IN_STAR];
     const float coinBonus = factory->GetBonus(EntityConstants::PICKUP_ID_COIN) * coin;
     const float starBonus = factory->GetBonus(EntityConstants::PICKUP_ID_XP) * star;

@@ -15,6 +15,7 @@
 
 #include "pellux/patterns/StateMachine.h"
 #include "skirmer/common/Collectibles.h"
+#include "skirmer/io/ProgressHolder.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
@@ -29,7 +30,7 @@ namespace World {
 class PlayerState;
 class VisualEffect;
 
-class Player : public Humanoid, public Io::ProgressObserver {
+class Player : public Humanoid, public Io::ProgressObserver, public Io::ProgressHolder {
 public:
     typedef Pellux::Patterns::StateMachine<Player, int> Machine;
 
@@ -123,10 +124,20 @@ public:
     void PushBackMonsters(float force);
 
     // Progress (PlayerProgress.cpp).
-    void SaveInventory();
-    void LoadInventory();
-    void SavePerks();
-    void LoadPerks();
+    void SaveInventory() override;
+    void LoadInventory() override;
+    void SavePerks() override;
+    void LoadPerks() override;
+    // The current world map's player as the game data sees it (joined to
+    // Logic::PlayerLink): its level, 0 without a player, and the values of
+    // the perks it owns.
+    static float CurrentLevel();
+    static bool CurrentPerkValue(int kind, unsigned int index, float& value);
+    // The character database's "Player" pieces.
+    void EquipSavedWeapon(const char* id) override;
+    void EquipSavedArmor(int type, const char* id) override;
+    std::string EquippedWeaponId() const override;
+    std::string EquippedArmorId(int type) const override;
     void SaveOwnedItems(int storeType);
     float GetLevelUpRequirement();
     bool HasReachedLevelCap() const;

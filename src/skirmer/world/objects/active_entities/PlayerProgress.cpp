@@ -14,6 +14,7 @@
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/sfx/SoundManager.h"
+#include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
@@ -127,6 +128,47 @@ void Player::LoadPerks()
     Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
     // An unknown id finds nothing, which AddPerk ignores.
     while (words >> word) AddPerk(db->FindPerk(word));
+}
+
+float Player::CurrentLevel()
+{
+    WorldMap* world = WorldMap::Instance();
+    Player* player = world ? world->GetPlayer() : nullptr;
+    return player ? static_cast<float>(player->GetLevel()) : 0.0f;
+}
+
+bool Player::CurrentPerkValue(int kind, unsigned int index, float& value)
+{
+    WorldMap* world = WorldMap::Instance();
+    Player* player = world ? world->GetPlayer() : nullptr;
+    const PerkPtr perk = player ? player->GetPerk(kind) : PerkPtr();
+    if (!perk) return false;
+    value = perk->GetValue(index);
+    return true;
+}
+
+void Player::EquipSavedWeapon(const char* id)
+{
+    Logic::Weapon weapon;
+    Logic::CharacterDatabase::Instance()->GetWeapon("Player", id, weapon);
+    EquipWeapon(weapon);
+}
+
+void Player::EquipSavedArmor(int type, const char* id)
+{
+    Logic::Armor armor;
+    Logic::CharacterDatabase::Instance()->GetArmor("Player", id, armor);
+    EquipArmor(type, armor);
+}
+
+std::string Player::EquippedWeaponId() const
+{
+    return GetWeaponRecord().GetId();
+}
+
+std::string Player::EquippedArmorId(int type) const
+{
+    return GetArmorRecord(type).GetId();
 }
 
 void Player::OnPerkAdded(Logic::Perk* perk)

@@ -22,19 +22,19 @@ void UserController::OnPadShown(int padIndex, const Vec2& vector, bool pressed)
 
 void UserController::OnPadMoved(int padIndex, const Vec2& vector, bool pressed)
 {
-    if (padIndex == Ui::VirtualPad::PAD_HIT) {
+    if (padIndex == Io::PadObserver::PAD_HIT) {
         m_buttonHeld = pressed;
-    } else if (padIndex == Ui::VirtualPad::PAD_MOVE) {
+    } else if (padIndex == Io::PadObserver::PAD_MOVE) {
         m_stick = vector;
     }
 }
 
 void UserController::OnPadHidden(int padIndex, const Vec2&, bool)
 {
-    if (padIndex == Ui::VirtualPad::PAD_HIT) {
+    if (padIndex == Io::PadObserver::PAD_HIT) {
         m_attackLatched = false;
         m_buttonHeld = false;
-    } else if (padIndex == Ui::VirtualPad::PAD_MOVE) {
+    } else if (padIndex == Io::PadObserver::PAD_MOVE) {
         m_stick = Vec2(0, 0);
     }
 }

@@ -3,13 +3,13 @@
 // hero's Move every frame, and each press of the hit button becomes exactly
 // one Attack. Pad 0 is the hit button (only its pressed flag counts), pad 1
 // the stick (only its vector counts); other pads are ignored.
-#include "skirmer/ui/game/VirtualPad.h"
+#include "skirmer/io/PadObserver.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 
 namespace Skirmer {
 namespace World {
 
-class UserController : public HumanoidController, public Ui::VirtualPad::Observer {
+class UserController : public HumanoidController, public Io::PadObserver {
 public:
     typedef Pellux::Math::Vector2<float> Vec2;
 

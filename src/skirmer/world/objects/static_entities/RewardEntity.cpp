@@ -9,11 +9,11 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/EventDispatchers.h"
-#include "skirmer/logic/DropItemFactory.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "zelk/base/RNG.h"
 
@@ -85,8 +85,8 @@ void RewardEntity::PrepareDrops()
     const int count = static_cast<int>(m_countMin + Random() * (m_countMax - m_countMin));
     for (int i = 0; i < count; ++i) {
         const int value = static_cast<int>(m_valueMin + Random() * (m_valueMax - m_valueMin));
-        Zelk::SmartPtr<Logic::DropItem> drop =
-            Logic::DropItemFactory::Instance()->SpawnPickups(EntityConstants::PICKUP_ID_COIN, static_cast<float>(value));
+        Zelk::SmartPtr<World::DropItem> drop =
+            World::DropItemFactory::Instance()->SpawnPickups(EntityConstants::PICKUP_ID_COIN, static_cast<float>(value));
         if (drop && drop->GetPickup()) m_drops.push_back(drop);
     }
 }
@@ -131,7 +131,7 @@ void RewardEntity::Break()
     m_body->PlayAnimation("hit", false);
     m_collision->m_callback = nullptr;
     Skirmer::Services::Creatures().PlaySound(m_soundId);
-    for (Zelk::SmartPtr<Logic::DropItem>& drop : m_drops) drop->Drop(m_position);
+    for (Zelk::SmartPtr<World::DropItem>& drop : m_drops) drop->Drop(m_position);
     m_drops.clear();
     Logic::LevelEntities::Instance()->Remove(this);
     Logic::LevelStats::Instance()->Change(m_statsId, -1);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/logic/DropItem.h"
+#include "skirmer/world/factories/DropItem.h"
 #include "skirmer/world/objects/active_entities/ActiveEntity.h"
 #include "zelk/base/RefCounter.h"
 
@@ -51,7 +51,7 @@ public:
     void SetPosition(const Vec2& position);
     bool IsBroken() const { return m_broken; }
     bool IsAnimated() const { return m_animated; }
-    const std::vector<Zelk::SmartPtr<Logic::DropItem>>& GetDrops() const { return m_drops; }
+    const std::vector<Zelk::SmartPtr<World::DropItem>>& GetDrops() const { return m_drops; }
     const std::string& GetSoundId() const { return m_soundId; }
     Scene::SkeletonAnim* GetBody() const { return m_body; }
 
@@ -70,7 +70,7 @@ private:
     Scene::CollisionObject* m_collision = nullptr;
     bool m_animated = false;
     bool m_broken = false;
-    std::vector<Zelk::SmartPtr<Logic::DropItem>> m_drops;
+    std::vector<Zelk::SmartPtr<World::DropItem>> m_drops;
     int m_countMin, m_countMax, m_valueMin, m_valueMax;
     std::string m_soundId;
     std::string m_statsId;

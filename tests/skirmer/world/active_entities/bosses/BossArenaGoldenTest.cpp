@@ -121,14 +121,14 @@ protected:
         hero->SetStat(Humanoid::CA_LIFE, 100000);
         Skirmer::World::UserController pad;
         hero->AddController(&pad);
-        pad.OnPadMoved(Skirmer::Ui::VirtualPad::PAD_MOVE, Vec2(0, -1), true);
+        pad.OnPadMoved(Skirmer::Io::PadObserver::PAD_MOVE, Vec2(0, -1), true);
         const float blow = std::ceil(boss->GetStat(Humanoid::CA_LIFE) / 5.0f);
         int started = 0, ended = 0, blows = 0;
         for (int frame = 1; frame <= shots[2]; ++frame) {
             Frame(hero, boss);
             if (!started && boss->GetStateId() != B::STATE_NONE) {
                 started = frame;
-                pad.OnPadHidden(Skirmer::Ui::VirtualPad::PAD_MOVE, Vec2(0, 0), false);
+                pad.OnPadHidden(Skirmer::Io::PadObserver::PAD_MOVE, Vec2(0, 0), false);
                 EXPECT_EQ(boss->GetStateId(), B::STATE_INTRO);
                 EXPECT_FALSE(hero->AreControlsEnabled());
             }

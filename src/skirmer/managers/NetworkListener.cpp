@@ -1,10 +1,9 @@
-#include "skirmer/common/NetworkListener.h"
+#include "skirmer/managers/NetworkListener.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "skirmer/common/EventNotifier.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/GiftsConstants.h"
 #include "skirmer/common/ProgressConstants.h"
@@ -14,6 +13,7 @@
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "zelk/base/Registry.h"
 
@@ -64,6 +64,8 @@ NetworkListener::NetworkListener(const Services& services) : m_services(services
     if (m_services.offerWall) m_services.offerWall->AddObserver(this);
     if (m_services.content) m_services.content->AddObserver(this);
     if (m_services.video) m_services.video->AddObserver(this);
+    if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
+        monetization->SetGemReceiver(this);
 }
 
 NetworkListener::~NetworkListener()
@@ -72,6 +74,8 @@ NetworkListener::~NetworkListener()
     if (m_services.offerWall) m_services.offerWall->RemoveObserver(this);
     if (m_services.content) m_services.content->RemoveObserver(this);
     if (m_services.video) m_services.video->RemoveObserver(this);
+    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+    if (monetization && monetization->GetGemReceiver() == this) monetization->SetGemReceiver(nullptr);
 }
 
 void NetworkListener::AddCollectible(int index, int amount)

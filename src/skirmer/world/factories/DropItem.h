@@ -7,22 +7,20 @@
 
 namespace Skirmer {
 namespace World {
-class Pickup;
-}
 
-namespace Logic {
+class Pickup;
 
 class DropItem : public Zelk::RefCounter {
 public:
     // Adds the pickup to the current world map (deletes it without one).
-    explicit DropItem(World::Pickup* pickup);
+    explicit DropItem(Pickup* pickup);
 
     void Drop(const Pellux::Math::Vector2<float>& position);
-    World::Pickup* GetPickup() const { return m_pickup; }
+    Pickup* GetPickup() const { return m_pickup; }
 
 private:
-    World::Pickup* m_pickup;
+    Pickup* m_pickup;
 };
 
-} // namespace Logic
+} // namespace World
 } // namespace Skirmer

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "skirmer/common/EventNotifier.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
+#include "skirmer/managers/EventNotifier.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "zelk_ext/ui/UIPanel.h"
 

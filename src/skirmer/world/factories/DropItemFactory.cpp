@@ -1,4 +1,4 @@
-#include "skirmer/logic/DropItemFactory.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 
 #include "skirmer/logic/Collectible.h"
 #include "skirmer/world/WorldMap.h"
@@ -6,11 +6,11 @@
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 
 namespace Skirmer {
-namespace Logic {
+namespace World {
 
-DropItem::DropItem(World::Pickup* pickup) : m_pickup(pickup)
+DropItem::DropItem(Pickup* pickup) : m_pickup(pickup)
 {
-    World::WorldMap* world = World::WorldMap::Instance();
+    WorldMap* world = WorldMap::Instance();
     if (world && pickup) {
         world->AddEntity(pickup);
     } else {
@@ -31,14 +31,14 @@ Zelk::SmartPtr<DropItem> DropItemFactory::SpawnPickups(const std::string& kind, 
 
 Zelk::SmartPtr<DropItem> DropItemFactory::SpawnPickup(const std::string& kind, float value, float bonus)
 {
-    World::Pickup* pickup = new World::StandardPickup(World::Entity::Vec2(0, 0), kind, value, bonus, true);
+    Pickup* pickup = new StandardPickup(Entity::Vec2(0, 0), kind, value, bonus, true);
     return Zelk::SmartPtr<DropItem>(new DropItem(pickup));
 }
 
-Zelk::SmartPtr<DropItem> DropItemFactory::SpawnCollectible(const Zelk::SmartPtr<Collectible>& collectible)
+Zelk::SmartPtr<DropItem> DropItemFactory::SpawnCollectible(const Zelk::SmartPtr<Logic::Collectible>& collectible)
 {
     if (!collectible) return Zelk::SmartPtr<DropItem>();
-    World::Pickup* pickup = new World::CollectiblePickup(World::Entity::Vec2(0, 0), collectible, true);
+    Pickup* pickup = new CollectiblePickup(Entity::Vec2(0, 0), collectible, true);
     return Zelk::SmartPtr<DropItem>(new DropItem(pickup));
 }
 
@@ -56,5 +56,5 @@ float DropItemFactory::GetBonus(const std::string& kind) const
     return sum;
 }
 
-} // namespace Logic
+} // namespace World
 } // namespace Skirmer

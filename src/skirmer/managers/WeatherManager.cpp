@@ -1,4 +1,4 @@
-#include "skirmer/common/WeatherManager.h"
+#include "skirmer/managers/WeatherManager.h"
 
 #include <string>
 

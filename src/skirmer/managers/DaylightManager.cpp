@@ -1,4 +1,4 @@
-#include "skirmer/common/DaylightManager.h"
+#include "skirmer/managers/DaylightManager.h"
 
 #include <ctime>
 #include <string>

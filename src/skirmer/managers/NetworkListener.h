@@ -9,6 +9,7 @@
 
 #include "pellux/patterns/Singleton.h"
 #include "skirmer/common/Collectibles.h"
+#include "skirmer/io/MonetizationManager.h"
 #include "zelk_ext/monetization/AdColony.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/monetization/Tapjoy.h"
@@ -20,7 +21,8 @@ class NetworkListener : public Pellux::Patterns::Singleton<NetworkListener>,
                         public FaceBook::Observer,
                         public ZelkExt::Tapjoy::TapjoyObserver,
                         public ZelkExt::Playhaven::PlayhavenObserver,
-                        public ZelkExt::AdColony::AdColonyObserver {
+                        public ZelkExt::AdColony::AdColonyObserver,
+                        public Io::MonetizationManager::GemReceiver {
 public:
     // Collection items.
     enum Collectible { EXPERIENCE = CI_XP, ENERGY = CI_ENERGY, COINS = CI_COINS, GEMS = CI_GEMS };
@@ -45,6 +47,7 @@ public:
     };
 
     // Observes the social provider's service and the monetization manager's.
+    // Either way the listener receives the monetization manager's gems.
     NetworkListener();
     explicit NetworkListener(const Services& services);
     ~NetworkListener() override;
@@ -52,7 +55,7 @@ public:
     // Adds amount to the collection item and saves the progress; energy
     // stays within the progress manager's maximum.
     void AddCollectible(int index, int amount);
-    void GrantGems(const std::string& sku, int amount);
+    void GrantGems(const std::string& sku, int amount) override;
     void OnTwitterShareSuccess();
     void OnSmsInviteSuccess();
     void OnEmailInviteSuccess();

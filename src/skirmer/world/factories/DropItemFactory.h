@@ -6,12 +6,13 @@
 #include <string>
 
 #include "pellux/patterns/Singleton.h"
-#include "skirmer/logic/DropItem.h"
+#include "skirmer/world/factories/DropItem.h"
 
 namespace Skirmer {
 namespace Logic {
-
 class Collectible;
+}
+namespace World {
 
 class DropItemFactory : public Pellux::Patterns::Singleton<DropItemFactory, Pellux::Patterns::LazyCreation> {
 public:
@@ -21,7 +22,7 @@ public:
     // The same with a bonus fixed earlier (when the creature was made).
     Zelk::SmartPtr<DropItem> SpawnPickup(const std::string& kind, float value, float bonus);
     // A hidden magnetic pickup of the collectible.
-    Zelk::SmartPtr<DropItem> SpawnCollectible(const Zelk::SmartPtr<Collectible>& collectible);
+    Zelk::SmartPtr<DropItem> SpawnCollectible(const Zelk::SmartPtr<Logic::Collectible>& collectible);
 
     // Sets (or replaces) one named bonus; a bonus that ends is set to 0.
     void AddBonus(const std::string& kind, float value, const std::string& name);
@@ -32,5 +33,5 @@ private:
     std::map<std::string, std::map<std::string, float>> m_bonuses;
 };
 
-} // namespace Logic
+} // namespace World
 } // namespace Skirmer

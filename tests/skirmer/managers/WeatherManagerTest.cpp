@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/common/WeatherManager.h"
+#include "skirmer/managers/DaylightManager.h"
+#include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/CloudsEffect.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/FogOverlay.h"

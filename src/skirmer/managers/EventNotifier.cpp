@@ -1,4 +1,4 @@
-#include "skirmer/common/EventNotifier.h"
+#include "skirmer/managers/EventNotifier.h"
 
 #include "skirmer/common/Services.h"
 #include "skirmer/ui/NoticeLinks.h"

@@ -1,0 +1,26 @@
+#include "skirmer/common/Services.h"
+
+namespace Skirmer {
+
+Services::Table& Services::Slots()
+{
+    static Table slots;
+    return slots;
+}
+
+std::vector<Services::Entry> Services::Entries()
+{
+    return {{"World::CreatureLinks", Installed<World::CreatureLinks>()},
+            {"Ui::HudLinks", Installed<Ui::HudLinks>()},
+            {"Logic::LogicLinks", Installed<Logic::LogicLinks>()},
+            {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
+            {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
+            {"World::CreatureServices", Installed<World::CreatureServices>()},
+            {"Logic::LevelQueries", Installed<Logic::LevelQueries>()},
+            {"PlayLinks", Installed<PlayLinks>()},
+            {"ScreenLinks", Installed<ScreenLinks>()},
+            {"World::WorldFactories", Installed<World::WorldFactories>()},
+            {"World::LevelLinks", Installed<World::LevelLinks>()}};
+}
+
+} // namespace Skirmer
