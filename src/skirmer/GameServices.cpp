@@ -2,20 +2,23 @@
 // remaining hook of the game layer whose default answers "nothing there",
 // joined to the subsystem that owns the answer: the world map's player, the
 // mission solver, the quest manager, the collectibles, the creature script,
-// the level's entity lists, the loot factory and the game's screens. The
-// creatures' services and the level's questions about them are in
-// GameServicesWorld.cpp (JoinWorldServices).
+// the level's entity lists, the loot factory, the game's screens and the
+// widget gallery. The creatures' services and the level's questions about
+// them are in GameServicesWorld.cpp (JoinWorldServices).
 #include "skirmer/GameServices.h"
 
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "skirmer/GameServicesScreens.h"
 #include "skirmer/SkirmerApplication.h"
+#include "skirmer/WidgetGallery.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/game_states/GalleryScreen.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -343,6 +346,9 @@ void SwitchTorch(bool on)
     if (World::Player* hero = Hero()) hero->SetAttachmentVisible(0, on);
 }
 
+// The gallery screen (with --gallery) shows the program's widget gallery.
+std::unique_ptr<GalleryView> MakeWidgetGallery() { return std::unique_ptr<GalleryView>(new WidgetGallery()); }
+
 // The seam table ----------------------------------------------------------------
 
 // Seams absent on purpose; none today (the offer wall is joined to the
@@ -380,6 +386,7 @@ std::vector<Entry>& Table()
         Hook("BossCreator::s_armFishKing", BossCreator::s_armFishKing),
         Hook("BossFightHandler::s_startFight", BossFightHandler::s_startFight),
         Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
+        Hook("GalleryScreen::s_makeView", GalleryScreen::s_makeView),
         Entry{"DaylightManager torch switch",
               [] {
                   DaylightManager* daylight = DaylightManager::Instance();
@@ -402,6 +409,7 @@ void GameServices::Join()
     World::RegisterMonsterKinds();
     World::RegisterPropKinds();
     World::BossFightHandler::s_startFight = &World::Boss::StartFightOf;
+    GalleryScreen::s_makeView = &MakeWidgetGallery;
 
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
