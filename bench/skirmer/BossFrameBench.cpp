@@ -18,13 +18,13 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBoss.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/vfs/Vfs.h"
 #include "zelk/vfs/posix/PosixFile.h"
@@ -55,12 +55,17 @@ public:
     void PlayBossMusic(const char*, bool) override {}
 };
 
+// Loops play silently.
+class SilentLevel : public Skirmer::World::LevelLinks {
+public:
+    Skirmer::Sfx::SoundHandle PlayLoop(const std::string&) override { return Skirmer::Sfx::SoundHandle(); }
+    void StopLoop(Skirmer::Sfx::SoundHandle&) override {}
+};
+
 struct Scene {
     Scene()
     {
         RigArchive::Mount();
-        LoopSound::s_play = [](const std::string&) { return Skirmer::Sfx::SoundHandle(); };
-        LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) {};
         Skirmer::Scene::Renderer::s_camera.SetViewSize(1600, 1600);
         Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(1000, 1000));
         world = new WorldMap();
@@ -71,9 +76,10 @@ struct Scene {
     ~Scene()
     {
         WorldMap::DeleteInstance();
-        LoopSound::Restore();
         RigArchive::Release();
     }
+    SilentLevel level;
+    Skirmer::Services::Scope<Skirmer::World::LevelLinks> levelScope{level};
     WorldMap* world;
     QuietCreatures quiet;
     Skirmer::Services::Scope<CreatureServices> scope{quiet};

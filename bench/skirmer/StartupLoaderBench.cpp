@@ -1,7 +1,8 @@
 // The start-up loader's work on the built res.pak: the font atlases and
-// fonts, the loading screen's UI atlas, the sound library and its groups,
-// the saved gifts, progress and missions (defaults, as on a first start) and
-// the creature script, both lanes run one after the other on the
+// fonts, the loading screen's, the screens' and the first village's
+// atlases, the sound library and its groups, the saved gifts, progress and
+// missions (defaults, as on a first start) and the creature script, the
+// three lanes run one after the other on the
 // benchmark's thread with fresh singletons each time. Counters: files
 // (the archive files the loader opened) and vs_reads, the loader's time over
 // the time of merely reading those same files whole (best of three): what

@@ -1,10 +1,11 @@
-// The game's implementation of every interface Services holds, and every
-// remaining hook of the game layer whose default answers "nothing there",
-// joined to the subsystem that owns the answer: the world map's player, the
-// mission solver, the quest manager, the collectibles, the creature script,
-// the level's entity lists, the loot factory, the game's screens and the
-// widget gallery. The creatures' services and the level's questions about
-// them are in GameServicesWorld.cpp (JoinWorldServices).
+// The game's implementation of every interface Services holds, joined to the
+// subsystem that owns the answer: the world map's player, the mission solver,
+// the quest manager, the collectibles, the creature script, the level's entity
+// lists, the loot factory, the game's screens and the widget gallery. The
+// creatures' services and the level's questions about them are in
+// GameServicesWorld.cpp, the level's makers and machinery in
+// GameServicesFactories.cpp, the play screen's and the screens' links in
+// GameServicesScreens.cpp.
 #include "skirmer/GameServices.h"
 
 #include <functional>
@@ -15,7 +16,6 @@
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/WidgetGallery.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GalleryScreen.h"
@@ -37,8 +37,6 @@
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/factories/CreatureCreators.h"
-#include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
@@ -47,8 +45,6 @@
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
-#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "zelk_ext/monetization/Tapjoy.h"
 
 namespace Skirmer {
@@ -341,76 +337,19 @@ public:
 
 GameHudLinks s_hudLinks;
 
-void SwitchTorch(bool on)
-{
-    if (World::Player* hero = Hero()) hero->SetAttachmentVisible(0, on);
-}
-
 // The gallery screen (with --gallery) shows the program's widget gallery.
 std::unique_ptr<GalleryView> MakeWidgetGallery() { return std::unique_ptr<GalleryView>(new WidgetGallery()); }
-
-// The seam table ----------------------------------------------------------------
-
-// Seams absent on purpose; none today (the offer wall is joined to the
-// monetization manager, which has no offer-wall service on this platform and
-// so shows nothing).
-struct Entry {
-    std::string name;
-    std::function<bool()> joined;
-    const char* absentReason;
-};
-
-// A hook is joined when it no longer holds the default it had when the table
-// was built.
-template <class T>
-Entry Hook(const char* name, T& slot, const char* absentReason = nullptr)
-{
-    const T initial = slot;
-    return Entry{name, [&slot, initial] { return slot != initial; }, absentReason};
-}
-
-std::vector<Entry>& Table()
-{
-    using namespace Logic;
-    using namespace World;
-    static std::vector<Entry> table = {
-        Hook("CitizenSensor::s_notifyVisited", CitizenSensor::s_notifyVisited),
-        Hook("TutorialEnemyCreator::s_setDeathFlies", TutorialEnemyCreator::s_setDeathFlies),
-        Hook("CitizenCreator::s_make", CitizenCreator::s_make),
-        Hook("InteractiveCreator::s_make", InteractiveCreator::s_make),
-        Hook("DestructibleCreator::s_make", DestructibleCreator::s_make),
-        Hook("EvanescentCreator::s_make", EvanescentCreator::s_make),
-        Hook("BugCreator::s_makeBug", BugCreator::s_makeBug),
-        Hook("BugCreator::s_makeSnake", BugCreator::s_makeSnake),
-        Hook("RewardEntityCreator::s_makeChest", RewardEntityCreator::s_makeChest),
-        Hook("BossCreator::s_armFishKing", BossCreator::s_armFishKing),
-        Hook("BossFightHandler::s_startFight", BossFightHandler::s_startFight),
-        Hook("WorldMap::s_kindAvailable", WorldMap::s_kindAvailable),
-        Hook("GalleryScreen::s_makeView", GalleryScreen::s_makeView),
-        Entry{"DaylightManager torch switch",
-              [] {
-                  DaylightManager* daylight = DaylightManager::Instance();
-                  return daylight && daylight->HasTorchSwitch();
-              },
-              nullptr},
-    };
-    return table;
-}
 
 } // namespace
 
 void GameServices::Join()
 {
-    Table(); // the defaults, before anything is joined
-
     JoinScreenServices();
-    // The creature and prop kinds (and their hooks) are the same for every
-    // level; the level loader registers them again, to the same effect.
+    // The creature kinds are the same for every level; the level loader
+    // registers them again, to the same effect.
     World::RegisterMonsterKinds();
-    World::RegisterPropKinds();
-    World::BossFightHandler::s_startFight = &World::Boss::StartFightOf;
+    JoinFactoryServices();
     GalleryScreen::s_makeView = &MakeWidgetGallery;
-
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     JoinWorldServices();
@@ -421,8 +360,6 @@ void GameServices::Join()
     Services::Install<Logic::Missions::MissionLinks>(&s_missionLinks);
 
     Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
-
-    if (DaylightManager* daylight = DaylightManager::Instance()) daylight->SetTorchSwitch(&SwitchTorch);
 }
 
 Logic::LogicLinks& GameServices::GameLogic()
@@ -440,7 +377,6 @@ std::vector<GameServices::Seam> GameServices::Seams()
     std::vector<Seam> seams;
     for (const Services::Entry& entry : Services::Entries())
         seams.push_back(Seam{entry.name, entry.installed, nullptr});
-    for (const Entry& entry : Table()) seams.push_back(Seam{entry.name, entry.joined(), entry.absentReason});
     return seams;
 }
 

@@ -19,6 +19,8 @@ namespace Skirmer {
 
 namespace World {
 class CreatureServices;
+class LevelLinks;
+class WorldFactories;
 }
 namespace Logic {
 class LogicLinks;
@@ -56,10 +58,15 @@ struct GameServices {
     static Logic::Missions::MissionLinks& GameMissions();
     static World::CreatureServices& GameCreatures();
     static Logic::LevelQueries& GameLevelQueries();
+    static World::WorldFactories& GameFactories();
+    static World::LevelLinks& GameLevel();
 };
 
 // Installs the game's creature services and level queries
 // (GameServicesWorld.cpp); called by GameServices::Join.
 void JoinWorldServices();
+// Installs the game's world factories and level links
+// (GameServicesFactories.cpp); called by GameServices::Join.
+void JoinFactoryServices();
 
 } // namespace Skirmer

@@ -146,12 +146,6 @@ GameStateMachine* GameScreens()
     return game ? &game->GetMachine() : nullptr;
 }
 
-// The script reads the hero's level itself (its "PlayerLevel"), which is the
-// level the world map passes.
-bool ScriptAllowsKind(const char* kind, int)
-{
-    return kind && Logic::EntityParamsDb::Instance()->IsEntityAvailable(kind);
-}
 
 // The current world's player as the store sees him: the owned sets and the
 // equipment are the player's own, saved through the progress manager.
@@ -218,7 +212,6 @@ void JoinLevelHooks()
     // Without its kinds a mission file loads missions with no objectives,
     // which count as done at once and never give their awards.
     Logic::Missions::RegisterKinds();
-    World::WorldMap::s_kindAvailable = &ScriptAllowsKind;
 }
 
 void JoinScreenServices()

@@ -24,9 +24,8 @@ PlayLinks& GamePlayLinks();
 std::unique_ptr<ScreenLinks> MakeGameScreenLinks(std::function<GameStateMachine*()> machine);
 // The world's hero as the store sees him; null without one.
 Logic::StoreCustomer* HeroAsCustomer();
-// The level's world joined to the game: the mission kinds a mission file
-// names, a dead monster's loot and flies, and the creature script's choice
-// of the monster kinds a level draws.
+// Registers the mission kinds a level's mission file names; without them a
+// mission loads with no objectives and counts as done at once.
 void JoinLevelHooks();
 
 } // namespace Skirmer

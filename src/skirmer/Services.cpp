@@ -1,12 +1,14 @@
 #include "skirmer/common/Services.h"
 
-#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
+#include "skirmer/world/LevelLinks.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 
@@ -75,12 +77,26 @@ ScreenLinks& Services::Absent<ScreenLinks>()
     return none;
 }
 
+template <>
+World::WorldFactories& Services::Absent<World::WorldFactories>()
+{
+    static World::WorldFactories none;
+    return none;
+}
+
+template <>
+World::LevelLinks& Services::Absent<World::LevelLinks>()
+{
+    static World::LevelLinks none;
+    return none;
+}
+
 Services::Table& Services::Slots()
 {
     static Table slots(&Absent<World::CreatureLinks>(), &Absent<Ui::HudLinks>(), &Absent<Logic::LogicLinks>(),
                        &Absent<Logic::Missions::MissionLinks>(), &Absent<Ui::NoticeLinks>(),
                        &Absent<World::CreatureServices>(), &Absent<Logic::LevelQueries>(), &Absent<PlayLinks>(),
-                       &Absent<ScreenLinks>());
+                       &Absent<ScreenLinks>(), &Absent<World::WorldFactories>(), &Absent<World::LevelLinks>());
     return slots;
 }
 
@@ -94,7 +110,9 @@ std::vector<Services::Entry> Services::Entries()
             {"World::CreatureServices", Installed<World::CreatureServices>()},
             {"Logic::LevelQueries", Installed<Logic::LevelQueries>()},
             {"PlayLinks", Installed<PlayLinks>()},
-            {"ScreenLinks", Installed<ScreenLinks>()}};
+            {"ScreenLinks", Installed<ScreenLinks>()},
+            {"World::WorldFactories", Installed<World::WorldFactories>()},
+            {"World::LevelLinks", Installed<World::LevelLinks>()}};
 }
 
 } // namespace Skirmer

@@ -178,7 +178,11 @@ void SkirmerApplication::RegisterStates(int width, int height)
 {
     AppStateLoad* load = new AppStateLoad(std::unique_ptr<AppStateLoad::Adverts>(new StartupAdverts()));
     const Platform::Options& options = Platform::GetOptions();
-    load->SetWaitForLoader(!options.scriptPath.empty() || options.frameLimit > 0 || options.headlessFrameLimit > 0);
+    // Runs that end after a number of frames, or follow a script, wait for
+    // the loader so that every run sees the same frames. The limit is the one
+    // in force: a headless run's default limit, or --frames; a player's run
+    // has none and draws the logo while the loader works.
+    load->SetWaitForLoader(!options.scriptPath.empty() || Platform::FrameLimit() > 0);
     m_machine.Register(STATE_LOAD, load);
     m_machine.Register(STATE_INTRO, new AppStateIntro());
     m_machine.Register(STATE_GAME, new AppStateGame());

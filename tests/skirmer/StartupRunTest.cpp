@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 
@@ -122,6 +123,41 @@ TEST(StartupRun, TheGameRunsItsStatesInOrderAndEndsCleanly)
     // (512 x 300 on this display) around it.
     EXPECT_TRUE(Has(lines, "load effect-pictures fog 4 night 1 rain 8 area -512 -300 "));
     EXPECT_TRUE(Has(lines, "shutdown"));
+}
+
+// A player's run has no frame limit: the logo is on screen while the
+// start-up loader works, instead of after it. The run is ended from outside
+// once the village is reached, as a player would close the game.
+TEST(StartupRun, APlayersRunShowsTheLogoWhileTheLoaderWorks)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string trace = dir.Path() + "/trace.txt";
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--trace", trace,
+                   "--save-dir", dir.Path() + "/saves"};
+    launch.output = dir.Path() + "/output.txt";
+    const pid_t pid = TestSupport::StartProgram(launch);
+    ASSERT_GT(pid, 0);
+    bool stopped = false;
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(
+        pid, 120000,
+        [&] {
+            if (!stopped && Has(TestSupport::ReadFileLines(trace), "game screen 1")) {
+                kill(pid, SIGTERM);
+                stopped = true;
+            }
+        },
+        20);
+    EXPECT_TRUE(stopped);
+    EXPECT_NE(end.how, TestSupport::ProgramEnd::TIMED_OUT);
+    const std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+    const int entered = TestSupport::FindLine(lines, "game app-state 1");
+    const int logo = TestSupport::FindLine(lines, "swap ", entered);
+    const int loaded = TestSupport::FindLine(lines, "load resources loaded");
+    ASSERT_GE(entered, 0);
+    ASSERT_GE(loaded, 0);
+    EXPECT_GE(logo, 0);
+    EXPECT_LT(logo, loaded);
 }
 
 // The start-up loads the banner, hidden, whenever ads may be shown: on a

@@ -40,12 +40,36 @@ int CompareNames(const std::string& a, const std::string& b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+bool IsStoredKind(const std::string& name, const std::vector<std::string>& kinds)
+{
+    for (const std::string& kind : kinds) {
+        if (kind.empty() || kind.size() > name.size()) continue;
+        const size_t start = name.size() - kind.size();
+        bool same = true;
+        for (size_t i = 0; i < kind.size() && same; ++i)
+            same = Fold(static_cast<unsigned char>(name[start + i])) == Fold(static_cast<unsigned char>(kind[i]));
+        if (same) return true;
+    }
+    return false;
+}
+
 bool BuildContent(std::vector<Entry> entries, std::vector<uint8_t>& content)
 {
+    Options plain;
+    uint64_t storedFrom = 0;
+    return BuildContent(std::move(entries), plain, content, storedFrom);
+}
+
+bool BuildContent(std::vector<Entry> entries, const Options& options, std::vector<uint8_t>& content,
+                  uint64_t& storedFrom)
+{
+    storedFrom = UINT64_MAX;
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return CompareNames(a.name, b.name) < 0; });
     std::string blob;
     std::vector<uint32_t> nameOffsets;
+    std::vector<bool> stored;
+    bool anyStored = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string& name = entries[i].name;
         if (name.empty() || name.find('\0') != std::string::npos) return false;
@@ -53,10 +77,30 @@ bool BuildContent(std::vector<Entry> entries, std::vector<uint8_t>& content)
         nameOffsets.push_back(static_cast<uint32_t>(blob.size()));
         blob += name;
         blob += '\0';
+        stored.push_back(IsStoredKind(name, options.storedKinds));
+        anyStored = anyStored || stored.back();
     }
-    uint64_t dataOffset = 4 + 12 * static_cast<uint64_t>(entries.size()) + 4 + blob.size();
-    uint64_t total = dataOffset;
-    for (const Entry& entry : entries) total += entry.data.size();
+
+    // The data of the entries to compress first, then, from a block
+    // boundary on, the data of the entries to store; both in name order.
+    const uint64_t directoryEnd = 4 + 12 * static_cast<uint64_t>(entries.size()) + 4 + blob.size();
+    std::vector<uint64_t> dataOffsets(entries.size());
+    uint64_t total = directoryEnd;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (stored[i]) continue;
+        dataOffsets[i] = total;
+        total += entries[i].data.size();
+    }
+    if (anyStored) {
+        const uint64_t block = std::max<uint32_t>(options.blockSize, 1);
+        total = (total + block - 1) / block * block;
+        storedFrom = total;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!stored[i]) continue;
+            dataOffsets[i] = total;
+            total += entries[i].data.size();
+        }
+    }
     if (total > UINT32_MAX) return false;
 
     content.clear();
@@ -64,13 +108,16 @@ bool BuildContent(std::vector<Entry> entries, std::vector<uint8_t>& content)
     PutLE32(content, static_cast<uint32_t>(entries.size()));
     for (size_t i = 0; i < entries.size(); ++i) {
         PutLE32(content, nameOffsets[i]);
-        PutLE32(content, static_cast<uint32_t>(dataOffset));
+        PutLE32(content, static_cast<uint32_t>(dataOffsets[i]));
         PutLE32(content, static_cast<uint32_t>(entries[i].data.size()));
-        dataOffset += entries[i].data.size();
     }
     PutLE32(content, static_cast<uint32_t>(blob.size()));
     content.insert(content.end(), blob.begin(), blob.end());
-    for (const Entry& entry : entries) content.insert(content.end(), entry.data.begin(), entry.data.end());
+    content.resize(static_cast<size_t>(total), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto at = content.begin() + static_cast<std::ptrdiff_t>(dataOffsets[i]);
+        std::copy(entries[i].data.begin(), entries[i].data.end(), at);
+    }
     return true;
 }
 
@@ -144,7 +191,8 @@ bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, s
         for (size_t i; (i = next.fetch_add(1)) < count && !failed.load();) {
             size_t start = i * blockSize;
             size_t size = std::min<size_t>(blockSize, content.size() - start);
-            bool store = options.allStored || (options.storeBlock && options.storeBlock(static_cast<uint32_t>(i)));
+            bool store = options.allStored || static_cast<uint64_t>(start) >= options.storeFrom ||
+                         (options.storeBlock && options.storeBlock(static_cast<uint32_t>(i)));
             if (!store) {
                 if (!CompressRaw(content.data() + start, size, options, dictSize, packed[i])) {
                     failed.store(true);
@@ -200,7 +248,11 @@ bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, s
 bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std::vector<uint8_t>& out)
 {
     std::vector<uint8_t> content;
-    return BuildContent(entries, content) && EncodeBlocks(content, options, out);
+    uint64_t storedFrom = UINT64_MAX;
+    if (!BuildContent(entries, options, content, storedFrom)) return false;
+    Options encoding = options;
+    encoding.storeFrom = std::min(options.storeFrom, storedFrom);
+    return EncodeBlocks(content, encoding, out);
 }
 
 } // namespace PakPack

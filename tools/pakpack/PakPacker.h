@@ -4,6 +4,7 @@
 // (raw LZMA1 blocks or stored blocks, with a compressed or a stored block
 // table). Used by the command-line packer, the tests and the benchmarks.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ struct Options {
     uint32_t minSavingPercent = 3;
     // Blocks for which this returns true are stored even when they compress.
     std::function<bool(uint32_t block)> storeBlock;
+    // Entries whose names end in one of these (letter case ignored; ".png")
+    // hold data that is compressed already: their bytes go after all the
+    // others, from the start of a block on, and those blocks are stored as
+    // they are, so reading them costs a copy instead of an LZMA decode.
+    std::vector<std::string> storedKinds;
+    // Blocks that start at or after this content offset are stored as they
+    // are (set by BuildArchive from storedKinds).
+    uint64_t storeFrom = UINT64_MAX;
     // LZMA parameters, used for every block and the table.
     uint32_t preset = 6;
     uint32_t lc = 3;
@@ -41,6 +50,14 @@ int CompareNames(const std::string& a, const std::string& b);
 // The decompressed archive content: directory, name blob, entry data. False
 // for an empty name or for two names equal apart from letter case.
 bool BuildContent(std::vector<Entry> entries, std::vector<uint8_t>& content);
+// The same with the data of options.storedKinds' entries laid out last,
+// from a block boundary on (zeros fill the gap before it); storedFrom is set
+// to that boundary, or to UINT64_MAX when no entry is of such a kind.
+bool BuildContent(std::vector<Entry> entries, const Options& options, std::vector<uint8_t>& content,
+                  uint64_t& storedFrom);
+
+// True when name ends in one of kinds, letter case ignored.
+bool IsStoredKind(const std::string& name, const std::vector<std::string>& kinds);
 
 // Cuts content into blocks and writes the block-compressed file.
 bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out);

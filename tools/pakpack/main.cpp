@@ -3,6 +3,9 @@
 //   pakpack [-b block-size] [--raw-table] [--stored] <output.pak> <input-dir>...
 // Several input folders are packed as one tree (each file under its path
 // relative to its own folder); a name found in two of them is refused.
+// Files that are compressed already (PNG, Ogg, JPEG) go into blocks stored
+// as they are, after all the others, so the game reads them without an LZMA
+// decode that would gain next to nothing.
 //   pakpack --seeds <dir>    writes small sample archives (fuzzing corpus)
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +92,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     PakPack::Options options;
+    options.storedKinds = {".png", ".ogg", ".jpg", ".jpeg"};
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--seeds") && i + 1 < argc) return WriteSeeds(argv[i + 1]);

@@ -16,9 +16,6 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/ui/game/VirtualPad.h"
-#include "skirmer/world/factories/CreatureCreators.h"
-#include "skirmer/world/factories/WorldObjectCreators.h"
-#include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
@@ -36,12 +33,6 @@ const int DAYLIGHT_DAY = 1;
 const int DAYLIGHT_CLOCK = 0;
 const int WEATHER_CLEAR = 2;
 const int WEATHER_FEED = 0;
-
-// The level loader hands the tutorial village's monsters and exit sensor over.
-void AddTutorialEnemy(World::ActiveEntity* enemy)
-{
-    TutorialState::AddTutorialEnemy(dynamic_cast<World::Humanoid*>(enemy));
-}
 
 } // namespace
 
@@ -62,8 +53,6 @@ void AppStateGame::RegisterAll()
         m_tutorial.Register(ScreenTable::STEPS[i].id, ScreenTable::MakeStep(ScreenTable::STEPS[i]));
     RegisterGame();
     RegisterKey();
-    World::TutorialEnemyCreator::s_addTutorialEnemy = &AddTutorialEnemy;
-    World::TutorialSensorCreator::s_setLevelExitSensor = &TutorialState::SetLevelExitSensor;
     m_registered = true;
 }
 
@@ -145,8 +134,6 @@ void AppStateGame::Teardown()
     for (int i = 0; i < ScreenTable::STEP_COUNT; ++i) m_tutorial.Unregister(ScreenTable::STEPS[i].id);
     TutorialState::ResetFlow();
     TutorialState::SetLevelExitSensor(nullptr);
-    World::TutorialEnemyCreator::s_addTutorialEnemy = nullptr;
-    World::TutorialSensorCreator::s_setLevelExitSensor = nullptr;
     if (Scene::Director* director = Scene::Director::Instance()) director->RemoveCamera(MAIN_CAMERA);
     ReleaseBridge();
 }

@@ -57,6 +57,9 @@ public:
     // the table, then the two handlers. Entering does this.
     void RegisterAll();
     void Teardown();
+    // True from RegisterAll until Teardown: the screens and the tutorial
+    // are live (the tutorial village's load hands them its monster and exit).
+    bool IsRegistered() const { return m_registered; }
 
 private:
     void InstallBridge();

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/Platform.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
@@ -17,6 +19,8 @@
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/Color.h"
+#include "zelk/graphics/atlas/Atlas.h"
+#include "zelk/graphics/batcher/OpenGLBatcher.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/graphics/text/FontEx.h"
 #include "zelk_ext/network/WeatherService.h"
@@ -65,6 +69,57 @@ const char* const PRELOADED_FONTS[] = {
 void Trace(const std::string& line)
 {
     if (Platform::Tracing()) Platform::Trace("load " + line);
+}
+
+// Atlases the lanes have finished and the main thread has not yet uploaded.
+struct HandedOver {
+    std::mutex lock;
+    std::vector<std::string> names;
+};
+
+HandedOver& Uploads()
+{
+    static HandedOver uploads;
+    return uploads;
+}
+
+const std::vector<std::string>& FontAtlases()
+{
+    static const std::vector<std::string> names = {AtlasConstants::GAME_FONTS_PATH,
+                                                   AtlasConstants::GAME_FONTS_RGBA_PATH};
+    return names;
+}
+
+const std::vector<std::string>& LoadingScreenAtlas()
+{
+    static const std::vector<std::string> names = {AtlasConstants::GAME_UI_PATH};
+    return names;
+}
+
+// The atlases that screens built at the game's start name in their
+// constructors; decoded here, they are found in the dictionary then. Their
+// textures wait for the screens' first draw: the village never shows them.
+const std::vector<std::string>& ScreenAtlases()
+{
+    static const std::vector<std::string> names = {AtlasConstants::PERKS_ICONS_PATH, AtlasConstants::RANKS_PATH,
+                                                   AtlasConstants::BESTIARY_PATH, AtlasConstants::STORE_ICONS_PATH};
+    return names;
+}
+
+// The atlases the level loader names for the first village, whichever of
+// the two it is (both lie in one folder): the folder's decals, grounds and
+// isometrics, the effects and the items.
+const std::vector<std::string>& VillageAtlases()
+{
+    static const std::vector<std::string> names = [] {
+        const std::string village = HomeVillage::TOWN_LEVEL;
+        const std::string folder = village.substr(0, village.rfind('/') + 1);
+        return std::vector<std::string>{folder + AtlasConstants::WORLD_DECALS_FILE,
+                                        folder + AtlasConstants::WORLD_GROUNDS_FILE,
+                                        folder + AtlasConstants::WORLD_ISOMETRICS_FILE,
+                                        AtlasConstants::GAME_EFFECTS_PATH, AtlasConstants::GAME_ITEMS_PATH};
+    }();
+    return names;
 }
 
 void LoadFontAtlases()
@@ -134,15 +189,29 @@ void LoadCreatures()
 // it once both lanes are done, so the screen finds it loaded.
 void WarmLoadingScreenAtlas() { Zelk::AssetDict::AddAtlas(AtlasConstants::GAME_UI_PATH); }
 
+// Registered in the dictionary before the atlas manager names them, like
+// the loading screen's atlas: naming a registered file loads nothing.
+void WarmScreenAtlases()
+{
+    for (const std::string& name : ScreenAtlases()) Zelk::AssetDict::AddAtlas(name.c_str());
+}
+
+// The first village's atlases, so that the level loader finds them decoded;
+// a later level load replaces them through the atlas manager as usual.
+void WarmVillageAtlases()
+{
+    for (const std::string& name : VillageAtlases()) Zelk::AssetDict::AddAtlas(name.c_str());
+}
+
 void NameLoadingScreenAtlas()
 {
     if (AtlasManager* atlases = AtlasManager::Instance())
         atlases->LoadAtlas(AtlasConstants::GAME_UI_ID, AtlasConstants::GAME_UI_PATH);
 }
 
-void* DataLaneEntry(void*)
+void* LaneEntry(void* lane)
 {
-    AppStateLoad::RunLane(AppStateLoad::LANE_DATA);
+    AppStateLoad::RunLane(static_cast<int>(reinterpret_cast<intptr_t>(lane)));
     return nullptr;
 }
 
@@ -164,6 +233,8 @@ AppStateLoad::AppStateLoad(std::unique_ptr<Adverts> adverts)
 AppStateLoad::~AppStateLoad()
 {
     StopLoading();
+    // Whatever was not uploaded by now uploads at its first draw.
+    ForgetHandedOver();
     if (m_phase == PHASE_NONE) return;
     if (AtlasManager* atlases = AtlasManager::Instance()) {
         atlases->UnloadAtlas(AtlasConstants::GAME_FONTS_RGBA_ID);
@@ -207,12 +278,43 @@ void AppStateLoad::RegisterSyncTasks()
 const std::vector<AppStateLoad::LoaderStep>& AppStateLoad::LoaderSteps()
 {
     static const std::vector<LoaderStep> steps = {
-        {"font-atlases", &LoadFontAtlases, LANE_PICTURES}, {"fonts", &LoadFonts, LANE_PICTURES},
-        {"ui-atlas", &WarmLoadingScreenAtlas, LANE_DATA},  {"sounds", &LoadSounds, LANE_DATA},
-        {"weather", &RefreshWeather, LANE_DATA},           {"sync", &StartSync, LANE_DATA},
-        {"saves", &LoadSaves, LANE_DATA},                  {"creatures", &LoadCreatures, LANE_DATA},
+        {"font-atlases", &LoadFontAtlases, LANE_PICTURES, &FontAtlases},
+        {"fonts", &LoadFonts, LANE_PICTURES, nullptr},
+        {"ui-atlas", &WarmLoadingScreenAtlas, LANE_SCREENS, &LoadingScreenAtlas},
+        {"screen-atlases", &WarmScreenAtlases, LANE_SCREENS, nullptr},
+        {"village-atlases", &WarmVillageAtlases, LANE_SCREENS, &VillageAtlases},
+        {"sounds", &LoadSounds, LANE_DATA, nullptr},
+        {"weather", &RefreshWeather, LANE_DATA, nullptr},
+        {"sync", &StartSync, LANE_DATA, nullptr},
+        {"saves", &LoadSaves, LANE_DATA, nullptr},
+        {"creatures", &LoadCreatures, LANE_DATA, nullptr},
     };
     return steps;
+}
+
+std::vector<std::string> AppStateLoad::WaitingUploads()
+{
+    HandedOver& uploads = Uploads();
+    std::lock_guard<std::mutex> hold(uploads.lock);
+    return uploads.names;
+}
+
+int AppStateLoad::UploadHandedOver(bool all)
+{
+    std::vector<std::string> names;
+    {
+        HandedOver& uploads = Uploads();
+        std::lock_guard<std::mutex> hold(uploads.lock);
+        if (uploads.names.empty()) return 0;
+        const size_t count = all ? uploads.names.size() : 1;
+        names.assign(uploads.names.begin(), uploads.names.begin() + static_cast<std::ptrdiff_t>(count));
+        uploads.names.erase(uploads.names.begin(), uploads.names.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    for (const std::string& name : names) {
+        Zelk::SmartPtr<Zelk::Atlas> atlas = Zelk::g_assetDict ? Zelk::g_assetDict->GetAtlas(name) : nullptr;
+        if (atlas) Zelk::OpenGLBatcher::UploadAhead(atlas->GetImage());
+    }
+    return static_cast<int>(names.size());
 }
 
 void AppStateLoad::RunLoaderSteps()
@@ -223,8 +325,14 @@ void AppStateLoad::RunLoaderSteps()
 
 void AppStateLoad::RunLane(int lane)
 {
-    for (const LoaderStep& step : LoaderSteps())
-        if (step.lane == lane) step.run();
+    for (const LoaderStep& step : LoaderSteps()) {
+        if (step.lane != lane) continue;
+        step.run();
+        if (!step.handOver) continue;
+        HandedOver& uploads = Uploads();
+        std::lock_guard<std::mutex> hold(uploads.lock);
+        for (const std::string& name : step.handOver()) uploads.names.push_back(name);
+    }
 }
 
 void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
@@ -241,6 +349,7 @@ void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
 void AppStateLoad::StartLoading()
 {
     StopLoading(); // an earlier loader, if the state was entered before
+    ForgetHandedOver();
 
     // The loader starts before the logo is read, so that its decoding
     // overlaps the loader's work; the asset dictionary takes both threads.
@@ -297,6 +406,13 @@ void AppStateLoad::StopLoading()
     m_logo = nullptr;
 }
 
+void AppStateLoad::ForgetHandedOver()
+{
+    HandedOver& uploads = Uploads();
+    std::lock_guard<std::mutex> hold(uploads.lock);
+    uploads.names.clear();
+}
+
 void* AppStateLoad::LoadingThreadEntry(void* state)
 {
     static_cast<AppStateLoad*>(state)->LoadResources();
@@ -306,17 +422,23 @@ void* AppStateLoad::LoadingThreadEntry(void* state)
 void AppStateLoad::LoadResources()
 {
     m_loading.store(true);
-    // The data lane on a thread of its own, with the loader's stack; without
-    // one it runs here after the pictures.
-    pthread_t data;
+    // The other lanes on threads of their own, with the loader's stack; a
+    // lane without one runs here after the pictures.
+    pthread_t lanes[LANE_COUNT];
+    bool split[LANE_COUNT] = {};
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, std::max<size_t>(LOADER_STACK_SIZE, PTHREAD_STACK_MIN));
-    const bool split = pthread_create(&data, &attributes, &DataLaneEntry, nullptr) == 0;
+    for (int lane = LANE_PICTURES + 1; lane < LANE_COUNT; ++lane) {
+        void* argument = reinterpret_cast<void*>(static_cast<intptr_t>(lane));
+        split[lane] = pthread_create(&lanes[lane], &attributes, &LaneEntry, argument) == 0;
+    }
     pthread_attr_destroy(&attributes);
     RunLane(LANE_PICTURES);
-    if (split) pthread_join(data, nullptr);
-    else RunLane(LANE_DATA);
+    for (int lane = LANE_PICTURES + 1; lane < LANE_COUNT; ++lane) {
+        if (split[lane]) pthread_join(lanes[lane], nullptr);
+        else RunLane(lane);
+    }
     NameLoadingScreenAtlas();
     m_loading.store(false);
 }
@@ -326,6 +448,9 @@ void AppStateLoad::Update(SkirmerApplication*, AppStateMachine& machine, int dt)
     const float seconds = static_cast<float>(dt) * 0.001f;
     if (m_advertTimer > 0.0f) m_advertTimer -= seconds;
     m_elapsed += seconds;
+    // One atlas a frame while the lanes work, so the dots keep moving; what
+    // is left goes on in the loading screen's frames.
+    UploadHandedOver(false);
 
     switch (m_phase) {
     case PHASE_INTERSTITIAL_REQUESTED: {

@@ -49,14 +49,20 @@ public:
         virtual void CancelInterstitial() = 0;
     };
     // One named piece of the loader thread's work. The steps of one lane
-    // run in their order; the two lanes run side by side, the data lane on a
-    // thread of its own, so decoding the pictures does not wait for the
-    // sounds and the saves.
-    enum Lane { LANE_PICTURES = 0, LANE_DATA = 1 };
+    // run in their order; the lanes run side by side, the data lane and the
+    // screens' lane on threads of their own, so decoding the fonts' pictures
+    // waits neither for the sounds and the saves nor for the screens' and
+    // the first village's atlases.
+    // A step may leave atlases whose textures the main thread uploads in the
+    // logo's frames, where it has time to spare, rather than in the first
+    // frame that draws them: handOver gives their dictionary names (null:
+    // the step hands nothing over).
+    enum Lane { LANE_PICTURES = 0, LANE_DATA = 1, LANE_SCREENS = 2, LANE_COUNT = 3 };
     struct LoaderStep {
         const char* name;
         void (*run)();
         int lane;
+        const std::vector<std::string>& (*handOver)();
     };
 
     enum Phase {
@@ -97,13 +103,25 @@ public:
     static const std::vector<LoaderStep>& LoaderSteps();
     // Runs every loader step on the calling thread, in list order.
     static void RunLoaderSteps();
-    // Runs the steps of one lane on the calling thread.
+    // Runs the steps of one lane on the calling thread; after each step its
+    // atlases join the ones waiting for their upload.
     static void RunLane(int lane);
+    // The atlases handed over and not yet uploaded, oldest first. The list
+    // outlives the state's exit, so the loading screen that follows takes
+    // up what the logo's frames left; a new start and the state's
+    // destruction empty it.
+    static std::vector<std::string> WaitingUploads();
+    // Uploads the textures of the oldest waiting atlas (every waiting one
+    // when all is set) on the calling thread, which holds the GL context;
+    // the number of atlases taken from the list. An atlas that is not in the
+    // asset dictionary, or without a GL context, is taken without upload.
+    static int UploadHandedOver(bool all);
+    static void ForgetHandedOver();
 
     void StartLoading();
     void StopLoading();
-    // The loader thread's body: the picture lane here while the data lane
-    // runs on a second thread, then the join, then the loading screen's
+    // The loader thread's body: the picture lane here while the other lanes
+    // run on threads of their own, then the joins, then the loading screen's
     // atlas named, then the loading flag cleared.
     void LoadResources();
     void SetAdPhase(int phase);

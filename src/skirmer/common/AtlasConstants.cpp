@@ -29,6 +29,10 @@ const char* GAME_FONTS_RGBA_ID = "GAME_FONTS_RGBA";
 const char* GAME_FONTS_RGBA_PATH = "fonts/fonts_rgba_atlas.xml@linear";
 const char* GAME_UI_ID = "GAME_UI";
 const char* GAME_UI_PATH = "ui/ui_atlas.xml@linear";
+const char* PERKS_ICONS_PATH = "ui/game/perks/perks_atlas.xml";
+const char* RANKS_PATH = "ui/game/ranks/ranks_atlas.xml";
+const char* BESTIARY_PATH = "ui/game/bestiary/bestiary_atlas.xml";
+const char* STORE_ICONS_PATH = "ui/game/store/icons/store_icons_atlas.xml";
 // World atlases: ids, and file names the level loader appends to the level's folder.
 const char* WORLD_DECALS_ID = "WORLD_DECALS";
 const char* WORLD_GROUNDS_ID = "WORLD_GROUNDS";

@@ -30,6 +30,12 @@ extern const char* GAME_FONTS_RGBA_ID;
 extern const char* GAME_FONTS_RGBA_PATH;
 extern const char* GAME_UI_ID;
 extern const char* GAME_UI_PATH;
+// Atlas files of screens built at the game's start: the perks icons, the
+// rank badges, the bestiary and the store icons.
+extern const char* PERKS_ICONS_PATH;
+extern const char* RANKS_PATH;
+extern const char* BESTIARY_PATH;
+extern const char* STORE_ICONS_PATH;
 // World atlases: ids, and file names the level loader appends to the level's folder.
 extern const char* WORLD_DECALS_ID;
 extern const char* WORLD_GROUNDS_ID;

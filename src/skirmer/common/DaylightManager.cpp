@@ -6,9 +6,11 @@
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/common/RegistryPath.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/LightObject.h"
+#include "skirmer/world/LevelLinks.h"
 #include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 
@@ -76,7 +78,7 @@ void DaylightManager::Apply()
         }
     }
     Scene::LightObject::SetLightsEnabled(night);
-    if (m_torch) m_torch(night);
+    Services::Level().SwitchTorch(night);
 }
 
 } // namespace Skirmer

@@ -2,8 +2,9 @@
 // Chooses day or night from the daylight mode of the settings (0 the local
 // clock: day from 08:00 to 20:59; 2 always night; anything else always
 // day). Night starts the night veil, lights the lamps and the player's
-// torch and sends the birds away; day does the opposite. The hour is read
-// only when applying. Created at start-up.
+// torch (through the level links, Services::Level()) and sends the birds
+// away; day does the opposite. The hour is read only when applying.
+// Created at start-up.
 #include <functional>
 
 #include "pellux/patterns/Singleton.h"
@@ -17,9 +18,6 @@ public:
     // The local hour, 0 to 23 (the system's local time by default); tests
     // set it.
     typedef std::function<int()> HourSource;
-    // Shows or hides the player's torch; the game joins it to the world
-    // map's player at start-up (nothing without a player).
-    typedef std::function<void(bool)> TorchSwitch;
 
     DaylightManager();
     ~DaylightManager() override;
@@ -34,13 +32,10 @@ public:
     static bool IsNight(int mode, int hour);
 
     void SetHourSource(const HourSource& source) { m_hour = source; }
-    void SetTorchSwitch(const TorchSwitch& torch) { m_torch = torch; }
-    bool HasTorchSwitch() const { return static_cast<bool>(m_torch); }
 
 private:
     int m_mode = MODE_CLOCK; // kept when there is no registry
     HourSource m_hour;
-    TorchSwitch m_torch;
 };
 
 } // namespace Skirmer

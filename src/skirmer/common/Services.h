@@ -28,6 +28,12 @@
 //   ScreenLinks           the screens: the map's selection, the offers, the
 //                         level cap, quest hand-in, social service, clock,
 //                         the creature script's load
+//   World::WorldFactories what the level's creators build: townsfolk, props,
+//                         critters, the chest, the fish king's weapon, the
+//                         monster kinds a level allows
+//   World::LevelLinks     the level's machinery: sensor loops, boss fights,
+//                         exits, citizen visits, the tutorial's monster and
+//                         exit, the hero's torch
 //
 // Main thread only.
 #include <string>
@@ -39,6 +45,8 @@ namespace Skirmer {
 namespace World {
 class CreatureLinks;
 class CreatureServices;
+class LevelLinks;
+class WorldFactories;
 }
 namespace Ui {
 class HudLinks;
@@ -65,6 +73,8 @@ public:
     static Skirmer::Logic::LevelQueries& LevelQueries() { return Get<Skirmer::Logic::LevelQueries>(); }
     static PlayLinks& Play() { return Get<PlayLinks>(); }
     static ScreenLinks& Screens() { return Get<ScreenLinks>(); }
+    static World::WorldFactories& Factories() { return Get<World::WorldFactories>(); }
+    static World::LevelLinks& Level() { return Get<World::LevelLinks>(); }
 
     template <class Interface>
     static Interface& Get()
@@ -111,7 +121,8 @@ public:
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
                        Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
-                       Skirmer::Logic::LevelQueries*, PlayLinks*, ScreenLinks*>
+                       Skirmer::Logic::LevelQueries*, PlayLinks*, ScreenLinks*, World::WorldFactories*,
+                       World::LevelLinks*>
         Table;
     static Table& Slots();
     // The interface's own "nothing there" answers (defined in Services.cpp).
@@ -137,5 +148,9 @@ template <>
 PlayLinks& Services::Absent<PlayLinks>();
 template <>
 ScreenLinks& Services::Absent<ScreenLinks>();
+template <>
+World::WorldFactories& Services::Absent<World::WorldFactories>();
+template <>
+World::LevelLinks& Services::Absent<World::LevelLinks>();
 
 } // namespace Skirmer

@@ -1,6 +1,7 @@
 #include "skirmer/game_states/GameStateLoad.h"
 
 #include "platform/Platform.h"
+#include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -202,6 +203,10 @@ void GameStateLoad::OnEnter(ScreenHost* host, Machine&, const int& previous)
 void GameStateLoad::Update(ScreenHost*, Machine& machine, int dtMs)
 {
     FlushTrace();
+    // The start-up's atlases that the logo's frames had no time for, one a
+    // frame while the level loads: the first village frame finds them
+    // uploaded.
+    AppStateLoad::UploadHandedOver(false);
     std::lock_guard<std::mutex> hold(m_mutex);
     m_dotsTimer += dtMs;
     if (m_dotsTimer > DOTS_STEP_MS) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DaylightManager.h"
 #include "skirmer/common/FontConstants.h"
@@ -48,7 +49,7 @@ const char* const SEPARATOR = "ui/game/menu/separator_long.png@linear";
 // The rank badge of the quests tab (the quests screen holds the same atlas
 // under an id of its own).
 const char* const RANKS_ATLAS_ID = "PAUSE_RANKS";
-const char* const RANKS_ATLAS_FILE = "ui/game/ranks/ranks_atlas.xml";
+const char* const RANKS_ATLAS_FILE = AtlasConstants::RANKS_PATH;
 const Zelk::Color WHITE(255, 255, 255, 255);
 const Zelk::Color PANEL_BACKGROUND(0, 0, 0, 215);
 const Zelk::Color BAR_COLOR(50, 115, 31, 255);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
@@ -50,7 +51,7 @@ const Zelk::Color TEXT_COLOR(248, 236, 198, 255);
 // The perk's picture on its tile (the perks screen holds the same atlas
 // under an id of its own).
 const char* const PERKS_ATLAS_ID = "PERK_DETAILS_ICONS";
-const char* const PERKS_ATLAS_FILE = "ui/game/perks/perks_atlas.xml";
+const char* const PERKS_ATLAS_FILE = AtlasConstants::PERKS_ICONS_PATH;
 
 World::Player* CurrentPlayer()
 {

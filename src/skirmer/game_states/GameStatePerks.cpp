@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ProgressConstants.h"
@@ -36,7 +37,7 @@ const int GREETING = 1;
 const char* const SEPARATOR = "ui/game/menu/separator_long.png@linear";
 // The perks' pictures (the game data's "icon" and "iconDisabled" names).
 const char* const PERKS_ATLAS_ID = "PERKS_ICONS";
-const char* const PERKS_ATLAS_FILE = "ui/game/perks/perks_atlas.xml";
+const char* const PERKS_ATLAS_FILE = AtlasConstants::PERKS_ICONS_PATH;
 const Zelk::Color COVER_COLOR(10, 10, 10, 100);
 
 ZelkExt::UIPanel* Cell(float width, int vAlign, int hAlign)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
@@ -47,9 +48,9 @@ const char* const GEM = "ui/game/hud/icon_cristal.png@linear";
 // The rank badges and the bestiary's creature pictures (the game data's
 // "icon" and "iconGray" names).
 const char* const RANKS_ATLAS_ID = "QUESTS_RANKS";
-const char* const RANKS_ATLAS_FILE = "ui/game/ranks/ranks_atlas.xml";
+const char* const RANKS_ATLAS_FILE = AtlasConstants::RANKS_PATH;
 const char* const BESTIARY_ATLAS_ID = "QUESTS_BESTIARY";
-const char* const BESTIARY_ATLAS_FILE = "ui/game/bestiary/bestiary_atlas.xml";
+const char* const BESTIARY_ATLAS_FILE = AtlasConstants::BESTIARY_PATH;
 
 ZelkExt::UIImage* Picture(const char* name)
 {

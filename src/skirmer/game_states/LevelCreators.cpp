@@ -12,7 +12,6 @@
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
 
 namespace Skirmer {
 
@@ -44,8 +43,6 @@ void LevelCreators::Register(bool tutorial, bool firstLoad)
     // places; the tutorial brings its own.
     if (firstLoad && !tutorial) entities->RegisterCreator("Enemy", new World::NullCreator());
     World::RegisterMonsterKinds();
-    World::RegisterPropKinds();
-    World::NextLevelHandler::s_leave = &LevelCreators::ExitReached;
 }
 
 void LevelCreators::Unregister()

@@ -18,6 +18,7 @@ struct LevelCreators {
     // kept aside; an exit without a level brings back a kept-aside world
     // (the village, from an adventure) or, from the village, opens the world
     // map. Writes "play exit-reached <level|->" to the run's trace.
+    // The game's level links lead every exit here.
     static void ExitReached(const std::string& level);
 };
 

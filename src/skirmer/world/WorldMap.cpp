@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldFactory.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
@@ -33,11 +35,6 @@ size_t Pick(size_t n)
 // world's own larger side when that is more.
 const float DYNAMIC_MARGIN = 2048.0f;
 
-bool EveryKindAvailable(const char*, int)
-{
-    return true;
-}
-
 // Worlds kept aside by PushWorld, the most recent last.
 std::vector<WorldMap*>& KeptWorlds()
 {
@@ -45,8 +42,6 @@ std::vector<WorldMap*>& KeptWorlds()
     return kept;
 }
 } // namespace
-
-WorldMap::KindAvailableFn WorldMap::s_kindAvailable = &EveryKindAvailable;
 
 void WorldMap::SeedRandom(unsigned seed)
 {
@@ -98,8 +93,9 @@ void WorldMap::PickMonsterKinds()
     m_monsterKinds.clear();
     int level = m_player ? m_player->GetLevel() : 1;
     std::vector<const char*> allowed;
+    WorldFactories& factories = Services::Factories();
     for (int i = 0; i < EntityConstants::NUM_COMMON_MONSTERS; ++i)
-        if (s_kindAvailable(EntityConstants::COMMON_MONSTERS[i], level)) allowed.push_back(EntityConstants::COMMON_MONSTERS[i]);
+        if (factories.KindAvailable(EntityConstants::COMMON_MONSTERS[i], level)) allowed.push_back(EntityConstants::COMMON_MONSTERS[i]);
     if (allowed.empty()) allowed.push_back(EntityConstants::ID_SNOT);
     while (m_monsterKinds.size() < 2 && !allowed.empty()) {
         size_t i = Pick(allowed.size());

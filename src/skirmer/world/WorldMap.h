@@ -45,19 +45,12 @@ public:
     typedef Pellux::Scene::RayTraceQuery<Scene::CollisionObject, Pellux::Scene::BoundingArea2,
                                          Pellux::Scene::AbstractLine2>
         RayQuery;
-    // Whether the creature script lets a monster kind appear in this level.
-    typedef bool (*KindAvailableFn)(const char* kind, int playerLevel);
-
-    // Answers the availability of monster kinds; every kind is available
-    // until the creature database is connected here.
-    static KindAvailableFn s_kindAvailable;
-
     // Becomes the current world.
     WorldMap();
     ~WorldMap() override;
 
     // Prepares a cleared world for a level: collision structures, the player
-    // and the two monster kinds.
+    // and the two monster kinds (among those the world's factories allow).
     void Reset();
     void SetWorldSize(const Vec2& size);
     // Resets the world and fills it with the level of the map file through

@@ -304,6 +304,55 @@ TEST_F(AppStateLoadStart, TheFontsAreDecodedWhileTheDataLaneWorksAndTheUiAtlasIs
     Skirmer::AtlasManager::DeleteInstance();
 }
 
+// The lanes hand their atlases to the main thread as each step ends: the
+// fonts' and the village's while the data lane is still held; the screens'
+// atlases are only decoded. Each logo frame takes one of them for upload;
+// what is left outlives the state's exit (for the loading screen's frames)
+// and goes with a new start or the state's destruction.
+TEST_F(AppStateLoadStart, TheLanesHandTheirAtlasesOverAndEachLogoFrameUploadsOne)
+{
+    using Skirmer::AtlasConstants::GAME_FONTS_PATH;
+    using Skirmer::AtlasConstants::GAME_UI_PATH;
+    const std::vector<std::string> village = {"game/worlds/world_01/isometrics_atlas.xml@linear",
+                                              Skirmer::AtlasConstants::GAME_EFFECTS_PATH};
+    auto waiting = [] { return AppStateLoad::WaitingUploads(); };
+    auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::unique_ptr<AppStateLoad> state = MakeState(false);
+    state->OnEnter(nullptr, m_machine, -1);
+    // Two font atlases, the UI atlas, five village ones.
+    for (int i = 0; i < 2000 && waiting().size() < 8; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::vector<std::string> before = waiting();
+    ASSERT_EQ(before.size(), 8u);
+    EXPECT_TRUE(has(before, GAME_FONTS_PATH));
+    EXPECT_TRUE(has(before, GAME_UI_PATH));
+    EXPECT_FALSE(has(before, Skirmer::AtlasConstants::PERKS_ICONS_PATH));
+    for (const std::string& name : village) EXPECT_TRUE(has(before, name)) << name;
+    EXPECT_TRUE(state->IsLoading());
+
+    EXPECT_FALSE(RunUntilChanged(*state, 3));
+    EXPECT_EQ(waiting(), std::vector<std::string>(before.begin() + 3, before.end()));
+
+    s_release.set_value();
+    while (state->IsLoading()) std::this_thread::yield();
+    EXPECT_TRUE(RunUntilChanged(*state, 1));
+    state->OnExit(nullptr, m_machine, 2);
+    EXPECT_EQ(waiting(), std::vector<std::string>(before.begin() + 4, before.end()));
+    // Without a GL context the rest is taken without an upload.
+    EXPECT_EQ(AppStateLoad::UploadHandedOver(true), 4);
+    EXPECT_TRUE(waiting().empty());
+    EXPECT_EQ(AppStateLoad::UploadHandedOver(true), 0);
+
+    // A new start forgets what an earlier one left; so does destruction.
+    state->OnEnter(nullptr, m_machine, -1);
+    while (state->IsLoading()) std::this_thread::yield();
+    EXPECT_EQ(waiting().size(), 8u);
+    state->OnExit(nullptr, m_machine, 2);
+    state.reset();
+    EXPECT_TRUE(waiting().empty());
+}
+
 TEST_F(AppStateLoadStart, ARunKeyedToFramesHandsOverInTheFirstFrameOfTheLastPhase)
 {
     std::unique_ptr<AppStateLoad> state = MakeState();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "skirmer/common/DaylightManager.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/common/WeatherManager.h"
 #include "skirmer/scene/CloudsEffect.h"
 #include "skirmer/scene/Director.h"
@@ -16,6 +17,7 @@
 #include "skirmer/scene/NightOverlay.h"
 #include "skirmer/scene/RainEffect.h"
 #include "skirmer/scene/ThundersOverlay.h"
+#include "skirmer/world/LevelLinks.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/Registry.h"
 
@@ -39,6 +41,13 @@ Pellux::Scene::AABB2 Area()
     return box;
 }
 
+// The hero's torch as the daylight switches it: -1 untouched, 0 off, 1 on.
+class TorchLevel : public World::LevelLinks {
+public:
+    void SwitchTorch(bool on) override { torch = on ? 1 : 0; }
+    int torch = -1;
+};
+
 class Managers : public ::testing::Test {
 protected:
     Managers()
@@ -56,7 +65,6 @@ protected:
         new DaylightManager();
         Weather().SetFeedSource([this] { return m_report; });
         Daylight().SetHourSource([this] { return m_hour; });
-        Daylight().SetTorchSwitch([this](bool on) { m_torch = on ? 1 : 0; });
     }
     ~Managers() override
     {
@@ -95,7 +103,8 @@ protected:
     ThundersOverlay* m_thunders;
     WeatherService::WeatherData m_report;
     int m_hour = 12;
-    int m_torch = -1;
+    TorchLevel m_level;
+    Services::Scope<World::LevelLinks> m_levelScope{m_level};
 };
 
 TEST_F(Managers, RealWeatherFollowsTheFeedsReport)
@@ -193,7 +202,7 @@ TEST_F(Managers, DaylightFollowsTheHourAndTheForcedModes)
         EXPECT_EQ(On("EFFECT_NIGHT"), c.night);
         EXPECT_EQ(On("EFFECT_BIRDS"), !c.night);
         EXPECT_EQ(LightObject::s_lightsEnabled, c.night);
-        EXPECT_EQ(m_torch, c.night ? 1 : 0);
+        EXPECT_EQ(m_level.torch, c.night ? 1 : 0);
     }
     // The hour counts only when applying.
     m_hour = 3;

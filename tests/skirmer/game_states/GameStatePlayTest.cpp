@@ -30,7 +30,9 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -474,7 +476,8 @@ TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrOpensTheWorldM
             WorldMap::Instance()->Reset();
         }
         TextLog log;
-        Skirmer::LevelCreators::ExitReached(c.level);
+        // As an exit sensor leads away in the game.
+        Skirmer::GameServices::GameLevel().Leave(c.level);
         EXPECT_EQ(log.events, c.expected[0] ? Lines{c.expected} : Lines{});
         if (c.keptWorld) WorldMap::PopWorld();
     }
@@ -621,6 +624,7 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
     Skirmer::JoinLevelHooks();
     // The script sees the hero's level as the game tells it.
     Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> level(Skirmer::GameServices::GameLevelQueries());
+    Skirmer::Services::Scope<Skirmer::World::WorldFactories> factories(Skirmer::GameServices::GameFactories());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 using namespace WorldTest;
@@ -20,18 +22,15 @@ public:
     std::string m_name;
 };
 
-bool OnlyBearAndRat(const char* kind, int)
-{
-    return std::string(kind) == "Bear" || std::string(kind) == "Rat";
-}
-bool OnlyRat(const char* kind, int)
-{
-    return std::string(kind) == "Rat";
-}
-bool NoKind(const char*, int)
-{
-    return false;
-}
+// The monster kinds a test allows.
+class AllowedKinds : public Skirmer::World::WorldFactories {
+public:
+    explicit AllowedKinds(std::set<std::string> kinds) : m_kinds(std::move(kinds)) {}
+    bool KindAvailable(const char* kind, int) override { return m_kinds.count(kind) > 0; }
+
+private:
+    std::set<std::string> m_kinds;
+};
 
 size_t Found(WorldMap& world, const Pellux::Scene::AABB2& area)
 {
@@ -61,22 +60,22 @@ TEST(WorldMapLife, ResetRegistersThePlayerAndTwoDistinctMonsterKinds)
 TEST(WorldMapLife, MonsterKindDrawAlwaysEnds)
 {
     struct Case {
-        WorldMap::KindAvailableFn allowed;
+        std::set<std::string> allowed;
         std::set<std::string> expected;
     } cases[] = {
-        {&OnlyBearAndRat, {"Bear", "Rat"}},
-        {&OnlyRat, {"Rat"}},
-        {&NoKind, {"Snot"}},
+        {{"Bear", "Rat"}, {"Bear", "Rat"}},
+        {{"Rat"}, {"Rat"}},
+        {{}, {"Snot"}},
     };
     for (const Case& c : cases) {
-        WorldMap::s_kindAvailable = c.allowed;
+        AllowedKinds allowed(c.allowed);
+        Skirmer::Services::Scope<Skirmer::World::WorldFactories> scope(allowed);
         WorldFixture fx;
         std::set<std::string> got;
         for (const char* kind : fx.m_world->GetCommonMonsterKinds()) got.insert(kind);
         EXPECT_EQ(got, c.expected);
         for (int i = 0; i < 10; ++i) EXPECT_TRUE(c.expected.count(fx.m_world->PickCommonMonster()));
     }
-    WorldMap::s_kindAvailable = [](const char*, int) { return true; };
     WorldMap* empty = new WorldMap();
     EXPECT_EQ(empty->PickCommonMonster(), nullptr);
     WorldMap::DeleteInstance();

@@ -136,6 +136,65 @@ TEST(PakPacker, StoresBlocksThatLzmaBarelyShrinks)
     EXPECT_EQ(CompressedFlags(archive), (std::vector<bool>{true, false, true}));
 }
 
+// Entries of the kinds named as compressed already are laid out after all
+// the others from a block boundary on, in blocks stored as they are, and
+// still read back by name; the rest is compressed as before.
+TEST(PakPacker, StoresCompressedKindsLastInBlocksOfTheirOwn)
+{
+    TestSupport::ScopedTempDir dir;
+    const uint32_t bs = 4096;
+    PakPack::Options options;
+    options.blockSize = bs;
+    options.rawTable = true;
+    options.storedKinds = {".png", ".ogg"};
+    // Text-like data that LZMA would shrink well, under stored names too.
+    const std::vector<PakPack::Entry> entries = {
+        {"ui/atlas.PNG", MakeData(9000, 1)}, {"data/a.xml", MakeData(6000, 2)}, {"sound/x.ogg", MakeData(700, 3)},
+        {"data/b.lua", MakeData(3000, 4)},   {"ui/empty.png", {}},
+    };
+    std::vector<uint8_t> content;
+    uint64_t storedFrom = 0;
+    ASSERT_TRUE(PakPack::BuildContent(entries, options, content, storedFrom));
+    EXPECT_EQ(storedFrom % bs, 0u);
+    // Directory (5 entries, names) plus the two compressible entries fit in
+    // three blocks; the stored data starts with the fourth.
+    EXPECT_EQ(storedFrom, 3u * bs);
+    EXPECT_EQ(content.size(), storedFrom + 9000 + 700);
+
+    std::vector<uint8_t> archive = VfsTest::Pack(entries, options);
+    EXPECT_EQ(CompressedFlags(archive), (std::vector<bool>{true, true, true, false, false, false}));
+    VfsTest::InstallArchive("res.pak", archive);
+    Vfs::Init();
+    ASSERT_NE(Vfs::MountPak("res.pak", "", 0), nullptr);
+    for (const PakPack::Entry& entry : entries) {
+        SmartPtr<File> file = Vfs::Open(entry.name.c_str());
+        ASSERT_TRUE(file) << entry.name;
+        EXPECT_EQ(ReadAll(file.Get(), 777), entry.data) << entry.name;
+    }
+    Vfs::Shutdown();
+
+    // Without stored kinds the same entries pack as one compressed run.
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(PakPack::BuildContent(entries, plain));
+    EXPECT_LT(plain.size(), content.size());
+    PakPack::Options compressAll;
+    compressAll.blockSize = bs;
+    compressAll.rawTable = true;
+    EXPECT_EQ(CompressedFlags(VfsTest::Pack(entries, compressAll)),
+              std::vector<bool>((plain.size() + bs - 1) / bs, true));
+}
+
+TEST(PakPacker, StoredKindsMatchTheNameEndIgnoringCase)
+{
+    const std::vector<std::string> kinds = {".png", ".ogg"};
+    EXPECT_TRUE(PakPack::IsStoredKind("ui/a.png", kinds));
+    EXPECT_TRUE(PakPack::IsStoredKind("UI/A.PNG", kinds));
+    EXPECT_TRUE(PakPack::IsStoredKind(".ogg", kinds));
+    EXPECT_FALSE(PakPack::IsStoredKind("png", kinds));
+    EXPECT_FALSE(PakPack::IsStoredKind("ui/a.png.xml", kinds));
+    EXPECT_FALSE(PakPack::IsStoredKind("ui/a.png", {}));
+}
+
 const PackForm FORMS[] = {
     {"CompressedTable", 4096, false, false, false},
     {"RawTable", 4096, true, false, false},

@@ -1,5 +1,6 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
@@ -24,7 +25,7 @@ const char* const HERBALIST = "Herbalist";
 // names), which the store's cards, the level-up offers and the item
 // details show.
 const char* const ICONS_ATLAS_ID = "STORE_ICONS";
-const char* const ICONS_ATLAS_FILE = "ui/game/store/icons/store_icons_atlas.xml";
+const char* const ICONS_ATLAS_FILE = AtlasConstants::STORE_ICONS_PATH;
 
 } // namespace
 

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -77,9 +80,6 @@ bool EnemyCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, con
     return made;
 }
 
-void (*TutorialEnemyCreator::s_addTutorialEnemy)(ActiveEntity*) = nullptr;
-void (*TutorialEnemyCreator::s_setDeathFlies)(ActiveEntity*, int, int) = nullptr;
-
 bool TutorialEnemyCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
 {
     ActiveEntity* enemy = CreateEnemy("Snot", PlacedBox(element, transform));
@@ -92,14 +92,12 @@ bool TutorialEnemyCreator::Create(const Zelk::XmlIterator& element, WorldMap* wo
         humanoid->SetStat(Humanoid::CA_COINS_DROP, 3);
         humanoid->SetStat(Humanoid::CA_STARS_DROP, 1);
     }
-    if (s_addTutorialEnemy) s_addTutorialEnemy(enemy);
+    Services::Level().AddTutorialEnemy(enemy);
     ReseedCreatorRandom();
-    if (s_setDeathFlies) s_setDeathFlies(enemy, 0, 0);
+    Services::Factories().SetDeathFlies(enemy, 0, 0);
     world->AddEntity(enemy);
     return true;
 }
-
-void (*BossCreator::s_armFishKing)(ActiveEntity*) = nullptr;
 
 bool BossCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
 {
@@ -108,12 +106,10 @@ bool BossCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, cons
     MonsterMakers::MakeFn make = MonsterMakers::Find(kind);
     ActiveEntity* boss = make ? make(Centre(PlacedBox(element, transform)), -1) : nullptr;
     if (!boss) return false;
-    if (kind == "FishKing" && s_armFishKing) s_armFishKing(boss);
+    if (kind == "FishKing") Services::Factories().ArmFishKing(boss);
     world->AddEntity(boss);
     return true;
 }
-
-ActiveEntity* (*RewardEntityCreator::s_makeChest)(const Vec2&) = nullptr;
 
 RewardEntityCreator::~RewardEntityCreator()
 {
@@ -124,8 +120,8 @@ RewardEntityCreator::~RewardEntityCreator()
 bool RewardEntityCreator::Create(const Zelk::XmlIterator& element, WorldMap*, const Transform& transform, int)
 {
     std::string kind = DataField::Text(element, "id", m_kind);
-    if (kind != "Chest" || !s_makeChest) return false;
-    ActiveEntity* chest = s_makeChest(transform.m_position);
+    if (kind != "Chest") return false;
+    ActiveEntity* chest = Services::Factories().MakeChest(transform.m_position);
     if (!chest) return false;
     m_chests.push_back(chest);
     return true;

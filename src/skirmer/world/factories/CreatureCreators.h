@@ -2,7 +2,7 @@
 // The creators of a level's inhabitants: monsters (and the tutorial's
 // harmless one), bosses, and the one chest of a level. Monsters and bosses
 // are built through the creature makers table by kind name; a kind without
-// a maker builds nothing.
+// a maker builds nothing. The chest comes from the world's factories.
 #include <string>
 #include <vector>
 
@@ -27,33 +27,25 @@ public:
 };
 
 // "Enemy" in the tutorial: one snot with 1 life and no damage, handed to the
-// tutorial, that leaves no flies when it dies.
+// tutorial (Services::Level()), that leaves no flies when it dies (set
+// through Services::Factories()).
 class TutorialEnemyCreator : public EntityFactory::Creator {
 public:
-    // Receives the tutorial's monster; set by the tutorial.
-    static void (*s_addTutorialEnemy)(ActiveEntity* enemy);
-    // Sets the number of flies the monster leaves; set by the monsters.
-    static void (*s_setDeathFlies)(ActiveEntity* enemy, int minimum, int maximum);
-
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
-// "Boss": the "id" kind ("FishKing") at the centre of the box.
+// "Boss": the "id" kind ("FishKing") at the centre of the box; the fish king
+// is armed through Services::Factories().
 class BossCreator : public EntityFactory::Creator {
 public:
-    // Gives the fish king its "WeaponBase" weapon; set by the boss.
-    static void (*s_armFishKing)(ActiveEntity* boss);
-
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
-// "RewardEntity": collects every chest of the load and keeps one of them,
-// drawn at random, when the load ends; the others are destroyed.
+// "RewardEntity": collects every chest of the load (made by
+// Services::Factories()) and keeps one of them, drawn at random, when the
+// load ends; the others are destroyed.
 class RewardEntityCreator : public EntityFactory::Creator {
 public:
-    // Builds a chest standing at the position; set by the chest class.
-    static ActiveEntity* (*s_makeChest)(const Pellux::Math::Vector2<float>& position);
-
     explicit RewardEntityCreator(const std::string& kind = "Chest") : m_kind(kind) {}
     ~RewardEntityCreator() override;
 

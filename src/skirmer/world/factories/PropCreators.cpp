@@ -9,8 +9,10 @@
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -50,16 +52,6 @@ int LevelSwarm(const Zelk::XmlIterator& element)
 }
 
 const int CANNY_PERK = 5;
-
-bool HumanoidPerkValue(Player* player, int perkType, float& value)
-{
-    Humanoid* humanoid = player ? dynamic_cast<Humanoid*>(static_cast<ActiveEntity*>(player)) : nullptr;
-    if (!humanoid) return false;
-    Humanoid::PerkPtr perk = humanoid->GetPerk(perkType);
-    if (!perk.Get() || perk->GetValueCount() == 0) return false;
-    value = perk->GetValue(0);
-    return true;
-}
 } // namespace
 
 bool AddNamedOrDelete(WorldMap* world, const std::string& name, ActiveEntity* entity)
@@ -70,8 +62,6 @@ bool AddNamedOrDelete(WorldMap* world, const std::string& name, ActiveEntity* en
     return false;
 }
 
-ActiveEntity* (*CitizenCreator::s_make)(const Spec&) = nullptr;
-
 bool CitizenCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
 {
     static const char* const NAMES[] = {"Captain", "Herbalist", "Smith", "Troll", "Trainer", "OldHag"};
@@ -79,7 +69,7 @@ bool CitizenCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, c
     int kind = -1;
     for (int i = 0; i < 6; ++i)
         if (id == NAMES[i]) kind = i;
-    if (kind < 0 || !s_make) return false;
+    if (kind < 0) return false;
     const char* const* files[] = {AnimConstants::GAME_CHARACTER_CITIZEN_CAPTAIN_FILES,
                                   AnimConstants::GAME_CHARACTER_CITIZEN_HERBALIST_FILES,
                                   AnimConstants::GAME_CHARACTER_CITIZEN_SMITH_FILES,
@@ -90,45 +80,38 @@ bool CitizenCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, c
     Pellux::Scene::Sphere2 circle = PlacedCircle(element, transform);
     Spec spec{kind,   walking, circle.m_center, circle.m_radius, files[kind],
               walking ? AtlasConstants::GAME_CHARACTER_OLDHAG_PATH : AtlasConstants::GAME_CHARACTER_CITIZEN_PATH};
-    return AddNamedOrDelete(world, id, s_make(spec));
+    return AddNamedOrDelete(world, id, Services::Factories().MakeCitizen(spec));
 }
-
-ActiveEntity* (*InteractiveCreator::s_make)(const Vec2&, const Pellux::Scene::Sphere2&,
-                                            const Pellux::Scene::Sphere2&) = nullptr;
 
 bool InteractiveCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
 {
     std::string kind = DataField::Text(element, "id", m_kind);
-    if (kind != "Statue" || !s_make) return false;
+    if (kind != "Statue") return false;
     Pellux::Scene::Sphere2 circle = PlacedCircle(element, transform);
     Pellux::Scene::Sphere2 body(Vec2(0, 0), circle.m_radius), reach(Vec2(0, 0), circle.m_radius * 1.5f);
-    return AddNamedOrDelete(world, kind, s_make(circle.m_center, reach, body));
+    return AddNamedOrDelete(world, kind, Services::Factories().MakeStatue(circle.m_center, reach, body));
 }
-
-ActiveEntity* (*DestructibleCreator::s_make)(const Spec&) = nullptr;
-bool (*DestructibleCreator::s_perkValue)(Player*, int, float&) = HumanoidPerkValue;
 
 bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
 {
     static const char* const POTS[] = {"game/effects/pot_1.anm", "game/effects/pot_2.anm", "game/effects/pot_3.anm",
                                        "game/effects/pot_4.anm"};
     std::string kind = DataField::Text(element, "id", m_kind);
-    if (kind != "Pot" || !s_make) return false;
+    if (kind != "Pot") return false;
+    WorldFactories& factories = Services::Factories();
     const char* animation = POTS[LayoutRand() % 4];
     int more = 0;
     float canny = 0;
-    if (s_perkValue && s_perkValue(world->GetPlayer(), CANNY_PERK, canny) && canny > 0)
+    if (factories.PlayerPerkValue(world->GetPlayer(), CANNY_PERK, canny) && canny > 0)
         more = static_cast<int>(std::min(canny + 0.5f, static_cast<float>(MAX_LEVEL_COUNT)));
     ReseedCreatorRandom();
     Spec spec{Centre(PlacedBox(element, transform)), 25 * ApplicationSettings::s_gameScale, animation,
               "SFX_COMMON_BREAK_POT", more, more + 8, 1, 3};
-    ActiveEntity* pot = s_make(spec);
+    ActiveEntity* pot = factories.MakePot(spec);
     if (!pot) return false;
     world->AddEntity(pot);
     return true;
 }
-
-ActiveEntity* (*EvanescentCreator::s_make)(const Vec2&, const Pellux::Scene::AABB2&) = nullptr;
 
 bool EvanescentCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
 {
@@ -138,13 +121,10 @@ bool EvanescentCreator::Create(const Zelk::XmlIterator& element, WorldMap* world
     Vec2 half = (box.m_max - box.m_min) * 0.5f;
     Pellux::Scene::AABB2 local(Vec2(0, 0), half);
     int count = LevelSwarm(element);
-    for (int i = 0; i < count && s_make; ++i)
-        if (ActiveEntity* crow = s_make(Centre(box), local)) world->AddEntity(crow);
+    for (int i = 0; i < count; ++i)
+        if (ActiveEntity* crow = Services::Factories().MakeCrow(Centre(box), local)) world->AddEntity(crow);
     return true;
 }
-
-ActiveEntity* (*BugCreator::s_makeBug)(const Spec&) = nullptr;
-ActiveEntity* (*BugCreator::s_makeSnake)(const Pellux::Scene::AABB2&) = nullptr;
 
 bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer)
 {
@@ -159,8 +139,8 @@ bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const
     for (int i = 0; i < count; ++i) {
         ActiveEntity* made = nullptr;
         if (snake) {
-            if (s_makeSnake) made = s_makeSnake(box);
-        } else if (s_makeBug) {
+            made = Services::Factories().MakeSnake(box);
+        } else {
             Spec spec{box, FLY, "flies_atlas/black.png@linear", 5, nullptr};
             if (kind == "Firefly") {
                 spec.motion = FIREFLY;
@@ -172,7 +152,7 @@ bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const
                 spec = Spec{box, SPIDER, SPIDERS[k], layer,
                             k < 2 ? "bugs_atlas/sbug_splat.png@linear" : "bugs_atlas/bug_splat.png@linear"};
             }
-            made = s_makeBug(spec);
+            made = Services::Factories().MakeBug(spec);
         }
         if (made) world->AddEntity(made);
     }

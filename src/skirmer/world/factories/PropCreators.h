@@ -1,8 +1,9 @@
 #pragma once
 // The creators of a level's townsfolk and props: citizens, the statue,
 // pots, crows and critters. The classes they build come with their own
-// work; each creator hands what it read to a maker that those classes set,
-// and builds nothing while its maker is missing. A present "id" field
+// work; each creator hands what it read to the world's factories
+// (Services::Factories(), see WorldFactories.h), and builds nothing while
+// those have no maker for it. A present "id" field
 // replaces the creator's kind; an unknown kind builds nothing and answers
 // false. Counts from level data are capped and a count of 0 or less builds
 // nothing (and succeeds).
@@ -16,7 +17,6 @@ namespace Skirmer {
 namespace World {
 
 class ActiveEntity;
-class Player;
 
 // "Citizen": the townsperson the "id" names, added under that name.
 class CitizenCreator : public EntityFactory::Creator {
@@ -29,7 +29,6 @@ public:
         const char* const* files;     // four animation files
         const char* atlas;
     };
-    static ActiveEntity* (*s_make)(const Spec& spec);
 
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
@@ -38,9 +37,6 @@ public:
 // reach of 1.5 times its radius, added under its kind name.
 class InteractiveCreator : public EntityFactory::Creator {
 public:
-    static ActiveEntity* (*s_make)(const Pellux::Math::Vector2<float>& centre, const Pellux::Scene::Sphere2& reach,
-                                   const Pellux::Scene::Sphere2& body);
-
     explicit InteractiveCreator(const std::string& kind = "Statue") : m_kind(kind) {}
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 
@@ -49,7 +45,7 @@ private:
 };
 
 // "DestructibleEntity" ("Pot"): one of four pot pictures, with more loot for
-// a player who owns the Canny perk.
+// a player who owns the Canny perk (as the factories read his perks).
 class DestructibleCreator : public EntityFactory::Creator {
 public:
     struct Spec {
@@ -59,9 +55,6 @@ public:
         const char* breakSound;
         int lootCountMin, lootCountMax, lootValueMin, lootValueMax;
     };
-    static ActiveEntity* (*s_make)(const Spec& spec);
-    // Value 0 of the player's perk of the type; false when it has none.
-    static bool (*s_perkValue)(Player* player, int perkType, float& value);
 
     explicit DestructibleCreator(const std::string& kind = "Pot") : m_kind(kind) {}
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
@@ -74,8 +67,6 @@ private:
 // box's centre and the box around the origin.
 class EvanescentCreator : public EntityFactory::Creator {
 public:
-    static ActiveEntity* (*s_make)(const Pellux::Math::Vector2<float>& centre, const Pellux::Scene::AABB2& local);
-
     explicit EvanescentCreator(const std::string& kind = "Crow") : m_kind(kind) {}
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 
@@ -95,8 +86,6 @@ public:
         int layer;
         const char* splat;   // null for none
     };
-    static ActiveEntity* (*s_makeBug)(const Spec& spec);
-    static ActiveEntity* (*s_makeSnake)(const Pellux::Scene::AABB2& area);
 
     explicit BugCreator(const std::string& kind = "Fly") : m_kind(kind) {}
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "pellux/scene/AABB2.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/Sensor.h"
@@ -185,14 +187,12 @@ bool SensorCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, co
     return true;
 }
 
-void (*TutorialSensorCreator::s_setLevelExitSensor)(Sensor*) = nullptr;
-
 bool TutorialSensorCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform,
                                    int)
 {
     std::string handler;
     Sensor* sensor = BuildSensor(element, transform, handler);
-    if (handler == "NextLevelHandler" && s_setLevelExitSensor) s_setLevelExitSensor(sensor);
+    if (handler == "NextLevelHandler") Services::Level().SetLevelExitSensor(sensor);
     world->AddUpdateObject(sensor);
     return true;
 }
@@ -262,8 +262,6 @@ void RegisterWorldObjectCreators(bool tutorial)
     factory->RegisterCreator("BridgeWaypoint", new BridgeWaypointCreator());
     factory->RegisterCreator("SnakeGridWaypoint", new SnakeGridWaypointCreator());
     factory->RegisterCreator("MarkedRegion", new MarkedRegionCreator());
-    // Steering finds the level's bridges through their waypoints.
-    AvoidObstaclesCrossBridges::s_bridgeAt = &BridgeWaypoint::BridgeAt;
 }
 
 } // namespace World

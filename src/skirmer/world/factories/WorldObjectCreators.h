@@ -104,12 +104,10 @@ public:
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
-// The tutorial's sensors also tell the tutorial which one is the level exit.
+// The tutorial's sensors also tell the tutorial (Services::Level()) which one
+// is the level exit.
 class TutorialSensorCreator : public SensorCreator {
 public:
-    // Receives the level-exit sensor; set by the tutorial.
-    static void (*s_setLevelExitSensor)(Sensor* sensor);
-
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 

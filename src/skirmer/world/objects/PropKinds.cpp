@@ -2,22 +2,17 @@
 
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/PropCreators.h"
-#include "pellux/scene/OBB2.h"
-#include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
 #include "skirmer/world/objects/static_entities/Chest.h"
-#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/DestructibleEntity.h"
 #include "skirmer/world/objects/static_entities/Statue.h"
 
 namespace Skirmer {
 namespace World {
-
-namespace {
 
 typedef Pellux::Math::Vector2<float> Vec2;
 
@@ -61,26 +56,6 @@ ActiveEntity* MakeSnake(const Pellux::Scene::AABB2& area)
 ActiveEntity* MakeChest(const Vec2& position)
 {
     return new Chest(position);
-}
-
-// A tap on a citizen's sensor is a visit, as a tap on its cloud.
-void VisitCitizen(Entity* entity)
-{
-    if (Citizen* citizen = dynamic_cast<Citizen*>(entity)) citizen->NotifyVisited();
-}
-
-} // namespace
-
-void RegisterPropKinds()
-{
-    CitizenCreator::s_make = &MakeCitizen;
-    InteractiveCreator::s_make = &MakeStatue;
-    DestructibleCreator::s_make = &MakePot;
-    EvanescentCreator::s_make = &MakeCrow;
-    BugCreator::s_makeBug = &MakeBug;
-    BugCreator::s_makeSnake = &MakeSnake;
-    RewardEntityCreator::s_makeChest = &MakeChest;
-    CitizenSensor::s_notifyVisited = &VisitCitizen;
 }
 
 } // namespace World

@@ -1,14 +1,23 @@
 #pragma once
-// Joins the prop creators to the classes they build: the townsfolk (the old
-// hag walks, the others stand), the statue, pots, crows, critters and snakes,
-// and the level's chest. Until this runs the creators build nothing. Also
-// lets the hero's blows break pots and chests, the end of a level gather the
-// loot around him, and a citizen's sensor visit the citizen.
+// The real townsfolk (the old hag walks, the others stand), the statue,
+// pots, crows, critters and snakes, and the level's chest, made from what
+// the prop creators read; the game's world factories build with these.
+#include "skirmer/world/factories/PropCreators.h"
+
 namespace Skirmer {
 namespace World {
 
-// Sets every prop creator's maker; safe to call more than once.
-void RegisterPropKinds();
+class ActiveEntity;
+
+// Null for a kind or motion out of range.
+ActiveEntity* MakeCitizen(const CitizenCreator::Spec& spec);
+ActiveEntity* MakeStatue(const Pellux::Math::Vector2<float>& centre, const Pellux::Scene::Sphere2& reach,
+                         const Pellux::Scene::Sphere2& body);
+ActiveEntity* MakePot(const DestructibleCreator::Spec& spec);
+ActiveEntity* MakeCrow(const Pellux::Math::Vector2<float>& centre, const Pellux::Scene::AABB2& local);
+ActiveEntity* MakeBug(const BugCreator::Spec& spec);
+ActiveEntity* MakeSnake(const Pellux::Scene::AABB2& area);
+ActiveEntity* MakeChest(const Pellux::Math::Vector2<float>& position);
 
 } // namespace World
 } // namespace Skirmer

@@ -10,6 +10,7 @@
 #include "zelk/graphics/batcher/OpenGL.h"
 #include "zelk/graphics/batcher/ShaderLibrary.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
+#include "zelk/graphics/surface/Surface.h"
 
 namespace Zelk {
 
@@ -133,6 +134,31 @@ void OpenGLBatcher::UpdateBlending(bool needed)
     if (needed) glEnable(GL_BLEND);
     else glDisable(GL_BLEND);
     m_blendingOn = needed;
+}
+
+bool OpenGLBatcher::UploadAhead(const Surface* surface)
+{
+    if (!surface || !dynamic_cast<OpenGLBatcher*>(g_batcher.Get())) return false;
+    PixelData* data = surface->GetPixelData();
+    if (!data) return false;
+    PixelDataGL* parts[2] = {nullptr, nullptr};
+    if (data->m_kind == PIXELDATA_GL) {
+        parts[0] = static_cast<PixelDataGL*>(data);
+    } else if (data->m_kind == PIXELDATA_COMPOSITE) {
+        PixelDataComposite* composite = static_cast<PixelDataComposite*>(data);
+        parts[0] = composite->GetColorPart();
+        parts[1] = composite->GetAlphaPart();
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    bool uploaded = false;
+    for (PixelDataGL* part : parts) {
+        if (!part || part->IsUploaded()) continue;
+        part->Upload(surface->m_flags);
+        uploaded = true;
+    }
+    if (uploaded) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return uploaded;
 }
 
 void OpenGLBatcher::SetTexture(PixelData* texture, uint32_t flags, uint8_t alpha)

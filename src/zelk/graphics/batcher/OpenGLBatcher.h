@@ -13,6 +13,7 @@
 namespace Zelk {
 
 class PixelDataGL;
+class Surface;
 
 class OpenGLBatcher : public Batcher {
 public:
@@ -29,6 +30,15 @@ public:
     // Needs a current GL context and a filled capability record.
     OpenGLBatcher();
     ~OpenGLBatcher() override;
+
+    // Uploads the surface's texture now, as its first draw would (with the
+    // surface's flags), and binds back the texture that was bound, so a
+    // batch in progress is not disturbed. For frames that have time to spare
+    // (loading screens): the first frame that draws the surface then finds it
+    // uploaded. Only while the OpenGL batcher is the current one (a GL
+    // context exists); false when nothing was uploaded (no surface or pixel
+    // data, pixel data of another kind, already uploaded).
+    static bool UploadAhead(const Surface* surface);
 
     void SetTexture(PixelData* texture, uint32_t flags, uint8_t alpha) override;
     void SetRenderTarget(PixelData* target, uint32_t flags) override;

@@ -8,6 +8,8 @@
 
 #include "CreatureTestSupport.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace {
@@ -17,6 +19,17 @@ using namespace Skirmer::World;
 using Skirmer::Scene::CollisionObject;
 
 const float PI = 3.14159265f;
+
+// Every point lies on a bridge going the given way.
+class OneBridge : public LevelLinks {
+public:
+    bool BridgeAt(const Vec2&, int& way) override
+    {
+        way = direction;
+        return true;
+    }
+    int direction = 0;
+};
 
 class Steering : public CreatureFixture {
 protected:
@@ -29,7 +42,6 @@ protected:
     {
         m_owner.reset();
         m_obstacles.clear();
-        AvoidObstaclesCrossBridges::s_bridgeAt = nullptr;
         CreatureFixture::TearDown();
     }
     void Obstacle(const Pellux::Scene::BoundingArea2& area)
@@ -177,17 +189,13 @@ TEST_F(Steering, BoxSides)
 TEST_F(Steering, BridgesKeepOnlyThePushAcross)
 {
     Obstacle(Pellux::Scene::Sphere2(Vec2(440, 440), 20));
-    AvoidObstaclesCrossBridges::s_bridgeAt = [](const Vec2&, int& direction) {
-        direction = 0; // left
-        return true;
-    };
+    OneBridge bridge;
+    Skirmer::Services::Scope<LevelLinks> scope(bridge);
+    bridge.direction = 0; // left
     Vec2 v = Sum(new AvoidObstaclesCrossBridges(1, 100));
     EXPECT_EQ(v.x, 0);
     EXPECT_GT(v.y, 0);
-    AvoidObstaclesCrossBridges::s_bridgeAt = [](const Vec2&, int& direction) {
-        direction = 3; // down
-        return true;
-    };
+    bridge.direction = 3; // down
     v = Sum(new AvoidObstaclesCrossBridges(1, 100));
     EXPECT_GT(v.x, 0);
     EXPECT_EQ(v.y, 0);

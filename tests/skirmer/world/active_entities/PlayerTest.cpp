@@ -3,9 +3,11 @@
 // the revive, the end of a level and its pickups.
 #include "PlayerTestSupport.h"
 
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
@@ -175,7 +177,11 @@ TEST_F(Hero, EarlyOrMissingPressEndsInIdle)
 // own answer: the hero stands idle at once instead of finishing the blow.
 TEST_F(Hero, ReachingALevelExitEndsTheAttackUnderWay)
 {
-    Skirmer::World::NextLevelHandler::s_leave = [](const std::string&) {};
+    // The exit leads nowhere here.
+    struct StayingLevel : Skirmer::World::LevelLinks {
+        void Leave(const std::string&) override {}
+    } staying;
+    Skirmer::Services::Scope<Skirmer::World::LevelLinks> level(staying);
     const std::vector<Skirmer::Scene::CollisionObject*> found = {m_hero->GetCollisionObject()};
     Skirmer::World::NextLevelHandler exit("");
     StartAttack();
@@ -185,7 +191,6 @@ TEST_F(Hero, ReachingALevelExitEndsTheAttackUnderWay)
     EXPECT_TRUE(exit.OnSensorEvent(Skirmer::World::SensorEvent{&found, nullptr}));
     Step(0.02f);
     EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
-    Skirmer::World::NextLevelHandler::s_leave = &Skirmer::World::NextLevelHandler::DefaultLeave;
 }
 
 TEST_F(Hero, StrongAttackDealsHalfAgainAndItsLungeStops)

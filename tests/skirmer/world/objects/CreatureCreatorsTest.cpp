@@ -7,8 +7,11 @@
 
 #include "../LevelTestSupport.h"
 #include "ObjectsTestSupport.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/factories/CreatureCreators.h"
+#include "skirmer/world/factories/WorldFactories.h"
 
 namespace {
 
@@ -34,6 +37,34 @@ std::string Element(const std::string& type, float x, float y, const std::string
            (data.empty() ? "" : "<data>" + data + "</data>") + "</entity>";
 }
 
+// What the creators ask of the game, recorded: snots and rats are the
+// level's kinds, and chests are movers.
+class RecordingFactories : public WorldFactories {
+public:
+    bool KindAvailable(const char* kind, int) override
+    {
+        return std::string(kind) == "Snot" || std::string(kind) == "Rat";
+    }
+    void ArmFishKing(ActiveEntity*) override { ++armed; }
+    void SetDeathFlies(ActiveEntity*, int lo, int hi) override
+    {
+        told.push_back("flies " + std::to_string(lo) + "-" + std::to_string(hi));
+    }
+    ActiveEntity* MakeChest(const Vec2& p) override { return new WorldTest::Mover("chest", p, 0); }
+
+    int armed = 0;
+    std::vector<std::string> told;
+};
+
+class RecordingLevel : public LevelLinks {
+public:
+    explicit RecordingLevel(std::vector<std::string>& told) : m_told(told) {}
+    void AddTutorialEnemy(ActiveEntity*) override { m_told.push_back("tutorial"); }
+
+private:
+    std::vector<std::string>& m_told;
+};
+
 class CreatureCreators : public ObjectsFixture {
 protected:
     void SetUp() override
@@ -41,10 +72,6 @@ protected:
         ObjectsFixture::SetUp();
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
         Skirmer::Logic::EntityParamsDb::Instance()->LoadText(SCRIPT, "=fixture");
-        m_available = WorldMap::s_kindAvailable;
-        WorldMap::s_kindAvailable = [](const char* kind, int) {
-            return std::string(kind) == "Snot" || std::string(kind) == "Rat";
-        };
         World()->Reset();
         m_player = new BodyPlayer(Vec2(0, 0));
         World()->AddEntity(m_player);
@@ -52,10 +79,6 @@ protected:
     void TearDown() override
     {
         EntityFactory::Instance()->UnregisterAll();
-        WorldMap::s_kindAvailable = m_available;
-        RewardEntityCreator::s_makeChest = nullptr;
-        TutorialEnemyCreator::s_addTutorialEnemy = nullptr;
-        TutorialEnemyCreator::s_setDeathFlies = nullptr;
         ObjectsFixture::TearDown();
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
@@ -73,7 +96,10 @@ protected:
         return found;
     }
 
-    WorldMap::KindAvailableFn m_available;
+    RecordingFactories m_factories;
+    RecordingLevel m_level{m_factories.told};
+    Skirmer::Services::Scope<WorldFactories> m_factoriesScope{m_factories};
+    Skirmer::Services::Scope<LevelLinks> m_levelScope{m_level};
     std::unique_ptr<EntityFactory::Creator> m_creator;
 };
 
@@ -116,39 +142,26 @@ TEST_F(CreatureCreators, EnemyElementsMakeTheirKindsSwarmFactorMonsters)
 
 TEST_F(CreatureCreators, BossesStandAtTheCentreAndOnlyKnownKindsAreBuilt)
 {
-    static int armed = 0;
-    armed = 0;
-    BossCreator::s_armFishKing = [](ActiveEntity*) { ++armed; };
     m_creator.reset(new BossCreator());
     EXPECT_TRUE(Create(Element("Boss", 200, 100)));
     EXPECT_FALSE(Create(Element("Boss", 200, 100, "<id>Bear</id>")));
     EXPECT_FALSE(Create(Element("Boss", 200, 100, "<id>Ball</id>"))); // no maker yet
     ASSERT_EQ(Movers().size(), 1u);
     EXPECT_EQ(Movers()[0]->m_position, Vec2(200, 100));
-    EXPECT_EQ(armed, 1);
-    BossCreator::s_armFishKing = nullptr;
+    EXPECT_EQ(m_factories.armed, 1);
 }
 
 TEST_F(CreatureCreators, TheTutorialMonsterIsOneHarmlessSnot)
 {
-    static std::vector<std::string> told;
-    told.clear();
-    TutorialEnemyCreator::s_addTutorialEnemy = [](ActiveEntity*) { told.push_back("tutorial"); };
-    TutorialEnemyCreator::s_setDeathFlies = [](ActiveEntity*, int lo, int hi) {
-        told.push_back("flies " + std::to_string(lo) + "-" + std::to_string(hi));
-    };
     m_creator.reset(new TutorialEnemyCreator());
     EXPECT_TRUE(Create(Element("Enemy", 500, 300, "<id>Bear</id>")));
     EXPECT_EQ(Made(), std::vector<std::string>{"Snot tier 2"});
-    EXPECT_EQ(told, (std::vector<std::string>{"tutorial", "flies 0-0"}));
+    EXPECT_EQ(m_factories.told, (std::vector<std::string>{"tutorial", "flies 0-0"}));
     EXPECT_EQ(Movers().size(), 1u);
 }
 
 TEST_F(CreatureCreators, ALevelKeepsExactlyOneChestOfAllItsChestElements)
 {
-    RewardEntityCreator::s_makeChest = [](const Vec2& p) -> ActiveEntity* {
-        return new WorldTest::Mover("chest", p, 0);
-    };
     std::set<std::pair<float, float>> kept;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::srand(seed);

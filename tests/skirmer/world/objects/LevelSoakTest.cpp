@@ -11,11 +11,14 @@
 #include "../active_entities/CreatureTestSupport.h"
 #include "ObjectsTestSupport.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/SceneCreators.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/spawners/EnemySpawner.h"
 
@@ -36,6 +39,20 @@ ActiveEntity* MakeCreature(const Vec2& at, int)
     return CreatureTest::Creature(at, "soak");
 }
 
+// Chests and pots as movers; the other props are not built.
+class SoakFactories : public WorldFactories {
+public:
+    ActiveEntity* MakeChest(const Vec2& p) override { return new WorldTest::Mover("chest", p); }
+    ActiveEntity* MakePot(const DestructibleCreator::Spec& s) override { return new WorldTest::Mover("pot", s.centre); }
+};
+
+// Loops play silently.
+class SilentLevel : public LevelLinks {
+public:
+    Skirmer::Sfx::SoundHandle PlayLoop(const std::string&) override { return Skirmer::Sfx::SoundHandle(); }
+    void StopLoop(Skirmer::Sfx::SoundHandle&) override {}
+};
+
 long ResidentKiB()
 {
     std::ifstream statm("/proc/self/statm");
@@ -54,19 +71,11 @@ protected:
         m_touches.reset(new Skirmer::Io::TouchEventDispatcher());
         Skirmer::Logic::EntityParamsDb::Instance()->LoadText(SCRIPT, "=soak");
         PlayerSpawner::ResetCounts();
-        LoopSound::s_play = [](const std::string&) { return Skirmer::Sfx::SoundHandle(); };
-        LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) {};
         for (const char* kind : KINDS) MonsterMakers::Register(kind, MakeCreature);
-        RewardEntityCreator::s_makeChest = [](const Vec2& p) -> ActiveEntity* {
-            return new WorldTest::Mover("chest", p);
-        };
         RegisterSceneCreators();
         RegisterWorldObjectCreators(false);
         RegisterCreatureCreators(false);
         RegisterPropCreators();
-        DestructibleCreator::s_make = [](const DestructibleCreator::Spec& s) -> ActiveEntity* {
-            return new WorldTest::Mover("pot", s.centre);
-        };
     }
     void TearDown() override
     {
@@ -74,10 +83,7 @@ protected:
         EntityFactory::Instance()->UnregisterAll();
         ObjectFactory::Instance()->UnregisterAll();
         WorldFactory::ClearSeed();
-        RewardEntityCreator::s_makeChest = nullptr;
-        DestructibleCreator::s_make = nullptr;
         MonsterMakers::Clear();
-        LoopSound::Restore();
         PlayerSpawner::ResetCounts();
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
         Skirmer::Logic::LevelEntities::DeleteInstance();
@@ -102,6 +108,10 @@ protected:
         Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::SPAWN_PLAYER);
     }
 
+    SoakFactories m_factories;
+    SilentLevel m_level;
+    Skirmer::Services::Scope<WorldFactories> m_factoriesScope{m_factories};
+    Skirmer::Services::Scope<LevelLinks> m_levelScope{m_level};
     std::unique_ptr<Skirmer::Io::GameEventDispatcher> m_games;
     std::unique_ptr<Skirmer::Io::TouchEventDispatcher> m_touches;
     ObjectsTest::BodyPlayer* m_player = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures for the world's machinery: a player with a box body, the game
-// and touch dispatchers, a game-event recorder, a looping-sound recorder and
+// and touch dispatchers, a game-event recorder, level links that record
+// looping sounds, boss fights, citizen visits and the tutorial's exit, and
 // a monster maker that counts what it builds.
 #include <memory>
 #include <string>
@@ -10,8 +11,10 @@
 
 #include "../CreatureServicesFake.h"
 #include "../WorldTestSupport.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -60,6 +63,32 @@ public:
     }
 };
 
+// Loops go to Sounds(); fights, visits and tutorial exits are kept; an exit
+// leads away as without a game (its game events) unless recordExits is set,
+// when it is kept as its level ("-" for none).
+class LevelRecorder : public Skirmer::World::LevelLinks {
+public:
+    Skirmer::Sfx::SoundHandle PlayLoop(const std::string& id) override
+    {
+        Sounds().push_back("play " + id);
+        return Skirmer::Sfx::SoundHandle();
+    }
+    void StopLoop(Skirmer::Sfx::SoundHandle&) override { Sounds().push_back("stop"); }
+    void StartFight(Skirmer::World::Entity* boss) override { started.push_back(boss); }
+    void Leave(const std::string& level) override
+    {
+        if (recordExits) left.push_back(level.empty() ? "-" : level);
+        else LevelLinks::Leave(level);
+    }
+    void VisitCitizen(Skirmer::World::Entity* citizen) override { visited.push_back(citizen); }
+    void SetLevelExitSensor(Skirmer::World::Sensor* sensor) override { exits.push_back(sensor); }
+
+    std::vector<Skirmer::World::Entity*> started, visited;
+    std::vector<Skirmer::World::Sensor*> exits;
+    std::vector<std::string> left;
+    bool recordExits = false;
+};
+
 // Monsters the maker built, as "kind@x,y tier".
 inline std::vector<std::string>& Made()
 {
@@ -76,7 +105,7 @@ Skirmer::World::ActiveEntity* MakeMover(const Vec2& p, int tier)
 }
 
 // A current world with a player standing at (0, 0), the two dispatchers,
-// and sounds and monsters recorded instead of made.
+// and sounds, the level's links and monsters recorded instead of made.
 class ObjectsFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,11 +125,6 @@ protected:
         World()->SetWorldSize(Vec2(1000, 1000));
         m_player = new BodyPlayer(Vec2(0, 0));
         World()->AddEntity(m_player);
-        Skirmer::World::LoopSound::s_play = [](const std::string& id) {
-            Sounds().push_back("play " + id);
-            return Skirmer::Sfx::SoundHandle();
-        };
-        Skirmer::World::LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) { Sounds().push_back("stop"); };
         Skirmer::World::MonsterMakers::Register("Bear", MakeMover<0>);
         Skirmer::World::MonsterMakers::Register("Snot", MakeMover<1>);
         Skirmer::World::MonsterMakers::Register("Banshee", MakeMover<2>);
@@ -114,7 +138,6 @@ protected:
         m_recorder.reset();
         m_touches.reset();
         m_games.reset();
-        Skirmer::World::LoopSound::Restore();
         Skirmer::World::MonsterMakers::Clear();
         Skirmer::World::PlayerSpawner::ResetCounts();
         Skirmer::Logic::LevelEntities::DeleteInstance();
@@ -144,6 +167,8 @@ protected:
     std::unique_ptr<WorldTest::WorldFixture> m_world;
     BodyPlayer* m_player = nullptr;
     std::vector<Skirmer::Scene::CollisionObject*> m_found;
+    LevelRecorder m_level;
+    Skirmer::Services::Scope<Skirmer::World::LevelLinks> m_levelScope{m_level};
 };
 
 } // namespace ObjectsTest

@@ -3,9 +3,13 @@
 // critters' layers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../LevelTestSupport.h"
 #include "ObjectsTestSupport.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/world/factories/PropCreators.h"
+#include "skirmer/world/factories/WorldFactories.h"
 
 namespace {
 
@@ -29,6 +33,42 @@ std::string Element(const std::string& type, const std::string& data = "")
            (data.empty() ? "" : "<data>" + data + "</data>") + "</entity>";
 }
 
+// Makers that record what they were asked for; the perk answer is the
+// player's own unless a test sets one.
+class RecordingFactories : public WorldFactories {
+public:
+    ActiveEntity* MakeCitizen(const CitizenCreator::Spec& s) override
+    {
+        return Made("citizen " + std::to_string(s.kind) + (s.walking ? " walks" : " stands"), s.centre);
+    }
+    ActiveEntity* MakeStatue(const Vec2& c, const Pellux::Scene::Sphere2& reach,
+                             const Pellux::Scene::Sphere2& body) override
+    {
+        return Made("statue " + std::to_string(int(reach.m_radius)) + "/" + std::to_string(int(body.m_radius)), c);
+    }
+    ActiveEntity* MakePot(const DestructibleCreator::Spec& s) override
+    {
+        return Made("pot " + std::to_string(s.lootCountMin) + "-" + std::to_string(s.lootCountMax) + " " +
+                        s.breakSound,
+                    s.centre);
+    }
+    ActiveEntity* MakeCrow(const Vec2& c, const Pellux::Scene::AABB2& local) override
+    {
+        return Made("crow " + std::to_string(int(local.m_max.x)), c);
+    }
+    ActiveEntity* MakeBug(const BugCreator::Spec& s) override
+    {
+        return Made("bug " + std::to_string(s.motion) + " layer " + std::to_string(s.layer), Vec2(0, 0));
+    }
+    ActiveEntity* MakeSnake(const Pellux::Scene::AABB2&) override { return Made("snake", Vec2(0, 0)); }
+    bool PlayerPerkValue(Player* player, int type, float& value) override
+    {
+        return perks ? perks(type, value) : WorldFactories::PlayerPerkValue(player, type, value);
+    }
+
+    std::function<bool(int, float&)> perks;
+};
+
 class PropCreators : public ObjectsFixture {
 protected:
     void SetUp() override
@@ -36,40 +76,15 @@ protected:
         ObjectsFixture::SetUp();
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
         g_made.clear();
-        CitizenCreator::s_make = [](const CitizenCreator::Spec& s) {
-            return Made("citizen " + std::to_string(s.kind) + (s.walking ? " walks" : " stands"), s.centre);
-        };
-        InteractiveCreator::s_make = [](const Vec2& c, const Pellux::Scene::Sphere2& reach,
-                                         const Pellux::Scene::Sphere2& body) {
-            return Made("statue " + std::to_string(int(reach.m_radius)) + "/" + std::to_string(int(body.m_radius)), c);
-        };
-        DestructibleCreator::s_make = [](const DestructibleCreator::Spec& s) {
-            return Made("pot " + std::to_string(s.lootCountMin) + "-" + std::to_string(s.lootCountMax) + " " +
-                            s.breakSound, s.centre);
-        };
-        EvanescentCreator::s_make = [](const Vec2& c, const Pellux::Scene::AABB2& local) {
-            return Made("crow " + std::to_string(int(local.m_max.x)), c);
-        };
-        BugCreator::s_makeBug = [](const BugCreator::Spec& s) {
-            return Made("bug " + std::to_string(s.motion) + " layer " + std::to_string(s.layer), Vec2(0, 0));
-        };
-        BugCreator::s_makeSnake = [](const Pellux::Scene::AABB2&) { return Made("snake", Vec2(0, 0)); };
-    }
-    void TearDown() override
-    {
-        CitizenCreator::s_make = nullptr;
-        InteractiveCreator::s_make = nullptr;
-        DestructibleCreator::s_make = nullptr;
-        EvanescentCreator::s_make = nullptr;
-        BugCreator::s_makeBug = nullptr;
-        BugCreator::s_makeSnake = nullptr;
-        ObjectsFixture::TearDown();
     }
     bool Create(EntityFactory::Creator& creator, const std::string& xml)
     {
         Doc doc(xml);
         return creator.Create(doc.root, World(), PlaceElement(doc.root, Vec2(0, 0)), 4);
     }
+
+    RecordingFactories m_factories;
+    Skirmer::Services::Scope<WorldFactories> m_scope{m_factories};
 };
 
 TEST_F(PropCreators, KindsCountsAndResults)
@@ -124,18 +139,16 @@ TEST_F(PropCreators, ATakenNameDeletesTheSecondEntity)
 
 TEST_F(PropCreators, CannyPerkRaisesThePotsLoot)
 {
-    auto humanoidPerks = DestructibleCreator::s_perkValue;
-    DestructibleCreator::s_perkValue = [](Player*, int type, float& value) {
+    m_factories.perks = [](int type, float& value) {
         value = 2.4f;
         return type == 5;
     };
     DestructibleCreator pots;
     EXPECT_TRUE(Create(pots, Element("DestructibleEntity")));
     EXPECT_EQ(g_made, std::vector<std::string>{"pot 2-10 SFX_COMMON_BREAK_POT"});
-    DestructibleCreator::s_perkValue = [](Player*, int, float&) { return false; };
+    m_factories.perks = [](int, float&) { return false; };
     EXPECT_TRUE(Create(pots, Element("DestructibleEntity")));
     EXPECT_EQ(g_made.back(), "pot 0-8 SFX_COMMON_BREAK_POT");
-    DestructibleCreator::s_perkValue = humanoidPerks;
 }
 
 } // namespace

@@ -136,9 +136,7 @@ class Handlers : public ObjectsFixture {};
 
 TEST_F(Handlers, BossFightStartsEveryBossOnceAndOnlyForThePlayer)
 {
-    static std::vector<Entity*> started;
-    started.clear();
-    BossFightHandler::s_startFight = [](Entity* boss) { started.push_back(boss); };
+    const std::vector<Entity*>& started = m_level.started;
     WorldTest::Mover boss1("boss1", Vec2(0, 0)), boss2("boss2", Vec2(0, 0)), other("other", Vec2(0, 0));
     Skirmer::Logic::LevelEntities::Instance()->Add(&boss1, "FishKing");
     Skirmer::Logic::LevelEntities::Instance()->Add(&boss2, "SnakeBoss");
@@ -159,7 +157,6 @@ TEST_F(Handlers, BossFightStartsEveryBossOnceAndOnlyForThePlayer)
     Sensor empty(Area(0, 0, 10, 10));
     EXPECT_FALSE(handler.OnSensorEvent(Inside({m_player->GetCollisionObject()}, &empty)));
     EXPECT_FALSE(empty.IsEnabled());
-    BossFightHandler::s_startFight = nullptr;
 }
 
 TEST_F(Handlers, NextLevelLoadsThePathOrOpensTheMap)
@@ -192,11 +189,9 @@ TEST_F(Handlers, NextLevelLoadsThePathOrOpensTheMap)
 // The sensor polls while the hero stands in the exit; the exit leads away
 // once per entry, so a world brought back with the hero still in its exit
 // does not send him off again.
-TEST_F(Handlers, AnExitLeadsAwayOncePerEntryThroughItsHook)
+TEST_F(Handlers, AnExitLeadsAwayOncePerEntryThroughTheLevelLinks)
 {
-    static std::vector<std::string> s_left;
-    s_left.clear();
-    NextLevelHandler::s_leave = [](const std::string& level) { s_left.push_back(level.empty() ? "-" : level); };
+    m_level.recordExits = true;
     Sensor sensor(Area(0, 0, 10, 10));
     NextLevelHandler exit("");
     auto* player = m_player->GetCollisionObject();
@@ -204,9 +199,8 @@ TEST_F(Handlers, AnExitLeadsAwayOncePerEntryThroughItsHook)
     EXPECT_FALSE(exit.OnSensorEvent(Inside({player}, &sensor))) << "still inside";
     EXPECT_FALSE(exit.OnSensorEvent(Inside({}, &sensor)));
     EXPECT_TRUE(exit.OnSensorEvent(Inside({player}, &sensor))) << "back in";
-    NextLevelHandler::s_leave = &NextLevelHandler::DefaultLeave;
-    EXPECT_EQ(s_left, (std::vector<std::string>{"-", "-"}));
-    EXPECT_TRUE(Events().empty()) << "the hook replaces the default's events";
+    EXPECT_EQ(m_level.left, (std::vector<std::string>{"-", "-"}));
+    EXPECT_TRUE(Events().empty()) << "the game's links replace the default's events";
 }
 
 TEST_F(Handlers, SoundLoopsFromThePlayersEntryUntilTheAreaEmpties)

@@ -83,15 +83,12 @@ protected:
     void SetUp() override
     {
         ObjectsFixture::SetUp();
-        s_visited.clear();
-        CitizenSensor::s_notifyVisited = [](Entity* e) { s_visited.push_back(e); };
         m_camera = Skirmer::Scene::Renderer::s_camera;
         // The view's top-left corner at (1000, 2000).
         Skirmer::Scene::Renderer::s_camera.m_worldView = WorldTest::Box(1000, 2000, 2024, 2600);
     }
     void TearDown() override
     {
-        CitizenSensor::s_notifyVisited = nullptr;
         Skirmer::Scene::Renderer::s_camera = m_camera;
         ObjectsFixture::TearDown();
     }
@@ -101,7 +98,6 @@ protected:
         m_touches->Flush();
     }
 
-    static inline std::vector<Entity*> s_visited;
     Skirmer::Scene::Camera m_camera;
 };
 
@@ -128,19 +124,19 @@ TEST_F(CitizenSensors, TapsInsideTheScreenBoxVisitTheNamedCitizen)
     };
     for (const Case& c : cases) {
         Tap(c.type, c.x, c.y);
-        EXPECT_EQ(s_visited.size(), c.visits) << c.type << " " << c.x << "," << c.y;
+        EXPECT_EQ(m_level.visited.size(), c.visits) << c.type << " " << c.x << "," << c.y;
     }
-    for (Entity* e : s_visited) EXPECT_EQ(e, smith);
+    for (Entity* e : m_level.visited) EXPECT_EQ(e, smith);
 
     // While the world is paused taps do not reach the sensors; a repeated
     // pause or resume neither unlists nor lists a sensor twice.
     World()->PauseAll();
     Tap(0, 125, 140);
-    EXPECT_EQ(s_visited.size(), 3u);
+    EXPECT_EQ(m_level.visited.size(), 3u);
     World()->ResumeAll();
     for (UpdateObject* o : World()->GetUpdateObjects()) o->OnResume();
     Tap(0, 125, 140);
-    EXPECT_EQ(s_visited.size(), 4u);
+    EXPECT_EQ(m_level.visited.size(), 4u);
 }
 
 class Waypoints : public ObjectsFixture {};

@@ -45,7 +45,6 @@ protected:
     void TearDown() override
     {
         EntityFactory::Instance()->UnregisterAll();
-        TutorialSensorCreator::s_setLevelExitSensor = nullptr;
         ObjectsFixture::TearDown();
     }
     void Create(const std::string& xml)
@@ -151,10 +150,8 @@ TEST_F(Creators, SensorsGetTheirHandlers)
 
 TEST_F(Creators, TutorialSensorBecomesTheLevelExitOnlyForTheNextLevelHandler)
 {
-    static std::vector<Sensor*> exits;
-    exits.clear();
+    const std::vector<Sensor*>& exits = m_level.exits;
     RegisterWorldObjectCreators(true);
-    TutorialSensorCreator::s_setLevelExitSensor = [](Sensor* s) { exits.push_back(s); };
     Create(Element("Sensor"));
     Create(Element("Sensor", "<handler>SoundHandler</handler>"));
     ASSERT_EQ(exits.size(), 1u);

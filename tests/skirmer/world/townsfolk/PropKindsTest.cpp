@@ -1,4 +1,5 @@
-// The prop creators joined to their classes: the levels of the built archive
+// The prop creators joined to their classes through the game's world
+// factories and level links: the levels of the built archive
 // load their townsfolk, statue, pots, chest and critters as the real kinds,
 // each critter kind gets its own motion and squash rule, and the hero's
 // blow breaks a pot it reaches.
@@ -8,10 +9,14 @@
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/GameServices.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/factories/CreatorRegistry.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/EntityFactory.h"
 #include "skirmer/world/factories/PropCreators.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -21,7 +26,6 @@
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
 #include "skirmer/world/objects/static_entities/Chest.h"
-#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/DestructibleEntity.h"
 #include "skirmer/world/objects/static_entities/Statue.h"
 
@@ -45,20 +49,13 @@ protected:
         TownsfolkFixture::SetUp();
         RegisterPropCreators();
         RegisterCreatureCreators(false);
-        RegisterPropKinds();
     }
     void TearDown() override
     {
         EntityFactory::Instance()->UnregisterAll();
-        CitizenCreator::s_make = nullptr;
-        InteractiveCreator::s_make = nullptr;
-        DestructibleCreator::s_make = nullptr;
-        EvanescentCreator::s_make = nullptr;
-        BugCreator::s_makeBug = nullptr;
-        BugCreator::s_makeSnake = nullptr;
-        RewardEntityCreator::s_makeChest = nullptr;
-        CitizenSensor::s_notifyVisited = nullptr;
         TownsfolkFixture::TearDown();
+        // The game's factories ask the creature script for the level's kinds.
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
     std::vector<ActiveEntity*> Create(EntityFactory::Creator& creator, const std::string& type, const std::string& data)
     {
@@ -72,6 +69,9 @@ protected:
         made.erase(made.begin(), made.begin() + static_cast<long>(before));
         return made;
     }
+
+    Skirmer::Services::Scope<WorldFactories> m_factories{Skirmer::GameServices::GameFactories()};
+    Skirmer::Services::Scope<LevelLinks> m_level{Skirmer::GameServices::GameLevel()};
 };
 
 TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
@@ -97,9 +97,8 @@ TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
     EXPECT_NE(statue->GetGlow(), nullptr);
 
     // A sensor's tap visits the citizen it names; other entities ignore it.
-    ASSERT_NE(CitizenSensor::s_notifyVisited, nullptr);
-    CitizenSensor::s_notifyVisited(World()->GetEntityByName("Smith"));
-    CitizenSensor::s_notifyVisited(statue);
+    Skirmer::Services::Level().VisitCitizen(World()->GetEntityByName("Smith"));
+    Skirmer::Services::Level().VisitCitizen(statue);
     ASSERT_EQ(m_events->Count(Skirmer::Io::GameEvent::CITIZEN_VISITED), 1);
     EXPECT_EQ(m_events->events.back().text, "Smith");
 }

@@ -7,7 +7,9 @@
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/CollisionObject.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
@@ -251,13 +253,11 @@ Vec2 AvoidObstacles::Compute(BoidsHumanoid* owner)
     return v;
 }
 
-AvoidObstaclesCrossBridges::BridgeAtFn AvoidObstaclesCrossBridges::s_bridgeAt = nullptr;
-
 void AvoidObstaclesCrossBridges::Apply(BoidsHumanoid* owner, Vec2& sum)
 {
     Vec2 v = Compute(owner);
     int direction = 0;
-    if (s_bridgeAt && s_bridgeAt(owner->m_position, direction)) {
+    if (Skirmer::Services::Level().BridgeAt(owner->m_position, direction)) {
         if (direction == 2 || direction == 3) {
             v.y = 0;
         } else {

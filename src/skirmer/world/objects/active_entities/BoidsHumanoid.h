@@ -105,14 +105,10 @@ public:
     bool Accepts(BoidsHumanoid* owner, Scene::CollisionObject* object) override;
 };
 
-// On a bridge only the push across the bridge is kept.
+// On a bridge (as the level links, Services::Level(), find it) only the push
+// across the bridge is kept.
 class AvoidObstaclesCrossBridges : public AvoidObstacles {
 public:
-    // The direction (0 left, 1 right, 2 up, 3 down) of the first bridge
-    // whose area holds the point; false off bridges. Connected by the level.
-    typedef bool (*BridgeAtFn)(const Vec2& point, int& direction);
-    static BridgeAtFn s_bridgeAt;
-
     AvoidObstaclesCrossBridges(float weight, float radius) : AvoidObstacles(weight, radius) {}
     void Apply(BoidsHumanoid* owner, Vec2& sum) override;
 };

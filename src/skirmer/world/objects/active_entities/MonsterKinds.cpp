@@ -2,7 +2,6 @@
 
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
-#include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/objects/active_entities/RangedEnemy.h"
 #include "skirmer/world/objects/active_entities/Woodman.h"
 #include "skirmer/world/objects/active_entities/bosses/BossKinds.h"
@@ -54,11 +53,6 @@ template <class Kind>
 ActiveEntity* Make(const Pellux::Math::Vector2<float>& position, int tier)
 {
     return new Kind(position, tier < 0 ? 0 : tier);
-}
-
-void SetDeathFlies(ActiveEntity* enemy, int minimum, int maximum)
-{
-    if (CommonEnemy* common = dynamic_cast<CommonEnemy*>(enemy)) common->SetFlyCounts(minimum, maximum);
 }
 
 } // namespace
@@ -138,7 +132,6 @@ void RegisterMonsterKinds()
     MonsterMakers::Register("Snot", Make<Snot>);
     MonsterMakers::Register("Woodman", Make<Woodman>);
     RegisterBossKinds();
-    TutorialEnemyCreator::s_setDeathFlies = SetDeathFlies;
 }
 
 } // namespace World

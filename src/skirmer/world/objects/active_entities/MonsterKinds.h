@@ -67,8 +67,7 @@ public:
     Snot(const Vec2& position, int tier);
 };
 
-// Registers a maker for every monster and boss kind, and the tutorial's fly
-// setting.
+// Registers a maker for every monster and boss kind.
 void RegisterMonsterKinds();
 
 } // namespace World

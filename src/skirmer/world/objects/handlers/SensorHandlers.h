@@ -2,7 +2,8 @@
 // The three reactions a level attaches to a sensor: start the boss fight,
 // leave the level, or loop a sound while the player stands in the area.
 // The player is inside when the sensor's list holds the player's collision
-// object.
+// object. The fight, the way out and the loop go through the game's level
+// links (Services::Level(), see LevelLinks.h).
 #include <string>
 
 #include "skirmer/sfx/SoundManager.h"
@@ -16,19 +17,8 @@ class Entity;
 // Whether the sensor event lists the current world's player.
 bool PlayerInside(const SensorEvent& event);
 
-// Looping world sounds (sound handlers and sound triggers) start and stop
-// through these, the sound manager by default.
-struct LoopSound {
-    static Sfx::SoundHandle (*s_play)(const std::string& id);
-    static void (*s_stop)(Sfx::SoundHandle& handle);
-    static void Restore();
-};
-
 class BossFightHandler : public Sensor::Observer {
 public:
-    // Starts the fight of one boss of the level; set by the boss classes.
-    static void (*s_startFight)(Entity* boss);
-
     // The player inside: disables the sensor (the fight starts once) and
     // starts every boss of the level, in list order. Answers whether the
     // level has a boss.
@@ -39,15 +29,9 @@ class NextLevelHandler : public Sensor::Observer {
 public:
     explicit NextLevelHandler(const std::string& levelPath) : m_levelPath(levelPath) {}
 
-    // Where an exit leads, given its level path (empty for none); set by the
-    // play screen. The default loads the level of the path, or opens the
-    // map screen when there is no path.
-    static void (*s_leave)(const std::string& levelPath);
-    static void DefaultLeave(const std::string& levelPath);
-
-    // The player inside: ends the player's action, then leaves through
-    // s_leave once for each time the player comes in (the sensor polls
-    // while the player stands in the area). The sensor stays enabled.
+    // The player inside: ends the player's action, then leaves through the
+    // level links' Leave once for each time the player comes in (the sensor
+    // polls while the player stands in the area). The sensor stays enabled.
     bool OnSensorEvent(const SensorEvent& event) override;
 
     const std::string& GetLevelPath() const { return m_levelPath; }

@@ -1,13 +1,13 @@
 #include "skirmer/world/objects/static_entities/CitizenSensor.h"
 
 #include "pellux/scene/AABB2.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 
 namespace Skirmer {
 namespace World {
-
-void (*CitizenSensor::s_notifyVisited)(Entity*) = nullptr;
 
 CitizenSensor::CitizenSensor(Pellux::Scene::BoundingArea2* area, const std::string& citizenName)
     : Io::TouchEventHandler(false), m_area(area), m_name(citizenName)
@@ -46,7 +46,7 @@ bool CitizenSensor::OnEvent(const Io::TouchEvent& event)
     if (box.Contains(point)) {
         WorldMap* world = WorldMap::Instance();
         Entity* citizen = world ? world->GetEntityByName(m_name) : nullptr;
-        if (citizen && s_notifyVisited) s_notifyVisited(citizen);
+        if (citizen) Services::Level().VisitCitizen(citizen);
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// An area that turns a tap on the screen into a visit to a named citizen.
-// It listens to touches from construction until destruction, except while
+// An area that turns a tap on the screen into a visit to a named citizen,
+// told through the level links (Services::Level()). It listens to touches from construction until destruction, except while
 // the world is paused (the play screen is covered).
 #include <string>
 
@@ -11,13 +11,8 @@
 namespace Skirmer {
 namespace World {
 
-class Entity;
-
 class CitizenSensor : public UpdateObject, public Io::TouchEventHandler {
 public:
-    // Tells the citizen it was visited; set by the townsfolk classes.
-    static void (*s_notifyVisited)(Entity* citizen);
-
     // Takes ownership of the area (world units) and starts listening.
     CitizenSensor(Pellux::Scene::BoundingArea2* area, const std::string& citizenName);
     ~CitizenSensor() override;

@@ -14,20 +14,23 @@
 #include "../../CreatureServicesFake.h"
 #include "../../WorldGlTestSupport.h"
 #include "GoldenImage.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/SkeletonAnim.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"
+#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
+#include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
-#include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
 
 namespace {
@@ -39,6 +42,19 @@ using Skirmer::World::Player;
 typedef Pellux::Math::Vector2<float> Vec2;
 
 const int WIDTH = 400, HEIGHT = 360, TOLERANCE = 4;
+
+// What the game gives the arenas: the fish king's weapon and the fight the
+// boss-fight sensor starts; every monster kind allowed, loops and exits as
+// without a game.
+class ArenaFactories : public Skirmer::World::WorldFactories {
+public:
+    void ArmFishKing(Skirmer::World::ActiveEntity* boss) override { Skirmer::World::FishKing::Arm(boss); }
+};
+
+class ArenaLevel : public Skirmer::World::LevelLinks {
+public:
+    void StartFight(Skirmer::World::Entity* boss) override { Boss::StartFightOf(boss); }
+};
 
 class BossArenaGolden : public ::testing::Test {
 protected:
@@ -137,6 +153,10 @@ protected:
 
     WorldTest::CreatureServicesFake m_services;
     WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
+    ArenaFactories m_factories;
+    ArenaLevel m_level;
+    Skirmer::Services::Scope<Skirmer::World::WorldFactories> m_factoriesScope{m_factories};
+    Skirmer::Services::Scope<Skirmer::World::LevelLinks> m_levelScope{m_level};
     Skirmer::World::WorldMap* m_world = nullptr;
 };
 

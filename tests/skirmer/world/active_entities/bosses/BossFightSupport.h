@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "BossTestSupport.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/Camera.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
+#include "skirmer/world/LevelLinks.h"
 
 namespace BossTest {
 
@@ -28,6 +29,17 @@ inline FightRecord& Fight()
     static FightRecord record;
     return record;
 }
+
+// Looping sounds recorded in Fight().
+class FightLevel : public Skirmer::World::LevelLinks {
+public:
+    Skirmer::Sfx::SoundHandle PlayLoop(const std::string& id) override
+    {
+        Fight().loops.push_back(id);
+        return Skirmer::Sfx::SoundHandle();
+    }
+    void StopLoop(Skirmer::Sfx::SoundHandle&) override { ++Fight().loopsStopped; }
+};
 
 class BossFightFixture : public BossFixture {
 protected:
@@ -45,11 +57,6 @@ protected:
         director->StopEffect("EFFECT_CAMERA_TRACE");
         m_savedMusic = m_services.playBossMusic;
         m_services.playBossMusic = [](const char* id, bool) { Fight().music.push_back(id); };
-        Skirmer::World::LoopSound::s_play = [](const std::string& id) {
-            Fight().loops.push_back(id);
-            return Skirmer::Sfx::SoundHandle();
-        };
-        Skirmer::World::LoopSound::s_stop = [](Skirmer::Sfx::SoundHandle&) { ++Fight().loopsStopped; };
         m_services.setEntityParams = [](Humanoid* h, const std::string& type) {
             Fight().params.push_back(type);
             h->SetStat(Humanoid::CA_LIFE, 700);
@@ -67,7 +74,6 @@ protected:
     void TearDown() override
     {
         m_services.playBossMusic = m_savedMusic;
-        Skirmer::World::LoopSound::Restore();
         Skirmer::Scene::Director::DeleteInstance();
         BossFixture::TearDown();
     }
@@ -101,6 +107,8 @@ protected:
     Skirmer::Scene::Camera* m_camera = nullptr;     // the director's
     Skirmer::Scene::CameraTrace* m_trace = nullptr; // the director's
     std::function<void(const char*, bool)> m_savedMusic;
+    FightLevel m_level;
+    Skirmer::Services::Scope<Skirmer::World::LevelLinks> m_levelScope{m_level};
 };
 
 } // namespace BossTest

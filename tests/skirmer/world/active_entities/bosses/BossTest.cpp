@@ -1,5 +1,5 @@
 // What every boss shares: the highest tier, the "Boss" statistics counter,
-// no poison, the fight started by the boss-fight sensor's hook, and the
+// no poison, the fight the game starts for the boss-fight sensor, and the
 // strike, loot and flies helpers of the fight states.
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "BossTestSupport.h"
+#include "skirmer/GameServices.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
 
 namespace {
 
@@ -59,13 +60,13 @@ TEST_F(BossBaseTest, ABossIsNeverPoisoned)
     EXPECT_FLOAT_EQ(boss.GetStat(Humanoid::CA_LIFE), 100);
 }
 
-TEST_F(BossBaseTest, TheSensorHookStartsBossesAndIgnoresOtherEntities)
+TEST_F(BossBaseTest, TheGamesSensorLinksStartBossesAndIgnoreOtherEntities)
 {
     SampleBoss boss(Vec2(200, 200), true);
-    ASSERT_EQ(Skirmer::World::BossFightHandler::s_startFight, &Boss::StartFightOf);
-    Boss::StartFightOf(&boss);
-    Boss::StartFightOf(m_hero.get());
-    Boss::StartFightOf(nullptr);
+    Skirmer::World::LevelLinks& level = Skirmer::GameServices::GameLevel();
+    level.StartFight(&boss);
+    level.StartFight(m_hero.get());
+    level.StartFight(nullptr);
     EXPECT_EQ(boss.m_started, 1);
 }
 

@@ -13,7 +13,6 @@
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
 
 namespace Skirmer {
 namespace World {
@@ -38,7 +37,6 @@ Boss::Boss(const Vec2& position, const char* const animationFiles[4], const char
     : BoidsHumanoid(position, animationFiles, atlasPath, HIGHEST_TIER, collisionRadius, typeName,
                     isBoss ? STATS_ID : nullptr)
 {
-    BossFightHandler::s_startFight = StartFightOf;
 }
 
 void Boss::StartFightOf(Entity* entity)

@@ -49,7 +49,8 @@ public:
     void Move(const Vec2&) override = 0;
     void Attack() override = 0;
 
-    // Starts the fight of the entity when it is a boss (the sensor's hook).
+    // Starts the fight of the entity when it is a boss (what the boss fight
+    // sensor asks of the game for each boss of the level).
     static void StartFightOf(Entity* entity);
 
     // The world map's player, or null; and the same as a fighter.

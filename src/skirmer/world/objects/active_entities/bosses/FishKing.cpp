@@ -12,7 +12,6 @@
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKingStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -68,7 +67,6 @@ const FishKing::Vec2 FishKing::STRIKE_MAX(310.0f, 320.0f);
 void RegisterFishKing()
 {
     MonsterMakers::Register(TYPE_NAME, MakeFishKing);
-    BossCreator::s_armFishKing = FishKing::Arm;
 }
 
 void FishKing::Arm(ActiveEntity* boss)

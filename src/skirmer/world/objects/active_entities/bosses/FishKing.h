@@ -116,8 +116,7 @@ private:
     bool m_ownsTail = false;
 };
 
-// Registers the Fish King's maker under its kind, and its arming by the
-// boss creator.
+// Registers the Fish King's maker under its kind.
 void RegisterFishKing();
 
 } // namespace World

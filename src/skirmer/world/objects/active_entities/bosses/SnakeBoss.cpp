@@ -8,15 +8,16 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBossStates.h"
-#include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
 namespace Skirmer {
@@ -229,7 +230,7 @@ SnakeBoss::~SnakeBoss()
 
 void SnakeBoss::StopChewing()
 {
-    if (m_chewing && LoopSound::s_stop) LoopSound::s_stop(m_chew);
+    if (m_chewing) Skirmer::Services::Level().StopLoop(m_chew);
     m_chewing = false;
     m_chew = Sfx::SoundHandle();
 }
@@ -281,10 +282,8 @@ void SnakeBoss::StartFight()
     }
     // A restarted fight keeps one chewing loop, not two.
     StopChewing();
-    if (LoopSound::s_play) {
-        m_chew = LoopSound::s_play(SoundConstants::ID_SFX_SNAKE_CHEW_LOOP);
-        m_chewing = true;
-    }
+    m_chew = Skirmer::Services::Level().PlayLoop(SoundConstants::ID_SFX_SNAKE_CHEW_LOOP);
+    m_chewing = true;
 }
 
 bool SnakeBoss::CanTakeDamage() const

@@ -1,0 +1,29 @@
+#include "skirmer/world/LevelLinks.h"
+
+#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/ScreenIds.h"
+
+namespace Skirmer {
+namespace World {
+
+Sfx::SoundHandle LevelLinks::PlayLoop(const std::string& id)
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    return sounds ? sounds->Play(id, true, true) : Sfx::SoundHandle();
+}
+
+void LevelLinks::StopLoop(Sfx::SoundHandle& handle)
+{
+    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Stop(handle);
+}
+
+void LevelLinks::Leave(const std::string& levelPath)
+{
+    if (!levelPath.empty())
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, levelPath);
+    else
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, SCREEN_MAP);
+}
+
+} // namespace World
+} // namespace Skirmer
