@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "skirmer/game_states/GalleryScreen.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk_ext/ui/UIPanel.h"
 
@@ -40,19 +41,19 @@ class UIXPageIndicator;
 
 namespace Skirmer {
 
-class WidgetGallery {
+class WidgetGallery : public GalleryView {
 public:
     WidgetGallery();
     // Defined where the pictures' type is complete.
-    ~WidgetGallery();
+    ~WidgetGallery() override;
     WidgetGallery(const WidgetGallery&) = delete;
     WidgetGallery& operator=(const WidgetGallery&) = delete;
 
-    void Update(float seconds);
-    void Render(Zelk::Surface& target);
-    void TouchDown(int x, int y, int id);
-    void TouchUp(int x, int y, int id);
-    void TouchMove(int x, int y, int id);
+    void Update(float seconds) override;
+    void Render(Zelk::Surface& target) override;
+    void TouchDown(int x, int y, int id) override;
+    void TouchUp(int x, int y, int id) override;
+    void TouchMove(int x, int y, int id) override;
 
     ZelkExt::UIPanel& Root() { return *m_root; }
 

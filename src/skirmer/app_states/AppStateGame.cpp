@@ -4,6 +4,7 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/ScreenTable.h"
 #include "skirmer/game_states/store_states/GameStateIapRestored.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -21,10 +22,6 @@
 #include "zelk/graphics/surface/Surface.h"
 
 namespace Skirmer {
-
-const char* const AppStateGame::TOWN_LEVEL = "game/worlds/world_01/level_town.xml";
-const char* const AppStateGame::TUTORIAL_TOWN_LEVEL = "game/worlds/world_01/level_townTutorial.xml";
-const char* const AppStateGame::TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
 
 namespace {
 
@@ -81,9 +78,9 @@ void AppStateGame::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
     InstallBridge();
     RegisterAll();
     bool tutorialDone = false;
-    if (Zelk::g_registry) Zelk::g_registry->GetBool(TUTORIAL_COMPLETE_KEY, &tutorialDone);
-    if (tutorialDone) LoadLevel(TOWN_LEVEL, 0, 0);
-    else LoadLevel(TUTORIAL_TOWN_LEVEL, 0, 1);
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(HomeVillage::TUTORIAL_COMPLETE_KEY, &tutorialDone);
+    if (tutorialDone) LoadLevel(HomeVillage::TOWN_LEVEL, 0, 0);
+    else LoadLevel(HomeVillage::TUTORIAL_TOWN_LEVEL, 0, 1);
     if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance())
         monetization->EnableOfferWallRefresh();
 }
@@ -149,7 +146,7 @@ void AppStateGame::SetVirtualPadVisible(bool visible)
 
 GameState* AppStateGame::GetCurrentState() const { return static_cast<GameState*>(m_screens.GetTop()); }
 
-GameState* AppStateGame::GetState(const int& id) const { return static_cast<GameState*>(m_screens.GetState(id)); }
+GameState* AppStateGame::GetState(int id) const { return static_cast<GameState*>(m_screens.GetState(id)); }
 
 void AppStateGame::LoadLevel(const char* path, int flags, int arg)
 {
@@ -163,7 +160,7 @@ void AppStateGame::LoadLevel(const char* path, int flags, int arg)
 
 void AppStateGame::ReloadLevel()
 {
-    m_level = TOWN_LEVEL;
+    m_level = HomeVillage::TOWN_LEVEL;
     m_levelFlags = 0;
     m_levelArg = 0;
     if (GameStateLoad* load = dynamic_cast<GameStateLoad*>(GetState(SCREEN_LOAD))) load->SetTownFlag();
@@ -268,7 +265,7 @@ bool AppStateGame::OnGameEvent(const Io::GameEvent& event)
         m_tutorial.Request(GameStateMachine::REQUEST_POP_ALL, m_tutorial.GetCurrentId(), NO_FLUSH);
         // A later start counts its steps from the beginning again.
         TutorialState::ResetFlow();
-        if (Zelk::g_registry) Zelk::g_registry->SetBool(TUTORIAL_COMPLETE_KEY, true);
+        if (Zelk::g_registry) Zelk::g_registry->SetBool(HomeVillage::TUTORIAL_COMPLETE_KEY, true);
         if (Io::SaveManager* saves = Io::SaveManager::Instance()) {
             saves->SetSaveEnabled(true);
             saves->SaveMissions();

@@ -2,24 +2,25 @@
 // Application state 4, where the game runs: the game-state machine of the
 // screens and the tutorial machine of the tutorial steps, the switchboard
 // that turns screen game events into requests of those machines, and the
-// forwarding of frames, the back key, focus and resizes to the screens.
+// forwarding of frames, the back key, focus and resizes to the screens. To
+// the screens and steps it is their ScreenHost.
 #include <string>
 
 #include "anime_studio/AnimeBridge.h"
 #include "skirmer/app_states/AppState.h"
 #include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {
 
-class AppStateGame : public AppState, public Io::GameEventHandler, public Io::KeyEventHandler {
+class AppStateGame : public AppState,
+                     public ScreenHost,
+                     public Io::GameEventHandler,
+                     public Io::KeyEventHandler {
 public:
-    static const char* const TOWN_LEVEL;
-    static const char* const TUTORIAL_TOWN_LEVEL;
-    static const char* const TUTORIAL_COMPLETE_KEY; // "/progress/tutorial/complete"
-
     AppStateGame();
     ~AppStateGame() override;
 
@@ -35,12 +36,11 @@ public:
     bool OnGameEvent(const Io::GameEvent& event);
     bool OnKeyEvent(const Io::KeyEvent& event);
 
-    const int& GetCurrentStateId() const { return m_screens.GetCurrentId(); }
+    int GetCurrentStateId() const override { return m_screens.GetCurrentId(); }
     GameState* GetCurrentState() const;
-    GameState* GetState(const int& id) const;
-    const int& GetCurrentTutorialStateId() const { return m_tutorial.GetCurrentId(); }
-    // Shows or hides the play screen's virtual pad.
-    void SetVirtualPadVisible(bool visible);
+    GameState* GetState(int id) const override;
+    int GetCurrentTutorialStateId() const override { return m_tutorial.GetCurrentId(); }
+    void SetVirtualPadVisible(bool visible) override;
 
     // The level the loading screen loads next; it goes to the loading screen.
     void LoadLevel(const char* path, int flags, int arg);

@@ -7,11 +7,11 @@
 #include <mutex>
 
 #include "platform/Platform.h"
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/AtlasUploads.h"
 #include "skirmer/server/ServerSync.h"
@@ -101,7 +101,7 @@ const std::vector<std::string>& ScreenAtlases()
 const std::vector<std::string>& VillageAtlases()
 {
     static const std::vector<std::string> names = [] {
-        const std::string village = AppStateGame::TOWN_LEVEL;
+        const std::string village = HomeVillage::TOWN_LEVEL;
         const std::string folder = village.substr(0, village.rfind('/') + 1);
         return std::vector<std::string>{folder + AtlasConstants::WORLD_DECALS_FILE,
                                         folder + AtlasConstants::WORLD_GROUNDS_FILE,

@@ -4,14 +4,21 @@
 
 namespace Skirmer {
 
-GalleryScreen::GalleryScreen() : Io::TouchEventHandler(false) {}
+std::unique_ptr<GalleryView> (*GalleryScreen::s_makeView)() = nullptr;
 
-void GalleryScreen::OnEnter(AppStateGame*, Machine&, const int&) { RegisterTouch(); }
-void GalleryScreen::OnExit(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }
-void GalleryScreen::OnCovered(AppStateGame*, Machine&, const int&) { UnregisterTouch(); }
-void GalleryScreen::OnUncovered(AppStateGame*, Machine&, const int&) { RegisterTouch(); }
+GalleryScreen::GalleryScreen() : Io::TouchEventHandler(false), m_view(s_makeView ? s_makeView() : nullptr) {}
 
-void GalleryScreen::Update(AppStateGame*, Machine&, int dt) { m_gallery.Update(dt * 0.001f); }
+GalleryScreen::~GalleryScreen() = default;
+
+void GalleryScreen::OnEnter(ScreenHost*, Machine&, const int&) { RegisterTouch(); }
+void GalleryScreen::OnExit(ScreenHost*, Machine&, const int&) { UnregisterTouch(); }
+void GalleryScreen::OnCovered(ScreenHost*, Machine&, const int&) { UnregisterTouch(); }
+void GalleryScreen::OnUncovered(ScreenHost*, Machine&, const int&) { RegisterTouch(); }
+
+void GalleryScreen::Update(ScreenHost*, Machine&, int dt)
+{
+    if (m_view) m_view->Update(dt * 0.001f);
+}
 
 void GalleryScreen::Render(Zelk::Surface& target)
 {
@@ -21,15 +28,16 @@ void GalleryScreen::Render(Zelk::Surface& target)
     target.DrawRect(128.5f, 16.5f, 224.5f, 80.5f, Zelk::Color(255, 255, 255));
     target.FillCircle(64, 160, 40, Zelk::Color(0, 255, 0));
     target.DrawLine(16.5f, 240.5f, 224.5f, 240.5f, Zelk::Color(255, 255, 0));
-    m_gallery.Render(target);
+    if (m_view) m_view->Render(target);
 }
 
 bool GalleryScreen::OnEvent(const Io::TouchEvent& event)
 {
+    if (!m_view) return true;
     switch (event.type) {
-    case Io::TouchEvent::DOWN: m_gallery.TouchDown(event.x, event.y, event.pointer); break;
-    case Io::TouchEvent::UP: m_gallery.TouchUp(event.x, event.y, event.pointer); break;
-    default: m_gallery.TouchMove(event.x, event.y, event.pointer); break;
+    case Io::TouchEvent::DOWN: m_view->TouchDown(event.x, event.y, event.pointer); break;
+    case Io::TouchEvent::UP: m_view->TouchUp(event.x, event.y, event.pointer); break;
+    default: m_view->TouchMove(event.x, event.y, event.pointer); break;
     }
     return true;
 }

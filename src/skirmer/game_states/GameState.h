@@ -11,12 +11,12 @@ class Surface;
 
 namespace Skirmer {
 
-class AppStateGame;
+class ScreenHost;
 
-class GameState : public Pellux::Patterns::State<AppStateGame, int> {
+class GameState : public Pellux::Patterns::State<ScreenHost, int> {
 public:
     ~GameState() override {}
-    void OnExit(AppStateGame*, Machine&, const int&) override {}
+    void OnExit(ScreenHost*, Machine&, const int&) override {}
     virtual void Render(Zelk::Surface& target) = 0;
     virtual void OnResize(int width, int height) = 0;
     virtual void OnFocusChanged(bool focused) { (void)focused; }
@@ -25,6 +25,6 @@ public:
 
 // The machine of the screens; the tutorial's machine has the same type and
 // holds TutorialState steps.
-typedef Pellux::Patterns::StateMachine<AppStateGame, int> GameStateMachine;
+typedef Pellux::Patterns::StateMachine<ScreenHost, int> GameStateMachine;
 
 } // namespace Skirmer

@@ -1,11 +1,11 @@
 #include "skirmer/game_states/GameStateLoad.h"
 
 #include "platform/Platform.h"
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/scene/AtlasUploads.h"
 #include "skirmer/io/ScreenIds.h"
@@ -178,7 +178,7 @@ void GameStateLoad::ShowRandomTip()
     m_tipRow->SetSize(UISize(0, 0));
 }
 
-void GameStateLoad::OnEnter(AppStateGame* game, Machine&, const int& previous)
+void GameStateLoad::OnEnter(ScreenHost* host, Machine&, const int& previous)
 {
     m_travelling = previous == SCREEN_PLAY;
     m_title->SetText(Text(m_travelling ? "IDS_LOADING_TEXT_TRAVEL" : "IDS_LOADING_TEXT_LOAD"));
@@ -186,8 +186,8 @@ void GameStateLoad::OnEnter(AppStateGame* game, Machine&, const int& previous)
     m_root->Layout();
     if (m_travelling)
         if (ServerSync* sync = ServerSync::Instance()) sync->Start();
-    if (game)
-        if (GameStatePlay* play = dynamic_cast<GameStatePlay*>(game->GetState(SCREEN_PLAY)))
+    if (host)
+        if (GameStatePlay* play = dynamic_cast<GameStatePlay*>(host->GetState(SCREEN_PLAY)))
             play->SetTownFlag(m_travelling ? m_returnFlag : true);
     int width = 0, height = 0;
     UIComponent::ScreenSize(width, height);
@@ -200,7 +200,7 @@ void GameStateLoad::OnEnter(AppStateGame* game, Machine&, const int& previous)
     if (Platform::GetOptions().frameMs > 0) JoinLoader();
 }
 
-void GameStateLoad::Update(AppStateGame*, Machine& machine, int dtMs)
+void GameStateLoad::Update(ScreenHost*, Machine& machine, int dtMs)
 {
     FlushTrace();
     // The start-up's atlases that the logo's frames had no time for, one a
@@ -218,7 +218,7 @@ void GameStateLoad::Update(AppStateGame*, Machine& machine, int dtMs)
     if (m_progress >= 1.0f && machine.GetState(SCREEN_PLAY)) machine.Request(Machine::REQUEST_CHANGE, SCREEN_PLAY);
 }
 
-void GameStateLoad::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateLoad::OnExit(ScreenHost*, Machine&, const int&)
 {
     JoinLoader();
     FlushTrace();

@@ -54,9 +54,9 @@ public:
     // writes them to the run's trace as "load <step>".
     std::vector<std::string> TakeLoadTrace();
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void Render(Zelk::Surface& target) override;
     void OnResize(int width, int height) override;
 

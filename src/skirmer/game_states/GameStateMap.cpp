@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/Platform.h"
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
@@ -161,13 +161,13 @@ Location::PlayerValues GameStateMap::PlayerNow() const
     return values;
 }
 
-void GameStateMap::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateMap::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     SetBannerVisible(true);
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
     m_tutorialComplete = false;
     m_energyChanged = false;
-    if (Zelk::g_registry) Zelk::g_registry->GetBool(AppStateGame::TUTORIAL_COMPLETE_KEY, &m_tutorialComplete);
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(HomeVillage::TUTORIAL_COMPLETE_KEY, &m_tutorialComplete);
     m_covered = false;
     if (!m_loaded) {
         m_locations->Load(LOCATIONS_FILE);
@@ -294,7 +294,7 @@ void GameStateMap::ClampOffset()
     m_offsetY = std::min(std::max(std::trunc(m_offsetY), minY), 0.0f);
 }
 
-void GameStateMap::Update(AppStateGame*, Machine& machine, int dtMs)
+void GameStateMap::Update(ScreenHost*, Machine& machine, int dtMs)
 {
     const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
     if (m_energyChanged) {
@@ -322,9 +322,9 @@ void GameStateMap::ShowNotice(Machine& machine, const char* messageId)
     machine.Request(Machine::REQUEST_PUSH, SCREEN_MESSAGE_BOX);
 }
 
-void GameStateMap::UpdateCovered(AppStateGame* game, Machine& machine, int dtMs)
+void GameStateMap::UpdateCovered(ScreenHost* host, Machine& machine, int dtMs)
 {
-    Update(game, machine, dtMs);
+    Update(host, machine, dtMs);
     // The out-of-energy screen closes by itself once the energy is back.
     if (machine.GetCurrentId() == SCREEN_OUT_OF_ENERGY && m_selected && !m_selected->locked)
         machine.Request(Machine::REQUEST_POP, SCREEN_OUT_OF_ENERGY);
@@ -487,15 +487,15 @@ void GameStateMap::RefreshLocks()
     if (m_selected && m_details) m_details->SetLocation(Zelk::SmartPtr<Ui::MapLocation>(m_selected.Get()));
 }
 
-void GameStateMap::OnCovered(AppStateGame*, Machine&, const int&) { m_covered = true; }
+void GameStateMap::OnCovered(ScreenHost*, Machine&, const int&) { m_covered = true; }
 
-void GameStateMap::OnUncovered(AppStateGame*, Machine&, const int&)
+void GameStateMap::OnUncovered(ScreenHost*, Machine&, const int&)
 {
     RefreshLocks();
     m_covered = false;
 }
 
-void GameStateMap::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateMap::OnExit(ScreenHost*, Machine&, const int&)
 {
     UnregisterTouch();
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);

@@ -148,7 +148,7 @@ ZelkExt::UIXImageButton* GameStatePause::GetTab(int panel) const
     return m_tabs->GetItems()[static_cast<size_t>(panel)];
 }
 
-void GameStatePause::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStatePause::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
     m_hud = play ? play->GetHud() : nullptr;
@@ -534,7 +534,7 @@ ZelkExt::UIPanel* GameStatePause::BuildTextPanel(const char* titleId, const char
     return panel;
 }
 
-void GameStatePause::OnExit(AppStateGame*, Machine&, const int&)
+void GameStatePause::OnExit(ScreenHost*, Machine&, const int&)
 {
     UnregisterTouch();
     DropRoot();

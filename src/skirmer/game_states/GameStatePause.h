@@ -34,8 +34,8 @@ public:
     GameStatePause();
     ~GameStatePause() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override { Close(); }
 
     // Saves the settings, then pops the menu.

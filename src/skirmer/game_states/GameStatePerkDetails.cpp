@@ -105,7 +105,7 @@ void GameStatePerkDetails::SetPerk(const Zelk::SmartPtr<Logic::Perk>& perk)
     m_forSale = state == Ui::PerksPanel::STATE_FOR_SALE;
 }
 
-void GameStatePerkDetails::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStatePerkDetails::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     m_machine = &machine;
     GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
@@ -203,7 +203,7 @@ void GameStatePerkDetails::Buy()
 
 void GameStatePerkDetails::Close() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN); }
 
-void GameStatePerkDetails::Update(AppStateGame*, Machine&, int dtMs)
+void GameStatePerkDetails::Update(ScreenHost*, Machine&, int dtMs)
 {
     if (m_root) m_root->Update(static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f);
 }
@@ -220,7 +220,7 @@ bool GameStatePerkDetails::OnEvent(const Io::TouchEvent& event)
     }
 }
 
-void GameStatePerkDetails::OnExit(AppStateGame*, Machine&, const int&)
+void GameStatePerkDetails::OnExit(ScreenHost*, Machine&, const int&)
 {
     UnregisterTouch();
     DropRoot();

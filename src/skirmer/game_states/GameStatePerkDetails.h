@@ -27,11 +27,11 @@ public:
     GameStatePerkDetails();
     ~GameStatePerkDetails() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void OnCovered(AppStateGame*, Machine&, const int&) override { m_covered = true; }
-    void OnUncovered(AppStateGame*, Machine&, const int&) override { m_covered = false; }
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
+    void OnCovered(ScreenHost*, Machine&, const int&) override { m_covered = true; }
+    void OnUncovered(ScreenHost*, Machine&, const int&) override { m_covered = false; }
     void OnBackKey() override { Close(); }
     bool OnEvent(const Io::TouchEvent& event) override;
 

@@ -117,7 +117,7 @@ GameStatePerks::~GameStatePerks()
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(PERKS_ATLAS_ID);
 }
 
-void GameStatePerks::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStatePerks::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     m_machine = &machine;
     RegisterTouch();
@@ -246,7 +246,7 @@ void GameStatePerks::ShowPerkDetails(const Zelk::SmartPtr<Logic::Perk>& perk)
 
 void GameStatePerks::Close() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 1.0f); }
 
-void GameStatePerks::OnUncovered(AppStateGame*, Machine&, const int&)
+void GameStatePerks::OnUncovered(ScreenHost*, Machine&, const int&)
 {
     m_covered = false;
     Refresh();

@@ -32,9 +32,9 @@ public:
     GameStatePerks();
     ~GameStatePerks() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void OnCovered(AppStateGame*, Machine&, const int&) override { m_covered = true; }
-    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnCovered(ScreenHost*, Machine&, const int&) override { m_covered = true; }
+    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
     void OnBackKey() override { Close(); }
     bool OnEvent(const Io::TouchEvent& event) override;

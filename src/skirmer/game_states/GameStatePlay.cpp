@@ -4,13 +4,14 @@
 #include <map>
 
 #include "platform/Platform.h"
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 #include "skirmer/game_states/notice_states/GameStateNewPerks.h"
@@ -52,7 +53,6 @@ const int PAD_TOP = 60;
 const int NO_TUTORIAL_STEP = -1;
 const int TUTORIAL_CONTROLS_STEP = 2;
 const char* const PAD_MODE_KEY = "/settings/vpadMode";
-const char* const TUTORIAL_COMPLETE_KEY = "/progress/tutorial/complete";
 const char* const PRIMARY_MISSION = "Primary";
 const int ENTRY_LINE = 2;
 const float LOOT_TRACE_PERIOD = 0.5f; // seconds between the loot's trace lines
@@ -77,7 +77,7 @@ void TracePlayer(const std::string& what)
 bool TutorialComplete()
 {
     bool complete = false;
-    if (Zelk::g_registry) Zelk::g_registry->GetBool(TUTORIAL_COMPLETE_KEY, &complete);
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(HomeVillage::TUTORIAL_COMPLETE_KEY, &complete);
     return complete;
 }
 
@@ -162,9 +162,8 @@ void GameStatePlay::AttachController(bool attach)
     if (attach) player->AddController(m_controller.get());
 }
 
-void GameStatePlay::OnEnter(AppStateGame* game, Machine& machine, const int&)
+void GameStatePlay::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
-    m_game = game;
     s_entered = s_onTop = this;
     BuildControls();
     RegisterTouch();
@@ -356,9 +355,8 @@ void GameStatePlay::PlaceCamera()
     Scene::Renderer::s_camera = *director->GetCurrentCamera();
 }
 
-void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
+void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
-    m_game = game;
     if (World::WorldMap* world = World::WorldMap::Instance()) {
         const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
         PlaceCamera();
@@ -383,7 +381,7 @@ void GameStatePlay::Update(AppStateGame* game, Machine& machine, int dtMs)
             m_pendingEnd = END_HANDLED;
         }
     }
-    m_backQuits = m_town && !(game && game->GetCurrentTutorialStateId() == TUTORIAL_CONTROLS_STEP);
+    m_backQuits = m_town && !(host && host->GetCurrentTutorialStateId() == TUTORIAL_CONTROLS_STEP);
     (void)machine;
 }
 
@@ -471,7 +469,7 @@ void GameStatePlay::PushScreen(Machine& machine, int id)
     if (machine.GetState(id)) machine.Request(Machine::REQUEST_PUSH, id);
 }
 
-void GameStatePlay::UpdateCovered(AppStateGame*, Machine&, int dtMs)
+void GameStatePlay::UpdateCovered(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
     Services::Play().UpdateQuests(dt);
@@ -507,7 +505,7 @@ void GameStatePlay::SavePlayer()
         saves->SaveProgress();
 }
 
-void GameStatePlay::OnCovered(AppStateGame*, Machine&, const int&)
+void GameStatePlay::OnCovered(ScreenHost*, Machine&, const int&)
 {
     UnregisterKey();
     if (s_onTop == this) s_onTop = nullptr;
@@ -518,11 +516,11 @@ void GameStatePlay::OnCovered(AppStateGame*, Machine&, const int&)
     SavePlayer();
 }
 
-void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
+void GameStatePlay::OnUncovered(ScreenHost* host, Machine&, const int&)
 {
     s_onTop = this;
     if (m_pad) m_pad->SetVisible(m_savedPadVisible);
-    const bool noStep = !game || game->GetCurrentTutorialStateId() == NO_TUTORIAL_STEP;
+    const bool noStep = !host || host->GetCurrentTutorialStateId() == NO_TUTORIAL_STEP;
     if (noStep && m_hud) m_hud->SetMode(m_town ? Ui::Hud::MODE_VILLAGE : Ui::Hud::MODE_ADVENTURE, false);
     if (World::WorldMap* world = World::WorldMap::Instance()) world->ResumeAll();
     RegisterKey();
@@ -530,7 +528,7 @@ void GameStatePlay::OnUncovered(AppStateGame* game, Machine&, const int&)
     if (noStep) TraceHudButtons();
 }
 
-void GameStatePlay::OnExit(AppStateGame*, Machine&, const int&)
+void GameStatePlay::OnExit(ScreenHost*, Machine&, const int&)
 {
     TracePlayer("leave");
     if (s_entered == this) s_entered = nullptr;

@@ -49,12 +49,12 @@ public:
     static bool IsVillageShown();
     static void PlayBossMusic(const char* id, bool loop);
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
-    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
-    void UpdateCovered(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
+    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
+    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
+    void UpdateCovered(ScreenHost* host, Machine& machine, int dtMs) override;
     void Render(Zelk::Surface& target) override;
     void OnResize(int width, int height) override;
     void OnFocusChanged(bool focused) override;
@@ -168,7 +168,6 @@ private:
     int m_stickX = 0, m_stickY = 0; // the stick's centre, traced at entry
     int m_limitedCountdown = 0;
     int m_adventureCountdown = 0;
-    AppStateGame* m_game = nullptr;
 };
 
 } // namespace Skirmer

@@ -277,7 +277,7 @@ void GameStateQuests::SelectPage(ZelkExt::UIPanel* page)
     Io::AnalyticsManager::LogEvent(bestiary ? "bestiary_viewed" : "quests_viewed");
 }
 
-void GameStateQuests::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     SetPhase(PHASE_NONE);
     RegisterTouch();
@@ -508,7 +508,7 @@ void GameStateQuests::StepPhase(float dt)
     m_timer -= dt;
 }
 
-void GameStateQuests::Update(AppStateGame*, Machine&, int dtMs)
+void GameStateQuests::Update(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = ScreenWidgets::Seconds(dtMs);
     if (m_root) m_root->Update(dt);
@@ -531,7 +531,7 @@ void GameStateQuests::OnResize(int width, int height)
     if (m_hud) m_hud->OnResize(width, height);
 }
 
-void GameStateQuests::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateQuests::OnExit(ScreenHost*, Machine&, const int&)
 {
     // The rank's gems are paid at the latest when the captain is left.
     if (Logic::QuestManager* manager = Logic::QuestManager::Instance()) manager->GrantRankReward();

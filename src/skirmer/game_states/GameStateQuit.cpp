@@ -22,7 +22,7 @@ const int HUD_MENU = 4;
 
 GameStateQuit::GameStateQuit() {}
 
-void GameStateQuit::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateQuit::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     RegisterTouch();
     GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));

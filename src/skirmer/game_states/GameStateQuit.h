@@ -16,7 +16,7 @@ class GameStateQuit : public WidgetScreen<ZelkExt::UIGrid> {
 public:
     GameStateQuit();
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     void OnBackKey() override { Close(); }
 
     // Pops the top screen.

@@ -21,7 +21,7 @@ const Zelk::Color TEXT_COLOR(248, 236, 198, 255);
 
 } // namespace
 
-void GameStateReturn::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateReturn::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
     m_hud = play ? play->GetHud() : nullptr;
@@ -83,7 +83,7 @@ void GameStateReturn::OnYes()
 
 void GameStateReturn::OnNo() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN); }
 
-void GameStateReturn::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateReturn::OnExit(ScreenHost*, Machine&, const int&)
 {
     UnregisterTouch();
     DropRoot();

@@ -16,8 +16,8 @@ class VirtualPad;
 
 class GameStateReturn : public WidgetScreen<ZelkExt::UIPanel> {
 public:
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override { OnNo(); }
 
     void OnYes();

@@ -102,7 +102,7 @@ void GameStateSummary::DeleteUi()
     m_wait = m_home = nullptr;
 }
 
-void GameStateSummary::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateSummary::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
     m_hud = play ? play->GetHud() : nullptr;
@@ -274,7 +274,7 @@ bool GameStateSummary::OnEvent(const Io::GameEvent& event)
     return true;
 }
 
-void GameStateSummary::Update(AppStateGame*, Machine&, int dtMs)
+void GameStateSummary::Update(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = ScreenWidgets::Seconds(dtMs);
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(dt);

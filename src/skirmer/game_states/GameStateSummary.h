@@ -30,8 +30,8 @@ public:
     GameStateSummary();
     ~GameStateSummary() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
     void OnBackKey() override { OnBackHomeButton(); }
     using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;

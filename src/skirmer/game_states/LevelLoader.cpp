@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "platform/Platform.h"
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/EntityParamsDb.h"
@@ -27,8 +27,8 @@ void CloseSynced(const char* task, Zelk::SmartPtr<Zelk::File>& stream) { ServerS
 const char* StoredVillage()
 {
     bool done = false;
-    if (Zelk::g_registry) Zelk::g_registry->GetBool(AppStateGame::TUTORIAL_COMPLETE_KEY, &done);
-    return done ? AppStateGame::TOWN_LEVEL : AppStateGame::TUTORIAL_TOWN_LEVEL;
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(HomeVillage::TUTORIAL_COMPLETE_KEY, &done);
+    return done ? HomeVillage::TOWN_LEVEL : HomeVillage::TUTORIAL_TOWN_LEVEL;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void GameStateLoad::RunLoader()
     // tutorial village, once the tutorial is done) is let go: the return
     // then goes the normal road to the village the progress names.
     if (m_returnFlag && World::WorldMap::KeptWorldCount() > 0 &&
-        m_keptLevel == AppStateGame::TUTORIAL_TOWN_LEVEL && m_keptLevel != StoredVillage()) {
+        m_keptLevel == HomeVillage::TUTORIAL_TOWN_LEVEL && m_keptLevel != StoredVillage()) {
         World::WorldMap::PopWorld();
         Step("world-drop-kept " + m_keptLevel);
         m_keptLevel.clear();

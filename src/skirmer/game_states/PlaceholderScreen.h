@@ -14,8 +14,8 @@ class PlaceholderScreen : public GameState {
 public:
     PlaceholderScreen(int id, const std::string& name);
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dt) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dt) override;
     void Render(Zelk::Surface& target) override;
     void OnResize(int width, int height) override;
 
@@ -32,9 +32,9 @@ class PlaceholderTutorialStep : public TutorialState {
 public:
     PlaceholderTutorialStep(int id, const std::string& name);
 
-    void OnEnter(AppStateGame*, Machine&, const int&) override {}
-    void Update(AppStateGame*, Machine&, int) override {}
-    void OnExit(AppStateGame*, Machine&, const int&) override {}
+    void OnEnter(ScreenHost*, Machine&, const int&) override {}
+    void Update(ScreenHost*, Machine&, int) override {}
+    void OnExit(ScreenHost*, Machine&, const int&) override {}
     void Render(Zelk::Surface& target) override;
 
 private:

@@ -43,7 +43,7 @@ public:
 
     ~WidgetScreen() override = default;
 
-    void Update(AppStateGame*, Machine&, int dtMs) override { WidgetScreenParts::Step(m_root.get(), dtMs); }
+    void Update(ScreenHost*, Machine&, int dtMs) override { WidgetScreenParts::Step(m_root.get(), dtMs); }
     void Render(Zelk::Surface& target) override { WidgetScreenParts::Draw(m_root.get(), target); }
     void OnResize(int width, int height) override
     {
@@ -54,7 +54,7 @@ public:
     {
         return WidgetScreenParts::Touch(m_root.get(), event, m_claimsTouches);
     }
-    void OnExit(AppStateGame*, Machine&, const int&) override { UnregisterTouch(); }
+    void OnExit(ScreenHost*, Machine&, const int&) override { UnregisterTouch(); }
 
     Root* GetRoot() const { return m_root.get(); }
 

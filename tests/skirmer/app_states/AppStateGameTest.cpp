@@ -10,6 +10,7 @@
 #include "anime_studio/AnimeBridge.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/EventDispatchers.h"
 #include "skirmer/managers/DaylightManager.h"
 #include "skirmer/managers/WeatherManager.h"
@@ -25,17 +26,19 @@ namespace {
 using Skirmer::AppStateGame;
 using Skirmer::GameState;
 using Skirmer::GameStateMachine;
+using Skirmer::ScreenHost;
 using Skirmer::TutorialState;
 using Skirmer::Io::GameEvent;
 using Skirmer::Io::GameEventDispatcher;
+namespace HomeVillage = Skirmer::HomeVillage;
 
 typedef std::vector<std::string> Log;
 
 class RecordingScreen : public GameState {
 public:
     RecordingScreen(int id, Log& log) : m_id(std::to_string(id)), m_log(&log) {}
-    void OnEnter(AppStateGame*, Machine&, const int&) override {}
-    void Update(AppStateGame*, Machine&, int) override {}
+    void OnEnter(ScreenHost*, Machine&, const int&) override {}
+    void Update(ScreenHost*, Machine&, int) override {}
     void Render(Zelk::Surface&) override { m_log->push_back("draw " + m_id); }
     void OnResize(int, int) override { m_log->push_back("resize " + m_id); }
     void OnBackKey() override { m_log->push_back("back " + m_id); }
@@ -48,9 +51,9 @@ private:
 class RecordingStep : public TutorialState {
 public:
     explicit RecordingStep(Log& log) : m_log(&log) {}
-    void OnEnter(AppStateGame*, Machine&, const int&) override {}
-    void Update(AppStateGame*, Machine&, int) override {}
-    void OnExit(AppStateGame*, Machine&, const int&) override {}
+    void OnEnter(ScreenHost*, Machine&, const int&) override {}
+    void Update(ScreenHost*, Machine&, int) override {}
+    void OnExit(ScreenHost*, Machine&, const int&) override {}
     void Render(Zelk::Surface&) override { m_log->push_back("draw tutorial"); }
 
 private:
@@ -164,7 +167,7 @@ TEST_F(GameStateTest, TheTutorialForbidsPauseUntilItEnds)
     GameEventDispatcher::SendEvent(GameEvent::TUTORIAL_FINISHED);
     m_game->Update(nullptr, m_appMachine, 16);
     EXPECT_EQ(m_game->GetCurrentTutorialStateId(), -1);
-    EXPECT_TRUE(Zelk::g_registry->GetBoolValue(AppStateGame::TUTORIAL_COMPLETE_KEY));
+    EXPECT_TRUE(Zelk::g_registry->GetBoolValue(HomeVillage::TUTORIAL_COMPLETE_KEY));
     EXPECT_EQ(Skirmer::DaylightManager::Instance()->GetMode(), 0);
     GameEventDispatcher::SendEvent(GameEvent::PAUSE);
     EXPECT_EQ(Queued(), (Log{"1:2"}));
@@ -189,14 +192,14 @@ TEST_F(GameStateTest, TheTutorialCompleteKeyChoosesTheVillage)
         const char* level;
         int arg;
     } cases[] = {
-        {false, false, AppStateGame::TUTORIAL_TOWN_LEVEL, 1},
-        {true, false, AppStateGame::TUTORIAL_TOWN_LEVEL, 1},
-        {true, true, AppStateGame::TOWN_LEVEL, 0},
+        {false, false, HomeVillage::TUTORIAL_TOWN_LEVEL, 1},
+        {true, false, HomeVillage::TUTORIAL_TOWN_LEVEL, 1},
+        {true, true, HomeVillage::TOWN_LEVEL, 0},
     };
     for (const Case& c : cases) {
         delete m_game;
         Zelk::g_registry = new Zelk::Registry();
-        if (c.set) Zelk::g_registry->SetBool(AppStateGame::TUTORIAL_COMPLETE_KEY, c.complete);
+        if (c.set) Zelk::g_registry->SetBool(HomeVillage::TUTORIAL_COMPLETE_KEY, c.complete);
         m_game = new AppStateGame();
         m_game->OnEnter(nullptr, m_appMachine, 3);
         EXPECT_EQ(m_game->GetPendingLevel(), c.level);

@@ -14,6 +14,7 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateLoad.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
@@ -61,8 +62,8 @@ private:
 
 class Blank : public Skirmer::GameState {
 public:
-    void OnEnter(Skirmer::AppStateGame*, Machine&, const int&) override { ++entered; }
-    void Update(Skirmer::AppStateGame*, Machine&, int) override {}
+    void OnEnter(Skirmer::ScreenHost*, Machine&, const int&) override { ++entered; }
+    void Update(Skirmer::ScreenHost*, Machine&, int) override {}
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
     int entered = 0;
@@ -353,7 +354,7 @@ TEST_F(GameStateLoadTest, TheScreenBringsTheMissionKindsItsFilesNameAndTakesItsO
 TEST_F(LevelMissionsTest, TheTutorialsMissionsGiveWayToTheLevelGoalAndTheQuestsAreReadOnce)
 {
     MissionSolver& solver = *MissionSolver::Instance();
-    m_screen->SetLevel(Skirmer::AppStateGame::TUTORIAL_TOWN_LEVEL, false, true);
+    m_screen->SetLevel(Skirmer::HomeVillage::TUTORIAL_TOWN_LEVEL, false, true);
     Load();
     EXPECT_TRUE(solver.FindMission("tutorial_buy_helmet"));
     EXPECT_TRUE(solver.FindMission("q_bears"));

@@ -41,8 +41,8 @@ public:
 
 class Screen : public Skirmer::GameState {
 public:
-    void OnEnter(Skirmer::AppStateGame*, Machine&, const int&) override {}
-    void Update(Skirmer::AppStateGame*, Machine&, int) override {}
+    void OnEnter(Skirmer::ScreenHost*, Machine&, const int&) override {}
+    void Update(Skirmer::ScreenHost*, Machine&, int) override {}
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
 };

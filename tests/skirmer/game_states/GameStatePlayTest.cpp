@@ -388,8 +388,8 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
     Skirmer::GameStateMachine machine(-1);
     class Offer : public Skirmer::GameState {
     public:
-        void OnEnter(Skirmer::AppStateGame*, Machine&, const int&) override {}
-        void Update(Skirmer::AppStateGame*, Machine&, int) override {}
+        void OnEnter(Skirmer::ScreenHost*, Machine&, const int&) override {}
+        void Update(Skirmer::ScreenHost*, Machine&, int) override {}
         void Render(Zelk::Surface&) override {}
         void OnResize(int, int) override {}
     };

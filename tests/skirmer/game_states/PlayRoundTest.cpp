@@ -13,6 +13,7 @@
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/GameStateSummary.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
@@ -26,18 +27,21 @@ namespace {
 
 using Skirmer::AppStateGame;
 using Skirmer::GameStateMap;
+using Skirmer::ScreenHost;
 using Skirmer::Io::GameEvent;
 using Skirmer::Io::TouchEvent;
+namespace HomeVillage = Skirmer::HomeVillage;
 
 // Loads nothing: it records the level asked for and hands over to play.
 class InstantLoad : public Skirmer::GameState {
 public:
-    void OnEnter(AppStateGame* game, Machine& machine, const int&) override
+    void OnEnter(ScreenHost* host, Machine& machine, const int&) override
     {
+        const AppStateGame* game = dynamic_cast<const AppStateGame*>(host);
         levels.push_back(game ? game->GetPendingLevel() : std::string());
         machine.Request(Machine::REQUEST_CHANGE, Skirmer::SCREEN_PLAY);
     }
-    void Update(AppStateGame*, Machine&, int) override {}
+    void Update(ScreenHost*, Machine&, int) override {}
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
     std::vector<std::string> levels;
@@ -116,7 +120,7 @@ protected:
 
 TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
 {
-    m_game.LoadLevel(AppStateGame::TUTORIAL_TOWN_LEVEL, 0, 1);
+    m_game.LoadLevel(HomeVillage::TUTORIAL_TOWN_LEVEL, 0, 1);
     Frame();
     Frame();
     ASSERT_EQ(Screen(), Skirmer::SCREEN_PLAY);
@@ -132,7 +136,7 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
     Press(m_map->GetDetails()->GetButton(Skirmer::Ui::LocationDetails::BUTTON_GO), *m_map);
     Frame();
     Frame();
-    EXPECT_TRUE(Zelk::g_registry->GetBoolValue(AppStateGame::TUTORIAL_COMPLETE_KEY));
+    EXPECT_TRUE(Zelk::g_registry->GetBoolValue(HomeVillage::TUTORIAL_COMPLETE_KEY));
     ASSERT_EQ(m_load->levels.size(), 2u);
     EXPECT_EQ(m_load->levels.back(), "levels/first.xml");
     EXPECT_EQ(m_game.GetPendingLevelFlags(), 1);
@@ -152,7 +156,7 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
     Frame();
     Frame();
     ASSERT_EQ(Screen(), Skirmer::SCREEN_PLAY);
-    EXPECT_EQ(m_load->levels.back(), AppStateGame::TOWN_LEVEL);
+    EXPECT_EQ(m_load->levels.back(), HomeVillage::TOWN_LEVEL);
 
     // Back on the map: the tutorial's place is gone, the next one is chosen.
     Send(GameEvent::PUSH_SCREEN, GameStateMap::SCREEN_ID);

@@ -40,8 +40,8 @@ public:
         delete m_cell;
         delete m_tab;
     }
-    void OnEnter(Skirmer::AppStateGame*, Machine&, const int&) override {}
-    void Update(Skirmer::AppStateGame*, Machine&, int) override {}
+    void OnEnter(Skirmer::ScreenHost*, Machine&, const int&) override {}
+    void Update(Skirmer::ScreenHost*, Machine&, int) override {}
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TutorialFixture.h"
+#include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
@@ -122,7 +123,7 @@ TEST_F(TutorialFlowTest, EachStepMovesOnByItsTriggerAndSendsItsEvents)
     }
     EXPECT_EQ(Step(), -1);
     EXPECT_EQ(TutorialState::GetCurrentStepId(), -1);
-    EXPECT_FALSE(Zelk::g_registry->GetBoolValue(Skirmer::AppStateGame::TUTORIAL_COMPLETE_KEY))
+    EXPECT_FALSE(Zelk::g_registry->GetBoolValue(Skirmer::HomeVillage::TUTORIAL_COMPLETE_KEY))
         << "ending by a stage award writes no completion";
     Lines names;
     for (int i = 0; i <= 13; ++i) names.push_back((i < 10 ? "tutorial_step_0" : "tutorial_step_") + std::to_string(i));
@@ -144,7 +145,7 @@ TEST_F(TutorialFlowTest, TheCompletionEventEndsAnyStepAndAStartCountsAfresh)
     Send(GameEvent::TUTORIAL_FINISHED);
     Frame();
     EXPECT_EQ(Step(), -1);
-    EXPECT_TRUE(Zelk::g_registry->GetBoolValue(Skirmer::AppStateGame::TUTORIAL_COMPLETE_KEY));
+    EXPECT_TRUE(Zelk::g_registry->GetBoolValue(Skirmer::HomeVillage::TUTORIAL_COMPLETE_KEY));
     EXPECT_EQ(TutorialState::GetCurrentStepId(), -1);
     for (auto* handler : Skirmer::Io::TouchEventDispatcher::Instance()->GetHandlers())
         EXPECT_EQ(dynamic_cast<TutorialState*>(handler), nullptr) << "no step is left in the touch list";

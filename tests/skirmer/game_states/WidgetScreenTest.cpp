@@ -30,7 +30,7 @@ private:
 class TestScreen : public Skirmer::WidgetScreen<CountingRoot> {
 public:
     explicit TestScreen(bool claims) : WidgetScreen(claims) {}
-    void OnEnter(Skirmer::AppStateGame*, Machine&, const int&) override {}
+    void OnEnter(Skirmer::ScreenHost*, Machine&, const int&) override {}
     CountingRoot* Build(int* ends) { return SetRoot(new CountingRoot(ends)); }
     void Drop() { DropRoot(); }
 };

@@ -113,7 +113,7 @@ void GameStateCollectibles::PlayVoice(int situation)
         sound->PlayExclusive(World::Citizen::GetVoiceOverId(OLD_HAG, situation), true);
 }
 
-void GameStateCollectibles::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateCollectibles::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     SetState(IDLE);
     RegisterTouch();
@@ -172,7 +172,7 @@ void GameStateCollectibles::SetState(int state)
     }
 }
 
-void GameStateCollectibles::Update(AppStateGame*, Machine&, int dtMs)
+void GameStateCollectibles::Update(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = static_cast<float>(dtMs) * 0.001f;
     if (m_root) m_root->Update(dt);
@@ -198,7 +198,7 @@ void GameStateCollectibles::Update(AppStateGame*, Machine&, int dtMs)
     }
 }
 
-void GameStateCollectibles::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateCollectibles::OnExit(ScreenHost*, Machine&, const int&)
 {
     PlayVoice(VOICE_ACCEPTED);
     UnregisterTouch();

@@ -32,9 +32,9 @@ public:
 
     GameStateCollectibles();
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void Render(Zelk::Surface& target) override;
     void OnBackKey() override;
 

@@ -146,7 +146,7 @@ void GameStateDailyQuests::FitContent()
     for (int pass = 0; pass < 2; ++pass) LayOutRoot();
 }
 
-void GameStateDailyQuests::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateDailyQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     SetState(IDLE);
     RegisterTouch();
@@ -192,7 +192,7 @@ void GameStateDailyQuests::SetState(int state)
     m_timer = START_DELAY;
 }
 
-void GameStateDailyQuests::Update(AppStateGame*, Machine&, int dtMs)
+void GameStateDailyQuests::Update(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = static_cast<float>(dtMs) * 0.001f;
     if (m_countdown) m_countdown->SetText(Logic::QuestManager::Instance()->GetTimeToNextDailyQuests());
@@ -220,7 +220,7 @@ void GameStateDailyQuests::Update(AppStateGame*, Machine&, int dtMs)
     m_timer -= dt;
 }
 
-void GameStateDailyQuests::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateDailyQuests::OnExit(ScreenHost*, Machine&, const int&)
 {
     UnregisterTouch();
     UnregisterGame();

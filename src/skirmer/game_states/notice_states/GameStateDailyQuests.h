@@ -39,9 +39,9 @@ public:
     GameStateDailyQuests();
     ~GameStateDailyQuests() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override;
     using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;

@@ -282,7 +282,7 @@ ZelkExt::UIList* GameStateHighscores::BuildFriendsList()
     return content;
 }
 
-void GameStateHighscores::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateHighscores::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     m_loading = false;
     m_loadingTime = 0.0f;
@@ -363,7 +363,7 @@ void GameStateHighscores::OnFriendsReceived(const std::vector<FaceBook::Friend>&
     m_download.Start(friends);
 }
 
-void GameStateHighscores::Update(AppStateGame*, Machine&, int dtMs)
+void GameStateHighscores::Update(ScreenHost*, Machine&, int dtMs)
 {
     if (!m_root) return;
     const float dt = static_cast<float>(dtMs) * 0.001f;
@@ -394,7 +394,7 @@ void GameStateHighscores::OnBackKey() { Close(); }
 
 void GameStateHighscores::Close() { Notices::SendPop(0.0f); }
 
-void GameStateHighscores::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateHighscores::OnExit(ScreenHost*, Machine&, const int&)
 {
     if (FaceBook* social = FacebookProvider::Get()) social->RemoveObserver(this);
     Cleanup();

@@ -43,7 +43,7 @@ GameStateNotice::GameStateNotice(const char* portrait, const char* headerId, con
 {
 }
 
-void GameStateNotice::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateNotice::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     m_hud = Notices::TakeHud(machine);
     RegisterTouch();
@@ -98,7 +98,7 @@ void GameStateNotice::BuildUi()
     m_root->AddToCell(1, popup, true);
 }
 
-void GameStateNotice::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateNotice::OnExit(ScreenHost*, Machine&, const int&)
 {
     UnregisterTouch();
     DropRoot();

@@ -22,8 +22,8 @@ class GameStateNotice : public WidgetScreen<ZelkExt::UIGrid> {
 public:
     GameStateNotice(const char* portrait, const char* headerId, const char* textId);
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override;
 
     void Close();

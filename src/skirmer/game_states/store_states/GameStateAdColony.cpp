@@ -46,7 +46,7 @@ ZelkExt::AdColony* GameStateAdColony::Service()
     return money ? money->GetVideoAds() : nullptr;
 }
 
-void GameStateAdColony::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateAdColony::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     m_hud = TakeHud(machine);
     if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
@@ -204,7 +204,7 @@ void GameStateAdColony::OnVirtualCurrencyAwarded(int, const std::string&, int)
     PlaySound("SFX_COMMON_MONEY");
 }
 
-void GameStateAdColony::Update(AppStateGame*, Machine&, int dtMs)
+void GameStateAdColony::Update(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = static_cast<float>(dtMs) * 0.001f;
     if (m_hold > 0.0f) {
@@ -260,7 +260,7 @@ void GameStateAdColony::Teardown()
     m_popup = nullptr;
 }
 
-void GameStateAdColony::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
+void GameStateAdColony::OnExit(ScreenHost*, Machine&, const int&) { Teardown(); }
 
 void GameStateAdColony::OnBackKey() { SendPop(); }
 

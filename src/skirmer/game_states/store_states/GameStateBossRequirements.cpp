@@ -69,9 +69,9 @@ void GameStateBossRequirements::Hook(bool on)
     m_hooked = on;
 }
 
-void GameStateBossRequirements::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateBossRequirements::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(game, machine, previous);
+    GameStateTransaction::OnEnter(host, machine, previous);
     m_hud = TakeHud(machine);
     if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
     Hook(true);
@@ -226,20 +226,20 @@ void GameStateBossRequirements::OnItemEquipped(int, const std::string& previousI
 
 void GameStateBossRequirements::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
 
-void GameStateBossRequirements::OnCovered(AppStateGame*, Machine&, const int&) { Hook(false); }
+void GameStateBossRequirements::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
 
-void GameStateBossRequirements::OnUncovered(AppStateGame*, Machine&, const int& popped)
+void GameStateBossRequirements::OnUncovered(ScreenHost*, Machine&, const int& popped)
 {
     Hook(true);
     m_retry.OnUncovered(popped);
 }
 
-void GameStateBossRequirements::Update(AppStateGame* game, Machine& machine, int dtMs)
+void GameStateBossRequirements::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
     const float dt = static_cast<float>(dtMs) * 0.001f;
     World::WorldMap* world = World::WorldMap::Instance();
     if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Update(dt);
-    GameStateTransaction::Update(game, machine, dtMs);
+    GameStateTransaction::Update(host, machine, dtMs);
     if (m_root) m_root->Update(dt);
 }
 
@@ -256,9 +256,9 @@ void GameStateBossRequirements::Teardown()
     m_strengthStatus = m_defenseStatus = m_lifeStatus = nullptr;
 }
 
-void GameStateBossRequirements::OnExit(AppStateGame* game, Machine& machine, const int& next)
+void GameStateBossRequirements::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
-    GameStateTransaction::OnExit(game, machine, next);
+    GameStateTransaction::OnExit(host, machine, next);
     Teardown();
 }
 

@@ -32,11 +32,11 @@ public:
     GameStateBossRequirements() : WidgetScreen(true) {}
     ~GameStateBossRequirements() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
-    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
+    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
+    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
     void OnBackKey() override { Close(); }
     void OnPurchaseResult(int category, const std::string& id, int result) override;

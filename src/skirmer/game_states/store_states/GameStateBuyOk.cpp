@@ -70,11 +70,11 @@ void GameStateBuyOk::OnButton(int id)
     if (id == BUTTON_CLOSE) RequestClose();
 }
 
-void GameStateBuyOk::OnExit(AppStateGame* game, Machine& machine, const int& next)
+void GameStateBuyOk::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
     if (m_itemType != CASH) Logic::StoreManager::Instance()->UseOrEquip(m_itemType, m_itemId);
     m_button = nullptr;
-    GameStatePopup::OnExit(game, machine, next);
+    GameStatePopup::OnExit(host, machine, next);
 }
 
 } // namespace Skirmer

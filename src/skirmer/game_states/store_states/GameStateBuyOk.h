@@ -12,7 +12,7 @@ class GameStateBuyOk : public GameStatePopup {
 public:
     enum { BUTTON_CLOSE = 1 };
 
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
 
     // The id first: the type rebuilds the message, which reads the id.
     void SetItemId(const std::string& id) { m_itemId = id; }

@@ -51,7 +51,7 @@ ZelkExt::UILabel* NoteLabel(const char* font, const Zelk::WideString& text)
 
 GameStateFreeCash::~GameStateFreeCash() { Teardown(); }
 
-void GameStateFreeCash::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateFreeCash::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     m_hud = TakeHud(machine);
     if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
@@ -157,6 +157,6 @@ void GameStateFreeCash::Teardown()
     m_facebook = m_twitter = nullptr;
 }
 
-void GameStateFreeCash::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
+void GameStateFreeCash::OnExit(ScreenHost*, Machine&, const int&) { Teardown(); }
 
 } // namespace Skirmer

@@ -27,8 +27,8 @@ public:
     GameStateFreeCash() : WidgetScreen(true) {}
     ~GameStateFreeCash() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override { Close(); }
 
     void Close();

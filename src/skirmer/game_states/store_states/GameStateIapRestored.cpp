@@ -18,16 +18,16 @@ void GameStateIapRestored::AddItem(const std::string& productId)
     m_products.push_back(productId);
 }
 
-void GameStateIapRestored::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateIapRestored::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     if (Ui::Hud* hud = PlayScreenHud(machine)) hud->SetMode(Ui::Hud::MODE_MENU, false);
     m_active = true;
     m_showNext = true;
 }
 
-void GameStateIapRestored::OnUncovered(AppStateGame*, Machine&, const int&) { m_showNext = true; }
+void GameStateIapRestored::OnUncovered(ScreenHost*, Machine&, const int&) { m_showNext = true; }
 
-void GameStateIapRestored::Update(AppStateGame*, Machine& machine, int)
+void GameStateIapRestored::Update(ScreenHost*, Machine& machine, int)
 {
     if (!m_showNext) return;
     if (m_products.empty()) {

@@ -12,9 +12,9 @@ namespace Skirmer {
 
 class GameStateIapRestored : public GameState {
 public:
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dt) override;
-    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dt) override;
+    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
 

@@ -14,9 +14,9 @@ void GameStateItemInfo::SetItem(int type, const std::string& id)
     m_itemId = id;
 }
 
-void GameStateItemInfo::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateItemInfo::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStatePopup::OnEnter(game, machine, previous);
+    GameStatePopup::OnEnter(host, machine, previous);
     Zelk::SmartPtr<Logic::DbItem> item = Logic::StoreManager::Instance()->GetItem(m_itemType, m_itemId);
     // A record the store does not know keeps the popup empty.
     if (!item || item->GetId() != m_itemId) return;

@@ -12,7 +12,7 @@ public:
     enum { BUTTON_BACK = 0 };
 
     // Builds the popup, then fills it with the item's texts and picture.
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
 
     void SetItem(int type, const std::string& id);
     void OnButton(int id);

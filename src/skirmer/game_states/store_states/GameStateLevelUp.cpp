@@ -109,9 +109,9 @@ void GameStateLevelUp::Hook(bool on)
     m_hooked = on;
 }
 
-void GameStateLevelUp::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateLevelUp::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(game, machine, previous);
+    GameStateTransaction::OnEnter(host, machine, previous);
     m_hud = TakeHud(machine);
     if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
     m_glowTime = 0.0f;
@@ -344,17 +344,17 @@ void GameStateLevelUp::OnItemEquipped(int, const std::string& previousId, const 
 
 void GameStateLevelUp::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
 
-void GameStateLevelUp::OnCovered(AppStateGame*, Machine&, const int&) { Hook(false); }
+void GameStateLevelUp::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
 
-void GameStateLevelUp::OnUncovered(AppStateGame*, Machine&, const int& popped)
+void GameStateLevelUp::OnUncovered(ScreenHost*, Machine&, const int& popped)
 {
     Hook(true);
     m_retry.OnUncovered(popped);
 }
 
-void GameStateLevelUp::Update(AppStateGame* game, Machine& machine, int dtMs)
+void GameStateLevelUp::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
-    GameStateTransaction::Update(game, machine, dtMs);
+    GameStateTransaction::Update(host, machine, dtMs);
     const float t = static_cast<float>(dtMs) * 0.001f;
     if (m_root) m_root->Update(t);
     World::WorldMap* world = World::WorldMap::Instance();
@@ -382,9 +382,9 @@ void GameStateLevelUp::Teardown()
     m_hud = nullptr;
 }
 
-void GameStateLevelUp::OnExit(AppStateGame* game, Machine& machine, const int& next)
+void GameStateLevelUp::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
-    GameStateTransaction::OnExit(game, machine, next);
+    GameStateTransaction::OnExit(host, machine, next);
     Teardown();
 }
 

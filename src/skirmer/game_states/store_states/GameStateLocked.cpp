@@ -91,7 +91,7 @@ void GameStateLocked::ShowPanel(Ui::Popup* panel)
     m_current = panel;
 }
 
-void GameStateLocked::OnEnter(AppStateGame*, Machine& machine, const int& previous)
+void GameStateLocked::OnEnter(ScreenHost*, Machine& machine, const int& previous)
 {
     m_previous = previous;
     m_hud = TakeHud(machine);
@@ -183,7 +183,7 @@ void GameStateLocked::BuildMainPanel()
                              "IDS_ENERGY_RESTORE_GET_MORE_ENERGY_MESSAGE", {row, m_waitButton});
 }
 
-void GameStateLocked::Update(AppStateGame*, Machine&, int dtMs)
+void GameStateLocked::Update(ScreenHost*, Machine&, int dtMs)
 {
     if (!m_root) return;
     m_root->Update(static_cast<float>(dtMs) * 0.001f);
@@ -215,7 +215,7 @@ void GameStateLocked::Teardown()
     m_waitButton = m_payButton = nullptr;
 }
 
-void GameStateLocked::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
+void GameStateLocked::OnExit(ScreenHost*, Machine&, const int&) { Teardown(); }
 
 void GameStateLocked::OnBackKey() { Close(); }
 

@@ -26,9 +26,9 @@ public:
     GameStateLocked() : WidgetScreen(true) {}
     ~GameStateLocked() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override;
 
     void Close();

@@ -82,7 +82,7 @@ bool GameStateMoreGems::IsOptionEnabled(int option)
 
 GameStateMoreGems::~GameStateMoreGems() { Teardown(); }
 
-void GameStateMoreGems::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStateMoreGems::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     s_shown = true;
     m_machine = &machine;
@@ -206,6 +206,6 @@ void GameStateMoreGems::Teardown()
     m_popup = nullptr;
 }
 
-void GameStateMoreGems::OnExit(AppStateGame*, Machine&, const int&) { Teardown(); }
+void GameStateMoreGems::OnExit(ScreenHost*, Machine&, const int&) { Teardown(); }
 
 } // namespace Skirmer

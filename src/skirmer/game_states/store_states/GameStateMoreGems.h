@@ -36,8 +36,8 @@ public:
     GameStateMoreGems() : WidgetScreen(true) {}
     ~GameStateMoreGems() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override { Close(); }
 
     void Close();

@@ -87,9 +87,9 @@ void GameStateNewOffer::Hook(bool on)
     m_hooked = on;
 }
 
-void GameStateNewOffer::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateNewOffer::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(game, machine, previous);
+    GameStateTransaction::OnEnter(host, machine, previous);
     m_hud = TakeHud(machine);
     if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
     Io::AnalyticsManager::LogEvent("offer_show", "offer_type", AnalyticsName());
@@ -228,17 +228,17 @@ void GameStateNewOffer::OnItemEquipped(int, const std::string& previousId, const
 
 void GameStateNewOffer::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
 
-void GameStateNewOffer::OnCovered(AppStateGame*, Machine&, const int&) { Hook(false); }
+void GameStateNewOffer::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
 
-void GameStateNewOffer::OnUncovered(AppStateGame*, Machine&, const int& popped)
+void GameStateNewOffer::OnUncovered(ScreenHost*, Machine&, const int& popped)
 {
     Hook(true);
     m_retry.OnUncovered(popped);
 }
 
-void GameStateNewOffer::Update(AppStateGame* game, Machine& machine, int dtMs)
+void GameStateNewOffer::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
-    GameStateTransaction::Update(game, machine, dtMs);
+    GameStateTransaction::Update(host, machine, dtMs);
     if (m_root) m_root->Update(static_cast<float>(dtMs) * 0.001f);
 }
 
@@ -253,9 +253,9 @@ void GameStateNewOffer::Teardown()
     m_discountLabel = nullptr;
 }
 
-void GameStateNewOffer::OnExit(AppStateGame* game, Machine& machine, const int& next)
+void GameStateNewOffer::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
-    GameStateTransaction::OnExit(game, machine, next);
+    GameStateTransaction::OnExit(host, machine, next);
     Teardown();
     if (Logic::StoreManager* store = Logic::StoreManager::Instance()) store->SetDiscount(0.0f);
 }

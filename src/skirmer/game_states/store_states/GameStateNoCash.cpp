@@ -74,9 +74,9 @@ void GameStateNoCash::SetItem(int type, const std::string& id)
     m_missingGems = std::max(0.0f, gems - static_cast<float>(Logic::StoreManager::Balance(GEMS)));
 }
 
-void GameStateNoCash::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateNoCash::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStatePopup::OnEnter(game, machine, previous);
+    GameStatePopup::OnEnter(host, machine, previous);
     m_getMore = false;
     m_previous = previous;
 }
@@ -105,9 +105,9 @@ std::string GameStateNoCash::ChooseCashPack(float missingCoins, float missingGem
     return chosen;
 }
 
-void GameStateNoCash::Update(AppStateGame* game, Machine& machine, int dt)
+void GameStateNoCash::Update(ScreenHost* host, Machine& machine, int dt)
 {
-    GameStatePopup::Update(game, machine, dt);
+    GameStatePopup::Update(host, machine, dt);
     if (!m_getMore) return;
     if (m_previous == SCREEN_STORE) {
         if (GameStateStore* store = dynamic_cast<GameStateStore*>(machine.GetState(SCREEN_STORE)))

@@ -14,8 +14,8 @@ class GameStateNoCash : public GameStatePopup {
 public:
     enum { BUTTON_BACK = 0, BUTTON_GET = 1 };
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dt) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dt) override;
 
     // Stores the item and works out how many coins and gems are missing.
     void SetItem(int type, const std::string& id);

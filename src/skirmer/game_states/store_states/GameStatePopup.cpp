@@ -90,7 +90,7 @@ void GameStatePopup::DeleteTree()
     m_image = nullptr;
 }
 
-void GameStatePopup::OnEnter(AppStateGame*, Machine& machine, const int&)
+void GameStatePopup::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     // A popup pushed twice without a pop in between still holds one place
     // in the dispatcher's list.
@@ -101,7 +101,7 @@ void GameStatePopup::OnEnter(AppStateGame*, Machine& machine, const int&)
     TraceButtons(machine.GetCurrentId(), m_buttonPanel);
 }
 
-void GameStatePopup::Update(AppStateGame*, Machine& machine, int dt)
+void GameStatePopup::Update(ScreenHost*, Machine& machine, int dt)
 {
     if (m_root) m_root->Update(static_cast<float>(dt) * 0.001f);
     if (!m_closeRequested) return;

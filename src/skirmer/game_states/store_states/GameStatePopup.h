@@ -43,9 +43,9 @@ public:
     // Registers the touch handler, builds a fresh tree (reading the title
     // and message again) and clears a pending close. Derived popups call
     // this first.
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     // Updates the tree, then turns a requested close into one pop request.
-    void Update(AppStateGame* game, Machine& machine, int dt) override;
+    void Update(ScreenHost* host, Machine& machine, int dt) override;
     // Unregisters the touch handler; derived popups call this last.
     // Darkens the whole target, then draws the tree.
     void Render(Zelk::Surface& target) override;

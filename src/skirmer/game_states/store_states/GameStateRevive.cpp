@@ -63,9 +63,9 @@ int GameStateRevive::RevivePrice()
     return price > 0 ? price : 0;
 }
 
-void GameStateRevive::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateRevive::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(game, machine, previous);
+    GameStateTransaction::OnEnter(host, machine, previous);
     m_hud = TakeHud(machine);
     if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
     Hook(true);
@@ -151,9 +151,9 @@ void GameStateRevive::OnPurchaseResult(int category, const std::string& id, int 
     m_reviveAfterPurchase = result == Logic::StoreManager::DONE;
 }
 
-void GameStateRevive::OnCovered(AppStateGame*, Machine&, const int&) { Hook(false); }
+void GameStateRevive::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
 
-void GameStateRevive::OnUncovered(AppStateGame*, Machine&, const int&)
+void GameStateRevive::OnUncovered(ScreenHost*, Machine&, const int&)
 {
     Hook(true);
     if (!m_reviveAfterPurchase) return;
@@ -161,18 +161,18 @@ void GameStateRevive::OnUncovered(AppStateGame*, Machine&, const int&)
     TryRevive();
 }
 
-void GameStateRevive::Update(AppStateGame* game, Machine& machine, int dtMs)
+void GameStateRevive::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
-    GameStateTransaction::Update(game, machine, dtMs);
+    GameStateTransaction::Update(host, machine, dtMs);
     const float dt = static_cast<float>(dtMs) * 0.001f;
     if (m_root) m_root->Update(dt);
     World::WorldMap* world = World::WorldMap::Instance();
     if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Update(dt);
 }
 
-void GameStateRevive::OnExit(AppStateGame* game, Machine& machine, const int& next)
+void GameStateRevive::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
-    GameStateTransaction::OnExit(game, machine, next);
+    GameStateTransaction::OnExit(host, machine, next);
     Hook(false);
 }
 

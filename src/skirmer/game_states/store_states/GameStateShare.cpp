@@ -68,9 +68,9 @@ void GameStateShare::SetTwitterService(const Zelk::SmartPtr<::TwitterServiceBase
     if (m_twitter) m_twitter->SetListener(this);
 }
 
-void GameStateShare::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateShare::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStatePopup::OnEnter(game, machine, previous);
+    GameStatePopup::OnEnter(host, machine, previous);
     // The social service may have come up after this screen was made.
     if (::FaceBook* social = Social()) social->AddObserver(this);
     if (previous == SCREEN_BUY_OK) {

@@ -28,7 +28,7 @@ public:
     GameStateShare();
     ~GameStateShare() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
 
     void OnFacebookButton();
     void OnTwitterButton();

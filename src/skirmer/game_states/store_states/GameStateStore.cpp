@@ -1,8 +1,8 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
 #include "skirmer/game_states/store_states/StoreStateMain.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -72,10 +72,10 @@ void GameStateStore::ForEachPage(Call call)
         call(*static_cast<StoreState*>(page));
 }
 
-void GameStateStore::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateStore::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(game, machine, previous);
-    m_owner = game;
+    GameStateTransaction::OnEnter(host, machine, previous);
+    m_owner = host;
     BuildPages();
     UnregisterTouch();
     RegisterTouch();
@@ -98,9 +98,9 @@ void GameStateStore::OnEnter(AppStateGame* game, Machine& machine, const int& pr
     m_bannerPending = true;
 }
 
-void GameStateStore::Update(AppStateGame* game, Machine& machine, int dt)
+void GameStateStore::Update(ScreenHost* host, Machine& machine, int dt)
 {
-    GameStateTransaction::Update(game, machine, dt);
+    GameStateTransaction::Update(host, machine, dt);
     if (World::WorldMap* world = World::WorldMap::Instance())
         if (World::Player* player = world->GetPlayer()) player->Update(static_cast<float>(dt) * 0.001f);
     m_pages.Update(this, dt);
@@ -114,9 +114,9 @@ void GameStateStore::Update(AppStateGame* game, Machine& machine, int dt)
     }
 }
 
-void GameStateStore::OnExit(AppStateGame* game, Machine& machine, const int& next)
+void GameStateStore::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
-    GameStateTransaction::OnExit(game, machine, next);
+    GameStateTransaction::OnExit(host, machine, next);
     UnregisterTouch();
     m_npcName.clear();
     // The page leaves now, not at the next visit's first update.
@@ -126,13 +126,13 @@ void GameStateStore::OnExit(AppStateGame* game, Machine& machine, const int& nex
     if (money && money->GetBanner()) money->GetBanner()->SetBannerVisible(0);
 }
 
-void GameStateStore::OnCovered(AppStateGame*, Machine&, const int&)
+void GameStateStore::OnCovered(ScreenHost*, Machine&, const int&)
 {
     UnregisterTouch();
     if (m_hud) m_savedHudMode = m_hud->GetMode();
 }
 
-void GameStateStore::OnUncovered(AppStateGame*, Machine& machine, const int&)
+void GameStateStore::OnUncovered(ScreenHost*, Machine& machine, const int&)
 {
     RegisterTouch();
     // The play screen may have been rebuilt while the store was covered.

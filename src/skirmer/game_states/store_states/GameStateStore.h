@@ -25,11 +25,11 @@ public:
     GameStateStore();
     ~GameStateStore() override;
 
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dt) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
-    void OnCovered(AppStateGame* game, Machine& machine, const int& pushed) override;
-    void OnUncovered(AppStateGame* game, Machine& machine, const int& popped) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dt) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
+    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
+    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
     void Render(Zelk::Surface& target) override;
     void OnResize(int width, int height) override;
     void OnBackKey() override;
@@ -58,7 +58,7 @@ public:
     int GetStoreKind() const { return m_storeKind; }
     bool ArePlacementsEnabled() const { return m_placementsEnabled; }
     const std::string& GetNpcName() const { return m_npcName; }
-    AppStateGame* GetOwner() const { return m_owner; }
+    ScreenHost* GetOwner() const { return m_owner; }
     Ui::Hud* GetHud() const { return m_hud; }
     StorePageMachine& GetPages() { return m_pages; }
     StoreState* GetTopPage() const;
@@ -74,7 +74,7 @@ private:
     bool m_pagesBuilt;
     bool m_bannerPending;
     std::string m_npcName;
-    AppStateGame* m_owner;
+    ScreenHost* m_owner;
     int m_storeKind;
     bool m_placementsEnabled;
     int m_savedHudMode;

@@ -9,9 +9,9 @@ namespace Skirmer {
 
 Zelk::WideString GameStateTapjoy::GetTitle() { return Ui::Text("IDS_POPUP_TAPJOY_TITLE"); }
 
-void GameStateTapjoy::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateTapjoy::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStatePopup::OnEnter(game, machine, previous);
+    GameStatePopup::OnEnter(host, machine, previous);
     Zelk::WideString text = Ui::Text("IDS_POPUP_TAPJOY_TEXT_GEMS");
     SubstituteNumber(text, "COINS", m_amount);
     SetMessageText(text);

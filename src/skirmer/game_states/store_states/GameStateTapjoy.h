@@ -10,7 +10,7 @@ public:
     enum { BUTTON_OK = 0 };
 
     // Builds the popup, then writes the amount into its message.
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
 
     // Set before the push.
     void SetAmount(int amount) { m_amount = amount; }

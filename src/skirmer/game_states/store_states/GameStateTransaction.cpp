@@ -35,19 +35,19 @@ GameStateTransaction::~GameStateTransaction()
     if (Logic::StoreManager* store = Logic::StoreManager::s_pInstance) store->RemoveObserver(this);
 }
 
-void GameStateTransaction::OnEnter(AppStateGame*, Machine&, const int&)
+void GameStateTransaction::OnEnter(ScreenHost*, Machine&, const int&)
 {
     Logic::StoreManager::Instance()->AddObserver(this);
 }
 
-void GameStateTransaction::OnExit(AppStateGame*, Machine&, const int&)
+void GameStateTransaction::OnExit(ScreenHost*, Machine&, const int&)
 {
     Logic::StoreManager::Instance()->RemoveObserver(this);
 }
 
-void GameStateTransaction::Update(AppStateGame*, Machine& machine, int) { ShowResult(machine); }
+void GameStateTransaction::Update(ScreenHost*, Machine& machine, int) { ShowResult(machine); }
 
-void GameStateTransaction::UpdateCovered(AppStateGame*, Machine& machine, int)
+void GameStateTransaction::UpdateCovered(ScreenHost*, Machine& machine, int)
 {
     if (m_pending == PENDING_NONE || machine.GetCurrentId() != SCREEN_WAIT) return;
     machine.RequestPop(SCREEN_WAIT);

@@ -22,11 +22,11 @@ public:
     ~GameStateTransaction() override;
 
     // Derived screens call these first (Render last, over their widgets).
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* game, Machine& machine, int dt) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* host, Machine& machine, int dt) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     // Under the wait popup, a pending report pops it and shows its popup.
-    void UpdateCovered(AppStateGame* game, Machine& machine, int dt) override;
+    void UpdateCovered(ScreenHost* host, Machine& machine, int dt) override;
     void Render(Zelk::Surface& target) override;
 
     // A result 5 (payment under way) does not replace a pending report.

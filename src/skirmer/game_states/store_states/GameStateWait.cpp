@@ -11,9 +11,9 @@ Zelk::WideString GameStateWait::GetTitle() { return Ui::Text("IDS_POPUP_WAIT_TIT
 
 Zelk::WideString GameStateWait::GetMessage() { return Ui::Text("IDS_POPUP_WAIT_TEXT"); }
 
-void GameStateWait::OnEnter(AppStateGame* game, Machine& machine, const int& previous)
+void GameStateWait::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStatePopup::OnEnter(game, machine, previous);
+    GameStatePopup::OnEnter(host, machine, previous);
     m_hud = PlayScreenHud(machine);
     if (!m_hud) return;
     ZelkExt::UIComponent* close = m_hud->GetButton(Ui::Hud::BUTTON_CLOSE);
@@ -22,7 +22,7 @@ void GameStateWait::OnEnter(AppStateGame* game, Machine& machine, const int& pre
     m_hud->SetButtonEnabled(Ui::Hud::BUTTON_CLOSE, false);
 }
 
-void GameStateWait::OnExit(AppStateGame* game, Machine& machine, const int& next)
+void GameStateWait::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
     // The display is looked up again: the play screen may have gone.
     if (m_hud && m_hud == PlayScreenHud(machine)) {
@@ -30,7 +30,7 @@ void GameStateWait::OnExit(AppStateGame* game, Machine& machine, const int& next
         m_hud->SetButtonEnabled(Ui::Hud::BUTTON_CLOSE, m_closeShown);
     }
     m_hud = nullptr;
-    GameStatePopup::OnExit(game, machine, next);
+    GameStatePopup::OnExit(host, machine, next);
 }
 
 } // namespace Skirmer

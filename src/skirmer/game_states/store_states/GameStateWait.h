@@ -13,8 +13,8 @@ class Hud;
 
 class GameStateWait : public GameStatePopup {
 public:
-    void OnEnter(AppStateGame* game, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* game, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
     void OnBackKey() override {}
 
 protected:

@@ -1,8 +1,8 @@
 #include "skirmer/game_states/tutorial_states/TutorialNarratorSteps.h"
 
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/ImageConstants.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/scene/CameraTrace.h"
@@ -62,7 +62,7 @@ void TutorialLectorStep::CreateUi()
     TraceContinue();
 }
 
-void TutorialLectorStep::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialLectorStep::OnExit(ScreenHost*, Machine&, const int&)
 {
     RemoveTouchHandler();
     DeleteRoot();
@@ -70,7 +70,7 @@ void TutorialLectorStep::OnExit(AppStateGame*, Machine&, const int&)
 
 TutorialStateIntro::TutorialStateIntro() : TutorialLectorStep("IDS_TUTORIAL_INTRO") {}
 
-void TutorialStateIntro::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateIntro::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     s_currStateId = 0;
@@ -91,13 +91,13 @@ void TutorialStateIntro::OnEnter(AppStateGame* owner, Machine& machine, const in
     if (World::Sensor* exit = GetLevelExitSensor()) exit->m_active = false;
 }
 
-void TutorialStatePlayerFocus::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStatePlayerFocus::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     if (World::Player* player = ThePlayer()) TraceTo(player->m_position);
 }
 
-void TutorialStatePlayerFocus::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialStatePlayerFocus::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     // Without a trace (or a hero to trace to) there is nothing to watch.
@@ -105,7 +105,7 @@ void TutorialStatePlayerFocus::Update(AppStateGame* owner, Machine& machine, int
     if (!trace || trace->GetRemainingTime() <= 0.0f) NextStep();
 }
 
-void TutorialStatePlayerFocus::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialStatePlayerFocus::OnExit(ScreenHost*, Machine&, const int&)
 {
     if (Scene::Director* director = Scene::Director::Instance())
         director->StopEffect(EffectsConstants::GAME_EFFECT_CAMERA_TRACE);
@@ -116,7 +116,7 @@ TutorialStateLevelUp::TutorialStateLevelUp()
 {
 }
 
-void TutorialStateLevelUp::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateLevelUp::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     m_owner = owner;
@@ -140,7 +140,7 @@ void TutorialStateLevelUp::ShowPanel(bool shown)
     }
 }
 
-void TutorialStateLevelUp::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialStateLevelUp::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     if (!m_panelPending) return;
@@ -149,7 +149,7 @@ void TutorialStateLevelUp::Update(AppStateGame* owner, Machine& machine, int dtM
     SetHudMode(owner, Ui::Hud::MODE_TUTORIAL);
 }
 
-void TutorialStateLevelUp::OnExit(AppStateGame* owner, Machine& machine, const int& next)
+void TutorialStateLevelUp::OnExit(ScreenHost* owner, Machine& machine, const int& next)
 {
     UnregisterGame();
     TutorialLectorStep::OnExit(owner, machine, next);
@@ -182,7 +182,7 @@ bool TutorialStateLevelUp::OnGameEvent(const Io::GameEvent& event)
     }
 }
 
-void TutorialStateInteraction::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateInteraction::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     AddTouchHandler();
@@ -204,7 +204,7 @@ void TutorialStateInteraction::OnEnter(AppStateGame* owner, Machine& machine, co
     TraceContinue();
 }
 
-void TutorialStateInteraction::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialStateInteraction::OnExit(ScreenHost*, Machine&, const int&)
 {
     RemoveTouchHandler();
     DeleteRoot();
@@ -212,7 +212,7 @@ void TutorialStateInteraction::OnExit(AppStateGame*, Machine&, const int&)
 
 TutorialStateCaptainMsg::TutorialStateCaptainMsg() : TutorialLectorStep("IDS_TUTORIAL_CAPTAIN_INTERACTION") {}
 
-void TutorialStateCaptainMsg::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateCaptainMsg::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
@@ -222,7 +222,7 @@ void TutorialStateCaptainMsg::OnEnter(AppStateGame* owner, Machine& machine, con
 
 TutorialStateAdventure::TutorialStateAdventure() : TutorialLectorStep("IDS_TUTORIAL_READY_FOR_ADVENTURE") {}
 
-void TutorialStateAdventure::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateAdventure::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();

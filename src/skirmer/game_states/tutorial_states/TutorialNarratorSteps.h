@@ -11,7 +11,7 @@ namespace Skirmer {
 class TutorialLectorStep : public TutorialState {
 public:
     explicit TutorialLectorStep(const char* textId) : m_textId(textId) {}
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 
 protected:
     void CreateUi();
@@ -23,23 +23,23 @@ private:
 class TutorialStateIntro : public TutorialLectorStep {
 public:
     TutorialStateIntro();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
 };
 
 class TutorialStatePlayerFocus : public TutorialState {
 public:
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 };
 
 // Waits, hidden, until the level-up screen closes, then shows its panel.
 class TutorialStateLevelUp : public TutorialLectorStep, public Io::GameEventHandler {
 public:
     TutorialStateLevelUp();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
     bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
     bool OnGameEvent(const Io::GameEvent& event);
@@ -52,7 +52,7 @@ public:
 private:
     void ShowPanel(bool shown);
 
-    AppStateGame* m_owner = nullptr;
+    ScreenHost* m_owner = nullptr;
     Ui::Popup* m_panel = nullptr;
     Ui::Popup* m_hint = nullptr;
     bool m_panelPending = false;
@@ -61,20 +61,20 @@ private:
 // The narrator's message beside a citizen's cloud and the smith's face.
 class TutorialStateInteraction : public TutorialState {
 public:
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 };
 
 class TutorialStateCaptainMsg : public TutorialLectorStep {
 public:
     TutorialStateCaptainMsg();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
 };
 
 class TutorialStateAdventure : public TutorialLectorStep {
 public:
     TutorialStateAdventure();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
 };
 
 } // namespace Skirmer

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "platform/Platform.h"
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/sfx/SoundConstants.h"
@@ -105,7 +105,7 @@ void TutorialState::ButtonPress::operator()(ZelkExt::UIComponent*, int, int, con
     NextStep();
 }
 
-void TutorialState::OnEnter(AppStateGame*, Machine& machine, const int&)
+void TutorialState::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     s_stateMachine = &machine;
     // The counter follows the machine, however the step was reached.
@@ -120,7 +120,7 @@ void TutorialState::OnEnter(AppStateGame*, Machine& machine, const int&)
     }
 }
 
-void TutorialState::Update(AppStateGame*, Machine&, int dtMs)
+void TutorialState::Update(ScreenHost*, Machine&, int dtMs)
 {
     if (m_root) m_root->Update(static_cast<float>(dtMs) * 0.001f);
 }
@@ -315,7 +315,7 @@ void TutorialState::RemoveTouchHandler()
     m_touchListed = false;
 }
 
-Ui::Hud* TutorialState::PlayHud(AppStateGame* owner)
+Ui::Hud* TutorialState::PlayHud(ScreenHost* owner)
 {
     GameStatePlay* play = owner ? dynamic_cast<GameStatePlay*>(owner->GetState(SCREEN_PLAY)) : nullptr;
     return play ? play->GetHud() : nullptr;
@@ -339,12 +339,12 @@ void TutorialState::SetStatueInteractive(bool enabled)
         statue->SetInteractionEnabled(enabled);
 }
 
-void TutorialState::SetHudMode(AppStateGame* owner, int mode)
+void TutorialState::SetHudMode(ScreenHost* owner, int mode)
 {
     if (Ui::Hud* hud = PlayHud(owner)) hud->SetMode(mode, false);
 }
 
-void TutorialState::SetPadVisible(AppStateGame* owner, bool visible)
+void TutorialState::SetPadVisible(ScreenHost* owner, bool visible)
 {
     if (owner) owner->SetVirtualPadVisible(visible);
 }

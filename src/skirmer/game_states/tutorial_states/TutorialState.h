@@ -25,7 +25,7 @@ class UIPanel;
 
 namespace Skirmer {
 
-class AppStateGame;
+class ScreenHost;
 namespace Ui {
 class Hud;
 class Popup;
@@ -36,9 +36,9 @@ class Humanoid;
 class Sensor;
 } // namespace World
 
-class TutorialState : public Pellux::Patterns::State<AppStateGame, int>, public Io::TouchEventHandler {
+class TutorialState : public Pellux::Patterns::State<ScreenHost, int>, public Io::TouchEventHandler {
 public:
-    typedef Pellux::Patterns::StateMachine<AppStateGame, int> TutorialMachine;
+    typedef Pellux::Patterns::StateMachine<ScreenHost, int> TutorialMachine;
 
     // The last step's id: NextStep from it ends the tutorial.
     static constexpr int LAST_STEP = 14;
@@ -52,8 +52,8 @@ public:
     TutorialState();
     ~TutorialState() override;
 
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
     virtual void Render(Zelk::Surface& target);
     virtual void OnResize(int width, int height);
     virtual bool OnTouch(const Io::TouchEvent& event);
@@ -106,13 +106,13 @@ protected:
     void RemoveTouchHandler();
 
     // Lookups the steps make; each is null when what it names is missing.
-    static Ui::Hud* PlayHud(AppStateGame* owner);
+    static Ui::Hud* PlayHud(ScreenHost* owner);
     static World::Entity* FindEntity(const std::string& name);
     // Talking to a citizen on or off; nothing when the citizen is missing.
     static void SetCitizenTalk(const std::string& name, bool enabled);
     static void SetStatueInteractive(bool enabled);
-    static void SetHudMode(AppStateGame* owner, int mode);
-    static void SetPadVisible(AppStateGame* owner, bool visible);
+    static void SetHudMode(ScreenHost* owner, int mode);
+    static void SetPadVisible(ScreenHost* owner, bool visible);
 
     ZelkExt::UIPanel* m_root;
     // Whether this step's touch handler is in the dispatcher's list (the

@@ -154,13 +154,13 @@ TutorialStateControls::TutorialStateControls()
 
 TutorialStateControls::~TutorialStateControls() { Release(); }
 
-void TutorialStateControls::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateControls::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
 }
 
-void TutorialStateControls::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialStateControls::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     const float dt = static_cast<float>(dtMs) * 0.001f;
@@ -168,7 +168,7 @@ void TutorialStateControls::Update(AppStateGame* owner, Machine& machine, int dt
     if (m_rightAnimator) m_rightAnimator->Update(dt);
 }
 
-void TutorialStateControls::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialStateControls::OnExit(ScreenHost*, Machine&, const int&)
 {
     RemoveTouchHandler();
     Release();

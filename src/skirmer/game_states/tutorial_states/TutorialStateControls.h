@@ -72,9 +72,9 @@ public:
     TutorialStateControls();
     ~TutorialStateControls() override;
 
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
     bool OnTouch(const Io::TouchEvent& event) override;
 
     ZelkExt::UIImage* GetLeftFinger() const { return m_leftFinger; }

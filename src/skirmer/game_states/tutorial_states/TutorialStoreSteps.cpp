@@ -1,7 +1,7 @@
 #include "skirmer/game_states/tutorial_states/TutorialStoreSteps.h"
 
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/ui/store/StoreCell.h"
@@ -87,7 +87,7 @@ std::string FirstAvailableItem()
 
 } // namespace
 
-TutorialStoreFocus* TutorialStoreStep::Store(AppStateGame* owner)
+TutorialStoreFocus* TutorialStoreStep::Store(ScreenHost* owner)
 {
     GameState* screen = owner ? owner->GetState(SCREEN_STORE) : nullptr;
     if (TutorialStoreFocus* focus = dynamic_cast<TutorialStoreFocus*>(screen)) return focus;
@@ -96,7 +96,7 @@ TutorialStoreFocus* TutorialStoreStep::Store(AppStateGame* owner)
     return s_focus.m_store ? &s_focus : nullptr;
 }
 
-TutorialStoreFocus* TutorialStoreStep::CurrentStore(AppStateGame* owner)
+TutorialStoreFocus* TutorialStoreStep::CurrentStore(ScreenHost* owner)
 {
     return owner && owner->GetCurrentStateId() == SCREEN_STORE ? Store(owner) : nullptr;
 }
@@ -136,7 +136,7 @@ void TutorialStoreStep::UpdateMissions(int dtMs)
         missions->Update(static_cast<float>(dtMs) * 0.001f);
 }
 
-void TutorialStoreStep::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialStoreStep::OnExit(ScreenHost*, Machine&, const int&)
 {
     DeleteRoot();
     m_arrow = nullptr;
@@ -144,7 +144,7 @@ void TutorialStoreStep::OnExit(AppStateGame*, Machine&, const int&)
 
 TutorialStateBuySword::TutorialStateBuySword() : TutorialStoreStep("IDS_TUTORIAL_BUY_SWORD", false) {}
 
-void TutorialStateBuySword::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateBuySword::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
@@ -159,7 +159,7 @@ void TutorialStateBuySword::OnEnter(AppStateGame* owner, Machine& machine, const
     HideBanner();
 }
 
-void TutorialStateBuySword::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialStateBuySword::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     UpdateMissions(dtMs);
@@ -169,7 +169,7 @@ void TutorialStateBuySword::Update(AppStateGame* owner, Machine& machine, int dt
 
 TutorialStateBuyHelmet::TutorialStateBuyHelmet() : TutorialStoreStep("IDS_TUTORIAL_BUY_HELMET", false) {}
 
-void TutorialStateBuyHelmet::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateBuyHelmet::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
@@ -183,7 +183,7 @@ void TutorialStateBuyHelmet::OnEnter(AppStateGame* owner, Machine& machine, cons
     m_itemFocused = false;
 }
 
-void TutorialStateBuyHelmet::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialStateBuyHelmet::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     UpdateMissions(dtMs);
@@ -213,7 +213,7 @@ const char* const TutorialStateShopExit::BOUGHT_HELMET = "ArmorHelmet_002";
 
 TutorialStateShopExit::TutorialStateShopExit() : TutorialStoreStep("IDS_TUTORIAL_EXIT_BLACKSMITH", true) {}
 
-void TutorialStateShopExit::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateShopExit::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
@@ -223,7 +223,7 @@ void TutorialStateShopExit::OnEnter(AppStateGame* owner, Machine& machine, const
     }
 }
 
-void TutorialStateShopExit::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialStateShopExit::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     if (owner && owner->GetCurrentStateId() == SCREEN_STORE) {
@@ -249,7 +249,7 @@ void TutorialStateShopExit::Update(AppStateGame* owner, Machine& machine, int dt
     BobArrow(dtMs);
 }
 
-void TutorialStateShopExit::OnExit(AppStateGame* owner, Machine& machine, const int& next)
+void TutorialStateShopExit::OnExit(ScreenHost* owner, Machine& machine, const int& next)
 {
     if (TutorialStoreFocus* store = Store(owner)) store->ClearFocus();
     SetCitizenTalk(World::Citizen::NAME_SMITH, false);

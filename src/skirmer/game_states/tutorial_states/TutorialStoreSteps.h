@@ -36,13 +36,13 @@ public:
     static constexpr int SMITH_PAGE = 0;
 
     TutorialStoreStep(const char* textId, bool arrowFirst) : m_textId(textId), m_arrowFirst(arrowFirst) {}
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 
     ZelkExt::UIImage* GetArrow() const { return m_arrow; }
     int GetArrowBaseY() const { return m_arrowBaseY; }
-    static TutorialStoreFocus* Store(AppStateGame* owner);
+    static TutorialStoreFocus* Store(ScreenHost* owner);
     // The store when it is the current screen; null otherwise.
-    static TutorialStoreFocus* CurrentStore(AppStateGame* owner);
+    static TutorialStoreFocus* CurrentStore(ScreenHost* owner);
 
 protected:
     void CreateUi();
@@ -65,15 +65,15 @@ private:
 class TutorialStateBuySword : public TutorialStoreStep {
 public:
     TutorialStateBuySword();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
 };
 
 class TutorialStateBuyHelmet : public TutorialStoreStep {
 public:
     TutorialStateBuyHelmet();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
     bool IsItemFocused() const { return m_itemFocused; }
 
 private:
@@ -85,9 +85,9 @@ public:
     static const char* const BOUGHT_HELMET; // "ArmorHelmet_002"
 
     TutorialStateShopExit();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
     bool IsStorePrepared() const { return m_storePrepared; }
 
 private:

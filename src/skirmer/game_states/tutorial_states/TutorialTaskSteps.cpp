@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
-#include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/ui/game/VirtualPad.h"
@@ -96,7 +96,7 @@ void RemoveGuideMarker(World::Marker*& marker)
 // "tutorial arrow stick 170 500": the pad's stick pushed 40 pixels from its
 // centre the way the guide arrow stands from the hero, so a script that
 // follows these lines walks where the arrow leads.
-void TraceGuide(AppStateGame* owner, const World::Marker* marker, int dtMs, int& timer)
+void TraceGuide(ScreenHost* owner, const World::Marker* marker, int dtMs, int& timer)
 {
     if (!Platform::Tracing() || !owner || owner->GetCurrentStateId() != SCREEN_PLAY) return;
     timer -= dtMs;
@@ -147,7 +147,7 @@ void TutorialArrowStep::DeleteUi()
     RemoveGuideMarker(m_marker);
 }
 
-void TutorialArrowStep::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialArrowStep::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     if (!m_root) return;
@@ -158,7 +158,7 @@ void TutorialArrowStep::Update(AppStateGame* owner, Machine& machine, int dtMs)
 
 TutorialStateAttack::TutorialStateAttack() : TutorialArrowStep("IDS_TUTORIAL_KILL_SNOTLINGS") {}
 
-void TutorialStateAttack::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateAttack::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
@@ -166,7 +166,7 @@ void TutorialStateAttack::OnEnter(AppStateGame* owner, Machine& machine, const i
     TraceEnemies();
 }
 
-void TutorialStateAttack::OnExit(AppStateGame*, Machine&, const int&) { DeleteUi(); }
+void TutorialStateAttack::OnExit(ScreenHost*, Machine&, const int&) { DeleteUi(); }
 
 bool TutorialStateAttack::Target(World::Entity::Vec2& at) const
 {
@@ -178,7 +178,7 @@ bool TutorialStateAttack::Target(World::Entity::Vec2& at) const
 
 TutorialStateVillageExit::TutorialStateVillageExit() : TutorialArrowStep("IDS_TUTORIAL_EXIT_VILLAGE") {}
 
-void TutorialStateVillageExit::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateVillageExit::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     m_traceTimer = 0;
@@ -193,7 +193,7 @@ void TutorialStateVillageExit::OnEnter(AppStateGame* owner, Machine& machine, co
     }
 }
 
-void TutorialStateVillageExit::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialStateVillageExit::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialArrowStep::Update(owner, machine, dtMs);
     // The world map has its own directions.
@@ -201,7 +201,7 @@ void TutorialStateVillageExit::Update(AppStateGame* owner, Machine& machine, int
     TraceGuide(owner, GetMarker(), dtMs, m_traceTimer);
 }
 
-void TutorialStateVillageExit::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialStateVillageExit::OnExit(ScreenHost*, Machine&, const int&)
 {
     DeleteUi();
     for (const char* name : TOWNSFOLK) SetCitizenTalk(name, true);
@@ -241,13 +241,13 @@ void TutorialVisitStep::CreateUi()
 
 void TutorialVisitStep::RemoveMarker() { RemoveGuideMarker(m_marker); }
 
-void TutorialVisitStep::Update(AppStateGame* owner, Machine& machine, int dtMs)
+void TutorialVisitStep::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
     if (m_root) TraceGuide(owner, m_marker, dtMs, m_traceTimer);
 }
 
-void TutorialVisitStep::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialVisitStep::OnExit(ScreenHost*, Machine&, const int&)
 {
     if (!m_root) return;
     UnregisterGame();
@@ -264,7 +264,7 @@ bool TutorialVisitStep::OnGameEvent(const Io::GameEvent& event)
 
 TutorialStateVisit::TutorialStateVisit() : TutorialVisitStep(World::Citizen::NAME_SMITH, "IDS_TUTORIAL_VISIT_BLACKSMITH") {}
 
-void TutorialStateVisit::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateVisit::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
@@ -297,7 +297,7 @@ TutorialStateVisitCaptain::TutorialStateVisitCaptain()
 {
 }
 
-void TutorialStateVisitCaptain::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateVisitCaptain::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     CreateUi();
@@ -310,7 +310,7 @@ void TutorialStateVisitCaptain::OnEnter(AppStateGame* owner, Machine& machine, c
 
 TutorialStateQuestExit::TutorialStateQuestExit() : Io::GameEventHandler(false) {}
 
-void TutorialStateQuestExit::OnEnter(AppStateGame* owner, Machine& machine, const int& previous)
+void TutorialStateQuestExit::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     m_owner = owner;
@@ -322,7 +322,7 @@ void TutorialStateQuestExit::OnEnter(AppStateGame* owner, Machine& machine, cons
     m_root->AddChild(hint);
 }
 
-void TutorialStateQuestExit::OnExit(AppStateGame*, Machine&, const int&)
+void TutorialStateQuestExit::OnExit(ScreenHost*, Machine&, const int&)
 {
     SetCitizenTalk(World::Citizen::NAME_CAPTAIN, false);
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::CITIZEN_STOPS);

@@ -25,7 +25,7 @@ class TutorialArrowStep : public TutorialState {
 public:
     explicit TutorialArrowStep(const char* textId) : m_textId(textId) {}
     ~TutorialArrowStep() override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
     World::Marker* GetMarker() const { return m_marker; }
 
 protected:
@@ -46,8 +46,8 @@ private:
 class TutorialStateAttack : public TutorialArrowStep {
 public:
     TutorialStateAttack();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 
 protected:
     bool Target(World::Entity::Vec2& at) const override;
@@ -58,9 +58,9 @@ protected:
 class TutorialStateVillageExit : public TutorialArrowStep {
 public:
     TutorialStateVillageExit();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 
 protected:
     bool Target(World::Entity::Vec2& at) const override;
@@ -76,8 +76,8 @@ public:
 
     TutorialVisitStep(const char* citizen, const char* textId);
     ~TutorialVisitStep() override;
-    void Update(AppStateGame* owner, Machine& machine, int dtMs) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
     bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
     bool OnGameEvent(const Io::GameEvent& event);
@@ -101,7 +101,7 @@ protected:
 class TutorialStateVisit : public TutorialVisitStep {
 public:
     TutorialStateVisit();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
 
 private:
     // Pays the player what the sword and the helmet of the store steps cost.
@@ -111,21 +111,21 @@ private:
 class TutorialStateVisitCaptain : public TutorialVisitStep {
 public:
     TutorialStateVisitCaptain();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
 };
 
 // Waits for the captain's quests screen to close.
 class TutorialStateQuestExit : public TutorialState, public Io::GameEventHandler {
 public:
     TutorialStateQuestExit();
-    void OnEnter(AppStateGame* owner, Machine& machine, const int& previous) override;
-    void OnExit(AppStateGame* owner, Machine& machine, const int& next) override;
+    void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
     bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
     bool OnGameEvent(const Io::GameEvent& event);
 
 private:
-    AppStateGame* m_owner = nullptr;
+    ScreenHost* m_owner = nullptr;
 };
 
 } // namespace Skirmer

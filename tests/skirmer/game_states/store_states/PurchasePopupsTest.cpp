@@ -47,8 +47,8 @@ struct Results : StoreManager::StoreManagerObserver {
 // A screen the popups are pushed over.
 class Below : public GameState {
 public:
-    void OnEnter(AppStateGame*, Machine&, const int&) override {}
-    void Update(AppStateGame*, Machine&, int) override {}
+    void OnEnter(ScreenHost*, Machine&, const int&) override {}
+    void Update(ScreenHost*, Machine&, int) override {}
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
 };

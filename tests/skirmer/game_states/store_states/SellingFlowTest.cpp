@@ -25,14 +25,15 @@
 namespace {
 
 using Skirmer::AppStateGame;
+using Skirmer::ScreenHost;
 using Skirmer::World::Humanoid;
 
 // The play screen's part in these flows: it takes the revive price in gems.
 class PlayStandIn : public Skirmer::GameState, public Skirmer::Io::GameEventHandler {
 public:
     PlayStandIn() : GameEventHandler(true) {}
-    void OnEnter(AppStateGame*, Machine&, const int&) override {}
-    void Update(AppStateGame*, Machine&, int) override {}
+    void OnEnter(ScreenHost*, Machine&, const int&) override {}
+    void Update(ScreenHost*, Machine&, int) override {}
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
     bool OnEvent(const Skirmer::Io::GameEvent& e) override
