@@ -222,12 +222,4 @@ void JoinScreenServices()
     JoinLevelHooks();
 }
 
-// The play links' own answers, for Services.
-template <>
-PlayLinks& Services::Absent<PlayLinks>()
-{
-    static PlayLinks none;
-    return none;
-}
-
 } // namespace Skirmer

@@ -1,6 +1,7 @@
 #include "skirmer/game_states/PlayLinks.h"
 
 #include "skirmer/common/Collectibles.h"
+#include "skirmer/common/Services.h"
 #include "zelk/base/Registry.h"
 
 namespace Skirmer {
@@ -37,6 +38,14 @@ void PlayLinks::LevelUp()
     PlayLinks::AddCollectible(CI_XP, -PlayLinks::Collectible(CI_XP));
     const float level = PlayLinks::Collectible(CI_LEVEL);
     PlayLinks::AddCollectible(CI_LEVEL, level < 1.0f ? 2.0f - level : 1.0f);
+}
+
+// The play links' own answers, for Services.
+template <>
+PlayLinks& Services::Absent<PlayLinks>()
+{
+    static PlayLinks none;
+    return none;
 }
 
 } // namespace Skirmer
