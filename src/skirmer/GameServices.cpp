@@ -13,7 +13,6 @@
 #include <sstream>
 
 #include "skirmer/GameServicesScreens.h"
-#include "skirmer/SkirmerApplication.h"
 #include "skirmer/WidgetGallery.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/EntityConstants.h"
@@ -272,9 +271,7 @@ void LogHudEvent(const std::string& name, const std::string& key, const std::str
 // The store screen of the game's screen machine, before the HUD pushes it.
 void PrepareStore(int kind, bool visit)
 {
-    SkirmerApplication* app = dynamic_cast<SkirmerApplication*>(Zelk::AbstractApp::s_application);
-    AppStateGame* game = app ? dynamic_cast<AppStateGame*>(app->GetMachine().GetState(SkirmerApplication::STATE_GAME))
-                             : nullptr;
+    AppStateGame* game = GameAppState();
     GameStateStore* store = game ? dynamic_cast<GameStateStore*>(game->GetState(SCREEN_STORE)) : nullptr;
     if (!store) return;
     store->SetStoreKind(kind);

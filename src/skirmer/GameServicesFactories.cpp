@@ -5,7 +5,7 @@
 #include <string>
 
 #include "skirmer/GameServices.h"
-#include "skirmer/SkirmerApplication.h"
+#include "skirmer/GameServicesScreens.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/LevelCreators.h"
@@ -21,7 +21,6 @@
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
-#include "zelk/application/AbstractApp.h"
 
 namespace Skirmer {
 
@@ -73,9 +72,7 @@ GameWorldFactories s_factories;
 // outside it (before the game state first runs, after it is left).
 AppStateGame* LiveGame()
 {
-    SkirmerApplication* app = dynamic_cast<SkirmerApplication*>(Zelk::AbstractApp::s_application);
-    AppStateGame* game =
-        app ? dynamic_cast<AppStateGame*>(app->GetMachine().GetState(SkirmerApplication::STATE_GAME)) : nullptr;
+    AppStateGame* game = GameAppState();
     return game && game->IsRegistered() ? game : nullptr;
 }
 

@@ -140,9 +140,7 @@ private:
 // The screens the game application state runs; null before it exists.
 GameStateMachine* GameScreens()
 {
-    SkirmerApplication* app = dynamic_cast<SkirmerApplication*>(Zelk::AbstractApp::s_application);
-    AppStateGame* game = app ? dynamic_cast<AppStateGame*>(app->GetMachine().GetState(SkirmerApplication::STATE_GAME))
-                             : nullptr;
+    AppStateGame* game = GameAppState();
     return game ? &game->GetMachine() : nullptr;
 }
 
@@ -220,6 +218,12 @@ void JoinScreenServices()
     Services::Install<PlayLinks>(&s_play);
     Services::Install<ScreenLinks>(&s_screens);
     JoinLevelHooks();
+}
+
+AppStateGame* GameAppState()
+{
+    SkirmerApplication* app = dynamic_cast<SkirmerApplication*>(Zelk::AbstractApp::s_application);
+    return app ? dynamic_cast<AppStateGame*>(app->GetMachine().GetState(SkirmerApplication::STATE_GAME)) : nullptr;
 }
 
 } // namespace Skirmer

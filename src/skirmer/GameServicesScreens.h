@@ -9,6 +9,7 @@
 
 namespace Skirmer {
 
+class AppStateGame;
 class PlayLinks;
 class ScreenLinks;
 namespace Logic {
@@ -24,6 +25,9 @@ PlayLinks& GamePlayLinks();
 std::unique_ptr<ScreenLinks> MakeGameScreenLinks(std::function<GameStateMachine*()> machine);
 // The world's hero as the store sees him; null without one.
 Logic::StoreCustomer* HeroAsCustomer();
+// The application's game state, whose machine runs the screens; null
+// before the application makes it.
+AppStateGame* GameAppState();
 // Registers the mission kinds a level's mission file names; without them a
 // mission loads with no objectives and counts as done at once.
 void JoinLevelHooks();
