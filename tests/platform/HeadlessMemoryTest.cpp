@@ -2,6 +2,7 @@
 // thousand frames is the peak of the whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/TestSupport.h"
@@ -30,8 +31,11 @@ TEST(HeadlessMemory, PeakDoesNotGrowAfterTheFirstThousandFrames)
     TestSupport::ScopedTempDir dir;
     const std::string saves = dir.Path() + "/saves";
     ASSERT_TRUE(TestSupport::MakeDirs(saves));
-    long first = PeakAfterFrames(1000, saves);
-    long whole = PeakAfterFrames(3000, saves);
+    // The start-up's loader lanes decode side by side, so how much of their
+    // work overlaps, and with it the start-up's peak, differs from run to
+    // run by a few MiB; the smaller of two runs of each length is compared.
+    long first = std::min(PeakAfterFrames(1000, saves), PeakAfterFrames(1000, saves));
+    long whole = std::min(PeakAfterFrames(3000, saves), PeakAfterFrames(3000, saves));
     ASSERT_GT(first, 0);
     ASSERT_GT(whole, 0);
     // Two thousand more frames at even 2 KiB each would add 4 MiB.

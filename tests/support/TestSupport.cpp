@@ -117,6 +117,16 @@ pid_t StartProgram(const ProgramLaunch& launch)
     }
     for (const std::string& change : launch.env)
         if (change.find('=') != std::string::npos) env.push_back(change);
+    // The leak checker of this toolchain sometimes crashes at the program's
+    // exit while it reads the thread-local blocks of the GL driver's
+    // libraries (a guess at their bounds that today's C library breaks), so
+    // the program's runs skip thread-local storage as a root. The dynamic
+    // loader's own records, held only there, are then suppressed; every
+    // other leak is reported as before. A caller's or the user's setting wins.
+    bool lsanChosen = false;
+    for (const std::string& e : env) lsanChosen |= nameOf(e) == "LSAN_OPTIONS";
+    if (!lsanChosen)
+        env.push_back("LSAN_OPTIONS=use_tls=0:suppressions=" + SourceDir() + "/tests/support/ProgramRuns.supp");
     std::vector<std::string> args = launch.args;
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(&a[0]);
