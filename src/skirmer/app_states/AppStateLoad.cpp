@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "platform/Platform.h"
 #include "skirmer/common/AtlasConstants.h"
@@ -223,7 +222,7 @@ AppStateLoad::~AppStateLoad()
 {
     StopLoading();
     // Whatever was not uploaded by now uploads at its first draw.
-    ForgetHandedOver();
+    Scene::AtlasUploads::Forget();
     if (m_phase == PHASE_NONE) return;
     if (AtlasManager* atlases = AtlasManager::Instance()) {
         atlases->UnloadAtlas(AtlasConstants::GAME_FONTS_RGBA_ID);
@@ -281,16 +280,6 @@ const std::vector<AppStateLoad::LoaderStep>& AppStateLoad::LoaderSteps()
     return steps;
 }
 
-std::vector<std::string> AppStateLoad::WaitingUploads()
-{
-    return Scene::AtlasUploads::Waiting();
-}
-
-int AppStateLoad::UploadHandedOver(bool all)
-{
-    return Scene::AtlasUploads::UploadNext(all);
-}
-
 void AppStateLoad::RunLoaderSteps()
 {
     for (const LoaderStep& step : LoaderSteps()) step.run();
@@ -320,7 +309,7 @@ void AppStateLoad::OnEnter(SkirmerApplication*, AppStateMachine&, const int&)
 void AppStateLoad::StartLoading()
 {
     StopLoading(); // an earlier loader, if the state was entered before
-    ForgetHandedOver();
+    Scene::AtlasUploads::Forget();
 
     // The loader starts before the logo is read, so that its decoding
     // overlaps the loader's work; the asset dictionary takes both threads.
@@ -377,11 +366,6 @@ void AppStateLoad::StopLoading()
     m_logo = nullptr;
 }
 
-void AppStateLoad::ForgetHandedOver()
-{
-    Scene::AtlasUploads::Forget();
-}
-
 void* AppStateLoad::LoadingThreadEntry(void* state)
 {
     static_cast<AppStateLoad*>(state)->LoadResources();
@@ -419,7 +403,7 @@ void AppStateLoad::Update(SkirmerApplication*, AppStateMachine& machine, int dt)
     m_elapsed += seconds;
     // One atlas a frame while the lanes work, so the dots keep moving; what
     // is left goes on in the loading screen's frames.
-    UploadHandedOver(false);
+    Scene::AtlasUploads::UploadNext(false);
 
     switch (m_phase) {
     case PHASE_INTERSTITIAL_REQUESTED: {

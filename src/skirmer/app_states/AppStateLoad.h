@@ -106,17 +106,6 @@ public:
     // Runs the steps of one lane on the calling thread; after each step its
     // atlases join the ones waiting for their upload.
     static void RunLane(int lane);
-    // The atlases handed over and not yet uploaded, oldest first. The list
-    // outlives the state's exit, so the loading screen that follows takes
-    // up what the logo's frames left; a new start and the state's
-    // destruction empty it.
-    static std::vector<std::string> WaitingUploads();
-    // Uploads the textures of the oldest waiting atlas (every waiting one
-    // when all is set) on the calling thread, which holds the GL context;
-    // the number of atlases taken from the list. An atlas that is not in the
-    // asset dictionary, or without a GL context, is taken without upload.
-    static int UploadHandedOver(bool all);
-    static void ForgetHandedOver();
 
     void StartLoading();
     void StopLoading();

@@ -16,6 +16,7 @@
 #include "GameStorage.h"
 #include "TestHttpServer.h"
 #include "skirmer/app_states/AppStateLoad.h"
+#include "skirmer/scene/AtlasUploads.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/CipherKeys.h"
@@ -315,7 +316,7 @@ TEST_F(AppStateLoadStart, TheLanesHandTheirAtlasesOverAndEachLogoFrameUploadsOne
     using Skirmer::AtlasConstants::GAME_UI_PATH;
     const std::vector<std::string> village = {"game/worlds/world_01/isometrics_atlas.xml@linear",
                                               Skirmer::AtlasConstants::GAME_EFFECTS_PATH};
-    auto waiting = [] { return AppStateLoad::WaitingUploads(); };
+    auto waiting = [] { return Skirmer::Scene::AtlasUploads::Waiting(); };
     auto has = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
@@ -340,9 +341,9 @@ TEST_F(AppStateLoadStart, TheLanesHandTheirAtlasesOverAndEachLogoFrameUploadsOne
     state->OnExit(nullptr, m_machine, 2);
     EXPECT_EQ(waiting(), std::vector<std::string>(before.begin() + 4, before.end()));
     // Without a GL context the rest is taken without an upload.
-    EXPECT_EQ(AppStateLoad::UploadHandedOver(true), 4);
+    EXPECT_EQ(Skirmer::Scene::AtlasUploads::UploadNext(true), 4);
     EXPECT_TRUE(waiting().empty());
-    EXPECT_EQ(AppStateLoad::UploadHandedOver(true), 0);
+    EXPECT_EQ(Skirmer::Scene::AtlasUploads::UploadNext(true), 0);
 
     // A new start forgets what an earlier one left; so does destruction.
     state->OnEnter(nullptr, m_machine, -1);
