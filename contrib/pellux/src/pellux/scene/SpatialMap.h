@@ -7,9 +7,7 @@
 //
 // Only occupied cells exist: they sit in an open-addressed hash table that
 // is rebuilt by every Update and sized by the number of objects, and a cell
-// that Remove empties is dropped at once. Each table slot also carries its
-// cell's object count and first objects, so a look-up of a sparse cell
-// reads one slot and nothing else. So a frame costs what the grid
+// that Remove empties is dropped at once. So a frame costs what the grid
 // holds now, never what it held before. Objects whose centre lies outside
 // the accepted bounds (far off the world) stay listed but take no cell and
 // play no part in fitting, until they come back inside.
@@ -110,15 +108,11 @@ public:
         m_objects.erase(it);
         m_keys.erase(m_keys.begin() + static_cast<long>(at));
         if (key == NO_KEY) return;
-        const size_t slot = FindSlot(key);
-        if (slot == NO_SLOT) return;
-        Cell& objects = m_cells[m_slots[slot].cell];
+        const size_t cell = FindSlot(key);
+        if (cell == NO_CELL) return;
+        Cell& objects = m_cells[cell];
         objects.erase(std::find(objects.begin(), objects.end(), object));
-        if (objects.empty()) {
-            DropCell(key);
-        } else {
-            Mirror(m_slots[slot]);
-        }
+        if (objects.empty()) DropCell(key);
     }
 
     // Forgets every cell and puts every object into the cell of its current
@@ -190,8 +184,8 @@ public:
     // The occupied cell of that key; null when nothing lies there.
     const Cell* FindCell(uint64_t key) const
     {
-        const size_t slot = FindSlot(key);
-        return slot == NO_SLOT ? nullptr : &m_cells[m_slots[slot].cell];
+        const size_t cell = FindSlot(key);
+        return cell == NO_CELL ? nullptr : &m_cells[cell];
     }
     size_t GetCellCount() const { return m_cellCount; }
 
@@ -202,21 +196,13 @@ public:
 
 private:
     static constexpr uint64_t NO_KEY = ~static_cast<uint64_t>(0);
-    static constexpr uint32_t NO_CELL = ~static_cast<uint32_t>(0);
-    static constexpr size_t NO_SLOT = ~static_cast<size_t>(0);
-    // Objects a slot carries itself; a cell holding more is read from the
-    // cell list.
-    static constexpr uint32_t INLINE = 2;
+    static constexpr size_t NO_CELL = ~static_cast<size_t>(0);
     // Far past any real world; keeps the float-to-integer conversion defined.
     static constexpr float INDEX_LIMIT = 1099511627776.0f; // 2^40
-    // 32 bytes, aligned so that one never straddles two cache lines.
-    struct alignas(32) Slot {
+    struct Slot {
         uint64_t key;
-        uint32_t cell;
-        uint32_t count; // objects in the cell
-        Object* first[INLINE];
+        size_t cell;
     };
-    static Slot EmptySlot() { return Slot{NO_KEY, NO_CELL, 0, {}}; }
 
     static Vec2 Centre(const BoxValue& box)
     {
@@ -232,22 +218,14 @@ private:
     {
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
     }
-    // The slot holding key; NO_SLOT when none does.
     size_t FindSlot(uint64_t key) const
     {
-        if (m_slots.empty()) return NO_SLOT;
+        if (m_slots.empty()) return NO_CELL;
         const size_t mask = m_slots.size() - 1;
         for (size_t s = Home(key);; s = (s + 1) & mask) {
-            if (m_slots[s].key == key) return s;
-            if (m_slots[s].key == NO_KEY) return NO_SLOT;
+            if (m_slots[s].key == key) return m_slots[s].cell;
+            if (m_slots[s].key == NO_KEY) return NO_CELL;
         }
-    }
-    // Copies the cell's count and first objects into its slot.
-    void Mirror(Slot& slot) const
-    {
-        const Cell& objects = m_cells[slot.cell];
-        slot.count = static_cast<uint32_t>(objects.size());
-        for (uint32_t i = 0; i < INLINE; ++i) slot.first[i] = i < slot.count ? objects[i] : nullptr;
     }
     // At most half the slots are in use, so probes stay short.
     void Reserve(size_t cells)
@@ -255,20 +233,15 @@ private:
         size_t want = 16;
         while (want < cells * 2) want <<= 1;
         if (want <= m_slots.size()) return;
-        m_slots.assign(want, EmptySlot());
+        m_slots.assign(want, Slot{NO_KEY, NO_CELL});
         for (size_t i = 0; i < m_cellCount; ++i) Link(m_cellKeys[i], i);
     }
-    // Puts the cell into a free slot; returns that slot.
-    size_t Link(uint64_t key, size_t cell)
+    void Link(uint64_t key, size_t cell)
     {
         const size_t mask = m_slots.size() - 1;
         size_t s = Home(key);
         while (m_slots[s].key != NO_KEY) s = (s + 1) & mask;
-        m_slots[s] = EmptySlot();
-        m_slots[s].key = key;
-        m_slots[s].cell = static_cast<uint32_t>(cell);
-        Mirror(m_slots[s]);
-        return s;
+        m_slots[s] = Slot{key, cell};
     }
     // Empties the table for a new pass. Its size follows the object count,
     // so a level that once held many objects does not keep a large table.
@@ -280,10 +253,10 @@ private:
         size_t want = 16;
         while (want < m_objects.size() * 2) want <<= 1;
         if (m_slots.size() > want * 4) {
-            std::vector<Slot>(want, EmptySlot()).swap(m_slots);
+            std::vector<Slot>(want, Slot{NO_KEY, NO_CELL}).swap(m_slots);
             if (m_cells.size() > m_objects.size() + 16) m_cells.resize(m_objects.size() + 16);
         } else {
-            std::fill(m_slots.begin(), m_slots.end(), EmptySlot());
+            std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, NO_CELL});
         }
     }
     void Rebucket()
@@ -298,18 +271,15 @@ private:
     void Place(size_t index, const BoxValue& box)
     {
         const uint64_t key = CellKey(Centre(box));
-        size_t slot = FindSlot(key);
-        if (slot == NO_SLOT) {
+        size_t cell = FindSlot(key);
+        if (cell == NO_CELL) {
             Reserve(m_cellCount + 1);
-            const size_t cell = m_cellCount++;
+            cell = m_cellCount++;
             if (m_cells.size() < m_cellCount) m_cells.resize(m_cellCount);
             m_cellKeys.push_back(key);
-            slot = Link(key, cell);
+            Link(key, cell);
         }
-        Slot& held = m_slots[slot];
-        m_cells[held.cell].push_back(m_objects[index]);
-        if (held.count < INLINE) held.first[held.count] = m_objects[index];
-        ++held.count;
+        m_cells[cell].push_back(m_objects[index]);
         m_keys[index] = key;
     }
     // Takes an empty cell out of the table; the last cell of the pool moves
@@ -329,14 +299,14 @@ private:
                 s = next;
             }
         }
-        m_slots[s] = EmptySlot();
+        m_slots[s] = Slot{NO_KEY, NO_CELL};
         const size_t last = m_cellCount - 1;
         if (cell != last) {
             m_cells[cell].swap(m_cells[last]);
             m_cellKeys[cell] = m_cellKeys[last];
             for (size_t t = Home(m_cellKeys[cell]);; t = (t + 1) & mask) {
                 if (m_slots[t].key == m_cellKeys[cell]) {
-                    m_slots[t].cell = static_cast<uint32_t>(cell);
+                    m_slots[t].cell = cell;
                     break;
                 }
             }
@@ -348,14 +318,9 @@ private:
     template <class Visit>
     void VisitCell(uint64_t key, Visit& visit) const
     {
-        const size_t s = FindSlot(key);
-        if (s == NO_SLOT) return;
-        const Slot& slot = m_slots[s];
-        if (slot.count <= INLINE) {
-            for (uint32_t i = 0; i < slot.count; ++i) visit(slot.first[i]);
-            return;
-        }
-        for (Object* object : m_cells[slot.cell]) visit(object);
+        const size_t cell = FindSlot(key);
+        if (cell == NO_CELL) return;
+        for (Object* object : m_cells[cell]) visit(object);
     }
 
     float m_largestHalf = 0;
