@@ -65,7 +65,7 @@ void TutorialLectorStep::CreateUi()
 void TutorialLectorStep::OnExit(ScreenHost*, Machine&, const int&)
 {
     RemoveTouchHandler();
-    DeleteRoot();
+    DropRoot();
 }
 
 TutorialStateIntro::TutorialStateIntro() : TutorialLectorStep("IDS_TUTORIAL_INTRO") {}
@@ -207,7 +207,7 @@ void TutorialStateInteraction::OnEnter(ScreenHost* owner, Machine& machine, cons
 void TutorialStateInteraction::OnExit(ScreenHost*, Machine&, const int&)
 {
     RemoveTouchHandler();
-    DeleteRoot();
+    DropRoot();
 }
 
 TutorialStateCaptainMsg::TutorialStateCaptainMsg() : TutorialLectorStep("IDS_TUTORIAL_CAPTAIN_INTERACTION") {}

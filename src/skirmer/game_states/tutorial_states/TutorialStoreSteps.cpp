@@ -138,7 +138,7 @@ void TutorialStoreStep::UpdateMissions(int dtMs)
 
 void TutorialStoreStep::OnExit(ScreenHost*, Machine&, const int&)
 {
-    DeleteRoot();
+    DropRoot();
     m_arrow = nullptr;
 }
 
