@@ -10,10 +10,15 @@ namespace Zelk {
 
 const size_t CACHE_LINE = 64;
 
-// Every cache line of bytes [p, p + size).
+// A hint covers at most this much: more would only push out the lines the
+// walk is using.
+const size_t MAX_PREFETCH = 4096;
+
+// Every cache line of bytes [p, p + size), up to MAX_PREFETCH of them.
 inline void PrefetchBytes(const void* p, size_t size)
 {
     if (!p) return;
+    if (size > MAX_PREFETCH) size = MAX_PREFETCH;
     const char* first = static_cast<const char*>(p);
     const char* last = first + (size ? size - 1 : 0);
     for (const char* line = first; line <= last; line += CACHE_LINE) __builtin_prefetch(line);

@@ -201,10 +201,14 @@ void Humanoid::Prefetch(int hop)
         // The fields a frame reads: everything up to the stats, and from the
         // poison timers on. The item and weapon records between them, most
         // of the object, are left cold.
+        // Ranges between members: a reordering that turns one around makes
+        // it empty rather than huge.
         const char* start = reinterpret_cast<const char*>(this);
-        Zelk::PrefetchBytes(start, static_cast<size_t>(reinterpret_cast<const char*>(m_owned) - start));
+        const char* owned = reinterpret_cast<const char*>(m_owned);
         const char* tail = reinterpret_cast<const char*>(&m_poisonDamage);
-        Zelk::PrefetchBytes(tail, static_cast<size_t>(reinterpret_cast<const char*>(&m_drops + 1) - tail));
+        const char* end = reinterpret_cast<const char*>(&m_drops + 1);
+        if (owned > start) Zelk::PrefetchBytes(start, static_cast<size_t>(owned - start));
+        if (end > tail) Zelk::PrefetchBytes(tail, static_cast<size_t>(end - tail));
         return;
     }
     if (m_skeleton) m_skeleton->Prefetch(hop - 1);
