@@ -200,18 +200,23 @@ TEST_F(TarnwickRun, DeactivationStopsFramesUntilActivation)
     EXPECT_GT(CountBetween(m_trace, "swap", fullscreen, static_cast<int>(m_trace.size())), 0);
 }
 
-TEST_F(TarnwickRun, OrientationChangeRebuildsTheDisplay)
+TEST_F(TarnwickRun, OrientationChangeKeepsTheLandscapeDisplay)
 {
-    ASSERT_EQ(Run("frame 2 orientation-check 90\nframe 2 orientation 90\nframe 4 exit\n"), 0) << Dump();
-    EXPECT_GE(Find(m_trace, "orientation-check-response 90 accept"), 0);
-    int change = Find(m_trace, "event navigator orientation 8 90");
-    ASSERT_GE(change, 0);
-    int rebuild = Find(m_trace, "gl-surface rebuild", change);
-    ASSERT_GT(rebuild, change) << Dump();
-    // The game keeps its display to landscape whichever way the device turns.
-    EXPECT_EQ(m_trace[rebuild], "gl-surface rebuild 1024x600");
-    EXPECT_LT(rebuild, Find(m_trace, "swap", change)) << "rebuilt before the next frame";
-    EXPECT_GT(CountBetween(m_trace, "swap", change, static_cast<int>(m_trace.size())), 0) << "frames go on";
+    // The game keeps its display to landscape at its first angle whichever
+    // way the device turns, so the drawable it has still fits: nothing is
+    // built again and frames go on. (A display allowed to turn is rebuilt
+    // before its next frame; the display's own tests show that.)
+    for (const std::string angle : {"90", "180"}) {
+        SCOPED_TRACE(angle);
+        ASSERT_EQ(Run("frame 2 orientation-check " + angle + "\nframe 2 orientation " + angle + "\nframe 4 exit\n"), 0)
+            << Dump();
+        EXPECT_GE(Find(m_trace, "orientation-check-response " + angle + " accept"), 0);
+        int change = Find(m_trace, "event navigator orientation 8 " + angle);
+        ASSERT_GE(change, 0) << Dump();
+        EXPECT_EQ(Find(m_trace, "gl-surface rebuild", change), -1) << Dump();
+        EXPECT_EQ(Find(m_trace, "window-buffer-size 600x1024", change), -1) << "the buffers stay landscape";
+        EXPECT_GT(CountBetween(m_trace, "swap", change, static_cast<int>(m_trace.size())), 0) << "frames go on";
+    }
 }
 
 TEST_F(TarnwickRun, TouchDuringTheMovieReachesTheApplicationAndSkipsTheMovie)
