@@ -12,7 +12,7 @@
 
 #include "pellux/patterns/State.h"
 #include "pellux/patterns/StateMachine.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "zelk_ext/uix/UIFunctor.h"
 
 namespace Zelk {

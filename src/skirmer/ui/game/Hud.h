@@ -7,7 +7,7 @@
 // them show and take touches; the buttons only send game events.
 #include <string>
 
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/Color.h"

@@ -5,7 +5,7 @@
 // after every touch it takes reports each pad's vector and pressed flag to
 // the observer of that pad. Pad 0 is the attack button, pad 1 the stick.
 #include "pellux/math/Vector2.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/PadObserver.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/surface/Surface.h"
