@@ -12,6 +12,8 @@
 //                                        blocks from memory
 //   random_vs_directory_order_throughput random order / directory order
 //   interleaved_vs_sequential_throughput two files in turns / one after the other
+//   threads_vs_one_thread_throughput     two threads reading a file each at
+//                                        once / one thread reading both
 #include <benchmark/benchmark.h>
 
 #include <lzma.h>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "BenchArchive.h"
@@ -233,10 +236,39 @@ void BM_PakTwoFilesInterleaved(benchmark::State& state)
     state.counters["interleaved_vs_sequential_throughput"] = ThroughputRatio(interleaved, sequential);
 }
 
+// The two compressed level files read at once by two threads, as the
+// start-up's loader lanes do, against one thread reading both: the archive's
+// readers decode in parallel, so on two free cores this nears 2.
+void BM_PakTwoThreadsAtOnce(benchmark::State& state)
+{
+    Mounted mounted;
+    const std::string names[2] = {"levels/level0.xml", "levels/level1.xml"};
+    size_t bytes[2] = {0, 0};
+    auto together = [&] {
+        std::thread second([&] {
+            std::vector<uint8_t> piece(PIECE);
+            bytes[1] += ReadEntry(names[1], piece);
+        });
+        std::vector<uint8_t> piece(PIECE);
+        bytes[0] += ReadEntry(names[0], piece);
+        second.join();
+    };
+    auto alone = [&] {
+        std::vector<uint8_t> piece(PIECE);
+        for (const std::string& name : names) bytes[0] += ReadEntry(name, piece);
+    };
+    for (auto _ : state) together();
+    state.SetBytesProcessed(static_cast<int64_t>(bytes[0] + bytes[1]));
+    state.counters["threads_vs_one_thread_throughput"] = ThroughputRatio(together, alone);
+    Zelk::PakMount* mount = static_cast<Zelk::PakMount*>(Zelk::Vfs::FindMount(names[0].c_str(), nullptr));
+    state.counters["readers"] = mount->GetReaderCount();
+}
+
 BENCHMARK(BM_PakAllFilesInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakStoredSound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakCompressedLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakSmallFilesRandomOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakTwoFilesInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakTwoThreadsAtOnce)->Unit(benchmark::kMillisecond);
 
 } // namespace

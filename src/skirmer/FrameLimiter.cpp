@@ -31,9 +31,9 @@ FrameLimiter::Clock& FrameLimiter::SystemClock()
     return clock;
 }
 
-void FrameLimiter::EndFrame()
+void FrameLimiter::EndFrame(bool hold)
 {
-    if (m_hasLastEnd) {
+    if (hold && m_hasLastEnd) {
         uint64_t deadline = m_lastEnd + m_periodMs;
         if (m_clock->NowMs() < deadline) m_clock->SleepUntilMs(deadline);
     }

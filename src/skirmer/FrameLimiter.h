@@ -29,8 +29,9 @@ public:
     }
 
     // At the end of a frame's drawing: waits until the period since the
-    // previous frame's end has passed, then records this frame's end.
-    void EndFrame();
+    // previous frame's end has passed (unless hold is false), then records
+    // this frame's end.
+    void EndFrame(bool hold = true);
 
     // Milliseconds between the previous frame's end and now; -1 before the
     // first frame has ended.

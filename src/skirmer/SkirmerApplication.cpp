@@ -339,8 +339,19 @@ void SkirmerApplication::Render(Zelk::Surface& target)
     if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->Render(target);
     if (Scene::RenderQueue* queue = Scene::RenderQueue::Instance()) queue->Render(target);
     if (EventNotifier* notifier = EventNotifier::Instance()) notifier->Render(target);
-    // With a fixed step per frame, frames go as fast as they are drawn.
-    if (Platform::GetOptions().frameMs <= 0) m_limiter.EndFrame();
+    // With a fixed step per frame, frames go as fast as they are drawn. A
+    // frame whose state, or the game's screen, asked for the next one is
+    // not held back: the start-up's hand-overs (version check, intro, the
+    // loading screen's end) would each cost a whole period while showing
+    // nothing new.
+    if (Platform::GetOptions().frameMs <= 0) m_limiter.EndFrame(!ChangeRequested());
+}
+
+bool SkirmerApplication::ChangeRequested() const
+{
+    if (m_machine.HasRequestDue()) return true;
+    const AppState* top = static_cast<const AppState*>(m_machine.GetTop());
+    return top && top->HasChangeDue();
 }
 
 void SkirmerApplication::OnResize(int width, int height)

@@ -72,6 +72,10 @@ public:
     unsigned int GetLastStepMs() const { return m_lastStepMs; }
 
 private:
+    // A state, or the current state's screen, has asked for another, to be
+    // carried out at the next update.
+    bool ChangeRequested() const;
+
     static void OnMusicVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
     static void OnSoundVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
 

@@ -13,6 +13,7 @@
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/world/WorldMap.h"
+#include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/network/WeatherService.h"
 
 namespace {
@@ -42,6 +43,20 @@ public:
     void Render(Zelk::Surface&) override {}
     void OnResize(int, int) override {}
     std::vector<int> steps;
+};
+
+// Asks for the next state on its second update.
+class HandOver : public StepRecorder {
+public:
+    explicit HandOver(int next) : m_next(next) {}
+    void Update(SkirmerApplication* app, AppStateMachine& machine, int dt) override
+    {
+        StepRecorder::Update(app, machine, dt);
+        if (steps.size() == 2) machine.RequestChange(m_next);
+    }
+
+private:
+    int m_next;
 };
 
 TEST(SkirmerApplication, TouchIdsMapToPointers)
@@ -122,6 +137,30 @@ TEST(SkirmerApplication, TheLimiterHoldsEveryFrameButTheFirstTo25Ms)
     limiter.EndFrame();
     EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{15, 1}));
     EXPECT_EQ(clock.now, 1000u + 25 + 40 + 25 + 25) << "deadlines are absolute: no drift";
+}
+
+TEST(SkirmerApplication, AFrameThatHandsOverToTheNextStateIsNotHeldBack)
+{
+    FakeClock clock;
+    SkirmerApplication app(clock);
+    HandOver* first = new HandOver(8);
+    StepRecorder* second = new StepRecorder();
+    app.GetMachine().Register(7, first);
+    app.GetMachine().Register(8, second);
+    app.GetMachine().RequestChange(7);
+    Zelk::Surface target;
+    for (int frame = 0; frame < 3; ++frame) {
+        app.Update(0.005f);
+        app.Render(target);
+        clock.now += 5;
+    }
+    // The first frame is never held, the second asked for state 8 and went
+    // at once, the third (state 8's first) waits out its period.
+    EXPECT_EQ(first->steps.size(), 2u);
+    EXPECT_EQ(second->steps.size(), 1u);
+    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{20}));
+    app.GetMachine().Unregister(7);
+    app.GetMachine().Unregister(8);
 }
 
 } // namespace

@@ -160,8 +160,11 @@ TEST(StartupRun, APlayersRunShowsTheLogoWhileTheLoaderWorks)
     // The loader's work (about a tenth of a second) usually outlasts the
     // logo's first frame; on a machine so busy that the loader ends before
     // the main thread draws, the logo still shows, right after it. Only the
-    // order of two threads' lines differs then, so it is not asserted.
+    // order of two threads' lines differs then, so it is not asserted; the
+    // state's own line says it did not wait.
     EXPECT_LE(logo, loaded + 1);
+    EXPECT_GE(TestSupport::FindLine(lines, "load loader works behind the logo"), 0);
+    EXPECT_EQ(TestSupport::FindLine(lines, "load loader joined before the logo"), -1);
 }
 
 // The start-up loads the banner, hidden, whenever ads may be shown: on a

@@ -19,6 +19,9 @@ public:
     virtual void Render(Zelk::Surface& target) = 0;
     virtual void OnResize(int width, int height) = 0;
     virtual void OnFocusChanged(bool focused) { (void)focused; }
+    // The state has asked for a change of its own (a screen's) that its
+    // next update carries out.
+    virtual bool HasChangeDue() const { return false; }
 };
 
 typedef Pellux::Patterns::StateMachine<SkirmerApplication, int> AppStateMachine;

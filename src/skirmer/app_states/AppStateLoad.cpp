@@ -328,7 +328,12 @@ void AppStateLoad::StartLoading()
         m_thread = std::move(thread);
         // A scripted run under a fixed frame step waits here, so that what
         // follows never races with the loader and every run starts alike.
-        if (m_waitForLoader && Platform::GetOptions().frameMs > 0) JoinLoader();
+        if (m_waitForLoader && Platform::GetOptions().frameMs > 0) {
+            JoinLoader();
+            Trace("loader joined before the logo");
+        } else {
+            Trace("loader works behind the logo");
+        }
     }
     m_logo = Zelk::AssetDict::Get<Zelk::Surface>(LOGO);
     if (!m_logo) Trace(std::string("logo ") + LOGO + " missing");

@@ -230,6 +230,22 @@ uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
     return count - static_cast<uint32_t>(stream.avail_out);
 }
 
+bool CompressedFile::IsStored(uint32_t position) const
+{
+    if (m_blockSize == 0) return false;
+    const uint32_t block = position / m_blockSize;
+    return block < m_blockCount && !(m_table[block] & BLOCK_COMPRESSED);
+}
+
+bool CompressedFile::IsCached(uint32_t position) const
+{
+    if (m_blockSize == 0) return false;
+    const int64_t block = position / m_blockSize;
+    for (uint32_t i = 0; i < m_slotCount; ++i)
+        if (m_slots[i].block == block) return true;
+    return false;
+}
+
 uint32_t CompressedFile::BlockStart(uint32_t block) const
 {
     return block == 0 ? 0 : (m_table[block - 1] & BLOCK_END_MASK);

@@ -70,6 +70,11 @@ public:
     // How many times a compressed block has been decoded since Open.
     uint32_t GetBlocksDecoded() const { return m_blocksDecoded; }
     uint32_t GetCacheSlots() const { return m_slotCount; }
+    // Whether the block holding position is stored as is, or held (wholly or
+    // partly decoded) in this stream's cache: streams over one archive send
+    // a read to the one that will not decode its block again.
+    bool IsStored(uint32_t position) const;
+    bool IsCached(uint32_t position) const;
 
 private:
     struct Decoder;

@@ -23,35 +23,46 @@ int CompareNames(const char* a, const char* b)
 
 PakMount::PakMount(const char* path, const char* prefix, uint32_t flags) : VfsMount(prefix, flags)
 {
+    std::unique_ptr<Reader> first(new Reader);
     SmartPtr<DoruvoriFile> file = new DoruvoriFile;
     file->OpenRead(path);
-    if (file->IsOpen() && m_stream.Open(file.Get())) ReadDirectory();
+    if (!file->IsOpen() || !first->stream.Open(file.Get())) return;
+    ReadDirectory(first->stream);
+    if (m_entries.empty()) return;
+    m_path = path;
+    m_canGrow = file->Identity(m_device, m_inode);
+    m_readers.push_back(std::move(first));
 }
 
 PakMount::PakMount(SeekableStream* stream, const char* prefix, uint32_t flags) : VfsMount(prefix, flags)
 {
-    if (stream && m_stream.Open(stream)) ReadDirectory();
+    std::unique_ptr<Reader> first(new Reader);
+    if (!stream || !first->stream.Open(stream)) return;
+    ReadDirectory(first->stream);
+    if (!m_entries.empty()) m_readers.push_back(std::move(first));
 }
+
+PakMount::~PakMount() {}
 
 // Reads and checks the directory; anything inconsistent leaves it empty so a
 // damaged archive answers no lookups instead of reading out of bounds.
-void PakMount::ReadDirectory()
+void PakMount::ReadDirectory(CompressedFile& stream)
 {
     uint8_t word[4];
-    if (m_stream.Read(word, 4) != 4) return;
+    if (stream.Read(word, 4) != 4) return;
     int32_t count = static_cast<int32_t>(ReadLe32(word));
     if (count < 1 || static_cast<uint32_t>(count) > MAX_ENTRIES) return;
-    uint64_t length = m_stream.Length();
+    uint64_t length = stream.Length();
     uint64_t directoryEnd = 8 + static_cast<uint64_t>(count) * ENTRY_SIZE;
     if (directoryEnd > length) return;
 
     std::vector<uint8_t> raw(static_cast<size_t>(count) * ENTRY_SIZE);
-    if (m_stream.Read(raw.data(), static_cast<uint32_t>(raw.size())) != static_cast<int32_t>(raw.size())) return;
-    if (m_stream.Read(word, 4) != 4) return;
+    if (stream.Read(raw.data(), static_cast<uint32_t>(raw.size())) != static_cast<int32_t>(raw.size())) return;
+    if (stream.Read(word, 4) != 4) return;
     uint32_t blobSize = ReadLe32(word);
     if (blobSize == 0 || blobSize > MAX_NAME_BLOB || blobSize > length - directoryEnd) return;
     std::vector<char> names(blobSize);
-    if (m_stream.Read(names.data(), blobSize) != static_cast<int32_t>(blobSize)) return;
+    if (stream.Read(names.data(), blobSize) != static_cast<int32_t>(blobSize)) return;
     // Every name must end inside the blob.
     if (names[blobSize - 1] != 0) return;
 
@@ -98,16 +109,90 @@ int32_t PakMount::ReadEntry(const PakEntry& entry, uint32_t position, void* buff
     if (position >= entry.size) return 0;
     uint32_t n = entry.size - position;
     if (size < n) n = size;
-    std::lock_guard<std::mutex> lock(m_mutex);
     uint64_t target = static_cast<uint64_t>(entry.dataOffset) + position;
-    m_stream.Seek(0, SEEK_ORIGIN_SET);
+    Reader* reader = Acquire(target > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(target));
+    if (!reader) return 0;
+    CompressedFile& stream = reader->stream;
+    stream.Seek(0, SEEK_ORIGIN_SET);
     // Positions above 2 GiB need two relative steps: offsets are signed.
     while (target > 0) {
         uint32_t step = target > INT32_MAX ? INT32_MAX : static_cast<uint32_t>(target);
-        m_stream.Seek(static_cast<int32_t>(step), SEEK_ORIGIN_CUR);
+        stream.Seek(static_cast<int32_t>(step), SEEK_ORIGIN_CUR);
         target -= step;
     }
-    return m_stream.Read(buffer, n);
+    const int32_t got = stream.Read(buffer, n);
+    Release(reader);
+    return got;
+}
+
+uint32_t PakMount::GetReaderCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<uint32_t>(m_readers.size());
+}
+
+PakMount::Reader* PakMount::Acquire(uint32_t position)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_readers.empty()) return nullptr;
+    // The block table is the same in every reader.
+    const bool stored = m_readers.front()->stream.IsStored(position);
+    for (;;) {
+        Reader* chosen = nullptr;
+        Reader* oldest = nullptr;
+        for (const std::unique_ptr<Reader>& reader : m_readers) {
+            if (reader->busy) continue;
+            if (stored || reader->stream.IsCached(position)) {
+                chosen = reader.get();
+                break;
+            }
+            if (!oldest || reader->lastUse < oldest->lastUse) oldest = reader.get();
+        }
+        // A block no idle reader holds: a reader of its own, while the pool
+        // may grow, leaves the others' decoded blocks to their readers.
+        if (!chosen && m_canGrow && m_readers.size() + static_cast<size_t>(m_opening) < MAX_READERS) {
+            ++m_opening;
+            lock.unlock();
+            std::unique_ptr<Reader> opened = OpenReader();
+            lock.lock();
+            --m_opening;
+            if (opened) {
+                m_readers.push_back(std::move(opened));
+                chosen = m_readers.back().get();
+            } else {
+                // The archive could not be opened again: the pool stops here.
+                m_canGrow = false;
+                continue;
+            }
+        }
+        if (!chosen) chosen = oldest;
+        if (chosen) {
+            chosen->busy = true;
+            chosen->lastUse = ++m_useClock;
+            return chosen;
+        }
+        m_freed.wait(lock);
+    }
+}
+
+void PakMount::Release(Reader* reader)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        reader->busy = false;
+    }
+    m_freed.notify_one();
+}
+
+std::unique_ptr<PakMount::Reader> PakMount::OpenReader()
+{
+    std::unique_ptr<Reader> reader(new Reader);
+    SmartPtr<DoruvoriFile> file = new DoruvoriFile;
+    file->OpenRead(m_path.c_str());
+    uint64_t device = 0, inode = 0;
+    if (!file->Identity(device, inode) || device != m_device || inode != m_inode) return nullptr;
+    if (!reader->stream.Open(file.Get())) return nullptr;
+    return reader;
 }
 
 } // namespace Zelk

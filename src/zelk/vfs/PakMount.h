@@ -5,8 +5,19 @@
 // Content layout (little-endian): count u32; count entries of {name offset,
 // data offset, size} u32 each; name-blob size u32; the blob of NUL-terminated
 // names. Data offsets are positions in the same content.
+//
+// Reads go through a small pool of readers. An archive opened from a path
+// opens its file once more when a read finds every reader busy or holding
+// other blocks (up to MAX_READERS), each reader with its own cache of
+// decoded blocks, so a thread reading a stored picture does not queue
+// behind another decoding a compressed block, and loader threads decode in
+// parallel. A read goes to the reader that holds its block. An archive read
+// from a stream has only that stream.
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "zelk/vfs/CompressedFile.h"
@@ -26,7 +37,9 @@ public:
         ENTRY_SIZE = 12,
         // Sanity limits for a directory read from outside data.
         MAX_ENTRIES = 1u << 20,
-        MAX_NAME_BLOB = 64u << 20
+        MAX_NAME_BLOB = 64u << 20,
+        // Readers open at once at most; more threads wait for one.
+        MAX_READERS = 4
     };
 
     // Opens the archive file path (through the application directory). A
@@ -34,6 +47,7 @@ public:
     PakMount(const char* path, const char* prefix, uint32_t flags);
     // Reads the archive from an open stream (positioned at its start).
     PakMount(SeekableStream* stream, const char* prefix, uint32_t flags);
+    ~PakMount() override;
 
     File* OpenRead(const char* path) override;
     // Archives are read-only.
@@ -47,17 +61,42 @@ public:
     const PakEntry& GetEntry(uint32_t index) const { return m_entries[index]; }
     const char* GetName(const PakEntry& entry) const { return m_names.data() + entry.nameOffset; }
 
-    // Reads up to size bytes of entry from position; serialised over the
-    // archive's one shared stream.
+    // Reads up to size bytes of entry from position; safe from any thread.
     int32_t ReadEntry(const PakEntry& entry, uint32_t position, void* buffer, uint32_t size);
 
-private:
-    void ReadDirectory();
+    // Readers opened so far (1 until two threads read at once).
+    uint32_t GetReaderCount();
 
-    CompressedFile m_stream;
+private:
+    struct Reader {
+        CompressedFile stream;
+        bool busy = false;
+        uint64_t lastUse = 0;
+    };
+
+    void ReadDirectory(CompressedFile& stream);
+    // A reader for a read at position of the content: an idle one holding
+    // its block (any idle one for a stored block), else a new one while the
+    // pool may grow, else the idle one used longest ago, else the first to
+    // come free.
+    Reader* Acquire(uint32_t position);
+    void Release(Reader* reader);
+    // Opens the archive once more; null when it cannot, or when what it
+    // opened is not the file mounted (replaced on disk meanwhile).
+    std::unique_ptr<Reader> OpenReader();
+
+    std::string m_path; // set once, before any read
     std::vector<PakEntry> m_entries;
     std::vector<char> m_names;
-    std::mutex m_mutex;
+    uint64_t m_device = 0; // the mounted file's identity
+    uint64_t m_inode = 0;
+
+    std::mutex m_mutex; // guards the pool
+    std::condition_variable m_freed;
+    std::vector<std::unique_ptr<Reader>> m_readers;
+    int m_opening = 0;      // readers being opened outside the lock
+    uint64_t m_useClock = 0;
+    bool m_canGrow = false; // mounted from a path that still opens
 };
 
 } // namespace Zelk

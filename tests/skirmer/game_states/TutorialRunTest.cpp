@@ -132,6 +132,9 @@ TEST_F(TutorialRun, AFreshSavePlaysTheStepsInOrderUntilTheFirstMonstersFall)
     ASSERT_EQ(s_status, 0);
     ASSERT_TRUE(s_lines);
     const Lines& lines = *s_lines;
+    // A fixed frame step: the start-up loader ends before the first frame,
+    // so every run starts alike.
+    EXPECT_GE(TestSupport::FindLine(lines, "load loader joined before the logo"), 0);
 
     int at = TestSupport::FindLine(lines, "load level game/worlds/world_01/level_townTutorial.xml");
     ASSERT_GE(at, 0) << "a fresh save plays the tutorial village";

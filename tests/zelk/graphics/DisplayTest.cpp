@@ -213,7 +213,9 @@ TEST_F(DisplayTest, OrientationTableTurnsTheBuffers)
         EXPECT_EQ(Read(4, 4)[0], 0);
     }
     EXPECT_EQ(TraceCount("gl-surface create"), 1);
-    EXPECT_EQ(TraceCount("gl-surface rebuild"), 8);
+    // Only a change of buffers or angle builds the drawable again: the
+    // first, second and seventh rows keep what the row before left.
+    EXPECT_EQ(TraceCount("gl-surface rebuild"), 5);
 }
 
 TEST_F(DisplayTest, SecondDisplayKeepsSurfaceBatcherAndTextures)

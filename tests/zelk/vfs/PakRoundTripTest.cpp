@@ -2,6 +2,10 @@
 // system, by exact and differently-cased names, sequentially and with seeks.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 #include "VfsTestSupport.h"
 #include "support/TestSupport.h"
 #include "zelk/vfs/PakMount.h"
@@ -49,12 +53,33 @@ protected:
         }
         VfsTest::InstallArchive("res.pak", archive);
         Vfs::Init();
-        ASSERT_NE(Vfs::MountPak("res.pak", "", 0), nullptr);
+        m_pak = Vfs::MountPak("res.pak", "", 0);
+        ASSERT_NE(m_pak, nullptr);
     }
     void TearDown() override { Vfs::Shutdown(); }
 
+    // Threads that each read entry (thread % 3) whole, over and over; the
+    // number of reads that came back wrong.
+    int ReadFromThreads(int threads)
+    {
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < threads; ++t) {
+            readers.emplace_back([this, t, &wrong] {
+                const PakPack::Entry& entry = m_entries[static_cast<size_t>(t % 3)];
+                for (int round = 0; round < 20; ++round) {
+                    SmartPtr<File> file = Vfs::Open(entry.name.c_str());
+                    if (!file || ReadAll(file.Get(), static_cast<uint32_t>(333 + t)) != entry.data) ++wrong;
+                }
+            });
+        }
+        for (std::thread& reader : readers) reader.join();
+        return wrong.load();
+    }
+
     TestSupport::ScopedTempDir m_dir;
     std::vector<PakPack::Entry> m_entries;
+    PakMount* m_pak = nullptr;
 };
 
 std::string Upper(std::string s)
@@ -95,6 +120,26 @@ TEST_P(PakRoundTrip, SeeksLandInsideBlocksForwardAndBackward)
         EXPECT_TRUE(std::equal(buffer, buffer + want, data.begin() + pos)) << pos;
         EXPECT_EQ(file->Tell(), pos + want);
     }
+}
+
+TEST_P(PakRoundTrip, ThreadsReadingAtOnceEachGetTheirOwnBytes)
+{
+    EXPECT_EQ(ReadFromThreads(6), 0);
+    EXPECT_GE(m_pak->GetReaderCount(), 1u);
+    EXPECT_LE(m_pak->GetReaderCount(), static_cast<uint32_t>(PakMount::MAX_READERS));
+}
+
+// An update that puts a new archive in the old one's place while the game
+// runs: the mount goes on reading the file it opened, never the new one.
+TEST_P(PakRoundTrip, AnArchiveReplacedOnDiskIsNotOpenedAgain)
+{
+    std::vector<PakPack::Entry> other = m_entries;
+    for (PakPack::Entry& entry : other)
+        for (uint8_t& byte : entry.data) byte = static_cast<uint8_t>(byte ^ 0x5a);
+    VfsTest::InstallArchive("next.pak", VfsTest::Pack(other, PakPack::Options()));
+    ASSERT_EQ(std::rename("app/native/next.pak", "app/native/res.pak"), 0);
+    EXPECT_EQ(ReadFromThreads(4), 0);
+    EXPECT_EQ(m_pak->GetReaderCount(), 1u);
 }
 
 // Which blocks of an encoded archive (raw table) are stored compressed.

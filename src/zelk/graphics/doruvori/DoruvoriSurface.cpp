@@ -108,6 +108,9 @@ bool DoruvoriSurface::SetOrientation(int mask)
     int oldWidth = m_window->GetWidth(), oldHeight = m_window->GetHeight(), oldAngle = m_angle;
     int width = 0, height = 0;
     PrepareWindow(mask, true, width, height);
+    // The same buffers at the same angle: the drawable already fits them, and
+    // building it again would cost the start-up a frame's time for nothing.
+    if (width == oldWidth && height == oldHeight && m_angle == oldAngle) return true;
     if (!m_gl->Rebuild()) {
         // The old drawable stays: so do the window's buffers and angle.
         Platform::SetWindowBufferSize(m_window, oldWidth, oldHeight);

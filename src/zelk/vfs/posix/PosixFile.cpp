@@ -77,6 +77,15 @@ uint32_t PosixFile::Tell()
     return pos < 0 ? 0 : static_cast<uint32_t>(pos);
 }
 
+bool PosixFile::Identity(uint64_t& device, uint64_t& inode)
+{
+    struct stat info;
+    if (!m_file || fstat(fileno(m_file), &info) != 0) return false;
+    device = static_cast<uint64_t>(info.st_dev);
+    inode = static_cast<uint64_t>(info.st_ino);
+    return true;
+}
+
 uint32_t PosixFile::Length()
 {
     if (!m_file) return 0;

@@ -27,6 +27,9 @@ public:
     // handle too, as there is nothing left to write.
     bool Flush() override;
     virtual bool Close();
+    // The open file's device and inode, which tell whether two handles are
+    // one file; false without a handle.
+    bool Identity(uint64_t& device, uint64_t& inode);
 
 protected:
     bool OpenMode(const char* path, int flags, const char* mode);

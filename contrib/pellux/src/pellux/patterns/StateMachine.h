@@ -141,6 +141,13 @@ public:
     // Active states, bottom first.
     const std::deque<StateType*>& GetStack() const { return m_stack; }
     const std::list<StateRequest>& GetRequests() const { return m_requests; }
+    // A queued request has no delay left: the next Process carries it out.
+    bool HasRequestDue() const
+    {
+        for (const StateRequest& request : m_requests)
+            if (request.delay == 0) return true;
+        return false;
+    }
     const std::map<Id, StateType*>& GetRegistry() const { return m_registry; }
 
 private:
