@@ -13,6 +13,7 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelEntities.h"
