@@ -6,9 +6,9 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenHost.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/scene/AtlasUploads.h"
-#include "skirmer/io/ScreenIds.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/RNG.h"
@@ -85,7 +85,8 @@ GameStateLoad::~GameStateLoad()
 {
     JoinLoader();
     Logic::Missions::UnregisterKinds();
-    delete m_root;
+    // The tree goes before the atlas its images come from.
+    DropRoot();
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->UnloadAtlas(UI_ATLAS_ID);
 }
 
@@ -118,7 +119,7 @@ void GameStateLoad::BuildUi()
 {
     int width = 0, height = 0;
     UIComponent::ScreenSize(width, height);
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
     m_root->SetSize(UISize(width, height));
     m_root->AddChild(Corner(ZelkExt::ALIGN_START, ZelkExt::ALIGN_START, 1));
     m_root->AddChild(Corner(ZelkExt::ALIGN_END, ZelkExt::ALIGN_START, 0));
@@ -227,14 +228,14 @@ void GameStateLoad::OnExit(ScreenHost*, Machine&, const int&)
 void GameStateLoad::Render(Zelk::Surface& target)
 {
     target.Clear(0);
-    m_root->Render(&target);
+    WidgetScreen::Render(target);
 }
 
 void GameStateLoad::OnResize(int width, int height)
 {
+    // The root is sized to the screen here, not by the layout.
     m_root->SetSize(UISize(width, height));
-    m_root->ApplyRelativeLayout(nullptr);
-    m_root->Layout();
+    WidgetScreen::OnResize(width, height);
 }
 
 void GameStateLoad::StartLoader()

@@ -5,6 +5,8 @@
 // the machine to the play screen. The same object runs every load of the
 // game and remembers what only the first load does. Under a fixed frame step
 // (--frame-ms) it waits for the loader on entry, so a scripted run repeats.
+// Its tree is built once, with the screen; it takes no touches, and the
+// tree is not stepped: the dots follow the screen's own timer.
 //
 // Threads: the loader and the screen share only the progress, under the
 // mutex. Everything else the loader fills is used without locks while the
@@ -17,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
+#include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
-class UIPanel;
 class UILabel;
 class UIList;
 class UIXTextArea;
@@ -28,7 +30,7 @@ class UIXTextArea;
 
 namespace Skirmer {
 
-class GameStateLoad : public GameState {
+class GameStateLoad : public WidgetScreen<ZelkExt::UIPanel> {
 public:
     static const char* const FIRST_LEVEL;
     // Stack of the loader thread: the loader runs the creature script and
@@ -112,7 +114,6 @@ private:
     std::string m_loadedLevel;
     std::string m_keptLevel;
     bool m_tutorialFlag = false;
-    ZelkExt::UIPanel* m_root = nullptr;
     ZelkExt::UILabel* m_dots = nullptr;
     ZelkExt::UILabel* m_title = nullptr;
     ZelkExt::UIList* m_tipRow = nullptr;

@@ -117,8 +117,7 @@ void GameStateMap::ButtonClicked::operator()(ZelkExt::UIComponent*, int, int, co
 }
 
 GameStateMap::GameStateMap()
-    : Io::TouchEventHandler(false), Io::GameEventHandler(true), Io::ProgressObserver(false),
-      m_locations(new WorldMapLocations())
+    : Io::GameEventHandler(true), Io::ProgressObserver(false), m_locations(new WorldMapLocations())
 {
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
 }
@@ -219,11 +218,7 @@ void GameStateMap::OnEnter(ScreenHost*, Machine& machine, const int&)
         Platform::Trace("map enter " + std::to_string(visible) + " selected " +
                         (m_selected ? (m_selected->id.empty() ? std::string("-") : m_selected->id) : std::string("none")));
         // Where scripted runs tap GO and the places.
-        if (ZelkExt::UIComponent* go = m_details ? m_details->GetButton(Ui::LocationDetails::BUTTON_GO) : nullptr) {
-            const ZelkExt::UIPoint origin = go->GetScreenOrigin();
-            Platform::Trace("map button go " + std::to_string(origin.x + go->GetWidth() / 2) + " " +
-                            std::to_string(origin.y + go->GetHeight() / 2));
-        }
+        if (m_details) TraceCentre("map button go", m_details->GetButton(Ui::LocationDetails::BUTTON_GO));
         for (const auto& entry : m_locations->GetLocations()) {
             const Location& place = *entry.second;
             if (!place.visible) continue;
@@ -241,7 +236,7 @@ void GameStateMap::BuildUi()
     Zelk::SmartPtr<ZelkExt::UIFunctor> touched = new LayoutTouched(this);
     m_map = Zelk::AssetDict::Get<Zelk::Surface>(ImageConstants::MAP_MAP_PATH);
     m_fog = Zelk::AssetDict::Get<Zelk::Surface>(ImageConstants::MAP_GRADIENT_PATH);
-    m_root = new ZelkExt::UIPanel();
+    SetRoot(new ZelkExt::UIPanel());
 
     ZelkExt::UIImage* banner = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
     banner->SetImage(BANNER);
@@ -267,8 +262,7 @@ void GameStateMap::BuildUi()
 
 void GameStateMap::DeleteUi()
 {
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_details = nullptr;
 }
 
@@ -279,13 +273,10 @@ void GameStateMap::OnResize(int width, int height)
         m_mapScaleX = m_scale * REFERENCE_WIDTH / static_cast<float>(m_map->GetWidth());
         m_mapScaleY = m_scale * REFERENCE_HEIGHT / static_cast<float>(m_map->GetHeight());
     }
-    if (m_root) {
-        m_root->SetSize(ZelkExt::UISize(width, height));
-        m_root->ApplyRelativeLayout(nullptr);
-        m_root->Layout();
-        ClampOffset();
-    }
-    if (m_hud) m_hud->OnResize(width, height);
+    // The root is sized to the screen here, not by the layout.
+    if (m_root) m_root->SetSize(ZelkExt::UISize(width, height));
+    WidgetScreen::OnResize(width, height);
+    ClampOffset();
 }
 
 void GameStateMap::ClampOffset()
@@ -297,14 +288,14 @@ void GameStateMap::ClampOffset()
     m_offsetY = std::min(std::max(std::trunc(m_offsetY), minY), 0.0f);
 }
 
-void GameStateMap::Update(ScreenHost*, Machine& machine, int dtMs)
+void GameStateMap::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
-    const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
+    const float dt = ScreenWidgets::Seconds(dtMs);
     if (m_energyChanged) {
         RefreshLocks();
         m_energyChanged = false;
     }
-    if (m_root) m_root->Update(dt);
+    WidgetScreen::Update(host, machine, dtMs);
     for (const auto& entry : m_locations->GetLocations())
         if (entry.second->pulsing) entry.second->pulseTime += dt;
     if (m_maxLevelNoticePending) {
@@ -358,7 +349,7 @@ void GameStateMap::Render(Zelk::Surface& target)
         Zelk::TriangleEngine::Blit(&target, icon, x, y, 0.0f, scale, scale, icon->GetWidth() * 0.5f,
                                    icon->GetHeight() * 0.5f, 0, Zelk::Rect{0, 0, icon->GetWidth(), icon->GetHeight()});
     }
-    if (m_root) m_root->Render(&target);
+    WidgetScreen::Render(target);
     if (m_covered)
         target.FillRect(0.0f, 0.0f, static_cast<float>(target.GetWidth()), static_cast<float>(target.GetHeight()),
                         COVER_COLOR);
@@ -367,14 +358,10 @@ void GameStateMap::Render(Zelk::Surface& target)
 
 bool GameStateMap::OnEvent(const Io::TouchEvent& event)
 {
-    if (m_covered || !m_root) return false;
-    if (event.type != Io::TouchEvent::DOWN && event.type != Io::TouchEvent::UP && event.type != Io::TouchEvent::MOVE)
-        return false;
+    if (m_covered) return false;
     m_touchTaken = false;
-    const ZelkExt::UIPoint point(event.x, event.y);
-    if (event.type == Io::TouchEvent::DOWN) m_root->OnTouchDown(&point, event.pointer);
-    else if (event.type == Io::TouchEvent::UP) m_root->OnTouchUp(&point, event.pointer);
-    else m_root->OnTouchMove(&point, event.pointer);
+    // Without a tree, or for another kind of event, the map takes nothing.
+    if (!WidgetScreen::OnEvent(event)) return false;
     // A button may have popped the map and deleted nothing yet; the tree
     // stays until the exit.
     if (m_touchTaken) return true;
@@ -498,9 +485,9 @@ void GameStateMap::OnUncovered(ScreenHost*, Machine&, const int&)
     m_covered = false;
 }
 
-void GameStateMap::OnExit(ScreenHost*, Machine&, const int&)
+void GameStateMap::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
-    UnregisterTouch();
+    WidgetScreen::OnExit(host, machine, next);
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->RemoveObserver(this);
     m_map = Zelk::SmartPtr<Zelk::Surface>();
     m_fog = Zelk::SmartPtr<Zelk::Surface>();

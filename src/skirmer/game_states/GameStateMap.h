@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/game_states/GameState.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/io/ScreenIds.h"
@@ -18,6 +18,7 @@
 #include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
+#include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIFunctor.h"
 
 namespace Zelk {
@@ -26,23 +27,15 @@ class Surface;
 class XmlIterator;
 } // namespace Zelk
 
-namespace ZelkExt {
-class UIPanel;
-}
-
 namespace Skirmer {
 namespace Ui {
-class Hud;
 class LocationDetails;
-} // namespace Ui
+}
 
 class GameStatePlay;
 class WorldMapLocations;
 
-class GameStateMap : public GameState,
-                     public Io::TouchEventHandler,
-                     public Io::GameEventHandler,
-                     public Io::ProgressObserver {
+class GameStateMap : public WidgetScreen<ZelkExt::UIPanel>, public Io::GameEventHandler, public Io::ProgressObserver {
 public:
     // One place of the world map: a random adventure, a daily adventure that
     // can be played once a day, or the current boss fight. It is read from
@@ -188,7 +181,6 @@ public:
     // for the boss requirements screens; false when none is selected.
     bool SelectedRequirement(int mode, int& required) const;
     Ui::LocationDetails* GetDetails() const { return m_details; }
-    ZelkExt::UIPanel* GetRoot() const { return m_root; }
     float GetOffsetX() const { return m_offsetX; }
     float GetOffsetY() const { return m_offsetY; }
     float GetScale() const { return m_scale; }
@@ -208,9 +200,8 @@ private:
 
     bool m_covered = false;
     bool m_loaded = false;
-    Ui::Hud* m_hud = nullptr;
     GameStatePlay* m_play = nullptr;
-    ZelkExt::UIPanel* m_root = nullptr;
+    // The details panel inside the root (owned through it).
     Ui::LocationDetails* m_details = nullptr;
     Zelk::SmartPtr<Zelk::Surface> m_map;
     Zelk::SmartPtr<Zelk::Surface> m_fog;

@@ -8,6 +8,9 @@
 //
 // Base is GameState, or a GameState with work of its own (the selling
 // screens' GameStateTransaction); that work is the derived screen's to call.
+// It may also be the state of another machine that draws and resizes, such
+// as a page of the store screen, which then is the owner the calls carry;
+// such a page gets its touches from its owner rather than the dispatcher.
 #include <memory>
 #include <string>
 
@@ -40,10 +43,11 @@ template <class Root, class Base = GameState>
 class WidgetScreen : public Base, public Io::TouchEventHandler {
 public:
     using typename Base::Machine;
+    typedef typename Base::OwnerType Owner;
 
     ~WidgetScreen() override = default;
 
-    void Update(ScreenHost*, Machine&, int dtMs) override { WidgetScreenParts::Step(m_root.get(), dtMs); }
+    void Update(Owner*, Machine&, int dtMs) override { WidgetScreenParts::Step(m_root.get(), dtMs); }
     void Render(Zelk::Surface& target) override { WidgetScreenParts::Draw(m_root.get(), target); }
     void OnResize(int width, int height) override
     {
@@ -54,7 +58,7 @@ public:
     {
         return WidgetScreenParts::Touch(m_root.get(), event, m_claimsTouches);
     }
-    void OnExit(ScreenHost*, Machine&, const int&) override { UnregisterTouch(); }
+    void OnExit(Owner*, Machine&, const int&) override { UnregisterTouch(); }
 
     Root* GetRoot() const { return m_root.get(); }
 

@@ -1,5 +1,6 @@
 #include "skirmer/game_states/store_states/StoreStateMain.h"
 
+#include "platform/Platform.h"
 #include "skirmer/game_states/store_states/GameStatePopup.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -13,7 +14,6 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "platform/Platform.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/monetization/Playhaven.h"
@@ -99,9 +99,9 @@ void StoreStateMain::CategoryChangeCallback::operator()(ZelkExt::UIComponent*, i
 }
 
 StoreStateMain::StoreStateMain(int kind)
-    : m_root(nullptr), m_refreshPending(false), m_reloadList(false), m_npc(nullptr), m_kind(kind),
+    : WidgetScreen(true), m_refreshPending(false), m_reloadList(false), m_npc(nullptr), m_kind(kind),
       m_focusedCell(nullptr), m_focusedTab(nullptr), m_freeGemsPanel(nullptr), m_currentCategory(-1),
-      m_placementsEnabled(true), m_tracePending(false), m_hud(nullptr), m_content(nullptr)
+      m_placementsEnabled(true), m_tracePending(false), m_content(nullptr)
 {
 }
 
@@ -109,8 +109,7 @@ StoreStateMain::~StoreStateMain() { ReleaseTree(); }
 
 void StoreStateMain::ReleaseTree()
 {
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
     m_content = nullptr;
     m_freeGemsPanel = nullptr;
     m_focusedCell = nullptr;
@@ -120,10 +119,8 @@ void StoreStateMain::ReleaseTree()
 void StoreStateMain::Build(int hudBarSize)
 {
     ReleaseTree();
-    m_root = new ZelkExt::UIGrid(ZelkExt::UIGrid::VERTICAL, 3);
-    FillRelative(m_root);
-    m_root->ApplyRelativeLayout(nullptr);
-    m_root->Layout();
+    FillRelative(SetRoot(new ZelkExt::UIGrid(ZelkExt::UIGrid::VERTICAL, 3)));
+    LayOutRoot();
 
     if (OfferWall()) {
         m_freeGemsPanel = new ZelkExt::UIPanel();
@@ -237,7 +234,7 @@ void StoreStateMain::UpdateKillsAndCombo()
     m_content->SetPlayerStats(kills, combo);
 }
 
-void StoreStateMain::Update(GameStateStore*, Machine&, int dt)
+void StoreStateMain::Update(GameStateStore* store, Machine& machine, int dt)
 {
     if (m_refreshPending && m_content) {
         Logic::StoreManager* store = Logic::StoreManager::Instance();
@@ -253,7 +250,7 @@ void StoreStateMain::Update(GameStateStore*, Machine&, int dt)
     }
     if (m_refreshPending) m_tracePending = true;
     m_refreshPending = false;
-    if (m_root) m_root->Update(static_cast<float>(dt) * 0.001f);
+    WidgetScreen::Update(store, machine, dt);
     if (m_tracePending && Platform::Tracing()) TraceButtons();
     m_tracePending = false;
 }
@@ -349,34 +346,18 @@ void StoreStateMain::Render(Zelk::Surface& target)
     const float width = static_cast<float>(target.GetWidth()), height = static_cast<float>(target.GetHeight());
     if (!m_focusedCell && !m_focusedTab) {
         target.FillRect(0, 0, width, height, DIM_COLOR);
-        if (m_root) m_root->Render(&target);
+        WidgetScreen::Render(target);
         return;
     }
-    if (m_root) m_root->Render(&target);
+    WidgetScreen::Render(target);
     target.FillRect(0, 0, width, height, DIM_COLOR);
     if (m_focusedCell) m_focusedCell->Render(&target);
     if (m_focusedTab) m_focusedTab->Render(&target);
 }
 
-void StoreStateMain::OnResize(int, int)
-{
-    if (!m_root) return;
-    m_root->ApplyRelativeLayout(nullptr);
-    m_root->Layout();
-}
+// The display is the store screen's: it resizes it.
+void StoreStateMain::OnResize(int, int) { LayOutRoot(); }
 
-bool StoreStateMain::OnTouch(const Io::TouchEvent& event)
-{
-    if (event.type != Io::TouchEvent::DOWN && event.type != Io::TouchEvent::UP && event.type != Io::TouchEvent::MOVE)
-        return false;
-    if (!m_root) return true;
-    const ZelkExt::UIPoint at(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&at, event.pointer); break;
-    case Io::TouchEvent::UP: m_root->OnTouchUp(&at, event.pointer); break;
-    default: m_root->OnTouchMove(&at, event.pointer); break;
-    }
-    return true;
-}
+bool StoreStateMain::OnTouch(const Io::TouchEvent& event) { return WidgetScreen::OnEvent(event); }
 
 } // namespace Skirmer

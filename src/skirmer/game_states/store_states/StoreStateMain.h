@@ -3,16 +3,19 @@
 // player panel (rank, strength, defense, life, kills, best combo) and, when
 // an offer wall exists, a free-gems panel at the bottom. It keeps the cells
 // in step with the store manager's notifications, lets the shop keeper
-// greet, react and say farewell, and carries out the tutorial's focus.
+// greet, react and say farewell, and carries out the tutorial's focus. Its
+// tree is built on entry and dropped on exit; before that the page still
+// takes the touches, so nothing under the store gets them.
 #include <string>
 
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/StoreState.h"
+#include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/uix/UIFunctor.h"
 
 namespace ZelkExt {
-class UIGrid;
 class UIPanel;
-} // namespace ZelkExt
+}
 
 namespace Skirmer {
 
@@ -20,11 +23,10 @@ namespace World {
 class Citizen;
 }
 namespace Ui {
-class Hud;
 class StoreContent;
-} // namespace Ui
+}
 
-class StoreStateMain : public StoreState {
+class StoreStateMain : public WidgetScreen<ZelkExt::UIGrid, StoreState> {
 public:
     enum { BUTTON_FREE_GEMS = 0 };
 
@@ -85,7 +87,6 @@ public:
     int GetKind() const { return m_kind; }
     int GetCurrentCategory() const { return m_currentCategory; }
     bool IsRefreshPending() const { return m_refreshPending; }
-    ZelkExt::UIGrid* GetRoot() const { return m_root; }
     Ui::StoreContent* GetContent() const { return m_content; }
     ZelkExt::UIPanel* GetFreeGemsPanel() const { return m_freeGemsPanel; }
     World::Citizen* GetNpc() const { return m_npc; }
@@ -95,7 +96,6 @@ public:
 private:
     void ReleaseTree();
 
-    ZelkExt::UIGrid* m_root;
     bool m_refreshPending;
     bool m_reloadList;
     World::Citizen* m_npc;
@@ -106,7 +106,6 @@ private:
     int m_currentCategory;
     bool m_placementsEnabled;
     bool m_tracePending;
-    Ui::Hud* m_hud;
     // The content inside the root (owned through it).
     Ui::StoreContent* m_content;
 };

@@ -66,7 +66,7 @@ void TutorialLectorStep::CreateUi()
 void TutorialLectorStep::OnExit(ScreenHost*, Machine&, const int&)
 {
     RemoveTouchHandler();
-    DeleteRoot();
+    DropRoot();
 }
 
 TutorialStateIntro::TutorialStateIntro() : TutorialLectorStep("IDS_TUTORIAL_INTRO") {}
@@ -208,7 +208,7 @@ void TutorialStateInteraction::OnEnter(ScreenHost* owner, Machine& machine, cons
 void TutorialStateInteraction::OnExit(ScreenHost*, Machine&, const int&)
 {
     RemoveTouchHandler();
-    DeleteRoot();
+    DropRoot();
 }
 
 TutorialStateCaptainMsg::TutorialStateCaptainMsg() : TutorialLectorStep("IDS_TUTORIAL_CAPTAIN_INTERACTION") {}

@@ -22,7 +22,6 @@
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/InteractiveEntity.h"
 #include "zelk/base/TextDict.h"
-#include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -91,13 +90,10 @@ std::vector<std::weak_ptr<World::Entity*>> TutorialState::s_tutorialEnemies;
 const char* const TutorialState::STATUE_NAME = "Statue";
 const char* const TutorialState::TOWNSFOLK[5] = {"Captain", "Herbalist", "Smith", "Troll", "Trainer"};
 
-TutorialState::TutorialState() : Io::TouchEventHandler(false), m_root(nullptr), m_touchListed(false) {}
+TutorialState::TutorialState() : m_touchListed(false) {}
 
-TutorialState::~TutorialState()
-{
-    // The touch handler base unlinks the step from the dispatcher.
-    DeleteRoot();
-}
+// The touch handler base unlinks the step from the dispatcher.
+TutorialState::~TutorialState() = default;
 
 void TutorialState::ButtonPress::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
 {
@@ -118,35 +114,6 @@ void TutorialState::OnEnter(ScreenHost*, Machine& machine, const int&)
         if (hero) line += " hero " + std::to_string(static_cast<int>(hero->m_position.x)) + " " +
                           std::to_string(static_cast<int>(hero->m_position.y));
         Platform::Trace(line);
-    }
-}
-
-void TutorialState::Update(ScreenHost*, Machine&, int dtMs)
-{
-    if (m_root) m_root->Update(static_cast<float>(dtMs) * 0.001f);
-}
-
-void TutorialState::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-}
-
-void TutorialState::OnResize(int, int)
-{
-    if (!m_root) return;
-    m_root->ApplyRelativeLayout(nullptr);
-    m_root->Layout();
-}
-
-bool TutorialState::OnTouch(const Io::TouchEvent& event)
-{
-    if (!m_root) return false;
-    const UIPoint point(event.x, event.y);
-    switch (event.type) {
-    case Io::TouchEvent::DOWN: m_root->OnTouchDown(&point, event.pointer); return true;
-    case Io::TouchEvent::UP: m_root->OnTouchUp(&point, event.pointer); return true;
-    case Io::TouchEvent::MOVE: m_root->OnTouchMove(&point, event.pointer); return true;
-    default: return false;
     }
 }
 
@@ -279,27 +246,14 @@ void TutorialState::TraceEnemies()
 void TutorialState::TraceContinue() const
 {
     if (!Platform::Tracing() || !m_root) return;
-    if (const ZelkExt::UIComponent* button = FindButton(m_root)) {
-        const UIPoint at = button->GetScreenOrigin();
-        Platform::Trace("tutorial continue " + std::to_string(s_currStateId) + " " +
-                        std::to_string(at.x + button->GetWidth() / 2) + " " +
-                        std::to_string(at.y + button->GetHeight() / 2));
-    }
+    TraceCentre("tutorial continue " + std::to_string(s_currStateId), FindButton(m_root.get()));
 }
 
 void TutorialState::BuildRoot()
 {
-    DeleteRoot();
-    m_root = new ZelkExt::UIPanel(UIPoint(0, 0));
-    CoverScreen(m_root);
-    m_root->ApplyRelativeLayout(nullptr);
-    m_root->Layout();
-}
-
-void TutorialState::DeleteRoot()
-{
-    delete m_root;
-    m_root = nullptr;
+    DropRoot();
+    CoverScreen(SetRoot(new ZelkExt::UIPanel(UIPoint(0, 0))));
+    LayOutRoot();
 }
 
 void TutorialState::AddTouchHandler()

@@ -1,44 +1,36 @@
 #pragma once
-// Base of the tutorial steps. They share the game state's owner with the
-// screens but not the screen base: the game state draws the current step
-// over every screen and tells it about resizes. What all steps share lives
-// here: the move to the next step, the two panels through which the
-// narrator talks, touch forwarding into a step's widgets, the level-exit
-// sensor and the tutorial's monsters that the level loader hands over, and
-// the world and display lookups the steps make.
+// Base of the tutorial steps. A step is a widget screen of the tutorial's
+// own machine: the game state draws the current step over every screen and
+// tells it about resizes (never about focus or the back key). A step builds
+// its tree on entry, over the whole screen, and drops it on exit. What all
+// steps share lives here: the move to the next step, the two panels through
+// which the narrator talks, touch forwarding into a step's widgets, the
+// level-exit sensor and the tutorial's monsters that the level loader hands
+// over, and the world and display lookups the steps make.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "pellux/patterns/State.h"
-#include "pellux/patterns/StateMachine.h"
+#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/io/EventHandlers.h"
+#include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIFunctor.h"
-
-namespace Zelk {
-class Surface;
-}
-namespace ZelkExt {
-class UIComponent;
-class UIPanel;
-} // namespace ZelkExt
 
 namespace Skirmer {
 
 class ScreenHost;
 namespace Ui {
-class Hud;
 class Popup;
-} // namespace Ui
+}
 namespace World {
 class Entity;
 class Humanoid;
 class Sensor;
 } // namespace World
 
-class TutorialState : public Pellux::Patterns::State<ScreenHost, int>, public Io::TouchEventHandler {
+class TutorialState : public WidgetScreen<ZelkExt::UIPanel> {
 public:
-    typedef Pellux::Patterns::StateMachine<ScreenHost, int> TutorialMachine;
+    typedef GameStateMachine TutorialMachine;
 
     // The last step's id: NextStep from it ends the tutorial.
     static constexpr int LAST_STEP = 14;
@@ -53,10 +45,10 @@ public:
     ~TutorialState() override;
 
     void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
-    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
-    virtual void Render(Zelk::Surface& target);
-    virtual void OnResize(int width, int height);
-    virtual bool OnTouch(const Io::TouchEvent& event);
+    // Each step says what it leaves behind (its touch handler, its tree).
+    void OnExit(ScreenHost* owner, Machine& machine, const int& next) override = 0;
+    // A step's own touch handling; by default the touch goes to its tree.
+    virtual bool OnTouch(const Io::TouchEvent& event) { return WidgetScreen::OnEvent(event); }
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
 
     // Moves the tutorial on by one step, or ends it after the last one. The
@@ -85,8 +77,6 @@ public:
     static Ui::Popup* CreateLectorPanel(const std::string& textId, bool withContinue,
                                         const Zelk::SmartPtr<ZelkExt::UIFunctor>& onContinue);
 
-    ZelkExt::UIPanel* GetRoot() const { return m_root; }
-
     // Names of the townsfolk and the statue the steps lock and release.
     static const char* const STATUE_NAME;
     static const char* const TOWNSFOLK[5];
@@ -94,7 +84,6 @@ public:
 protected:
     // A panel over the whole screen, laid out, as the step's root.
     void BuildRoot();
-    void DeleteRoot();
     // With --trace, where the Continue button's centre is on the screen.
     void TraceContinue() const;
     // With --trace, a line with the place of each tutorial monster still alive.
@@ -114,7 +103,6 @@ protected:
     static void SetHudMode(ScreenHost* owner, int mode);
     static void SetPadVisible(ScreenHost* owner, bool visible);
 
-    ZelkExt::UIPanel* m_root;
     // Whether this step's touch handler is in the dispatcher's list (the
     // list itself is guarded for the level loader's thread).
     bool m_touchListed;

@@ -212,7 +212,7 @@ void TutorialStateControls::CreateUi()
 void TutorialStateControls::Release()
 {
     if (!m_root) return;
-    DeleteRoot();
+    DropRoot();
     m_leftFinger = m_rightFinger = m_tapMark = nullptr;
     delete m_leftAnimator;
     delete m_rightAnimator;

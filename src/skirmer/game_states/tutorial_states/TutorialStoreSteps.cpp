@@ -140,7 +140,7 @@ void TutorialStoreStep::UpdateMissions(int dtMs)
 
 void TutorialStoreStep::OnExit(ScreenHost*, Machine&, const int&)
 {
-    DeleteRoot();
+    DropRoot();
     m_arrow = nullptr;
 }
 

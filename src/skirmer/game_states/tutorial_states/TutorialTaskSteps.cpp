@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "pellux/scene/BoundingArea2.h"
+#include "platform/Platform.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -10,21 +12,19 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
-#include "skirmer/scene/AnimObject.h"
-#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/Weapon.h"
+#include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/ui/Popup.h"
+#include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "platform/Platform.h"
-#include "pellux/scene/BoundingArea2.h"
 #include "zelk/base/RNG.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -145,7 +145,7 @@ void TutorialArrowStep::PlaceMarker()
 
 void TutorialArrowStep::DeleteUi()
 {
-    DeleteRoot();
+    DropRoot();
     RemoveGuideMarker(m_marker);
 }
 
@@ -253,7 +253,7 @@ void TutorialVisitStep::OnExit(ScreenHost*, Machine&, const int&)
 {
     if (!m_root) return;
     UnregisterGame();
-    DeleteRoot();
+    DropRoot();
     RemoveMarker();
 }
 
@@ -329,7 +329,7 @@ void TutorialStateQuestExit::OnExit(ScreenHost*, Machine&, const int&)
     SetCitizenTalk(World::Citizen::NAME_CAPTAIN, false);
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::CITIZEN_STOPS);
     UnregisterGame();
-    DeleteRoot();
+    DropRoot();
     m_owner = nullptr;
 }
 

@@ -11,6 +11,7 @@ template <class Owner, class Id = int>
 class State {
 public:
     typedef StateMachine<Owner, Id> Machine;
+    typedef Owner OwnerType;
 
     virtual ~State() {}
 
