@@ -1,6 +1,7 @@
 #include "anime_studio/Animation.h"
 
 #include "anime_studio/AnimationContainer.h"
+#include "zelk/base/Prefetch.h"
 
 namespace AnimeStudio {
 
@@ -30,6 +31,25 @@ void Animation::Init()
         }
         layer->Init();
         m_layers.push_back(layer);
+    }
+}
+
+void Animation::PrefetchLayers() const
+{
+    // The layers lie apart in the heap; in a large crowd each is a cache
+    // miss. Asking for all of them first lets those misses overlap instead
+    // of being paid one after another by the walk.
+    for (const Zelk::SmartPtr<Layer>& layer : m_layers) Zelk::PrefetchObject(layer.Get());
+}
+
+void Animation::Prefetch(int hop) const
+{
+    if (hop == 0) {
+        Zelk::PrefetchObject(this);
+    } else if (hop == 1) {
+        Zelk::PrefetchBytes(m_layers.data(), m_layers.size() * sizeof(m_layers[0]));
+    } else if (hop == 2) {
+        PrefetchLayers();
     }
 }
 
@@ -93,6 +113,7 @@ uint32_t Animation::ToFrame(float time) const
 
 void Animation::Draw(Zelk::Surface* target, Vec2 position, const Zelk::Color* tint)
 {
+    PrefetchLayers();
     for (const Zelk::SmartPtr<Layer>& layer : m_layers) layer->Draw(target, position, tint);
 }
 

@@ -59,6 +59,12 @@ public:
     bool GetImageBox(Vec2* centre, Vec2* halfSize, float orientation[4], bool accumulate,
                      const Zelk::NarrowString& name, bool exact);
 
+    // Cache hint for a walk over many instances: hop 0 asks for this
+    // object, hop 1 for its layer list, hop 2 for the layers. Each hop reads
+    // only what the hop before asked for, so a walk calls them in turn, a
+    // few objects ahead of the one it works on.
+    void Prefetch(int hop) const;
+
     AnimationContainer* GetContainer() const { return m_container; }
     const std::vector<Zelk::SmartPtr<Layer>>& GetLayers() const { return m_layers; }
 
@@ -73,6 +79,7 @@ public:
 
 private:
     void Evaluate();
+    void PrefetchLayers() const;
     void SetRange(uint32_t startFrame, uint32_t endFrame);
     uint32_t ToFrame(float time) const;
 

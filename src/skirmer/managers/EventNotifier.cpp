@@ -43,8 +43,7 @@ EventNotifier::~EventNotifier()
 {
     UnregisterGame();
     // The panel owns the banner and with it the queued notices.
-    delete m_root;
-    m_root = nullptr;
+    m_root.reset();
     m_banner = nullptr;
 }
 
@@ -73,9 +72,9 @@ void EventNotifier::Notify(const Zelk::SmartPtr<NotificationData>& data)
 
 void EventNotifier::CreateBanner()
 {
-    m_root = new ZelkExt::UIPanel(ZelkExt::UIPoint(0, 0));
+    m_root.reset(new ZelkExt::UIPanel(ZelkExt::UIPoint(0, 0)));
     m_root->SetSize(DisplaySize());
-    m_banner = new Ui::Notification(m_root);
+    m_banner = new Ui::Notification(m_root.get());
     m_banner->SetVerticalAlignment(ALIGN_END, false);
     m_banner->SetHorizontalAlignment(ALIGN_CENTRE, false);
     m_root->AddChild(m_banner);

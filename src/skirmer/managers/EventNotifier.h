@@ -5,6 +5,7 @@
 // notice and lives outside the screens, so a notice survives screen changes;
 // the application updates it after the screens and draws it last. A
 // completed mission's notice is looked up through Services::Notices().
+#include <memory>
 #include <string>
 
 #include "pellux/patterns/Singleton.h"
@@ -41,12 +42,12 @@ public:
 
     // Null until the first notice.
     Ui::Notification* GetBanner() const { return m_banner; }
-    ZelkExt::UIPanel* GetRootPanel() const { return m_root; }
+    ZelkExt::UIPanel* GetRootPanel() const { return m_root.get(); }
 
 private:
     void CreateBanner();
 
-    ZelkExt::UIPanel* m_root;
+    std::unique_ptr<ZelkExt::UIPanel> m_root;
     Ui::Notification* m_banner;
 };
 

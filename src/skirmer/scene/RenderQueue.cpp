@@ -50,7 +50,24 @@ void RenderQueue::Render(Zelk::Surface& target)
     });
     // Emptied before drawing, so objects a Draw queues wait for the next Render.
     m_objects.clear();
-    for (const Entry& e : sorted) e.object->Draw(target);
+    // A crowd too large to stay in the cache gets hints a few objects ahead,
+    // deeper the nearer they are (RenderObject::Prefetch): the object
+    // PREFETCH_HOPS + 1 places on its first line, the next one its hop 0,
+    // and so on down to the next object, which gets the last hop.
+    const int hops = RenderObject::PREFETCH_HOPS;
+    const size_t count = sorted.size();
+    const bool hints = count >= PREFETCH_CROWD;
+    for (size_t i = 0; i < count; ++i) {
+        for (int distance = 1; hints && distance <= hops + 1 && i + distance < count; ++distance) {
+            RenderObject* ahead = sorted[i + distance].object;
+            if (distance == hops + 1) {
+                __builtin_prefetch(ahead);
+            } else {
+                ahead->Prefetch(hops - distance);
+            }
+        }
+        sorted[i].object->Draw(target);
+    }
     sorted.clear();
     m_sorted.swap(sorted);
 }

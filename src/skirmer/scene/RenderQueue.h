@@ -31,6 +31,9 @@ public:
 
     size_t GetCount() const { return m_objects.size(); }
 
+    // From this many queued objects on, drawing gives cache hints ahead.
+    static const size_t PREFETCH_CROWD = 256;
+
 private:
     // The draw order packed into integers: layer and sortedness in high,
     // depth (0 for unsorted objects) and batch key in low; entries compare

@@ -5,6 +5,7 @@
 #include "anime_studio/AnimationContainer.h"
 #include "anime_studio/AtlasMgr.h"
 #include "anime_studio/NameHash.h"
+#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace Scene {
@@ -146,6 +147,15 @@ void SkeletonAnim::Update(float dt)
     if (!m_animation) return;
     m_animation->Update(dt);
     RefreshBounds();
+}
+
+void SkeletonAnim::Prefetch(int hop)
+{
+    if (hop == 0) {
+        Zelk::PrefetchObject(this);
+    } else if (m_animation) {
+        m_animation->Prefetch(hop - 1);
+    }
 }
 
 void SkeletonAnim::RefreshBounds()

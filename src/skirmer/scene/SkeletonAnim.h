@@ -67,6 +67,8 @@ public:
 
     void Draw(Zelk::Surface& target) override;
     void Update(float dt) override;
+    // Hops: this object, then the playing instance's (Animation::Prefetch).
+    void Prefetch(int hop) override;
 
 private:
     void StartFullRange();

@@ -8,6 +8,7 @@
 
 #include "anime_studio/AnimationContainer.h"
 #include "anime_studio/AtlasMgr.h"
+#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace Scene {
@@ -126,6 +127,15 @@ void SkeletonAnimDirected::SetDirection(int facing, bool keepProgress)
     }
     m_current = next;
     m_current->SetPosition(m_position);
+}
+
+void SkeletonAnimDirected::Prefetch(int hop)
+{
+    if (hop == 0) {
+        Zelk::PrefetchObject(this);
+    } else {
+        m_current->Prefetch(hop - 1);
+    }
 }
 
 void SkeletonAnimDirected::SetPosition(const Vec2& position)

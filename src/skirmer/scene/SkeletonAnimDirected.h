@@ -54,6 +54,8 @@ public:
     void Draw(Zelk::Surface& target) override { m_current->Draw(target); }
     void Update(float dt) override;
     void SetPosition(const Vec2& position) override;
+    // Hops: this object, then the current facing's.
+    void Prefetch(int hop) override;
 
     // Containers held by the shared table (tests and benchmarks).
     static size_t SharedContainerCount();

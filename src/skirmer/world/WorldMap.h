@@ -132,12 +132,16 @@ public:
 
 private:
     typedef std::list<ActiveEntity*> EntityList;
+    // From this many entities on, the update pass gives cache hints.
+    static const size_t PREFETCH_CROWD = 256;
 
     void ForgetNames(Entity* entity);
     void EmptyQueryResults();
     RayQuery& Trace(const Pellux::Scene::AbstractLine2& line, int kind, bool contacts, unsigned flags);
     void PickMonsterKinds();
     void DropRemovedEntities();
+    // Cache hints for the entities after from in the update pass.
+    void PrefetchAhead(EntityList::iterator from) const;
 
     std::vector<Entity*> m_statics;
     EntityList m_entities;

@@ -28,10 +28,14 @@ void WorldMap::Update(float dt)
         it = next;
     }
 
+    // A crowd small enough to stay in the cache from frame to frame gains
+    // nothing from the hints and would only pay for them.
+    const bool hints = m_entities.size() >= PREFETCH_CROWD;
     ++m_passDepth;
     for (EntityList::iterator it = m_entities.begin(); it != m_entities.end();) {
         EntityList::iterator next = it;
         ++next;
+        if (hints) PrefetchAhead(next);
         ActiveEntity* entity = *it;
         if (!entity) {
             // Removed earlier in this pass.
@@ -51,6 +55,25 @@ void WorldMap::Update(float dt)
 
     if (m_dynamic) m_dynamic->Update(true);
     CullToCamera();
+}
+
+void WorldMap::PrefetchAhead(EntityList::iterator from) const
+{
+    // The next entities get their cache hints, deeper the nearer they are:
+    // the one PREFETCH_HOPS + 1 places on its first line (where its virtual
+    // table pointer lies), the following one its hop 0, and so on down to
+    // the next entity, which gets the last hop. Removed entities (null
+    // nodes) are skipped; the nodes themselves stay until the pass ends.
+    const int hops = ActiveEntity::PREFETCH_HOPS;
+    for (int distance = 1; distance <= hops + 1 && from != m_entities.end(); ++distance, ++from) {
+        ActiveEntity* entity = *from;
+        if (!entity) continue;
+        if (distance == hops + 1) {
+            __builtin_prefetch(entity);
+        } else {
+            entity->Prefetch(hops - distance);
+        }
+    }
 }
 
 void WorldMap::DropRemovedEntities()

@@ -204,3 +204,51 @@ TEST(SpatialMapVisit, FindsEveryOverlapInKeyOrder)
         }
     }
 }
+
+// A visit hands out each cell's objects exactly as the cell holds them, in
+// the 3 x 3 order, while cells fill up and empty again through inserts and
+// removals between updates (cells of one, two and more objects, cells
+// dropped and moved in the table).
+TEST(SpatialMapVisit, FollowsTheCellsThroughInsertsAndRemovals)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> cell(0, 4), jitter(-30, 30), op(0, 9);
+    Grid grid(100, 50, 100, &BoxOf);
+    std::vector<Thing> things(80);
+    std::vector<bool> stored(things.size(), false);
+    for (Thing& t : things)
+        t = At(100.0f * static_cast<float>(cell(rng)) + 50.0f + static_cast<float>(jitter(rng)),
+               100.0f * static_cast<float>(cell(rng)) + 50.0f + static_cast<float>(jitter(rng)), 3);
+    static const int order[9][2] = {{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
+    for (int step = 0; step < 600; ++step) {
+        const size_t i = static_cast<size_t>(rng() % things.size());
+        const int what = op(rng);
+        if (what < 5) {
+            if (!stored[i]) grid.Insert(&things[i]);
+            stored[i] = true;
+        } else if (what < 9) {
+            grid.Remove(&things[i]);
+            stored[i] = false;
+        } else {
+            grid.Update(false);
+        }
+        for (int cx = 0; cx < 5; ++cx) {
+            for (int cy = 0; cy < 5; ++cy) {
+                const Vec2 centre(100.0f * static_cast<float>(cx) + 50.0f, 100.0f * static_cast<float>(cy) + 50.0f);
+                std::vector<Thing*> want;
+                for (const int* d : order) {
+                    const long long x = static_cast<long long>(grid.ColumnOf(centre.x)) + d[0];
+                    const long long y = static_cast<long long>(grid.RowOf(centre.y)) + d[1];
+                    if (x < 0 || y < 0) continue;
+                    if (const Grid::Cell* held = grid.FindCell(Grid::MakeKey(static_cast<uint64_t>(x),
+                                                                             static_cast<uint64_t>(y))))
+                        want.insert(want.end(), held->begin(), held->end());
+                }
+                ASSERT_EQ(Visited(grid, At(centre.x, centre.y, 1).box), want) << "step " << step;
+            }
+        }
+    }
+    size_t count = 0;
+    for (bool s : stored) count += s ? 1 : 0;
+    EXPECT_EQ(grid.GetObjects().size(), count);
+}

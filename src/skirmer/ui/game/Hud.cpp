@@ -94,7 +94,7 @@ Hud::~Hud()
     SetMode(MODE_VILLAGE, false);
     m_potionGroup->RemoveAllChildren(false);
     delete m_potion;
-    delete m_root;
+    m_root.reset();
     m_comboSound = Sfx::SoundHandle();
 }
 
@@ -103,7 +103,7 @@ void Hud::Build()
     int w = 0, h = 0;
     UIComponent::ScreenSize(w, h);
 
-    m_root = new UIPanel();
+    m_root.reset(new UIPanel());
     m_root->m_relativeMask = UIComponent::RELATIVE_WIDTH | UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
     m_root->m_relativeHeight = 1.0f;

@@ -5,6 +5,7 @@
 // left; the energy, coin and gem counters in the middle; the pause or close
 // button on the right; the hit-combo counter below. Modes choose which of
 // them show and take touches; the buttons only send game events.
+#include <memory>
 #include <string>
 
 #include "skirmer/io/EventHandlers.h"
@@ -136,7 +137,7 @@ private:
     void UpdateCombo(float dt);
     static float EnergyMax();
 
-    ZelkExt::UIPanel* m_root;
+    std::unique_ptr<ZelkExt::UIPanel> m_root;
     bool m_active;
     int m_mode;
     int m_topBarSize;

@@ -35,7 +35,7 @@ VirtualPad::VirtualPad(int mode, const Area& area, bool mirrored)
     SetMode(mode);
 }
 
-VirtualPad::~VirtualPad() { delete m_root; }
+VirtualPad::~VirtualPad() = default;
 
 int VirtualPad::Margin() const { return Truncate(0.01f * static_cast<float>(m_area.width)); }
 
@@ -43,7 +43,7 @@ void VirtualPad::Build()
 {
     const float w = static_cast<float>(m_area.width);
     const float h = static_cast<float>(m_area.height);
-    m_root = new UIPanel(UIPoint(m_area.x, m_area.y), UISize(m_area.width, m_area.height));
+    m_root.reset(new UIPanel(UIPoint(m_area.x, m_area.y), UISize(m_area.width, m_area.height)));
 
     UIPanel* strip = new UIPanel(UIPoint(0, -Truncate(0.04f * h)), UISize(m_area.width, 0));
     strip->m_relativeMask = UIComponent::RELATIVE_WIDTH;

@@ -4,6 +4,8 @@
 // a touch handler, lets the touch controls of its mode move its images, and
 // after every touch it takes reports each pad's vector and pressed flag to
 // the observer of that pad. Pad 0 is the attack button, pad 1 the stick.
+#include <memory>
+
 #include "pellux/math/Vector2.h"
 #include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/PadObserver.h"
@@ -82,7 +84,7 @@ private:
     int Margin() const;
 
     Area m_area;
-    ZelkExt::UIPanel* m_root;
+    std::unique_ptr<ZelkExt::UIPanel> m_root;
     ZelkExt::UIImage* m_knobs[2];
     ZelkExt::UIImage* m_bases[2];
     int m_anchorX[2];

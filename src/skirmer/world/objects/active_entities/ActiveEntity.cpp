@@ -8,6 +8,7 @@
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
+#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace World {
@@ -215,6 +216,11 @@ Vec2 ActiveEntity::MoveAndCollideDynamic(float dt, const Vec2& velocity, Scene::
         if (++passes == passLimit) return zero;
         if (none) return w;
     }
+}
+
+void ActiveEntity::Prefetch(int hop)
+{
+    if (hop == 0) Zelk::PrefetchObject(this);
 }
 
 } // namespace World

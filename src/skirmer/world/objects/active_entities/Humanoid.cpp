@@ -19,6 +19,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
+#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace World {
@@ -191,6 +192,32 @@ void Humanoid::Update(float dt)
     if (world && !world->GetCameraArea().Contains(m_position)) {
         Die();
         Disable();
+    }
+}
+
+void Humanoid::Prefetch(int hop)
+{
+    if (hop == 0) {
+        // The fields a frame reads: everything up to the stats, and from the
+        // poison timers on. The item and weapon records between them, most
+        // of the object, are left cold.
+        // Ranges between members: a reordering that turns one around makes
+        // it empty rather than huge.
+        const char* start = reinterpret_cast<const char*>(this);
+        const char* owned = reinterpret_cast<const char*>(m_owned);
+        const char* tail = reinterpret_cast<const char*>(&m_poisonDamage);
+        const char* end = reinterpret_cast<const char*>(&m_drops + 1);
+        if (owned > start) Zelk::PrefetchBytes(start, static_cast<size_t>(owned - start));
+        if (end > tail) Zelk::PrefetchBytes(tail, static_cast<size_t>(end - tail));
+        return;
+    }
+    if (m_skeleton) m_skeleton->Prefetch(hop - 1);
+    if (hop == 1) {
+        Zelk::PrefetchObject(m_collision);
+        Zelk::PrefetchBytes(m_controllers.data(), m_controllers.size() * sizeof(m_controllers[0]));
+    } else if (hop == 2) {
+        if (m_collision) Zelk::PrefetchBytes(m_collision->GetBoundingArea(), 2 * Zelk::CACHE_LINE);
+        for (HumanoidController* controller : m_controllers) __builtin_prefetch(controller);
     }
 }
 
