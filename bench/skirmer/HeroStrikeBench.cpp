@@ -13,6 +13,7 @@
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"

@@ -10,6 +10,7 @@
 
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/ui/game/VirtualPad.h"

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
 

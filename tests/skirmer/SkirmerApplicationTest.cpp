@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "skirmer/SkirmerApplication.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/managers/EventNotifier.h"
+#include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/InputDispatchers.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/world/WorldMap.h"

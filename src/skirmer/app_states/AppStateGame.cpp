@@ -7,6 +7,8 @@
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/ScreenTable.h"
 #include "skirmer/game_states/store_states/GameStateIapRestored.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/KeyEvent.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/managers/DaylightManager.h"

@@ -11,7 +11,7 @@
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {

@@ -7,6 +7,7 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/Color.h"

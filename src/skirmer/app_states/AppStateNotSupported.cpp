@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/Color.h"

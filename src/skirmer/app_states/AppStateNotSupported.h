@@ -5,7 +5,7 @@
 
 #include "skirmer/app_states/AppState.h"
 #include "skirmer/app_states/StartupDialog.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 
 namespace Skirmer {
 

@@ -1,5 +1,6 @@
 #include "skirmer/game_states/GalleryScreen.h"
 
+#include "skirmer/io/TouchEvent.h"
 #include "zelk/graphics/surface/Surface.h"
 
 namespace Skirmer {

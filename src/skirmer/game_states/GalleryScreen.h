@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "skirmer/game_states/GameState.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 
 namespace Skirmer {
 

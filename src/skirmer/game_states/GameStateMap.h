@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/MapLocation.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {

@@ -5,7 +5,7 @@
 // at once, saves and closes; a player who cannot pay is sent to the
 // currency store over this popup.
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventsFwd.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
 #include "zelk_ext/ui/UIPanel.h"

@@ -10,6 +10,8 @@
 #include "skirmer/game_states/GameStatePerkDetails.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/ScreenIds.h"

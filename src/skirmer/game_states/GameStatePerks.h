@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventsFwd.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
 #include "zelk_ext/ui/UIPanel.h"

@@ -12,7 +12,7 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/PlaySights.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/sfx/SoundManager.h"

@@ -11,6 +11,8 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"
 #include "skirmer/sfx/SoundConstants.h"

@@ -7,6 +7,8 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/GameCenterManager.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"

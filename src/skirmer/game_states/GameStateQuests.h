@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "zelk_ext/ui/UIPanel.h"
 

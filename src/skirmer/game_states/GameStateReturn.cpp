@@ -5,6 +5,8 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"

@@ -13,6 +13,8 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelStats.h"

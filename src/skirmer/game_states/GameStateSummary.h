@@ -6,7 +6,7 @@
 // glows) or goes home. The screen hears every level load from start-up to
 // remember the player's level and experience at the start of the level.
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {

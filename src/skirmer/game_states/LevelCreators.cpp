@@ -2,7 +2,8 @@
 
 #include "platform/Platform.h"
 #include "skirmer/game_states/GameStateMap.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"

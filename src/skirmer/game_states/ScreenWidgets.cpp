@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/UiText.h"
 
 namespace Skirmer {

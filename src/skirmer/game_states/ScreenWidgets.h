@@ -4,7 +4,7 @@
 // button in the game's style, labels and lists.
 #include <string>
 
-#include "skirmer/io/Events.h"
+#include "skirmer/io/EventsFwd.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/base/NarrowString.h"

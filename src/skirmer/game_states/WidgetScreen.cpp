@@ -1,6 +1,7 @@
 #include "skirmer/game_states/WidgetScreen.h"
 
 #include "skirmer/game_states/ScreenWidgets.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/Hud.h"
 #include "zelk_ext/ui/UIComponent.h"
 

@@ -16,7 +16,7 @@
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/ScreenWidgets.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 
 namespace ZelkExt {
 class UIComponent;

@@ -1,6 +1,7 @@
 #include "skirmer/io/GameCenterManager.h"
 
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 
 namespace Skirmer {
 namespace Io {

@@ -2,6 +2,7 @@
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/PotionDb.h"
 

@@ -2,7 +2,7 @@
 // The six potion kinds. Kinds whose effect lives in objects a new level
 // replaces (the player, the monsters, the play screen) or that react to a hit
 // listen to game events, but only while they run.
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/logic/TemporalPotion.h"
 
 namespace Skirmer {

@@ -7,6 +7,8 @@
 #include "skirmer/common/MissionsConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/TimeUtils.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"

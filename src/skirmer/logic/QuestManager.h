@@ -9,7 +9,7 @@
 #include <list>
 
 #include "pellux/patterns/Singleton.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/RankDb.h"
 #include "zelk/base/RNG.h"

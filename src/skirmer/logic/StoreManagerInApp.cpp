@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/DoruvoriInAppStore.h"

@@ -1,6 +1,7 @@
 #include "skirmer/managers/EventNotifier.h"
 
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/ui/NoticeLinks.h"
 
 #include "zelk/application/AbstractApp.h"

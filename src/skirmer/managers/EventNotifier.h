@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pellux/patterns/Singleton.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/ui/NotificationBanner.h"
 
 namespace Zelk {

@@ -1,7 +1,8 @@
 #include "skirmer/world/LevelLinks.h"
 
 #include "skirmer/common/Services.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
 
 namespace Skirmer {

@@ -12,6 +12,7 @@
 #include "skirmer/app_states/AppStateNotSupported.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"

@@ -8,6 +8,7 @@
 #include "skirmer/game_states/GameStateQuit.h"
 #include "skirmer/game_states/GameStateReturn.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UIGrid.h"

@@ -16,6 +16,7 @@
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelStats.h"

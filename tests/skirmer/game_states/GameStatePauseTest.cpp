@@ -8,6 +8,7 @@
 #include "skirmer/game_states/GameStatePause.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/PanelSwitch.h"

@@ -10,6 +10,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateQuests.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/PanelSwitch.h"

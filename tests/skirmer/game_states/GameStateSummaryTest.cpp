@@ -8,6 +8,8 @@
 #include "PlacementLog.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateSummary.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/XpBar.h"

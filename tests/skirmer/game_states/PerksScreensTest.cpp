@@ -11,6 +11,7 @@
 #include "skirmer/game_states/GameStatePerks.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/logic/PlayerLink.h"

@@ -6,6 +6,7 @@
 #include "TutorialFixture.h"
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/ui/game/Hud.h"

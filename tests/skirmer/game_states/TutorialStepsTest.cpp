@@ -9,6 +9,7 @@
 #include "skirmer/game_states/tutorial_states/TutorialNarratorSteps.h"
 #include "skirmer/game_states/tutorial_states/TutorialStateControls.h"
 #include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/ui/Popup.h"

@@ -7,6 +7,8 @@
 #include "skirmer/game_states/WidgetScreen.h"
 #include "zelk_ext/ui/UIPanel.h"
 
+#include "skirmer/io/TouchEvent.h"
+
 namespace {
 
 using Skirmer::Io::TouchEvent;

@@ -11,8 +11,8 @@
 
 #include "ServiceFakes.h"
 #include "skirmer/io/AnalyticsManager.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/GameCenterManager.h"
+#include "skirmer/io/GameEventDispatcher.h"
 
 using Skirmer::Io::GameCenterManager;
 

@@ -5,7 +5,11 @@
 #include <atomic>
 #include <thread>
 
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/InputDispatchers.h"
+#include "skirmer/io/TouchEvent.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
 #include "zelk_ext/monetization/Mopub.h"
 #include "zelk_ext/monetization/PocketChange.h"
 #include "zelk_ext/monetization/Tapjoy.h"

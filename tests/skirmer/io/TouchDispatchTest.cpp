@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/InputDispatchers.h"
+#include "skirmer/io/TouchEvent.h"
 #include "zelk/system/Memory.h"
 
 namespace {

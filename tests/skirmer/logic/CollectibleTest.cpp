@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../world/townsfolk/TownsfolkTestSupport.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/Collectible.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/world/factories/DropItemFactory.h"

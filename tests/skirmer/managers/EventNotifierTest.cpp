@@ -5,8 +5,9 @@
 #include <string>
 
 #include "skirmer/common/Services.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/managers/EventNotifier.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "zelk_ext/ui/UIPanel.h"
 

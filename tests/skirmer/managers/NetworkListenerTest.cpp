@@ -14,7 +14,7 @@
 #include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/io/AnalyticsManager.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/managers/EventNotifier.h"

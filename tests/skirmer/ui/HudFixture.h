@@ -10,8 +10,12 @@
 
 #include "GameStorage.h"
 #include "UiTestSupport.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/ProgressManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "FakeHudLinks.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/HudCallbacks.h"
 #include "zelk_ext/ui/UIAnimatedImage.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "UiTestSupport.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/InputDispatchers.h"
 #include "zelk/graphics/text/FontEx.h"
 
 namespace ScreenTest {

@@ -13,7 +13,7 @@
 #include "platform/Platform.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/StoreManager.h"

@@ -7,6 +7,7 @@
 
 #include "UiTestSupport.h"
 #include "skirmer/common/ImageConstants.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk_ext/ui/UIImage.h"
 

@@ -6,7 +6,6 @@
 // finished quest turns completed with a sound and the new one slides up into
 // its place. The old hag greets when it opens and accepts when it closes.
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/ui/UIPanel.h"
 

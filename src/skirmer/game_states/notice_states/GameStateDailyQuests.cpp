@@ -6,6 +6,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/notice_states/NoticeSupport.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionSolver.h"

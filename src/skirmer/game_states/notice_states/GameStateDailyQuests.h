@@ -10,7 +10,7 @@
 #include <string>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/missions/Mission.h"
 #include "zelk_ext/ui/UIPanel.h"

@@ -10,7 +10,6 @@
 
 #include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/notice_states/PictureDownload.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/network/FaceBook.h"
 #include "zelk_ext/ui/UIPanel.h"

@@ -5,7 +5,6 @@
 // entry and deleted on exit. A derived notice gives its texts and portrait
 // and records, on entry, that it has been shown.
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {

@@ -2,7 +2,9 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/missions/Mission.h"
 #include "skirmer/logic/missions/QuestMissionView.h"
 #include "skirmer/sfx/SoundManager.h"

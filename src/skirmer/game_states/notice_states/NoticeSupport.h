@@ -6,7 +6,7 @@
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
-#include "skirmer/io/Events.h"
+#include "skirmer/io/EventsFwd.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/ui/QuestPanel.h"

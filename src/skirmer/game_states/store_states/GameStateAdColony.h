@@ -7,7 +7,6 @@
 #include <string>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/monetization/AdColony.h"
 #include "zelk_ext/ui/UIGrid.h"
 

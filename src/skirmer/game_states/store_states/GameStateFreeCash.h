@@ -4,7 +4,6 @@
 // keeps its button pressed and inert, also on later visits (settings keys
 // "/settings/free-cash/facebook-enabled" and ".../twitter-enabled").
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {

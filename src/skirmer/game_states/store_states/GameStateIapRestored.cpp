@@ -2,7 +2,8 @@
 
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/ui/game/Hud.h"

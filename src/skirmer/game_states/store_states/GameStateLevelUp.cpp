@@ -8,6 +8,7 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/PopupListContent.h"

@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/ui/UIPanel.h"
 

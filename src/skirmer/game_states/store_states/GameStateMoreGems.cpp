@@ -7,6 +7,8 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"

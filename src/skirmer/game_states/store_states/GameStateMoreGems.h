@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {

@@ -9,7 +9,6 @@
 #include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {

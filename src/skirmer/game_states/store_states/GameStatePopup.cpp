@@ -4,6 +4,7 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventsFwd.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/graphics/Color.h"
 #include "zelk_ext/ui/UIPanel.h"

@@ -4,6 +4,8 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/GameStatePopup.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Avatar.h"

@@ -5,7 +5,6 @@
 // pack, and the revival follows once the pack's success popup is closed.
 #include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {

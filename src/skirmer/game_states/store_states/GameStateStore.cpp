@@ -5,6 +5,8 @@
 #include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/store_states/PlayScreenHud.h"
 #include "skirmer/game_states/store_states/StoreStateMain.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"

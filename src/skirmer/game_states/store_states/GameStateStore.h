@@ -10,7 +10,7 @@
 
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
 #include "skirmer/game_states/store_states/StoreState.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 
 namespace Skirmer {
 

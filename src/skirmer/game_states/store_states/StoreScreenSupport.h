@@ -6,7 +6,6 @@
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
-#include "skirmer/io/Events.h"
 #include "skirmer/io/ScreenIds.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"

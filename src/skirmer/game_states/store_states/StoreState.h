@@ -6,7 +6,7 @@
 
 #include "pellux/patterns/State.h"
 #include "pellux/patterns/StateMachine.h"
-#include "skirmer/io/Events.h"
+#include "skirmer/io/EventsFwd.h"
 
 namespace Zelk {
 class Surface;

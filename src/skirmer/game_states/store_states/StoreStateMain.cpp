@@ -4,6 +4,7 @@
 #include "skirmer/game_states/store_states/GameStatePopup.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/ui/UiText.h"

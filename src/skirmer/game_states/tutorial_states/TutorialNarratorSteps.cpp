@@ -3,6 +3,7 @@
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/game_states/ScreenHost.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/scene/CameraTrace.h"

@@ -10,6 +10,7 @@
 #include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ScreenIds.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/Popup.h"

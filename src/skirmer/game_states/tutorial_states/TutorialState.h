@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIFunctor.h"
 

@@ -4,6 +4,8 @@
 #include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/ui/store/StoreCell.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 #include "zelk_ext/uix/UIXImageButton.h"

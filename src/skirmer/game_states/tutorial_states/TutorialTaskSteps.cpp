@@ -9,6 +9,8 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/ScreenHost.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/CharacterDatabase.h"

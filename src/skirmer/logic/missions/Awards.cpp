@@ -1,7 +1,8 @@
 #include "skirmer/logic/missions/Awards.h"
 
 #include "skirmer/common/ProgressConstants.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
 

@@ -2,6 +2,7 @@
 
 #include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/missions/MissionLinks.h"

@@ -1,6 +1,7 @@
 #include "skirmer/logic/missions/HookObjectives.h"
 
 #include "skirmer/common/Collectibles.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "zelk/base/Registry.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/ObjectiveText.h"
 #include "zelk/base/Xml.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Objectives without a stored count: every enemy of the level dead, the
 // level left, the player's level reached. Their state lives in memory only.
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/logic/missions/Mission.h"
 
 namespace Skirmer {

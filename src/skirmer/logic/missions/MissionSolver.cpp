@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "skirmer/common/MissionsConstants.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "zelk/base/IOStream.h"
 #include "zelk/base/Xml.h"
 

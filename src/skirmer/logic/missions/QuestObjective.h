@@ -4,7 +4,7 @@
 // restarts. It listens to the game events while enabled and unfinished;
 // each kind decides which events advance it. An "effect" attribute limits
 // counting to the times that scene effect (night, rain) is on.
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/logic/missions/Mission.h"
 
 namespace Skirmer {

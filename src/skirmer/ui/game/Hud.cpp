@@ -2,6 +2,7 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/HudCallbacks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "zelk/base/TextDict.h"

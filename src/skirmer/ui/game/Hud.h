@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/Color.h"

@@ -1,6 +1,7 @@
 #include "skirmer/ui/game/VirtualPad.h"
 
 #include "skirmer/common/ImageConstants.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/VirtualPadControls.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk_ext/ui/UIImage.h"

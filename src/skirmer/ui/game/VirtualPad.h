@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "pellux/math/Vector2.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/PadObserver.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/surface/Surface.h"

@@ -7,6 +7,7 @@
 
 #include "PopupFixture.h"
 #include "skirmer/game_states/store_states/GameStatePopup.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/Popup.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"

@@ -21,6 +21,7 @@
 #include "skirmer/game_states/store_states/GameStateTapjoy.h"
 #include "skirmer/game_states/store_states/GameStateWait.h"
 #include "skirmer/game_states/store_states/StoreStateMain.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/LevelStats.h"

@@ -13,7 +13,8 @@
 #include "HudFixture.h"
 #include "ScreenFixtureSupport.h"
 #include "skirmer/game_states/GameState.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/InputDispatchers.h"
 #include "zelk/graphics/text/FontEx.h"
 
 namespace StoreTest {

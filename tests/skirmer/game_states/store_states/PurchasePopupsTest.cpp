@@ -15,6 +15,7 @@
 #include "skirmer/game_states/store_states/GameStateNoCash.h"
 #include "skirmer/game_states/store_states/GameStateTapjoy.h"
 #include "skirmer/game_states/store_states/GameStateWait.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/PotionDb.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"

@@ -16,6 +16,8 @@
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/managers/DaylightManager.h"
 #include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/Director.h"

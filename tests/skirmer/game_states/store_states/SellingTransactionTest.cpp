@@ -17,6 +17,7 @@
 #include "skirmer/game_states/store_states/GameStateLevelUp.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreData.h"

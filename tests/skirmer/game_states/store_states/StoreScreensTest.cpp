@@ -10,7 +10,7 @@
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/game_states/store_states/GameStateShare.h"
-#include "skirmer/io/Events.h"
+#include "skirmer/io/InputDispatchers.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"

@@ -4,6 +4,8 @@
 #include "MissionTestSupport.h"
 #include "skirmer/logic/missions/QuestMissionView.h"
 
+#include "skirmer/io/GameEvent.h"
+
 using namespace MissionTest;
 
 namespace {

@@ -3,6 +3,8 @@
 // state in the registry.
 #include "MissionTestSupport.h"
 
+#include "skirmer/io/GameEvent.h"
+
 using namespace MissionTest;
 
 namespace {

@@ -8,7 +8,9 @@
 
 #include "GameStorage.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/missions/Mission.h"
 #include "skirmer/logic/missions/MissionFactories.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MissionTestSupport.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/missions/EventObjectives.h"

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "CreatureTestSupport.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/scene/AnimObject.h"
+#include "skirmer/io/InputDispatchers.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/world/objects/active_entities/InteractiveMarker.h"
 
 namespace {

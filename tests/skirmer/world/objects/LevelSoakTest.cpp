@@ -12,6 +12,7 @@
 #include "ObjectsTestSupport.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"

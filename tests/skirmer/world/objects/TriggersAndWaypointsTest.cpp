@@ -6,6 +6,7 @@
 #include "ObjectsTestSupport.h"
 #include "pellux/scene/AABB2.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/SoundTrigger.h"

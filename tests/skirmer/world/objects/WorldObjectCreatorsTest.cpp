@@ -9,6 +9,7 @@
 #include "ObjectsTestSupport.h"
 #include "pellux/scene/AABB2.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/spawners/EnemySpawner.h"

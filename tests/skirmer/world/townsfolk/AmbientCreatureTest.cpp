@@ -4,6 +4,7 @@
 
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"

@@ -9,6 +9,7 @@
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"

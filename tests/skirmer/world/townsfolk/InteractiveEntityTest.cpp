@@ -5,6 +5,7 @@
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/world/objects/static_entities/Statue.h"
 
 namespace {

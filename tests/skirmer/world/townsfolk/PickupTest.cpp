@@ -7,6 +7,7 @@
 
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/CollectiblePickup.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"

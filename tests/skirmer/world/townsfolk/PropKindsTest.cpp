@@ -10,6 +10,7 @@
 #include "pellux/scene/OBB2.h"
 #include "skirmer/GameServices.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/factories/CreatorRegistry.h"

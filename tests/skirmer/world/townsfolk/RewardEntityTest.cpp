@@ -4,6 +4,7 @@
 
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/static_entities/Chest.h"

@@ -9,6 +9,7 @@
 #include "TownsfolkTestSupport.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/AtlasConstants.h"
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/factories/EntityFactory.h"

@@ -2,7 +2,8 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"

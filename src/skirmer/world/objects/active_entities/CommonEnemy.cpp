@@ -4,8 +4,6 @@
 #include <random>
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/io/EventDispatchers.h"
-#include "skirmer/io/Events.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/Director.h"

@@ -1,8 +1,8 @@
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 
 #include "skirmer/common/Services.h"
-#include "skirmer/io/EventDispatchers.h"
-#include "skirmer/io/Events.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"

@@ -1,5 +1,6 @@
 #include "skirmer/world/objects/active_entities/InteractiveMarker.h"
 
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/Renderer.h"
 

@@ -4,7 +4,7 @@
 // while touch is enabled and the world is not paused.
 //
 // Built into the game library with the input dispatchers it listens to.
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 
 namespace Skirmer {

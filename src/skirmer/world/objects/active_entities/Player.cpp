@@ -9,7 +9,6 @@
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
-#include "skirmer/io/EventDispatchers.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/CharacterDatabase.h"

@@ -1,5 +1,6 @@
 #include "skirmer/world/objects/spawners/PlayerSpawner.h"
 
+#include "skirmer/io/GameEvent.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "zelk/base/RNG.h"

@@ -7,7 +7,7 @@
 // The numbering is class-wide: loading a level (event 0) puts the current
 // count aside so the new level's spawners count from 1, and the end of the
 // load (event 5) brings it back and draws the chosen spawner again.
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/world/objects/Spawner.h"
 
 namespace Skirmer {

@@ -2,6 +2,7 @@
 
 #include "pellux/scene/AABB2.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/TouchEvent.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"

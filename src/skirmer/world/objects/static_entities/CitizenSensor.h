@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pellux/scene/BoundingArea2.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/EventHandlers.h"
 #include "skirmer/world/objects/UpdateObject.h"
 
 namespace Skirmer {

@@ -2,7 +2,8 @@
 
 #include "pellux/scene/BoundingArea2.h"
 #include "skirmer/common/AtlasManager.h"
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"

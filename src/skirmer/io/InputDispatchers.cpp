@@ -1,4 +1,4 @@
-#include "skirmer/io/EventDispatchers.h"
+#include "skirmer/io/InputDispatchers.h"
 
 #include <cstddef>
 #include <vector>
@@ -78,77 +78,6 @@ void TouchEventDispatcher::Coalesce()
 
 KeyEventDispatcher::KeyEventDispatcher() { s_pInstance = this; }
 KeyEventDispatcher::~KeyEventDispatcher() {}
-
-GameEventDispatcher::GameEventDispatcher() { s_pInstance = this; }
-GameEventDispatcher::~GameEventDispatcher() {}
-
-void GameEventDispatcher::SendEvent(int type, float value, const std::string& text)
-{
-    GameEventDispatcher* dispatcher = Instance();
-    if (!dispatcher) return;
-    GameEvent event{type, value, text};
-    dispatcher->SendLocked(event);
-}
-
-void GameEventDispatcher::SendLocked(const GameEvent& event)
-{
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    Send(event);
-}
-
-void GameEventDispatcher::AddLocked(Pellux::Patterns::EventHandler<GameEvent>* handler)
-{
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    AddHandler(handler);
-}
-
-void GameEventDispatcher::RemoveLocked(Pellux::Patterns::EventHandler<GameEvent>* handler)
-{
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    RemoveHandler(handler);
-}
-
-TouchEventHandler::TouchEventHandler(bool registerNow)
-{
-    if (registerNow) RegisterTouch();
-}
-TouchEventHandler::~TouchEventHandler() { UnregisterTouch(); }
-void TouchEventHandler::RegisterTouch()
-{
-    if (TouchEventDispatcher* d = TouchEventDispatcher::Instance()) d->AddLocked(this);
-}
-void TouchEventHandler::UnregisterTouch()
-{
-    if (TouchEventDispatcher* d = TouchEventDispatcher::Instance()) d->RemoveLocked(this);
-}
-
-KeyEventHandler::KeyEventHandler(bool registerNow)
-{
-    if (registerNow) RegisterKey();
-}
-KeyEventHandler::~KeyEventHandler() { UnregisterKey(); }
-void KeyEventHandler::RegisterKey()
-{
-    if (KeyEventDispatcher* d = KeyEventDispatcher::Instance()) d->AddHandler(this);
-}
-void KeyEventHandler::UnregisterKey()
-{
-    if (KeyEventDispatcher* d = KeyEventDispatcher::Instance()) d->RemoveHandler(this);
-}
-
-GameEventHandler::GameEventHandler(bool registerNow)
-{
-    if (registerNow) RegisterGame();
-}
-GameEventHandler::~GameEventHandler() { UnregisterGame(); }
-void GameEventHandler::RegisterGame()
-{
-    if (GameEventDispatcher* d = GameEventDispatcher::Instance()) d->AddLocked(this);
-}
-void GameEventHandler::UnregisterGame()
-{
-    if (GameEventDispatcher* d = GameEventDispatcher::Instance()) d->RemoveLocked(this);
-}
 
 } // namespace Io
 } // namespace Skirmer

@@ -1,26 +1,10 @@
 #pragma once
-// The records that travel through the game's dispatchers: touches and keys,
-// queued by the application and delivered once a frame, and game events,
-// delivered at once on the sending thread.
+// A game event: a message delivered at once, on the sending thread, to every
+// registered game-event handler.
 #include <string>
 
 namespace Skirmer {
 namespace Io {
-
-struct TouchEvent {
-    enum Type { DOWN = 0, UP = 1, MOVE = 2 };
-    int type;
-    int x;
-    int y;
-    int pointer; // 0 to 9, or -1 for the platform's ids 256 to 511
-};
-
-struct KeyEvent {
-    enum Type { PRESSED = 0, RELEASED = 1 };
-    static const int KEY_BACK = 9;
-    int type;
-    int key;
-};
 
 struct GameEvent {
     // The game's message vocabulary; who sends and who acts on each type is
