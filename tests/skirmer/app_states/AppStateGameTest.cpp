@@ -149,11 +149,28 @@ TEST_F(GameStateTest, ScreenEventsQueueTheirRequests)
         Stack(c.stack);
         for (const Sent& e : c.events) GameEventDispatcher::SendEvent(e.type, e.value);
         EXPECT_EQ(Queued(), c.queued) << "first event " << c.events[0].type;
+        // A queued screen change is due at the next update: the application
+        // does not hold that frame back.
+        EXPECT_EQ(m_game->HasChangeDue(), !c.queued.empty()) << "first event " << c.events[0].type;
         // Empty the stack and the queue for the next case.
         Screens().Request(3, -1, true);
         Screens().Process(m_game, 16);
         while (!Screens().GetRequests().empty()) Screens().Process(m_game, 16);
     }
+}
+
+TEST_F(GameStateTest, ADelayedScreenChangeIsNotDue)
+{
+    // Its frames go at the usual pace until the walk that carries it out.
+    Stack({1});
+    Screens().RequestDelayed(0, 4, 100);
+    EXPECT_FALSE(m_game->HasChangeDue());
+    Screens().Process(m_game, 16);
+    EXPECT_EQ(Screens().GetCurrentId(), 1);
+    EXPECT_FALSE(m_game->HasChangeDue());
+    Screens().Process(m_game, 100);
+    EXPECT_EQ(Screens().GetCurrentId(), 4);
+    EXPECT_FALSE(m_game->HasChangeDue());
 }
 
 TEST_F(GameStateTest, TheTutorialForbidsPauseUntilItEnds)
