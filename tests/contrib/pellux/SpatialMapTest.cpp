@@ -67,10 +67,10 @@ TEST(SpatialMapCells, OnlyOccupiedCellsAreKept)
         grid.Update(true);
         ASSERT_EQ(grid.GetCellCount(), 1u) << "frame " << frame;
     }
-    EXPECT_EQ(grid.FindCell(first), nullptr);
-    const Grid::Cell* now = grid.FindCell(grid.CellKey(Vec2(50000, 500)));
-    ASSERT_NE(now, nullptr);
-    EXPECT_EQ(now->front(), &mover);
+    EXPECT_TRUE(grid.FindCell(first).empty());
+    const Grid::Cell now = grid.FindCell(grid.CellKey(Vec2(50000, 500)));
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.front(), &mover);
 
     Thing a = At(50010, 510, 5), b = At(150, 150, 5);
     grid.Insert(&a);
@@ -80,7 +80,7 @@ TEST(SpatialMapCells, OnlyOccupiedCellsAreKept)
     EXPECT_EQ(grid.GetCellCount(), 2u) << "a still holds the cell";
     grid.Remove(&a);
     EXPECT_EQ(grid.GetCellCount(), 1u);
-    EXPECT_EQ(grid.FindCell(grid.CellKey(Vec2(50000, 500))), nullptr);
+    EXPECT_TRUE(grid.FindCell(grid.CellKey(Vec2(50000, 500))).empty());
     grid.Remove(&a);
     EXPECT_EQ(grid.GetObjects(), std::vector<Thing*>{&b});
 }
@@ -107,9 +107,8 @@ TEST(SpatialMapCells, RemovalsKeepTheRestFindable)
         std::vector<uint64_t> keys;
         for (size_t j = i + 1; j < order.size(); ++j) {
             Thing* t = order[j];
-            const Grid::Cell* cell = grid.FindCell(grid.CellKey(t->box.GetCenter()));
-            ASSERT_NE(cell, nullptr) << "after " << i + 1 << " removals";
-            ASSERT_NE(std::find(cell->begin(), cell->end(), t), cell->end());
+            const Grid::Cell cell = grid.FindCell(grid.CellKey(t->box.GetCenter()));
+            ASSERT_NE(std::find(cell.begin(), cell.end(), t), cell.end()) << "after " << i + 1 << " removals";
             keys.push_back(grid.CellKey(t->box.GetCenter()));
         }
         std::sort(keys.begin(), keys.end());
@@ -240,9 +239,9 @@ TEST(SpatialMapVisit, FollowsTheCellsThroughInsertsAndRemovals)
                     const long long x = static_cast<long long>(grid.ColumnOf(centre.x)) + d[0];
                     const long long y = static_cast<long long>(grid.RowOf(centre.y)) + d[1];
                     if (x < 0 || y < 0) continue;
-                    if (const Grid::Cell* held = grid.FindCell(Grid::MakeKey(static_cast<uint64_t>(x),
-                                                                             static_cast<uint64_t>(y))))
-                        want.insert(want.end(), held->begin(), held->end());
+                    const Grid::Cell held =
+                        grid.FindCell(Grid::MakeKey(static_cast<uint64_t>(x), static_cast<uint64_t>(y)));
+                    want.insert(want.end(), held.begin(), held.end());
                 }
                 ASSERT_EQ(Visited(grid, At(centre.x, centre.y, 1).box), want) << "step " << step;
             }
@@ -251,4 +250,43 @@ TEST(SpatialMapVisit, FollowsTheCellsThroughInsertsAndRemovals)
     size_t count = 0;
     for (bool s : stored) count += s ? 1 : 0;
     EXPECT_EQ(grid.GetObjects().size(), count);
+}
+
+// Many inserts between updates, into cells taking turns, so that cells keep
+// moving their objects along and the grid packs them again now and then:
+// every cell still holds exactly its objects, in the order of the object
+// list, and removals from anywhere keep it so.
+TEST(SpatialMapCells, InsertsBetweenUpdatesKeepEachCellInListOrder)
+{
+    Grid grid(100, 50, 100, &BoxOf);
+    std::vector<Thing> things(1200);
+    for (size_t i = 0; i < things.size(); ++i)
+        things[i] = At(100.0f * static_cast<float>(i % 7) + 50.0f, 100.0f * static_cast<float>(i % 5) + 50.0f,
+                       3);
+    auto check = [&grid](const char* when) {
+        for (int x = 0; x < 7; ++x) {
+            for (int y = 0; y < 5; ++y) {
+                const uint64_t key = Grid::MakeKey(static_cast<uint64_t>(x), static_cast<uint64_t>(y));
+                std::vector<Thing*> want;
+                for (Thing* t : grid.GetObjects())
+                    if (grid.CellKey(t->box.GetCenter()) == key) want.push_back(t);
+                const Grid::Cell held = grid.FindCell(key);
+                ASSERT_EQ(std::vector<Thing*>(held.begin(), held.end()), want)
+                    << when << " cell " << x << "," << y;
+            }
+        }
+    };
+    for (size_t i = 0; i < 600; ++i) grid.Insert(&things[i]);
+    check("after inserts");
+    grid.Update(false);
+    for (size_t i = 600; i < things.size(); ++i) {
+        grid.Insert(&things[i]);
+        if (i % 3 == 0) grid.Remove(&things[i - 599]);
+    }
+    check("after inserts and removals");
+    EXPECT_EQ(grid.GetCellCount(), 35u);
+    for (size_t i = 0; i < things.size(); i += 2) grid.Remove(&things[i]);
+    check("after removing every other");
+    grid.Update(false);
+    check("after an update");
 }

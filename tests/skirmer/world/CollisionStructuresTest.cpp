@@ -53,7 +53,7 @@ TEST(SpatialMapCells, KeysGrowthAndOffsets)
 
     auto small = Shape(Pellux::Scene::AABB2(Vec2(250, 130), Vec2(5, 5)));
     grid.Insert(small.get());
-    ASSERT_NE(grid.FindCell(0x20001), nullptr);
+    ASSERT_FALSE(grid.FindCell(0x20001).empty());
 
     // A half-extent of 130 grows the cell to 130 + 50 and re-buckets.
     auto big = Shape(Pellux::Scene::AABB2(Vec2(400, 400), Vec2(130, 20)));
@@ -61,8 +61,8 @@ TEST(SpatialMapCells, KeysGrowthAndOffsets)
     EXPECT_FLOAT_EQ(grid.m_cellSize, 180);
     EXPECT_FLOAT_EQ(grid.m_roundedCell, 180);
     EXPECT_FLOAT_EQ(grid.m_halfCell, 90);
-    EXPECT_EQ(grid.FindCell(0x20001), nullptr) << "the emptied cell is forgotten";
-    EXPECT_EQ(grid.FindCell(grid.CellKey(Vec2(250, 130)))->front(), small.get());
+    EXPECT_TRUE(grid.FindCell(0x20001).empty()) << "the emptied cell is forgotten";
+    EXPECT_EQ(grid.FindCell(grid.CellKey(Vec2(250, 130))).front(), small.get());
 
     // A centre at x = -40 moves the origin by 40 plus a rounded cell.
     Grid fresh(100, 50, 100, &BoxOf);
@@ -77,12 +77,12 @@ TEST(SpatialMapCells, KeysGrowthAndOffsets)
     fresh.Remove(small.get());
     fresh.Remove(left.get());
     EXPECT_TRUE(fresh.GetObjects().empty());
-    EXPECT_EQ(fresh.FindCell(0x10000), nullptr);
+    EXPECT_TRUE(fresh.FindCell(0x10000).empty());
 
     // Update re-buckets moved objects.
     small->FollowOwner(Vec2(700, 700));
     grid.Update(true);
-    EXPECT_EQ(grid.FindCell(grid.CellKey(Vec2(950, 830)))->front(), small.get());
+    EXPECT_EQ(grid.FindCell(grid.CellKey(Vec2(950, 830))).front(), small.get());
 }
 
 TEST(QuadTreeBuild, InsertGrowAndWalkOrder)

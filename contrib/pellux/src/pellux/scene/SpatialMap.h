@@ -11,6 +11,15 @@
 // holds now, never what it held before. Objects whose centre lies outside
 // the accepted bounds (far off the world) stay listed but take no cell and
 // play no part in fitting, until they come back inside.
+//
+// The cells' objects lie in one array, each cell a run of it that its table
+// slot points to, so a visit reads the slot and then the run, both in a few
+// hundred kilobytes even for thousands of objects, instead of a separate
+// heap block per cell. Update lays the runs out afresh; an object inserted
+// between updates moves its cell's run to the array's end (a run that is
+// already last just grows), and the array is packed again once the runs
+// left behind outweigh the live ones. Inside a run, objects keep the order
+// of the object list.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,7 +34,22 @@ template <class Object>
 class SpatialMap {
 public:
     typedef AABB2 (*BoxFn)(Object* object);
-    typedef std::vector<Object*> Cell;
+    // The objects of one cell, valid until the grid next changes; empty for
+    // a cell that does not exist.
+    class Cell {
+    public:
+        Cell() = default;
+        Cell(Object* const* first, size_t count) : m_first(first), m_count(count) {}
+        Object* const* begin() const { return m_first; }
+        Object* const* end() const { return m_first + m_count; }
+        Object* front() const { return *m_first; }
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+
+    private:
+        Object* const* m_first = nullptr;
+        size_t m_count = 0;
+    };
 
     // Centres beyond this, on either axis, are refused whatever the bounds:
     // past it the row index would no longer fit the key's 16 bits.
@@ -108,18 +132,27 @@ public:
         m_objects.erase(it);
         m_keys.erase(m_keys.begin() + static_cast<long>(at));
         if (key == NO_KEY) return;
-        const size_t cell = FindSlot(key);
-        if (cell == NO_CELL) return;
-        Cell& objects = m_cells[cell];
-        objects.erase(std::find(objects.begin(), objects.end(), object));
-        if (objects.empty()) DropCell(key);
+        const size_t s = FindSlot(key);
+        if (s == NO_SLOT) return;
+        Slot& slot = m_slots[s];
+        Object** first = m_entries.data() + slot.first;
+        Object** last = first + slot.count;
+        Object** found = std::find(first, last, object);
+        if (found == last) return;
+        std::copy(found + 1, last, found);
+        --slot.count;
+        if (slot.first + slot.count + 1 == m_entries.size()) {
+            m_entries.pop_back();
+        } else {
+            ++m_dead;
+        }
+        if (slot.count == 0) DropSlot(s);
     }
 
     // Forgets every cell and puts every object into the cell of its current
     // box centre; with checkFit the cell and offsets first grow to fit all.
     void Update(bool checkFit)
     {
-        ResetCells();
         if (checkFit) m_largestHalf = 0;
         bool changed = false;
         for (size_t i = 0; i < m_objects.size(); ++i) {
@@ -127,9 +160,13 @@ public:
             AABB2 box = m_boxOf(m_objects[i]);
             if (!Accepts(box)) continue;
             if (checkFit && Fit(box)) changed = true;
-            if (!changed) Place(i, box);
+            if (!changed) m_keys[i] = CellKey(Centre(box));
         }
-        if (changed) Update(false);
+        if (changed) {
+            Update(false);
+            return;
+        }
+        LayOut();
     }
 
     // Calls visit(object) for every object of every cell whose objects may
@@ -147,6 +184,13 @@ public:
         long long cx = static_cast<long long>(ColumnOf(c.x)), cy = static_cast<long long>(RowOf(c.y));
         static const int order[9][2] = {{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1},
                                         {1, 0}, {1, 1},  {0, 1},   {-1, 1}};
+        // In a large grid the block's slots are cache misses: ask for them
+        // all before the first probe, so they overlap.
+        for (const int* d : order) {
+            if (cx + d[0] < 0 || cy + d[1] < 0) continue;
+            const uint64_t key = MakeKey(static_cast<uint64_t>(cx + d[0]), static_cast<uint64_t>(cy + d[1]));
+            __builtin_prefetch(&m_slots[Home(key)]);
+        }
         for (const int* d : order) {
             if (cx + d[0] < 0 || cy + d[1] < 0) continue;
             VisitCell(MakeKey(static_cast<uint64_t>(cx + d[0]), static_cast<uint64_t>(cy + d[1])), visit);
@@ -170,8 +214,9 @@ public:
             return;
         }
         m_scratch.clear();
-        for (size_t i = 0; i < m_cellCount; ++i) {
-            const uint64_t key = m_cellKeys[i];
+        for (const Slot& slot : m_slots) {
+            const uint64_t key = slot.key;
+            if (key == NO_KEY) continue;
             long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
             if (x < x0 || x > x1 || y < y0 || y > y1 || inBlock(x, y)) continue;
             m_scratch.push_back(key);
@@ -181,11 +226,11 @@ public:
     }
 
     const std::vector<Object*>& GetObjects() const { return m_objects; }
-    // The occupied cell of that key; null when nothing lies there.
-    const Cell* FindCell(uint64_t key) const
+    // The occupied cell of that key; empty when nothing lies there.
+    Cell FindCell(uint64_t key) const
     {
-        const size_t cell = FindSlot(key);
-        return cell == NO_CELL ? nullptr : &m_cells[cell];
+        const size_t s = FindSlot(key);
+        return s == NO_SLOT ? Cell() : Cell(m_entries.data() + m_slots[s].first, m_slots[s].count);
     }
     size_t GetCellCount() const { return m_cellCount; }
 
@@ -196,12 +241,15 @@ public:
 
 private:
     static constexpr uint64_t NO_KEY = ~static_cast<uint64_t>(0);
-    static constexpr size_t NO_CELL = ~static_cast<size_t>(0);
+    static constexpr size_t NO_SLOT = ~static_cast<size_t>(0);
+    static constexpr uint32_t NO_RUN = ~static_cast<uint32_t>(0);
     // Far past any real world; keeps the float-to-integer conversion defined.
     static constexpr float INDEX_LIMIT = 1099511627776.0f; // 2^40
+    // A cell: its key and its run of m_entries.
     struct Slot {
         uint64_t key;
-        size_t cell;
+        uint32_t first;
+        uint32_t count;
     };
 
     static Vec2 Centre(const BoxValue& box)
@@ -220,77 +268,130 @@ private:
     }
     size_t FindSlot(uint64_t key) const
     {
-        if (m_slots.empty()) return NO_CELL;
+        if (m_slots.empty()) return NO_SLOT;
         const size_t mask = m_slots.size() - 1;
         for (size_t s = Home(key);; s = (s + 1) & mask) {
-            if (m_slots[s].key == key) return m_slots[s].cell;
-            if (m_slots[s].key == NO_KEY) return NO_CELL;
+            if (m_slots[s].key == key) return s;
+            if (m_slots[s].key == NO_KEY) return NO_SLOT;
         }
     }
-    // At most half the slots are in use, so probes stay short.
-    void Reserve(size_t cells)
-    {
-        size_t want = 16;
-        while (want < cells * 2) want <<= 1;
-        if (want <= m_slots.size()) return;
-        m_slots.assign(want, Slot{NO_KEY, NO_CELL});
-        for (size_t i = 0; i < m_cellCount; ++i) Link(m_cellKeys[i], i);
-    }
-    void Link(uint64_t key, size_t cell)
+    // The slot of a new cell (the table must have room); its run is empty.
+    size_t Link(uint64_t key)
     {
         const size_t mask = m_slots.size() - 1;
         size_t s = Home(key);
         while (m_slots[s].key != NO_KEY) s = (s + 1) & mask;
-        m_slots[s] = Slot{key, cell};
+        m_slots[s] = Slot{key, NO_RUN, 0};
+        ++m_cellCount;
+        return s;
     }
-    // Empties the table for a new pass. Its size follows the object count,
+    static size_t TableSize(size_t cells)
+    {
+        size_t want = 16;
+        while (want < cells * 2) want <<= 1;
+        return want;
+    }
+    // Room for one more cell: at most half the slots are in use, so probes
+    // stay short.
+    void ReserveOneMore()
+    {
+        if (TableSize(m_cellCount + 1) <= m_slots.size()) return;
+        std::vector<Slot> old(TableSize(m_cellCount + 1), Slot{NO_KEY, NO_RUN, 0});
+        old.swap(m_slots);
+        m_cellCount = 0;
+        for (const Slot& slot : old) {
+            if (slot.key == NO_KEY) continue;
+            const size_t s = Link(slot.key);
+            m_slots[s].first = slot.first;
+            m_slots[s].count = slot.count;
+        }
+    }
+    // Empties the table for a new layout. Its size follows the object count,
     // so a level that once held many objects does not keep a large table.
     void ResetCells()
     {
-        for (size_t i = 0; i < m_cellCount; ++i) m_cells[i].clear();
         m_cellCount = 0;
-        m_cellKeys.clear();
-        size_t want = 16;
-        while (want < m_objects.size() * 2) want <<= 1;
-        if (m_slots.size() > want * 4) {
-            std::vector<Slot>(want, Slot{NO_KEY, NO_CELL}).swap(m_slots);
-            if (m_cells.size() > m_objects.size() + 16) m_cells.resize(m_objects.size() + 16);
+        m_dead = 0;
+        m_entries.clear();
+        const size_t want = TableSize(m_objects.size());
+        if (m_slots.size() > want * 4 || m_slots.size() < want) {
+            std::vector<Slot>(want, Slot{NO_KEY, NO_RUN, 0}).swap(m_slots);
+            if (m_entries.capacity() > m_objects.size() * 4 + 64) std::vector<Object*>().swap(m_entries);
         } else {
-            std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, NO_CELL});
+            std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, NO_RUN, 0});
+        }
+    }
+    // Lays the runs out afresh from the objects' keys: counts per cell, runs
+    // in the order their cells first occur, then the objects in list order.
+    void LayOut()
+    {
+        ResetCells();
+        m_slotOf.resize(m_objects.size());
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            if (m_keys[i] == NO_KEY) continue;
+            size_t s = FindSlot(m_keys[i]);
+            if (s == NO_SLOT) s = Link(m_keys[i]);
+            ++m_slots[s].count;
+            m_slotOf[i] = s;
+        }
+        uint32_t next = 0;
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            if (m_keys[i] == NO_KEY) continue;
+            Slot& slot = m_slots[m_slotOf[i]];
+            if (slot.first != NO_RUN) continue;
+            slot.first = next;
+            next += slot.count;
+            slot.count = 0;
+        }
+        m_entries.resize(next);
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            if (m_keys[i] == NO_KEY) continue;
+            Slot& slot = m_slots[m_slotOf[i]];
+            m_entries[slot.first + slot.count++] = m_objects[i];
         }
     }
     void Rebucket()
     {
-        ResetCells();
         for (size_t i = 0; i < m_objects.size(); ++i) {
             m_keys[i] = NO_KEY;
             AABB2 box = m_boxOf(m_objects[i]);
-            if (Accepts(box)) Place(i, box);
+            if (Accepts(box)) m_keys[i] = CellKey(Centre(box));
         }
+        LayOut();
     }
+    // Adds the object at index to the end of its cell's run.
     void Place(size_t index, const BoxValue& box)
     {
         const uint64_t key = CellKey(Centre(box));
-        size_t cell = FindSlot(key);
-        if (cell == NO_CELL) {
-            Reserve(m_cellCount + 1);
-            cell = m_cellCount++;
-            if (m_cells.size() < m_cellCount) m_cells.resize(m_cellCount);
-            m_cellKeys.push_back(key);
-            Link(key, cell);
-        }
-        m_cells[cell].push_back(m_objects[index]);
         m_keys[index] = key;
+        size_t s = FindSlot(key);
+        if (s == NO_SLOT) {
+            ReserveOneMore();
+            s = Link(key);
+        }
+        Slot& slot = m_slots[s];
+        if (slot.count > 0 && slot.first + slot.count != m_entries.size()) {
+            // Not the last run: it moves to the end, leaving its old place
+            // dead until the next layout.
+            const size_t from = slot.first;
+            slot.first = static_cast<uint32_t>(m_entries.size());
+            m_entries.resize(m_entries.size() + slot.count);
+            std::copy(m_entries.begin() + static_cast<long>(from),
+                      m_entries.begin() + static_cast<long>(from + slot.count),
+                      m_entries.begin() + static_cast<long>(slot.first));
+            m_dead += slot.count;
+        } else if (slot.count == 0) {
+            slot.first = static_cast<uint32_t>(m_entries.size());
+        }
+        m_entries.push_back(m_objects[index]);
+        ++slot.count;
+        if (m_dead > m_entries.size() / 2 + 64) LayOut();
     }
-    // Takes an empty cell out of the table; the last cell of the pool moves
-    // into its place so that the pool stays packed.
-    void DropCell(uint64_t key)
+    // Takes a slot out of the table; backward-shift deletion keeps every
+    // probe chain unbroken.
+    void DropSlot(size_t s)
     {
         const size_t mask = m_slots.size() - 1;
-        size_t s = Home(key);
-        while (m_slots[s].key != key) s = (s + 1) & mask;
-        const size_t cell = m_slots[s].cell;
-        // Backward-shift deletion keeps every probe chain unbroken.
         for (size_t next = (s + 1) & mask; m_slots[next].key != NO_KEY; next = (next + 1) & mask) {
             const size_t home = Home(m_slots[next].key);
             const bool movable = s <= next ? (home <= s || home > next) : (home <= s && home > next);
@@ -299,36 +400,25 @@ private:
                 s = next;
             }
         }
-        m_slots[s] = Slot{NO_KEY, NO_CELL};
-        const size_t last = m_cellCount - 1;
-        if (cell != last) {
-            m_cells[cell].swap(m_cells[last]);
-            m_cellKeys[cell] = m_cellKeys[last];
-            for (size_t t = Home(m_cellKeys[cell]);; t = (t + 1) & mask) {
-                if (m_slots[t].key == m_cellKeys[cell]) {
-                    m_slots[t].cell = cell;
-                    break;
-                }
-            }
-        }
-        m_cells[last].clear();
-        m_cellKeys.pop_back();
+        m_slots[s] = Slot{NO_KEY, NO_RUN, 0};
         --m_cellCount;
     }
     template <class Visit>
     void VisitCell(uint64_t key, Visit& visit) const
     {
-        const size_t cell = FindSlot(key);
-        if (cell == NO_CELL) return;
-        for (Object* object : m_cells[cell]) visit(object);
+        const size_t s = FindSlot(key);
+        if (s == NO_SLOT) return;
+        Object* const* first = m_entries.data() + m_slots[s].first;
+        for (Object* const* it = first; it != first + m_slots[s].count; ++it) visit(*it);
     }
 
     float m_largestHalf = 0;
     BoxValue m_bounds;
     std::vector<Slot> m_slots;      // open addressing, linear probing
-    std::vector<Cell> m_cells;      // [0, m_cellCount) in use; the rest keep their room
-    std::vector<uint64_t> m_cellKeys; // key of each cell in use
-    size_t m_cellCount = 0;
+    size_t m_cellCount = 0;         // slots in use
+    std::vector<Object*> m_entries; // the cells' runs, and dead places
+    size_t m_dead = 0;              // dead places in m_entries
+    std::vector<size_t> m_slotOf;   // scratch of LayOut
     std::vector<Object*> m_objects;
     std::vector<uint64_t> m_keys; // cell key of each object, NO_KEY when refused
     mutable std::vector<uint64_t> m_scratch;
