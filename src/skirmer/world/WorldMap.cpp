@@ -250,10 +250,12 @@ bool WorldMap::RemoveEntity(ActiveEntity* entity, bool deleteIt)
     RemoveFromCollision(entity->GetCollisionObject(), true);
     // During an update pass the node stays, emptied, so the pass can step
     // past it; the pass drops it when it ends.
-    if (m_passDepth > 0)
+    if (m_passDepth > 0) {
         *it = nullptr;
-    else
+        m_emptiedNodes = true;
+    } else {
         m_entities.erase(it);
+    }
     if (deleteIt) {
         ForgetNames(entity);
         delete entity;

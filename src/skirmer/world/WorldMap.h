@@ -163,6 +163,7 @@ private:
     // Entities removed while an update pass runs leave their node null
     // until the pass ends.
     int m_passDepth = 0;
+    bool m_emptiedNodes = false; // a pass left null nodes in m_entities
 };
 
 } // namespace World

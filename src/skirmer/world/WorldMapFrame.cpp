@@ -44,6 +44,7 @@ void WorldMap::Update(float dt)
         } else {
             RemoveFromCollision(entity->GetCollisionObject(), true);
             *it = nullptr;
+            m_emptiedNodes = true;
             ForgetNames(entity);
             EmptyQueryResults();
             delete entity;
@@ -78,7 +79,10 @@ void WorldMap::PrefetchAhead(EntityList::iterator from) const
 
 void WorldMap::DropRemovedEntities()
 {
+    // Most frames remove nothing; the list is walked only when one did.
+    if (!m_emptiedNodes) return;
     m_entities.remove(nullptr);
+    m_emptiedNodes = false;
 }
 
 namespace {
