@@ -1,9 +1,11 @@
 // One frame of a crowd of monsters: the world map's update (every monster
 // runs its state machine, steers, moves and animates; the moving-shape grid
-// is re-bucketed; culling), then every monster draws its rig. Run with 50,
-// 200, 1,000 and 5,000 monsters at the same density, one to every 150 x 150
-// units, in a walled arena that grows with their number, so none leaves and
-// the population stays fixed whatever the iteration count (the "alive"
+// is re-bucketed; culling), then the frame's drawing as the game does it:
+// the world queues what is in view and the render queue sorts it into the
+// draw order and draws every rig. Run with 50, 200, 1,000 and 5,000
+// monsters at the same density, one to every 150 x 150 units, in a walled
+// arena that grows with their number, so none leaves and the population
+// stays fixed whatever the iteration count (the "alive"
 // counter shows it at the end). The hero stands outside the arena, out of
 // their sight, so every monster wanders on its own at every count. The
 // baseline is the same rigs as plain steered humanoids (no states) keeping
@@ -32,6 +34,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/RenderObject.h"
+#include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -153,6 +156,10 @@ void Frame(benchmark::State& state, bool states)
     Arena arena(count, states);
     const double heapPerMonster = (HeapInUse() - heapBefore) / count;
     Zelk::Surface target;
+    // Drawn as the game draws: the world queues what is in view, the queue
+    // sorts it into the draw order and draws it.
+    Skirmer::Scene::RenderQueue queue;
+    Skirmer::Scene::RenderQueue::s_pInstance = &queue;
     const size_t entities = arena.map->GetEntities().size();
     for (auto _ : state) {
         arena.map->Update(1.0f / 30);
@@ -161,8 +168,10 @@ void Frame(benchmark::State& state, bool states)
             state.SkipWithError("the population changed: a monster ended or left the arena");
             break;
         }
-        for (Humanoid* h : arena.all) h->GetRenderObject()->Draw(target);
+        arena.map->Render();
+        queue.Render(target);
     }
+    Skirmer::Scene::RenderQueue::s_pInstance = nullptr;
     if (arena.map->GetEntities().size() != entities) return;
     const int alive = arena.Alive();
     state.counters["alive"] = alive;
