@@ -2,6 +2,7 @@
 // and the contact rule.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "pellux/scene/AABB2.h"
@@ -96,14 +97,27 @@ TEST(CollisionObject, TouchCallsTheCallbackAndStopsOnlyWhenBlocking)
     EXPECT_EQ(g_contacts[1], std::make_pair(&mover, &wall));
 }
 
-TEST(CollisionObject, DeletesItsAreasThroughTheBase)
+// What an area query reads of a neighbour (its virtual table, flags and
+// world area) lies in one cache line for every kind, so a crowd's queries
+// cost a miss per neighbour. AddressSanitizer would report the areas'
+// destruction going wrong.
+TEST(CollisionObject, AQueryReadsOneCacheLineOfANeighbour)
 {
-    // AddressSanitizer reports a leak or a size mismatch if the areas are
-    // not freed as what they are.
+    const size_t sizes[3] = {sizeof(AABB2), sizeof(Pellux::Scene::OBB2), sizeof(Sphere2)};
     for (int kind = 0; kind < 3; ++kind) {
-        auto* object = new CollisionObject(kind);
-        object->GetLocalBoundingArea()->SetPoint(Vec2(1, 1));
-        delete object;
+        std::vector<CollisionObject*> crowd;
+        for (int i = 0; i < 3; ++i) crowd.push_back(new CollisionObject(kind));
+        for (CollisionObject* object : crowd) {
+            const uintptr_t start = reinterpret_cast<uintptr_t>(object);
+            const uintptr_t area = reinterpret_cast<uintptr_t>(object->GetBoundingArea());
+            const uintptr_t flags = reinterpret_cast<uintptr_t>(&object->m_flags);
+            EXPECT_EQ(start % 64, 0u) << "kind " << kind;
+            EXPECT_LE(area + sizes[kind], start + 64) << "kind " << kind;
+            EXPECT_LT(flags, start + 64);
+            object->GetLocalBoundingArea()->SetPoint(Vec2(1, 1));
+            object->FollowOwner(Vec2(5, 5));
+        }
+        for (CollisionObject* object : crowd) delete object;
     }
 }
 
