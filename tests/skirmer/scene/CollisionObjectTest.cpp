@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "pellux/scene/AABB2.h"
@@ -119,6 +120,35 @@ TEST(CollisionObject, AQueryReadsOneCacheLineOfANeighbour)
         }
         for (CollisionObject* object : crowd) delete object;
     }
+}
+
+// The level loader thread makes collision objects while the main thread
+// makes and deletes its own: no slot of the shared pool goes to two
+// objects at once, and each object keeps what its owner wrote.
+TEST(CollisionObject, TwoThreadsShareThePool)
+{
+    auto churn = [](float mark, bool* kept) {
+        std::vector<CollisionObject*> held;
+        for (int round = 0; round < 2000; ++round) {
+            CollisionObject* object = new CollisionObject(Sphere2(Vec2(mark, mark), mark));
+            object->FollowOwner(Vec2(mark, 0));
+            held.push_back(object);
+            if (held.size() < 16) continue;
+            for (CollisionObject* h : held) {
+                const Sphere2& area = static_cast<const Sphere2&>(*h->GetBoundingArea());
+                if (area.m_radius != mark || area.m_center != Vec2(2 * mark, mark)) *kept = false;
+                delete h;
+            }
+            held.clear();
+        }
+        for (CollisionObject* h : held) delete h;
+    };
+    bool loaderKept = true, mainKept = true;
+    std::thread loader(churn, 3.0f, &loaderKept);
+    churn(7.0f, &mainKept);
+    loader.join();
+    EXPECT_TRUE(loaderKept);
+    EXPECT_TRUE(mainKept);
 }
 
 } // namespace
