@@ -108,6 +108,7 @@ TEST(WorldMapUpdate, EndedObjectsAreDeletedOnTheNextPass)
     EXPECT_EQ(fx.m_world->GetEntityByName("Q"), nullptr);
     EXPECT_EQ(Found(*fx.m_world, Box(40, 40, 70, 70)), 1u);
     EXPECT_EQ(fx.m_world->GetDynamicMap()->GetObjects().size(), 2u); // the hero and the stayer
+    EXPECT_EQ(fx.m_world->GetEntities().size(), WorldFixture::HERO_ENTITIES + 1) << "no emptied node is left";
 }
 
 // An entity that removes a later one during its update: the removed one is
