@@ -81,13 +81,13 @@ WorldMap::AreaQuery& WorldMap::QueryArea(const Pellux::Scene::BoundingArea2* are
     if (!m_dynamic || !area || !Pellux::Scene::EnclosingBox(*area, box)) return query;
     // The shapes near the area lie anywhere in the heap, and in a large
     // crowd nearly every one is a cache miss. Gather them first and fetch
-    // them all, then their areas, so the misses overlap instead of following
-    // one another; the tests below then run in the grid's order as before.
+    // them all (each object holds its area in its first line), so the
+    // misses overlap instead of following one another; the tests below then
+    // run in the grid's order as before.
     std::vector<Scene::CollisionObject*>& near = NearScratch();
     near.clear();
     m_dynamic->VisitNear(box, [&near](Scene::CollisionObject* object) { near.push_back(object); });
     for (Scene::CollisionObject* object : near) __builtin_prefetch(object);
-    for (Scene::CollisionObject* object : near) __builtin_prefetch(object->GetBoundingArea());
     for (Scene::CollisionObject* object : near) {
         Pellux::Scene::BoundingArea2* own = object->GetBoundingArea();
         if (!own || own == area) continue;

@@ -116,7 +116,7 @@ public:
     {
         AABB2 box = m_boxOf(object);
         const bool accepted = Accepts(box);
-        if (accepted && Fit(box) && m_cellCount > 0) Rebucket();
+        if (accepted && Fit(box) && m_cellCount > 0) Update(false);
         m_objects.push_back(object);
         m_keys.push_back(NO_KEY);
         if (accepted) Place(m_objects.size() - 1, box);
@@ -349,15 +349,6 @@ private:
             Slot& slot = m_slots[m_slotOf[i]];
             m_entries[slot.first + slot.count++] = m_objects[i];
         }
-    }
-    void Rebucket()
-    {
-        for (size_t i = 0; i < m_objects.size(); ++i) {
-            m_keys[i] = NO_KEY;
-            AABB2 box = m_boxOf(m_objects[i]);
-            if (Accepts(box)) m_keys[i] = CellKey(Centre(box));
-        }
-        LayOut();
     }
     // Adds the object at index to the end of its cell's run.
     void Place(size_t index, const BoxValue& box)

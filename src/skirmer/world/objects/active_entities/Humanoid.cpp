@@ -216,7 +216,6 @@ void Humanoid::Prefetch(int hop)
         Zelk::PrefetchObject(m_collision);
         Zelk::PrefetchBytes(m_controllers.data(), m_controllers.size() * sizeof(m_controllers[0]));
     } else if (hop == 2) {
-        if (m_collision) Zelk::PrefetchBytes(m_collision->GetBoundingArea(), 2 * Zelk::CACHE_LINE);
         for (HumanoidController* controller : m_controllers) __builtin_prefetch(controller);
     }
 }

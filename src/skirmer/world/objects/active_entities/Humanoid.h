@@ -95,7 +95,7 @@ public:
     virtual bool IsSolid() const;
     void Update(float dt) override;
     // Hop 0 the fields a frame reads; then the skeleton's hops, the
-    // collision shape and its area, and the controllers.
+    // collision shape (its area inside it), and the controllers.
     void Prefetch(int hop) override;
     virtual void Render(Zelk::Surface& target);
     virtual void Move(const Vec2&) {}
