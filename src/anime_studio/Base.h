@@ -1,6 +1,6 @@
 #pragma once
 // A node of a playing animation, bone or layer: one shared data record paired
-// with what belongs to one instance: a cursor pair per transform track, the
+// with what belongs to one instance: a cursor per transform track, the
 // node's last position in pixels, and the owning instance, whose current time
 // every evaluation reads.
 #include <cstdint>

@@ -30,7 +30,7 @@ void Bone::Reset()
 void Bone::ApplyTransform(Matrix4& matrix)
 {
     TranslationKey::Value move;
-    if (m_translation.Evaluate(Now(), move)) matrix *= Matrix4::Translation(move.x, move.y);
+    if (m_translation.Evaluate(m_data->m_translationKeys, Now(), move)) matrix *= Matrix4::Translation(move.x, move.y);
 
     const float* m = matrix.m;
     const float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
@@ -44,7 +44,7 @@ void Bone::ApplyTransform(Matrix4& matrix)
     }
 
     RotationKey::Value angle;
-    if (m_rotation.Evaluate(Now(), angle)) matrix *= Matrix4::RotationZ(angle);
+    if (m_rotation.Evaluate(m_data->m_rotationKeys, Now(), angle)) matrix *= Matrix4::RotationZ(angle);
 }
 
 void Bone::Update(Matrix4 matrix, uint32_t flags)
@@ -52,7 +52,7 @@ void Bone::Update(Matrix4 matrix, uint32_t flags)
     ApplyTransform(matrix);
     SetPositionFromMatrix(matrix);
     ScaleKey::Value scale;
-    if (m_scale.Evaluate(Now(), scale) && (scale.x != 1.0f || scale.y != 1.0f)) {
+    if (m_scale.Evaluate(m_data->m_scaleKeys, Now(), scale) && (scale.x != 1.0f || scale.y != 1.0f)) {
         matrix *= Matrix4::Scaling(scale.x, scale.y);
     }
     for (const Zelk::SmartPtr<Base>& child : m_children) child->Update(matrix, flags);

@@ -33,6 +33,26 @@ Matrix4 Transposed(const Matrix4& m)
 
 } // namespace
 
+static_assert(sizeof(Layer) <= 128, "a layer fits two cache lines");
+
+const std::vector<Zelk::SmartPtr<Layer>>& Layer::NoChildren()
+{
+    static const std::vector<Zelk::SmartPtr<Layer>> none;
+    return none;
+}
+
+const std::vector<Zelk::SmartPtr<Bone>>& Layer::NoBones()
+{
+    static const std::vector<Zelk::SmartPtr<Bone>> none;
+    return none;
+}
+
+Layer::Tree& Layer::OwnTree()
+{
+    if (!m_tree) m_tree.reset(new Tree());
+    return *m_tree;
+}
+
 void Layer::Init()
 {
     for (const Zelk::SmartPtr<LayerData>& record : GetData()->m_children) {
@@ -45,12 +65,12 @@ void Layer::Init()
             continue;
         }
         child->Init();
-        m_children.push_back(child);
+        OwnTree().children.push_back(child);
     }
     for (const Zelk::SmartPtr<BoneData>& record : GetData()->m_rootBones) {
         Zelk::SmartPtr<Bone> bone = new Bone(m_owner, record.Get());
-        bone->Build(m_children);
-        m_bones.push_back(bone);
+        bone->Build(GetChildren());
+        OwnTree().bones.push_back(bone);
     }
     m_pivot = ToPixels(GetData()->m_origin.x, GetData()->m_origin.y);
     if (GetData()->m_image) UpdatePivot();
@@ -61,7 +81,7 @@ void Layer::Reset()
 {
     Base::Reset();
     m_flip.Reset(GetData()->m_flipKeys);
-    for (const Zelk::SmartPtr<Bone>& bone : m_bones) bone->Reset();
+    for (const Zelk::SmartPtr<Bone>& bone : GetBones()) bone->Reset();
 }
 
 void Layer::UpdatePivot()
@@ -76,7 +96,7 @@ void Layer::ApplyTransform(Matrix4& matrix)
 {
     Base::ApplyTransform(matrix);
     ScaleKey::Value scale;
-    if (m_scale.Evaluate(Now(), scale)) matrix *= Matrix4::Scaling(scale.x, scale.y);
+    if (m_scale.Evaluate(m_data->m_scaleKeys, Now(), scale)) matrix *= Matrix4::Scaling(scale.x, scale.y);
 }
 
 void Layer::Update(Matrix4 matrix, uint32_t flags)
@@ -84,11 +104,11 @@ void Layer::Update(Matrix4 matrix, uint32_t flags)
     LayerData& data = *GetData();
     if (!data.m_orderKeys.empty()) m_orderKey = FindOrderKey(data.m_orderKeys, m_owner->GetCurrentFrame());
     if (!data.m_flipKeys.empty()) {
-        m_flip.Advance(Now());
-        m_flipped = AnimeStudio::IsFlipped(*m_flip.Current());
+        m_flip.Advance(data.m_flipKeys, Now());
     }
+    const bool flipped = IsFlipped();
     const bool hasImage = !data.m_image.IsNull();
-    if (m_flipped && !hasImage) {
+    if (flipped && !hasImage) {
         MirrorX(matrix);
         flags ^= MIRROR_PARITY;
     }
@@ -127,19 +147,19 @@ void Layer::Update(Matrix4 matrix, uint32_t flags)
                 matrix[1] = -matrix[1];
                 matrix[4] = -matrix[4];
             }
-            if (m_flipped) MirrorX(matrix);
+            if (flipped) MirrorX(matrix);
         }
         m_drawMatrix[0] = matrix[0];
         m_drawMatrix[1] = matrix[1];
         m_drawMatrix[2] = matrix[4];
         m_drawMatrix[3] = matrix[5];
     }
-    for (const Zelk::SmartPtr<Bone>& bone : m_bones) bone->Update(matrix, flags);
+    for (const Zelk::SmartPtr<Bone>& bone : GetBones()) bone->Update(matrix, flags);
 }
 
 void Layer::ChangeSlot(uint64_t from, uint64_t to)
 {
-    for (const Zelk::SmartPtr<Layer>& child : m_children) child->ChangeSlot(from, to);
+    for (const Zelk::SmartPtr<Layer>& child : GetChildren()) child->ChangeSlot(from, to);
 }
 
 void LayerSwitch::Init()
@@ -161,12 +181,12 @@ void LayerSwitch::Reset()
 {
     for (const Zelk::SmartPtr<Layer>& member : m_members) member->Reset();
     m_switch.Reset(SwitchData()->m_switchKeys);
-    if (const SwitchKey* first = m_switch.Current()) Select(first->child);
+    if (const SwitchKey* first = m_switch.Current(SwitchData()->m_switchKeys)) Select(first->child);
 }
 
 void LayerSwitch::Update(Matrix4 matrix, uint32_t flags)
 {
-    m_switch.Advance(Now(), [this](const SwitchKey& key) { Select(key.child); });
+    m_switch.Advance(SwitchData()->m_switchKeys, Now(), [this](const SwitchKey& key) { Select(key.child); });
     if (m_selected) m_selected->Update(matrix, flags);
 }
 

@@ -5,6 +5,7 @@
 // and the root bones of the skeleton its record holds. Drawing and the
 // queries read what the last evaluation left.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,9 @@ struct Box {
 // toggles it for everything below; a bone-bound layer with an image reads it.
 const uint32_t MIRROR_PARITY = 2;
 
-class Layer : public Base {
+// Line-aligned and kept within two cache lines (checked in Layer.cpp): an
+// update and a draw of a crowd read every layer of every playing instance.
+class alignas(64) Layer : public Base {
 public:
     Layer(Animation* owner, LayerData* data) : Base(owner, data) {}
 
@@ -69,12 +72,17 @@ public:
                              const Zelk::NarrowString& name, bool exact);
 
     LayerData* GetData() const { return static_cast<LayerData*>(m_data); }
-    const std::vector<Zelk::SmartPtr<Layer>>& GetChildren() const { return m_children; }
-    const std::vector<Zelk::SmartPtr<Bone>>& GetBones() const { return m_bones; }
+    const std::vector<Zelk::SmartPtr<Layer>>& GetChildren() const { return m_tree ? m_tree->children : NoChildren(); }
+    const std::vector<Zelk::SmartPtr<Bone>>& GetBones() const { return m_tree ? m_tree->bones : NoBones(); }
     const OrderKey* GetOrderKey() const { return m_orderKey; }
     const float* GetDrawMatrix() const { return m_drawMatrix; }
     Vec2 GetPivot() const { return m_pivot; }
-    bool IsFlipped() const { return m_flipped; }
+    // Whether the flip track's current key mirrors (false without one).
+    bool IsFlipped() const
+    {
+        const FlipKey* key = m_flip.Current(GetData()->m_flipKeys);
+        return key && AnimeStudio::IsFlipped(*key);
+    }
 
 protected:
     // Pivot from the origin in pixels to image pixels from the top-left.
@@ -85,13 +93,20 @@ protected:
     static void Unite(Box& box, const Box& layer, bool accumulate);
     bool Matches(const Zelk::NarrowString& name, bool exact) const;
 
-    std::vector<Zelk::SmartPtr<Bone>> m_bones;
-    std::vector<Zelk::SmartPtr<Layer>> m_children;
+    // Root bones and child layers; most layers have neither and keep none.
+    struct Tree {
+        std::vector<Zelk::SmartPtr<Bone>> bones;
+        std::vector<Zelk::SmartPtr<Layer>> children;
+    };
+    static const std::vector<Zelk::SmartPtr<Layer>>& NoChildren();
+    static const std::vector<Zelk::SmartPtr<Bone>>& NoBones();
+    Tree& OwnTree();
+
+    std::unique_ptr<Tree> m_tree;
     const OrderKey* m_orderKey = nullptr;
     float m_drawMatrix[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     StepCursor<FlipKey> m_flip;
     Vec2 m_pivot;
-    bool m_flipped = false;
     // The image the pivot was computed for. Held, so a later image can never
     // reuse its address and pass for it.
     Zelk::SmartPtr<Zelk::Surface> m_cachedImage;

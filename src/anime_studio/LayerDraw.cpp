@@ -90,10 +90,10 @@ void Layer::Draw(Zelk::Surface* target, Vec2 position, const Zelk::Color* tint)
     if (m_orderKey) {
         // A byte naming no child is skipped; a child may be named twice.
         for (uint8_t index : m_orderKey->children) {
-            if (index < m_children.size()) m_children[index]->Draw(target, position, tint);
+            if (index < GetChildren().size()) GetChildren()[index]->Draw(target, position, tint);
         }
     } else {
-        for (const Zelk::SmartPtr<Layer>& child : m_children) child->Draw(target, position, tint);
+        for (const Zelk::SmartPtr<Layer>& child : GetChildren()) child->Draw(target, position, tint);
     }
 }
 
@@ -104,7 +104,7 @@ void Layer::GetBounds(Box& box, bool accumulate)
         Corners(corners, true);
         Unite(box, BoxOf(corners), accumulate);
     }
-    for (const Zelk::SmartPtr<Layer>& child : m_children) child->GetBounds(box, accumulate);
+    for (const Zelk::SmartPtr<Layer>& child : GetChildren()) child->GetBounds(box, accumulate);
 }
 
 bool Layer::GetImageRect(Vec2* topLeft, Vec2* size, bool accumulate, const Zelk::NarrowString& name, bool exact)
@@ -125,11 +125,11 @@ bool Layer::GetImageRect(Vec2* topLeft, Vec2* size, bool accumulate, const Zelk:
         *size = Vec2(box.width, box.height);
     }
     if (accumulate) {
-        for (const Zelk::SmartPtr<Layer>& child : m_children) child->GetImageRect(topLeft, size, true, "", false);
+        for (const Zelk::SmartPtr<Layer>& child : GetChildren()) child->GetImageRect(topLeft, size, true, "", false);
         return matched;
     }
     if (matched) return true;
-    for (const Zelk::SmartPtr<Layer>& child : m_children) {
+    for (const Zelk::SmartPtr<Layer>& child : GetChildren()) {
         if (child->GetImageRect(topLeft, size, false, name, exact)) return true;
     }
     return false;
@@ -152,7 +152,7 @@ bool Layer::GetImageBox(Vec2* centre, Vec2* halfSize, float orientation[4], bool
         orientation[2] = m2 * a[0] + m3 * a[1];
         orientation[3] = m2 * a[2] + m3 * a[3];
         ScaleKey::Value scale;
-        if (m_scale.Evaluate(Now(), scale)) {
+        if (m_scale.Evaluate(m_data->m_scaleKeys, Now(), scale)) {
             *halfSize = Vec2(halfSize->x * scale.x, halfSize->y * scale.y);
             orientation[0] /= scale.x;
             orientation[2] /= scale.x;
@@ -161,13 +161,13 @@ bool Layer::GetImageBox(Vec2* centre, Vec2* halfSize, float orientation[4], bool
         }
     }
     if (accumulate) {
-        for (const Zelk::SmartPtr<Layer>& child : m_children) {
+        for (const Zelk::SmartPtr<Layer>& child : GetChildren()) {
             child->GetImageBox(centre, halfSize, orientation, true, "", false);
         }
         return matched;
     }
     if (matched) return true;
-    for (const Zelk::SmartPtr<Layer>& child : m_children) {
+    for (const Zelk::SmartPtr<Layer>& child : GetChildren()) {
         if (child->GetImageBox(centre, halfSize, orientation, false, name, exact)) return true;
     }
     return false;
@@ -184,7 +184,7 @@ void Layer::DrawDebug(Box& box, bool accumulate, Zelk::Surface* target)
         Unite(box, BoxOf(corners), accumulate);
         AnimeBridge::DrawRect(target, ToInt(box.left), ToInt(box.top), ToInt(box.width), ToInt(box.height), green);
     }
-    for (const Zelk::SmartPtr<Layer>& child : m_children) child->DrawDebug(box, accumulate, target);
+    for (const Zelk::SmartPtr<Layer>& child : GetChildren()) child->DrawDebug(box, accumulate, target);
 }
 
 void LayerSwitch::Draw(Zelk::Surface* target, Vec2 position, const Zelk::Color* tint)

@@ -1,8 +1,10 @@
 #pragma once
 // Walking a key track forward in time. Each playing instance keeps one cursor
-// pair (current key, next key) per track; cursors only move forward, and a
-// restart resets them. The cursors point into the shared data's key arrays,
-// which never change after loading.
+// per track; cursors only move forward, and a restart resets them. A cursor
+// points into the shared data's key arrays, which never change after
+// loading. It stores the current key alone: the next key always follows it
+// (with a single key that is the end), and the end is the track's, which
+// the caller hands in. A crowd keeps thousands of cursors.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,22 +13,20 @@
 
 namespace AnimeStudio {
 
-// Translation, rotation and scale tracks.
+// Translation, rotation and scale tracks. The cursor is the current key
+// alone: the caller hands in the track it was reset to, whose end ends the
+// walk.
 template <class Key>
 class TrackCursor {
 public:
     typedef typename Key::Value Value;
 
-    // Current = the first key; next = the second, or the end with fewer keys.
-    void Reset(const std::vector<Key>& keys)
-    {
-        m_current = keys.data();
-        m_end = keys.data() + keys.size();
-        m_next = keys.size() > 1 ? m_current + 1 : m_end;
-    }
+    // Current = the first key (none for an empty track).
+    void Reset(const std::vector<Key>& keys) { m_current = keys.data(); }
 
-    // False for an empty track, which contributes nothing.
-    bool HasValue() const { return m_current != m_end; }
+    // False for an empty track (or a cursor never reset), which
+    // contributes nothing.
+    bool HasValue(const std::vector<Key>& keys) const { return m_current && m_current != End(keys); }
 
     // The track's value at time t into out; false for an empty track.
     //  - a single key gives its value whatever t and its code;
@@ -36,28 +36,30 @@ public:
     //    but not below (earlier times extrapolate backwards); code 3 holds
     //    the current key; any other code gives zero;
     //  - two keys at the same time give the later key's value.
-    bool Evaluate(float t, Value& out)
+    bool Evaluate(const std::vector<Key>& keys, float t, Value& out)
     {
-        if (m_current == m_end) return false;
-        if (m_next == m_end) {
+        const Key* end = End(keys);
+        if (!m_current || m_current == end) return false;
+        const Key* next = m_current + 1;
+        if (next == end) {
             out = m_current->value;
             return true;
         }
-        while (m_next + 1 != m_end && m_next->time <= t) {
+        while (next + 1 != end && next->time <= t) {
             ++m_current;
-            ++m_next;
+            ++next;
         }
         switch (static_cast<int8_t>(m_current->interpolation)) {
         case KEY_LINEAR:
         case KEY_LINEAR_TOO: {
-            const float span = m_next->time - m_current->time;
+            const float span = next->time - m_current->time;
             if (span == 0.0f) {
-                out = m_next->value;
+                out = next->value;
                 return true;
             }
             float f = (t - m_current->time) / span;
             if (f > 1.0f) f = 1.0f;
-            out = m_current->value + (m_next->value - m_current->value) * f;
+            out = m_current->value + (next->value - m_current->value) * f;
             return true;
         }
         case KEY_HOLD:
@@ -70,50 +72,47 @@ public:
     }
 
     const Key* Current() const { return m_current; }
-    const Key* Next() const { return m_next; }
 
 private:
+    static const Key* End(const std::vector<Key>& keys) { return keys.data() + keys.size(); }
+
     const Key* m_current = nullptr;
-    const Key* m_next = nullptr;
-    const Key* m_end = nullptr;
 };
 
 // Flip and switch tracks: each key holds until the next one begins, and
-// unlike the transform tracks the last key does become current.
+// unlike the transform tracks the last key does become current. Like a
+// track cursor, the current key alone, walked over the track handed in.
 template <class Key>
 class StepCursor {
 public:
-    void Reset(const std::vector<Key>& keys)
-    {
-        m_current = keys.data();
-        m_end = keys.data() + keys.size();
-        m_next = keys.size() > 1 ? m_current + 1 : m_end;
-    }
+    void Reset(const std::vector<Key>& keys) { m_current = keys.data(); }
 
-    // Null for an empty track.
-    const Key* Current() const { return m_current != m_end ? m_current : nullptr; }
+    // Null for an empty track (or a cursor never reset).
+    const Key* Current(const std::vector<Key>& keys) const
+    {
+        return m_current && m_current != keys.data() + keys.size() ? m_current : nullptr;
+    }
 
     // Moves on over every key that has begun by time t, calling entered(key)
     // for each key that becomes current.
     template <class Entered>
-    void Advance(float t, Entered&& entered)
+    void Advance(const std::vector<Key>& keys, float t, Entered&& entered)
     {
-        while (m_next != m_end && m_next->time <= t) {
+        const Key* end = keys.data() + keys.size();
+        if (!m_current || m_current == end) return;
+        while (m_current + 1 != end && m_current[1].time <= t) {
             ++m_current;
-            ++m_next;
             entered(*m_current);
         }
     }
 
-    void Advance(float t)
+    void Advance(const std::vector<Key>& keys, float t)
     {
-        Advance(t, [](const Key&) {});
+        Advance(keys, t, [](const Key&) {});
     }
 
 private:
     const Key* m_current = nullptr;
-    const Key* m_next = nullptr;
-    const Key* m_end = nullptr;
 };
 
 // Whether a flip track mirrors at its current key (only the value 1 does).

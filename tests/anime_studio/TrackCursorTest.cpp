@@ -28,7 +28,7 @@ float ValueAt(const std::vector<RotationKey>& keys, float t)
     TrackCursor<RotationKey> cursor;
     cursor.Reset(keys);
     float value = -999.0f;
-    EXPECT_TRUE(cursor.Evaluate(t, value));
+    EXPECT_TRUE(cursor.Evaluate(keys, t, value));
     return value;
 }
 
@@ -71,8 +71,17 @@ TEST(TrackCursor, EmptyTracksHaveNoValueAndVectorsInterpolatePerComponent)
     std::vector<RotationKey> none;
     empty.Reset(none);
     float angle = 5.0f;
-    EXPECT_FALSE(empty.Evaluate(1.0f, angle));
+    EXPECT_FALSE(empty.Evaluate(none, 1.0f, angle));
     EXPECT_EQ(angle, 5.0f);
+    // A cursor never reset has no value even over a track with keys.
+    const std::vector<RotationKey> some = {Key(0, 0, 1), Key(1, 0, 2)};
+    TrackCursor<RotationKey> unreset;
+    EXPECT_FALSE(unreset.HasValue(some));
+    EXPECT_FALSE(unreset.Evaluate(some, 0.5f, angle));
+    EXPECT_EQ(angle, 5.0f);
+    AnimeStudio::StepCursor<RotationKey> unresetStep;
+    unresetStep.Advance(some, 5.0f);
+    EXPECT_EQ(unresetStep.Current(some), nullptr);
 
     std::vector<AnimeStudio::TranslationKey> moves(2);
     moves[0].value = {0.0f, 10.0f};
@@ -81,7 +90,7 @@ TEST(TrackCursor, EmptyTracksHaveNoValueAndVectorsInterpolatePerComponent)
     TrackCursor<AnimeStudio::TranslationKey> cursor;
     cursor.Reset(moves);
     AnimeStudio::TranslationKey::Value at;
-    ASSERT_TRUE(cursor.Evaluate(0.5f, at));
+    ASSERT_TRUE(cursor.Evaluate(moves, 0.5f, at));
     EXPECT_FLOAT_EQ(at.x, 1.0f);
     EXPECT_FLOAT_EQ(at.y, 5.0f);
 
@@ -91,7 +100,7 @@ TEST(TrackCursor, EmptyTracksHaveNoValueAndVectorsInterpolatePerComponent)
     TrackCursor<AnimeStudio::ScaleKey> scaleCursor;
     scaleCursor.Reset(scales);
     AnimeStudio::ScaleKey::Value s;
-    ASSERT_TRUE(scaleCursor.Evaluate(0.0f, s));
+    ASSERT_TRUE(scaleCursor.Evaluate(scales, 0.0f, s));
     EXPECT_EQ(s, AnimeStudio::ScaleKey::Value(0.0f, 0.0f));
 }
 
@@ -101,16 +110,16 @@ TEST(TrackCursor, CursorsOnlyMoveForwardUntilReset)
     TrackCursor<RotationKey> cursor;
     cursor.Reset(keys);
     float value;
-    ASSERT_TRUE(cursor.Evaluate(1.5f, value));
+    ASSERT_TRUE(cursor.Evaluate(keys, 1.5f, value));
     EXPECT_FLOAT_EQ(value, 20.0f);
     // Going back in time without a reset extrapolates the later pair.
-    ASSERT_TRUE(cursor.Evaluate(0.5f, value));
+    ASSERT_TRUE(cursor.Evaluate(keys, 0.5f, value));
     EXPECT_FLOAT_EQ(value, 0.0f);
     cursor.Reset(keys);
-    ASSERT_TRUE(cursor.Evaluate(0.5f, value));
+    ASSERT_TRUE(cursor.Evaluate(keys, 0.5f, value));
     EXPECT_FLOAT_EQ(value, 5.0f);
     // A long step walks past several keys at once; the last never becomes current.
-    ASSERT_TRUE(cursor.Evaluate(9.0f, value));
+    ASSERT_TRUE(cursor.Evaluate(keys, 9.0f, value));
     EXPECT_EQ(cursor.Current(), &keys[1]);
     EXPECT_FLOAT_EQ(value, 30.0f);
 }
@@ -123,10 +132,10 @@ TEST(TrackCursor, StepTracksReachTheirLastKey)
     flips[1].value = 0;
     AnimeStudio::StepCursor<AnimeStudio::FlipKey> flip;
     flip.Reset(flips);
-    flip.Advance(0.99f);
-    EXPECT_TRUE(AnimeStudio::IsFlipped(*flip.Current()));
-    flip.Advance(1.0f);
-    EXPECT_FALSE(AnimeStudio::IsFlipped(*flip.Current()));
+    flip.Advance(flips, 0.99f);
+    EXPECT_TRUE(AnimeStudio::IsFlipped(*flip.Current(flips)));
+    flip.Advance(flips, 1.0f);
+    EXPECT_FALSE(AnimeStudio::IsFlipped(*flip.Current(flips)));
     flips[0].value = 2; // only 1 mirrors
     EXPECT_FALSE(AnimeStudio::IsFlipped(flips[0]));
 
@@ -139,15 +148,15 @@ TEST(TrackCursor, StepTracksReachTheirLastKey)
     AnimeStudio::StepCursor<AnimeStudio::SwitchKey> step;
     step.Reset(switches);
     std::vector<int32_t> entered;
-    step.Advance(5.0f, [&](const AnimeStudio::SwitchKey& key) { entered.push_back(key.child); });
+    step.Advance(switches, 5.0f, [&](const AnimeStudio::SwitchKey& key) { entered.push_back(key.child); });
     EXPECT_EQ(entered, (std::vector<int32_t>{-1, 0}));
-    EXPECT_EQ(step.Current(), &switches[2]);
+    EXPECT_EQ(step.Current(switches), &switches[2]);
 
     AnimeStudio::StepCursor<AnimeStudio::FlipKey> none;
     std::vector<AnimeStudio::FlipKey> noFlips;
     none.Reset(noFlips);
-    none.Advance(3.0f);
-    EXPECT_EQ(none.Current(), nullptr);
+    none.Advance(noFlips, 3.0f);
+    EXPECT_EQ(none.Current(noFlips), nullptr);
 }
 
 TEST(TrackCursor, OrderKeyInForceIsTheLastAtOrBeforeTheFrame)
