@@ -20,7 +20,8 @@ float Base::Now() const
 void Base::ApplyTransform(Matrix4& matrix)
 {
     TranslationKey::Value move;
-    if (m_translation.Evaluate(m_data->m_translationKeys, Now(), move)) matrix *= Matrix4::Translation(move.x, move.y);
+    if (m_translation.Evaluate(m_data->m_translationKeys, Now(), move))
+        matrix *= Matrix4::Translation(move.x, move.y);
     RotationKey::Value angle;
     if (m_rotation.Evaluate(m_data->m_rotationKeys, Now(), angle)) matrix *= Matrix4::RotationZ(angle);
 }

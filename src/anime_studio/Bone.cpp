@@ -30,7 +30,8 @@ void Bone::Reset()
 void Bone::ApplyTransform(Matrix4& matrix)
 {
     TranslationKey::Value move;
-    if (m_translation.Evaluate(m_data->m_translationKeys, Now(), move)) matrix *= Matrix4::Translation(move.x, move.y);
+    if (m_translation.Evaluate(m_data->m_translationKeys, Now(), move))
+        matrix *= Matrix4::Translation(move.x, move.y);
 
     const float* m = matrix.m;
     const float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +

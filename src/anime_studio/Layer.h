@@ -72,7 +72,10 @@ public:
                              const Zelk::NarrowString& name, bool exact);
 
     LayerData* GetData() const { return static_cast<LayerData*>(m_data); }
-    const std::vector<Zelk::SmartPtr<Layer>>& GetChildren() const { return m_tree ? m_tree->children : NoChildren(); }
+    const std::vector<Zelk::SmartPtr<Layer>>& GetChildren() const
+    {
+        return m_tree ? m_tree->children : NoChildren();
+    }
     const std::vector<Zelk::SmartPtr<Bone>>& GetBones() const { return m_tree ? m_tree->bones : NoBones(); }
     const OrderKey* GetOrderKey() const { return m_orderKey; }
     const float* GetDrawMatrix() const { return m_drawMatrix; }

@@ -87,13 +87,14 @@ void Layer::Draw(Zelk::Surface* target, Vec2 position, const Zelk::Color* tint)
         else if (tint) AnimeBridge::DrawImageColored(target, image, q, m_drawMatrix, m_pivot, *tint);
         else AnimeBridge::DrawImage(target, image, q, m_drawMatrix, m_pivot);
     }
+    const std::vector<Zelk::SmartPtr<Layer>>& children = GetChildren();
     if (m_orderKey) {
         // A byte naming no child is skipped; a child may be named twice.
         for (uint8_t index : m_orderKey->children) {
-            if (index < GetChildren().size()) GetChildren()[index]->Draw(target, position, tint);
+            if (index < children.size()) children[index]->Draw(target, position, tint);
         }
     } else {
-        for (const Zelk::SmartPtr<Layer>& child : GetChildren()) child->Draw(target, position, tint);
+        for (const Zelk::SmartPtr<Layer>& child : children) child->Draw(target, position, tint);
     }
 }
 
@@ -125,7 +126,8 @@ bool Layer::GetImageRect(Vec2* topLeft, Vec2* size, bool accumulate, const Zelk:
         *size = Vec2(box.width, box.height);
     }
     if (accumulate) {
-        for (const Zelk::SmartPtr<Layer>& child : GetChildren()) child->GetImageRect(topLeft, size, true, "", false);
+        for (const Zelk::SmartPtr<Layer>& child : GetChildren())
+            child->GetImageRect(topLeft, size, true, "", false);
         return matched;
     }
     if (matched) return true;
