@@ -2,7 +2,10 @@
 // and its emptying, seen through what reaches the batcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "SceneTestSupport.h"
@@ -112,6 +115,75 @@ TEST(RenderQueue, NanDepthsDoNotUpsetTheSort)
         if (!std::isnan(b)) {
             EXPECT_FALSE(std::isnan(a));
             EXPECT_LT(a, b);
+        }
+    }
+}
+
+// Keeps the order it was drawn in; draws nothing.
+class Recorder : public RenderObject {
+public:
+    Recorder(uint32_t layer, bool sorted, float depth, uint32_t batchKey, std::vector<const Recorder*>* drawn)
+        : RenderObject(layer, batchKey, sorted), m_depth(depth), m_drawn(drawn)
+    {
+    }
+    Pellux::Scene::AABB2* GetBoundingArea() override { return &m_box; }
+    void Draw(Zelk::Surface&) override { m_drawn->push_back(this); }
+    float GetDepth() override { return m_depth; }
+
+    float m_depth;
+    std::vector<const Recorder*>* m_drawn;
+    Pellux::Scene::AABB2 m_box;
+};
+
+// Whether a may be drawn before b: layer, unsorted before sorted, depth
+// (a NaN as +infinity, -0 as 0), batch key.
+bool DrawnNoLaterThan(const Recorder& a, const Recorder& b)
+{
+    if (a.m_layer != b.m_layer) return a.m_layer < b.m_layer;
+    if (a.m_depthSorted != b.m_depthSorted) return !a.m_depthSorted;
+    if (a.m_depthSorted) {
+        const float inf = std::numeric_limits<float>::infinity();
+        float da = std::isnan(a.m_depth) ? inf : a.m_depth, db = std::isnan(b.m_depth) ? inf : b.m_depth;
+        if (da != db) return da < db;
+    }
+    return a.m_batchKey <= b.m_batchKey;
+}
+
+TEST(RenderQueue, CrowdsAndSmallQueuesKeepOneDrawOrder)
+{
+    // Below and above the size where the queue changes how it sorts, with
+    // keys that differ in every part: layers, sortedness, depths of both
+    // signs, zeros of both signs, infinities, NaNs and ties, and batch keys
+    // that differ in their upper bytes too.
+    const float depths[] = {0.0f, -0.0f, 1.5f, -1.5f, 1e30f, -1e30f, NAN, std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 7.0f};
+    for (size_t count : {size_t(40), RenderQueue::RADIX_CROWD - 1, RenderQueue::RADIX_CROWD, size_t(3000)}) {
+        std::mt19937 rng(static_cast<unsigned>(count));
+        std::uniform_int_distribution<int> layer(0, 7), coin(0, 1), pick(0, 19);
+        std::uniform_real_distribution<float> depth(-500, 500);
+        std::uniform_int_distribution<uint32_t> key(0, 0xFFFFFFFFu);
+        std::vector<const Recorder*> drawn;
+        std::vector<Recorder> objects;
+        objects.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            int p = pick(rng);
+            float d = p < 10 ? depths[p] : depth(rng);
+            uint32_t k = coin(rng) ? key(rng) : static_cast<uint32_t>(pick(rng));
+            objects.emplace_back(static_cast<uint32_t>(layer(rng)), coin(rng) == 1, d, k, &drawn);
+        }
+        RenderQueue queue;
+        // Twice: the second frame reuses the first one's buffers.
+        for (int frame = 0; frame < 2; ++frame) {
+            drawn.clear();
+            for (Recorder& r : objects) queue.Add(&r);
+            Zelk::Surface target;
+            queue.Render(target);
+            ASSERT_EQ(drawn.size(), count);
+            std::vector<const Recorder*> once(drawn);
+            std::sort(once.begin(), once.end());
+            EXPECT_EQ(std::unique(once.begin(), once.end()), once.end()) << count << " objects: one drawn twice";
+            for (size_t i = 0; i + 1 < drawn.size(); ++i)
+                ASSERT_TRUE(DrawnNoLaterThan(*drawn[i], *drawn[i + 1])) << count << " objects, place " << i;
         }
     }
 }
