@@ -13,7 +13,9 @@
 // machine should add little, and the cost per monster should not grow with
 // their number (within 1.5x from 50 to 5,000). The "heap_per_monster"
 // counter gives the heap bytes the arena took per monster (rigs, states,
-// shapes), where the C library can tell.
+// shapes), where the C library can tell. Once the arena stands, a large
+// crowd's heap is moved onto large pages as the level loader does once a
+// level is built ("large_pages_mb", 0 where the system cannot).
 #include <benchmark/benchmark.h>
 
 #include "RigArchive.h"
@@ -43,6 +45,7 @@
 #include "skirmer/world/objects/static_entities/Obstacle.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/graphics/surface/Surface.h"
+#include "zelk/system/Memory.h"
 #include "zelk/vfs/Vfs.h"
 #include "zelk/vfs/posix/PosixFile.h"
 
@@ -155,6 +158,8 @@ void Frame(benchmark::State& state, bool states)
     const double heapBefore = HeapInUse();
     Arena arena(count, states);
     const double heapPerMonster = (HeapInUse() - heapBefore) / count;
+    const double largePagesMb =
+        arena.map->IsLargeCrowd() ? static_cast<double>(Zelk::PreferLargePagesForThreadHeap() >> 20) : 0;
     Zelk::Surface target;
     // Drawn as the game draws: the world queues what is in view, the queue
     // sorts it into the draw order and draws it.
@@ -176,6 +181,7 @@ void Frame(benchmark::State& state, bool states)
     const int alive = arena.Alive();
     state.counters["alive"] = alive;
     if (heapPerMonster > 0) state.counters["heap_per_monster"] = heapPerMonster;
+    state.counters["large_pages_mb"] = largePagesMb;
     if (alive != count) state.SkipWithError("the population changed: a monster ended or left the arena");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

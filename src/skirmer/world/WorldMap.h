@@ -123,6 +123,10 @@ public:
     const Vec2& GetWorldSize() const { return m_worldSize; }
     const Pellux::Scene::AABB2& GetCameraArea() const { return m_cameraArea; }
     const std::list<ActiveEntity*>& GetEntities() const { return m_entities; }
+    // Whether the entities are too many for a frame's walk over them to stay
+    // in the cache: the update pass then gives cache hints, and the level
+    // loader moves its heap onto large pages.
+    bool IsLargeCrowd() const { return m_entities.size() >= PREFETCH_CROWD; }
     const std::list<UpdateObject*>& GetUpdateObjects() const { return m_updateObjects; }
     const std::list<Scene::RenderObject*>& GetSceneObjects() const { return m_sceneObjects; }
     const std::list<Scene::AnimObject*>& GetAnimatedObjects() const { return m_animObjects; }

@@ -30,7 +30,7 @@ void WorldMap::Update(float dt)
 
     // A crowd small enough to stay in the cache from frame to frame gains
     // nothing from the hints and would only pay for them.
-    const bool hints = m_entities.size() >= PREFETCH_CROWD;
+    const bool hints = IsLargeCrowd();
     ++m_passDepth;
     for (EntityList::iterator it = m_entities.begin(); it != m_entities.end();) {
         EntityList::iterator next = it;
