@@ -131,8 +131,12 @@ void SkeletonAnimDirected::SetDirection(int facing, bool keepProgress)
 
 void SkeletonAnimDirected::Prefetch(int hop)
 {
+    // The facing's own first hop is asked for here: calling its Prefetch
+    // would read its virtual table from the very line not fetched yet.
     if (hop == 0) {
         Zelk::PrefetchObject(this);
+    } else if (hop == 1) {
+        Zelk::PrefetchObject(m_current);
     } else {
         m_current->Prefetch(hop - 1);
     }

@@ -75,6 +75,9 @@ void WorldMap::PrefetchAhead(EntityList::iterator from) const
             entity->Prefetch(hops - distance);
         }
     }
+    // The list node after those: the next step reads it, and the nodes lie
+    // apart in the heap, each beside the entity added with it.
+    if (from != m_entities.end()) __builtin_prefetch(&*from);
 }
 
 void WorldMap::DropRemovedEntities()

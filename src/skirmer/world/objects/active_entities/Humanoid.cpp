@@ -211,13 +211,17 @@ void Humanoid::Prefetch(int hop)
         if (end > tail) Zelk::PrefetchBytes(tail, static_cast<size_t>(end - tail));
         return;
     }
-    if (m_skeleton) m_skeleton->Prefetch(hop - 1);
     if (hop == 1) {
+        // The skeleton's first hop is asked for here: its virtual Prefetch
+        // would read its table from the very line that hop is for.
+        Zelk::PrefetchObject(m_skeleton);
         Zelk::PrefetchObject(m_collision);
         Zelk::PrefetchBytes(m_controllers.data(), m_controllers.size() * sizeof(m_controllers[0]));
-    } else if (hop == 2) {
-        for (HumanoidController* controller : m_controllers) __builtin_prefetch(controller);
+        return;
     }
+    if (m_skeleton) m_skeleton->Prefetch(hop - 1);
+    if (hop == 2)
+        for (HumanoidController* controller : m_controllers) __builtin_prefetch(controller);
 }
 
 void Humanoid::RemoveController(HumanoidController* controller)
