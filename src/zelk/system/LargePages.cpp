@@ -52,7 +52,7 @@ bool FindMapping(uintptr_t address, uintptr_t& low, uintptr_t& high)
     if (!maps) return false;
     bool found = false;
     char line[512];
-    while (!found && std::fgets(line, sizeof line, maps)) {
+    while (std::fgets(line, sizeof line, maps)) {
         unsigned long lo = 0, hi = 0, inode = 0;
         char perms[5] = {};
         int pathAt = 0;
