@@ -13,6 +13,13 @@
 
 namespace AnimeStudio {
 
+// One past a track's last key: where every cursor walk over it stops.
+template <class Key>
+inline const Key* TrackEnd(const std::vector<Key>& keys)
+{
+    return keys.data() + keys.size();
+}
+
 // Translation, rotation and scale tracks. The cursor is the current key
 // alone: the caller hands in the track it was reset to, whose end ends the
 // walk.
@@ -26,7 +33,7 @@ public:
 
     // False for an empty track (or a cursor never reset), which
     // contributes nothing.
-    bool HasValue(const std::vector<Key>& keys) const { return m_current && m_current != End(keys); }
+    bool HasValue(const std::vector<Key>& keys) const { return m_current && m_current != TrackEnd(keys); }
 
     // The track's value at time t into out; false for an empty track.
     //  - a single key gives its value whatever t and its code;
@@ -38,7 +45,7 @@ public:
     //  - two keys at the same time give the later key's value.
     bool Evaluate(const std::vector<Key>& keys, float t, Value& out)
     {
-        const Key* end = End(keys);
+        const Key* end = TrackEnd(keys);
         if (!m_current || m_current == end) return false;
         const Key* next = m_current + 1;
         if (next == end) {
@@ -74,8 +81,6 @@ public:
     const Key* Current() const { return m_current; }
 
 private:
-    static const Key* End(const std::vector<Key>& keys) { return keys.data() + keys.size(); }
-
     const Key* m_current = nullptr;
 };
 
@@ -90,7 +95,7 @@ public:
     // Null for an empty track (or a cursor never reset).
     const Key* Current(const std::vector<Key>& keys) const
     {
-        return m_current && m_current != keys.data() + keys.size() ? m_current : nullptr;
+        return m_current && m_current != TrackEnd(keys) ? m_current : nullptr;
     }
 
     // Moves on over every key that has begun by time t, calling entered(key)
@@ -98,7 +103,7 @@ public:
     template <class Entered>
     void Advance(const std::vector<Key>& keys, float t, Entered&& entered)
     {
-        const Key* end = keys.data() + keys.size();
+        const Key* end = TrackEnd(keys);
         if (!m_current || m_current == end) return;
         while (m_current + 1 != end && m_current[1].time <= t) {
             ++m_current;

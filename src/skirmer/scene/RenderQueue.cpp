@@ -34,7 +34,7 @@ inline unsigned KeyByte(uint64_t high, uint64_t low, int digit)
 
 } // namespace
 
-std::vector<RenderQueue::Entry>& RenderQueue::RadixSort(std::vector<Entry>& entries, std::vector<Entry>& spare)
+void RenderQueue::RadixSort(std::vector<Entry>& entries, std::vector<Entry>& spare)
 {
     // Least significant byte first, each pass stable, over the bytes of the
     // key that differ between entries: a byte that is the same in all of
@@ -52,7 +52,7 @@ std::vector<RenderQueue::Entry>& RenderQueue::RadixSort(std::vector<Entry>& entr
     int digits[DIGITS], used = 0;
     for (int d = 0; d < DIGITS; ++d)
         if (KeyByte(highAnd ^ highOr, lowAnd ^ lowOr, d)) digits[used++] = d;
-    if (used == 0) return entries;
+    if (used == 0) return;
 
     uint32_t counts[DIGITS][256] = {};
     for (const Entry& e : entries)
@@ -73,7 +73,7 @@ std::vector<RenderQueue::Entry>& RenderQueue::RadixSort(std::vector<Entry>& entr
         for (const Entry& e : *from) out[count[KeyByte(e.high, e.low, d)]++] = e;
         std::swap(from, to);
     }
-    return *from;
+    if (from != &entries) entries.swap(spare);
 }
 
 void RenderQueue::Render(Zelk::Surface& target)
@@ -97,7 +97,7 @@ void RenderQueue::Render(Zelk::Surface& target)
         sorted.push_back(Entry{high, low, object});
     }
     if (sorted.size() >= RADIX_CROWD) {
-        if (&RadixSort(sorted, spare) != &sorted) sorted.swap(spare);
+        RadixSort(sorted, spare);
     } else {
         std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
             return a.high != b.high ? a.high < b.high : a.low < b.low;

@@ -49,8 +49,8 @@ private:
     };
 
     // Sorts entries into (high, low) order, using spare as scratch (resized
-    // to fit); returns whichever of the two ends up holding the result.
-    static std::vector<Entry>& RadixSort(std::vector<Entry>& entries, std::vector<Entry>& spare);
+    // to fit).
+    static void RadixSort(std::vector<Entry>& entries, std::vector<Entry>& spare);
 
     std::vector<RenderObject*> m_objects;
     std::vector<Entry> m_sorted; // scratch of Render, kept for its capacity
