@@ -233,12 +233,14 @@ TEST_F(ScriptQueries, ObjectsPrintTheirClassAndAreNeverCollected)
 
 TEST_F(ScriptQueries, ObjectsKeptByTheScriptAreUnusableAfterTheCall)
 {
+    // Declared first, so it never takes the stack slot the kept one leaves:
+    // an optimised build would otherwise lend the same address again.
+    FakeHumanoid next;
     {
         FakeHumanoid gone;
         EXPECT_EQ(m_db->SetEntityParams(&gone, "Keep"), "");
     }
     // Under AddressSanitizer a dangling humanoid or weapon would be reported.
-    FakeHumanoid next;
     EXPECT_NE(m_db->SetEntityParams(&next, "UseKept"), "");
     EXPECT_NE(m_db->SetEntityParams(&next, "UseKeptWeapon"), "");
     EXPECT_EQ(next.m_stats[Logic::CA_LIFE], 0.0f);
