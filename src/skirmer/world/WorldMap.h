@@ -94,8 +94,11 @@ public:
     const char* PickCommonMonster();
     const std::set<const char*>& GetCommonMonsterKinds() const { return m_monsterKinds; }
 
+    // Updates everything and culls it against the camera's view, each entity
+    // right after its own update.
     void Update(float dt);
     void Render();
+    // Culls every object and entity against the camera's view.
     void CullToCamera();
     void PauseAll();
     void ResumeAll();
@@ -144,6 +147,9 @@ private:
     RayQuery& Trace(const Pellux::Scene::AbstractLine2& line, int kind, bool contacts, unsigned flags);
     void PickMonsterKinds();
     void DropRemovedEntities();
+    // Culls the scene and animated objects; the update pass culls each
+    // entity itself.
+    void CullObjects();
     // Cache hints for the entities after from in the update pass.
     void PrefetchAhead(EntityList::iterator from) const;
 

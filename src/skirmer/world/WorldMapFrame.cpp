@@ -9,6 +9,22 @@
 namespace Skirmer {
 namespace World {
 
+namespace {
+// Visible when the box overlaps the view; touching its edge is not enough.
+void Cull(Scene::RenderObject* object, const Pellux::Scene::AABB2& view)
+{
+    Pellux::Scene::AABB2* b = object->GetBoundingArea();
+    bool visible = b && view.m_min.x < b->m_max.x && view.m_min.y < b->m_max.y && view.m_max.x > b->m_min.x &&
+                   view.m_max.y > b->m_min.y;
+    if (visible) {
+        object->m_flags |= Scene::RenderObject::IN_VIEW;
+        object->m_flags &= ~static_cast<uint32_t>(Scene::RenderObject::CULLED);
+    } else {
+        object->m_flags |= Scene::RenderObject::CULLED;
+    }
+}
+} // namespace
+
 void WorldMap::Update(float dt)
 {
     for (Scene::AnimObject* object : m_animObjects) object->Update(dt);
@@ -31,6 +47,9 @@ void WorldMap::Update(float dt)
     // A crowd small enough to stay in the cache from frame to frame gains
     // nothing from the hints and would only pay for them.
     const bool hints = IsLargeCrowd();
+    // Each entity is culled right after its update, while what the culling
+    // reads is still in the cache; the camera does not move during the pass.
+    const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
     ++m_passDepth;
     for (EntityList::iterator it = m_entities.begin(); it != m_entities.end();) {
         EntityList::iterator next = it;
@@ -41,6 +60,7 @@ void WorldMap::Update(float dt)
             // Removed earlier in this pass.
         } else if (entity->IsEnabled()) {
             entity->Update(dt);
+            if (Scene::RenderObject* object = entity->GetRenderObject()) Cull(object, view);
         } else {
             RemoveFromCollision(entity->GetCollisionObject(), true);
             *it = nullptr;
@@ -55,7 +75,7 @@ void WorldMap::Update(float dt)
     if (m_passDepth == 0) DropRemovedEntities();
 
     if (m_dynamic) m_dynamic->Update(true);
-    CullToCamera();
+    CullObjects();
 }
 
 void WorldMap::PrefetchAhead(EntityList::iterator from) const
@@ -88,27 +108,17 @@ void WorldMap::DropRemovedEntities()
     m_emptiedNodes = false;
 }
 
-namespace {
-// Visible when the box overlaps the view; touching its edge is not enough.
-void Cull(Scene::RenderObject* object, const Pellux::Scene::AABB2& view)
-{
-    Pellux::Scene::AABB2* b = object->GetBoundingArea();
-    bool visible = b && view.m_min.x < b->m_max.x && view.m_min.y < b->m_max.y && view.m_max.x > b->m_min.x &&
-                   view.m_max.y > b->m_min.y;
-    if (visible) {
-        object->m_flags |= Scene::RenderObject::IN_VIEW;
-        object->m_flags &= ~static_cast<uint32_t>(Scene::RenderObject::CULLED);
-    } else {
-        object->m_flags |= Scene::RenderObject::CULLED;
-    }
-}
-} // namespace
-
-void WorldMap::CullToCamera()
+void WorldMap::CullObjects()
 {
     const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
     for (Scene::RenderObject* object : m_sceneObjects) Cull(object, view);
     for (Scene::AnimObject* object : m_animObjects) Cull(object, view);
+}
+
+void WorldMap::CullToCamera()
+{
+    const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
+    CullObjects();
     for (ActiveEntity* entity : m_entities)
         if (entity && entity->GetRenderObject()) Cull(entity->GetRenderObject(), view);
 }

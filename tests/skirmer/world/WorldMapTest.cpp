@@ -220,6 +220,17 @@ TEST(WorldMapCulling, ExactEdgeIsCulledAndInViewSticks)
     fx.m_world->AddEntity(m);
     fx.m_world->CullToCamera();
     EXPECT_EQ(own.m_flags & 3u, 2u);
+
+    // The frame's update culls too: each entity as its update leaves it,
+    // then the scene objects.
+    Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 100, 100);
+    fx.m_world->Update(0);
+    EXPECT_EQ(own.m_flags & 3u, 3u);
+    EXPECT_EQ(drawables.back()->m_flags & 3u, 2u);
+    Skirmer::Scene::Renderer::s_camera.m_worldView = Box(1000, 1000, 1100, 1100);
+    fx.m_world->Update(0);
+    EXPECT_EQ(own.m_flags & 3u, 2u);
+    EXPECT_EQ(drawables.back()->m_flags & 3u, 3u);
     Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 0, 0);
 }
 
