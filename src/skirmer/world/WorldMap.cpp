@@ -107,7 +107,7 @@ void WorldMap::PickMonsterKinds()
 const char* WorldMap::PickCommonMonster()
 {
     if (m_monsterKinds.empty()) return nullptr;
-    std::set<const char*>::const_iterator it = m_monsterKinds.begin();
+    MonsterKinds::const_iterator it = m_monsterKinds.begin();
     std::advance(it, static_cast<long>(Pick(m_monsterKinds.size())));
     return *it;
 }

@@ -7,6 +7,7 @@
 //
 // Main thread only, except that the level loader thread loads, clears,
 // pushes and pops worlds while the main thread shows only the loading screen.
+#include <cstring>
 #include <list>
 #include <map>
 #include <set>
@@ -92,7 +93,14 @@ public:
     void UnregisterEntity(Entity* entity);
     // One of the level's monster kinds at random; null before Reset.
     const char* PickCommonMonster();
-    const std::set<const char*>& GetCommonMonsterKinds() const { return m_monsterKinds; }
+    // The level's monster kinds in name order. Ordered by name, not by where
+    // the names lie in memory, so one seed draws the same monsters in every
+    // build of the game.
+    struct ByName {
+        bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
+    };
+    typedef std::set<const char*, ByName> MonsterKinds;
+    const MonsterKinds& GetCommonMonsterKinds() const { return m_monsterKinds; }
 
     // Updates everything and culls it against the camera's view, each entity
     // right after its own update.
@@ -159,7 +167,7 @@ private:
     std::list<Scene::RenderObject*> m_sceneObjects;
     std::list<Scene::AnimObject*> m_animObjects;
     std::map<std::string, Entity*> m_names;
-    std::set<const char*> m_monsterKinds;
+    MonsterKinds m_monsterKinds;
     DynamicMap* m_dynamic = nullptr;
     StaticTree* m_static = nullptr;
     AreaQuery* m_areaQuery = nullptr;

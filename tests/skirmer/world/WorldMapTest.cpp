@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "WorldTestSupport.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/scene/RenderQueue.h"
@@ -46,9 +48,11 @@ TEST(WorldMapLife, ResetRegistersThePlayerAndTwoDistinctMonsterKinds)
         WorldFixture fx;
         ASSERT_NE(fx.m_world->GetPlayer(), nullptr);
         EXPECT_EQ(fx.m_world->GetEntityByName("Player"), fx.m_world->GetPlayer());
-        const std::set<const char*>& kinds = fx.m_world->GetCommonMonsterKinds();
+        const WorldMap::MonsterKinds& kinds = fx.m_world->GetCommonMonsterKinds();
         ASSERT_EQ(kinds.size(), 2u);
-        EXPECT_STRNE(*kinds.begin(), *kinds.rbegin());
+        // In name order, whatever the names' addresses: a seed picks the
+        // same kinds in every build.
+        EXPECT_LT(strcmp(*kinds.begin(), *kinds.rbegin()), 0);
         const char* picked = fx.m_world->PickCommonMonster();
         EXPECT_TRUE(kinds.count(picked));
     }

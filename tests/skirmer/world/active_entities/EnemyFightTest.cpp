@@ -10,6 +10,7 @@
 #include "EnemyTestSupport.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/EntityFactory.h"
 #include "skirmer/world/factories/ObjectFactory.h"
@@ -32,10 +33,13 @@ protected:
         RegisterSceneCreators();
         RegisterCreatureCreators(false);
         RegisterMonsterKinds();
-        WorldMap::SeedRandom(3);
+        // One layout of the level and one draw of its monster kinds (a pack
+        // of Snots), the same in every build and at every start time.
+        WorldFactory::SetSeed(5);
     }
     void TearDown() override
     {
+        WorldFactory::ClearSeed();
         EntityFactory::Instance()->UnregisterAll();
         ObjectFactory::Instance()->UnregisterAll();
         MonsterMakers::Clear();
