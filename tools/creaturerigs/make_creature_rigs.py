@@ -9,7 +9,10 @@ generated blocks.
 
 Every rig has the layers the monsters ask for: "torso_base" (the body box),
 "hit_area" (the striking claw, reaching forward while it attacks) and
-"spawner" (where projectiles leave)."""
+"spawner" (where projectiles leave). The claw is an arm folded short beside
+the body; in a strike it unfolds, sweeps across the facing and reaches as
+far as the kind strikes from."""
+import math
 import os
 import re
 import sys
@@ -26,6 +29,27 @@ KINDS = {
     "earwig": ((30, 20, "6a2a1a"), (16, 14, "8a3a22"), "4a1a10", "2a0a04", ["spit"]),
     "woodman": ((30, 40, "5a4028"), (28, 24, "4a8a3a"), "4a3018", "3a2a14", ["stand", "hide"]),
 }
+# How far each kind strikes, in pixels: the attack range the game gives it.
+# A monster swings as soon as the hero is within that range, so its arm
+# reaches that far from where it stands.
+RANGES = {"snot": 70, "skeletor": 70, "rat": 70, "bear": 120, "banshee": 120, "earwig": 120, "woodman": 140}
+CLAW_W, ARM_H = 10, 6  # the folded claw's length and the arm's thickness, pixels
+UNIT = 32.0  # pixels per canvas unit: half the 64-pixel canvas
+# The arm turns through this many degrees either side of the facing, so a
+# hero standing off to one side is struck too: a monster faces up or down
+# only within 35 degrees of straight, so its hero can stand up to 55 degrees
+# off a left or right facing.
+SWEEP = 65
+STRIKES = ("attack", "attack2")
+
+
+def arm_length(kind):
+    """The arm starts at the claw's inner end, about ten pixels out from the
+    monster's middle, so its tip reaches a little past the range: far
+    enough for a hero just within range, off to one side of the facing."""
+    return RANGES[kind] - 6
+
+
 # The projectile of the ranged kinds: file stem, image, size, colour.
 PROJECTILES = {"rat": ("knife", 20, 6, "c0c0c8"), "earwig": ("projectile", 10, 10, "7ac040")}
 
@@ -48,6 +72,8 @@ SOUNDS = {
 PITCH = {"snot": 0.8, "skeletor": 1.6, "rat": 2.0, "bear": 0.5, "banshee": 2.4, "earwig": 1.3, "woodman": 0.6}
 
 FACINGS = {"up": (0.0, 0.3), "down": (0.0, -0.3), "left": (-0.6, 0.0), "right": (0.6, 0.0)}
+# Where each facing points, degrees counterclockwise from the right (y up).
+ANGLES = {"up": 90, "down": -90, "left": 180, "right": 0}
 BASE = [("idle", 10), ("move", 12), ("attack", 10), ("hit", 6), ("die", 12), ("angry", 10)]
 EXTRA = {"attack2": 10, "spit": 10, "idle2": 10, "hit2": 6, "stand": 10, "hide": 10}
 
@@ -68,6 +94,39 @@ def keys(ms, fn):
             t = 0.0 if b == a else (f - a) / (b - a)
             x, y = fn(name, t)
             lines.append("  translate %d linear %.2f %.2f" % (f, x, y))
+    return lines
+
+
+def claw(kind, facing, ms, base, side):
+    """The claw's keys. It is one image, an arm as long as the kind
+    strikes far. Outside a strike the arm is drawn folded to a short claw
+    (scaled along its length, not turned) whose middle is at
+    base(name, t) -> (x, y), moved side units to the right of the body
+    (the up and down claws sit beside it). In a strike it unfolds from the
+    body's middle line, where the claw's inner end would be without the side
+    step, to full length and turns from SWEEP degrees before the facing to
+    SWEEP degrees past it, one key a frame; the strike keeps the arm's own
+    scale, so its hit box is the arm as drawn."""
+    length = arm_length(kind)
+    lines = []
+    for name, a, b in ms:
+        strike = name in STRIKES
+        frames = range(a, b + 1) if strike else sorted({a, (a + b) // 2, b})
+        for f in frames:
+            t = 0.0 if b == a else (f - a) / (b - a)
+            x, y = base(name, t)
+            turn, sx = 0.0, CLAW_W / float(length)
+            if strike:
+                turn, sx = ANGLES[facing] - SWEEP + 2 * SWEEP * t, 1.0
+                # The image turns about its middle, half the arm out from
+                # the claw's inner end.
+                r = math.radians(turn)
+                out = (length - CLAW_W) / 2.0 / UNIT
+                x, y = x - side + out * math.cos(r), y + out * math.sin(r)
+            lines.append(("  translate %d linear %.3f %.3f" if strike else "  translate %d linear %.2f %.2f") % (f, x, y))
+            # A rotate key turns the image clockwise as seen (y up here).
+            lines.append("  rotate %d linear %.1fdeg" % (f, 0.0 - turn))
+            lines.append("  scale %d %.6f 1" % (f, sx))
     return lines
 
 
@@ -106,7 +165,8 @@ def rig(kind, facing):
     blocks = []
     for side in (-0.25, 0.25):
         blocks.append(("leg.png", keys(ms, lambda n, t, s=side: (s, 0.25 + (0.1 if n == "move" and (t < 0.5) == (s < 0) else 0)))))
-    claw = ("hit_area.png", keys(ms, lambda n, t: at(fx * 0.9 + (0.5 if facing in ("up", "down") else 0), fy * 0.9 + body_h * 0.6, n, t)))
+    side = 0.5 if facing in ("up", "down") else 0
+    arm = ("hit_area.png", claw(kind, facing, ms, lambda n, t: at(fx * 0.9 + side, fy * 0.9 + body_h * 0.6, n, t), side))
     body = [("torso_base.png", keys(ms, lambda n, t: at(0, body_h * 0.6, n, t))),
             ("head.png", keys(ms, lambda n, t: at(0, body_h + hh / 64.0, n, t)))]
     if facing != "up":
@@ -114,7 +174,7 @@ def rig(kind, facing):
         for e in (-ex[0] if facing == "down" else ex[0], ex[1] if facing != "down" else ex[0]):
             body.append(("eye.png", keys(ms, lambda n, t, e=e: at(e, body_h + hh / 64.0, n, t))))
     spawner = ("spawner.png", keys(ms, lambda n, t: at(fx * 0.8, fy * 0.8 + body_h * 0.5, n, t)))
-    order = ([claw] + blocks + body + [spawner]) if facing == "up" else (blocks + body + [claw, spawner])
+    order = ([arm] + blocks + body + [spawner]) if facing == "up" else (blocks + body + [arm, spawner])
     for image, lines in order:
         out += ["", "layer", "  image " + p + image] + lines + ["end"]
     return "\n".join(out) + "\n"
@@ -156,7 +216,7 @@ def main():
         art.append("# The %s." % kind)
         for shape, w, h, c, name in [("part", 8, 12, lc, "leg"), ("part", tw, th, tc, "torso_base"),
                                      ("part", hw, hh, hc, "head"), ("part", 5, 5, "101010", "eye"),
-                                     ("part", 10, 6, cc, "hit_area"), ("part", 4, 4, cc, "spawner")]:
+                                     ("part", arm_length(kind), ARM_H, cc, "hit_area"), ("part", 4, 4, cc, "spawner")]:
             art.append("%s  %s  %d  %d  %s  %s%s.png" % (atlas, shape, w, h, c, base, name))
         manifest.append("atlas     %s.xml@linear" % atlas)
         d = os.path.join(ROOT, "content/anims", base)

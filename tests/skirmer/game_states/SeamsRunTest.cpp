@@ -263,7 +263,7 @@ TEST_F(SeamsRun, AFinishedQuestShowsItsBannerAndTheCaptainsMark)
 // they are dead, picks up what they drop and sees the cleared stage's
 // summary.
 const int COLLECTIBLE_SEED = 3;
-const int COLLECTIBLE_HURT_FRAMES = 1000;
+const int COLLECTIBLE_HURT_FRAMES = 700;
 const int COLLECTIBLE_BLOWS = 160;
 
 // The number of "play life N" (not "play life-bars") in a line; -1 for

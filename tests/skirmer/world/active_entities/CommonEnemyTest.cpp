@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "EnemyTestSupport.h"
 #include "skirmer/GameServices.h"
@@ -120,11 +122,13 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
     struct Case {
         const char* what;
         float distance;
+        bool dodge; // the hero steps out of reach as the swing starts
         bool struck;
         int wait;
     } cases[] = {
-        {"the claw reaches the hero", 30.0f, true, 0},
-        {"in reach but the claw falls short", 69.0f, false, 500},
+        {"the claw reaches the hero", 30.0f, false, true, 0},
+        {"just in reach", 69.0f, false, true, 0},
+        {"the hero steps back from the swing", 69.0f, true, false, 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,8 +150,10 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
             EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->CountEnemiesInCombat(), 1u);
         }
         EXPECT_EQ(Recorded().sounds.back(), "SFX_SKELETOR_ATTACK");
+        if (c.dodge) HeroAt(Vec2(HOME.x + 300, HOME.y));
         ASSERT_TRUE(RunUntil(enemy.get(), CommonEnemy::STATE_POST_ATTACK));
         ASSERT_TRUE(RunUntil(enemy.get(), CommonEnemy::STATE_SEEK));
+        HeroAt(Vec2(HOME.x + c.distance, HOME.y));
         EXPECT_EQ(m_hero->GetStat(Humanoid::CA_LIFE) < 1000, c.struck);
         Seek* seek = static_cast<Seek*>(enemy->GetMachine().GetState(CommonEnemy::STATE_SEEK));
         // Seek's first update ran in the frame it was entered.
@@ -163,6 +169,38 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
         }
         EXPECT_GE(Recorded().shakes, 1);
     }
+}
+
+// A monster swings once the hero is within its attack range, so its claw
+// must reach that far: every kind strikes a hero standing still just inside
+// its range, straight ahead or off to one side of the way it faces.
+TEST_F(CommonEnemyTest, EveryKindsClawReachesAHeroStandingWithinItsRange)
+{
+    RegisterMonsterKinds();
+    const char* kinds[] = {"Snot", "Skeletor", "Rat", "Bear", "Banshee", "Earwig", "Woodman"};
+    // Bearings in degrees, y down: ahead of each facing and 40 degrees off it.
+    const float bearings[] = {0, 90, 180, 270, 40, 130, 220, 310};
+    for (const char* kind : kinds) {
+        for (float bearing : bearings) {
+            SCOPED_TRACE(std::string(kind) + " at " + std::to_string(static_cast<int>(bearing)) + " degrees");
+            std::unique_ptr<CommonEnemy> enemy(dynamic_cast<CommonEnemy*>(MonsterMakers::Find(kind)(HOME, 0)));
+            ASSERT_TRUE(enemy);
+            Arm(enemy.get());
+            const float range = enemy->GetAttackRange() * 0.95f;
+            const float a = bearing * 3.14159265f / 180.0f;
+            HeroAt(HOME + Vec2(std::cos(a), std::sin(a)) * range);
+            m_hero->SetStat(Humanoid::CA_LIFE, 1000);
+            for (int frame = 0; frame < 240 && m_hero->GetStat(Humanoid::CA_LIFE) >= 1000; ++frame) {
+                enemy->Update(1.0f / 30);
+                // Both stay where they are, so the monster never closes in
+                // after a miss: only a claw that reaches the range strikes.
+                HeroAt(HOME + Vec2(std::cos(a), std::sin(a)) * range);
+                enemy->SetPosition(HOME);
+            }
+            EXPECT_LT(m_hero->GetStat(Humanoid::CA_LIFE), 1000) << "not struck within 8 seconds";
+        }
+    }
+    MonsterMakers::Clear();
 }
 
 TEST_F(CommonEnemyTest, DamageWithoutKnockBackKeepsTheStateAKnockBackSlidesIt)
