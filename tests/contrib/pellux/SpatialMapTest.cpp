@@ -161,16 +161,20 @@ TEST(SpatialMapBounds, FarObjectsAreRefused)
 // Every box that overlaps the query is visited, with one or many large
 // shapes, small and large queries, near and far from the origin; the 3 x 3
 // block comes first, the further cells after it in increasing key order.
+// The crowd is read through the dense index, and once more with one shape
+// far away, which leaves the occupied cells too sparse for it.
 TEST(SpatialMapVisit, FindsEveryOverlapInKeyOrder)
 {
     std::mt19937 rng(21);
     std::uniform_real_distribution<float> pos(-500, 6000), half(2, 30), unit(0, 1);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
         Grid grid(100, 50, 100, &BoxOf);
         std::vector<Thing> things(1500);
+        const bool strewn = round >= 4;
         for (size_t i = 0; i < things.size(); ++i) {
-            const bool large = round > 0 && (i % (round == 1 ? 700 : 40)) == 0;
+            const bool large = round % 4 > 0 && (i % (round % 4 == 1 ? 700 : 40)) == 0;
             things[i] = At(pos(rng), pos(rng), large ? 90.0f : half(rng));
+            if (strewn && i == 0) things[i] = At(900000, 100, 5);
             grid.Insert(&things[i]);
         }
         for (Thing& t : things) MoveTo(t, t.box.GetCenter().x + 7, t.box.GetCenter().y - 3);

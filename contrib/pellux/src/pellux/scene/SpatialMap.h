@@ -20,6 +20,16 @@
 // already last just grows), and the array is packed again once the runs
 // left behind outweigh the live ones. Inside a run, objects keep the order
 // of the object list.
+//
+// When the occupied cells gather in a rectangle of no more than a few cells
+// per object (a level's crowd, not a handful of shapes strewn far apart),
+// each layout also keeps a dense index of that rectangle, column after
+// column, and lays the runs out in the same order. A query's 3 x 3 block is
+// then three short stretches of the index and three stretches of runs, not
+// nine scattered table slots: in a large crowd those reads are cache misses
+// every monster pays. The table stays the authority; inserts and removals
+// keep the index in step, and an insert into a cell outside its rectangle
+// retires it until the next layout.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -141,6 +151,7 @@ public:
         if (found == last) return;
         std::copy(found + 1, last, found);
         --slot.count;
+        Mirror(slot);
         if (slot.first + slot.count + 1 == m_entries.size()) {
             m_entries.pop_back();
         } else {
@@ -184,16 +195,35 @@ public:
         long long cx = static_cast<long long>(ColumnOf(c.x)), cy = static_cast<long long>(RowOf(c.y));
         static const int order[9][2] = {{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1},
                                         {1, 0}, {1, 1},  {0, 1},   {-1, 1}};
-        // In a large grid the block's slots are cache misses: ask for them
-        // all before the first probe, so they overlap.
-        for (const int* d : order) {
-            if (cx + d[0] < 0 || cy + d[1] < 0) continue;
-            const uint64_t key = MakeKey(static_cast<uint64_t>(cx + d[0]), static_cast<uint64_t>(cy + d[1]));
-            __builtin_prefetch(&m_slots[Home(key)]);
+        // In a large grid the block's cells are cache misses: ask for them
+        // all before the first is read, so they overlap. In the dense index
+        // they are three stretches, one per column; in the table, nine slots.
+        if (m_denseOn) {
+            for (long long x = cx - 1; x <= cx + 1; ++x) {
+                if (!InDense(x, cy)) continue;
+                const size_t at = DenseAt(x, cy);
+                __builtin_prefetch(&m_dense[at > 0 ? at - 1 : 0]);
+                __builtin_prefetch(&m_dense[std::min(at + 1, m_dense.size() - 1)]);
+            }
+        } else {
+            for (const int* d : order) {
+                if (cx + d[0] < 0 || cy + d[1] < 0) continue;
+                const uint64_t x = static_cast<uint64_t>(cx + d[0]), y = static_cast<uint64_t>(cy + d[1]);
+                __builtin_prefetch(&m_slots[Home(MakeKey(x, y))]);
+            }
         }
-        for (const int* d : order) {
-            if (cx + d[0] < 0 || cy + d[1] < 0) continue;
-            VisitCell(MakeKey(static_cast<uint64_t>(cx + d[0]), static_cast<uint64_t>(cy + d[1])), visit);
+        // Every run of the block is found before any is read, so the reads
+        // of the runs overlap too.
+        Run block[9];
+        for (int i = 0; i < 9; ++i) {
+            const long long x = cx + order[i][0], y = cy + order[i][1];
+            block[i] = x < 0 || y < 0 ? Run{0, 0}
+                                      : RunOf(MakeKey(static_cast<uint64_t>(x), static_cast<uint64_t>(y)));
+            if (block[i].count > 0) __builtin_prefetch(m_entries.data() + block[i].first);
+        }
+        for (const Run& run : block) {
+            Object* const* first = m_entries.data() + run.first;
+            for (Object* const* it = first; it != first + run.count; ++it) visit(*it);
         }
         float grow = m_largestHalf;
         long long x0 = static_cast<long long>(ColumnOf(box.m_min.x - grow));
@@ -251,6 +281,15 @@ private:
         uint32_t first;
         uint32_t count;
     };
+    // A cell's run in the dense index.
+    struct Run {
+        uint32_t first;
+        uint32_t count;
+    };
+    // The dense index covers at most this many cells per placed object
+    // (and a few more), so its size follows the crowd, never the distances.
+    static constexpr uint64_t DENSE_PER_OBJECT = 8;
+    static constexpr uint64_t DENSE_SPARE = 256;
 
     static Vec2 Centre(const BoxValue& box)
     {
@@ -321,11 +360,14 @@ private:
             std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, NO_RUN, 0});
         }
     }
-    // Lays the runs out afresh from the objects' keys: counts per cell, runs
-    // in the order their cells first occur, then the objects in list order.
+    // Lays the runs out afresh from the objects' keys: through the dense
+    // index when the occupied cells allow one, otherwise counts per cell,
+    // runs in the order their cells first occur, then the objects in list
+    // order.
     void LayOut()
     {
         ResetCells();
+        if (LayOutDense()) return;
         m_slotOf.resize(m_objects.size());
         for (size_t i = 0; i < m_objects.size(); ++i) {
             if (m_keys[i] == NO_KEY) continue;
@@ -349,6 +391,62 @@ private:
             Slot& slot = m_slots[m_slotOf[i]];
             m_entries[slot.first + slot.count++] = m_objects[i];
         }
+    }
+    // Lays the runs out through a dense index of the occupied rectangle,
+    // runs in column order; false, with the index retired, when the
+    // rectangle is too sparse for one.
+    bool LayOutDense()
+    {
+        m_denseOn = false;
+        long long x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        uint64_t placed = 0;
+        for (uint64_t key : m_keys) {
+            if (key == NO_KEY) continue;
+            const long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
+            if (placed++ == 0) {
+                x0 = x1 = x;
+                y0 = y1 = y;
+            }
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        if (placed == 0) return false;
+        const uint64_t columns = static_cast<uint64_t>(x1 - x0 + 1);
+        const uint64_t rows = static_cast<uint64_t>(y1 - y0 + 1);
+        if (columns > (placed * DENSE_PER_OBJECT + DENSE_SPARE) / rows) {
+            if (m_dense.capacity() > 2 * (placed * DENSE_PER_OBJECT + DENSE_SPARE))
+                std::vector<Run>().swap(m_dense);
+            return false;
+        }
+        m_denseX = x0;
+        m_denseY = y0;
+        m_denseColumns = static_cast<long long>(columns);
+        m_denseRows = static_cast<long long>(rows);
+        m_dense.assign(static_cast<size_t>(columns * rows), Run{0, 0});
+        for (uint64_t key : m_keys)
+            if (key != NO_KEY) ++m_dense[DenseOf(key)].count;
+        uint32_t next = 0;
+        for (size_t i = 0; i < m_dense.size(); ++i) {
+            Run& run = m_dense[i];
+            if (run.count == 0) continue;
+            const uint64_t x = static_cast<uint64_t>(x0) + i / rows, y = static_cast<uint64_t>(y0) + i % rows;
+            const size_t s = Link(MakeKey(x, y));
+            m_slots[s].first = run.first = next;
+            m_slots[s].count = run.count;
+            next += run.count;
+            run.count = 0;
+        }
+        m_entries.resize(next);
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            const uint64_t key = m_keys[i];
+            if (key == NO_KEY) continue;
+            Run& run = m_dense[DenseOf(key)];
+            m_entries[run.first + run.count++] = m_objects[i];
+        }
+        m_denseOn = true;
+        return true;
     }
     // Adds the object at index to the end of its cell's run.
     void Place(size_t index, const BoxValue& box)
@@ -376,6 +474,7 @@ private:
         }
         m_entries.push_back(m_objects[index]);
         ++slot.count;
+        Mirror(slot);
         if (m_dead > m_entries.size() / 2 + 64) LayOut();
     }
     // Takes a slot out of the table; backward-shift deletion keeps every
@@ -397,14 +496,52 @@ private:
     template <class Visit>
     void VisitCell(uint64_t key, Visit& visit) const
     {
+        const Run run = RunOf(key);
+        Object* const* first = m_entries.data() + run.first;
+        for (Object* const* it = first; it != first + run.count; ++it) visit(*it);
+    }
+    // The run of a cell, from the dense index while it stands; count 0 for
+    // a cell that does not exist.
+    Run RunOf(uint64_t key) const
+    {
+        if (m_denseOn) {
+            const long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
+            return InDense(x, y) ? m_dense[DenseAt(x, y)] : Run{0, 0};
+        }
         const size_t s = FindSlot(key);
-        if (s == NO_SLOT) return;
-        Object* const* first = m_entries.data() + m_slots[s].first;
-        for (Object* const* it = first; it != first + m_slots[s].count; ++it) visit(*it);
+        return s == NO_SLOT ? Run{0, 0} : Run{m_slots[s].first, m_slots[s].count};
+    }
+    bool InDense(long long x, long long y) const
+    {
+        return x >= m_denseX && y >= m_denseY && x < m_denseX + m_denseColumns && y < m_denseY + m_denseRows;
+    }
+    size_t DenseAt(long long x, long long y) const
+    {
+        return static_cast<size_t>((x - m_denseX) * m_denseRows + (y - m_denseY));
+    }
+    // The dense place of a key that the index covers.
+    size_t DenseOf(uint64_t key) const
+    {
+        return DenseAt(static_cast<long long>(key >> 16), static_cast<long long>(key & 0xFFFF));
+    }
+    // Keeps the dense index in step with a slot whose run changed; a cell
+    // outside its rectangle retires it.
+    void Mirror(const Slot& slot)
+    {
+        if (!m_denseOn) return;
+        if (!InDense(static_cast<long long>(slot.key >> 16), static_cast<long long>(slot.key & 0xFFFF))) {
+            m_denseOn = false;
+            return;
+        }
+        m_dense[DenseOf(slot.key)] = Run{slot.count > 0 ? slot.first : 0, slot.count};
     }
 
     float m_largestHalf = 0;
     BoxValue m_bounds;
+    std::vector<Run> m_dense; // the rectangle's cells, column after column
+    long long m_denseX = 0, m_denseY = 0;
+    long long m_denseColumns = 0, m_denseRows = 0;
+    bool m_denseOn = false;
     std::vector<Slot> m_slots;      // open addressing, linear probing
     size_t m_cellCount = 0;         // slots in use
     std::vector<Object*> m_entries; // the cells' runs, and dead places
