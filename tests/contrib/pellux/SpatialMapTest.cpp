@@ -86,36 +86,40 @@ TEST(SpatialMapCells, OnlyOccupiedCellsAreKept)
 }
 
 // Removals in any order keep every other object findable in its own cell
-// (the table closes the gaps it leaves behind).
+// and drop the cells they empty: from the table (objects inserted one by
+// one) and from the dense index (the same objects laid out by an update).
 TEST(SpatialMapCells, RemovalsKeepTheRestFindable)
 {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> pos(0, 3000);
-    Grid grid(100, 50, 100, &BoxOf);
-    std::vector<Thing> things(600);
-    for (Thing& t : things) {
-        t = At(pos(rng), pos(rng), 4);
-        grid.Insert(&t);
-    }
-    std::vector<Thing*> order;
-    for (Thing& t : things) order.push_back(&t);
-    std::shuffle(order.begin(), order.end(), rng);
-    for (size_t i = 0; i < order.size(); ++i) {
-        grid.Remove(order[i]);
-        if (i % 37 != 0) continue;
-        size_t cells = 0;
-        std::vector<uint64_t> keys;
-        for (size_t j = i + 1; j < order.size(); ++j) {
-            Thing* t = order[j];
-            const Grid::Cell cell = grid.FindCell(grid.CellKey(t->box.GetCenter()));
-            ASSERT_NE(std::find(cell.begin(), cell.end(), t), cell.end()) << "after " << i + 1 << " removals";
-            keys.push_back(grid.CellKey(t->box.GetCenter()));
+    for (bool laidOut : {false, true}) {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> pos(0, 3000);
+        Grid grid(100, 50, 100, &BoxOf);
+        std::vector<Thing> things(600);
+        for (Thing& t : things) {
+            t = At(pos(rng), pos(rng), 4);
+            grid.Insert(&t);
         }
-        std::sort(keys.begin(), keys.end());
-        cells = static_cast<size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
-        ASSERT_EQ(grid.GetCellCount(), cells);
+        if (laidOut) grid.Update(false);
+        std::vector<Thing*> order;
+        for (Thing& t : things) order.push_back(&t);
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t i = 0; i < order.size(); ++i) {
+            grid.Remove(order[i]);
+            if (i % 37 != 0) continue;
+            std::vector<uint64_t> keys;
+            for (size_t j = i + 1; j < order.size(); ++j) {
+                Thing* t = order[j];
+                const Grid::Cell cell = grid.FindCell(grid.CellKey(t->box.GetCenter()));
+                ASSERT_NE(std::find(cell.begin(), cell.end(), t), cell.end())
+                    << "after " << i + 1 << " removals, laid out " << laidOut;
+                keys.push_back(grid.CellKey(t->box.GetCenter()));
+            }
+            std::sort(keys.begin(), keys.end());
+            const size_t cells = static_cast<size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
+            ASSERT_EQ(grid.GetCellCount(), cells) << "laid out " << laidOut;
+        }
+        EXPECT_EQ(grid.GetCellCount(), 0u);
     }
-    EXPECT_EQ(grid.GetCellCount(), 0u);
 }
 
 // Shapes far off the accepted bounds stay listed but take no cell and leave

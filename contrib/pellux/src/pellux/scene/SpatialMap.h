@@ -23,13 +23,13 @@
 //
 // When the occupied cells gather in a rectangle of no more than a few cells
 // per object (a level's crowd, not a handful of shapes strewn far apart),
-// each layout also keeps a dense index of that rectangle, column after
-// column, and lays the runs out in the same order. A query's 3 x 3 block is
-// then three short stretches of the index and three stretches of runs, not
-// nine scattered table slots: in a large crowd those reads are cache misses
-// every monster pays. The table stays the authority; inserts and removals
-// keep the index in step, and an insert into a cell outside its rectangle
-// retires it until the next layout.
+// each layout keeps the cells in a dense index of that rectangle instead of
+// the table, column after column, and lays the runs out in the same order;
+// its size, empty cells included, stays bounded by the object count.
+// A query's 3 x 3 block is then three short stretches of the index and three
+// stretches of runs, not nine scattered table slots: in a large crowd those
+// reads are cache misses every monster pays. An insert into a cell outside
+// the rectangle moves the cells back into the table until the next layout.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -142,22 +142,15 @@ public:
         m_objects.erase(it);
         m_keys.erase(m_keys.begin() + static_cast<long>(at));
         if (key == NO_KEY) return;
+        if (m_denseOn) {
+            // Every placed key lies inside the rectangle while it stands.
+            Run& run = m_dense[DenseOf(key)];
+            if (Erase(run, object) && run.count == 0) --m_cellCount;
+            return;
+        }
         const size_t s = FindSlot(key);
         if (s == NO_SLOT) return;
-        Slot& slot = m_slots[s];
-        Object** first = m_entries.data() + slot.first;
-        Object** last = first + slot.count;
-        Object** found = std::find(first, last, object);
-        if (found == last) return;
-        std::copy(found + 1, last, found);
-        --slot.count;
-        Mirror(slot);
-        if (slot.first + slot.count + 1 == m_entries.size()) {
-            m_entries.pop_back();
-        } else {
-            ++m_dead;
-        }
-        if (slot.count == 0) DropSlot(s);
+        if (Erase(m_slots[s].run, object) && m_slots[s].run.count == 0) DropSlot(s);
     }
 
     // Forgets every cell and puts every object into the cell of its current
@@ -195,15 +188,20 @@ public:
         long long cx = static_cast<long long>(ColumnOf(c.x)), cy = static_cast<long long>(RowOf(c.y));
         static const int order[9][2] = {{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1},
                                         {1, 0}, {1, 1},  {0, 1},   {-1, 1}};
-        // In a large grid the block's cells are cache misses: ask for them
-        // all before the first is read, so they overlap. In the dense index
-        // they are three stretches, one per column; in the table, nine slots.
+        // In a large grid the block's cells and runs are cache misses: every
+        // run is found, and asked for, before any is read, so the misses
+        // overlap. The dense index's cells are read straight away, as three
+        // stretches; the table's nine slots are asked for first.
+        Run block[9] = {};
         if (m_denseOn) {
-            for (long long x = cx - 1; x <= cx + 1; ++x) {
-                if (!InDense(x, cy)) continue;
-                const size_t at = DenseAt(x, cy);
-                __builtin_prefetch(&m_dense[at > 0 ? at - 1 : 0]);
-                __builtin_prefetch(&m_dense[std::min(at + 1, m_dense.size() - 1)]);
+            const unsigned long long columns = static_cast<unsigned long long>(m_denseColumns);
+            const unsigned long long rows = static_cast<unsigned long long>(m_denseRows);
+            for (int i = 0; i < 9; ++i) {
+                // Wraps round for cells before the rectangle, so one compare
+                // per axis rejects both sides.
+                const unsigned long long x = static_cast<unsigned long long>(cx + order[i][0] - m_denseX);
+                const unsigned long long y = static_cast<unsigned long long>(cy + order[i][1] - m_denseY);
+                if (x < columns && y < rows) block[i] = m_dense[x * rows + y];
             }
         } else {
             for (const int* d : order) {
@@ -211,20 +209,15 @@ public:
                 const uint64_t x = static_cast<uint64_t>(cx + d[0]), y = static_cast<uint64_t>(cy + d[1]);
                 __builtin_prefetch(&m_slots[Home(MakeKey(x, y))]);
             }
+            for (int i = 0; i < 9; ++i) {
+                const long long x = cx + order[i][0], y = cy + order[i][1];
+                if (x < 0 || y < 0) continue;
+                block[i] = RunOf(MakeKey(static_cast<uint64_t>(x), static_cast<uint64_t>(y)));
+            }
         }
-        // Every run of the block is found before any is read, so the reads
-        // of the runs overlap too.
-        Run block[9];
-        for (int i = 0; i < 9; ++i) {
-            const long long x = cx + order[i][0], y = cy + order[i][1];
-            block[i] = x < 0 || y < 0 ? Run{0, 0}
-                                      : RunOf(MakeKey(static_cast<uint64_t>(x), static_cast<uint64_t>(y)));
-            if (block[i].count > 0) __builtin_prefetch(m_entries.data() + block[i].first);
-        }
-        for (const Run& run : block) {
-            Object* const* first = m_entries.data() + run.first;
-            for (Object* const* it = first; it != first + run.count; ++it) visit(*it);
-        }
+        for (const Run& run : block)
+            if (run.count > 0) __builtin_prefetch(m_entries.data() + run.first);
+        for (const Run& run : block) VisitRun(run, visit);
         float grow = m_largestHalf;
         long long x0 = static_cast<long long>(ColumnOf(box.m_min.x - grow));
         long long x1 = static_cast<long long>(ColumnOf(box.m_max.x + grow));
@@ -236,6 +229,17 @@ public:
         auto inBlock = [cx, cy](long long x, long long y) {
             return x >= cx - 1 && x <= cx + 1 && y >= cy - 1 && y <= cy + 1;
         };
+        if (m_denseOn) {
+            // The rectangle's cells in range, column by column: key order.
+            x0 = std::max(x0, m_denseX);
+            x1 = std::min(x1, m_denseX + m_denseColumns - 1);
+            y0 = std::max(y0, m_denseY);
+            y1 = std::min(y1, m_denseY + m_denseRows - 1);
+            for (long long x = x0; x <= x1; ++x)
+                for (long long y = y0; y <= y1; ++y)
+                    if (!inBlock(x, y)) VisitRun(m_dense[DenseAt(x, y)], visit);
+            return;
+        }
         const double span = static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1);
         if (span <= 2.0 * static_cast<double>(m_cellCount) + 16.0) {
             for (long long x = x0; x <= x1; ++x)
@@ -259,8 +263,8 @@ public:
     // The occupied cell of that key; empty when nothing lies there.
     Cell FindCell(uint64_t key) const
     {
-        const size_t s = FindSlot(key);
-        return s == NO_SLOT ? Cell() : Cell(m_entries.data() + m_slots[s].first, m_slots[s].count);
+        const Run run = RunOf(key);
+        return run.count == 0 ? Cell() : Cell(m_entries.data() + run.first, run.count);
     }
     size_t GetCellCount() const { return m_cellCount; }
 
@@ -275,16 +279,15 @@ private:
     static constexpr uint32_t NO_RUN = ~static_cast<uint32_t>(0);
     // Far past any real world; keeps the float-to-integer conversion defined.
     static constexpr float INDEX_LIMIT = 1099511627776.0f; // 2^40
-    // A cell: its key and its run of m_entries.
-    struct Slot {
-        uint64_t key;
-        uint32_t first;
-        uint32_t count;
-    };
-    // A cell's run in the dense index.
+    // A cell's objects: a run of m_entries.
     struct Run {
         uint32_t first;
         uint32_t count;
+    };
+    // A cell in the table: its key and its run.
+    struct Slot {
+        uint64_t key;
+        Run run;
     };
     // The dense index covers at most this many cells per placed object
     // (and a few more), so its size follows the crowd, never the distances.
@@ -320,7 +323,7 @@ private:
         const size_t mask = m_slots.size() - 1;
         size_t s = Home(key);
         while (m_slots[s].key != NO_KEY) s = (s + 1) & mask;
-        m_slots[s] = Slot{key, NO_RUN, 0};
+        m_slots[s] = Slot{key, {NO_RUN, 0}};
         ++m_cellCount;
         return s;
     }
@@ -335,29 +338,37 @@ private:
     void ReserveOneMore()
     {
         if (TableSize(m_cellCount + 1) <= m_slots.size()) return;
-        std::vector<Slot> old(TableSize(m_cellCount + 1), Slot{NO_KEY, NO_RUN, 0});
+        std::vector<Slot> old(TableSize(m_cellCount + 1), Slot{NO_KEY, {NO_RUN, 0}});
         old.swap(m_slots);
         m_cellCount = 0;
         for (const Slot& slot : old) {
             if (slot.key == NO_KEY) continue;
-            const size_t s = Link(slot.key);
-            m_slots[s].first = slot.first;
-            m_slots[s].count = slot.count;
+            m_slots[Link(slot.key)].run = slot.run;
         }
     }
-    // Empties the table for a new layout. Its size follows the object count,
-    // so a level that once held many objects does not keep a large table.
-    void ResetCells()
+    // Empties the table. Its size follows the object count, so a level that
+    // once held many objects does not keep a large table.
+    void ResetTable()
     {
         m_cellCount = 0;
-        m_dead = 0;
-        m_entries.clear();
         const size_t want = TableSize(m_objects.size());
         if (m_slots.size() > want * 4 || m_slots.size() < want) {
-            std::vector<Slot>(want, Slot{NO_KEY, NO_RUN, 0}).swap(m_slots);
-            if (m_entries.capacity() > m_objects.size() * 4 + 64) std::vector<Object*>().swap(m_entries);
+            std::vector<Slot>(want, Slot{NO_KEY, {NO_RUN, 0}}).swap(m_slots);
         } else {
-            std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, NO_RUN, 0});
+            std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, {NO_RUN, 0}});
+        }
+    }
+    // Moves the cells from the dense index into the table, which holds them
+    // from then on.
+    void LeaveDense()
+    {
+        m_denseOn = false;
+        ResetTable();
+        for (size_t i = 0; i < m_dense.size(); ++i) {
+            if (m_dense[i].count == 0) continue;
+            const uint64_t x = static_cast<uint64_t>(m_denseX) + i / static_cast<uint64_t>(m_denseRows);
+            const uint64_t y = static_cast<uint64_t>(m_denseY) + i % static_cast<uint64_t>(m_denseRows);
+            m_slots[Link(MakeKey(x, y))].run = m_dense[i];
         }
     }
     // Lays the runs out afresh from the objects' keys: through the dense
@@ -366,30 +377,33 @@ private:
     // order.
     void LayOut()
     {
-        ResetCells();
+        m_dead = 0;
+        m_entries.clear();
+        if (m_entries.capacity() > m_objects.size() * 4 + 64) std::vector<Object*>().swap(m_entries);
         if (LayOutDense()) return;
+        ResetTable();
         m_slotOf.resize(m_objects.size());
         for (size_t i = 0; i < m_objects.size(); ++i) {
             if (m_keys[i] == NO_KEY) continue;
             size_t s = FindSlot(m_keys[i]);
             if (s == NO_SLOT) s = Link(m_keys[i]);
-            ++m_slots[s].count;
+            ++m_slots[s].run.count;
             m_slotOf[i] = s;
         }
         uint32_t next = 0;
         for (size_t i = 0; i < m_objects.size(); ++i) {
             if (m_keys[i] == NO_KEY) continue;
-            Slot& slot = m_slots[m_slotOf[i]];
-            if (slot.first != NO_RUN) continue;
-            slot.first = next;
-            next += slot.count;
-            slot.count = 0;
+            Run& run = m_slots[m_slotOf[i]].run;
+            if (run.first != NO_RUN) continue;
+            run.first = next;
+            next += run.count;
+            run.count = 0;
         }
         m_entries.resize(next);
         for (size_t i = 0; i < m_objects.size(); ++i) {
             if (m_keys[i] == NO_KEY) continue;
-            Slot& slot = m_slots[m_slotOf[i]];
-            m_entries[slot.first + slot.count++] = m_objects[i];
+            Run& run = m_slots[m_slotOf[i]].run;
+            m_entries[run.first + run.count++] = m_objects[i];
         }
     }
     // Lays the runs out through a dense index of the occupied rectangle,
@@ -428,13 +442,11 @@ private:
         for (uint64_t key : m_keys)
             if (key != NO_KEY) ++m_dense[DenseOf(key)].count;
         uint32_t next = 0;
-        for (size_t i = 0; i < m_dense.size(); ++i) {
-            Run& run = m_dense[i];
+        m_cellCount = 0;
+        for (Run& run : m_dense) {
             if (run.count == 0) continue;
-            const uint64_t x = static_cast<uint64_t>(x0) + i / rows, y = static_cast<uint64_t>(y0) + i % rows;
-            const size_t s = Link(MakeKey(x, y));
-            m_slots[s].first = run.first = next;
-            m_slots[s].count = run.count;
+            ++m_cellCount;
+            run.first = next;
             next += run.count;
             run.count = 0;
         }
@@ -446,6 +458,9 @@ private:
             m_entries[run.first + run.count++] = m_objects[i];
         }
         m_denseOn = true;
+        // The cells live in the index now; the table is rebuilt if they
+        // ever move back.
+        std::vector<Slot>().swap(m_slots);
         return true;
     }
     // Adds the object at index to the end of its cell's run.
@@ -453,29 +468,52 @@ private:
     {
         const uint64_t key = CellKey(Centre(box));
         m_keys[index] = key;
-        size_t s = FindSlot(key);
-        if (s == NO_SLOT) {
-            ReserveOneMore();
-            s = Link(key);
+        if (m_denseOn && !InDense(static_cast<long long>(key >> 16), static_cast<long long>(key & 0xFFFF)))
+            LeaveDense();
+        Run* run;
+        if (m_denseOn) {
+            run = &m_dense[DenseOf(key)];
+            if (run->count == 0) ++m_cellCount;
+        } else {
+            size_t s = FindSlot(key);
+            if (s == NO_SLOT) {
+                ReserveOneMore();
+                s = Link(key);
+            }
+            run = &m_slots[s].run;
         }
-        Slot& slot = m_slots[s];
-        if (slot.count > 0 && slot.first + slot.count != m_entries.size()) {
+        if (run->count > 0 && run->first + run->count != m_entries.size()) {
             // Not the last run: it moves to the end, leaving its old place
             // dead until the next layout.
-            const size_t from = slot.first;
-            slot.first = static_cast<uint32_t>(m_entries.size());
-            m_entries.resize(m_entries.size() + slot.count);
+            const size_t from = run->first;
+            run->first = static_cast<uint32_t>(m_entries.size());
+            m_entries.resize(m_entries.size() + run->count);
             std::copy(m_entries.begin() + static_cast<long>(from),
-                      m_entries.begin() + static_cast<long>(from + slot.count),
-                      m_entries.begin() + static_cast<long>(slot.first));
-            m_dead += slot.count;
-        } else if (slot.count == 0) {
-            slot.first = static_cast<uint32_t>(m_entries.size());
+                      m_entries.begin() + static_cast<long>(from + run->count),
+                      m_entries.begin() + static_cast<long>(run->first));
+            m_dead += run->count;
+        } else if (run->count == 0) {
+            run->first = static_cast<uint32_t>(m_entries.size());
         }
         m_entries.push_back(m_objects[index]);
-        ++slot.count;
-        Mirror(slot);
+        ++run->count;
         if (m_dead > m_entries.size() / 2 + 64) LayOut();
+    }
+    // Takes the object out of a run; false when the run does not hold it.
+    bool Erase(Run& run, Object* object)
+    {
+        Object** first = m_entries.data() + run.first;
+        Object** last = first + run.count;
+        Object** found = std::find(first, last, object);
+        if (found == last) return false;
+        std::copy(found + 1, last, found);
+        --run.count;
+        if (run.first + run.count + 1 == m_entries.size()) {
+            m_entries.pop_back();
+        } else {
+            ++m_dead;
+        }
+        return true;
     }
     // Takes a slot out of the table; backward-shift deletion keeps every
     // probe chain unbroken.
@@ -490,13 +528,17 @@ private:
                 s = next;
             }
         }
-        m_slots[s] = Slot{NO_KEY, NO_RUN, 0};
+        m_slots[s] = Slot{NO_KEY, {NO_RUN, 0}};
         --m_cellCount;
     }
     template <class Visit>
     void VisitCell(uint64_t key, Visit& visit) const
     {
-        const Run run = RunOf(key);
+        VisitRun(RunOf(key), visit);
+    }
+    template <class Visit>
+    void VisitRun(const Run& run, Visit& visit) const
+    {
         Object* const* first = m_entries.data() + run.first;
         for (Object* const* it = first; it != first + run.count; ++it) visit(*it);
     }
@@ -509,7 +551,7 @@ private:
             return InDense(x, y) ? m_dense[DenseAt(x, y)] : Run{0, 0};
         }
         const size_t s = FindSlot(key);
-        return s == NO_SLOT ? Run{0, 0} : Run{m_slots[s].first, m_slots[s].count};
+        return s == NO_SLOT ? Run{0, 0} : m_slots[s].run;
     }
     bool InDense(long long x, long long y) const
     {
@@ -524,26 +566,17 @@ private:
     {
         return DenseAt(static_cast<long long>(key >> 16), static_cast<long long>(key & 0xFFFF));
     }
-    // Keeps the dense index in step with a slot whose run changed; a cell
-    // outside its rectangle retires it.
-    void Mirror(const Slot& slot)
-    {
-        if (!m_denseOn) return;
-        if (!InDense(static_cast<long long>(slot.key >> 16), static_cast<long long>(slot.key & 0xFFFF))) {
-            m_denseOn = false;
-            return;
-        }
-        m_dense[DenseOf(slot.key)] = Run{slot.count > 0 ? slot.first : 0, slot.count};
-    }
 
     float m_largestHalf = 0;
     BoxValue m_bounds;
     std::vector<Run> m_dense; // the rectangle's cells, column after column
+    // Where the dense index starts and its size in cells; while it stands
+    // it holds the cells and the table is empty.
     long long m_denseX = 0, m_denseY = 0;
     long long m_denseColumns = 0, m_denseRows = 0;
     bool m_denseOn = false;
     std::vector<Slot> m_slots;      // open addressing, linear probing
-    size_t m_cellCount = 0;         // slots in use
+    size_t m_cellCount = 0;         // occupied cells
     std::vector<Object*> m_entries; // the cells' runs, and dead places
     size_t m_dead = 0;              // dead places in m_entries
     std::vector<size_t> m_slotOf;   // scratch of LayOut
