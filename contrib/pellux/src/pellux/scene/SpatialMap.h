@@ -194,14 +194,9 @@ public:
         // stretches; the table's nine slots are asked for first.
         Run block[9] = {};
         if (m_denseOn) {
-            const unsigned long long columns = static_cast<unsigned long long>(m_denseColumns);
-            const unsigned long long rows = static_cast<unsigned long long>(m_denseRows);
             for (int i = 0; i < 9; ++i) {
-                // Wraps round for cells before the rectangle, so one compare
-                // per axis rejects both sides.
-                const unsigned long long x = static_cast<unsigned long long>(cx + order[i][0] - m_denseX);
-                const unsigned long long y = static_cast<unsigned long long>(cy + order[i][1] - m_denseY);
-                if (x < columns && y < rows) block[i] = m_dense[x * rows + y];
+                const long long x = cx + order[i][0], y = cy + order[i][1];
+                if (InDense(x, y)) block[i] = m_dense[DenseAt(x, y)];
             }
         } else {
             for (const int* d : order) {
@@ -468,8 +463,7 @@ private:
     {
         const uint64_t key = CellKey(Centre(box));
         m_keys[index] = key;
-        if (m_denseOn && !InDense(static_cast<long long>(key >> 16), static_cast<long long>(key & 0xFFFF)))
-            LeaveDense();
+        if (m_denseOn && !Covers(key)) LeaveDense();
         Run* run;
         if (m_denseOn) {
             run = &m_dense[DenseOf(key)];
@@ -546,16 +540,22 @@ private:
     // a cell that does not exist.
     Run RunOf(uint64_t key) const
     {
-        if (m_denseOn) {
-            const long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
-            return InDense(x, y) ? m_dense[DenseAt(x, y)] : Run{0, 0};
-        }
+        if (m_denseOn) return Covers(key) ? m_dense[DenseOf(key)] : Run{0, 0};
         const size_t s = FindSlot(key);
         return s == NO_SLOT ? Run{0, 0} : m_slots[s].run;
     }
+    // Whether the dense index's rectangle holds the cell. A cell before it
+    // wraps round to a large unsigned offset, so one compare per axis
+    // rejects both sides.
     bool InDense(long long x, long long y) const
     {
-        return x >= m_denseX && y >= m_denseY && x < m_denseX + m_denseColumns && y < m_denseY + m_denseRows;
+        typedef unsigned long long U;
+        return static_cast<U>(x - m_denseX) < static_cast<U>(m_denseColumns) &&
+               static_cast<U>(y - m_denseY) < static_cast<U>(m_denseRows);
+    }
+    bool Covers(uint64_t key) const
+    {
+        return InDense(static_cast<long long>(key >> 16), static_cast<long long>(key & 0xFFFF));
     }
     size_t DenseAt(long long x, long long y) const
     {
