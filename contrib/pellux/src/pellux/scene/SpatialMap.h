@@ -75,6 +75,8 @@ public:
     // 65536) in the low 16.
     uint64_t CellKey(const Vec2& p) const { return MakeKey(ColumnOf(p.x), RowOf(p.y)); }
     static uint64_t MakeKey(uint64_t column, uint64_t row) { return (column << 16) | (row & 0xFFFF); }
+    static long long KeyColumn(uint64_t key) { return static_cast<long long>(key >> 16); }
+    static long long KeyRow(uint64_t key) { return static_cast<long long>(key & 0xFFFF); }
     uint64_t ColumnOf(float x) const { return Index(x + m_offset.x); }
     uint64_t RowOf(float y) const { return Index(y + m_offset.y); }
 
@@ -246,7 +248,7 @@ public:
         for (const Slot& slot : m_slots) {
             const uint64_t key = slot.key;
             if (key == NO_KEY) continue;
-            long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
+            const long long x = KeyColumn(key), y = KeyRow(key);
             if (x < x0 || x > x1 || y < y0 || y > y1 || inBlock(x, y)) continue;
             m_scratch.push_back(key);
         }
@@ -411,7 +413,7 @@ private:
         uint64_t placed = 0;
         for (uint64_t key : m_keys) {
             if (key == NO_KEY) continue;
-            const long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
+            const long long x = KeyColumn(key), y = KeyRow(key);
             if (placed++ == 0) {
                 x0 = x1 = x;
                 y0 = y1 = y;
@@ -555,7 +557,7 @@ private:
     }
     bool Covers(uint64_t key) const
     {
-        return InDense(static_cast<long long>(key >> 16), static_cast<long long>(key & 0xFFFF));
+        return InDense(KeyColumn(key), KeyRow(key));
     }
     size_t DenseAt(long long x, long long y) const
     {
@@ -564,7 +566,7 @@ private:
     // The dense place of a key that the index covers.
     size_t DenseOf(uint64_t key) const
     {
-        return DenseAt(static_cast<long long>(key >> 16), static_cast<long long>(key & 0xFFFF));
+        return DenseAt(KeyColumn(key), KeyRow(key));
     }
 
     float m_largestHalf = 0;
