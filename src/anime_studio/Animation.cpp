@@ -42,17 +42,6 @@ void Animation::PrefetchLayers() const
     for (const Zelk::SmartPtr<Layer>& layer : m_layers) Zelk::PrefetchObject(layer.Get());
 }
 
-void Animation::Prefetch(int hop) const
-{
-    if (hop == 0) {
-        Zelk::PrefetchObject(this);
-    } else if (hop == 1) {
-        Zelk::PrefetchBytes(m_layers.data(), m_layers.size() * sizeof(m_layers[0]));
-    } else if (hop == 2) {
-        PrefetchLayers();
-    }
-}
-
 void Animation::Evaluate()
 {
     for (const Zelk::SmartPtr<Layer>& layer : m_layers) layer->Update(m_transform, 0);

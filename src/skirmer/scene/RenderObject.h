@@ -37,9 +37,9 @@ public:
     // deeper, reading only what the hop before asked for. A walk calls the
     // hops in turn a few objects ahead of the one it works on, so the misses
     // of a large crowd overlap. The base asks for its own first line only.
-    // A skeleton's chain is the deepest: itself, its facing, the playing
-    // instance, its layer list, the layers.
-    static const int PREFETCH_HOPS = 5;
+    // A skeleton's chain is the deepest: itself; its facing, the playing
+    // instance and its layer list; the layers.
+    static const int PREFETCH_HOPS = 3;
     virtual void Prefetch(int hop)
     {
         if (hop == 0) __builtin_prefetch(this);

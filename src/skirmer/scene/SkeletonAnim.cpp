@@ -147,14 +147,20 @@ void SkeletonAnim::Update(float dt)
     if (!m_animation) return;
     m_animation->Update(dt);
     RefreshBounds();
+    m_hintTargets.instance = m_animation.Get();
+    m_hintTargets.layers = m_animation->LayerList();
+    m_hintTargets.layerBytes = m_animation->LayerListBytes();
 }
 
 void SkeletonAnim::Prefetch(int hop)
 {
     if (hop == 0) {
         Zelk::PrefetchObject(this);
-    } else if (m_animation) {
-        m_animation->Prefetch(hop - 1);
+    } else if (hop == 1) {
+        Zelk::PrefetchObject(m_animation.Get());
+        Zelk::PrefetchBytes(m_hintTargets.layers, m_hintTargets.layerBytes);
+    } else if (hop == 2 && m_animation) {
+        m_animation->PrefetchLayers();
     }
 }
 

@@ -52,7 +52,7 @@ public:
     // hop 0 asks for this object, each further hop for what lies one pointer
     // deeper (shapes, drawable, steering, states), reading only what an
     // earlier hop asked for. The base asks for its own object only.
-    static const int PREFETCH_HOPS = 6;
+    static const int PREFETCH_HOPS = 4;
     virtual void Prefetch(int hop);
 
     bool IsKindOf(const char* kind) const { return m_type.IsKindOf(kind); }
