@@ -161,6 +161,19 @@ private:
     // Cache hints for the entities after from in the update pass.
     void PrefetchAhead(EntityList::iterator from) const;
 
+    // What Render reads of each entity, noted by the update pass of a large
+    // crowd in its order: the list node, the entity and its drawable. Only
+    // cache hints read the notes, and hints never fault, so a note gone
+    // stale (an entity removed or added since) costs a miss, never a wrong
+    // result or a read of freed memory.
+    struct DrawHint {
+        const void* node;
+        const void* entity;
+        const void* drawable;
+    };
+    static const size_t DRAW_HINT_LEAD = 8;
+    std::vector<DrawHint> m_drawHints;
+
     std::vector<Entity*> m_statics;
     EntityList m_entities;
     std::list<UpdateObject*> m_updateObjects;

@@ -51,6 +51,7 @@ void WorldMap::Update(float dt)
     // reads is still in the cache; the camera does not move during the pass.
     const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
     ++m_passDepth;
+    m_drawHints.clear();
     for (EntityList::iterator it = m_entities.begin(); it != m_entities.end();) {
         EntityList::iterator next = it;
         ++next;
@@ -60,7 +61,10 @@ void WorldMap::Update(float dt)
             // Removed earlier in this pass.
         } else if (entity->IsEnabled()) {
             entity->Update(dt);
-            if (Scene::RenderObject* object = entity->GetRenderObject()) Cull(object, view);
+            if (Scene::RenderObject* object = entity->GetRenderObject()) {
+                Cull(object, view);
+                if (hints) m_drawHints.push_back(DrawHint{&*it, entity, object});
+            }
         } else {
             RemoveFromCollision(entity->GetCollisionObject(), true);
             *it = nullptr;
@@ -89,6 +93,11 @@ void WorldMap::PrefetchAhead(EntityList::iterator from) const
     for (int distance = 1; distance <= hops + 1 && from != m_entities.end(); ++distance, ++from) {
         ActiveEntity* entity = *from;
         if (!entity) continue;
+        // The grid around the entity, for the queries its update makes
+        // (steering, moving): the block's index cells once its position is
+        // in, the block's runs for the next entity.
+        if (m_dynamic && distance == hops - 1) m_dynamic->PrefetchNear(entity->m_position, 0);
+        if (m_dynamic && distance == 1) m_dynamic->PrefetchNear(entity->m_position, 1);
         if (distance == hops + 1) {
             __builtin_prefetch(entity);
         } else {
@@ -129,8 +138,21 @@ void WorldMap::Render()
     if (!queue) return;
     for (Scene::RenderObject* object : m_sceneObjects) queue->Add(object);
     for (Scene::AnimObject* object : m_animObjects) queue->Add(object);
-    for (ActiveEntity* entity : m_entities)
+    // A large crowd's list nodes, entities and drawables were last read by
+    // the update pass, long enough ago to have left the cache: each is
+    // asked for DRAW_HINT_LEAD entities ahead, from where the update pass
+    // noted them.
+    size_t ahead = DRAW_HINT_LEAD;
+    for (ActiveEntity* entity : m_entities) {
+        if (ahead < m_drawHints.size()) {
+            const DrawHint& hint = m_drawHints[ahead];
+            __builtin_prefetch(hint.node);
+            __builtin_prefetch(hint.entity);
+            __builtin_prefetch(hint.drawable);
+        }
+        ++ahead;
         if (entity && entity->GetRenderObject()) queue->Add(entity->GetRenderObject());
+    }
     for (Entity* entity : m_statics)
         if (entity->GetRenderObject()) queue->Add(entity->GetRenderObject());
 }

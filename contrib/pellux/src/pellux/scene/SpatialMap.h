@@ -256,6 +256,30 @@ public:
         for (uint64_t key : m_scratch) VisitCell(key, visit);
     }
 
+    // Cache hints for a query around point, which a walk over a crowd
+    // gives a few steps before the query, in two hops: hop 0 asks for the
+    // dense index's cells of the 3 x 3 block around point's cell (a short
+    // stretch per column), hop 1 reads them and asks for their runs. A
+    // query then finds both in the cache. Nothing without the dense index.
+    void PrefetchNear(const Vec2& point, int hop) const
+    {
+        if (!m_denseOn || m_cellCount == 0) return;
+        const long long cx = static_cast<long long>(ColumnOf(point.x)), cy = static_cast<long long>(RowOf(point.y));
+        const long long y0 = std::max(cy - 1, m_denseY), y1 = std::min(cy + 1, m_denseY + m_denseRows - 1);
+        for (long long x = cx - 1; x <= cx + 1 && y0 <= y1; ++x) {
+            if (!InDense(x, y0)) continue;
+            if (hop == 0) {
+                __builtin_prefetch(&m_dense[DenseAt(x, y0)]);
+                __builtin_prefetch(&m_dense[DenseAt(x, y1)]);
+                continue;
+            }
+            for (long long y = y0; y <= y1; ++y) {
+                const Run run = m_dense[DenseAt(x, y)];
+                if (run.count > 0) __builtin_prefetch(m_entries.data() + run.first);
+            }
+        }
+    }
+
     const std::vector<Object*>& GetObjects() const { return m_objects; }
     // The occupied cell of that key; empty when nothing lies there.
     Cell FindCell(uint64_t key) const
