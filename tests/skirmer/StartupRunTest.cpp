@@ -221,6 +221,17 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
     std::vector<unsigned char> truncated(good.begin(), good.end() - 1);
     std::vector<unsigned char> flipped = good;
     flipped[3] ^= 0x80; // the top bit of where the blocks begin
+    // Each value of the header damaged so that the archive used to mount and
+    // read wrong bytes: where the blocks begin, their size, the table's size,
+    // the LZMA parameters and a dictionary smaller than the blocks need.
+    auto damaged = [&good](size_t at, unsigned char mask) {
+        std::vector<unsigned char> bytes = good;
+        bytes[at] ^= mask;
+        return bytes;
+    };
+    const std::vector<unsigned char> header[] = {
+        damaged(0, 0xFF), damaged(4, 0xFF), damaged(8, 0xFF), damaged(12, 0xFF), damaged(15, 0x01),
+    };
     struct Case {
         const char* what;
         const std::vector<unsigned char>* archive; // null: none
@@ -231,6 +242,11 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
         {"not a file", nullptr, true, "cannot be read"},
         {"one byte short", &truncated, false, "is damaged"},
         {"one flipped byte", &flipped, false, "is damaged"},
+        {"data base", &header[0], false, "is damaged"},
+        {"block size", &header[1], false, "is damaged"},
+        {"table size", &header[2], false, "is damaged"},
+        {"LZMA properties", &header[3], false, "is damaged"},
+        {"dictionary size", &header[4], false, "is damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,6 +15,8 @@ namespace {
 
 const uint32_t PROPERTIES_LIMIT = 9 * 5 * 5;
 const uint32_t MIN_DICTIONARY = 4096;
+// An LZMA stream's range coder starts with five bytes.
+const uint32_t LZMA_STREAM_MIN = 5;
 
 // liblzma allocates its decoder state through the engine's allocator.
 void* LzmaAlloc(void*, size_t count, size_t size)
@@ -41,6 +43,8 @@ struct CompressedFile::Decoder {
     uint64_t nextInput = 0;
     uint64_t inputLeft = 0;
     bool sourceEnded = false;
+    // The decoder's last answer other than LZMA_OK (LZMA_OK while it runs).
+    lzma_ret status = LZMA_OK;
 
     Decoder() { stream.allocator = &ENGINE_LZMA_ALLOCATOR; }
     ~Decoder() { lzma_end(&stream); }
@@ -54,6 +58,9 @@ struct CompressedFile::Slot {
     int64_t block = -1;
     uint32_t size = 0;
     bool complete = false;
+    // Complete, but the block did not decode to what its table entry and the
+    // block size say: its bytes are not handed out.
+    bool damaged = false;
     uint32_t lastUse = 0;
 };
 
@@ -94,18 +101,46 @@ bool CompressedFile::Close()
 
 // One LZMA stream never yields more than outputSize bytes, so a dictionary
 // larger than that would never be used; a damaged header can't make it huge.
-bool CompressedFile::ResetDecoder(uint32_t outputSize, uint64_t inputStart, uint64_t inputSize)
+// With sizeKnown the stream must produce exactly outputSize bytes and end
+// there, its range coder finished; otherwise it runs until its input ends.
+bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize)
 {
     uint32_t dictSize = m_declaredDictSize;
     if (dictSize > outputSize) dictSize = outputSize;
     if (dictSize < MIN_DICTIONARY) dictSize = MIN_DICTIONARY;
     m_decoder->options.dict_size = dictSize;
+    m_decoder->options.ext_flags = 0;
+    m_decoder->options.ext_size_low = outputSize;
+    m_decoder->options.ext_size_high = 0;
+    m_decoder->filters[0].id = sizeKnown ? LZMA_FILTER_LZMA1EXT : LZMA_FILTER_LZMA1;
     m_decoder->stream.avail_in = 0;
     m_decoder->stream.next_in = nullptr;
     m_decoder->nextInput = inputStart;
     m_decoder->inputLeft = inputSize;
     m_decoder->sourceEnded = false;
+    m_decoder->status = LZMA_OK;
     return lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) == LZMA_OK;
+}
+
+// A stream of known size that has produced all its bytes may still hold back
+// its end: the decoder checks the range coder's last bytes only when asked
+// once more.
+bool CompressedFile::EndedExactly()
+{
+    if (m_decoder->status == LZMA_OK) {
+        uint8_t none;
+        Decode(&none, 0);
+    }
+    return m_decoder->status == LZMA_STREAM_END && m_decoder->stream.avail_in == 0 && m_decoder->inputLeft == 0;
+}
+
+// A stream of unknown size (the last block) ends well when the decoder took
+// every stored byte without finding an error.
+bool CompressedFile::UsedAllInput() const
+{
+    const lzma_ret status = m_decoder->status;
+    return (status == LZMA_OK || status == LZMA_BUF_ERROR) && m_decoder->stream.avail_in == 0 &&
+           m_decoder->inputLeft == 0;
 }
 
 bool CompressedFile::Open(SeekableStream* source)
@@ -116,6 +151,7 @@ bool CompressedFile::Open(SeekableStream* source)
 
     uint8_t header[HEADER_SIZE];
     if (!m_source->ReadExact(header, HEADER_SIZE)) return false;
+    const uint64_t tableStart = m_source->Tell();
     uint32_t dataBase = ReadLe32(header);
     uint32_t blockSize = ReadLe32(header + 4);
     int64_t tableSize = static_cast<int32_t>(ReadLe32(header + 8));
@@ -128,7 +164,9 @@ bool CompressedFile::Open(SeekableStream* source)
     uint64_t sourceLength = source->Length();
     // Every block holds at least one stored byte, so a table can't list more
     // blocks than the source has bytes; this bounds the allocation below.
-    if (count == 0 || count > sourceLength || dataBase > sourceLength) return false;
+    // The table lies between the header and the data base.
+    if (count == 0 || count > sourceLength || dataBase > sourceLength || dataBase <= tableStart) return false;
+    const uint64_t storedTableSize = dataBase - tableStart;
 
     if (dictSize == 0) dictSize = 1;
 
@@ -148,28 +186,50 @@ bool CompressedFile::Open(SeekableStream* source)
     m_decoder->filters[1].id = LZMA_VLI_UNKNOWN;
     m_decoder->filters[1].options = nullptr;
 
+    // The stored table fills the space up to the data base exactly: a
+    // compressed one ends there with exactly the entries the size field
+    // counts, a raw one is that many entries long.
     uint8_t* raw = reinterpret_cast<uint8_t*>(m_table);
     uint32_t rawSize = count * 4;
     bool tableOk;
-    if (tableSize >= 0) tableOk = ResetDecoder(rawSize, m_source->Tell(), UINT64_MAX) && Decode(raw, rawSize) == rawSize;
-    else tableOk = m_source->ReadExact(raw, rawSize);
+    if (tableSize >= 0)
+        tableOk = ResetDecoder(rawSize, true, tableStart, storedTableSize) && Decode(raw, rawSize) == rawSize &&
+                  EndedExactly();
+    else tableOk = storedTableSize == rawSize && m_source->ReadExact(raw, rawSize);
     if (!tableOk) {
         Close();
         return false;
     }
 
+    // The blocks fill the data area exactly, each at least one byte long. A
+    // stored block holds block size bytes (the last one at most that many);
+    // a compressed one is an LZMA stream, which starts with a zero byte
+    // followed by the range coder's first four.
+    const uint64_t dataSize = sourceLength - dataBase;
     bool anyCompressed = false;
     uint32_t previousEnd = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    bool consistent = true;
+    for (uint32_t i = 0; i < count && consistent; ++i) {
         uint32_t entry = ReadLe32(raw + i * 4);
         m_table[i] = entry;
         uint32_t end = entry & BLOCK_END_MASK;
-        if (end < previousEnd || end > sourceLength - dataBase) {
-            Close();
-            return false;
+        const bool last = i + 1 == count;
+        consistent = end > previousEnd && end <= dataSize && (!last || end == dataSize);
+        if (!consistent) break;
+        const uint32_t stored = end - previousEnd;
+        if (entry & BLOCK_COMPRESSED) {
+            anyCompressed = true;
+            uint8_t first = 1;
+            consistent = stored >= LZMA_STREAM_MIN && SeekSource(static_cast<uint64_t>(dataBase) + previousEnd) &&
+                         m_source->Read(&first, 1) == 1 && first == 0;
+        } else {
+            consistent = last ? stored <= blockSize : stored == blockSize;
         }
         previousEnd = end;
-        if (entry & BLOCK_COMPRESSED) anyCompressed = true;
+    }
+    if (!consistent) {
+        Close();
+        return false;
     }
 
     uint64_t length = sourceLength;
@@ -177,7 +237,7 @@ bool CompressedFile::Open(SeekableStream* source)
         length = static_cast<uint64_t>(blockSize) * count;
         // Compressed blocks are decoded whole, so their size bounds the work
         // of a single read; the decoder must accept the properties.
-        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, 0, 0)) {
+        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, false, 0, 0)) {
             Close();
             return false;
         }
@@ -201,12 +261,23 @@ bool CompressedFile::Open(SeekableStream* source)
     return true;
 }
 
+bool CompressedFile::CheckBlock(uint32_t block)
+{
+    if (block >= m_blockCount) return false;
+    if (!(m_table[block] & BLOCK_COMPRESSED)) return true; // sizes checked at Open
+    const Slot* slot = DecodedBlock(block, m_blockSize);
+    return slot && slot->complete && !slot->damaged;
+}
+
 uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
 {
     lzma_stream& stream = m_decoder->stream;
     stream.next_out = out;
     stream.avail_out = count;
-    while (stream.avail_out > 0) {
+    // With count 0 the decoder is asked once (more input given if it needs
+    // some) whether its stream has ended.
+    bool finishing = count == 0;
+    while (stream.avail_out > 0 || finishing) {
         if (stream.avail_in == 0 && !m_decoder->sourceEnded) {
             uint32_t want = INPUT_BUFFER_SIZE;
             if (m_decoder->inputLeft < want) want = static_cast<uint32_t>(m_decoder->inputLeft);
@@ -224,8 +295,13 @@ uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
         size_t outBefore = stream.avail_out;
         size_t inBefore = stream.avail_in;
         lzma_ret ret = lzma_code(&stream, LZMA_RUN);
-        if (ret != LZMA_OK) break;
-        if (stream.avail_out == outBefore && stream.avail_in == inBefore && m_decoder->sourceEnded) break;
+        if (ret != LZMA_OK) {
+            m_decoder->status = ret;
+            break;
+        }
+        const bool progress = stream.avail_out != outBefore || stream.avail_in != inBefore;
+        if (!progress && m_decoder->sourceEnded) break;
+        if (finishing && (stream.avail_in > 0 || m_decoder->sourceEnded)) finishing = progress;
     }
     return count - static_cast<uint32_t>(stream.avail_out);
 }
@@ -269,11 +345,15 @@ void CompressedFile::Fill(Slot& slot, uint32_t needed)
         if (want > m_blockSize - slot.size) want = m_blockSize - slot.size;
         uint32_t got = Decode(slot.data + slot.size, want);
         slot.size += got;
-        // A damaged or cut block keeps the bytes it produced; reads past
-        // them come back short.
         if (got < want || slot.size == m_blockSize) slot.complete = true;
     }
-    if (slot.complete && m_filling == &slot) m_filling = nullptr;
+    if (slot.complete && m_filling == &slot) {
+        // Every block but the last decodes to exactly the block size from
+        // exactly its stored bytes; the last one uses up its stored bytes.
+        const bool last = slot.block + 1 == static_cast<int64_t>(m_blockCount);
+        slot.damaged = last ? !UsedAllInput() : slot.size != m_blockSize || !EndedExactly();
+        m_filling = nullptr;
+    }
 }
 
 const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_t needed)
@@ -298,11 +378,13 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     victim->block = -1;
     victim->size = 0;
     victim->complete = false;
+    victim->damaged = false;
     if (!victim->data) victim->data = static_cast<uint8_t*>(ZelkMalloc(m_blockSize));
     if (!victim->data) return nullptr;
     uint32_t start = BlockStart(block);
     uint32_t end = m_table[block] & BLOCK_END_MASK;
-    if (!ResetDecoder(m_blockSize, static_cast<uint64_t>(m_dataBase) + start, end - start)) return nullptr;
+    const bool last = block + 1 == m_blockCount;
+    if (!ResetDecoder(m_blockSize, !last, static_cast<uint64_t>(m_dataBase) + start, end - start)) return nullptr;
     ++m_blocksDecoded;
     victim->block = block;
     victim->lastUse = ++m_useClock;
@@ -317,7 +399,9 @@ uint32_t CompressedFile::ReadCompressed(uint8_t* out, uint32_t block, uint32_t o
     wanted = m_blockSize - offset;
     if (wanted > size) wanted = size;
     const Slot* slot = DecodedBlock(block, offset + wanted);
-    if (!slot || offset >= slot->size) return 0;
+    // A damaged block keeps nothing back it produced before the damage
+    // showed; reads of it fail from then on.
+    if (!slot || slot->damaged || offset >= slot->size) return 0;
     uint32_t n = slot->size - offset;
     if (n > wanted) n = wanted;
     memcpy(out, slot->data + offset, n);

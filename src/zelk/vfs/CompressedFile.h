@@ -49,13 +49,16 @@ public:
     CompressedFile& operator=(const CompressedFile&) = delete;
 
     // Reads the header and block table from the source's current position.
-    // False for a short or inconsistent header or table; the stream is then
-    // empty.
+    // False for a short or inconsistent header or table (a table that does
+    // not end at the data base, blocks that do not fill the data area up to
+    // the end of the source, stored blocks of another size than the block
+    // size, a compressed block that does not start like an LZMA stream); the
+    // stream is then empty.
     bool Open(SeekableStream* source);
     bool Open(File* source) { return Open(static_cast<SeekableStream*>(source)); }
 
-    // Bytes actually produced; stops early at a decoder error or when the
-    // source ends.
+    // Bytes actually produced; stops early at a decoder error, at a block
+    // found damaged, or when the source ends.
     int32_t Read(void* buffer, uint32_t size) override;
     int32_t Write(const void*, uint32_t) override { return 0; }
     // The position is limited to 0..Length(); always true.
@@ -64,6 +67,13 @@ public:
     uint32_t Length() override { return m_length; }
     // Frees the table and decoder; the source stays referenced.
     bool Close();
+
+    // Decodes block whole and checks it: any block but the last must decode
+    // to exactly the block size from exactly its stored bytes, the last one
+    // must use up its stored bytes. Damage to the block size, the LZMA
+    // properties or the dictionary size that the header checks cannot see
+    // shows here. Stored blocks were checked by Open.
+    bool CheckBlock(uint32_t block);
 
     uint32_t GetBlockSize() const { return m_blockSize; }
     uint32_t GetBlockCount() const { return m_blockCount; }
@@ -82,7 +92,9 @@ private:
 
     // Starts a new LZMA stream that reads at most inputSize stored bytes from
     // inputStart in the source.
-    bool ResetDecoder(uint32_t outputSize, uint64_t inputStart, uint64_t inputSize);
+    bool ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize);
+    bool EndedExactly();
+    bool UsedAllInput() const;
     // Decodes up to count bytes of the current LZMA stream into out.
     uint32_t Decode(uint8_t* out, uint32_t count);
     uint32_t BlockStart(uint32_t block) const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "VfsTestSupport.h"
 #include "zelk/vfs/CachedFile.h"
@@ -188,6 +189,78 @@ TEST_F(CompressedFileTest, CompressedTableMustDecodeToItsFullSize)
     EXPECT_FALSE(Open(bytes).ok);
 }
 
+// Without a checksum, the table and the blocks must fill the file exactly:
+// the table ends at the data base, the blocks at the end of the file, stored
+// blocks hold exactly the block size and compressed ones begin as an LZMA
+// stream does.
+TEST_F(CompressedFileTest, TableAndBlocksMustFillTheFileExactly)
+{
+    struct Case {
+        const char* label;
+        int tableForm;
+        std::function<void(std::vector<uint8_t>&)> apply;
+    };
+    const Case cases[] = {
+        {"intact raw", -1, [](std::vector<uint8_t>&) {}},
+        {"intact compressed", 1, [](std::vector<uint8_t>&) {}},
+        {"a byte appended", -1, [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"a byte appended, compressed table", 1, [](std::vector<uint8_t>& b) { b.push_back(0); }},
+        {"data base one further", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }},
+        {"data base one further, compressed table", 1,
+         [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }},
+        {"table one entry short", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 8, static_cast<uint32_t>(-8)); }},
+        {"compressed table one entry short", 1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 8, 8); }},
+        {"stored block one byte short", -1, [](std::vector<uint8_t>& b) {
+             // Block 1 ends one byte earlier and block 2 starts there.
+             VfsTest::SetLE32(b, 17 + 4, VfsTest::GetLE32(b, 17 + 4) - 1);
+         }},
+        {"compressed block not starting with zero", -1, [](std::vector<uint8_t>& b) { b[VfsTest::GetLE32(b, 0)] = 1; }},
+        {"block size not the stored blocks' size", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 4, 4095); }},
+    };
+    for (const Case& c : cases) {
+        m_layout.tableForm = c.tableForm;
+        std::vector<uint8_t> bytes = Build(m_layout);
+        c.apply(bytes);
+        EXPECT_EQ(Open(bytes).ok, std::string(c.label).compare(0, 6, "intact") == 0) << c.label;
+    }
+}
+
+// Damage that only decoding shows: a block size or LZMA parameters that the
+// blocks were not made with.
+TEST_F(CompressedFileTest, CheckBlockFindsBlocksThatDoNotDecodeToTheBlockSize)
+{
+    m_layout.blocks = {{Lzma(m_plain[0]), true}, {Lzma(m_plain[1]), true}, {Lzma(m_plain[2]), true}};
+    struct Case {
+        const char* label;
+        uint32_t blockSize;
+        uint8_t props;
+        bool firstOk;
+        bool lastOk;
+    };
+    const Case cases[] = {
+        {"as made", 4096, 93, true, true},
+        {"block size larger", 4097, 93, false, true},
+        {"block size smaller", 4000, 93, false, false},
+        {"other LZMA parameters", 4096, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Layout layout = m_layout;
+        layout.blockSize = c.blockSize;
+        layout.props = c.props;
+        Opened o = Open(Build(layout));
+        ASSERT_TRUE(o.ok) << c.label;
+        EXPECT_EQ(o.stream->CheckBlock(0), c.firstOk) << c.label;
+        EXPECT_EQ(o.stream->CheckBlock(2), c.lastOk) << c.label;
+        EXPECT_FALSE(o.stream->CheckBlock(3)) << c.label;
+        // A block found damaged gives no bytes.
+        if (!c.firstOk) {
+            uint8_t b[16];
+            o.stream->Seek(0, SEEK_ORIGIN_SET);
+            EXPECT_EQ(o.stream->Read(b, 16), 0) << c.label;
+        }
+    }
+}
+
 // A source whose bytes end before the length it reports, as a file cut short
 // after it was opened.
 class ShortSource : public SeekableStream {
@@ -233,7 +306,10 @@ TEST_F(CompressedFileTest, ReadReturnsOnlyTheBytesASourceCutShortProduced)
         stream->Seek(8192 + 10, SEEK_ORIGIN_SET);
         std::vector<uint8_t> buffer(4096);
         int32_t got = stream->Read(buffer.data(), 4096);
-        EXPECT_GT(got, 0) << lastCompressed;
+        // A stored block gives the bytes that are there; a compressed one
+        // that ends before its stored bytes do is damaged and gives nothing.
+        if (lastCompressed) EXPECT_EQ(got, 0);
+        else EXPECT_GT(got, 0);
         EXPECT_LT(got, 4086) << lastCompressed;
         EXPECT_EQ(stream->Tell(), 8192u + 10u + static_cast<uint32_t>(got));
         EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + got, m_content.begin() + 8192 + 10));

@@ -75,6 +75,11 @@ TEST(PakDamage, DirectoryDamageMountsEmpty)
              c[blobSizeAt + 4 + blob - 1] = 'x';
          }},
         {"names out of order", [blobSizeAt](std::vector<uint8_t>& c) { c[blobSizeAt + 4] = 'z'; }},
+        {"name listed twice", [](std::vector<uint8_t>& c) { SetLE32(c, 4 + 12, VfsTest::GetLE32(c, 4)); }},
+        {"name offset inside a name", [](std::vector<uint8_t>& c) { SetLE32(c, 4 + 12, VfsTest::GetLE32(c, 4 + 12) + 1); }},
+        {"data offset into the directory", [](std::vector<uint8_t>& c) { SetLE32(c, 8, 4); }},
+        {"data offset moved by one", [](std::vector<uint8_t>& c) { SetLE32(c, 8, VfsTest::GetLE32(c, 8) + 1); }},
+        {"size one larger", [](std::vector<uint8_t>& c) { SetLE32(c, 12, VfsTest::GetLE32(c, 12) + 1); }},
     };
     for (const ContentDamage& damage : cases) {
         std::vector<uint8_t> content = good;
@@ -89,6 +94,8 @@ TEST(PakDamage, DirectoryDamageMountsEmpty)
 struct FileDamage {
     const char* label;
     std::function<void(std::vector<uint8_t>&)> apply;
+    // Otherwise the damage changes nothing the reads use: every entry mounts
+    // and reads back as packed.
     bool mountsEmpty;
 };
 
@@ -110,21 +117,28 @@ TEST(PakDamage, StoredFileDamageFailsCleanly)
             {"cut by one byte", [](std::vector<uint8_t>& b) { b.pop_back(); }, true},
             {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, true},
             {"data base past end", [](std::vector<uint8_t>& b) { SetLE32(b, 0, 0xFFFFFFFFu); }, true},
-            {"data base 0", [](std::vector<uint8_t>& b) { SetLE32(b, 0, 0); }, false},
+            {"data base 0", [](std::vector<uint8_t>& b) { SetLE32(b, 0, 0); }, true},
+            {"data base one further", [](std::vector<uint8_t>& b) { SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }, true},
+            {"a byte appended", [](std::vector<uint8_t>& b) { b.push_back(0); }, true},
             {"block size 0", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 0); }, true},
-            {"block size 1", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 1); }, false},
+            {"block size 1", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 1); }, true},
+            {"block size low byte flipped", [](std::vector<uint8_t>& b) { b[4] ^= 0xFF; }, true},
+            {"block size doubled", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 1024); }, true},
+            {"block size halved", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 256); }, true},
             {"block size huge", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 0xFFFFFFFFu); }, true},
             {"table size minimum", [](std::vector<uint8_t>& b) { SetLE32(b, 8, 0x80000000u); }, true},
             {"table size flipped sign", [](std::vector<uint8_t>& b) {
                  SetLE32(b, 8, static_cast<uint32_t>(-static_cast<int32_t>(VfsTest::GetLE32(b, 8))));
              }, true},
+            {"table size low byte flipped", [](std::vector<uint8_t>& b) { b[8] ^= 0xFF; }, true},
             {"properties 255", [](std::vector<uint8_t>& b) { b[12] = 255; }, true},
-            {"properties changed", [](std::vector<uint8_t>& b) { b[12] = 0; }, false},
+            {"properties changed", [](std::vector<uint8_t>& b) { b[12] = 0; }, true},
+            {"properties flipped", [](std::vector<uint8_t>& b) { b[12] ^= 0xFF; }, true},
             {"dictionary 4 GiB", [](std::vector<uint8_t>& b) { SetLE32(b, 13, 0xFFFFFFFFu); }, false},
-            {"table entry scrambled", [](std::vector<uint8_t>& b) { b[20] ^= 0x5A; }, false},
+            {"table entry scrambled", [](std::vector<uint8_t>& b) { b[20] ^= 0x5A; }, true},
             {"block bytes scrambled", [dataBase](std::vector<uint8_t>& b) {
                  for (size_t i = dataBase + 8; i < b.size(); i += 13) b[i] ^= 0xA5;
-             }, false},
+             }, true},
         };
         for (const FileDamage& damage : cases) {
             std::vector<uint8_t> bytes = good;
@@ -132,6 +146,12 @@ TEST(PakDamage, StoredFileDamageFailsCleanly)
             SmartPtr<PakMount> mount = MountAndReadAll(bytes);
             if (damage.mountsEmpty) {
                 EXPECT_EQ(mount->GetEntryCount(), 0u) << damage.label << " raw=" << rawTable;
+                continue;
+            }
+            for (const PakPack::Entry& entry : Entries()) {
+                SmartPtr<File> file = mount->OpenRead(entry.name.c_str());
+                ASSERT_TRUE(file) << damage.label << " raw=" << rawTable;
+                EXPECT_EQ(VfsTest::ReadAll(file.Get(), 300), entry.data) << damage.label << " raw=" << rawTable;
             }
         }
     }
