@@ -391,19 +391,21 @@ TEST_F(TarnwickRun, FailuresGiveTheirExitCodes)
     struct Case {
         Lines args;
         int status;
+        const char* says;
     };
     const Case cases[] = {
-        {{"--fail", "navigator"}, 255}, // exit(-1)
-        {{"--fail", "context"}, 1},
-        {{"--fail", "window"}, 1},
-        {{"--fail", "group"}, 1},
-        {{"--fail", "gl"}, 1},
-        {{"--bogus"}, 2},
+        {{"--fail", "navigator"}, 255, "tarnwick: the navigator's events could not be requested (--fail navigator)"},
+        {{"--fail", "context"}, 1, "tarnwick: the graphics context could not be made (--fail context)"},
+        {{"--fail", "window"}, 1, "tarnwick: the window could not be made (--fail window)"},
+        {{"--fail", "group"}, 1, "tarnwick: the window could not join its window group (--fail group)"},
+        {{"--fail", "gl"}, 1, "tarnwick: the display could not be made: GL did not start (--fail gl)"},
+        {{"--bogus"}, 2, "tarnwick: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
         EXPECT_EQ(Run("0 exit\n", c.args), c.status);
         EXPECT_EQ(CountBetween(m_trace, "swap", 0, static_cast<int>(m_trace.size())), 0);
+        EXPECT_TRUE(Printed(c.says)) << m_output;
     }
     EXPECT_EQ(Run("0 jump\n"), 2) << "a bad script";
     EXPECT_TRUE(Printed("line 1: unknown event 'jump'")) << m_output;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/PlatformOptions.h"
 #include "platform/PlatformPaths.h"
 #include "platform/WindowSystem.h"
 #include "platform/sound/PcmSink.h"
@@ -23,6 +24,15 @@ void PrintHeadlessSummary(const Platform::Options& options)
     std::printf("tarnwick: headless run ended after %d frames in %.1f s; frames were drawn off-screen; %s\n",
                 Platform::FramesPresented(), static_cast<double>(Platform::NowMs()) / 1000.0, trace.c_str());
     std::fflush(stdout);
+}
+
+// Says why the run cannot go on: a platform step failed, asked for by
+// --fail or not.
+void Refused(const char* what, unsigned failure, const char* option)
+{
+    std::string line = what;
+    if (Platform::GetOptions().failures & failure) line += std::string(" (--fail ") + option + ")";
+    Platform::Notice(line);
 }
 
 } // namespace
@@ -50,16 +60,26 @@ int main(int argc, char** argv)
 
     Zelk::SmartPtr<Zelk::DoruvoriApplication> app(CreateApplication());
     Platform::Initialize();
-    if (!Platform::RequestNavigatorEvents()) std::exit(-1);
+    if (!Platform::RequestNavigatorEvents()) {
+        Refused("the navigator's events could not be requested", Platform::FAIL_NAVIGATOR, "navigator");
+        std::exit(-1);
+    }
 
     Platform::Context* context = Platform::CreateContext();
     if (!context || !Platform::RequestScreenEvents(context)) {
+        Refused("the graphics context could not be made", Platform::FAIL_CONTEXT, "context");
         app = nullptr;
         return 1;
     }
     app->SetContext(context);
     Platform::Window* window = Platform::CreateWindow(context);
-    if (!window || !Platform::CreateWindowGroup(window, WINDOW_GROUP)) {
+    if (!window) {
+        Refused("the window could not be made", Platform::FAIL_WINDOW, "window");
+        app = nullptr;
+        return 1;
+    }
+    if (!Platform::CreateWindowGroup(window, WINDOW_GROUP)) {
+        Refused("the window could not join its window group", Platform::FAIL_GROUP, "group");
         app = nullptr;
         return 1;
     }
@@ -71,7 +91,9 @@ int main(int argc, char** argv)
         app->Shutdown();
         result = app->GetExitStatus();
     } else {
-        result = 1; // no display: the GL context or drawable could not be made
+        // No display: the GL context or drawable could not be made.
+        Refused("the display could not be made: GL did not start", Platform::FAIL_GL, "gl");
+        result = 1;
     }
     app = nullptr; // the last reference: releases the engine's global services
 
