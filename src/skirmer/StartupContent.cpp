@@ -81,7 +81,10 @@ bool StartupContent::MountResources(std::string* problem)
 
 void StartupContent::MountSaves()
 {
-    Zelk::Vfs::MountSaveFolder(Platform::SaveFolder().c_str(), SAVE_PREFIX, Zelk::VfsMount::FLAG_FALL_THROUGH);
+    // Save files lie flat in the application's data folder (the save folder):
+    // save/settings.xml is <folder>/save_settings.xml.
+    Zelk::Vfs::MountNative(SAVE_PREFIX, SAVE_PREFIX,
+                           Zelk::VfsMount::FLAG_FALL_THROUGH | Zelk::VfsMount::FLAG_SAVE_STORAGE);
     Trace(std::string("mount ") + SAVE_PREFIX + " save storage");
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
+#include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
 namespace Zelk {
 
@@ -28,46 +29,42 @@ bool StaysInside(const char* path)
 
 } // namespace
 
-NativeMount::NativeMount(const char* root, const char* prefix, uint32_t flags, Layout layout)
-    : VfsMount(prefix, flags), m_root(root ? root : ""), m_layout(layout)
+NativeMount::NativeMount(const char* root, const char* prefix, uint32_t flags, const char* dataDir)
+    : VfsMount(prefix, flags), m_root(root ? root : ""), m_dataDir(dataDir ? dataDir : "")
 {
-    m_rootValid = layout == FLAT ? !m_root.empty() : m_root.size() <= MAX_ROOT;
+    m_rootValid = m_root.size() <= MAX_ROOT;
+}
+
+bool NativeMount::MountPath(const char* path, NarrowString& out) const
+{
+    if (!m_rootValid || !path || !path[0]) return false;
+    if (!StaysInside(path)) return false;
+    if (m_root.size() + strlen(path) > MAX_PATH) return false;
+    out = m_root;
+    out += path;
+    return true;
 }
 
 bool NativeMount::MakePath(const char* path, NarrowString& out) const
 {
-    if (!m_rootValid || !path || !path[0]) return false;
-    if (!StaysInside(path)) return false;
-    if (m_layout == TREE) {
-        if (m_root.size() + strlen(path) > MAX_PATH) return false;
-        out = m_root;
-        out += path;
-        return true;
-    }
-    NarrowString name(GetPrefix());
-    name += path;
-    if (name.size() > MAX_PATH) return false;
-    out = m_root;
-    out += '/';
-    for (size_t i = 0; i < name.size(); ++i) out += name[i] == '/' ? '_' : name[i];
+    if (!MountPath(path, out)) return false;
+    if (IsSaveStorage()) out = DoruvoriGameSaveFile(m_dataDir.c_str()).StoragePath(out.c_str());
     return true;
 }
 
 bool NativeMount::MakeWritePath(const char* path, NarrowString& out) const
 {
     if (!MakePath(path, out)) return false;
-    if (m_layout == FLAT) Platform::MakeDirs(m_root);
+    if (IsSaveStorage()) DoruvoriGameSaveFile(m_dataDir.c_str()).MakeDataDir();
     return true;
 }
 
 File* NativeMount::OpenFile(const char* path, Mode mode)
 {
     NarrowString native;
-    if (!(mode == MODE_READ ? MakePath(path, native) : MakeWritePath(path, native))) return nullptr;
-    // Application files are opened below the installation directory; a save
-    // folder's path is the file's own.
+    if (!MountPath(path, native)) return nullptr;
     PosixFile* file;
-    if (m_layout == FLAT) file = new PosixFile;
+    if (IsSaveStorage()) file = new DoruvoriGameSaveFile(m_dataDir.c_str());
     else file = new DoruvoriFile;
     bool ok = false;
     switch (mode) {

@@ -1,9 +1,10 @@
 #pragma once
-// A mount over a directory of the device: application files, read as root +
-// path below the installation directory, or a save folder. A save folder is
-// flat: a file's whole path, the mount's prefix included, with every '/'
-// turned into '_', names a file of the folder itself (save/a/b.xml is
-// <folder>/save_a_b.xml); the folder is made when a file is first written.
+// A mount over a directory of the device. Without the save-storage flag it
+// serves application files, read as root + path below the installation
+// directory. With it, root + path names a save file (DoruvoriGameSaveFile):
+// flat in the application's private data directory, every '/' turned into
+// '_' (root "save/" and path a/b.xml is <data dir>/save_a_b.xml); the
+// directory is made when a file is first written.
 #include "zelk/vfs/VfsMount.h"
 
 namespace Zelk {
@@ -17,31 +18,37 @@ public:
         MAX_PATH = 127
     };
 
-    enum Layout { TREE, FLAT };
-
-    NativeMount(const char* root, const char* prefix, uint32_t flags, Layout layout = TREE);
+    // dataDir: for a save-storage mount, the directory its save files lie
+    // in; null for the application's private data directory.
+    NativeMount(const char* root, const char* prefix, uint32_t flags, const char* dataDir = nullptr);
 
     File* OpenRead(const char* path) override;
     File* OpenWrite(const char* path) override;
     File* OpenAppend(const char* path) override;
+    // Deletes the file that opening path would open (a save file where it
+    // is stored).
     bool Remove(const char* path) override;
 
-    // Forms root + path (a save folder: the folder and the flat name). False
-    // for a path that would leave the mount (absolute or with a ".."
-    // component), an empty path, or one too long for the native path buffer
-    // (a save folder's own name does not count); such paths are refused
-    // rather than cut short.
+    // The native path of the file path names: root + path, or where a save
+    // file of that name is stored. False for a path that would leave the
+    // mount (absolute or with a ".." component), an empty path, or one too
+    // long for the native path buffer; such paths are refused rather than
+    // cut short.
     bool MakePath(const char* path, NarrowString& out) const;
-    // The same for a file about to be written: a save folder is made first.
+    // The same for a file about to be written: a save directory is made first.
     bool MakeWritePath(const char* path, NarrowString& out) const;
+
+    bool IsSaveStorage() const { return (GetFlags() & FLAG_SAVE_STORAGE) != 0; }
 
 private:
     enum Mode { MODE_READ, MODE_WRITE, MODE_APPEND };
     File* OpenFile(const char* path, Mode mode);
+    // root + path, checked as MakePath says.
+    bool MountPath(const char* path, NarrowString& out) const;
 
     NarrowString m_root;
     bool m_rootValid;
-    Layout m_layout;
+    NarrowString m_dataDir;
 };
 
 } // namespace Zelk

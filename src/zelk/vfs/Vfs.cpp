@@ -30,6 +30,7 @@ void Vfs::Shutdown()
 
 VfsMount* Vfs::MountNative(const char* root, const char* prefix, uint32_t flags)
 {
+    if (flags & ~static_cast<uint32_t>(VfsMount::FLAGS_KNOWN)) return nullptr;
     NativeMount* mount = new NativeMount(root, prefix, flags);
     Mount(mount);
     return mount;
@@ -37,13 +38,17 @@ VfsMount* Vfs::MountNative(const char* root, const char* prefix, uint32_t flags)
 
 VfsMount* Vfs::MountSaveFolder(const char* folder, const char* prefix, uint32_t flags)
 {
-    NativeMount* mount = new NativeMount(folder, prefix, flags, NativeMount::FLAT);
+    if (flags & ~static_cast<uint32_t>(VfsMount::FLAGS_KNOWN)) return nullptr;
+    // An empty folder would be the application's own data directory.
+    if (!folder || !folder[0]) return nullptr;
+    NativeMount* mount = new NativeMount(prefix, prefix, flags | VfsMount::FLAG_SAVE_STORAGE, folder);
     Mount(mount);
     return mount;
 }
 
 PakMount* Vfs::MountPak(const char* path, const char* prefix, uint32_t flags)
 {
+    if (flags & ~static_cast<uint32_t>(VfsMount::FLAG_FALL_THROUGH)) return nullptr;
     {
         SmartPtr<DoruvoriFile> probe = new DoruvoriFile;
         if (!probe->OpenRead(path)) return nullptr;
@@ -55,6 +60,7 @@ PakMount* Vfs::MountPak(const char* path, const char* prefix, uint32_t flags)
 
 PakMount* Vfs::MountPak(SeekableStream* stream, const char* prefix, uint32_t flags)
 {
+    if (flags & ~static_cast<uint32_t>(VfsMount::FLAG_FALL_THROUGH)) return nullptr;
     PakMount* mount = new PakMount(stream, prefix, flags);
     Mount(mount);
     return mount;

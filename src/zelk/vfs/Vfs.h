@@ -21,15 +21,21 @@ public:
     // Releases the list and every mount on it.
     static void Shutdown();
 
-    // Mounts a native directory in front of the list. flags: VfsMount flags.
+    // Mounts a native directory in front of the list. flags: VfsMount flags
+    // (fall through, save storage); null, and nothing mounted, for a flag
+    // value they do not define.
     static VfsMount* MountNative(const char* root, const char* prefix, uint32_t flags);
-    // Mounts a save folder in front of the list: its files lie flat in the
-    // folder itself (see NativeMount), which is made on the first write.
+    // Mounts a save folder in front of the list: a save-storage native mount
+    // whose root is the prefix and whose save files lie flat in folder (see
+    // NativeMount), which is made on the first write. Null for undefined
+    // flags.
     static VfsMount* MountSaveFolder(const char* folder, const char* prefix, uint32_t flags);
     // Mounts the archive file "./app/native/<path>" in front of the list;
-    // null (and the list unchanged) when the file does not exist.
+    // null (and the list unchanged) when the file does not exist, or for
+    // flags other than fall through.
     static PakMount* MountPak(const char* path, const char* prefix, uint32_t flags);
-    // Mounts an archive held in an already open stream.
+    // Mounts an archive held in an already open stream (null for flags
+    // other than fall through).
     static PakMount* MountPak(SeekableStream* stream, const char* prefix, uint32_t flags);
     // Puts a given mount in front of the list.
     static void Mount(VfsMount* mount);

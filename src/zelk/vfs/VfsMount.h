@@ -14,7 +14,13 @@ class VfsMount : public RefCounter {
 public:
     enum {
         // When this mount yields nothing, the search goes on with the next one.
-        FLAG_FALL_THROUGH = 1
+        FLAG_FALL_THROUGH = 1,
+        // A native mount makes save files (DoruvoriGameSaveFile) instead of
+        // application files.
+        FLAG_SAVE_STORAGE = 2,
+        // Every flag there is; mounts asked for with any other bit are
+        // refused.
+        FLAGS_KNOWN = FLAG_FALL_THROUGH | FLAG_SAVE_STORAGE
     };
 
     VfsMount(const char* prefix, uint32_t flags);

@@ -10,6 +10,7 @@
 #include "zelk/vfs/VirtualFile.h"
 #include "zelk/vfs/posix/PosixFile.h"
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
+#include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
 using namespace Zelk;
 
@@ -105,6 +106,19 @@ TEST(DoruvoriFiles, ApplicationReadsAndFlatSaveStorage)
     ASSERT_TRUE(TestSupport::WriteFileText("app/native/ui/a.txt", "app"));
     SmartPtr<DoruvoriFile> app = new DoruvoriFile;
     EXPECT_TRUE(app->OpenRead("ui/a.txt"));
+
+    // A save file flattens its path into the data folder (./data when no
+    // save folder is set), made on the first write.
+    SmartPtr<DoruvoriGameSaveFile> direct = new DoruvoriGameSaveFile;
+    ASSERT_TRUE(direct->OpenWrite("save/gifts.xml"));
+    EXPECT_EQ(direct->WriteString("<x/>"), true);
+    direct = new DoruvoriGameSaveFile;
+    EXPECT_EQ(TestSupport::ReadFileText("data/save_gifts.xml"), "<x/>");
+    ASSERT_TRUE(direct->OpenRead("save/gifts.xml"));
+    EXPECT_EQ(direct->Length(), 4u);
+    EXPECT_FALSE(direct->OpenRead("save/none.xml"));
+    EXPECT_FALSE(direct->IsOpen());
+    direct = nullptr;
 
     Vfs::Init();
     Vfs::MountSaveFolder("data", "save/", 0);

@@ -22,7 +22,9 @@ std::string ReadText(const char* path)
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-// The game's start-up: the archive at the root, the save directory in front.
+// The game's start-up: the archive at the root, and in front the save
+// storage, whose files lie flat in the application's data folder (./data
+// when no save folder is set).
 class GameMounts : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,7 +35,8 @@ protected:
                                                          PakPack::Options()));
         Vfs::Init();
         ASSERT_NE(Vfs::MountPak("res.pak", "", 0), nullptr);
-        Vfs::MountSaveFolder("data", "save/", VfsMount::FLAG_FALL_THROUGH);
+        ASSERT_NE(Vfs::MountNative("save/", "save/", VfsMount::FLAG_FALL_THROUGH | VfsMount::FLAG_SAVE_STORAGE),
+                  nullptr);
     }
     void TearDown() override { Vfs::Shutdown(); }
     TestSupport::ScopedTempDir m_dir;
@@ -62,6 +65,28 @@ TEST_F(GameMounts, WrittenSaveFileShadowsTheArchiveAndLandsFlatInData)
     EXPECT_FALSE(TestSupport::ReadFileText("data/save_settings.xml").size());
     EXPECT_EQ(ReadText("save/settings.xml"), "archived");
     EXPECT_FALSE(Vfs::Remove("save/settings.xml"));
+}
+
+// Saves keep the names and the place they had when the save folder was a
+// mount of its own: files written then are read now, and a folder mount
+// and the save storage write the same file.
+TEST_F(GameMounts, SavesWrittenBeforeLoadAndBothMountsWriteTheSameFile)
+{
+    ASSERT_TRUE(TestSupport::MakeDirs("data"));
+    ASSERT_TRUE(TestSupport::WriteFileText("data/save_progress.xml", "old progress"));
+    ASSERT_TRUE(TestSupport::WriteFileText("data/save_a_b.xml", "nested"));
+    EXPECT_EQ(ReadText("save/progress.xml"), "old progress");
+    EXPECT_EQ(ReadText("save/a/b.xml"), "nested");
+
+    Vfs::MountSaveFolder("data", "save/", VfsMount::FLAG_FALL_THROUGH);
+    NativeMount* folder = static_cast<NativeMount*>(Vfs::FindMount("save/x"));
+    ASSERT_TRUE(folder->IsSaveStorage());
+    NarrowString viaFolder, viaStorage;
+    ASSERT_TRUE(folder->MakePath("a/b.xml", viaFolder));
+    ASSERT_TRUE(static_cast<NativeMount*>(Vfs::FindMount("save/x", folder->GetNext()))->MakePath("a/b.xml", viaStorage));
+    EXPECT_EQ(viaFolder, "data/save_a_b.xml");
+    EXPECT_EQ(viaStorage, "./data/save_a_b.xml");
+    EXPECT_EQ(ReadText("save/a/b.xml"), "nested");
 }
 
 TEST_F(GameMounts, NonSavePathsNeverReachTheSaveDirectory)
@@ -103,6 +128,40 @@ TEST(VfsMounts, FallThroughOnlyWithTheFlag)
     EXPECT_EQ(ReadText("x/a.txt"), "<null>");
     Vfs::Shutdown();
     EXPECT_EQ(ReadText("x/a.txt"), "<null>");
+}
+
+// Flags 1 (fall through) and 2 (save storage) and both together are all
+// there is: any other bit refuses the mount instead of being ignored, and an
+// archive takes fall through only.
+TEST(VfsMounts, OnlyTheDefinedFlagsMount)
+{
+    TestSupport::ScopedTempDir dir;
+    ASSERT_TRUE(TestSupport::MakeDirs("app/native/r"));
+    ASSERT_TRUE(TestSupport::WriteFileText("app/native/r/a.txt", "app"));
+    ASSERT_TRUE(TestSupport::MakeDirs("data"));
+    ASSERT_TRUE(TestSupport::WriteFileText("data/r_a.txt", "save"));
+    VfsTest::InstallArchive("res.pak", VfsTest::Pack({{"a.txt", Bytes("pak")}}, PakPack::Options()));
+    struct Case {
+        uint32_t flags;
+        const char* reads; // null: refused
+    };
+    const Case cases[] = {
+        {0, "app"}, {1, "app"}, {2, "save"}, {3, "save"}, {4, nullptr}, {5, nullptr}, {7, nullptr}, {0x80000000u, nullptr},
+    };
+    for (const Case& c : cases) {
+        Vfs::Init();
+        VfsMount* mount = Vfs::MountNative("r/", "x/", c.flags);
+        EXPECT_EQ(mount != nullptr, c.reads != nullptr) << c.flags;
+        EXPECT_EQ(Vfs::FindMount("x/a.txt"), mount) << c.flags;
+        EXPECT_EQ(ReadText("x/a.txt"), c.reads ? c.reads : "<null>") << c.flags;
+        EXPECT_EQ(Vfs::MountSaveFolder("data", "y/", c.flags) != nullptr, c.reads != nullptr) << c.flags;
+        Vfs::Shutdown();
+    }
+    Vfs::Init();
+    EXPECT_NE(Vfs::MountPak("res.pak", "", VfsMount::FLAG_FALL_THROUGH), nullptr);
+    for (uint32_t flags : {2u, 3u, 4u}) EXPECT_EQ(Vfs::MountPak("res.pak", "", flags), nullptr) << flags;
+    EXPECT_EQ(Vfs::FindMount("a.txt")->GetNext(), nullptr);
+    Vfs::Shutdown();
 }
 
 TEST(VfsMounts, MissingArchiveLeavesTheListUnchanged)
