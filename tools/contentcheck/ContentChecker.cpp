@@ -1,5 +1,7 @@
 #include "ContentChecker.h"
 
+#include "Reach.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -55,7 +57,7 @@ public:
                 {"locale", 2}, {"text", 2},    {"atlas", 2},    {"image", 2},  {"font", 2},     {"library", 2},
                 {"group", 2},  {"sound", 2},   {"registry", 4}, {"script", 2}, {"function", 2}, {"glyph", 3},
                 {"marker", 3}, {"data", 2},     {"item", 3},    {"level", 2},  {"file", 2},     {"anysound", 2}, {"made", 2},
-                {"scanned", 1}, {"registers", 2}, {"joined", 2},
+                {"scanned", 1}, {"registers", 2}, {"joined", 2}, {"reach", 3},
             };
             auto arity = ARITY.find(line.fields[0]);
             if (arity == ARITY.end() || arity->second != line.fields.size())
@@ -109,6 +111,7 @@ public:
         for (const Line& l : byKind["function"])
             if (!m_lua || !m_lua->IsFunction(l.fields[1].c_str()))
                 Problem("script function " + l.fields[1] + " is not defined");
+        if (!byKind["reach"].empty()) CheckReached(byKind["reach"]);
         return m_problems;
     }
 
@@ -391,13 +394,55 @@ private:
             return;
         }
         m_lua = new Zelk::Lua;
-        m_lua->OpenLib(Zelk::Lua::LIB_BASE | Zelk::Lua::LIB_TABLE | Zelk::Lua::LIB_STRING | Zelk::Lua::LIB_MATH);
+        // One library a call, as the game opens them: a mask of several
+        // opens none.
+        for (uint32_t library : {Zelk::Lua::LIB_BASE, Zelk::Lua::LIB_TABLE, Zelk::Lua::LIB_STRING, Zelk::Lua::LIB_MATH})
+            m_lua->OpenLib(library);
         s_scriptError.clear();
         Zelk::Lua::ErrorReporter previous = Zelk::Lua::s_errorReporter;
         Zelk::Lua::s_errorReporter = [](const char*, const char* message) { s_scriptError = message ? message : "?"; };
         m_lua->Run(file.Get(), path.c_str());
         Zelk::Lua::s_errorReporter = previous;
         if (!s_scriptError.empty()) Problem("script " + path + " fails: " + s_scriptError);
+    }
+
+    // What the data defines must be met in the levels the game loads
+    // (Reach.h); "reach" lines name the levels the program opens itself and
+    // the critters its bug creator makes.
+    void CheckReached(const std::vector<Line>& lines)
+    {
+        ReachInputs inputs;
+        for (uint32_t i = 0; i < m_pak.GetEntryCount(); ++i) inputs.entries.push_back(m_pak.GetName(m_pak.GetEntry(i)));
+        for (const Line& l : lines) {
+            const std::string& what = l.fields[1];
+            if (what == "level") {
+                inputs.ownLevels.push_back(l.fields[2]);
+            } else if (what == "common") {
+                inputs.common.insert(l.fields[2]);
+            } else if (what == "critter" || what == "squashable") {
+                inputs.critters.push_back(l.fields[2]);
+                if (what == "squashable") inputs.squashable.insert(l.fields[2]);
+            } else {
+                Problem("manifest line " + std::to_string(l.number) + ": no reach of kind " + what);
+            }
+        }
+        if (m_lua && m_lua->IsFunction("IsEntityAvailable") && m_lua->IsFunction("GetMaxPlayerLevel")) {
+            lua_State* state = m_lua->GetState();
+            if (!m_lua->Call("GetMaxPlayerLevel", 0, 1)) inputs.maxLevel = static_cast<int>(lua_tointeger(state, -1));
+            lua_pop(state, 1);
+            Zelk::Lua* lua = m_lua.Get();
+            inputs.available = [lua](const std::string& kind, int level) {
+                lua_State* s = lua->GetState();
+                lua_pushinteger(s, level);
+                lua->SetGlobal("PlayerLevel");
+                lua_pushstring(s, kind.c_str());
+                const bool failed = lua->Call("IsEntityAvailable", 1, 1) != nullptr;
+                const bool yes = !failed && lua_toboolean(s, -1);
+                lua_pop(s, 1);
+                return yes;
+            };
+        }
+        for (const std::string& problem : CheckReach(inputs)) Problem(problem);
     }
 
     static std::string s_scriptError;

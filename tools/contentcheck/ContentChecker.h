@@ -43,6 +43,15 @@
 //   level    PATH            a level map file: its sectors parse, their
 //                            pictures and tile sets resolve, and it has a
 //                            player spawner and obstacles
+//   reach    level PATH      a level the program opens by itself (beside
+//                            the world map's): with any reach line, every
+//                            creature kind, critter, daily quest and
+//                            collectible the data defines must be met in the
+//                            levels the game loads (Reach.h)
+//   reach    common KIND     a common monster kind a level's "Normal" draws
+//                            from (when the script makes it available)
+//   reach    critter ID      a critter the levels' bug creator makes
+//   reach    squashable ID   one the hero can squash
 //
 // A line listed twice is checked once. Whatever the manifest says, every XML file of the archive must parse with
 // the engine's reader, every sound of the library's listed groups must

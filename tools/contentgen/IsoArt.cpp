@@ -5,6 +5,8 @@
 //   wall     a block: lit top, light left face, shaded right face
 //   house    a block with a door and windows under a pitched roof
 //   tree     a trunk under a round crown
+//   monument a figure on a column over a square plinth; the plinth's front
+//            corner touches the ground 12 pixels above the picture's bottom
 #include <algorithm>
 #include <cmath>
 
@@ -86,6 +88,29 @@ bool DrawIsoArt(Canvas& c, const std::string& shape, Colour colour)
         c.FillDisc(w / 2, h * 0.38f, w * 0.46f, Shade(colour, 0.8f));
         c.FillDisc(w * 0.44f, h * 0.32f, w * 0.34f, colour);
         c.FillDisc(w * 0.38f, h * 0.26f, w * 0.14f, Shade(colour, 1.3f));
+    } else if (shape == "monument") {
+        // The plinth's front corner stands on the ground line, at the
+        // middle of the picture's width.
+        const float ground = h - 12, q = w / 4, plinth = 40;
+        c.FillDisc(w / 2, ground + 2, q, Colour{0, 0, 0, 60});
+        Block(c, ground - plinth - 2 * q, plinth, colour);
+        // The column: a lit and a shaded half, with a cap.
+        const float capY = ground - plinth - 2 * q - 20, baseY = ground - plinth - q;
+        c.FillRoundRect(w * 0.34f, capY, w * 0.5f, baseY, 0, Shade(colour, 1.1f), Shade(colour, 0.95f));
+        c.FillRoundRect(w * 0.5f, capY, w * 0.66f, baseY, 0, Shade(colour, 0.75f), Shade(colour, 0.65f));
+        c.FillRoundRect(w * 0.28f, capY - 10, w * 0.72f, capY, 2, Shade(colour, 1.25f), Shade(colour, 0.9f));
+        // The figure on the cap: legs, a cloaked body, a head, and an arm
+        // holding a sword up.
+        const Colour stone = Shade(colour, 0.85f), lit = Shade(colour, 1.15f);
+        const float feet = capY - 10;
+        c.FillRoundRect(w * 0.4f, feet - 36, w * 0.48f, feet, 2, stone, stone);
+        c.FillRoundRect(w * 0.52f, feet - 36, w * 0.6f, feet, 2, stone, stone);
+        c.FillPolygon({w * 0.34f, feet - 30, w * 0.66f, feet - 30, w * 0.6f, feet - 86, w * 0.4f, feet - 86}, lit);
+        c.FillDisc(w / 2, feet - 98, 13, lit);
+        c.FillRoundRect(w * 0.62f, feet - 118, w * 0.7f, feet - 70, 3, stone, stone);
+        c.FillRoundRect(w * 0.645f, feet - 170, w * 0.675f, feet - 114, 1, Colour{220, 220, 230, 255},
+                        Colour{170, 170, 185, 255});
+        c.FillRoundRect(w * 0.6f, feet - 118, w * 0.72f, feet - 112, 1, stone, stone);
     } else {
         return false;
     }

@@ -142,8 +142,6 @@ void GameStatePerks::OnEnter(ScreenHost*, Machine& machine, const int&)
 
 void GameStatePerks::Build()
 {
-    int screenWidth = 0, screenHeight = 0;
-    ZelkExt::UIComponent::ScreenSize(screenWidth, screenHeight);
     SetRoot(new ZelkExt::UIPanel());
     m_root->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH | ZelkExt::UIComponent::RELATIVE_HEIGHT;
     m_root->m_relativeWidth = 1.0f;
@@ -153,8 +151,11 @@ void GameStatePerks::Build()
     ZelkExt::UIList* content = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
     ZelkExt::UIList* rows = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
     rows->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
+    // Rows and the header span their list, whose widest child is the
+    // separator; the gaps between a row's labels and tiles are shares of
+    // the separator's width too.
     ZelkExt::UIImage* first = Separator();
-    const int rowWidth = std::max(first->GetWidth(), screenWidth / 2);
+    const int rowWidth = first->GetWidth();
     rows->AddChild(first);
 
     const std::vector<Zelk::SmartPtr<Logic::PerkGroup>> none;

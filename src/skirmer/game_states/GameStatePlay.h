@@ -96,6 +96,7 @@ public:
     Ui::VirtualPad* GetPad() const { return m_pad.get(); }
     World::UserController* GetController() const { return m_controller.get(); }
     Ui::EnemyIndicator* GetEnemyIndicator() const { return m_enemyIndicator.get(); }
+    Ui::DestructibleIndicator* GetDestructibleIndicator() const { return m_destructibleIndicator.get(); }
     bool IsFirstEntry() const { return m_firstEntry; }
     bool IsBackKeyQuitting() const { return m_backQuits; }
 

@@ -9,6 +9,7 @@
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/managers/EventNotifier.h"
+#include "skirmer/scene/GfxPolyLine.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/game/EntityIndicator.h"
@@ -16,10 +17,12 @@
 #include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/Snake.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -116,6 +119,20 @@ void PlaySights::Update(GameStatePlay& play)
         TraceChange(line, "arrow");
     }
 
+    if (Ui::DestructibleIndicator* arrow = play.GetDestructibleIndicator()) {
+        std::string line = "play arrow treasure";
+        World::Entity* target = arrow->IsEnabled() ? arrow->GetTarget() : nullptr;
+        if (!arrow->IsEnabled())
+            line += " off";
+        else if (target)
+            line += " " + std::to_string(static_cast<int>(std::lround(arrow->GetAngle() * 180.0 / M_PI / 45.0)) * 45);
+        else
+            line += " none";
+        TraceChange(line, "treasure");
+    }
+
+    TraceCritters(*world);
+
     if (Ui::Hud* hud = play.GetHud()) {
         ZelkExt::UILabel* daily = hud->GetDailyCountdown();
         if (!m_dailyTraced && daily && !daily->GetText().empty()) {
@@ -153,6 +170,40 @@ void PlaySights::Update(GameStatePlay& play)
         const std::string second = banner->GetSecondLine() ? Narrow(banner->GetSecondLine()->GetText()) : "";
         TraceChange("banner " + Narrow(banner->GetFirstLine()->GetText()) + " / " + second, "banner");
     }
+}
+
+// The level's critters: bugs, how many of them can be squashed and are,
+// and snakes; every half second, each snake's body and head.
+void PlaySights::TraceCritters(World::WorldMap& world)
+{
+    int bugs = 0, squashable = 0, squashed = 0, snakes = 0;
+    const bool sample = m_frames % AIM_PERIOD == 0;
+    for (World::ActiveEntity* entity : world.GetEntities()) {
+        if (const World::Bug* bug = dynamic_cast<const World::Bug*>(entity)) {
+            ++bugs;
+            squashable += bug->IsSquashable() ? 1 : 0;
+            squashed += bug->IsSquashed() ? 1 : 0;
+        } else if (const World::Snake* snake = dynamic_cast<const World::Snake*>(entity)) {
+            const int index = snakes++;
+            const Scene::GfxPolyLine* body = snake->GetBody();
+            if (!sample || !body) continue;
+            const Pellux::Scene::AABB2& area = snake->GetArea();
+            const World::Entity::Vec2& head = snake->m_position;
+            // A run clamped to the area ends on its edge, give or take the
+            // rounding of the steps that took it there.
+            const float slack = 0.5f;
+            const bool inside = head.x >= area.m_min.x - slack && head.x <= area.m_max.x + slack &&
+                                head.y >= area.m_min.y - slack && head.y <= area.m_max.y + slack;
+            TraceChange("play snake " + std::to_string(index) + " segments " +
+                            std::to_string(body->GetPoints().size() - 1) + " at " +
+                            std::to_string(static_cast<int>(std::lround(head.x))) + " " +
+                            std::to_string(static_cast<int>(std::lround(head.y))) + (inside ? " inside" : " outside"),
+                        "snake " + std::to_string(index));
+        }
+    }
+    TraceChange("play critters bugs " + std::to_string(bugs) + " squashable " + std::to_string(squashable) +
+                    " squashed " + std::to_string(squashed) + " snakes " + std::to_string(snakes),
+                "critters");
 }
 
 // Where to hold the stick to walk at the nearest living common monster

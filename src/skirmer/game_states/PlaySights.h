@@ -7,6 +7,13 @@
 //                                          its direction, by 45 degrees
 //   play arrow shows TYPE DEG              the first time the arrow shows
 //                                          (its target beyond the view)
+//   play arrow treasure DEG|none|off       the treasure arrow's direction
+//                                          (the map potion turns it on)
+//   play critters bugs N squashable S squashed Q snakes K
+//                                          the level's critters
+//   play snake I segments S at X Y inside|outside
+//                                          every half second, snake I's
+//                                          body and head, against its area
 //   play hud daily ##:##:## counting|stopped
 //                                          the daily chest's countdown
 //   play hud cash X Y                      the centre of the coin counter
@@ -32,6 +39,7 @@ namespace Skirmer {
 class GameStatePlay;
 namespace World {
 class Player;
+class WorldMap;
 }
 
 class PlaySights {
@@ -45,6 +53,7 @@ private:
     void TraceLoot();
     void TraceLifeBars();
     void TraceAim(GameStatePlay& play, const World::Player& hero);
+    void TraceCritters(World::WorldMap& world);
 
     int m_frames = 0;
     int m_walkStart = -1; // the frame of the hero's first step

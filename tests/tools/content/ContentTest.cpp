@@ -12,6 +12,7 @@
 #include "AtlasPacker.h"
 #include "ContentBuilder.h"
 #include "ContentChecker.h"
+#include "LevelWriter.h"
 #include "PakPacker.h"
 #include "SourceScan.h"
 #include "support/TestSupport.h"
@@ -158,6 +159,56 @@ TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
         ASSERT_TRUE(ContentGen::BuildContent(SettingsFor(m_copy), files, error)) << error;
         std::vector<std::string> problems = CheckArchive(Pack(files), manifest.str());
         EXPECT_NE(Joined(problems).find(c.problem), std::string::npos) << Joined(problems);
+    }
+}
+
+// What the data defines must be met in a level the game loads: the check
+// passes on the sources and fails once a copy's levels no longer place a
+// kind, a critter a daily quest needs, or a monster a collectible drops from.
+TEST_F(ContentCopy, TheReachCheckFailsOnWhatNoLevelPlaces)
+{
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> removed; // file, needle of the line taken out
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{{"levels/level1.txt", "id=Lizard"}, {"levels/level2.txt", "id=Lizard"}},
+         "critter Lizard is placed by no level the game loads"},
+        {{{"levels/arena_snake.txt", "id=SnakeBoss"}},
+         "creature kind SnakeBoss (data/characters/snake_boss_data.xml) is met in no level"},
+        {{{"levels/level1.txt", "id=Ant"}, {"levels/level2.txt", "id=Ant"}, {"levels/level1.txt", "id=Spider"},
+          {"levels/level2.txt", "id=Spider"}},
+         "daily quest dq_splash_bugs (data/missions/daily_quests.xml) cannot be done"},
+        // A place of the map that leads nowhere takes its arena with it.
+        {{{"pak/data/map/locations.xml", "level_boss_ball.xml"}},
+         "creature kind Ball (data/characters/ball_data.xml) is met in no level"},
+        {{{"pak/data/missions/collectible_quests.xml", "enemyId=\"Snot\""},
+          {"pak/data/missions/collectible_quests.xml", "enemyId=\"Skeletor\""}},
+         "collectible horn of quest cq_horn"},
+    };
+    // The script and the reach lines of the manifest.
+    std::string manifest = "script data/lua/EntityDB.lua\n";
+    for (const std::string& line : TestSupport::ReadFileLines(ContentDir() + "/manifest.txt"))
+        if (line.compare(0, 6, "reach ") == 0) manifest += line + "\n";
+    const std::string pristine = m_copy + ".pristine";
+    fs::copy(m_copy, pristine, fs::copy_options::recursive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem ? c.problem : "the sources");
+        fs::remove_all(m_copy);
+        fs::copy(pristine, m_copy, fs::copy_options::recursive);
+        for (const auto& removed : c.removed) ReplaceLine(removed.first, removed.second, "");
+        ContentGen::Files files;
+        std::string error;
+        ASSERT_TRUE(ContentGen::BuildContentPart(SettingsFor(m_copy), "data", files, error)) << error;
+        for (const fs::directory_entry& level : fs::directory_iterator(m_copy + "/levels")) {
+            LevelWrite::Files written;
+            ASSERT_TRUE(LevelWrite::Build(TestSupport::ReadFileText(level.path().string()), written, error)) << error;
+            for (const auto& file : written) files[file.first] = file.second;
+        }
+        const std::string problems = Joined(CheckArchive(Pack(files), manifest));
+        if (!c.problem) EXPECT_EQ(problems, "");
+        else EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
     }
 }
 

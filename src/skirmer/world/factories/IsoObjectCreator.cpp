@@ -65,20 +65,5 @@ Scene::RenderObject* IsoObjectCreator::CreateObjects(const std::string& path, Wo
     return last;
 }
 
-bool IsoObjectCreator::GroundPivot(const std::string& setPath, Vec2& pivot)
-{
-    std::vector<unsigned char> bytes;
-    IsoSet set;
-    if (!ReadWhole(setPath, bytes) || !set.Parse(bytes) || set.m_tiles.empty()) return false;
-    int64_t right = 0, ground = 0;
-    for (const IsoSet::Tile& t : set.m_tiles) {
-        right = std::max(right, static_cast<int64_t>(t.x) + t.width);
-        ground = std::max(ground, static_cast<int64_t>(t.y) + t.depth);
-    }
-    const Vec2& scale = ApplicationSettings::s_gameScaleVec;
-    pivot = Vec2(static_cast<float>(right) * 0.5f * scale.x, static_cast<float>(ground) * scale.y);
-    return true;
-}
-
 } // namespace World
 } // namespace Skirmer

@@ -43,10 +43,6 @@ public:
     // returned as one static object.
     static Scene::RenderObject* CreateObjects(const std::string& path, WorldMap* world, const Vec2& position,
                                               const Vec2& pivot, int layer);
-    // The pivot that stands the set's picture on its ground: the middle of
-    // its tiles' width and the lowest of their sorting lines, at the game
-    // scale. False, with pivot untouched, without a readable set or tiles.
-    static bool GroundPivot(const std::string& setPath, Vec2& pivot);
 
     Scene::RenderObject* Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform,
                                 int layer) override;

@@ -104,12 +104,19 @@ TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
     EXPECT_EQ(m_events->events.back().text, "Smith");
 }
 
-TEST_F(PropKinds, TheFirstAdventureHoldsItsPotsOneChestAndItsFlies)
+TEST_F(PropKinds, TheFirstAdventureHoldsItsPotsOneChestAndItsCritters)
 {
     World()->Load("game/worlds/world_01/level1.xml");
     EXPECT_EQ(CountOf<DestructibleEntity>(World()), 2);
     EXPECT_EQ(CountOf<Chest>(World()), 1);
-    EXPECT_EQ(CountOf<Bug>(World()), 3);
+    // Three flies, three fireflies, three ants and two spiders; a lizard
+    // and a snake.
+    EXPECT_EQ(CountOf<Bug>(World()), 11);
+    int squashable = 0;
+    for (ActiveEntity* entity : World()->GetEntities())
+        if (const Bug* bug = dynamic_cast<const Bug*>(entity)) squashable += bug->IsSquashable() ? 1 : 0;
+    EXPECT_EQ(squashable, 5);
+    EXPECT_EQ(CountOf<Snake>(World()), 2);
 }
 
 TEST_F(PropKinds, CrittersGetTheirKindsMotionAndSquashRule)

@@ -35,10 +35,9 @@ Statue::Statue(const Vec2& position, const Pellux::Scene::BoundingArea2& trigger
     WorldMap* world = WorldMap::Instance();
     const float scale = ApplicationSettings::s_gameScale;
     if (world) {
-        // The monument's own set says where its ground is; the full-size
-        // monument's measures stand in without one.
-        Vec2 pivot(65 * scale, 308 * scale);
-        IsoObjectCreator::GroundPivot(ISOSET, pivot);
+        // The point 65, 308 of the monument's picture is its plinth's front
+        // corner, which stands on the anchor.
+        const Vec2 pivot(65 * scale, 308 * scale);
         m_picture = IsoObjectCreator::CreateObjects(ISOSET, world, m_anchor, pivot, 4);
     }
 
