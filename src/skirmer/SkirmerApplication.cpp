@@ -29,6 +29,7 @@
 #include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/RenderQueue.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
@@ -272,6 +273,8 @@ void SkirmerApplication::OnShutdown()
     // their requests cancelled: their threads end at once and are joined
     // while the file system they write to is still there.
     PictureDownload::JoinStopped();
+    // The run ends in order: the downloaded copies it used have served.
+    if (ServerSync* sync = ServerSync::s_pInstance) sync->EndTrials();
     // A running download is joined while the network, the file system and
     // the registry it uses are still there.
     ServerSync::DeleteInstance();
@@ -312,6 +315,7 @@ void SkirmerApplication::Update(float seconds)
     }
     ++m_frameCount;
     m_lastFrame = now;
+    Logic::EntityParamsDb::BeginFrame();
     seconds = ClampFrameTime(seconds);
     if (Io::TouchEventDispatcher* touches = Io::TouchEventDispatcher::Instance()) touches->Flush();
     if (Io::KeyEventDispatcher* keys = Io::KeyEventDispatcher::Instance()) keys->Flush();

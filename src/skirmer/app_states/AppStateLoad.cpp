@@ -261,6 +261,8 @@ void AppStateLoad::RegisterSyncTasks()
     };
     ServerSync* sync = ServerSync::Instance();
     for (const SyncTask& task : tasks) sync->AddTask(task.name, task.local, task.remote, task.fallback);
+    // A downloaded copy the last run died with is not read again.
+    sync->SetAsideUnfinishedTrials();
 }
 
 const std::vector<AppStateLoad::LoaderStep>& AppStateLoad::LoaderSteps()

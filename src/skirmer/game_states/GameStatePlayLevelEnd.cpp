@@ -12,6 +12,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/PlayerLink.h"
+#include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
@@ -57,6 +58,8 @@ float Collectible(int index) { return Services::Play().Collectible(index); }
 
 void GameStatePlay::HandleLevelEnd(bool won)
 {
+    // The downloaded copies in use have served a level load and its play.
+    ServerSync::Instance()->EndTrials();
     ScreenLinks::Location location{0, 0, 0};
     // Without a selected location the reward steps are skipped (the summary
     // shows +0) and the level still ends.

@@ -123,6 +123,8 @@ void GameStateLoad::RunLoader()
     CreateLevelEffects();
     SetProgress(0.98f);
     Step("effects");
+    // The creature script's work is counted per frame from here on.
+    Logic::EntityParamsDb::Instance()->EndLevelLoad();
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->FlushUnloads();
     // The level's objects stand in this thread's heap now, and every frame
     // walks them: on large pages a large crowd costs far fewer TLB misses.

@@ -188,6 +188,12 @@ size_t MemoryUsed(lua_State* L)
     return budget ? budget->used : 0;
 }
 
+int64_t Remaining(lua_State* L)
+{
+    Budget* budget = Find(L);
+    return budget ? budget->work : 0;
+}
+
 const char* Broken(lua_State* L)
 {
     Budget* budget = Find(L);

@@ -47,6 +47,8 @@ int Break(lua_State* L, const char* bound);
 size_t MemoryLimit(lua_State* L);
 // Bytes the state holds now; 0 when not counted.
 size_t MemoryUsed(lua_State* L);
+// Work units left of the last armed run or call (below 0 once spent).
+int64_t Remaining(lua_State* L);
 // The bound the last armed run or call broke; null when none did.
 const char* Broken(lua_State* L);
 

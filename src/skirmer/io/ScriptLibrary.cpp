@@ -1,6 +1,8 @@
 #include "skirmer/io/ScriptLibrary.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +26,10 @@ const ptrdiff_t CAP_UNFINISHED = -1;
 const ptrdiff_t CAP_POSITION = -2;
 // Longest string.rep result in a state without a memory cap.
 const size_t MAX_REP_BYTES = size_t(1) << 30;
+// Most values one unpack pushes: Lua's own limit on a C function's stack.
+const double MAX_UNPACK = 8000;
+// Largest collector step a script may ask for, in kilobytes.
+const lua_Number MAX_GC_STEP_KB = 1 << 20;
 // Matcher steps are charged in batches of this many.
 const int64_t STEP_BATCH = 1024;
 
@@ -576,9 +582,74 @@ int Maxn(lua_State* L)
     return 1;
 }
 
+// Only what a data script may want of the collector: a full collection, a
+// step of bounded size and the count. Stopping it or retuning its pace
+// would let a script keep garbage past every later run's memory cap.
 int CollectGarbage(lua_State* L)
 {
+    static const char* const ALLOWED[] = {"collect", "count", "step", nullptr};
+    const int option = luaL_checkoption(L, 1, "collect", ALLOWED);
+    if (option == 2) {
+        const lua_Number size = luaL_optnumber(L, 2, 0);
+        luaL_argcheck(L, size >= 0 && size <= MAX_GC_STEP_KB, 2, "step size out of range");
+    }
     ScriptBudget::Charge(L, Units(1 + static_cast<double>(ScriptBudget::MemoryUsed(L)) / ScriptBudget::BYTES_PER_UNIT));
+    return CallOriginal(L);
+}
+
+// An integer argument as Lua 5.1's library reads it (truncated toward zero),
+// refused when it lies outside int, where the library's own conversion would
+// wrap it to some other number.
+int IntArgument(lua_State* L, int index, lua_Number value)
+{
+    value = std::trunc(value);
+    luaL_argcheck(L, value >= INT_MIN && value <= INT_MAX, index, "out of range");
+    return static_cast<int>(value);
+}
+
+// Lua 5.1's own computes the count of a range in int: a range such as 0 to
+// 2^31 - 1 overflows past its check and writes beyond the stack. Here the
+// range is checked in doubles, and at most MAX_UNPACK values are pushed.
+int Unpack(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const int first = IntArgument(L, 2, luaL_optnumber(L, 2, 1));
+    const int last = lua_isnoneornil(L, 3) ? static_cast<int>(std::min<size_t>(lua_objlen(L, 1), INT_MAX))
+                                           : IntArgument(L, 3, luaL_checknumber(L, 3));
+    if (first > last) return 0;
+    const double count = static_cast<double>(last) - first + 1;
+    if (count > MAX_UNPACK) return luaL_error(L, "too many results to unpack");
+    const int n = static_cast<int>(count);
+    ScriptBudget::Charge(L, n);
+    luaL_checkstack(L, n, "too many results to unpack");
+    for (int i = 0; i < n; ++i) lua_rawgeti(L, 1, first + i);
+    return n;
+}
+
+// table.insert with a position moves every element from there to the end
+// up by one, and Lua 5.1's own walks down from the end to any position it
+// is given: the walk is charged before it starts.
+int Insert(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    double moves = 1;
+    if (lua_gettop(L) == 3) {
+        const int position = IntArgument(L, 2, luaL_checknumber(L, 2));
+        const double end = TableLength(L) + 1;
+        if (position < end) moves += end - position;
+    }
+    ScriptBudget::Charge(L, Units(moves));
+    return CallOriginal(L);
+}
+
+// table.concat walks the range it is given, one element at a time, up to
+// the first that is not a string: the range is charged.
+int Concat(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const int first = IntArgument(L, 3, luaL_optnumber(L, 3, 1));
+    const double last = lua_isnoneornil(L, 4) ? TableLength(L) : IntArgument(L, 4, luaL_checknumber(L, 4));
+    ScriptBudget::Charge(L, Units(1 + std::max(0.0, last - first + 1)));
     return CallOriginal(L);
 }
 
@@ -638,14 +709,15 @@ const Replacement REPLACEMENTS[] = {
     {"string", "gsub", &GSub, false},
     {"string", "rep", &Rep, false},
     {"string", "dump", nullptr, false},
-    {"table", "insert", &ChargeLength, true},
+    {"table", "insert", &Insert, true},
     {"table", "remove", &ChargeLength, true},
-    {"table", "concat", &ChargeLength, true},
+    {"table", "concat", &Concat, true},
     {"table", "sort", &Sort, true},
     {"table", "maxn", &Maxn, false},
     {"table", "foreach", nullptr, false},
     {"table", "foreachi", nullptr, false},
     {nullptr, "collectgarbage", &CollectGarbage, true},
+    {nullptr, "unpack", &Unpack, false},
     {nullptr, "coroutine", nullptr, false},
     {nullptr, "newproxy", nullptr, false},
     {nullptr, "print", nullptr, false},

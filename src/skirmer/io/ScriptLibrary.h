@@ -9,7 +9,13 @@
 // - string.rep refuses a result beyond the memory cap before building it,
 //   charges its length and builds it in one block;
 // - table.insert, remove, concat, sort and maxn and collectgarbage charge
-//   the size of what they walk.
+//   the size of what they walk (insert the elements it moves, concat the
+//   range it is given); positions and ranges beyond int are refused;
+// - unpack checks its range without overflow and pushes at most 8000
+//   values (Lua 5.1's own overflows on a range such as 0 to 2^31 - 1 and
+//   writes past the stack);
+// - collectgarbage offers "collect", "count" and "step" (of at most 1 GiB);
+//   stopping the collector or retuning its pace is refused.
 // Functions with no place in a data script are removed: string.dump,
 // table.foreach and foreachi, coroutine, newproxy (a collector hook that
 // would run outside any budget) and print.

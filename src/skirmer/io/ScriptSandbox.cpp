@@ -45,11 +45,11 @@ void ScriptSandbox::Restrict(Zelk::Lua& lua)
 }
 
 const char* ScriptSandbox::Call(Zelk::Lua& lua, const char* name, int argCount, int resultCount,
-                                uint32_t instructionLimit)
+                                uint32_t instructionLimit, uint32_t timeLimitMs)
 {
     lua_State* L = lua.GetState();
     if (!L) return "no script state";
-    ScriptBudget::Arm(L, instructionLimit, TIME_LIMIT_MS);
+    ScriptBudget::Arm(L, instructionLimit, timeLimitMs);
     const char* error = lua.Call(name, argCount, resultCount);
     ScriptBudget::Disarm(L);
     return error;
@@ -62,7 +62,7 @@ const char* ScriptSandbox::BrokenBound(Zelk::Lua& lua)
 }
 
 bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, const char* chunkName,
-                            uint32_t instructionLimit, std::string* error)
+                            uint32_t instructionLimit, std::string* error, uint32_t timeLimitMs)
 {
     lua_State* L = lua.GetState();
     if (!L || !text) {
@@ -77,7 +77,7 @@ bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, con
         return false;
     }
     int top = lua_gettop(L);
-    ScriptBudget::Arm(L, instructionLimit, TIME_LIMIT_MS);
+    ScriptBudget::Arm(L, instructionLimit, timeLimitMs);
     int status = luaL_loadbuffer(L, text, size, chunkName ? chunkName : "=script");
     if (status == 0) status = lua_pcall(L, 0, 0, 0);
     ScriptBudget::Disarm(L);
@@ -87,7 +87,7 @@ bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, con
 }
 
 bool ScriptSandbox::Run(Zelk::Lua& lua, Zelk::SeekableStream* stream, const char* chunkName,
-                        uint32_t instructionLimit, std::string* error)
+                        uint32_t instructionLimit, std::string* error, uint32_t timeLimitMs)
 {
     if (!stream) {
         SetError(error, "no stream");
@@ -104,7 +104,8 @@ bool ScriptSandbox::Run(Zelk::Lua& lua, Zelk::SeekableStream* stream, const char
         SetError(error, "cannot be read");
         return false;
     }
-    return RunText(lua, text.data(), static_cast<uint32_t>(text.size()), chunkName, instructionLimit, error);
+    return RunText(lua, text.data(), static_cast<uint32_t>(text.size()), chunkName, instructionLimit, error,
+                   timeLimitMs);
 }
 
 bool ScriptSandbox::RunSynchronised(Zelk::Lua& lua, const char* taskName, uint32_t instructionLimit)

@@ -41,15 +41,17 @@ public:
     // that broke a bound; what it defined before stays. error, when given,
     // receives the reason.
     static bool Run(Zelk::Lua& lua, Zelk::SeekableStream* stream, const char* chunkName,
-                    uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT, std::string* error = nullptr);
+                    uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT, std::string* error = nullptr,
+                    uint32_t timeLimitMs = TIME_LIMIT_MS);
     // The same for a text in memory.
     static bool RunText(Zelk::Lua& lua, const char* text, uint32_t size, const char* chunkName,
-                        uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT, std::string* error = nullptr);
+                        uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT, std::string* error = nullptr,
+                        uint32_t timeLimitMs = TIME_LIMIT_MS);
     // Calls the global function name as Zelk::Lua::Call does (the error text
     // stays on the stack), on a fresh budget: functions of a synchronised
     // script are outside data too.
     static const char* Call(Zelk::Lua& lua, const char* name, int argCount, int resultCount,
-                            uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT);
+                            uint32_t instructionLimit = DEFAULT_INSTRUCTION_LIMIT, uint32_t timeLimitMs = TIME_LIMIT_MS);
     // The bound ("work", "memory", "time") the last run or call broke; null when it
     // broke none (it may still have failed otherwise).
     static const char* BrokenBound(Zelk::Lua& lua);

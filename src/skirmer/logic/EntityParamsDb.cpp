@@ -1,10 +1,14 @@
 #include "skirmer/logic/EntityParamsDb.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/DataConstants.h"
+#include "skirmer/io/ScriptBudget.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/LevelQueries.h"
@@ -21,6 +25,29 @@ namespace {
 
 void LogToStandardError(const char* line) { fprintf(stderr, "%s\n", line); }
 
+// Text from a script, cut to a log line's share.
+std::string Cut(const char* text)
+{
+    std::string cut = text ? text : "failed";
+    if (cut.size() > EntityParamsDb::MAX_MESSAGE) {
+        cut.resize(EntityParamsDb::MAX_MESSAGE);
+        cut += "...";
+    }
+    for (char& c : cut)
+        if (c == '\n' || c == '\r') c = ' ';
+    return cut;
+}
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Causes said at most; past that nothing more is said.
+const size_t MAX_CAUSES = 256;
+
 // The functions a creature script offers the game.
 const char* const CONTRACT_FUNCTIONS[] = {
     "GetScriptVersion",       "GetMaxPlayerLevel",    "GetLevelUpReq",   "GetRandomTier",
@@ -30,11 +57,20 @@ const char* const CONTRACT_FUNCTIONS[] = {
 
 } // namespace
 
+// A level load of the packaged script spends some ten thousand units; a
+// frame a few hundred. The shared budgets leave a copy room for far more,
+// while a copy that spends nearly a call's bound on every call costs a load
+// a fraction of a second, not minutes.
+const EntityParamsDb::Budgets EntityParamsDb::DEFAULT_BUDGETS = {
+    Io::ScriptSandbox::DEFAULT_INSTRUCTION_LIMIT, Io::ScriptSandbox::TIME_LIMIT_MS, 20000000, 500, 2000000, 50};
+EntityParamsDb::Budgets EntityParamsDb::s_budgets = EntityParamsDb::DEFAULT_BUDGETS;
+std::atomic<uint32_t> EntityParamsDb::s_frame(0);
+
 bool EntityParamsDb::TruncateToInt(const char* function, double value, int& out)
 {
     // The integer part; NaN and numbers beyond int fail both comparisons.
     if (!(value > -2147483649.0 && value < 2147483648.0)) {
-        Log(function, "the result is out of range");
+        Log(function, "the result is out of range", "range");
         return false;
     }
     out = static_cast<int>(value);
@@ -44,7 +80,7 @@ bool EntityParamsDb::TruncateToInt(const char* function, double value, int& out)
 bool EntityParamsDb::ToFloat(const char* function, double value, float& out)
 {
     if (std::isnan(value) || std::fabs(value) > 3.4e38) {
-        Log(function, "the result is out of range");
+        Log(function, "the result is out of range", "range");
         return false;
     }
     out = static_cast<float>(value);
@@ -56,6 +92,12 @@ EntityParamsDb::LogFn EntityParamsDb::s_log = &LogToStandardError;
 EntityParamsDb::EntityParamsDb()
     : m_scriptVersion(0)
     , m_sandboxed(false)
+    , m_downloaded(false)
+    , m_loading(false)
+    , m_budgetName("level load")
+    , m_budgetWork(0)
+    , m_budgetMs(0)
+    , m_budgetFrame(0)
 {
     s_pInstance = this;
 }
@@ -68,6 +110,7 @@ void EntityParamsDb::CreateState(bool sandboxed)
 {
     m_lua = sandboxed ? Io::ScriptSandbox::NewState() : Zelk::SmartPtr<Zelk::Lua>(new Zelk::Lua(0));
     m_sandboxed = sandboxed;
+    m_downloaded = false;
     m_pendingReject.clear();
     if (!m_lua->IsValid())
         return;
@@ -90,6 +133,47 @@ void EntityParamsDb::RunPackaged()
     m_lua->Load(DataConstants::ENTITY_DB_DATA_SCRIPT);
 }
 
+void EntityParamsDb::BeginLoadBudget()
+{
+    m_loading = true;
+    m_budgetName = "level load";
+    m_budgetWork = s_budgets.loadWork;
+    m_budgetMs = s_budgets.loadMs;
+}
+
+void EntityParamsDb::EndLevelLoad()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_loading = false;
+    m_budgetFrame = s_frame.load() - 1; // the next query starts a frame's budget
+}
+
+void EntityParamsDb::BeginFrame() { s_frame.fetch_add(1); }
+
+void EntityParamsDb::NextCallBudget(int64_t& work, uint32_t& ms, const char*& workBudget, const char*& timeBudget)
+{
+    work = s_budgets.callWork;
+    ms = s_budgets.callMs;
+    workBudget = timeBudget = nullptr;
+    if (!m_downloaded) return;
+    const uint32_t frame = s_frame.load();
+    if (!m_loading && frame != m_budgetFrame) {
+        m_budgetFrame = frame;
+        m_budgetName = "frame";
+        m_budgetWork = s_budgets.frameWork;
+        m_budgetMs = s_budgets.frameMs;
+    }
+    // A spent budget still lets the call start: it stops at its first look.
+    if (m_budgetWork < work) {
+        work = std::max<int64_t>(m_budgetWork, 1);
+        workBudget = m_budgetName;
+    }
+    if (m_budgetMs < ms) {
+        ms = static_cast<uint32_t>(std::max(m_budgetMs, 1.0));
+        timeBudget = m_budgetName;
+    }
+}
+
 void EntityParamsDb::Load()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -99,6 +183,7 @@ void EntityParamsDb::Load()
     for (const char* function : CONTRACT_FUNCTIONS)
         if (m_lua->IsFunction(function)) m_packagedFunctions.push_back(function);
     LoadSyncedScript();
+    EndLevelLoad();
 }
 
 std::string EntityParamsDb::MissingFunction()
@@ -116,8 +201,8 @@ void EntityParamsDb::Reject(const std::string& reason)
         line += " set aside as " + file + ".bad: ";
     else
         line += " not used: ";
-    line += reason + "; the packaged script runs";
-    Log("LoadSyncedScript", line.c_str());
+    line += Cut(reason.c_str()) + "; the packaged script runs";
+    s_log(("creature script: LoadSyncedScript: " + line).c_str());
     RunPackaged();
 }
 
@@ -144,15 +229,26 @@ void EntityParamsDb::LoadSyncedScript()
     }
     CreateState(true);
     m_syncedFile = file;
+    m_downloaded = sync->IsDownloadedCopy(DataConstants::ENTITY_DB_DATA_SYNC_TASK, file);
+    BeginLoadBudget();
+    int64_t work = 0;
+    uint32_t ms = 0;
+    const char* workBudget = nullptr;
+    const char* timeBudget = nullptr;
+    NextCallBudget(work, ms, workBudget, timeBudget);
     std::string error;
-    const bool ran = Io::ScriptSandbox::Run(*m_lua, stream.Get(), "=stream",
-                                            Io::ScriptSandbox::DEFAULT_INSTRUCTION_LIMIT, &error);
+    const double started = ThreadCpuMs();
+    const bool ran = Io::ScriptSandbox::Run(*m_lua, stream.Get(), "=stream", static_cast<uint32_t>(work), &error, ms);
     sync->Close(DataConstants::ENTITY_DB_DATA_SYNC_TASK, stream);
+    if (m_downloaded) {
+        m_budgetWork -= work - Io::ScriptBudget::Remaining(m_lua->GetState());
+        m_budgetMs -= ThreadCpuMs() - started;
+    }
     std::string problem;
     if (!ran) {
         // A stopped script's own error text may be lost with its memory.
         const char* bound = Io::ScriptSandbox::BrokenBound(*m_lua);
-        problem = bound ? std::string("it broke the ") + bound + " limit" : "it failed to run (" + error + ")";
+        problem = bound ? std::string("it broke the ") + bound + " limit" : "it failed to run (" + Cut(error.c_str()) + ")";
     } else {
         problem = MissingFunction();
     }
@@ -184,11 +280,29 @@ const char* EntityParamsDb::CallScript(const char* function, int argCount, int r
 {
     if (!m_sandboxed)
         return m_lua->Call(function, argCount, resultCount);
-    const char* error = Io::ScriptSandbox::Call(*m_lua, function, argCount, resultCount);
+    int64_t work = 0;
+    uint32_t ms = 0;
+    const char* workBudget = nullptr;
+    const char* timeBudget = nullptr;
+    NextCallBudget(work, ms, workBudget, timeBudget);
+    const double started = ThreadCpuMs();
+    const char* error = Io::ScriptSandbox::Call(*m_lua, function, argCount, resultCount,
+                                                static_cast<uint32_t>(work), ms);
+    if (m_downloaded) {
+        m_budgetWork -= work - Io::ScriptBudget::Remaining(m_lua->GetState());
+        m_budgetMs -= ThreadCpuMs() - started;
+    }
     // The state is swapped only once the caller has restored its stack.
-    if (const char* bound = Io::ScriptSandbox::BrokenBound(*m_lua))
-        if (m_pendingReject.empty())
-            m_pendingReject = std::string(function) + " broke the " + bound + " limit";
+    if (const char* bound = Io::ScriptSandbox::BrokenBound(*m_lua)) {
+        if (m_pendingReject.empty()) {
+            const char* shared = std::string(bound) == "work" ? workBudget
+                                 : std::string(bound) == "time" ? timeBudget : nullptr;
+            m_pendingReject = std::string(function) + " broke the " + (shared ? std::string(shared) + " " : "") +
+                              bound + " limit";
+        }
+    } else if (error && m_downloaded && m_pendingReject.empty()) {
+        m_pendingReject = std::string(function) + " failed: " + Cut(error);
+    }
     return error;
 }
 
@@ -220,24 +334,54 @@ void EntityParamsDb::SetPlayerLevel()
     m_lua->SetGlobal("PlayerLevel");
 }
 
-void EntityParamsDb::Log(const char* function, const char* reason)
+void EntityParamsDb::Log(const char* function, const char* reason, const char* kind, bool fault)
 {
-    // A call that broke a bound is reported once, by the line that sets the
-    // copy aside.
+    // A fault of a downloaded copy is reported once, by the line that sets
+    // the copy aside.
     if (!m_pendingReject.empty()) return;
-    std::string line = std::string("creature script: ") + function + ": " + (reason ? reason : "failed");
+    if (fault && m_downloaded) {
+        m_pendingReject = std::string(function) + ": " + Cut(reason);
+        return;
+    }
+    if (m_said.size() >= MAX_CAUSES || !m_said.insert(std::string(function) + "/" + kind).second) return;
+    std::string line = std::string("creature script: ") + function + ": " + Cut(reason);
     s_log(line.c_str());
+}
+
+bool EntityParamsDb::InRange(const char* function, double value, double low, double high)
+{
+    if (!m_downloaded || (value >= low && value <= high)) return true;
+    char reason[128];
+    snprintf(reason, sizeof reason, "the answer %g is outside %g to %g", value, low, high);
+    Log(function, reason, "range");
+    return false;
+}
+
+void EntityParamsDb::CheckStats(const float* stats)
+{
+    for (int stat = 0; stat < NUM_CHARACTER_ATTRIBS; ++stat) {
+        const bool count = stat == CA_COINS_DROP || stat == CA_STARS_DROP;
+        const double low = count ? 0 : -MAX_STAT;
+        const double high = count ? MAX_DROPS : MAX_STAT;
+        if (!(stats[stat] >= low && stats[stat] <= high)) {
+            char reason[128];
+            snprintf(reason, sizeof reason, "stat %d set to %g, outside %g to %g", stat,
+                     static_cast<double>(stats[stat]), low, high);
+            Log("SetEntityParams", reason, "range");
+            return;
+        }
+    }
 }
 
 bool EntityParamsDb::BeginQuery(const char* function)
 {
     if (!m_lua || !m_lua->IsValid()) {
-        Log(function, "no script loaded");
+        Log(function, "no script loaded", "missing", false);
         return false;
     }
     SetPlayerLevel();
     if (!m_lua->IsFunction(function)) {
-        Log(function, "not defined by the script");
+        Log(function, "not defined by the script", "missing", false);
         return false;
     }
     return true;
@@ -252,7 +396,7 @@ bool EntityParamsDb::CallForNumber(const char* function, int argCount, double& r
     if (number)
         result = lua_tonumber(L, -1);
     else
-        Log(function, error ? error : "the result is not a number");
+        Log(function, error ? error : "the result is not a number", error ? "failed" : "type");
     lua_settop(L, base);
     return number;
 }
@@ -269,7 +413,8 @@ int EntityParamsDb::GetMaxPlayerLevel()
         if (!BeginQuery("GetMaxPlayerLevel") || !CallForNumber("GetMaxPlayerLevel", 0, result))
             return 0;
         if (!ToFloat("GetMaxPlayerLevel", result, value)
-            || !TruncateToInt("GetMaxPlayerLevel", value + 0.5f, level))
+            || !TruncateToInt("GetMaxPlayerLevel", value + 0.5f, level)
+            || !InRange("GetMaxPlayerLevel", level, 1, MAX_LEVEL))
             return 0;
         return level;
     };
@@ -288,6 +433,9 @@ float EntityParamsDb::GetLevelUpReq(int level)
         lua_pushnumber(m_lua->GetState(), level);
         if (!CallForNumber("GetLevelUpReq", 1, result) || !ToFloat("GetLevelUpReq", result, value))
             return 0.0f;
+        // Nothing to gain would raise level after level at once.
+        if (!InRange("GetLevelUpReq", value > 0 ? value : -1, 0, MAX_LEVEL_UP_REQ))
+            return 0.0f;
         return value;
     };
     const float answer = query();
@@ -303,7 +451,8 @@ int EntityParamsDb::GetRandomTier(const std::string& name)
         if (!BeginQuery("GetRandomTier"))
             return 0;
         lua_pushlstring(m_lua->GetState(), name.data(), name.size());
-        if (!CallForNumber("GetRandomTier", 1, result) || !TruncateToInt("GetRandomTier", result, tier))
+        if (!CallForNumber("GetRandomTier", 1, result) || !TruncateToInt("GetRandomTier", result, tier)
+            || !InRange("GetRandomTier", tier, 0, NUM_ENTITY_TIERS - 1))
             return 0;
         return tier;
     };
@@ -322,7 +471,8 @@ int EntityParamsDb::GetEntityRequiredLevel(const std::string& name, int tier)
         lua_pushlstring(m_lua->GetState(), name.data(), name.size());
         lua_pushnumber(m_lua->GetState(), tier);
         if (!CallForNumber("GetEntityRequiredLevel", 2, result)
-            || !TruncateToInt("GetEntityRequiredLevel", result + 0.5, level))
+            || !TruncateToInt("GetEntityRequiredLevel", result + 0.5, level)
+            || !InRange("GetEntityRequiredLevel", level, 0, MAX_LEVEL))
             return 0;
         return level;
     };
@@ -340,7 +490,8 @@ int EntityParamsDb::GetEntitySwarmFactor(const std::string& name)
             return 0;
         lua_pushlstring(m_lua->GetState(), name.data(), name.size());
         if (!CallForNumber("GetEntitySwarmFactor", 1, result)
-            || !TruncateToInt("GetEntitySwarmFactor", result + 0.5, factor))
+            || !TruncateToInt("GetEntitySwarmFactor", result + 0.5, factor)
+            || !InRange("GetEntitySwarmFactor", factor, 0, MAX_SWARM))
             return 0;
         return factor;
     };
@@ -361,7 +512,7 @@ bool EntityParamsDb::IsEntityAvailable(const std::string& name)
         bool boolean = !error && lua_isboolean(L, -1);
         bool available = boolean && lua_toboolean(L, -1);
         if (!boolean)
-            Log("IsEntityAvailable", error ? error : "the result is not a boolean");
+            Log("IsEntityAvailable", error ? error : "the result is not a boolean", error ? "failed" : "type");
         lua_settop(L, base);
         return available;
     };
@@ -378,7 +529,8 @@ float EntityParamsDb::GetDailyQuestRewardMultiplier()
         if (!BeginQuery("GetDailyQuestRewardMultiplier")
             || !CallForNumber("GetDailyQuestRewardMultiplier", 0, result))
             return 0.0f;
-        return ToFloat("GetDailyQuestRewardMultiplier", result, value) ? value : 0.0f;
+        return ToFloat("GetDailyQuestRewardMultiplier", result, value)
+                && InRange("GetDailyQuestRewardMultiplier", value, 0, MAX_DAILY_MULTIPLIER) ? value : 0.0f;
     };
     const float answer = query();
     return FellBack() ? query() : answer;
@@ -396,8 +548,10 @@ std::string EntityParamsDb::SetEntityParams(ScriptHumanoid* humanoid, const std:
         ScriptBinding::Lend(L, humanoid);
         lua_pushlstring(L, name.data(), name.size());
         if (const char* error = CallScript("SetEntityParams", 2, 0)) {
-            failure = error;
+            failure = Cut(error);
             Log("SetEntityParams", error);
+        } else if (humanoid && m_downloaded) {
+            CheckStats(humanoid->GetStats());
         }
         lua_settop(L, base);
         // The humanoid may die before the next call; a script that kept it or
@@ -410,7 +564,12 @@ std::string EntityParamsDb::SetEntityParams(ScriptHumanoid* humanoid, const std:
         }
         return failure;
     };
+    // A copy set aside after the call leaves no stat of its own behind.
+    float before[NUM_CHARACTER_ATTRIBS] = {};
+    if (humanoid) std::copy(humanoid->GetStats(), humanoid->GetStats() + NUM_CHARACTER_ATTRIBS, before);
     std::string failure = query();
+    if (!m_pendingReject.empty() && humanoid)
+        std::copy(before, before + NUM_CHARACTER_ATTRIBS, humanoid->GetStats());
     if (FellBack()) failure = query();
     // The script writes speeds in unscaled units.
     if (humanoid) {

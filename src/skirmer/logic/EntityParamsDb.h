@@ -8,15 +8,23 @@
 //
 // A downloaded copy is text only and runs restricted, in a state whose memory
 // is capped, and its load and every call into it run on a bounded budget of
-// work. A copy that fails to run, lacks a function the packaged script has or
-// breaks a bound (at load or in any later call) is not used: it is moved
-// aside to "<file>.bad", the packaged script takes its place (a call that
-// broke a bound is asked again of the packaged script), and one log line
-// says why. A missing function, a failed call or a result of the wrong type
-// gives the query's default (0, 0.0, false) and one log line. One thread at a time: the loaders run while only a loading
+// work; on top of that, all of its work during one level load (the run of
+// the chunk and every call until EndLevelLoad) and all of it during one
+// frame share a budget each. A copy that fails to run, lacks a function the
+// packaged script has, breaks a bound, fails a call or answers outside the
+// range a query allows (at load or in any later call) is not used: it is
+// moved aside to "<file>.bad", the packaged script takes its place (the
+// query that met the fault is asked again of the packaged script, with the
+// humanoid's stats as they were before the call), and one log line says why.
+// With the packaged script, a missing function, a failed call or a result of
+// the wrong type gives the query's default (0, 0.0, false) and one log line
+// per query and cause. Text from a script is cut to MAX_MESSAGE bytes in
+// every line. One thread at a time: the loaders run while only a loading
 // screen shows; a lock keeps the state whole should two threads meet.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +44,30 @@ public:
 
     // By default standard error.
     static LogFn s_log;
+
+    // What a downloaded copy may spend: work units (about one Lua
+    // instruction each) and processor milliseconds per call, per level load
+    // and per frame.
+    struct Budgets {
+        int64_t callWork;
+        uint32_t callMs;
+        int64_t loadWork;
+        uint32_t loadMs;
+        int64_t frameWork;
+        uint32_t frameMs;
+    };
+    static const Budgets DEFAULT_BUDGETS;
+    // DEFAULT_BUDGETS; tests lower it.
+    static Budgets s_budgets;
+    // Longest text from a script that a log line carries.
+    static const size_t MAX_MESSAGE = 200;
+    // The ranges of a downloaded copy's answers.
+    static const int MAX_LEVEL = 1000;
+    static const int MAX_SWARM = 100;
+    static const int MAX_DROPS = 100;
+    static constexpr double MAX_LEVEL_UP_REQ = 1e9;
+    static constexpr double MAX_DAILY_MULTIPLIER = 100;
+    static constexpr double MAX_STAT = 1e6;
 
     EntityParamsDb();
     ~EntityParamsDb() override;
@@ -71,6 +103,13 @@ public:
     // Publishes the player's level only.
     void SetPlayerLevel();
 
+    // The level load that LoadSyncedScript began is over: from now on the
+    // downloaded copy's work is counted per frame.
+    void EndLevelLoad();
+    // A new frame begins (any thread, never blocks): the next query starts
+    // the frame's budget afresh.
+    static void BeginFrame();
+
     // Runs a script text in place of the current one (a fresh state, not
     // restricted); for tools and tests that bring their own script.
     void LoadText(const std::string& text, const char* chunkName);
@@ -95,7 +134,19 @@ private:
     // False, with the stack restored and a log line, on failure.
     bool CallForNumber(const char* function, int argCount, double& result);
     const char* CallScript(const char* function, int argCount, int resultCount);
-    void Log(const char* function, const char* reason);
+    // A query cannot be answered as asked. With a downloaded copy, a fault
+    // sets the copy aside (after the query); otherwise one line per
+    // function and kind of cause.
+    void Log(const char* function, const char* reason, const char* kind = "failed", bool fault = true);
+    // The work and time the next call of a downloaded copy may spend, and
+    // the name of the shared budget when that is the tighter one.
+    void NextCallBudget(int64_t& work, uint32_t& ms, const char*& workBudget, const char*& timeBudget);
+    void BeginLoadBudget();
+    // The answer lies in [low, high]; otherwise a fault of the copy.
+    bool InRange(const char* function, double value, double low, double high);
+    // A downloaded copy's SetEntityParams left every stat finite and within
+    // its range.
+    void CheckStats(const float* stats);
     // Conversions of a script number; false, with a log line, when the
     // number has no value of the type (NaN, out of range).
     bool TruncateToInt(const char* function, double value, int& out);
@@ -111,6 +162,18 @@ private:
     std::string m_syncedFile;
     // Why the last call of the synchronised copy cannot stand; empty if it can.
     std::string m_pendingReject;
+    // The running script is a downloaded copy (not the built-in file).
+    bool m_downloaded;
+    // The shared budget now drawn from: the level load's until EndLevelLoad,
+    // then the frame's.
+    bool m_loading;
+    const char* m_budgetName;
+    int64_t m_budgetWork;
+    double m_budgetMs;
+    uint32_t m_budgetFrame;
+    static std::atomic<uint32_t> s_frame;
+    // The causes already said (function and kind).
+    std::set<std::string> m_said;
 };
 
 } // namespace Logic

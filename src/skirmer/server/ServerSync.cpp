@@ -3,10 +3,13 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <vector>
 
 #include "skirmer/common/CipherKeys.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
+#include "zelk/base/Crc32.h"
 #include "zelk/base/Registry.h"
 #include "zelk/network/HttpRequest.h"
 #include "zelk/network/Network.h"
@@ -41,6 +44,18 @@ int64_t SystemClock() { return Zelk::GetTime(); }
 } // namespace
 
 const char* const ServerSync::LAST_SYNC_TIME_KEY = "/skirmer/lastsynctime";
+const char* const ServerSync::TRIAL_FILE = "save/synctrial.dat";
+
+namespace {
+
+void LogToStandardError(const char* line) { fprintf(stderr, "tarnwick: %s\n", line); }
+
+// Longest record read back; it holds a line per downloaded file.
+const int32_t MAX_TRIAL_RECORD = 64 * 1024;
+
+} // namespace
+
+ServerSync::LogFn ServerSync::s_log = &LogToStandardError;
 
 ServerSync::SyncTask::SyncTask(const char* localFile, const char* remoteUrl, const char* fallbackFile)
     : m_localFile(localFile ? localFile : ""), m_backupFile(m_localFile + ".bkp"),
@@ -203,6 +218,134 @@ void ServerSync::BackupFile(SyncTask& task)
     Zelk::SafeWriteFile(task.m_backupFile.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
+bool ServerSync::Identify(const std::string& file, Trial& identity)
+{
+    Zelk::SmartPtr<Zelk::File> stream(Zelk::Vfs::Open(file.c_str()));
+    if (!stream) return false;
+    std::vector<uint8_t> bytes(stream->Length());
+    if (!bytes.empty() && !stream->ReadExact(bytes.data(), static_cast<uint32_t>(bytes.size()))) return false;
+    identity.size = static_cast<uint32_t>(bytes.size());
+    identity.checksum = Zelk::Crc32(bytes.data(), bytes.size());
+    return true;
+}
+
+bool ServerSync::IsDownloadedCopy(const std::string& name, const std::string& file) const
+{
+    const SyncTask* task = FindTask(name);
+    return task && (file == task->m_localFile || file == task->m_backupFile);
+}
+
+bool ServerSync::IsTaskFile(const std::string& file) const
+{
+    for (const auto& entry : m_tasks)
+        if (file == entry.second->m_localFile || file == entry.second->m_backupFile) return true;
+    return false;
+}
+
+// One line per copy: "trial" or "served", its size, its checksum and its
+// path. Lines that do not read so are dropped.
+void ServerSync::LoadTrials()
+{
+    if (m_trialsLoaded) return;
+    m_trialsLoaded = true;
+    Zelk::SmartPtr<Zelk::File> stream(Zelk::Vfs::Open(TRIAL_FILE));
+    if (!stream || stream->Length() > static_cast<uint32_t>(MAX_TRIAL_RECORD)) return;
+    std::string text(stream->Length(), '\0');
+    if (!text.empty() && !stream->ReadExact(&text[0], static_cast<uint32_t>(text.size()))) return;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string state, path;
+        Trial trial;
+        if (!(fields >> state >> trial.size >> trial.checksum) || (state != "trial" && state != "served")) continue;
+        fields >> std::ws;
+        std::getline(fields, path);
+        if (path.empty()) continue;
+        trial.served = state == "served";
+        m_trials[path] = trial;
+    }
+}
+
+bool ServerSync::SaveTrials()
+{
+    std::string text;
+    for (const auto& entry : m_trials)
+        text += std::string(entry.second.served ? "served " : "trial ") + std::to_string(entry.second.size) + " " +
+                std::to_string(entry.second.checksum) + " " + entry.first + "\n";
+    return Zelk::SafeWriteFile(TRIAL_FILE, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void ServerSync::SetAsideUnfinishedTrials()
+{
+    std::lock_guard<std::mutex> lock(m_trialMutex);
+    if (m_trialsChecked) return;
+    m_trialsChecked = true;
+    LoadTrials();
+    bool changed = false;
+    for (auto it = m_trials.begin(); it != m_trials.end();) {
+        if (it->second.served) {
+            ++it;
+            continue;
+        }
+        // Only a file of a task, and only the very copy that was on trial:
+        // a newer download in its place has not been tried yet.
+        Trial now;
+        const std::string file = it->first;
+        if (IsTaskFile(file) && Identify(file, now) && now.size == it->second.size &&
+            now.checksum == it->second.checksum) {
+            const bool moved = Zelk::MoveAside(file.c_str(), ".bad");
+            const std::string line = file + (moved ? " set aside as " + file + ".bad" : " could not be set aside") +
+                                     ": the game stopped while it was in use for the first time";
+            s_log(line.c_str());
+        }
+        it = m_trials.erase(it);
+        changed = true;
+    }
+    if (changed) SaveTrials();
+}
+
+bool ServerSync::BeginTrial(const std::string& file)
+{
+    Trial identity;
+    if (!Identify(file, identity)) return false;
+    std::lock_guard<std::mutex> lock(m_trialMutex);
+    LoadTrials();
+    auto same = [&identity](const Trial& trial) {
+        return trial.size == identity.size && trial.checksum == identity.checksum;
+    };
+    auto found = m_trials.find(file);
+    // Recorded already: it has served, or it is on trial in this very run
+    // (what an earlier run left on trial is gone by now).
+    if (found != m_trials.end() && same(found->second)) return true;
+    // The same bytes that served under another name (a backup made of a
+    // copy that served) need no trial either.
+    bool served = false;
+    for (const auto& other : m_trials) served = served || (other.second.served && same(other.second));
+    const bool had = found != m_trials.end();
+    const Trial previous = had ? found->second : Trial();
+    Trial& entry = m_trials[file];
+    entry = identity;
+    entry.served = served;
+    if (SaveTrials()) return true;
+    if (had) m_trials[file] = previous;
+    else m_trials.erase(file);
+    if (!m_trialFailureSaid) s_log((file + " not used: its first use cannot be recorded").c_str());
+    m_trialFailureSaid = true;
+    return false;
+}
+
+void ServerSync::EndTrials()
+{
+    std::lock_guard<std::mutex> lock(m_trialMutex);
+    bool changed = false;
+    for (auto& entry : m_trials) {
+        changed = changed || !entry.second.served;
+        entry.second.served = true;
+    }
+    if (changed) SaveTrials();
+}
+
 Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name) { return Open(name, nullptr); }
 
 Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name, std::string* openedFile)
@@ -210,10 +353,11 @@ Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name, std::string
     if (openedFile) openedFile->clear();
     SyncTask* task = FindTask(name);
     if (!task) return Zelk::SmartPtr<Zelk::File>();
+    SetAsideUnfinishedTrials();
     task->m_mutex.lock();
     for (const std::string* copy : {&task->m_localFile, &task->m_backupFile}) {
         Zelk::SmartPtr<Zelk::File> stream(Zelk::Vfs::OpenEncrypted(copy->c_str(), Skirmer::CipherKeys::SYNC_KEY));
-        if (stream) {
+        if (stream && BeginTrial(*copy)) {
             task->m_holder.store(std::this_thread::get_id());
             if (openedFile) *openedFile = *copy;
             return stream;
@@ -230,7 +374,10 @@ bool ServerSync::SetAside(const std::string& name, const std::string& file)
     SyncTask* task = FindTask(name);
     if (!task || (file != task->m_localFile && file != task->m_backupFile)) return false;
     std::lock_guard<std::mutex> lock(task->m_mutex);
-    return Zelk::MoveAside(file.c_str(), ".bad");
+    if (!Zelk::MoveAside(file.c_str(), ".bad")) return false;
+    std::lock_guard<std::mutex> trials(m_trialMutex);
+    if (m_trials.erase(file)) SaveTrials();
+    return true;
 }
 
 void ServerSync::Close(const std::string& name, Zelk::SmartPtr<Zelk::File>& stream)

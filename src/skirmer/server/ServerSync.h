@@ -10,6 +10,15 @@
 // is no network traffic at all. Only complete 2xx bodies are written, and
 // through a temporary sibling, so a failed, truncated or refused download
 // leaves the old copy and its backup as they were.
+//
+// A downloaded copy is on trial until it has served: before Open first hands
+// out a copy it has not handed out before (told by size and checksum), it
+// records on disk that the copy is on trial, and EndTrials clears the record
+// once a level has been played to its end or the run has ended in order. A
+// copy still on trial when the program starts again is one the program died
+// with, whatever the cause: it is moved aside to ".bad" with one line, and
+// the next copy in line (the backup or the built-in file) is read instead.
+// Any crash, foreseen or not, thus costs one start at most.
 #include <pthread.h>
 
 #include <atomic>
@@ -76,6 +85,22 @@ public:
     // it outside Open and Close.
     bool SetAside(const std::string& name, const std::string& file);
 
+    // True when file is the task's downloaded copy or its backup, not the
+    // built-in file.
+    bool IsDownloadedCopy(const std::string& name, const std::string& file) const;
+    // Moves every downloaded copy still on trial from an earlier run aside,
+    // one line each. Runs once, by the first Open at the latest; call it at
+    // start-up once the tasks are added.
+    void SetAsideUnfinishedTrials();
+    // The copies handed out so far have served: they are not put on trial
+    // again. Called when a level ends and when the run ends in order.
+    void EndTrials();
+    // The record of copies on trial and copies that have served.
+    static const char* const TRIAL_FILE;
+    // Receives the lines about copies set aside; standard error by default.
+    typedef void (*LogFn)(const char* line);
+    static LogFn s_log;
+
     // "host" or "host:port" of the data server; empty: never download.
     void SetServerHost(const std::string& host);
     std::string GetServerHost() const;
@@ -91,7 +116,28 @@ private:
     void BackupFile(SyncTask& task);
     void DisposeThread();
 
+    // A copy in the trial record: its identity and whether it has served.
+    struct Trial {
+        uint32_t size = 0;
+        uint32_t checksum = 0;
+        bool served = false;
+    };
+    // The identity of a file's stored bytes; false when it cannot be read.
+    static bool Identify(const std::string& file, Trial& identity);
+    // Reads the record once; m_trialMutex held.
+    void LoadTrials();
+    bool SaveTrials();
+    // Puts the copy on trial unless it has served before; false when that
+    // cannot be recorded, and the copy is then not to be used.
+    bool BeginTrial(const std::string& file);
+    bool IsTaskFile(const std::string& file) const;
+
     std::map<std::string, Zelk::SmartPtr<SyncTask>> m_tasks;
+    std::mutex m_trialMutex;
+    bool m_trialsLoaded = false;
+    bool m_trialsChecked = false;
+    bool m_trialFailureSaid = false;
+    std::map<std::string, Trial> m_trials;
     std::atomic<bool> m_running;
     std::atomic<bool> m_stopping;
     struct DownloadThread {

@@ -1,5 +1,6 @@
 #include "zelk/base/Lua.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -108,24 +109,28 @@ const char* PROFILER_DUMP =
 // arguments follow Lua 5.1: none gives [0, 1), m gives 1..m, m and n give m..n.
 RNG* StateRandom(lua_State* state) { return static_cast<RNG*>(lua_touserdata(state, lua_upvalueindex(1))); }
 
+// A draw of one of count whole numbers from 0: the generator may give
+// exactly 1.0, which would be one past the last.
+lua_Number Pick(lua_Number r, lua_Number count) { return std::min(std::floor(r * count), count - 1); }
+
 int MathRandom(lua_State* state)
 {
     const lua_Number r = static_cast<lua_Number>(StateRandom(state)->GetDouble());
     switch (lua_gettop(state)) {
     case 0:
-        lua_pushnumber(state, r);
+        lua_pushnumber(state, r < 1 ? r : std::nextafter(lua_Number(1), lua_Number(0)));
         return 1;
     case 1: {
         const lua_Number upper = luaL_checkint(state, 1);
         luaL_argcheck(state, 1 <= upper, 1, "interval is empty");
-        lua_pushnumber(state, std::floor(r * upper) + 1);
+        lua_pushnumber(state, Pick(r, upper) + 1);
         return 1;
     }
     case 2: {
         const lua_Number lower = luaL_checkint(state, 1);
         const lua_Number upper = luaL_checkint(state, 2);
         luaL_argcheck(state, lower <= upper, 2, "interval is empty");
-        lua_pushnumber(state, std::floor(r * (upper - lower + 1)) + lower);
+        lua_pushnumber(state, Pick(r, upper - lower + 1) + lower);
         return 1;
     }
     default:

@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <sstream>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include "../io/GameStorage.h"
 #include "GameRun.h"
@@ -370,6 +373,169 @@ TEST(PlayRun, HostileCreatureScriptsLeaveThePackagedScriptToSpawnTheMonsters)
         EXPECT_GE(frames, 30);
         EXPECT_NE(access(download.c_str(), F_OK), 0);
         EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
+    }
+}
+
+// The real program with its standard output and error kept in dir/output.txt;
+// poll, when given, is called every 20 ms while it runs.
+struct OutputRun {
+    TestSupport::ProgramEnd end;
+    Lines trace;
+    std::string output;
+};
+OutputRun RunWithOutput(const std::string& dir, const std::string& scriptText, const std::function<void(pid_t)>& poll)
+{
+    OutputRun run;
+    const std::string script = dir + "/script.txt";
+    const std::string trace = dir + "/trace.txt";
+    if (!TestSupport::WriteFileText(script, scriptText)) return run;
+    std::remove(trace.c_str());
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", std::to_string(FRAME_LIMIT),
+                   "--frame-ms", "25", "--script", script, "--trace", trace, "--save-dir", dir + "/saves",
+                   "--seed", "7"};
+    launch.output = dir + "/output.txt";
+    const pid_t pid = TestSupport::StartProgram(launch);
+    run.end = TestSupport::WaitProgram(pid, 0, poll ? std::function<void()>([&] { poll(pid); }) : nullptr, 20);
+    run.trace = TestSupport::ReadFileLines(trace);
+    run.output = TestSupport::ReadFileText(launch.output);
+    return run;
+}
+
+// The walk into the forest and out of the run once it is there.
+std::string IntoTheForest()
+{
+    PlayThrough::Steps steps;
+    steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    steps.After("play exit-reached", 0, "release 230 515 0");
+    steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+    steps.After("play enter level", 40, "exit");
+    return steps.Text();
+}
+
+// The monsters of the forest's population line, the player aside.
+int ForestMonsters(const Lines& trace)
+{
+    const int level = TestSupport::FindLine(trace, "play enter level");
+    const int population = level < 0 ? -1 : TestSupport::FindLine(trace, "play population", level);
+    if (population < 0) return -1;
+    std::istringstream in(trace[population].substr(std::strlen("play population")));
+    std::string kind;
+    int count = 0, monsters = 0;
+    while (in >> kind >> count)
+        if (kind != "Player" && kind != "-") monsters += count;
+    return monsters;
+}
+
+// A downloaded creature script is on trial until it has served a level or
+// the run has ended in order. Whatever kills the program while the copy is
+// on trial (here a signal from outside, at the start-up load and in the
+// forest's load, where the copy's functions are called), the next start
+// sets the copy aside with one line and plays with the packaged script.
+TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
+{
+    const std::string packaged = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua");
+    ASSERT_FALSE(packaged.empty());
+    const std::string newer = packaged + "\nfunction GetScriptVersion() return 100 end\n";
+    struct Case {
+        const char* what;
+        int signal;
+        bool inTheForest; // killed once the forest's load has run the copy
+    } cases[] = {
+        {"a crash at the start-up load", SIGSEGV, false},
+        {"a kill in the forest's load", SIGKILL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string saves = dir.Path() + "/saves";
+        ASSERT_TRUE(WritePinnedMapProgress(saves));
+        const std::string download = saves + "/save_TheCh3Xe.dat";
+        ASSERT_TRUE(TestSupport::WriteFileText(download, SkirmerTest::Encipher(newer, Skirmer::CipherKeys::SYNC_KEY)));
+        bool killed = false;
+        const OutputRun crashed = RunWithOutput(dir.Path(), IntoTheForest(), [&](pid_t pid) {
+            if (killed) return;
+            bool now;
+            if (c.inTheForest) {
+                const Lines trace = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
+                const int go = TestSupport::FindLine(trace, "map button go");
+                now = go >= 0 && TestSupport::FindLine(trace, "load creature-script", go) >= 0;
+            } else {
+                now = TestSupport::ReadFileText(saves + "/save_synctrial.dat").find("TheCh3Xe") != std::string::npos;
+            }
+            if (now) {
+                kill(pid, c.signal);
+                killed = true;
+            }
+        });
+        ASSERT_TRUE(killed);
+        ASSERT_EQ(crashed.end.how, TestSupport::ProgramEnd::SIGNALLED) << crashed.output;
+        ASSERT_EQ(access(download.c_str(), F_OK), 0) << "the crashed run set nothing aside";
+
+        const OutputRun next = RunWithOutput(dir.Path(), IntoTheForest(), nullptr);
+        ASSERT_EQ(next.end.how, TestSupport::ProgramEnd::EXITED);
+        EXPECT_EQ(next.end.code, 0) << next.output;
+        std::istringstream lines(next.output);
+        std::string line;
+        int setAside = 0;
+        while (std::getline(lines, line))
+            setAside += line.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad: the game stopped while it "
+                                  "was in use for the first time") != std::string::npos;
+        EXPECT_EQ(setAside, 1) << next.output;
+        EXPECT_NE(access(download.c_str(), F_OK), 0);
+        EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
+        EXPECT_GT(ForestMonsters(next.trace), 0) << "the packaged script makes the forest's monsters";
+    }
+}
+
+// Downloaded scripts that stay within every call's bound yet cost the game
+// in other ways: every call spends nearly the whole bound and asks for the
+// largest swarm, every call raises a long error, an answer lies outside its
+// range. The first load that meets the fault sets the copy aside with one
+// short line and the forest fills with the packaged script's monsters.
+TEST(PlayRun, DownloadedScriptsThatSpendFailOrAnswerOutOfRangeAreSetAside)
+{
+    const std::string packaged = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua");
+    ASSERT_FALSE(packaged.empty());
+    const std::string newer = packaged + "\nfunction GetScriptVersion() return 100 end\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        const char* reason;
+    } cases[] = {
+        {"every call just under its bound",
+         newer + "local function Spend() local n = 0 for i = 1, 4900000 do n = n + i end return n end\n"
+                 "local Set = SetEntityParams\n"
+                 "function SetEntityParams(h, name) Spend() return Set(h, name) end\n"
+                 "function GetEntitySwarmFactor(name) Spend() return 100 end\n",
+         "limit"},
+        {"a flood of error text",
+         newer + "function SetEntityParams() error(string.rep('x', 4 * 1024 * 1024)) end\n", "SetEntityParams"},
+        {"a maximum level of 0", newer + "function GetMaxPlayerLevel() return 0 end\n", "GetMaxPlayerLevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string saves = dir.Path() + "/saves";
+        ASSERT_TRUE(WritePinnedMapProgress(saves));
+        const std::string download = saves + "/save_TheCh3Xe.dat";
+        ASSERT_TRUE(TestSupport::WriteFileText(download, SkirmerTest::Encipher(c.script, Skirmer::CipherKeys::SYNC_KEY)));
+        const OutputRun run = RunWithOutput(dir.Path(), IntoTheForest(), nullptr);
+        ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED);
+        EXPECT_EQ(run.end.code, 0);
+        EXPECT_GT(ForestMonsters(run.trace), 0);
+        EXPECT_NE(access(download.c_str(), F_OK), 0);
+        EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
+        int lines = 0;
+        std::istringstream output(run.output);
+        std::string line;
+        while (std::getline(output, line)) {
+            if (line.find("creature script") == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+            EXPECT_LT(line.size(), 400u);
+        }
+        EXPECT_EQ(lines, 1) << run.output.substr(0, 2000);
     }
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "GameStorage.h"
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/io/ScriptBudget.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Lua.h"
@@ -256,6 +258,238 @@ TEST(ScriptSandbox, SynchronisedScriptRunsFromTheDownloadedCopy)
     EXPECT_TRUE(again.Get());
     ServerSync::Instance()->Close("EntityDbSync", again);
     ServerSync::DeleteInstance();
+}
+
+// Every function a downloaded script can reach, one row each, with how it
+// is bounded. Each is called with every combination of up to three extreme
+// arguments (int limits, 2^53, infinities, NaN, empty and long strings, a
+// pattern character, a table, nil) and with the calls of its row, each on a
+// call's budget: none may crash or break the sanitizers, and every call
+// ends, with its answer, an error or a broken bound (string.rep of 2^31
+// bytes, table.insert at -2^31 and table.concat over int's whole range stop
+// there). A function exposed without a row fails the test.
+struct LibraryRow {
+    const char* name;
+    const char* bound;
+    const char* calls; // a chunk of extreme calls that must run to its end
+};
+
+const LibraryRow LIBRARY_ROWS[] = {
+    {"ZelkMsg", "does nothing", "ZelkMsg(string.rep('x', 1e6))"},
+    {"assert", "safe as is: no size or range argument", "assert(not pcall(assert, false, string.rep('x', 1e5)))"},
+    {"collectgarbage", "collect, count and step of at most 1 GiB, charged by memory held; stop, restart and pace refused",
+     "assert(not pcall(collectgarbage, 'stop')) assert(not pcall(collectgarbage, 'setpause', 2^31))"
+     " assert(not pcall(collectgarbage, 'step', 2^31)) collectgarbage('step', 1) assert(collectgarbage('count') > 0)"},
+    {"error", "safe as is: any level, any value", "assert(not pcall(error, 'x', 2^31 - 1)) assert(not pcall(error, {}, -1))"},
+    {"gcinfo", "safe as is: no argument", "assert(gcinfo() > 0)"},
+    {"getfenv", "safe as is: levels are checked against the call stack", "assert(not pcall(getfenv, 2^31 - 1)) assert(not pcall(getfenv, -1))"},
+    {"getmetatable", "safe as is: class metatables are hidden", "getmetatable('')"},
+    {"ipairs", "safe as is: stops at the first nil", "for _ in ipairs({1, 2, nil, 4}) do end"},
+    {"next", "safe as is: keys are checked", "assert(not pcall(next, {}, 0/0)) assert(not pcall(next, {}, 2^53))"},
+    {"pairs", "safe as is", "for _ in pairs({1, x = 2}) do end"},
+    {"pcall", "safe as is: a broken bound cannot be caught", "assert(not pcall(pcall))"},
+    {"rawequal", "safe as is", "assert(rawequal(0/0, 0/0) == false)"},
+    {"rawget", "safe as is", "assert(rawget({}, 0/0) == nil)"},
+    {"rawset", "safe as is: nil and NaN keys refused", "assert(not pcall(rawset, {}, 0/0, 1)) assert(not pcall(rawset, {}, nil, 1))"},
+    {"select", "safe as is: the index is checked against the count",
+     "assert(not pcall(select, -2^31, 1)) assert(select(2^31 - 1, 1) == nil) assert(select('#', 1, 2) == 2)"},
+    {"setfenv", "safe as is: C functions refused; a script's own environments only",
+     "assert(not pcall(setfenv, 2^31 - 1, {})) assert(not pcall(setfenv, print or tostring, {}))"},
+    {"setmetatable", "safe as is: class metatables are protected; tables have no collector hook in Lua 5.1",
+     "setmetatable({}, {__gc = function() end})"},
+    {"tonumber", "safe as is: the base is checked (2 to 36)",
+     "assert(not pcall(tonumber, '1', 2^31 - 1)) assert(tonumber(string.rep('9', 1e5)) == 1/0)"},
+    {"tostring", "safe as is", "tostring(0/0) tostring(-1/0)"},
+    {"type", "safe as is", "assert(type(nil) == 'nil')"},
+    {"unpack", "range checked in doubles, at most 8000 values, charged per value",
+     "assert(not pcall(unpack, {}, 0, 2147483647)) assert(not pcall(unpack, {}, -2147483648, 2147483647))"
+     " assert(not pcall(unpack, {}, 1, 2^40)) assert(select('#', unpack({}, 1, 1000)) == 1000)"
+     " assert(not pcall(unpack, {}, 1, 8001)) assert(select('#', unpack({1, 2, 3})) == 3)"},
+    {"xpcall", "safe as is: an error in the handler ends as an error", "assert(not xpcall(error, error))"},
+    {"math.abs", "safe as is: arithmetic on doubles", nullptr},
+    {"math.acos", "safe as is", nullptr},
+    {"math.asin", "safe as is", nullptr},
+    {"math.atan", "safe as is", nullptr},
+    {"math.atan2", "safe as is", nullptr},
+    {"math.ceil", "safe as is", nullptr},
+    {"math.cos", "safe as is", nullptr},
+    {"math.cosh", "safe as is", nullptr},
+    {"math.deg", "safe as is", nullptr},
+    {"math.exp", "safe as is", nullptr},
+    {"math.floor", "safe as is", nullptr},
+    {"math.fmod", "safe as is", "assert(math.fmod(1, 0) ~= math.fmod(1, 0))"},
+    {"math.frexp", "safe as is", nullptr},
+    {"math.ldexp", "safe as is: the exponent is an int", "math.ldexp(1, 2^31 - 1)"},
+    {"math.log", "safe as is", nullptr},
+    {"math.log10", "safe as is", nullptr},
+    {"math.max", "safe as is: needs one number", "assert(not pcall(math.max))"},
+    {"math.min", "safe as is: needs one number", "assert(not pcall(math.min))"},
+    {"math.mod", "safe as is (math.fmod)", nullptr},
+    {"math.modf", "safe as is", nullptr},
+    {"math.pow", "safe as is", nullptr},
+    {"math.rad", "safe as is", nullptr},
+    {"math.random", "the state's own generator; the interval is checked and a draw of 1.0 stays inside it",
+     "for i = 1, 1000 do local r = math.random(-2^31, 2^31 - 1) assert(r >= -2^31 and r <= 2^31 - 1) end"
+     " for i = 1, 1000 do assert(math.random(3) <= 3) end assert(not pcall(math.random, 0))"},
+    {"math.randomseed", "safe as is", "math.randomseed(0/0) math.randomseed(2^53)"},
+    {"math.sin", "safe as is", nullptr},
+    {"math.sinh", "safe as is", nullptr},
+    {"math.sqrt", "safe as is", nullptr},
+    {"math.tan", "safe as is", nullptr},
+    {"math.tanh", "safe as is", nullptr},
+    {"string.byte", "positions clamped to the string; the count of results is checked against the stack",
+     "assert(not pcall(string.byte, string.rep('x', 1e5), -2^31, 2^31 - 1)) assert(string.byte('x', 2^53) == nil)"},
+    {"string.char", "safe as is: every code checked to 0..255", "assert(not pcall(string.char, 256)) assert(not pcall(string.char, -1))"},
+    {"string.find", "the bounded matcher: every step charged, 200 levels deep at most",
+     "assert(string.find('abc', 'b', -2^31) == 2) assert(string.find('abc', 'b', 2^53) == nil)"},
+    {"string.format", "safe as is: flags, width and precision are checked (two digits at most)",
+     "assert(not pcall(string.format, '%100d', 1)) string.format('%99.99f', -1e308) string.format('%q', string.rep('\\0', 1e5))"},
+    {"string.gfind", "the bounded matcher (string.gmatch)", nullptr},
+    {"string.gmatch", "the bounded matcher; the iterator is charged per step",
+     "for w in string.gmatch(string.rep('ab', 1e4), '()') do end"},
+    {"string.gsub", "the bounded matcher; the replacement is charged by its length; the count is an int",
+     "assert(select(2, string.gsub('aaa', 'a', 'b', 2^31 - 1)) == 3) assert(string.gsub('aaa', 'a', 'b', -2^31) == 'aaa')"},
+    {"string.len", "safe as is", nullptr},
+    {"string.lower", "safe as is: work in step with the memory it allocates", nullptr},
+    {"string.match", "the bounded matcher", "assert(string.match('abc', '()', 2^53) == nil or true)"},
+    {"string.rep", "the result is checked against the memory cap before it is built; charged by its length",
+     "assert(string.rep('x', -2^31) == '') assert(string.rep('ab', 3) == 'ababab')"},
+    {"string.reverse", "safe as is: work in step with the memory it allocates", nullptr},
+    {"string.sub", "safe as is: positions clamped to the string",
+     "assert(string.sub('abc', -2^31, 2^31 - 1) == 'abc') assert(string.sub('abc', 2^53) == '')"},
+    {"string.upper", "safe as is: work in step with the memory it allocates", nullptr},
+    {"table.concat", "the range it is given is charged; positions beyond int refused",
+     "assert(not pcall(table.concat, {}, '', 1, 2^40)) assert(table.concat({'a', 'b'}, '', 2^31 - 1) == '')"},
+    {"table.getn", "safe as is", nullptr},
+    {"table.insert", "the elements it moves are charged; positions beyond int refused",
+     "assert(not pcall(table.insert, {}, 2^40, 1)) local t = {} table.insert(t, 1, 1) table.insert(t, 1, 2) assert(t[2] == 1)"},
+    {"table.maxn", "charged per key", nullptr},
+    {"table.remove", "charged by the table's length; the position is checked against it",
+     "assert(table.remove({}, -2^31) == nil) assert(table.remove({1}, 2^31 - 1) == nil)"},
+    {"table.setn", "safe as is: always an error", "assert(not pcall(table.setn, {}, 2^31 - 1))"},
+    {"table.sort", "charged n log n; a comparator's own work counts per instruction; a bad order is an error",
+     "pcall(table.sort, {3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)"},
+};
+
+// The driver a sweep runs: Names() lists the exposed functions as
+// "library.name"; Try(name, i) calls one with the i-th combination of three
+// extreme values, protected, with its own copies of what it uses so that
+// nothing a call changes in the globals reaches it.
+const char* const SWEEP_DRIVER = R"(
+local pcall, floor, rep, type, pairs, sort, insert = pcall, math.floor, string.rep, type, pairs, table.sort, table.insert
+local functions = {}
+local function Collect(prefix, t)
+    for name, value in pairs(t) do
+        if type(value) == 'function' then functions[prefix .. name] = value end
+    end
+end
+Collect('', _G)
+for _, lib in pairs({'string', 'table', 'math'}) do Collect(lib .. '.', _G[lib]) end
+local long = rep('x', 1000)
+local values = {0, -1, 2^31 - 1, -2^31, 2^53, -1/0, 0/0, 1e308, '', long, '%', 'table', 'nil'}
+local count = #values
+local function Value(i)
+    local v = values[i]
+    if v == 'table' then return {1, 2, 3} end
+    if v == 'nil' then return nil end
+    return v
+end
+SweepCount = count * count * count
+function Names()
+    local list = {}
+    for name in pairs(functions) do insert(list, name) end
+    sort(list)
+    return list
+end
+function Try(name, i)
+    local a, b, c = Value(i % count + 1), Value(floor(i / count) % count + 1), Value(floor(i / count / count) % count + 1)
+    return pcall(functions[name], a, b, c)
+end
+)";
+
+// The libraries a creature script is given, restricted.
+Zelk::SmartPtr<Zelk::Lua> CreatureScriptState()
+{
+    Zelk::SmartPtr<Zelk::Lua> lua = ScriptSandbox::NewState();
+    lua->OpenLib(Zelk::Lua::LIB_BASE);
+    lua->OpenLib(Zelk::Lua::LIB_TABLE);
+    lua->OpenLib(Zelk::Lua::LIB_STRING);
+    lua->OpenLib(Zelk::Lua::LIB_MATH);
+    ScriptSandbox::Restrict(*lua);
+    return lua;
+}
+
+// A state as the creature database makes one for a downloaded copy, with
+// the sweep's driver run in it (Try kept in the registry under tryRef).
+struct SweepState {
+    SweepState()
+    {
+        lua = CreatureScriptState();
+        L = lua->GetState();
+        ran = ScriptSandbox::RunText(*lua, SWEEP_DRIVER, static_cast<uint32_t>(strlen(SWEEP_DRIVER)), "=driver");
+        lua_getglobal(L, "Try");
+        tryRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_getglobal(L, "SweepCount");
+        combinations = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+    }
+    Zelk::SmartPtr<Zelk::Lua> lua;
+    lua_State* L = nullptr;
+    bool ran = false;
+    int tryRef = LUA_NOREF;
+    int combinations = 0;
+};
+
+TEST(ScriptLibrary, EveryExposedFunctionTakesExtremeArguments)
+{
+    std::set<std::string> exposed;
+    {
+        SweepState state;
+        ASSERT_TRUE(state.ran);
+        ASSERT_EQ(ScriptSandbox::Call(*state.lua, "Names", 0, 1), nullptr);
+        for (int i = 1; lua_rawgeti(state.L, -1, i), !lua_isnil(state.L, -1); ++i) {
+            exposed.insert(lua_tostring(state.L, -1));
+            lua_pop(state.L, 1);
+        }
+        lua_pop(state.L, 2);
+    }
+    exposed.erase("Names");
+    exposed.erase("Try");
+
+    std::set<std::string> rows;
+    for (const LibraryRow& row : LIBRARY_ROWS) {
+        rows.insert(row.name);
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(exposed.count(row.name)) << "a row for a function that is not exposed";
+        // A state of its own: a sweep may change the globals (setfenv).
+        SweepState state;
+        lua_State* L = state.L;
+        for (int i = 0; i < state.combinations; ++i) {
+            Skirmer::Io::ScriptBudget::Arm(L, 1000000, ScriptSandbox::TIME_LIMIT_MS);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, state.tryRef);
+            lua_pushstring(L, row.name);
+            lua_pushinteger(L, i);
+            const int status = lua_pcall(L, 2, 0, 0);
+            Skirmer::Io::ScriptBudget::Disarm(L);
+            if (status != 0) {
+                // Only a broken bound stops the protected call itself.
+                EXPECT_NE(ScriptSandbox::BrokenBound(*state.lua), nullptr) << i << ": " << lua_tostring(L, -1);
+                lua_pop(L, 1);
+            }
+        }
+        if (row.calls) {
+            SweepState fresh;
+            std::string error;
+            EXPECT_TRUE(ScriptSandbox::RunText(*fresh.lua, row.calls, static_cast<uint32_t>(strlen(row.calls)), "=row",
+                                               ScriptSandbox::DEFAULT_INSTRUCTION_LIMIT, &error))
+                << error;
+        }
+    }
+    for (const std::string& name : exposed) EXPECT_TRUE(rows.count(name)) << name << " is exposed without a row";
+    // Closed: what a data script has no use for.
+    for (const char* closed : {"load", "loadstring", "loadfile", "dofile", "require", "module", "print", "newproxy",
+                               "string.dump", "table.foreach", "table.foreachi"})
+        EXPECT_FALSE(exposed.count(closed)) << closed;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -157,10 +158,16 @@ TEST_F(ScriptQueries, PlayerLevelIsPublishedWithItsFraction)
 
 TEST_F(ScriptQueries, WrongResultsAndMissingFunctionsGiveTheDefaultAndOneLogLine)
 {
-    for (const char* name : { "table", "nan", "huge", "error", "not a number" }) {
+    // One line per query and cause: a second answer of the same kind of
+    // fault says nothing more.
+    struct Answer {
+        const char* name;
+        size_t lines;
+    } answers[] = {{"table", 1}, {"nan", 1}, {"huge", 0}, {"error", 1}, {"not a number", 0}, {"error", 0}};
+    for (const Answer& answer : answers) {
         ScriptDbScope::s_lines.clear();
-        EXPECT_EQ(m_db->GetRandomTier(name), 0) << name;
-        EXPECT_EQ(ScriptDbScope::s_lines.size(), 1u) << name;
+        EXPECT_EQ(m_db->GetRandomTier(answer.name), 0) << answer.name;
+        EXPECT_EQ(ScriptDbScope::s_lines.size(), answer.lines) << answer.name;
     }
     ScriptDbScope::s_lines.clear();
     EXPECT_FALSE(m_db->IsEntityAvailable("number"));
@@ -366,10 +373,10 @@ TEST(ScriptSandboxing, UnusableDownloadsAreSetAsideAndThePackagedScriptAnswers)
          "failed to run"},
         {"a missing function", good, "it lacks GetMaxPlayerLevel"},
         {"an endless loop in a query", good + "function GetMaxPlayerLevel() while true do end end\n",
-         "GetMaxPlayerLevel broke the work limit"},
+         "GetMaxPlayerLevel broke the frame"},
         {"a pattern bomb in a query",
          good + "function GetMaxPlayerLevel() return string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b') end\n",
-         "GetMaxPlayerLevel broke the work limit"},
+         "GetMaxPlayerLevel broke the frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,6 +406,144 @@ TEST(ScriptSandboxing, UnusableDownloadsAreSetAsideAndThePackagedScriptAnswers)
         db->LoadSyncedScript();
         EXPECT_EQ(db->GetMaxPlayerLevel(), 30);
         EXPECT_TRUE(ScriptDbScope::s_lines.empty()) << ScriptDbScope::s_lines.front();
+        ServerSync::DeleteInstance();
+    }
+}
+
+// A downloaded copy that fails a call or answers outside the range a query
+// allows is set aside at once with one short line, and the packaged script
+// answers that very query; stats a faulty SetEntityParams wrote are undone.
+TEST(ScriptSandboxing, DownloadedCopiesThatFailOrAnswerOutOfRangeAreSetAside)
+{
+    const char* const packaged = "function GetScriptVersion() return 3 end\n"
+                                 "function GetMaxPlayerLevel() return 30 end\n"
+                                 "function GetLevelUpReq(level) return 50 end\n"
+                                 "function GetRandomTier() return 1 end\n"
+                                 "function GetEntityRequiredLevel() return 4 end\n"
+                                 "function GetEntitySwarmFactor() return 2 end\n"
+                                 "function IsEntityAvailable() return true end\n"
+                                 "function GetDailyQuestRewardMultiplier() return 1.5 end\n"
+                                 "function SetEntityParams(h) h:SetStat(CharacterAttrib.CA_LIFE, 40) end\n";
+    // A copy like the packaged one with one function replaced.
+    auto copy = [packaged](const std::string& replaced) {
+        return std::string(packaged) + "function GetScriptVersion() return 5 end\n" + replaced;
+    };
+    struct Case {
+        const char* what;
+        std::string download;
+        std::function<bool(EntityParamsDb&, FakeHumanoid&)> packagedAnswers;
+        const char* reason;
+    } cases[] = {
+        {"a maximum level of 0", copy("function GetMaxPlayerLevel() return 0 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetMaxPlayerLevel() == 30; }, "GetMaxPlayerLevel"},
+        {"nothing to gain for a level", copy("function GetLevelUpReq() return 0 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetLevelUpReq(2) == 50.0f; }, "GetLevelUpReq"},
+        {"a fourth tier", copy("function GetRandomTier() return 3 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetRandomTier("Rat") == 1; }, "GetRandomTier"},
+        {"a negative required level", copy("function GetEntityRequiredLevel() return -5 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetEntityRequiredLevel("Rat", 0) == 4; },
+         "GetEntityRequiredLevel"},
+        {"a swarm of a thousand", copy("function GetEntitySwarmFactor() return 1000 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetEntitySwarmFactor("Rat") == 2; },
+         "GetEntitySwarmFactor"},
+        {"availability as a number", copy("function IsEntityAvailable() return 1 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.IsEntityAvailable("Rat"); }, "IsEntityAvailable"},
+        {"a negative multiplier", copy("function GetDailyQuestRewardMultiplier() return -1 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetDailyQuestRewardMultiplier() == 1.5f; },
+         "GetDailyQuestRewardMultiplier"},
+        {"a life of NaN",
+         copy("function SetEntityParams(h) h:SetStat(CharacterAttrib.CA_XP_IN_STAR, 9) "
+              "h:SetStat(CharacterAttrib.CA_LIFE, 0/0) end"),
+         [](EntityParamsDb& db, FakeHumanoid& h) {
+             return db.SetEntityParams(&h, "Rat").empty() && h.m_stats[Logic::CA_LIFE] == 40 &&
+                    h.m_stats[Logic::CA_XP_IN_STAR] == 0;
+         },
+         "SetEntityParams"},
+        {"a million coins to drop",
+         copy("function SetEntityParams(h) h:SetStat(CharacterAttrib.CA_COINS_DROP, 1e6) end"),
+         [](EntityParamsDb& db, FakeHumanoid& h) {
+             return db.SetEntityParams(&h, "Rat").empty() && h.m_stats[Logic::CA_COINS_DROP] == 0;
+         },
+         "SetEntityParams"},
+        {"a flood of error text",
+         copy("function GetRandomTier() error(string.rep('x', 2^20)) end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetRandomTier("Rat") == 1; }, "GetRandomTier failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptDbScope scope;
+        SkirmerTest::GameStorage storage;
+        storage.WriteData("data/lua/EntityDB.lua", packaged);
+        ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
+        TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"),
+                                   SkirmerTest::Encipher(c.download, Skirmer::CipherKeys::SYNC_KEY));
+        EntityParamsDb::LoadOnStartup();
+        EntityParamsDb* db = EntityParamsDb::Instance();
+        ASSERT_TRUE(db->IsRunningSyncedCopy());
+        FakeHumanoid humanoid;
+        // Asked twice: the second time the packaged script answers alone.
+        EXPECT_TRUE(c.packagedAnswers(*db, humanoid));
+        EXPECT_TRUE(c.packagedAnswers(*db, humanoid));
+        EXPECT_FALSE(db->IsRunningSyncedCopy());
+        ASSERT_EQ(ScriptDbScope::s_lines.size(), 1u);
+        const std::string& line = ScriptDbScope::s_lines[0];
+        EXPECT_NE(line.find("set aside as save/TheCh3Xe.dat.bad: "), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_LT(line.size(), 400u);
+        EXPECT_EQ(access(storage.SavePath("TheCh3Xe.dat").c_str(), F_OK), -1);
+        ServerSync::DeleteInstance();
+    }
+}
+
+// Every call of this copy spends nearly a call's whole bound. The calls of
+// one level load share one budget, those of one frame another: the copy is
+// set aside, with one line naming the budget, once a load or a frame has
+// spent its own; calls spread over frames go on.
+TEST(ScriptSandboxing, CallsJustUnderTheirBoundShareALoadAndAFrameBudget)
+{
+    struct Scope {
+        Scope() { EntityParamsDb::s_budgets = {200000, 2000, 1000000, 2000, 500000, 2000}; }
+        ~Scope() { EntityParamsDb::s_budgets = EntityParamsDb::DEFAULT_BUDGETS; }
+    } budgets;
+    const char* const packaged = "function GetScriptVersion() return 3 end\n"
+                                 "function GetEntitySwarmFactor() return 2 end\n";
+    // About 180,000 instructions a call.
+    const std::string download = "function GetScriptVersion() return 5 end\n"
+                                 "function GetEntitySwarmFactor() for i = 1, 180000 do end return 3 end\n";
+    struct Case {
+        const char* what;
+        bool loading;
+        int framesEvery; // a new frame before every this many calls; 0: none
+        int answeredByCopy;
+        const char* reason;
+    } cases[] = {
+        {"one level load", true, 1, 5, "broke the level load work limit"},
+        {"one frame", false, 0, 2, "broke the frame work limit"},
+        {"two calls a frame", false, 2, 40, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptDbScope scope;
+        SkirmerTest::GameStorage storage;
+        storage.WriteData("data/lua/EntityDB.lua", packaged);
+        ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
+        TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"),
+                                   SkirmerTest::Encipher(download, Skirmer::CipherKeys::SYNC_KEY));
+        EntityParamsDb::LoadOnStartup();
+        EntityParamsDb* db = EntityParamsDb::Instance();
+        if (c.loading) db->LoadSyncedScript();
+        int byCopy = 0;
+        for (int call = 0; call < 40; ++call) {
+            if (c.framesEvery && call % c.framesEvery == 0) EntityParamsDb::BeginFrame();
+            byCopy += db->GetEntitySwarmFactor("Rat") == 3;
+        }
+        EXPECT_EQ(byCopy, c.answeredByCopy);
+        if (c.reason) {
+            ASSERT_EQ(ScriptDbScope::s_lines.size(), 1u);
+            EXPECT_NE(ScriptDbScope::s_lines[0].find(c.reason), std::string::npos) << ScriptDbScope::s_lines[0];
+        } else {
+            EXPECT_TRUE(ScriptDbScope::s_lines.empty());
+        }
         ServerSync::DeleteInstance();
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,6 +203,76 @@ TEST_F(ServerSyncTest, OpenFallsBackFromTheCopyToTheBackupToTheBuiltInFile)
     // A copy that does not decipher is passed over.
     TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), "<html>404</html>");
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+}
+
+// A downloaded copy is on trial from its first use until a level ends or
+// the run ends in order. A start that finds it still on trial (the program
+// died with it) sets it aside with one line and reads the next copy; a copy
+// that served, or the same bytes under the backup's name, is trusted; a new
+// download in its place goes on trial again.
+TEST_F(ServerSyncTest, ACopyTheProgramDiedWithIsSetAsideAtTheNextStart)
+{
+    std::vector<std::string> lines;
+    static std::vector<std::string>* s_lines = nullptr;
+    s_lines = &lines;
+    const ServerSync::LogFn previous = ServerSync::s_log;
+    ServerSync::s_log = [](const char* line) { s_lines->push_back(line); };
+    const std::string builtIn = TestSupport::ReadFileText(m_storage.DataPath("data/configuration.xml"));
+    // A new run: a fresh synchronisation with its tasks, checked at start.
+    auto start = [this] {
+        ServerSync::DeleteInstance();
+        AddConfigurationTask();
+        Sync().SetAsideUnfinishedTrials();
+    };
+    auto write = [this](const std::string& name, int value) {
+        TestSupport::WriteFileText(m_storage.SavePath(name), SkirmerTest::Encipher(Config(value), CipherKeys::SYNC_KEY));
+    };
+
+    write("conf.dat", 1);
+    start();
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+    EXPECT_NE(Saved("synctrial.dat").find("trial "), std::string::npos);
+    // The run dies: the next start sets the copy aside and reads the built-in file.
+    start();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: the game stopped while it was in use for the first time");
+    EXPECT_EQ(Plain("conf.dat.bad"), Config(1));
+    EXPECT_EQ(ReadTask("ConfigurationSync"), builtIn);
+
+    // A copy that served a level stays in use, run after run.
+    lines.clear();
+    write("conf.dat", 2);
+    start();
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
+    Sync().EndTrials();
+    start();
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
+    start();
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
+    EXPECT_TRUE(lines.empty());
+    // Its bytes under the backup's name need no trial either.
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat.bkp"), Saved("conf.dat"));
+    std::remove(m_storage.SavePath("conf.dat").c_str());
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
+    start();
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
+    EXPECT_TRUE(lines.empty());
+
+    // A new download in the same place is on trial again; a crash before it
+    // was read costs nothing.
+    write("conf.dat", 3);
+    start();
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(3));
+    write("conf.dat", 4); // downloaded while the run went on, never read
+    start();
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(4));
+    start();
+    EXPECT_EQ(lines.size(), 1u);
+    // The served backup takes over.
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
+    ServerSync::s_log = previous;
 }
 
 TEST_F(ServerSyncTest, ReaderHoldingACopyDelaysTheDownloadsWrite)
