@@ -9,7 +9,8 @@
 // saved as paid is running.
 //
 // KILL_RUNS_EACH runs are made at every kill moment (the soak build makes
-// 20), a few at a time.
+// 20, the default build one at a few moments), a few at a time;
+// TARNWICK_KILL_MOMENTS names the moments to run instead.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -154,13 +156,19 @@ void ForEveryKill(const std::vector<Moment>& moments, Check check)
         Moment moment;
         int index;
     };
+    // TARNWICK_KILL_MOMENTS="name,name" runs only those moments.
+    const char* only = std::getenv("TARNWICK_KILL_MOMENTS");
     std::vector<Run> runs;
-    for (const Moment& moment : moments)
-        for (int i = 0; i < KILL_RUNS_EACH && (KILL_RUNS_EACH > 1 || moment.always); ++i) {
+    for (const Moment& moment : moments) {
+        const bool named = only && ("," + std::string(only) + ",").find("," + std::string(moment.name) + ",") !=
+                                       std::string::npos;
+        if (only ? !named : KILL_RUNS_EACH == 1 && !moment.always) continue;
+        for (int i = 0; i < KILL_RUNS_EACH; ++i) {
             Run run = {moment, i};
             if (KILL_RUNS_EACH > 1) run.moment.delayMs = moment.delayMs + i % 7;
             runs.push_back(run);
         }
+    }
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < PARALLEL_RUNS; ++w)
