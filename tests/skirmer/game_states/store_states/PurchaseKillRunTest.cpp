@@ -13,7 +13,11 @@
 // TARNWICK_KILL_MOMENTS names the moments to run instead.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -141,10 +145,12 @@ int Restart(const std::string& dir)
     return end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
 }
 
+// The saved progress (the game reads a plain one too).
 std::string Progress(const std::string& dir)
 {
-    return SkirmerTest::Decipher(TestSupport::ReadFileText(dir + "/saves/save_progress.xml"),
-                                 Skirmer::CipherKeys::SAVE_KEY);
+    const std::string stored = TestSupport::ReadFileText(dir + "/saves/save_progress.xml");
+    const std::string plain = SkirmerTest::Decipher(stored, Skirmer::CipherKeys::SAVE_KEY);
+    return plain.empty() ? stored : plain;
 }
 
 // Runs check(dir, moment) for KILL_RUNS_EACH runs of every moment, the delays
@@ -273,6 +279,44 @@ TEST(KILL_SUITE, APaidPotionSurvivesAKillAroundItsChargeAndItsPopup)
         for (const std::string& name : TestSupport::ListDir(dir.Path() + "/saves"))
             EXPECT_EQ(name.find(".tmp."), std::string::npos) << what << ": " << name << " left";
     });
+}
+
+// A save killed between writing its new version in full and putting it in
+// place leaves it beside the old file: the next start completes it, and
+// removes a leftover that is not a whole save.
+TEST(KILL_SUITE, AnInterruptedSaveIsCompletedAtTheNextStart)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string saves = dir.Path() + "/saves";
+    ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(saves));
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    int status = 0;
+    waitpid(gone, &status, 0);
+    std::string progress = TestSupport::ReadFileText(saves + "/save_progress.xml");
+    const std::string coinsKey = "<key name=\"2\" type=\"float\">100.0</key>";
+    ASSERT_NE(progress.find(coinsKey), std::string::npos);
+    progress.replace(progress.find(coinsKey), coinsKey.size(), "<key name=\"2\" type=\"float\">600.0</key>");
+    const std::string prefix = saves + "/save_progress.xml.tmp." + std::to_string(gone) + "-";
+    ASSERT_TRUE(TestSupport::WriteFileText(prefix + "2", progress.substr(0, progress.size() / 2)));
+    ASSERT_TRUE(TestSupport::WriteFileText(prefix + "3", progress));
+    // Both written after the save file itself.
+    struct timespec later[2];
+    clock_gettime(CLOCK_REALTIME, &later[0]);
+    later[0].tv_sec += 2;
+    later[1] = later[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, (prefix + "2").c_str(), later, 0), 0);
+    later[0].tv_sec += 1;
+    later[1] = later[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, (prefix + "3").c_str(), later, 0), 0);
+
+    ASSERT_EQ(Restart(dir.Path()), 0);
+    EXPECT_EQ(SavedValue(Progress(dir.Path()), "collectible", "2"), 600);
+    for (const std::string& name : TestSupport::ListDir(saves))
+        EXPECT_EQ(name.find(".tmp."), std::string::npos) << name << " left";
+    EXPECT_NE(TestSupport::ReadFileText(dir.Path() + "/out-restart.txt").find("an interrupted save was completed"),
+              std::string::npos);
 }
 
 } // namespace
