@@ -122,11 +122,15 @@ void StoreManager::GrantPack(const CashIap& pack, const std::string& transaction
     // once: the note tells a transaction already granted.
     if (!transactionId.empty() && Zelk::g_registry)
         Zelk::g_registry->SetString(GrantedPath(transactionId).c_str(), pack.GetBillingId().c_str());
-    const bool saved = AddCurrency(amounts.soft > 0.0f ? static_cast<int64_t>(amounts.soft) : 0,
-                                   amounts.hard > 0.0f ? static_cast<int64_t>(amounts.hard) : 0);
+    AddCurrency(amounts.soft > 0.0f ? static_cast<int64_t>(amounts.soft) : 0,
+                amounts.hard > 0.0f ? static_cast<int64_t>(amounts.hard) : 0, false);
+    DisableAdsFor(pack);
+    // Saved even when the pack brought no money (adverts off only), so that
+    // the note is kept and the transaction can be finished.
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    const bool saved = saves && saves->CommitProgress();
     if (saved && !transactionId.empty())
         if (ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance()) store->FinishTransaction(transactionId);
-    DisableAdsFor(pack);
 }
 
 StoreManager::~StoreManager()
@@ -290,9 +294,9 @@ int StoreManager::PurchasePotion(int category, const std::string& id)
     if (money != DONE) return money;
 
     // Paid for now, drunk when the player says so (UsePotion): the store
-    // asks before the potion runs.
-    // The potion is saved as the player's, waiting to be drunk, in the same
-    // write as its price: a game ended meanwhile starts it at the next start.
+    // asks before the potion runs. It is saved as the player's, waiting to
+    // be drunk, in the same write as its price: a game ended meanwhile
+    // starts it at the next start.
     m_potionsToDrink.insert(id);
     if (Zelk::g_registry) Zelk::g_registry->SetBool((std::string(WAITING_POTIONS) + '/' + id).c_str(), true);
     ForgetPrices(category, id);
