@@ -1,11 +1,19 @@
 #include "platform/PaymentService.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/Platform.h"
+#include "platform/PlatformPaths.h"
 #include "platform/PlatformState.h"
 
 namespace Platform {
@@ -26,6 +34,85 @@ bool s_failNextWait = false;
 std::deque<ScriptedAnswer> s_script;
 std::vector<PendingAnswer> s_pending; // in the order they were made
 std::vector<PurchaseRequest> s_sent;
+// The unfinished approvals when there is no save folder to keep them in.
+std::vector<Transaction> s_unfinished;
+
+const char TRANSACTIONS_NAME[] = "store_transactions.txt";
+
+std::vector<Transaction> ReadTransactions()
+{
+    const std::string file = TransactionsFile();
+    if (file.empty()) return s_unfinished;
+    std::vector<Transaction> list;
+    std::ifstream in(file.c_str());
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Transaction transaction;
+        if (fields >> transaction.id >> transaction.digitalGoodId) list.push_back(transaction);
+    }
+    return list;
+}
+
+// Replaces the list on the disk in one step: a complete new file renamed
+// over the old one, both synced, so a kill leaves the old list or the new.
+bool WriteTransactions(const std::vector<Transaction>& list)
+{
+    const std::string file = TransactionsFile();
+    if (file.empty()) {
+        s_unfinished = list;
+        return true;
+    }
+    std::string text;
+    for (const Transaction& transaction : list) text += transaction.id + ' ' + transaction.digitalGoodId + '\n';
+    const std::string fresh = file + ".new";
+    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    if (ok) ok = fsync(fd) == 0;
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (ok) ok = std::rename(fresh.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        Notice("cannot keep the store's transactions in " + file + ": " + std::strerror(errno));
+        unlink(fresh.c_str());
+        return false;
+    }
+    const std::string folder = GetPaths().saves;
+    int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return true;
+}
+
+// A new transaction id, unique across runs.
+std::string NewTransactionId(int64_t requestId)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) + '-' +
+           std::to_string(static_cast<long>(getpid())) + '-' + std::to_string(requestId);
+}
+
+// The store keeps an approval before it tells the game.
+void RecordApproval(Event& event)
+{
+    if (event.value != PAYMENT_SUCCESS || event.domain != DOMAIN_PAYMENT) return;
+    Transaction transaction;
+    transaction.id = NewTransactionId(event.requestId);
+    transaction.digitalGoodId = event.text;
+    std::vector<Transaction> list = ReadTransactions();
+    list.push_back(transaction);
+    WriteTransactions(list);
+    event.transactionId = transaction.id;
+    Trace("payment-approved " + transaction.id + ' ' + transaction.digitalGoodId);
+}
 
 // What the chosen store says when nothing was scripted.
 ScriptedAnswer StoreAnswer()
@@ -50,6 +137,7 @@ void PostDue(int64_t nowMs)
         for (auto it = s_pending.begin(); it != s_pending.end(); ++it)
             if (it->dueMs <= nowMs && (due == s_pending.end() || it->dueMs < due->dueMs)) due = it;
         if (due == s_pending.end()) return;
+        RecordApproval(due->event);
         PostEvent(due->event);
         s_pending.erase(due);
     }
@@ -161,6 +249,37 @@ std::string GetErrorText(const Event& event)
     return failure ? event.text : std::string();
 }
 
+std::string GetTransactionId(const Event& event)
+{
+    bool success = event.domain == DOMAIN_PAYMENT && event.value == PAYMENT_SUCCESS;
+    return success ? event.transactionId : std::string();
+}
+
+std::string TransactionsFile()
+{
+    const std::string folder = GetPaths().saves;
+    return folder.empty() ? std::string() : folder + '/' + TRANSACTIONS_NAME;
+}
+
+std::vector<Transaction> UnfinishedTransactions()
+{
+    // A list whose rewrite was cut short never took the old one's place.
+    const std::string file = TransactionsFile();
+    if (!file.empty()) unlink((file + ".new").c_str());
+    return ReadTransactions();
+}
+
+bool FinishTransaction(const std::string& id)
+{
+    std::vector<Transaction> list = ReadTransactions();
+    auto found = std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == id; });
+    if (found == list.end()) return false;
+    list.erase(found);
+    if (!WriteTransactions(list)) return false;
+    Trace("payment-finished " + id);
+    return true;
+}
+
 void ScriptAnswer(const ScriptedAnswer& answer) { s_script.push_back(answer); }
 
 const std::vector<PurchaseRequest>& SentRequests() { return s_sent; }
@@ -173,6 +292,7 @@ void Reset()
     s_script.clear();
     s_pending.clear();
     s_sent.clear();
+    s_unfinished.clear();
 }
 
 } // namespace PaymentService

@@ -7,6 +7,13 @@
 // store's test mode does, the silent store never answers. Tests script exact answers ahead of time; each
 // request takes the oldest scripted answer before the store's own.
 //
+// Like a real store, the service keeps every approved transaction until the
+// game says it is finished: an approval is written to a small file of the
+// store's own in the save folder ("store_transactions.txt") before the game
+// hears of it, and stays there until FinishTransaction, so a game that ends
+// before its goods were saved finds it again at the next start. Without a
+// save folder (tests) the list lives in memory only.
+//
 // Everything runs on the main thread, like the rest of the event service.
 #include <cstdint>
 #include <string>
@@ -82,9 +89,25 @@ WaitResult WaitEvent(Event& event, int timeoutMs);
 // come after their purchase stopped waiting.
 bool TakeEvent(Event& event);
 
+// An approved transaction the game has not finished yet.
+struct Transaction {
+    std::string id;
+    std::string digitalGoodId;
+};
+
+// The approvals not finished yet, oldest first.
+std::vector<Transaction> UnfinishedTransactions();
+// Tells the store the transaction's goods are safely the player's; it is
+// dropped from the unfinished ones. False when it was not unfinished.
+bool FinishTransaction(const std::string& id);
+// The store's own file of unfinished approvals, "" without a save folder.
+std::string TransactionsFile();
+
 // The good of a successful answer, the text of a failed one ("" otherwise).
 std::string GetDigitalGoodId(const Event& event);
 std::string GetErrorText(const Event& event);
+// The transaction id of a successful answer ("" otherwise).
+std::string GetTransactionId(const Event& event);
 
 // Test hooks: answers for the coming requests, and every request sent since
 // the platform was last configured.

@@ -80,6 +80,8 @@ struct Event {
     // error text (failure).
     int64_t requestId = 0;
     std::string text;
+    // Payment: the store's id of an approved transaction ("" otherwise).
+    std::string transactionId;
 };
 
 // One line describing the event, as the trace writes it.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,42 @@ Paths ProgramPaths(const Options& options)
     paths.resources = options.resourcesDir.empty() ? ExecutableDir() + "/app/native" : options.resourcesDir;
     paths.saves = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     return paths;
+}
+
+bool CheckSaveFolder(const std::string& folder, std::string& error)
+{
+    // Room for the longest name a save file, a set-aside copy or a save's
+    // temporary takes beside it.
+    const size_t SAVE_NAME_ROOM = 128;
+    const std::string hint = "; give a folder the game can keep its saves in (--save-dir DIR)";
+    if (folder.empty() || folder.size() + SAVE_NAME_ROOM >= PATH_MAX) {
+        error = "save folder " + folder.substr(0, 80) + (folder.size() > 80 ? "..." : "") +
+                (folder.empty() ? " is empty" : " has too long a path") + hint;
+        return false;
+    }
+    for (size_t start = 0; start < folder.size();) {
+        size_t slash = folder.find('/', start);
+        if (slash == std::string::npos) slash = folder.size();
+        if (slash - start > NAME_MAX) {
+            error = "save folder " + folder.substr(0, 80) + "... has a name too long for a folder" + hint;
+            return false;
+        }
+        start = slash + 1;
+    }
+    struct stat info;
+    if (stat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        error = "save folder " + folder + " is not a folder" + hint;
+        return false;
+    }
+    if (!MakeDirs(folder)) {
+        error = "save folder " + folder + " cannot be made: " + std::strerror(errno) + hint;
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "save folder " + folder + " cannot be written to: " + std::strerror(errno) + hint;
+        return false;
+    }
+    return true;
 }
 
 bool MakeDirs(const std::string& path)

@@ -30,6 +30,12 @@ std::string SaveFolder();
 Paths ProgramPaths(const Options& options);
 std::string DefaultSaveDir();
 
+// Whether the save folder can hold saves: it is made when missing; false,
+// with error saying why and what to give instead, when something other than
+// a folder is in its place, its path is too long for the save files' names
+// beside it, or it cannot be made or written to.
+bool CheckSaveFolder(const std::string& folder, std::string& error);
+
 // Makes a directory and its parents; true when it exists afterwards.
 bool MakeDirs(const std::string& path);
 

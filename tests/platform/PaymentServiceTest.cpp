@@ -6,8 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/PaymentService.h"
 #include "platform/Platform.h"
+#include "platform/PlatformPaths.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -95,4 +99,54 @@ TEST(PaymentService, AnswersCarryTheirRequestsInTheOrderTheyArrive)
     EXPECT_EQ(Payment::GetDigitalGoodId(event), "gems");
     EXPECT_EQ(Payment::GetErrorText(event), "");
     Shutdown();
+}
+
+// An approval is kept in the save folder before the game hears of it and
+// stays there, across a new start of the service, until it is finished; a
+// list whose rewrite was cut short is left behind for the old one.
+TEST(PaymentService, ApprovalsAreKeptOnDiskUntilFinished)
+{
+    TestSupport::ScopedTempDir dir;
+    Paths paths;
+    paths.saves = dir.Path();
+    SetPaths(paths);
+    StartPlatform(STORE_SANDBOX);
+    ASSERT_TRUE(Payment::RequestEvents());
+    Payment::PurchaseRequest request;
+    request.digitalGoodId = "coins";
+    int64_t first = 0, second = 0;
+    ASSERT_TRUE(Payment::Purchase(request, first));
+    request.digitalGoodId = "gems";
+    ASSERT_TRUE(Payment::Purchase(request, second));
+    Event one, two;
+    ASSERT_EQ(Payment::WaitEvent(one, 10000), Payment::WAIT_EVENT);
+    ASSERT_EQ(Payment::WaitEvent(two, 10000), Payment::WAIT_EVENT);
+    const std::string coinsId = Payment::GetTransactionId(one);
+    EXPECT_FALSE(coinsId.empty());
+    EXPECT_NE(coinsId, Payment::GetTransactionId(two));
+    Shutdown();
+
+    // A new start (the game killed meanwhile) finds both, oldest first.
+    TestSupport::WriteFileText(Payment::TransactionsFile() + ".new", "cut short");
+    StartPlatform(STORE_SANDBOX);
+    std::vector<Payment::Transaction> open = Payment::UnfinishedTransactions();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[0].id, coinsId);
+    EXPECT_EQ(open[0].digitalGoodId, "coins");
+    EXPECT_EQ(open[1].digitalGoodId, "gems");
+    EXPECT_NE(access((Payment::TransactionsFile() + ".new").c_str(), F_OK), 0);
+
+    EXPECT_TRUE(Payment::FinishTransaction(coinsId));
+    EXPECT_FALSE(Payment::FinishTransaction(coinsId)) << "finished once";
+    open = Payment::UnfinishedTransactions();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].digitalGoodId, "gems");
+    // A failure is no transaction.
+    Event failed;
+    failed.domain = DOMAIN_PAYMENT;
+    failed.value = Payment::PAYMENT_FAILURE;
+    failed.transactionId = "x";
+    EXPECT_EQ(Payment::GetTransactionId(failed), "");
+    Shutdown();
+    SetPaths(Paths());
 }

@@ -411,6 +411,33 @@ TEST_F(TarnwickRun, FailuresGiveTheirExitCodes)
     EXPECT_TRUE(Printed("line 1: unknown event 'jump'")) << m_output;
 }
 
+// A save folder that cannot hold saves used to let the game play on and
+// save nothing; the start ends with one message and status 2 instead.
+TEST_F(TarnwickRun, AnUnusableSaveFolderEndsTheStart)
+{
+    const std::string file = m_dir.Path() + "/a-file";
+    ASSERT_TRUE(TestSupport::WriteFileText(file, "not a folder"));
+    std::string deep = m_dir.Path();
+    while (deep.size() < 4200) deep += "/folder";
+    const struct {
+        std::string folder;
+        const char* says;
+    } cases[] = {
+        {file, "is not a folder"},
+        {deep, "has too long a path"},
+        {m_dir.Path() + "/" + std::string(300, 'n'), "a name too long"},
+        {file + "/saves", "cannot be made"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(Run("0 exit\n", {"--save-dir", c.folder}), 2);
+        EXPECT_TRUE(Printed(c.says)) << m_output;
+        EXPECT_TRUE(Printed("--save-dir DIR")) << m_output;
+        EXPECT_EQ(CountBetween(m_trace, "swap", 0, static_cast<int>(m_trace.size())), 0);
+    }
+    EXPECT_EQ(TestSupport::ReadFileText(file), "not a folder");
+}
+
 TEST_F(TarnwickRun, WindowOpensAndSwapsUnderXvfb)
 {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";

@@ -38,6 +38,16 @@ int64_t SaveFileSize(const char* file)
     return source ? static_cast<int64_t>(source->Length()) : -1;
 }
 
+// A temporary left by an interrupted save is usable when it holds a whole
+// registry document: it deciphers (or is plain) and parses. It is read into a
+// registry of its own, so the game's values are not touched.
+bool CompleteSave(const char* tempPath, void*)
+{
+    Zelk::SmartPtr<Zelk::Registry> scratch(new Zelk::Registry());
+    return scratch->LoadEncrypted(tempPath, CipherKeys::SAVE_KEY, false, "/check") ||
+           scratch->Load(tempPath, false, "/check");
+}
+
 } // namespace
 
 SaveManager::SaveManager() : m_saveEnabled(true) { s_pInstance = this; }
@@ -80,7 +90,7 @@ bool SaveManager::Save(const char* file, const char* branch)
 
 bool SaveManager::SetAside(const char* file)
 {
-    if (Zelk::MoveAside(file, ".bad")) return true;
+    if (Zelk::MoveAsideNumbered(file, ".bad", MAX_BAD_FILES)) return true;
     m_protected.insert(file);
     return false;
 }
@@ -123,6 +133,12 @@ void SaveManager::SaveProgress()
     SaveBranch(ProgressBranch());
 }
 
+bool SaveManager::CommitProgress()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return SaveBranch(ProgressBranch());
+}
+
 bool SaveManager::Load(const char* file) { return Load(file, true, nullptr); }
 
 bool SaveManager::Load(const char* file, bool notify, const char* targetPath)
@@ -142,10 +158,15 @@ bool SaveManager::LoadBranch(const Branch& branch)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!Zelk::g_registry) return false;
+    // A save killed after its new version was written in full but before
+    // it took the file's place left that version beside it: it is the
+    // newest state, so it is put in place before the file is read.
+    if (Zelk::RecoverTemporaries(branch.saveFile, &CompleteSave, nullptr))
+        fprintf(stderr, "tarnwick: %s: an interrupted save was completed\n", branch.saveFile);
     const int64_t size = SaveFileSize(branch.saveFile);
     if (size > static_cast<int64_t>(MAX_SAVE_FILE))
-        fprintf(stderr, "tarnwick: %s holds %lld bytes, more than a save file can; kept as %s.bad\n",
-                branch.saveFile, static_cast<long long>(size), branch.saveFile);
+        fprintf(stderr, "tarnwick: %s holds %lld bytes, more than a save file can; set aside as a .bad file\n",
+                branch.saveFile, static_cast<long long>(size));
     // The document is loaded into its own branch whatever branch it names, so
     // a save file can only ever change the branch it belongs to.
     if (size <= static_cast<int64_t>(MAX_SAVE_FILE) && LoadLocked(branch.saveFile, true, branch.path)) {

@@ -10,9 +10,12 @@
 //
 // Saves go through a temporary sibling that is renamed over the old file. A
 // save file that cannot be read, or is newer than this build understands,
-// is moved aside to "<file>.bad" before the defaults are written, never
+// is moved aside to "<file>.bad" (then "<file>.bad.1" and on, the oldest
+// dropped beyond MAX_BAD_FILES) before the defaults are written, never
 // overwritten; so is a save file over MAX_SAVE_FILE bytes or anything that is
-// not a regular file in a save file's place. When a file cannot be moved
+// not a regular file in a save file's place. Before a branch is loaded, the
+// temporaries of interrupted saves of its file are settled: a complete one
+// newer than the file takes its place, the others are removed. When a file cannot be moved
 // aside, nothing is written over it for the rest of the run. Every operation serialises with the others, so the main
 // thread's and the loader thread's loads never run into each other.
 #include <cstdint>
@@ -29,6 +32,8 @@ class SaveManager : public Pellux::Patterns::Singleton<SaveManager, Pellux::Patt
 public:
     // Save files are a few kilobytes; a larger one is treated as damaged.
     static const uint32_t MAX_SAVE_FILE = 4 * 1024 * 1024;
+    // Unusable save files kept for each save file.
+    static const int MAX_BAD_FILES = 5;
 
     SaveManager();
     ~SaveManager() override;
@@ -44,6 +49,9 @@ public:
     // Write version 2 first; nothing at all while saving is disabled.
     void SaveMissions();
     void SaveProgress();
+    // SaveProgress, true only when the branch reached the disk: what must
+    // not be done before the progress holding it is safe waits for this.
+    bool CommitProgress();
 
     // Enciphered first, then plain; true when either loaded.
     bool Load(const char* file);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/ProgressConstants.h"
@@ -34,7 +35,28 @@ void LoadTask(Io::SerializableXml& target, const char* task)
 }
 
 bool IsArmorCategory(int category) { return category >= StoreManager::HELMET && category <= StoreManager::BOOTS; }
+
+// The names of the keys of a registry node; none when it is missing.
+std::vector<std::string> KeyNames(const char* node)
+{
+    std::vector<std::string> names;
+    if (!Zelk::g_registry) return names;
+    std::unique_lock<std::mutex> lock = Zelk::g_registry->LockTree();
+    if (const Zelk::Registry::Node* found = Zelk::g_registry->ResolveNode(node, false))
+        for (const auto& key : found->keys) names.push_back(key.first);
+    return names;
+}
+
+void RemoveKey(const char* node, const std::string& name)
+{
+    if (!Zelk::g_registry) return;
+    std::unique_lock<std::mutex> lock = Zelk::g_registry->LockTree();
+    if (Zelk::Registry::Node* found = Zelk::g_registry->ResolveNode(node, false, false)) found->keys.erase(name);
+}
 } // namespace
+
+const char* const StoreManager::GRANTED_TRANSACTIONS = "/progress/store/transactions";
+const char* const StoreManager::WAITING_POTIONS = "/progress/store/potions-to-drink";
 
 StoreManager::StoreManager()
 {
@@ -46,6 +68,69 @@ StoreManager::StoreManager()
         RestorePurchases();
     }
     ZelkExt::Playhaven::GetInstance()->AddObserver(this);
+    SettleInterrupted();
+}
+
+void StoreManager::SettleInterrupted()
+{
+    if (ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance()) {
+        store->AddObserver(this);
+        m_registeredStore = store;
+        const std::vector<ZelkExt::InAppStore::TransactionInfo> unfinished = store->UnfinishedTransactions();
+        std::set<std::string> open;
+        for (const ZelkExt::InAppStore::TransactionInfo& info : unfinished) {
+            open.insert(info.transactionId);
+            const char* granted = nullptr;
+            if (Zelk::g_registry && Zelk::g_registry->GetString(GrantedPath(info.transactionId).c_str(), &granted)) {
+                // Its goods are in the save already: the store only had not
+                // heard so.
+                store->FinishTransaction(info.transactionId);
+                continue;
+            }
+            CashIap pack;
+            if (!m_cashDb.GetCashByBillingId(info.productId, pack)) continue; // kept for a build that knows it
+            Services::Logic().LogEvent("iap_purchase_completed", "item_id", info.productId);
+            GrantPack(pack, info.transactionId);
+            open.erase(info.transactionId);
+        }
+        // Records of transactions the store no longer holds have done their
+        // work; they leave with the next save.
+        for (const std::string& id : KeyNames(GRANTED_TRANSACTIONS))
+            if (!open.count(id)) RemoveKey(GRANTED_TRANSACTIONS, id);
+    }
+    // A potion paid for and not drunk when the game ended is drunk now: the
+    // player had been asked only to start it.
+    for (const std::string& id : KeyNames(WAITING_POTIONS)) {
+        m_potionsToDrink.insert(id);
+        UsePotion(POTION, id);
+    }
+}
+
+std::string StoreManager::GrantedPath(const std::string& transactionId)
+{
+    return std::string(GRANTED_TRANSACTIONS) + '/' + transactionId;
+}
+
+void StoreManager::GrantPack(const CashIap& pack, const std::string& transactionId)
+{
+    // The amounts the entry showed; a pack is never discounted.
+    const PriceDraw amounts = DrawPrices(CASH, pack);
+    ForgetPrices(CASH, pack.GetId());
+    // The goods and the note that this transaction brought them go into the
+    // same save; only once that save is on the disk is the store told the
+    // purchase is done. A game ended before gets it again at its next start,
+    // once: the note tells a transaction already granted.
+    if (!transactionId.empty() && Zelk::g_registry)
+        Zelk::g_registry->SetString(GrantedPath(transactionId).c_str(), pack.GetBillingId().c_str());
+    AddCurrency(amounts.soft > 0.0f ? static_cast<int64_t>(amounts.soft) : 0,
+                amounts.hard > 0.0f ? static_cast<int64_t>(amounts.hard) : 0, false);
+    DisableAdsFor(pack);
+    // Saved even when the pack brought no money (adverts off only), so that
+    // the note is kept and the transaction can be finished.
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    const bool saved = saves && saves->CommitProgress();
+    if (saved && !transactionId.empty())
+        if (ZelkExt::InAppStore* store = ZelkExt::InAppStore::GetInstance()) store->FinishTransaction(transactionId);
 }
 
 StoreManager::~StoreManager()
@@ -209,8 +294,11 @@ int StoreManager::PurchasePotion(int category, const std::string& id)
     if (money != DONE) return money;
 
     // Paid for now, drunk when the player says so (UsePotion): the store
-    // asks before the potion runs.
+    // asks before the potion runs. It is saved as the player's, waiting to
+    // be drunk, in the same write as its price: a game ended meanwhile
+    // starts it at the next start.
     m_potionsToDrink.insert(id);
+    if (Zelk::g_registry) Zelk::g_registry->SetBool((std::string(WAITING_POTIONS) + '/' + id).c_str(), true);
     ForgetPrices(category, id);
     AddCurrency(-static_cast<int64_t>(coinPrice), -static_cast<int64_t>(gemPrice));
     BuildStoreList(m_category, m_subCategory, true);
@@ -236,18 +324,19 @@ int StoreManager::PurchaseInventoryItem(int category, const std::string& id)
     if (item.GetRequiredLevel() > PlayerLink::s_level()) return LEVEL_TOO_LOW;
 
     ForgetPrices(category, id);
-    AddCurrency(-static_cast<int64_t>(coinPrice), -static_cast<int64_t>(gemPrice));
+    // The item and its price reach the save in one write (SavePlayer's).
     player->AddOwnedItem(category, id);
+    AddCurrency(-static_cast<int64_t>(coinPrice), -static_cast<int64_t>(gemPrice), false);
+    player->SavePlayer();
     BuildStoreList(m_category, m_subCategory, true);
     Notify([&](StoreManagerObserver& o) { o.OnItemPurchased(category, id); });
-    player->SavePlayer();
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::ITEM_BOUGHT, static_cast<float>(category), id);
     return DONE;
 }
 
-void StoreManager::AddCurrency(int64_t coins, int64_t gems)
+bool StoreManager::AddCurrency(int64_t coins, int64_t gems, bool save)
 {
-    if (!Zelk::g_registry) return;
+    if (!Zelk::g_registry) return false;
     bool changed = false;
     for (const auto& change : {std::make_pair(COINS, coins), std::make_pair(GEMS, gems)}) {
         if (change.second == 0) continue;
@@ -256,9 +345,9 @@ void StoreManager::AddCurrency(int64_t coins, int64_t gems)
         Zelk::g_registry->SetFloat(CollectiblePath(change.first).c_str(), static_cast<float>(balance));
         changed = true;
     }
-    if (changed) {
-        if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
-    }
+    if (!changed || !save) return false;
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    return saves && saves->CommitProgress();
 }
 
 bool StoreManager::UseOrEquip(int category, const std::string& id)
@@ -293,6 +382,8 @@ bool StoreManager::Equip(int category, const std::string& id)
 bool StoreManager::UsePotion(int category, const std::string& id)
 {
     if (m_potionsToDrink.erase(id)) {
+        // No longer waiting: the save that starts it says so too.
+        RemoveKey(WAITING_POTIONS, id);
         PotionDb::Instance()->SetActive(id, true, true);
         BuildStoreList(m_category, m_subCategory, true);
     }

@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "pellux/patterns/Singleton.h"
@@ -99,6 +100,17 @@ public:
     // effects (adverts off) are restored.
     bool RestorePurchases();
 
+    // What a game ended mid-purchase left open, settled when the manager is
+    // made at start: the in-app store's approvals not finished yet are
+    // granted (once: one whose goods the save already holds is only
+    // finished), and potions paid for and not drunk are started.
+    void SettleInterrupted();
+    // Registry nodes: the transactions whose goods are in the progress
+    // (key: transaction id), and the potions paid for and not drunk yet
+    // (key: potion id).
+    static const char* const GRANTED_TRANSACTIONS;
+    static const char* const WAITING_POTIONS;
+
     // Observers are told in the order they joined; joining twice counts once.
     void AddObserver(StoreManagerObserver* observer) { m_observers.Add(observer); }
     void RemoveObserver(StoreManagerObserver* observer) { m_observers.Remove(observer); }
@@ -143,7 +155,12 @@ private:
     int PurchaseInventoryItem(int category, const std::string& id);
     int PurchaseCashPack(int category, const std::string& id);
     // Adds whole amounts (negative to charge); no balance falls below 0.
-    void AddCurrency(int64_t coins, int64_t gems);
+    // Saves the progress unless save is false; true when it was saved.
+    bool AddCurrency(int64_t coins, int64_t gems, bool save = true);
+    // Grants a pack the store approved, and finishes the transaction once
+    // the save holds it.
+    void GrantPack(const CashIap& pack, const std::string& transactionId);
+    static std::string GrantedPath(const std::string& transactionId);
     // A known pack for the product of the outstanding request (or of a
     // restore, or of a late answer); null otherwise.
     bool AnswerMatches(const ZelkExt::InAppStore::TransactionInfo& info, CashIap& pack) const;

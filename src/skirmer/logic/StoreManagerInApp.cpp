@@ -101,12 +101,7 @@ void StoreManager::OnPurchaseCompleted(const ZelkExt::InAppStore::TransactionInf
         m_pendingProduct.clear();
     }
     Services::Logic().LogEvent("iap_purchase_completed", ITEM_ID, info.productId);
-    // The amounts the entry showed; a pack is never discounted.
-    const PriceDraw amounts = DrawPrices(CASH, pack);
-    ForgetPrices(CASH, id);
-    AddCurrency(amounts.soft > 0.0f ? static_cast<int64_t>(amounts.soft) : 0,
-                amounts.hard > 0.0f ? static_cast<int64_t>(amounts.hard) : 0);
-    DisableAdsFor(pack);
+    GrantPack(pack, info.transactionId);
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, DONE); });
     Notify([&](StoreManagerObserver& o) { o.OnItemPurchased(CASH, id); });
     ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_COMPLETED);

@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "zelk/vfs/NativeMount.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -146,6 +149,112 @@ Outcome ReplaceNative(const NarrowString& target, const uint8_t* data, uint32_t 
     return REPLACED;
 }
 
+
+// Makes a rename in directory of target reach the disk.
+void SyncDirectoryOf(const NarrowString& target)
+{
+    int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+}
+
+// Calls visit(native target) for each native mount that takes path,
+// following the fall-through flags as the writers do; stops when visit
+// returns false.
+template <class Visit>
+void ForEachNativeTarget(const char* path, Visit visit)
+{
+    for (VfsMount* mount = Vfs::FindMount(path); mount;
+         mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
+        NativeMount* native = dynamic_cast<NativeMount*>(mount);
+        NarrowString target;
+        if (native && native->MakePath(path + mount->GetPrefixLength(), target)) {
+            target = Platform::MapPath(target.c_str()).c_str();
+            if (!visit(target)) return;
+        }
+        if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) return;
+    }
+}
+
+bool NewerThan(const struct stat& a, const struct stat& b)
+{
+    if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
+    return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+struct Leftover {
+    NarrowString name; // the directory entry
+    struct stat info;
+    unsigned long sequence;
+};
+
+// The temporaries of target in its directory that no running writer owns:
+// those of processes that are gone, and this process's own (the caller
+// guarantees that none of its writes of target is under way).
+std::vector<Leftover> AbandonedTemporaries(const NarrowString& target)
+{
+    std::vector<Leftover> found;
+    const NarrowString directory = DirectoryOf(target);
+    const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
+    const NarrowString namePrefix = prefix.substr(prefix.rfind('/') == NarrowString::npos ? 0 : prefix.rfind('/') + 1);
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return found;
+    while (dirent* entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, namePrefix.c_str(), namePrefix.size()) != 0) continue;
+        const char* digits = entry->d_name + namePrefix.size();
+        char* end = nullptr;
+        long pid = std::strtol(digits, &end, 10);
+        if (end == digits || pid <= 0 || *end != '-') continue;
+        const char* sequenceDigits = end + 1;
+        unsigned long sequence = std::strtoul(sequenceDigits, &end, 10);
+        if (end == sequenceDigits || *end) continue;
+        if (static_cast<pid_t>(pid) != getpid() && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        Leftover leftover;
+        leftover.name = entry->d_name;
+        leftover.sequence = sequence;
+        NarrowString full = directory;
+        full << "/" << entry->d_name;
+        if (lstat(full.c_str(), &leftover.info) != 0) continue;
+        found.push_back(leftover);
+    }
+    closedir(dir);
+    return found;
+}
+
+bool RecoverNative(const char* path, const NarrowString& target, TemporaryCheck check, void* user)
+{
+    std::vector<Leftover> leftovers = AbandonedTemporaries(target);
+    if (leftovers.empty()) return false;
+    // Newest first: the last complete write is the one to keep.
+    std::sort(leftovers.begin(), leftovers.end(), [](const Leftover& a, const Leftover& b) {
+        if (NewerThan(a.info, b.info)) return true;
+        if (NewerThan(b.info, a.info)) return false;
+        return a.sequence > b.sequence;
+    });
+    struct stat current;
+    const bool hasTarget = lstat(target.c_str(), &current) == 0;
+    const NarrowString directory = DirectoryOf(target);
+    const size_t baseLength = target.size() - (target.rfind('/') == NarrowString::npos ? 0 : target.rfind('/') + 1);
+    bool recovered = false;
+    for (const Leftover& leftover : leftovers) {
+        NarrowString full = directory;
+        full << "/" << leftover.name;
+        if (!recovered && S_ISREG(leftover.info.st_mode) && (!hasTarget || NewerThan(leftover.info, current))) {
+            NarrowString tempPath(path);
+            tempPath += leftover.name.substr(baseLength);
+            if (check(tempPath.c_str(), user) && std::rename(full.c_str(), target.c_str()) == 0) {
+                recovered = true;
+                continue;
+            }
+        }
+        unlink(full.c_str());
+    }
+    SyncDirectoryOf(target);
+    return recovered;
+}
+
 } // namespace
 
 NarrowString SafeWriteTemporaryPrefix(const char* target)
@@ -213,6 +322,58 @@ bool MoveAside(const char* path, const char* suffix)
         if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) break;
     }
     return true;
+}
+
+bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
+{
+    if (!path || !suffix || keep < 1) return false;
+    bool moved = true;
+    ForEachNativeTarget(path, [&](const NarrowString& target) {
+        g_vfsAccess = 1;
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0) return errno == ENOENT; // none here: try the next mount
+        // The first free name; when every one is taken, the oldest's.
+        NarrowString aside;
+        NarrowString oldestName;
+        struct stat oldest;
+        for (int i = 0; i < keep; ++i) {
+            NarrowString name(target);
+            name += suffix;
+            if (i > 0) name << "." << i;
+            struct stat taken;
+            if (lstat(name.c_str(), &taken) != 0) {
+                aside = name;
+                break;
+            }
+            if (oldestName.empty() || NewerThan(oldest, taken)) {
+                oldest = taken;
+                oldestName = name;
+            }
+        }
+        if (aside.empty()) aside = oldestName;
+        if (std::rename(target.c_str(), aside.c_str()) == 0) {
+            SyncDirectoryOf(target);
+            return false;
+        }
+        const int error = errno;
+        std::fprintf(stderr, "tarnwick: cannot move %s aside to %s: %s\n", target.c_str(), aside.c_str(),
+                     std::strerror(error));
+        moved = false;
+        return false;
+    });
+    return moved;
+}
+
+bool RecoverTemporaries(const char* path, TemporaryCheck check, void* user)
+{
+    if (!path || !check) return false;
+    bool recovered = false;
+    ForEachNativeTarget(path, [&](const NarrowString& target) {
+        g_vfsAccess = 1;
+        if (RecoverNative(path, target, check, user)) recovered = true;
+        return true;
+    });
+    return recovered;
 }
 
 } // namespace Zelk

@@ -45,7 +45,27 @@ void DoruvoriInAppStore::Purchase(const std::string& productId, const std::strin
 {
     (void)extra;
     (void)context;
-    Notify(Buy(productId), productId, false);
+    std::string transactionId;
+    const Outcome outcome = Buy(productId, transactionId);
+    Notify(outcome, productId, false, transactionId);
+}
+
+std::vector<InAppStore::TransactionInfo> DoruvoriInAppStore::UnfinishedTransactions()
+{
+    std::vector<TransactionInfo> list;
+    for (const Payment::Transaction& transaction : Payment::UnfinishedTransactions()) {
+        TransactionInfo info;
+        info.productId = transaction.digitalGoodId;
+        info.transactionId = transaction.id;
+        info.late = true;
+        list.push_back(info);
+    }
+    return list;
+}
+
+void DoruvoriInAppStore::FinishTransaction(const std::string& transactionId)
+{
+    if (!transactionId.empty()) Payment::FinishTransaction(transactionId);
 }
 
 void DoruvoriInAppStore::Poll()
@@ -56,7 +76,7 @@ void DoruvoriInAppStore::Poll()
     while (!m_open.empty() && Payment::TakeEvent(event)) DeliverLate(event);
 }
 
-DoruvoriInAppStore::Outcome DoruvoriInAppStore::Buy(const std::string& productId)
+DoruvoriInAppStore::Outcome DoruvoriInAppStore::Buy(const std::string& productId, std::string& transactionId)
 {
     if (!Payment::RequestEvents()) return FAILED;
     // Whatever is queued now answers earlier requests, never this one.
@@ -93,8 +113,10 @@ DoruvoriInAppStore::Outcome DoruvoriInAppStore::Buy(const std::string& productId
             DeliverLate(event);
             continue;
         }
-        if (event.value == Payment::PAYMENT_SUCCESS)
+        if (event.value == Payment::PAYMENT_SUCCESS) {
+            transactionId = Payment::GetTransactionId(event);
             return Payment::GetDigitalGoodId(event) == productId ? COMPLETED : FAILED;
+        }
         const std::string text = Payment::GetErrorText(event);
         if (text == ALREADY_PURCHASED_TEXT) return ALREADY_PURCHASED;
         if (text == USER_CANCELLED_TEXT) return CANCELLED;
@@ -120,7 +142,7 @@ void DoruvoriInAppStore::DeliverLate(const Platform::Event& event)
     m_open.erase(open);
     if (event.value == Payment::PAYMENT_SUCCESS) {
         if (Payment::GetDigitalGoodId(event) == productId) {
-            Notify(COMPLETED, productId, true);
+            Notify(COMPLETED, productId, true, Payment::GetTransactionId(event));
             return;
         }
         Platform::Notice("late approval of request " + std::to_string(event.requestId) + " names " +
@@ -129,14 +151,16 @@ void DoruvoriInAppStore::DeliverLate(const Platform::Event& event)
     }
     // A late refusal or cancellation: nothing was charged, and the purchase
     // was already reported failed.
-    if (Payment::GetErrorText(event) == ALREADY_PURCHASED_TEXT) Notify(ALREADY_PURCHASED, productId, true);
+    if (Payment::GetErrorText(event) == ALREADY_PURCHASED_TEXT) Notify(ALREADY_PURCHASED, productId, true, "");
 }
 
-void DoruvoriInAppStore::Notify(Outcome outcome, const std::string& productId, bool late)
+void DoruvoriInAppStore::Notify(Outcome outcome, const std::string& productId, bool late,
+                                const std::string& transactionId)
 {
     TransactionInfo info;
     info.productId = productId;
     info.late = late;
+    info.transactionId = transactionId;
     switch (outcome) {
     case COMPLETED: NotifyPurchaseCompleted(info); break;
     case ALREADY_PURCHASED: NotifyAlreadyPurchased(info); break;

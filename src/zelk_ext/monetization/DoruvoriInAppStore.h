@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "zelk_ext/monetization/InAppStore.h"
 
@@ -44,6 +45,9 @@ public:
     // late answer, or one for a request this store never left open, is
     // dropped with a notice.
     void Poll() override;
+    // The payment service's approvals not finished yet, and finishing one.
+    std::vector<TransactionInfo> UnfinishedTransactions() override;
+    void FinishTransaction(const std::string& transactionId) override;
 
     // Requests that stopped waiting and whose answer has not come yet.
     size_t GetOpenRequestCount() const { return m_open.size(); }
@@ -56,8 +60,9 @@ private:
     enum Outcome { FAILED, CANCELLED, COMPLETED, ALREADY_PURCHASED };
 
     // Sends the request and waits for its answer.
-    Outcome Buy(const std::string& productId);
-    void Notify(Outcome outcome, const std::string& productId, bool late);
+    // transactionId: the store's id of an approval.
+    Outcome Buy(const std::string& productId, std::string& transactionId);
+    void Notify(Outcome outcome, const std::string& productId, bool late, const std::string& transactionId);
     void DeliverLate(const Platform::Event& event);
 
     // Request id -> the good it asked for, for requests that stopped

@@ -6,6 +6,7 @@
 #include "zelk_ext/utils/ObserverList.h"
 #include <list>
 #include <string>
+#include <vector>
 
 namespace ZelkExt {
 
@@ -19,6 +20,9 @@ public:
         // reported failed. The store charged for it, so a late completion is
         // granted although no purchase is outstanding; it comes once.
         bool late = false;
+        // The store's id of an approved transaction: the store keeps it as
+        // unfinished until FinishTransaction ("" when the store keeps none).
+        std::string transactionId;
     };
 
     // Observers register themselves and remove themselves before they go;
@@ -49,6 +53,13 @@ public:
     // (notified with TransactionInfo::late); never waits. The game calls it
     // once a frame.
     virtual void Poll() {}
+    // Approvals the store still holds as not finished: their goods may not
+    // have reached the player's save (the game ended first). Each comes
+    // with its product and transaction id, marked late.
+    virtual std::vector<TransactionInfo> UnfinishedTransactions() { return std::vector<TransactionInfo>(); }
+    // Called once the goods of the transaction are safely saved; the store
+    // then forgets it.
+    virtual void FinishTransaction(const std::string& transactionId) { (void)transactionId; }
 
     // Makes a new store of this platform the current one (an existing current
     // store is not deleted: its owner releases it).

@@ -3,9 +3,14 @@
 // configuration from the synchronised data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "GameStorage.h"
 #include "skirmer/common/CipherKeys.h"
@@ -49,6 +54,18 @@ protected:
     void WriteSave(const std::string& name, const std::string& plain)
     {
         TestSupport::WriteFileText(m_storage.SavePath(name), Encipher(plain, Skirmer::CipherKeys::SAVE_KEY));
+    }
+
+    // The save files' names, as SavePath takes them.
+    std::vector<std::string> SaveNames()
+    {
+        const std::string prefix = m_storage.SavePath("");
+        const size_t slash = prefix.rfind('/');
+        const std::string start = prefix.substr(slash + 1);
+        std::vector<std::string> names;
+        for (const std::string& name : TestSupport::ListDir(prefix.substr(0, slash)))
+            if (name.compare(0, start.size(), start) == 0) names.push_back(name.substr(start.size()));
+        return names;
     }
 
     SkirmerTest::GameStorage m_storage;
@@ -157,11 +174,102 @@ TEST_F(SaveManagerTest, ADamagedSaveThatCannotBeMovedAsideIsNeverWritten)
 {
     const std::string damaged = "\x01 not a whole block";
     TestSupport::WriteFileText(m_storage.SavePath("missions.xml"), damaged);
-    // A folder that is not empty cannot be replaced by the file.
+    // Folders that are not empty cannot be replaced by the file, in every
+    // place a set-aside file may take.
     ASSERT_TRUE(TestSupport::MakeDirs(m_storage.SavePath("missions.xml.bad") + "/full"));
+    for (int i = 1; i < SaveManager::MAX_BAD_FILES; ++i)
+        ASSERT_TRUE(TestSupport::MakeDirs(m_storage.SavePath("missions.xml.bad." + std::to_string(i)) + "/full"));
     EXPECT_FALSE(Saves().LoadMissions());
     Saves().SaveMissions();
     EXPECT_EQ(SaveFile("missions.xml"), damaged);
+}
+
+// Each damaged save is kept under its own number; beyond the bound the
+// oldest gives way.
+TEST_F(SaveManagerTest, EveryDamagedSaveIsKeptNumberedUpToTheBound)
+{
+    const int damagedSaves = SaveManager::MAX_BAD_FILES + 2;
+    for (int i = 0; i < damagedSaves; ++i) {
+        TestSupport::WriteFileText(m_storage.SavePath("progress.xml"), "\x01 damaged " + std::to_string(i));
+        EXPECT_FALSE(Saves().LoadProgress());
+        if (i == 1) {
+            EXPECT_EQ(SaveFile("progress.xml.bad"), "\x01 damaged 0") << "the first keeps the first name";
+            EXPECT_EQ(SaveFile("progress.xml.bad.1"), "\x01 damaged 1") << "the second is kept beside it";
+        }
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : SaveNames())
+        if (name.find("progress.xml.bad") == 0) kept.push_back(SaveFile(name));
+    ASSERT_EQ(kept.size(), static_cast<size_t>(SaveManager::MAX_BAD_FILES));
+    for (int i = damagedSaves - SaveManager::MAX_BAD_FILES; i < damagedSaves; ++i)
+        EXPECT_NE(std::find(kept.begin(), kept.end(), "\x01 damaged " + std::to_string(i)), kept.end()) << i;
+}
+
+// A save killed after its new version was complete but before the rename
+// leaves that version as a temporary beside the file. At the next load a
+// complete temporary newer than the file takes its place; truncated, garbage
+// or older ones are removed; one of a writer still running is left alone.
+TEST_F(SaveManagerTest, TemporariesOfInterruptedSavesAreRecoveredOrRemoved)
+{
+    // A process id that no process has any more.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getppid());
+    const std::string older = Encipher(Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 1)),
+                                       Skirmer::CipherKeys::SAVE_KEY);
+    const std::string newer = Encipher(Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 3)),
+                                       Skirmer::CipherKeys::SAVE_KEY);
+    const std::string current = Encipher(Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 2)),
+                                         Skirmer::CipherKeys::SAVE_KEY);
+    struct Temporary {
+        std::string suffix;
+        std::string bytes;
+        int ageSeconds; // before the save file's own time
+    };
+    struct Case {
+        const char* what;
+        std::vector<Temporary> temporaries;
+        int kills; // what the load finds
+        std::vector<std::string> left;
+    };
+    const std::string tmp = ".tmp." + dead + "-";
+    const Case cases[] = {
+        {"complete and newer", {{tmp + "3", newer, -5}}, 3, {}},
+        {"truncated", {{tmp + "3", newer.substr(0, newer.size() / 2), -5}}, 2, {}},
+        {"older", {{tmp + "3", older, 5}}, 2, {}},
+        {"garbage", {{tmp + "3", "\x01\x02 not a save", -5}}, 2, {}},
+        {"the newest complete one of several",
+         {{tmp + "1", older, -3}, {tmp + "2", newer, -4}, {tmp + "4", newer.substr(1), -6}},
+         3,
+         {}},
+        {"a running writer's", {{".tmp." + alive + "-0", newer, -5}}, 2, {".tmp." + alive + "-0"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : SaveNames())
+            if (name.find("progress") == 0) std::remove(m_storage.SavePath(name).c_str());
+        TestSupport::WriteFileText(m_storage.SavePath("progress.xml"), current);
+        struct stat saved;
+        ASSERT_EQ(stat(m_storage.SavePath("progress.xml").c_str(), &saved), 0);
+        for (const Temporary& t : c.temporaries) {
+            const std::string path = m_storage.SavePath("progress.xml" + t.suffix);
+            TestSupport::WriteFileText(path, t.bytes);
+            struct timespec times[2];
+            times[0].tv_sec = times[1].tv_sec = saved.st_mtime - t.ageSeconds;
+            times[0].tv_nsec = times[1].tv_nsec = 0;
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        Registry().SetInt("/progress/total-kills", 0);
+        EXPECT_TRUE(Saves().LoadProgress()) << c.what;
+        EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), c.kills) << c.what;
+        std::vector<std::string> left;
+        for (const std::string& name : SaveNames())
+            if (name.find("progress.xml.tmp.") == 0) left.push_back(name.substr(name.find(".tmp.")));
+        EXPECT_EQ(left, c.left) << c.what;
+    }
 }
 
 TEST_F(SaveManagerTest, PlainSaveIsAcceptedAndRewrittenEnciphered)

@@ -668,3 +668,82 @@ TEST_F(CashPackTest, UnavailableStoreAndOfferWallStartNoPurchase)
 }
 
 } // namespace
+
+namespace {
+
+namespace Payment = Platform::PaymentService;
+
+// An approval the store made and kept, whose answer the game never took
+// (it was killed first).
+std::string ApprovalNeverTaken(const char* product)
+{
+    Payment::PurchaseRequest request;
+    request.digitalGoodId = product;
+    int64_t id = 0;
+    Payment::ScriptedAnswer answer;
+    Payment::ScriptAnswer(answer);
+    if (!Payment::Purchase(request, id)) return std::string();
+    Platform::Event event;
+    if (Payment::WaitEvent(event, 10000) != Payment::WAIT_EVENT) return std::string();
+    return Payment::GetTransactionId(event);
+}
+
+std::vector<std::string> Unfinished()
+{
+    std::vector<std::string> ids;
+    for (const Payment::Transaction& transaction : Payment::UnfinishedTransactions()) ids.push_back(transaction.id);
+    return ids;
+}
+
+} // namespace
+
+// The goods of an approval are saved with a note of its transaction before
+// the store hears it is done; an approval still open at a start is granted
+// then, once, and one whose goods the save already holds is only finished.
+TEST_F(CashPackTest, ApprovalsLeftOpenAreGrantedOnceAtTheNextStart)
+{
+    Answer(ScriptedAnswer::SUCCESS);
+    store->PurchaseAndNotify(5, "Cash_Coins");
+    EXPECT_FLOAT_EQ(Coins(), 1100.0f);
+    EXPECT_TRUE(Unfinished().empty()) << "finished once saved";
+
+    const std::string open = ApprovalNeverTaken("com.t.coins");
+    ASSERT_FALSE(open.empty());
+    // Granted before, but the store was not told: only finished.
+    const std::string granted = ApprovalNeverTaken("com.t.coins");
+    ASSERT_FALSE(granted.empty());
+    Zelk::g_registry->SetString((std::string(StoreManager::GRANTED_TRANSACTIONS) + "/" + granted).c_str(),
+                                "com.t.coins");
+    // A note of a transaction the store no longer holds goes.
+    Zelk::g_registry->SetString((std::string(StoreManager::GRANTED_TRANSACTIONS) + "/old").c_str(), "com.t.coins");
+    ASSERT_EQ(Unfinished(), (std::vector<std::string>{open, granted}));
+
+    for (int start = 0; start < 2; ++start) {
+        StoreManager::DeleteInstance();
+        store = StoreManager::Instance();
+        EXPECT_FLOAT_EQ(Coins(), 2100.0f) << "start " << start;
+        EXPECT_TRUE(Unfinished().empty()) << "start " << start;
+    }
+    const char* note = nullptr;
+    EXPECT_FALSE(Zelk::g_registry->GetString((std::string(StoreManager::GRANTED_TRANSACTIONS) + "/old").c_str(), &note));
+    store->AddObserver(&recorder);
+}
+
+// A potion is saved as the player's in the write that charges for it; when
+// the game ends before it is drunk, the next start starts it.
+TEST_F(StoreManagerTest, APotionPaidForAndNotDrunkStartsAtTheNextStart)
+{
+    SetMoney(100, 0);
+    ASSERT_EQ(store->Purchase(StoreManager::POTION, "Potion_Map"), StoreManager::DONE);
+    const std::string waiting = std::string(StoreManager::WAITING_POTIONS) + "/Potion_Map";
+    EXPECT_TRUE(Zelk::g_registry->GetBoolValue(waiting.c_str()));
+    EXPECT_FALSE(PotionDb::Instance()->IsActive("Potion_Map"));
+
+    StoreManager::DeleteInstance();
+    store = StoreManager::Instance();
+    EXPECT_TRUE(PotionDb::Instance()->IsActive("Potion_Map"));
+    bool value = false;
+    EXPECT_FALSE(Zelk::g_registry->GetBool(waiting.c_str(), &value)) << "no longer waiting";
+    EXPECT_FLOAT_EQ(Coins(), 85.0f) << "charged once";
+    store->AddObserver(&recorder);
+}

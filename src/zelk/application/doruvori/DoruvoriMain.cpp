@@ -56,6 +56,11 @@ int main(int argc, char** argv)
     // The engine's application and data folders lead to the resources and
     // the save directory.
     Platform::SetPaths(Platform::ProgramPaths(options));
+    // A game that cannot keep its saves would lose all progress silently.
+    if (!Platform::CheckSaveFolder(Platform::GetPaths().saves, error)) {
+        std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
+        return 2;
+    }
     Platform::Trace("paths resources " + Platform::GetPaths().resources + " saves " + Platform::GetPaths().saves);
 
     Zelk::SmartPtr<Zelk::DoruvoriApplication> app(CreateApplication());
