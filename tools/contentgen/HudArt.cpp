@@ -373,13 +373,30 @@ const std::map<std::string, Drawer>& Drawers()
              c.FillDisc(f.cx - head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
              c.FillDisc(f.cx + head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
          } },
-        // A thumb seen from above, tip up: nail and knuckle on a skin-coloured
-        // finger.
-        { "finger", [](Canvas& c, const Frame& f, Colour skin, bool) {
-             c.FillRoundRect(f.w * 0.25f, 1, f.w * 0.75f, f.h - 1, f.w * 0.25f, INK, INK);
-             c.FillRoundRect(f.w * 0.28f, 3, f.w * 0.72f, f.h - 3, f.w * 0.22f, Shade(skin, 1.15f), Shade(skin, 0.85f));
-             c.FillRoundRect(f.w * 0.36f, 6, f.w * 0.64f, f.h * 0.3f, f.w * 0.12f, Alpha(WHITE, 150), Alpha(WHITE, 90));
-             Bar(c, f, -0.3f, 0.25f, 0.3f, 0.3f, Alpha(INK, 120));
+        // The tutorial's thumb: a thumb reaching in from the canvas's
+        // bottom-left corner, its pad (where it touches) at 90 % of the width
+        // and 14 % of the height, the nail on its back near the tip. The
+        // controls step lays the canvas into a bottom corner of the screen
+        // (mirrored on the right), so the canvas is sized for the pad's
+        // stick and attack button to lie under that point.
+        { "thumb", [](Canvas& c, const Frame& f, Colour skin, bool) {
+             const float tx = f.w * 0.9f, ty = f.h * 0.144f, bx = -f.w * 0.15f, by = f.h * 1.3f;
+             const float len = std::sqrt((tx - bx) * (tx - bx) + (ty - by) * (ty - by));
+             const float dx = (tx - bx) / len, dy = (ty - by) / len, half = f.w * 0.095f;
+             const auto shaft = [&](float w) {
+                 return std::vector<float>{ bx - dy * w, by + dx * w, tx - dy * w, ty + dx * w,
+                                            tx + dy * w, ty - dx * w, bx + dy * w, by - dx * w };
+             };
+             c.FillPolygon(shaft(half + 2), INK);
+             c.FillDisc(tx, ty, half + 2, INK);
+             c.FillPolygon(shaft(half), Shade(skin, 0.95f));
+             c.FillDisc(tx, ty, half, Shade(skin, 1.05f));
+             // The knuckle's crease across the thumb, and the nail.
+             const float kx = tx - dx * half * 2.6f, ky = ty - dy * half * 2.6f;
+             c.FillPolygon({ kx - dy * half, ky + dx * half, kx - dy * half + dx * 2, ky + dx * half + dy * 2,
+                             kx + dy * half + dx * 2, ky - dx * half + dy * 2, kx + dy * half, ky - dx * half },
+                           Alpha(INK, 110));
+             c.FillDisc(tx - dx * half * 0.9f, ty - dy * half * 0.9f, half * 0.55f, Alpha(WHITE, 150));
          } },
         // The flash of a tap: a bright ring with a soft centre.
         { "tap", [](Canvas& c, const Frame& f, Colour colour, bool) {
