@@ -84,9 +84,11 @@ std::vector<float> Star(int points, float inner)
     return star;
 }
 
-void Chest(Canvas& c, const Frame& f, Colour wood)
+// A chest whose lid starts at top (a fraction of the height): the daily
+// chest leaves the band above it to the countdown the HUD writes there.
+void Chest(Canvas& c, const Frame& f, Colour wood, float top = 0.22f)
 {
-    float x0 = 2, x1 = f.w - 2, y0 = f.h * 0.22f, y1 = f.h - 3, lid = f.h * 0.48f;
+    float x0 = 2, x1 = f.w - 2, y0 = f.h * top, y1 = f.h - 3, lid = y0 + f.h * 0.26f;
     c.FillRoundRect(x0, y0, x1, y1, 6, INK, INK);
     c.FillRoundRect(x0 + 2, y0 + 2, x1 - 2, lid, 5, Shade(wood, 1.25f), wood);
     c.FillRoundRect(x0 + 2, lid + 2, x1 - 2, y1 - 2, 3, wood, Shade(wood, 0.7f));
@@ -161,6 +163,18 @@ const std::map<std::string, Drawer>& Drawers()
              Sign(c, f, Star(5, 0.5f), colour, 0.85f);
          } },
         { "chest", [](Canvas& c, const Frame& f, Colour wood, bool) { Chest(c, f, wood); } },
+        { "chest-under-time", [](Canvas& c, const Frame& f, Colour wood, bool) { Chest(c, f, wood, 0.42f); } },
+        // The HUD's level star: the HUD centres the level's number a quarter
+        // of the picture's height right of the picture's centre and a little
+        // below it, so the star is drawn round that point.
+        { "level-badge", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             Frame star = f;
+             star.cx = f.w / 2 + f.h / 4;
+             star.cy = f.h / 2 + f.h * 0.09f;
+             star.r = std::min(f.w - star.cx, f.h - star.cy) - 1;
+             Sign(c, star, Star(5, 0.5f), INK);
+             Sign(c, star, Star(5, 0.5f), colour, 0.85f);
+         } },
         { "check", [](Canvas& c, const Frame& f, Colour green, bool) {
              Sign(c, f, CHECK, INK);
              Sign(c, f, CHECK, green, 0.8f);
@@ -192,6 +206,21 @@ const std::map<std::string, Drawer>& Drawers()
              RoundButton(c, f, colour, pushed);
              Bar(c, f, -0.5f, -0.14f, 0.5f, 0.14f, WHITE);
              Bar(c, f, -0.14f, -0.5f, 0.14f, 0.5f, WHITE);
+         } },
+        // The citizens' news marker: an exclamation mark, a bar narrowing
+        // downwards over a dot, outlined in ink.
+        { "exclaim", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             const float w = f.w, h = f.h, dot = std::min(w * 0.42f, h * 0.12f);
+             const std::vector<float> bar = { w * 0.12f, 1.0f, w * 0.88f, 1.0f, w * 0.66f, h - dot * 2 - 5, w * 0.34f, h - dot * 2 - 5 };
+             c.FillPolygon(bar, INK);
+             c.FillDisc(w / 2, h - dot - 1, dot + 1, INK);
+             const std::vector<float> face = { w * 0.24f, 3.0f, w * 0.76f, 3.0f, w * 0.6f, h - dot * 2 - 7, w * 0.4f, h - dot * 2 - 7 };
+             c.FillPolygon(face, colour);
+             c.FillDisc(w / 2, h - dot - 1, dot - 1, colour);
+         } },
+        { "minus", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Bar(c, f, -0.5f, -0.14f, 0.5f, 0.14f, WHITE);
          } },
         { "pause", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
