@@ -402,6 +402,39 @@ const std::map<std::string, Drawer>& Drawers()
              c.FillDisc(f.cx - head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
              c.FillDisc(f.cx + head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
          } },
+        // The old hag's portrait, as she walks the village: a purple robe, a
+        // dark hood round a pale, old face, and her walking stick.
+        { "hag", [](Canvas& c, const Frame& f, Colour robe, bool) {
+             const float head = f.w * 0.19f;
+             c.FillRoundRect(f.w * 0.72f, f.h * 0.28f, f.w * 0.8f, f.h - 1, 2, INK, INK);
+             c.FillRoundRect(f.w * 0.735f, f.h * 0.285f, f.w * 0.785f, f.h - 2, 2, Colour{140, 100, 50, 255},
+                             Colour{100, 70, 36, 255});
+             c.FillRoundRect(f.w * 0.14f, f.h * 0.3f, f.w * 0.74f, f.h - 1, f.w * 0.2f, INK, INK);
+             c.FillRoundRect(f.w * 0.17f, f.h * 0.32f, f.w * 0.71f, f.h - 3, f.w * 0.18f, Shade(robe, 1.2f),
+                             Shade(robe, 0.75f));
+             c.FillDisc(f.w * 0.44f, f.h * 0.21f, head + 6, INK);
+             c.FillDisc(f.w * 0.44f, f.h * 0.21f, head + 4, Colour{58, 32, 64, 255});
+             c.FillDisc(f.w * 0.44f, f.h * 0.23f, head * 0.8f, Colour{216, 192, 160, 255});
+             c.FillDisc(f.w * 0.44f - head * 0.32f, f.h * 0.22f, head * 0.1f, INK);
+             c.FillDisc(f.w * 0.44f + head * 0.32f, f.h * 0.22f, head * 0.1f, INK);
+             c.FillRoundRect(f.w * 0.44f - head * 0.3f, f.h * 0.27f, f.w * 0.44f + head * 0.3f, f.h * 0.275f + 2, 1,
+                             Alpha(INK, 160), Alpha(INK, 160));
+         } },
+        // The trainer's portrait, as he stands in the village: a red tunic,
+        // broad shoulders and a white band round his head.
+        { "trainer", [](Canvas& c, const Frame& f, Colour tunic, bool) {
+             const float head = f.w * 0.2f;
+             c.FillRoundRect(f.w * 0.08f, f.h * 0.3f, f.w * 0.92f, f.h - 1, f.w * 0.16f, INK, INK);
+             c.FillRoundRect(f.w * 0.11f, f.h * 0.32f, f.w * 0.89f, f.h - 3, f.w * 0.14f, Shade(tunic, 1.2f),
+                             Shade(tunic, 0.75f));
+             c.FillRoundRect(f.w * 0.3f, f.h * 0.62f, f.w * 0.7f, f.h * 0.67f, 2, Colour{70, 44, 24, 255},
+                             Colour{70, 44, 24, 255});
+             c.FillDisc(f.cx, f.h * 0.2f, head + 2, INK);
+             c.FillDisc(f.cx, f.h * 0.2f, head, Colour{232, 184, 144, 255});
+             c.FillRoundRect(f.cx - head - 1, f.h * 0.13f, f.cx + head + 1, f.h * 0.17f, 2, WHITE, Colour{220, 220, 220, 255});
+             c.FillDisc(f.cx - head * 0.4f, f.h * 0.21f, head * 0.12f, INK);
+             c.FillDisc(f.cx + head * 0.4f, f.h * 0.21f, head * 0.12f, INK);
+         } },
         // The tutorial's thumb: a thumb reaching in from the canvas's
         // bottom-left corner, its pad (where it touches) at 90 % of the width
         // and 14 % of the height, the nail on its back near the tip. The
