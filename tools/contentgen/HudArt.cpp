@@ -402,6 +402,19 @@ const std::map<std::string, Drawer>& Drawers()
              c.FillDisc(f.cx - head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
              c.FillDisc(f.cx + head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
          } },
+        // The world map's corner piece: a small compass rose, which a player
+        // takes for the map's decoration (a board there hid the map's places).
+        { "compass", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             c.FillDisc(f.cx, f.cy, f.r, INK);
+             c.FillDisc(f.cx, f.cy, f.r - 2, Alpha(Shade(colour, 1.5f), 230));
+             c.FillDisc(f.cx, f.cy, f.r * 0.72f, Alpha(Colour{244, 232, 200, 255}, 230));
+             Sign(c, f, { 0.0f, -0.95f, 0.16f, -0.16f, 0.95f, 0.0f, 0.16f, 0.16f, 0.0f, 0.95f, -0.16f, 0.16f,
+                          -0.95f, 0.0f, -0.16f, -0.16f },
+                  INK);
+             Sign(c, f, { 0.0f, -0.8f, 0.12f, -0.12f, 0.0f, 0.0f, -0.12f, -0.12f }, Colour{190, 40, 30, 255});
+             Sign(c, f, { 0.0f, 0.8f, 0.12f, 0.12f, 0.0f, 0.0f, -0.12f, 0.12f }, Shade(colour, 1.2f));
+             c.FillDisc(f.cx, f.cy, f.r * 0.1f, Colour{240, 200, 60, 255});
+         } },
         // The old hag's portrait, as she walks the village: a purple robe, a
         // dark hood round a pale, old face, and her walking stick.
         { "hag", [](Canvas& c, const Frame& f, Colour robe, bool) {
