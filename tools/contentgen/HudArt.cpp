@@ -84,9 +84,11 @@ std::vector<float> Star(int points, float inner)
     return star;
 }
 
-void Chest(Canvas& c, const Frame& f, Colour wood)
+// A chest whose lid starts at top (a fraction of the height): the daily
+// chest leaves the band above it to the countdown the HUD writes there.
+void Chest(Canvas& c, const Frame& f, Colour wood, float top = 0.22f)
 {
-    float x0 = 2, x1 = f.w - 2, y0 = f.h * 0.22f, y1 = f.h - 3, lid = f.h * 0.48f;
+    float x0 = 2, x1 = f.w - 2, y0 = f.h * top, y1 = f.h - 3, lid = y0 + f.h * 0.26f;
     c.FillRoundRect(x0, y0, x1, y1, 6, INK, INK);
     c.FillRoundRect(x0 + 2, y0 + 2, x1 - 2, lid, 5, Shade(wood, 1.25f), wood);
     c.FillRoundRect(x0 + 2, lid + 2, x1 - 2, y1 - 2, 3, wood, Shade(wood, 0.7f));
@@ -161,6 +163,18 @@ const std::map<std::string, Drawer>& Drawers()
              Sign(c, f, Star(5, 0.5f), colour, 0.85f);
          } },
         { "chest", [](Canvas& c, const Frame& f, Colour wood, bool) { Chest(c, f, wood); } },
+        { "chest-under-time", [](Canvas& c, const Frame& f, Colour wood, bool) { Chest(c, f, wood, 0.42f); } },
+        // The HUD's level star: the HUD centres the level's number a quarter
+        // of the picture's height right of the picture's centre and a little
+        // below it, so the star is drawn round that point.
+        { "level-badge", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             Frame star = f;
+             star.cx = f.w / 2 + f.h / 4;
+             star.cy = f.h / 2 + f.h * 0.09f;
+             star.r = std::min(f.w - star.cx, f.h - star.cy) - 1;
+             Sign(c, star, Star(5, 0.5f), INK);
+             Sign(c, star, Star(5, 0.5f), colour, 0.85f);
+         } },
         { "check", [](Canvas& c, const Frame& f, Colour green, bool) {
              Sign(c, f, CHECK, INK);
              Sign(c, f, CHECK, green, 0.8f);
@@ -192,6 +206,21 @@ const std::map<std::string, Drawer>& Drawers()
              RoundButton(c, f, colour, pushed);
              Bar(c, f, -0.5f, -0.14f, 0.5f, 0.14f, WHITE);
              Bar(c, f, -0.14f, -0.5f, 0.14f, 0.5f, WHITE);
+         } },
+        // The citizens' news marker: an exclamation mark, a bar narrowing
+        // downwards over a dot, outlined in ink.
+        { "exclaim", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             const float w = f.w, h = f.h, dot = std::min(w * 0.42f, h * 0.12f);
+             const std::vector<float> bar = { w * 0.12f, 1.0f, w * 0.88f, 1.0f, w * 0.66f, h - dot * 2 - 5, w * 0.34f, h - dot * 2 - 5 };
+             c.FillPolygon(bar, INK);
+             c.FillDisc(w / 2, h - dot - 1, dot + 1, INK);
+             const std::vector<float> face = { w * 0.24f, 3.0f, w * 0.76f, 3.0f, w * 0.6f, h - dot * 2 - 7, w * 0.4f, h - dot * 2 - 7 };
+             c.FillPolygon(face, colour);
+             c.FillDisc(w / 2, h - dot - 1, dot - 1, colour);
+         } },
+        { "minus", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
+             RoundButton(c, f, colour, pushed);
+             Bar(c, f, -0.5f, -0.14f, 0.5f, 0.14f, WHITE);
          } },
         { "pause", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
@@ -373,13 +402,76 @@ const std::map<std::string, Drawer>& Drawers()
              c.FillDisc(f.cx - head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
              c.FillDisc(f.cx + head * 0.4f, f.h * 0.2f, head * 0.12f, INK);
          } },
-        // A thumb seen from above, tip up: nail and knuckle on a skin-coloured
-        // finger.
-        { "finger", [](Canvas& c, const Frame& f, Colour skin, bool) {
-             c.FillRoundRect(f.w * 0.25f, 1, f.w * 0.75f, f.h - 1, f.w * 0.25f, INK, INK);
-             c.FillRoundRect(f.w * 0.28f, 3, f.w * 0.72f, f.h - 3, f.w * 0.22f, Shade(skin, 1.15f), Shade(skin, 0.85f));
-             c.FillRoundRect(f.w * 0.36f, 6, f.w * 0.64f, f.h * 0.3f, f.w * 0.12f, Alpha(WHITE, 150), Alpha(WHITE, 90));
-             Bar(c, f, -0.3f, 0.25f, 0.3f, 0.3f, Alpha(INK, 120));
+        // The world map's corner piece: a small compass rose, which a player
+        // takes for the map's decoration (a board there hid the map's places).
+        { "compass", [](Canvas& c, const Frame& f, Colour colour, bool) {
+             c.FillDisc(f.cx, f.cy, f.r, INK);
+             c.FillDisc(f.cx, f.cy, f.r - 2, Alpha(Shade(colour, 1.5f), 230));
+             c.FillDisc(f.cx, f.cy, f.r * 0.72f, Alpha(Colour{244, 232, 200, 255}, 230));
+             Sign(c, f, { 0.0f, -0.95f, 0.16f, -0.16f, 0.95f, 0.0f, 0.16f, 0.16f, 0.0f, 0.95f, -0.16f, 0.16f,
+                          -0.95f, 0.0f, -0.16f, -0.16f },
+                  INK);
+             Sign(c, f, { 0.0f, -0.8f, 0.12f, -0.12f, 0.0f, 0.0f, -0.12f, -0.12f }, Colour{190, 40, 30, 255});
+             Sign(c, f, { 0.0f, 0.8f, 0.12f, 0.12f, 0.0f, 0.0f, -0.12f, 0.12f }, Shade(colour, 1.2f));
+             c.FillDisc(f.cx, f.cy, f.r * 0.1f, Colour{240, 200, 60, 255});
+         } },
+        // The old hag's portrait, as she walks the village: a purple robe, a
+        // dark hood round a pale, old face, and her walking stick.
+        { "hag", [](Canvas& c, const Frame& f, Colour robe, bool) {
+             const float head = f.w * 0.19f;
+             c.FillRoundRect(f.w * 0.72f, f.h * 0.28f, f.w * 0.8f, f.h - 1, 2, INK, INK);
+             c.FillRoundRect(f.w * 0.735f, f.h * 0.285f, f.w * 0.785f, f.h - 2, 2, Colour{140, 100, 50, 255},
+                             Colour{100, 70, 36, 255});
+             c.FillRoundRect(f.w * 0.14f, f.h * 0.3f, f.w * 0.74f, f.h - 1, f.w * 0.2f, INK, INK);
+             c.FillRoundRect(f.w * 0.17f, f.h * 0.32f, f.w * 0.71f, f.h - 3, f.w * 0.18f, Shade(robe, 1.2f),
+                             Shade(robe, 0.75f));
+             c.FillDisc(f.w * 0.44f, f.h * 0.21f, head + 6, INK);
+             c.FillDisc(f.w * 0.44f, f.h * 0.21f, head + 4, Colour{58, 32, 64, 255});
+             c.FillDisc(f.w * 0.44f, f.h * 0.23f, head * 0.8f, Colour{216, 192, 160, 255});
+             c.FillDisc(f.w * 0.44f - head * 0.32f, f.h * 0.22f, head * 0.1f, INK);
+             c.FillDisc(f.w * 0.44f + head * 0.32f, f.h * 0.22f, head * 0.1f, INK);
+             c.FillRoundRect(f.w * 0.44f - head * 0.3f, f.h * 0.27f, f.w * 0.44f + head * 0.3f, f.h * 0.275f + 2, 1,
+                             Alpha(INK, 160), Alpha(INK, 160));
+         } },
+        // The trainer's portrait, as he stands in the village: a red tunic,
+        // broad shoulders and a white band round his head.
+        { "trainer", [](Canvas& c, const Frame& f, Colour tunic, bool) {
+             const float head = f.w * 0.2f;
+             c.FillRoundRect(f.w * 0.08f, f.h * 0.3f, f.w * 0.92f, f.h - 1, f.w * 0.16f, INK, INK);
+             c.FillRoundRect(f.w * 0.11f, f.h * 0.32f, f.w * 0.89f, f.h - 3, f.w * 0.14f, Shade(tunic, 1.2f),
+                             Shade(tunic, 0.75f));
+             c.FillRoundRect(f.w * 0.3f, f.h * 0.62f, f.w * 0.7f, f.h * 0.67f, 2, Colour{70, 44, 24, 255},
+                             Colour{70, 44, 24, 255});
+             c.FillDisc(f.cx, f.h * 0.2f, head + 2, INK);
+             c.FillDisc(f.cx, f.h * 0.2f, head, Colour{232, 184, 144, 255});
+             c.FillRoundRect(f.cx - head - 1, f.h * 0.13f, f.cx + head + 1, f.h * 0.17f, 2, WHITE, Colour{220, 220, 220, 255});
+             c.FillDisc(f.cx - head * 0.4f, f.h * 0.21f, head * 0.12f, INK);
+             c.FillDisc(f.cx + head * 0.4f, f.h * 0.21f, head * 0.12f, INK);
+         } },
+        // The tutorial's thumb: a thumb reaching in from the canvas's
+        // bottom-left corner, its pad (where it touches) at 90 % of the width
+        // and 14 % of the height, the nail on its back near the tip. The
+        // controls step lays the canvas into a bottom corner of the screen
+        // (mirrored on the right), so the canvas is sized for the pad's
+        // stick and attack button to lie under that point.
+        { "thumb", [](Canvas& c, const Frame& f, Colour skin, bool) {
+             const float tx = f.w * 0.9f, ty = f.h * 0.144f, bx = -f.w * 0.15f, by = f.h * 1.3f;
+             const float len = std::sqrt((tx - bx) * (tx - bx) + (ty - by) * (ty - by));
+             const float dx = (tx - bx) / len, dy = (ty - by) / len, half = f.w * 0.095f;
+             const auto shaft = [&](float w) {
+                 return std::vector<float>{ bx - dy * w, by + dx * w, tx - dy * w, ty + dx * w,
+                                            tx + dy * w, ty - dx * w, bx + dy * w, by - dx * w };
+             };
+             c.FillPolygon(shaft(half + 2), INK);
+             c.FillDisc(tx, ty, half + 2, INK);
+             c.FillPolygon(shaft(half), Shade(skin, 0.95f));
+             c.FillDisc(tx, ty, half, Shade(skin, 1.05f));
+             // The knuckle's crease across the thumb, and the nail.
+             const float kx = tx - dx * half * 2.6f, ky = ty - dy * half * 2.6f;
+             c.FillPolygon({ kx - dy * half, ky + dx * half, kx - dy * half + dx * 2, ky + dx * half + dy * 2,
+                             kx + dy * half + dx * 2, ky - dx * half + dy * 2, kx + dy * half, ky - dx * half },
+                           Alpha(INK, 110));
+             c.FillDisc(tx - dx * half * 0.9f, ty - dy * half * 0.9f, half * 0.55f, Alpha(WHITE, 150));
          } },
         // The flash of a tap: a bright ring with a soft centre.
         { "tap", [](Canvas& c, const Frame& f, Colour colour, bool) {

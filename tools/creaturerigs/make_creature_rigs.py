@@ -74,7 +74,12 @@ PITCH = {"snot": 0.8, "skeletor": 1.6, "rat": 2.0, "bear": 0.5, "banshee": 2.4, 
 FACINGS = {"up": (0.0, 0.3), "down": (0.0, -0.3), "left": (-0.6, 0.0), "right": (0.6, 0.0)}
 # Where each facing points, degrees counterclockwise from the right (y up).
 ANGLES = {"up": 90, "down": -90, "left": 180, "right": 0}
-BASE = [("idle", 10), ("move", 12), ("attack", 10), ("hit", 6), ("die", 12), ("angry", 10)]
+BASE = [("idle", 10), ("move", 12), ("attack", 10), ("hit", 6), ("die", 24), ("angry", 10)]
+# A dying monster falls flat within the first DIE_FALL frames of "die",
+# lies still with its eyes shut, and in the last DIE_FADE frames shrinks
+# into the ground: the monster stays in the world with the die animation's
+# last frame, so that frame shows nothing but a small stain.
+DIE_FALL, DIE_FADE = 5, 6
 EXTRA = {"attack2": 10, "spit": 10, "idle2": 10, "hit2": 6, "stand": 10, "hide": 10}
 
 
@@ -86,14 +91,33 @@ def markers(kind):
     return out, frame - 1
 
 
-def keys(ms, fn):
-    """translate keys of every marker: fn(name, t in [0,1]) -> (x, y)"""
+def key_frames(name, a, b):
+    """The frames of a marker that carry keys: its ends and middle, and for
+    "die" the moments the monster lies flat and starts to sink away."""
+    if name == "die":
+        return sorted({a, a + DIE_FALL, b - DIE_FADE, b})
+    return sorted({a, (a + b) // 2, b})
+
+
+def dead(name, t):
+    """How far into lying dead a key of the marker is: 0 standing, 1 flat,
+    2 sunk away (only the last key of "die")."""
+    if name != "die" or t <= 0.0:
+        return 0
+    return 2 if t >= 1.0 else 1
+
+
+def keys(ms, fn, squash=None):
+    """translate keys of every marker: fn(name, t in [0,1]) -> (x, y); with
+    squash(name, t) -> (sx, sy) also a scale key at every key frame"""
     lines = []
     for name, a, b in ms:
-        for f in sorted({a, (a + b) // 2, b}):
+        for f in key_frames(name, a, b):
             t = 0.0 if b == a else (f - a) / (b - a)
             x, y = fn(name, t)
             lines.append("  translate %d linear %.2f %.2f" % (f, x, y))
+            if squash:
+                lines.append("  scale %d %.2f %.2f" % ((f,) + squash(name, t)))
     return lines
 
 
@@ -111,11 +135,13 @@ def claw(kind, facing, ms, base, side):
     lines = []
     for name, a, b in ms:
         strike = name in STRIKES
-        frames = range(a, b + 1) if strike else sorted({a, (a + b) // 2, b})
+        frames = range(a, b + 1) if strike else key_frames(name, a, b)
         for f in frames:
             t = 0.0 if b == a else (f - a) / (b - a)
             x, y = base(name, t)
-            turn, sx = 0.0, CLAW_W / float(length)
+            turn, sx, sy = 0.0, CLAW_W / float(length), 1
+            if dead(name, t):
+                sx, sy = 0.01, 0.01  # a dead monster's claw is gone
             if strike:
                 turn, sx = ANGLES[facing] - SWEEP + 2 * SWEEP * t, 1.0
                 # The image turns about its middle, half the arm out from
@@ -126,7 +152,7 @@ def claw(kind, facing, ms, base, side):
             lines.append(("  translate %d linear %.3f %.3f" if strike else "  translate %d linear %.2f %.2f") % (f, x, y))
             # A rotate key turns the image clockwise as seen (y up here).
             lines.append("  rotate %d linear %.1fdeg" % (f, 0.0 - turn))
-            lines.append("  scale %d %.6f 1" % (f, sx))
+            lines.append(("  scale %d %.6f %g" % (f, sx, sy)) if sy != 1 else ("  scale %d %.6f 1" % (f, sx)))
     return lines
 
 
@@ -143,7 +169,7 @@ def rig(kind, facing):
             return 0.04 if 0.3 < t < 0.7 else 0.0
         if name in ("angry", "stand"):
             return 0.15 * t
-        if name in ("die", "hide"):
+        if name == "hide":
             return -0.6 * t
         if name in ("hit", "hit2"):
             return -0.1
@@ -158,22 +184,49 @@ def rig(kind, facing):
         s = lunge(name, t)
         return dx + fx * s, dy + fy * s + bob(name, t)
 
+    # Lying dead: the body flat on the ground (a third of its height, a
+    # little wider), the head flattened on top of it with the eyes shut to
+    # dashes, the legs tucked away; then all of it sinks to a small stain.
+    flat_h = th * 0.35 / UNIT
+    flat_y = {"torso": 0.2 + flat_h / 2, "head": 0.2 + flat_h + hh * 0.4 / 64.0 - 0.05}
+    flat_scale = {"torso": (1.35, 0.35), "head": (1.2, 0.4), "eye": (1.6, 0.25), "leg": (0.01, 0.01),
+                  "spawner": (0.01, 0.01)}
+    gone_scale = {"torso": (0.25, 0.06)}
+
+    def squash(part):
+        def fn(name, t):
+            d = dead(name, t)
+            if d == 0:
+                return (1.0, 1.0)
+            return flat_scale[part] if d == 1 else gone_scale.get(part, (0.01, 0.01))
+        return fn
+
+    def lying(part, fn):
+        def at_dead(name, t, *rest):
+            x, y = fn(name, t, *rest) if rest else fn(name, t)
+            d = dead(name, t)
+            if d == 0 or part not in flat_y:
+                return x, y
+            return x, (flat_y[part] if d == 1 else 0.2)
+        return at_dead
+
     p = "game/characters/%s/" % kind
     out = ["# %s facing %s, written by tools/creaturerigs/make_creature_rigs.py." % (kind, facing),
            "canvas 64 64", "fps 20", "frames %d" % total]
     out += ["marker %s %d %d" % m for m in ms]
     blocks = []
     for side in (-0.25, 0.25):
-        blocks.append(("leg.png", keys(ms, lambda n, t, s=side: (s, 0.25 + (0.1 if n == "move" and (t < 0.5) == (s < 0) else 0)))))
+        blocks.append(("leg.png", keys(ms, lambda n, t, s=side: (s, 0.25 + (0.1 if n == "move" and (t < 0.5) == (s < 0) else 0)),
+                                       squash("leg"))))
     side = 0.5 if facing in ("up", "down") else 0
     arm = ("hit_area.png", claw(kind, facing, ms, lambda n, t: at(fx * 0.9 + side, fy * 0.9 + body_h * 0.6, n, t), side))
-    body = [("torso_base.png", keys(ms, lambda n, t: at(0, body_h * 0.6, n, t))),
-            ("head.png", keys(ms, lambda n, t: at(0, body_h + hh / 64.0, n, t)))]
+    body = [("torso_base.png", keys(ms, lying("torso", lambda n, t: at(0, body_h * 0.6, n, t)), squash("torso"))),
+            ("head.png", keys(ms, lying("head", lambda n, t: at(0, body_h + hh / 64.0, n, t)), squash("head")))]
     if facing != "up":
         ex = {"down": (0.12, 0.0), "left": (-0.1, -0.12), "right": (0.12, 0.1)}[facing]
         for e in (-ex[0] if facing == "down" else ex[0], ex[1] if facing != "down" else ex[0]):
-            body.append(("eye.png", keys(ms, lambda n, t, e=e: at(e, body_h + hh / 64.0, n, t))))
-    spawner = ("spawner.png", keys(ms, lambda n, t: at(fx * 0.8, fy * 0.8 + body_h * 0.5, n, t)))
+            body.append(("eye.png", keys(ms, lying("head", lambda n, t, e=e: at(e, body_h + hh / 64.0, n, t)), squash("eye"))))
+    spawner = ("spawner.png", keys(ms, lambda n, t: at(fx * 0.8, fy * 0.8 + body_h * 0.5, n, t), squash("spawner")))
     order = ([arm] + blocks + body + [spawner]) if facing == "up" else (blocks + body + [arm, spawner])
     for image, lines in order:
         out += ["", "layer", "  image " + p + image] + lines + ["end"]

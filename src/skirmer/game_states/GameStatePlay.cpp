@@ -240,6 +240,7 @@ void GameStatePlay::PlacePlayer()
 
 void GameStatePlay::EnterAfterTutorial(Machine& machine)
 {
+    GameStateNewPerks::NoteKnownPerks();
     if (m_town) {
         Io::MonetizationManager::ShowPlacement("village");
         // Back in the village: at most one notice, the first that is due.

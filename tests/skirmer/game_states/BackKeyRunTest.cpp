@@ -21,12 +21,12 @@ typedef std::vector<std::string> Lines;
 
 // On a 1024 x 600 display, the village HUD's daily challenges, energy and
 // coins buttons, and the world map's GO (each checked against its trace line).
-const int DAILY_X = 28, DAILY_Y = 120;
+const int DAILY_X = 28, DAILY_Y = 128;
 const int ENERGY_X = 512, ENERGY_Y = 30;
 const int CASH_X = 653, CASH_Y = 30;
 const int GO_X = 928, GO_Y = 385;
 // In the adventure, the HUD's way home.
-const int HOME_X = 36, HOME_Y = 175;
+const int HOME_X = 36, HOME_Y = 191;
 const int FRAME_LIMIT = 6000; // stops a run whose script waits in vain
 
 // The back key twice in one frame, `frames` after the line above.

@@ -124,6 +124,18 @@ TEST_F(NoticesTest, TheNewPerksNoticeWaitsForTheLearnablePerkCountToGrow)
 {
     Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", 1.0f);
     const int learnable = Logic::CharacterDatabase::Instance()->CountUnlockedPerks();
+    // A hero never told of perks takes those learnable now as known, so
+    // the first return to the village has no news; a count once stored
+    // stays as it is, and perks gained since are still news.
+    int32_t known = -1;
+    ASSERT_FALSE(Zelk::g_registry->GetInt("/progress/perks/notified", &known));
+    GameStateNewPerks::NoteKnownPerks();
+    EXPECT_TRUE(Zelk::g_registry->GetInt("/progress/perks/notified", &known));
+    EXPECT_EQ(known, learnable);
+    EXPECT_FALSE(GameStateNewPerks::ShouldShow());
+    Zelk::g_registry->SetInt("/progress/perks/notified", learnable - 1);
+    GameStateNewPerks::NoteKnownPerks();
+    EXPECT_TRUE(GameStateNewPerks::ShouldShow());
     struct Case {
         int stored;
         bool due;

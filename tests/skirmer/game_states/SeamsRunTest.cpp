@@ -352,10 +352,10 @@ TEST_F(SeamsCollectibleRun, TheMonstersOfALevelCarryTheRunningQuestsItem)
     const Lines& lines = s_run->trace;
     EXPECT_EQ(TestSupport::FindLine(lines, "frame-limit"), -1) << "the run ended by its script";
     // The running quest's objective, as the collectible pickup's marker
-    // shows it.
+    // shows it: it names what to find.
     const int start = TestSupport::FindLine(lines, "play collectible-quest ");
     ASSERT_GE(start, 0);
-    EXPECT_EQ(lines[start], "play collectible-quest Find 5 pieces");
+    EXPECT_EQ(lines[start], "play collectible-quest Find 5 horns");
     // Monsters made for the level won the quest's item: it lies hidden in
     // their loot until they die.
     EXPECT_GE(ReadLoot(lines).collectibles, 1);

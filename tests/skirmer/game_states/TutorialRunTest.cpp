@@ -61,6 +61,7 @@ const StepShot LATE_SHOTS[] = {
     {11, 5, "tutorial_visit_captain"}, // the marker over the captain
     {11, 36, "tutorial_quests", "game screen 11"}, // the captain's quests, each row's text clear of its counter
     {14, 5, "tutorial_village_exit"},  // the pad back, the arrow at the screen's edge towards the exit
+    {14, 6, "tutorial_world_map", "game screen 8"}, // the map: the first adventure's place, its details, the compass
 };
 
 ::testing::AssertionResult MatchesGolden(const std::string& dir, const StepShot& shot)

@@ -5,7 +5,8 @@
 // fight; then, in the village with the tutorial done, the daily challenges,
 // the energy screen, the pause menu's quests and about tabs and the
 // captain's bestiary, each opened where the game traces its button and
-// closed by the back key, and the attack button beside the captain. The
+// closed by the back key, and the attack button beside the captain; then the
+// store's cash packs opened by the gem plus, and the pause menu's options. The
 // trace lines each screen writes tell where its buttons came to lie: every
 // one must be on the screen.
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ struct Runs {
     TestSupport::ScopedTempDir dir;
     RunResult levelUp;  // the tutorial to its level-up screen
     RunResult village;  // the village's screens
+    RunResult money;    // the cash packs and the options
 };
 
 Runs* s_runs = nullptr;
@@ -73,6 +75,19 @@ std::string VillageScript()
     steps.After("play citizen-talks Captain", 0, "release 210 455 0");
     steps.Then(10, "touch 866 515 1").Then(2, "release 866 515 1");
     TapTraced(steps, "quests button bestiary", SETTLE);
+    steps.Then(PAGE_SETTLE + 20, "exit");
+    return steps.Text();
+}
+
+// The gem "+" opens the store at its cash packs; the pause menu's options
+// tab holds the volume buttons.
+std::string MoneyScript()
+{
+    Steps steps;
+    TapTraced(steps, "play hud button gems", 30);
+    steps.After("game screen 4", SETTLE + 10, "key back");
+    TapTraced(steps, "play hud button pause", 30);
+    TapTraced(steps, "pause tab 1", PAUSE_SETTLE);
     steps.Then(PAGE_SETTLE + 20, "exit");
     return steps.Text();
 }
@@ -135,16 +150,22 @@ protected:
                                        {"screen_pause_about", PAUSE_SETTLE + 2 + PAGE_SETTLE, "pause tab 3"},
                                        {"screen_bestiary", SETTLE + 2 + PAGE_SETTLE, "quests button bestiary"},
                                        {"screen_captain_talk", TALK_SHOT, "play citizen-talks Captain"}});
+        WriteSave(dir, "progress", progress);
+        s_runs->money = RunScripted(dir, MoneyScript(),
+                                    {{"screen_cash_packs", SETTLE, "game screen 4"},
+                                     {"screen_pause_options", PAUSE_SETTLE + 2 + PAGE_SETTLE, "pause tab 1"}});
         // TARNWICK_SCREENS_KEEP=DIR keeps the traces and the full-size shots.
         if (const char* keepDir = std::getenv("TARNWICK_SCREENS_KEEP")) {
             const std::string keep = keepDir;
-            for (const auto& run : {std::make_pair("level_up", &s_runs->levelUp), std::make_pair("village", &s_runs->village)}) {
+            for (const auto& run : {std::make_pair("level_up", &s_runs->levelUp), std::make_pair("village", &s_runs->village),
+                                    std::make_pair("money", &s_runs->money)}) {
                 std::string text;
                 for (const std::string& line : run.second->trace) text += line + "\n";
                 TestSupport::WriteFileText(keep + "/" + run.first + ".trace", text);
             }
             for (const char* shot : {"screen_level_up", "screen_daily_quests", "screen_energy", "screen_pause_quests",
-                                     "screen_pause_about", "screen_bestiary", "screen_captain_talk"}) {
+                                     "screen_pause_about", "screen_bestiary", "screen_captain_talk", "screen_cash_packs",
+                                     "screen_pause_options"}) {
                 const std::string name = std::string("/") + shot + ".ppm";
                 TestSupport::WriteFileText(keep + name, TestSupport::ReadFileText(dir + name));
             }
@@ -238,6 +259,25 @@ TEST_F(ScreenLayout, VillageScreens)
     // Beside the captain the attack button wears his speech bubble.
     for (const char* shot : {"screen_daily_quests", "screen_energy", "screen_pause_quests", "screen_pause_about",
                              "screen_bestiary", "screen_captain_talk"}) {
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(MatchesShot(shot));
+    }
+}
+
+TEST_F(ScreenLayout, CashPacksAndOptions)
+{
+    const Lines& lines = s_runs->money.trace;
+    EXPECT_EQ(s_runs->money.status, 0);
+    ASSERT_GE(Find(lines, "game screen 4"), 0) << "the gem plus opened the store";
+    // The store shows its cash packs, each with its Get button on the screen.
+    EXPECT_GE(Find(lines, "store tab cash"), 0);
+    for (int at = Find(lines, "store cell Cash_"); at >= 0; at = Find(lines, "store cell Cash_", at + 1)) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(Centre(lines[at], x, y)) << lines[at];
+        EXPECT_TRUE(y >= 0 && y < HEIGHT) << lines[at];
+    }
+    EXPECT_GE(Find(lines, "game screen 2"), 0) << "the pause menu opened";
+    for (const char* shot : {"screen_cash_packs", "screen_pause_options"}) {
         SCOPED_TRACE(shot);
         EXPECT_TRUE(MatchesShot(shot));
     }

@@ -154,6 +154,11 @@ TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
         fs::remove_all(m_copy);
         fs::copy(pristine, m_copy, fs::copy_options::recursive);
         ReplaceLine(c.file, c.needle, c.line);
+        // A font taken out takes its icon lines along: the generator refuses
+        // icons for a font it does not make.
+        if (std::string(c.file) == "recipes/fonts.txt" && std::string(c.line).empty())
+            while (TestSupport::ReadFileText(m_copy + "/" + c.file).find(std::string(c.needle) + " ") != std::string::npos)
+                ReplaceLine(c.file, std::string(c.needle) + " ", "");
         ContentGen::Files files;
         std::string error;
         ASSERT_TRUE(ContentGen::BuildContent(SettingsFor(m_copy), files, error)) << error;
