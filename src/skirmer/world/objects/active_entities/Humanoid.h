@@ -94,9 +94,6 @@ public:
     void SetVelocity(const Vec2& velocity) override;
     virtual bool IsSolid() const;
     void Update(float dt) override;
-    // Hop 0 the fields a frame reads; then the skeleton's hops, the
-    // collision shape (its area inside it), and the controllers.
-    void Prefetch(int hop) override;
     virtual void Render(Zelk::Surface& target);
     virtual void Move(const Vec2&) {}
     virtual void Attack() {}
