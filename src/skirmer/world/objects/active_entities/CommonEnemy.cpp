@@ -103,18 +103,8 @@ void CommonEnemy::RegisterStates()
 
 void CommonEnemy::EquipDefault()
 {
-    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
-    Logic::Weapon weapon;
-    Logic::Armor breastplate, helmet, boots;
-    db->GetWeapon(GetTypeName(), "WeaponBase", weapon);
-    db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate);
-    db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet);
-    db->GetArmor(GetTypeName(), "ArmorBoots_001", boots);
     // The records start empty, so equipping them replaces no images.
-    EquipWeapon(weapon);
-    EquipArmor(1, breastplate);
-    EquipArmor(0, helmet);
-    EquipArmor(2, boots);
+    EquipBaseSet();
     EquipForTier();
     LoadParameters();
 }

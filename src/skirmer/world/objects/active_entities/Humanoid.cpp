@@ -10,6 +10,7 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
@@ -270,6 +271,17 @@ void Humanoid::EquipArmor(int type, const Logic::Armor& armor)
         m_skeleton->ReplaceImage(slot.GetGfxModifier().c_str(), armor.GetGfxModifier().c_str());
     armor.CopyTo(slot);
     LoadParameters();
+}
+
+void Humanoid::EquipBaseSet()
+{
+    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
+    Logic::Weapon weapon;
+    Logic::Armor breastplate, helmet, boots;
+    if (db->GetWeapon(GetTypeName(), "WeaponBase", weapon)) EquipWeapon(weapon);
+    if (db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate)) EquipArmor(1, breastplate);
+    if (db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet)) EquipArmor(0, helmet);
+    if (db->GetArmor(GetTypeName(), "ArmorBoots_001", boots)) EquipArmor(2, boots);
 }
 
 Logic::ScriptItem* Humanoid::GetArmorItem(int slot)

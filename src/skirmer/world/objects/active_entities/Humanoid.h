@@ -202,6 +202,11 @@ public:
 
 protected:
     void Flash(const Zelk::Color& color);
+    // Equips the type's base weapon, breastplate, helmet and boots from the
+    // character database, each only when the database has it (a missing one
+    // leaves its record as it was); the caller loads the parameters after
+    // whatever else it equips.
+    void EquipBaseSet();
 
     Vec2 m_heading = Vec2(0, 0);
     float m_speed = 0.0f;
