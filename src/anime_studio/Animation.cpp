@@ -1,7 +1,6 @@
 #include "anime_studio/Animation.h"
 
 #include "anime_studio/AnimationContainer.h"
-#include "zelk/base/Prefetch.h"
 
 namespace AnimeStudio {
 
@@ -32,14 +31,6 @@ void Animation::Init()
         layer->Init();
         m_layers.push_back(layer);
     }
-}
-
-void Animation::PrefetchLayers() const
-{
-    // The layers lie apart in the heap; in a large crowd each is a cache
-    // miss. Asking for all of them first lets those misses overlap instead
-    // of being paid one after another by the walk.
-    for (const Zelk::SmartPtr<Layer>& layer : m_layers) Zelk::PrefetchObject(layer.Get());
 }
 
 void Animation::Evaluate()
@@ -102,7 +93,6 @@ uint32_t Animation::ToFrame(float time) const
 
 void Animation::Draw(Zelk::Surface* target, Vec2 position, const Zelk::Color* tint)
 {
-    PrefetchLayers();
     for (const Zelk::SmartPtr<Layer>& layer : m_layers) layer->Draw(target, position, tint);
 }
 

@@ -59,16 +59,6 @@ public:
     bool GetImageBox(Vec2* centre, Vec2* halfSize, float orientation[4], bool accumulate,
                      const Zelk::NarrowString& name, bool exact);
 
-    // Cache hint for a walk over many instances: asks for every layer. It
-    // reads this object and its layer list, so a walk asks for those first
-    // (the list's place is LayerList's), a few objects ahead of the one it
-    // works on.
-    void PrefetchLayers() const;
-    // Where the layer list lies and its size in bytes; the list does not
-    // move once the instance is built.
-    const void* LayerList() const { return m_layers.data(); }
-    size_t LayerListBytes() const { return m_layers.size() * sizeof(m_layers[0]); }
-
     AnimationContainer* GetContainer() const { return m_container; }
     const std::vector<Zelk::SmartPtr<Layer>>& GetLayers() const { return m_layers; }
 

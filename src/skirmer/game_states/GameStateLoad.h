@@ -125,7 +125,6 @@ private:
     float m_progress = 0.0f;
     std::vector<std::string> m_loadTrace;
     std::atomic<int> m_loadMs{0}; // the last load's wall time
-    std::atomic<int> m_largePagesMb{0}; // the loader's heap on large pages after the last load
     bool m_travelling = false;
     bool m_killAllLoaded = false;
     bool m_questDataLoaded = false;

@@ -14,7 +14,6 @@
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/world/WorldMap.h"
 #include "zelk/base/Registry.h"
-#include "zelk/system/Memory.h"
 
 namespace Skirmer {
 
@@ -126,13 +125,6 @@ void GameStateLoad::RunLoader()
     // The creature script's work is counted per frame from here on.
     Logic::EntityParamsDb::Instance()->EndLevelLoad();
     if (AtlasManager* atlases = AtlasManager::Instance()) atlases->FlushUnloads();
-    // The level's objects stand in this thread's heap now, and every frame
-    // walks them: on large pages a large crowd costs far fewer TLB misses.
-    // Moving costs a few milliseconds a megabyte, which a small level, whose
-    // frames stay in the cache, would pay for nothing.
-    World::WorldMap* world = World::WorldMap::Instance();
-    m_largePagesMb =
-        world && world->IsLargeCrowd() ? static_cast<int>(Zelk::PreferLargePagesForThreadHeap() >> 20) : 0;
     SetProgress(1.0f);
     // The loader's wall time, traced with its last step for measurements.
     m_loadMs = static_cast<int>(
@@ -146,13 +138,8 @@ void GameStateLoad::FlushTrace()
 {
     if (!Platform::Tracing()) return;
     // "load done 412 ms": the last step carries the loader's wall time.
-    // "load large pages 58 MB": how much of the loader's heap went onto
-    // large pages after the last step (0 for a small level and where the
-    // system cannot).
-    for (const std::string& step : TakeLoadTrace()) {
+    for (const std::string& step : TakeLoadTrace())
         Platform::Trace("load " + step + (step == "done" ? " " + std::to_string(m_loadMs.load()) + " ms" : ""));
-        if (step == "done") Platform::Trace("load large pages " + std::to_string(m_largePagesMb.load()) + " MB");
-    }
 }
 
 } // namespace Skirmer

@@ -6,8 +6,6 @@
 // changes its local area it calls FollowOwner with its position. The world's
 // movement code reports a touch through Touch, which calls the contact
 // callback and tells whether the object stops the mover.
-#include <cstddef>
-
 #include "pellux/scene/BoundingArea2.h"
 #include "pellux/scene/CollisionObject.h"
 
@@ -37,18 +35,8 @@ public:
     CollisionObject(const CollisionObject&) = delete;
     CollisionObject& operator=(const CollisionObject&) = delete;
 
-    // Collision objects come from a pool of slots that each start a cache
-    // line, packed together rather than spread over the heap with their
-    // owners: a crowd's queries read its neighbours' shapes from a few
-    // hundred kilobytes.
-    static void* operator new(size_t size);
-    static void operator delete(void* object, size_t size);
-
-    Area* GetBoundingArea() override { return m_hasAreas ? reinterpret_cast<Area*>(m_worldStorage) : nullptr; }
-    Area* GetLocalBoundingArea() override
-    {
-        return m_hasAreas ? reinterpret_cast<Area*>(m_localStorage) : nullptr;
-    }
+    Area* GetBoundingArea() override { return m_worldArea; }
+    Area* GetLocalBoundingArea() override { return m_localArea; }
 
     bool IsBlocking() const { return (m_flags & BLOCKING) != 0; }
     void SetBlocking(bool blocking);
@@ -60,22 +48,11 @@ public:
     // answers whether the mover is stopped.
     bool Touch(CollisionObject* mover);
 
-    // What an area query and a mover's avoidance read of every shape near
-    // them, the virtual table, the flags and the world area, comes first,
-    // so that it lies within the object's first 64 bytes and a crowd pays
-    // about one cache miss per neighbour. Both areas live inside the object.
     unsigned m_flags = 0;
-
-private:
-    bool m_hasAreas = false; // false for a kind without a shape
-    alignas(void*) unsigned char m_worldStorage[Area::STORAGE_SIZE];
-
-public:
+    Area* m_worldArea = nullptr; // owned
+    Area* m_localArea = nullptr; // owned
     World::Entity* m_owner = nullptr;
     ContactCallback m_callback = nullptr;
-
-private:
-    alignas(void*) unsigned char m_localStorage[Area::STORAGE_SIZE];
 };
 
 } // namespace Scene

@@ -32,18 +32,6 @@ public:
     // The depth key inside the layer for depth-sorted objects; it must not
     // change while the queue renders.
     virtual float GetDepth() = 0;
-    // Cache hint for walks over many objects (update and draw passes): hop 0
-    // asks for this object, each further hop for what lies one pointer
-    // deeper, reading only what the hop before asked for. A walk calls the
-    // hops in turn a few objects ahead of the one it works on, so the misses
-    // of a large crowd overlap. The base asks for its own first line only.
-    // A skeleton's chain is the deepest: itself; its facing, the playing
-    // instance and its layer list; the layers.
-    static const int PREFETCH_HOPS = 3;
-    virtual void Prefetch(int hop)
-    {
-        if (hop == 0) __builtin_prefetch(this);
-    }
 
     uint32_t m_flags = 0;
     uint32_t m_batchKey; // identity of the texture drawn from; 0 without an atlas image

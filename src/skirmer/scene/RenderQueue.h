@@ -31,13 +31,6 @@ public:
 
     size_t GetCount() const { return m_objects.size(); }
 
-    // From this many queued objects on, drawing gives cache hints ahead.
-    static const size_t PREFETCH_CROWD = 256;
-    // From this many on, the order is found by a radix sort, whose cost per
-    // object does not grow with their number; below, by comparisons, which
-    // cost less there.
-    static const size_t RADIX_CROWD = 2048;
-
 private:
     // The draw order packed into integers: layer and sortedness in high,
     // depth (0 for unsorted objects) and batch key in low; entries compare
@@ -48,13 +41,8 @@ private:
         RenderObject* object;
     };
 
-    // Sorts entries into (high, low) order, using spare as scratch (resized
-    // to fit).
-    static void RadixSort(std::vector<Entry>& entries, std::vector<Entry>& spare);
-
     std::vector<RenderObject*> m_objects;
     std::vector<Entry> m_sorted; // scratch of Render, kept for its capacity
-    std::vector<Entry> m_spare;  // the radix sort's second buffer, likewise
 };
 
 } // namespace Scene

@@ -5,7 +5,6 @@
 #include "anime_studio/AnimationContainer.h"
 #include "anime_studio/AtlasMgr.h"
 #include "anime_studio/NameHash.h"
-#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace Scene {
@@ -147,21 +146,6 @@ void SkeletonAnim::Update(float dt)
     if (!m_animation) return;
     m_animation->Update(dt);
     RefreshBounds();
-    m_hintTargets.instance = m_animation.Get();
-    m_hintTargets.layers = m_animation->LayerList();
-    m_hintTargets.layerBytes = m_animation->LayerListBytes();
-}
-
-void SkeletonAnim::Prefetch(int hop)
-{
-    if (hop == 0) {
-        Zelk::PrefetchObject(this);
-    } else if (hop == 1) {
-        Zelk::PrefetchObject(m_animation.Get());
-        Zelk::PrefetchBytes(m_hintTargets.layers, m_hintTargets.layerBytes);
-    } else if (hop == 2 && m_animation) {
-        m_animation->PrefetchLayers();
-    }
 }
 
 void SkeletonAnim::RefreshBounds()

@@ -67,21 +67,6 @@ public:
 
     void Draw(Zelk::Surface& target) override;
     void Update(float dt) override;
-    // Hops: this object; the playing instance and its layer list; the layers.
-    void Prefetch(int hop) override;
-
-    // What the hints of a walk over many objects lead to, noted at each
-    // update: the playing instance and its layer list. With them an owner
-    // asks for the instance and the list in the same hop as this object's
-    // line, instead of one hop after the other. Hints never fault, so a
-    // value gone stale (a new instance since) costs a miss, never a wrong
-    // result; nothing but hints may read them.
-    struct HintTargets {
-        const void* instance = nullptr;
-        const void* layers = nullptr;
-        size_t layerBytes = 0;
-    };
-    const HintTargets& GetHintTargets() const { return m_hintTargets; }
 
 private:
     void StartFullRange();
@@ -91,7 +76,6 @@ private:
     Zelk::SmartPtr<AnimeStudio::Animation> m_animation;
     uint32_t m_currentHash = 0;
     const Zelk::Color* m_tint = nullptr;
-    HintTargets m_hintTargets;
     bool m_sharedContainer = false;
     std::string m_path; // where a private copy comes from
 };

@@ -9,7 +9,6 @@
 #include "anime_studio/Animation.h"
 #include "anime_studio/AnimationContainer.h"
 #include "anime_studio/AtlasMgr.h"
-#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace Scene {
@@ -130,24 +129,6 @@ void SkeletonAnimDirected::SetDirection(int facing, bool keepProgress)
     m_current->SetPosition(m_position);
 }
 
-void SkeletonAnimDirected::Prefetch(int hop)
-{
-    // The facing's own first hop is asked for here: calling its Prefetch
-    // would read its virtual table from the very line not fetched yet. Its
-    // instance and layer list come in the same hop, from the places noted
-    // at the last update, so the layers follow one hop later instead of
-    // three.
-    if (hop == 0) {
-        Zelk::PrefetchObject(this);
-    } else if (hop == 1) {
-        Zelk::PrefetchObject(m_current);
-        Zelk::PrefetchBytes(m_hintTargets.instance, sizeof(AnimeStudio::Animation));
-        Zelk::PrefetchBytes(m_hintTargets.layers, m_hintTargets.layerBytes);
-    } else if (hop == 2) {
-        m_current->Prefetch(2);
-    }
-}
-
 void SkeletonAnimDirected::SetPosition(const Vec2& position)
 {
     m_current->SetPosition(position);
@@ -185,7 +166,6 @@ void SkeletonAnimDirected::SetFacingTints(const Zelk::Color* tint)
 void SkeletonAnimDirected::Update(float dt)
 {
     m_current->Update(dt);
-    m_hintTargets = m_current->GetHintTargets();
     if (!(m_flashLeft > 0.0f)) return;
     m_flashLeft = std::max(m_flashLeft - dt, 0.0f);
     if (m_flashLeft == 0.0f || !(m_flashDuration > 0.0f)) {

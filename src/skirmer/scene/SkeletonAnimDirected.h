@@ -54,9 +54,6 @@ public:
     void Draw(Zelk::Surface& target) override { m_current->Draw(target); }
     void Update(float dt) override;
     void SetPosition(const Vec2& position) override;
-    // Hops: this object; the current facing, its instance and layer list
-    // (their places noted at the last update); the layers.
-    void Prefetch(int hop) override;
 
     // Containers held by the shared table (tests and benchmarks).
     static size_t SharedContainerCount();
@@ -66,7 +63,6 @@ private:
 
     int m_facing = 0;
     SkeletonAnim* m_current;
-    SkeletonAnim::HintTargets m_hintTargets; // the current facing's, at the last update
     SkeletonAnim* m_facings[FACINGS];
     bool m_hasFile[FACINGS] = { false, false, false, false };
     Zelk::Color m_flashBase = Zelk::Color(0, 0, 0, 255);

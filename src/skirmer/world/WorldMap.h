@@ -134,10 +134,6 @@ public:
     const Vec2& GetWorldSize() const { return m_worldSize; }
     const Pellux::Scene::AABB2& GetCameraArea() const { return m_cameraArea; }
     const std::list<ActiveEntity*>& GetEntities() const { return m_entities; }
-    // Whether the entities are too many for a frame's walk over them to stay
-    // in the cache: the update pass then gives cache hints, and the level
-    // loader moves its heap onto large pages.
-    bool IsLargeCrowd() const { return m_entities.size() >= PREFETCH_CROWD; }
     const std::list<UpdateObject*>& GetUpdateObjects() const { return m_updateObjects; }
     const std::list<Scene::RenderObject*>& GetSceneObjects() const { return m_sceneObjects; }
     const std::list<Scene::AnimObject*>& GetAnimatedObjects() const { return m_animObjects; }
@@ -147,8 +143,6 @@ public:
 
 private:
     typedef std::list<ActiveEntity*> EntityList;
-    // From this many entities on, the update pass gives cache hints.
-    static const size_t PREFETCH_CROWD = 256;
 
     void ForgetNames(Entity* entity);
     void EmptyQueryResults();
@@ -158,21 +152,6 @@ private:
     // Culls the scene and animated objects; the update pass culls each
     // entity itself.
     void CullObjects();
-    // Cache hints for the entities after from in the update pass.
-    void PrefetchAhead(EntityList::iterator from) const;
-
-    // What Render reads of each entity, noted by the update pass of a large
-    // crowd in its order: the list node, the entity and its drawable. Only
-    // cache hints read the notes, and hints never fault, so a note gone
-    // stale (an entity removed or added since) costs a miss, never a wrong
-    // result or a read of freed memory.
-    struct DrawHint {
-        const void* node;
-        const void* entity;
-        const void* drawable;
-    };
-    static const size_t DRAW_HINT_LEAD = 8;
-    std::vector<DrawHint> m_drawHints;
 
     std::vector<Entity*> m_statics;
     EntityList m_entities;

@@ -44,27 +44,19 @@ void WorldMap::Update(float dt)
         it = next;
     }
 
-    // A crowd small enough to stay in the cache from frame to frame gains
-    // nothing from the hints and would only pay for them.
-    const bool hints = IsLargeCrowd();
     // Each entity is culled right after its update, while what the culling
     // reads is still in the cache; the camera does not move during the pass.
     const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
     ++m_passDepth;
-    m_drawHints.clear();
     for (EntityList::iterator it = m_entities.begin(); it != m_entities.end();) {
         EntityList::iterator next = it;
         ++next;
-        if (hints) PrefetchAhead(next);
         ActiveEntity* entity = *it;
         if (!entity) {
             // Removed earlier in this pass.
         } else if (entity->IsEnabled()) {
             entity->Update(dt);
-            if (Scene::RenderObject* object = entity->GetRenderObject()) {
-                Cull(object, view);
-                if (hints) m_drawHints.push_back(DrawHint{&*it, entity, object});
-            }
+            if (Scene::RenderObject* object = entity->GetRenderObject()) Cull(object, view);
         } else {
             RemoveFromCollision(entity->GetCollisionObject(), true);
             *it = nullptr;
@@ -80,33 +72,6 @@ void WorldMap::Update(float dt)
 
     if (m_dynamic) m_dynamic->Update(true);
     CullObjects();
-}
-
-void WorldMap::PrefetchAhead(EntityList::iterator from) const
-{
-    // The next entities get their cache hints, deeper the nearer they are:
-    // the one PREFETCH_HOPS + 1 places on its first line (where its virtual
-    // table pointer lies), the following one its hop 0, and so on down to
-    // the next entity, which gets the last hop. Removed entities (null
-    // nodes) are skipped; the nodes themselves stay until the pass ends.
-    const int hops = ActiveEntity::PREFETCH_HOPS;
-    for (int distance = 1; distance <= hops + 1 && from != m_entities.end(); ++distance, ++from) {
-        ActiveEntity* entity = *from;
-        if (!entity) continue;
-        // The grid around the entity, for the queries its update makes
-        // (steering, moving): the block's index cells once its position is
-        // in, the block's runs for the next entity.
-        if (m_dynamic && distance == hops - 1) m_dynamic->PrefetchNear(entity->m_position, 0);
-        if (m_dynamic && distance == 1) m_dynamic->PrefetchNear(entity->m_position, 1);
-        if (distance == hops + 1) {
-            __builtin_prefetch(entity);
-        } else {
-            entity->Prefetch(hops - distance);
-        }
-    }
-    // The list node after those: the next step reads it, and the nodes lie
-    // apart in the heap, each beside the entity added with it.
-    if (from != m_entities.end()) __builtin_prefetch(&*from);
 }
 
 void WorldMap::DropRemovedEntities()
@@ -138,21 +103,8 @@ void WorldMap::Render()
     if (!queue) return;
     for (Scene::RenderObject* object : m_sceneObjects) queue->Add(object);
     for (Scene::AnimObject* object : m_animObjects) queue->Add(object);
-    // A large crowd's list nodes, entities and drawables were last read by
-    // the update pass, long enough ago to have left the cache: each is
-    // asked for DRAW_HINT_LEAD entities ahead, from where the update pass
-    // noted them.
-    size_t ahead = DRAW_HINT_LEAD;
-    for (ActiveEntity* entity : m_entities) {
-        if (ahead < m_drawHints.size()) {
-            const DrawHint& hint = m_drawHints[ahead];
-            __builtin_prefetch(hint.node);
-            __builtin_prefetch(hint.entity);
-            __builtin_prefetch(hint.drawable);
-        }
-        ++ahead;
+    for (ActiveEntity* entity : m_entities)
         if (entity && entity->GetRenderObject()) queue->Add(entity->GetRenderObject());
-    }
     for (Entity* entity : m_statics)
         if (entity->GetRenderObject()) queue->Add(entity->GetRenderObject());
 }

@@ -1,6 +1,5 @@
 // The world map's collision structures and queries.
 #include <algorithm>
-#include <vector>
 
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/world/WorldMap.h"
@@ -9,14 +8,6 @@ namespace Skirmer {
 namespace World {
 
 namespace {
-// Candidates of one area query; per thread, since the level loader thread
-// may query a map of its own.
-std::vector<Scene::CollisionObject*>& NearScratch()
-{
-    static thread_local std::vector<Scene::CollisionObject*> near;
-    return near;
-}
-
 bool IsBlocking(Scene::CollisionObject* object)
 {
     return object->IsBlocking();
@@ -79,20 +70,11 @@ WorldMap::AreaQuery& WorldMap::QueryArea(const Pellux::Scene::BoundingArea2* are
     query.m_results.clear();
     Pellux::Scene::BoxValue box;
     if (!m_dynamic || !area || !Pellux::Scene::EnclosingBox(*area, box)) return query;
-    // The shapes near the area lie anywhere in the heap, and in a large
-    // crowd nearly every one is a cache miss. Gather them first and fetch
-    // them all (each object holds its area in its first line), so the
-    // misses overlap instead of following one another; the tests below then
-    // run in the grid's order as before.
-    std::vector<Scene::CollisionObject*>& near = NearScratch();
-    near.clear();
-    m_dynamic->VisitNear(box, [&near](Scene::CollisionObject* object) { near.push_back(object); });
-    for (Scene::CollisionObject* object : near) __builtin_prefetch(object);
-    for (Scene::CollisionObject* object : near) {
+    m_dynamic->VisitNear(box, [&query, area](Scene::CollisionObject* object) {
         Pellux::Scene::BoundingArea2* own = object->GetBoundingArea();
-        if (!own || own == area) continue;
+        if (!own || own == area) return;
         if (own->Intersects(*area)) query.m_results.push_back(object);
-    }
+    });
     return query;
 }
 

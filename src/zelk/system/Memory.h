@@ -22,16 +22,6 @@ namespace Zelk {
 // steady frame allocates nothing.
 uint64_t GetAllocationCount();
 
-// Asks the system to back the heap mapping that holds inside with large
-// pages, keeping its contents: those of its large-page extents that are
-// nearly all in memory already, so nothing sparse becomes resident. Frames
-// that walk many small objects then miss the TLB far less. Returns the bytes
-// now on large pages; 0 where the system cannot and for an address outside
-// any private read-write anonymous mapping below a gigabyte.
-size_t PreferLargePages(const void* inside);
-// The same for the heap the calling thread allocates from.
-size_t PreferLargePagesForThreadHeap();
-
 // Bytes of memory and of video memory in use; no source on this platform, so 0.
 int GetUsedMemory();
 int GetUsedVideoMemory();

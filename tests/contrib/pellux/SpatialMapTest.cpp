@@ -86,8 +86,8 @@ TEST(SpatialMapCells, OnlyOccupiedCellsAreKept)
 }
 
 // Removals in any order keep every other object findable in its own cell
-// and drop the cells they empty: from the table (objects inserted one by
-// one) and from the dense index (the same objects laid out by an update).
+// and drop the cells they empty: with the runs as inserts one by one left
+// them, and with the same objects laid out afresh by an update.
 TEST(SpatialMapCells, RemovalsKeepTheRestFindable)
 {
     for (bool laidOut : {false, true}) {
@@ -165,8 +165,7 @@ TEST(SpatialMapBounds, FarObjectsAreRefused)
 // Every box that overlaps the query is visited, with one or many large
 // shapes, small and large queries, near and far from the origin; the 3 x 3
 // block comes first, the further cells after it in increasing key order.
-// The crowd is read through the dense index, and once more with one shape
-// far away, which leaves the occupied cells too sparse for it.
+// The crowd is read once gathered and once with one shape far away.
 TEST(SpatialMapVisit, FindsEveryOverlapInKeyOrder)
 {
     std::mt19937 rng(21);
@@ -297,37 +296,4 @@ TEST(SpatialMapCells, InsertsBetweenUpdatesKeepEachCellInListOrder)
     check("after removing every other");
     grid.Update(false);
     check("after an update");
-}
-
-// A walk's cache hints for a query read only the dense index's own cells,
-// wherever the point lies: inside the crowd's rectangle, on and past each of
-// its edges and corners, far off, or not a number (the address sanitizer
-// watches the reads); with the table instead of the index, and with an
-// empty grid, they read nothing. Visits see the same objects afterwards.
-TEST(SpatialMapVisit, HintsForAQueryReadOnlyTheIndex)
-{
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> pos(1000, 2000);
-    Grid grid(100, 50, 100, &BoxOf);
-    for (int hop : {0, 1}) grid.PrefetchNear(Vec2(0, 0), hop); // empty
-    std::vector<Thing> things(400);
-    for (Thing& t : things) {
-        t = At(pos(rng), pos(rng), 6);
-        grid.Insert(&t);
-    }
-    for (bool laidOut : {false, true}) {
-        if (laidOut) grid.Update(true);
-        std::vector<Vec2> points;
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        for (float x : {-1e7f, 0.0f, 990.0f, 1000.0f, 1500.0f, 2000.0f, 2010.0f, 2100.0f, 1e7f})
-            for (float y : {-1e7f, 990.0f, 1000.0f, 1500.0f, 2000.0f, 2010.0f, 1e7f}) points.push_back(Vec2(x, y));
-        points.push_back(Vec2(nan, 1500));
-        points.push_back(Vec2(1500, nan));
-        for (const Vec2& p : points) {
-            const BoxValue query = At(p.x, p.y, 40).box;
-            const std::vector<Thing*> before = Visited(grid, query);
-            for (int hop : {0, 1}) grid.PrefetchNear(p, hop);
-            ASSERT_EQ(Visited(grid, query), before) << p.x << ", " << p.y << " laid out " << laidOut;
-        }
-    }
 }

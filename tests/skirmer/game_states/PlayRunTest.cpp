@@ -170,9 +170,6 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
         at = TestSupport::FindLine(lines, step, at);
         ASSERT_GE(at, 0) << step;
     }
-    // A level this small keeps its heap on small pages: moving it would
-    // only lengthen the load.
-    EXPECT_EQ(lines.at(at + 1), "load large pages 0 MB");
     at = TestSupport::FindLine(lines, "play enter level", at);
     ASSERT_GE(at, 0);
     Place(lines[at], "play enter level", x, y);

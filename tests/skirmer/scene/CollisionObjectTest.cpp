@@ -2,8 +2,6 @@
 // and the contact rule.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "pellux/scene/AABB2.h"
@@ -98,57 +96,15 @@ TEST(CollisionObject, TouchCallsTheCallbackAndStopsOnlyWhenBlocking)
     EXPECT_EQ(g_contacts[1], std::make_pair(&mover, &wall));
 }
 
-// What an area query reads of a neighbour (its virtual table, flags and
-// world area) lies in one cache line for every kind, so a crowd's queries
-// cost a miss per neighbour. AddressSanitizer would report the areas'
-// destruction going wrong.
-TEST(CollisionObject, AQueryReadsOneCacheLineOfANeighbour)
+TEST(CollisionObject, DeletesItsAreasThroughTheBase)
 {
-    const size_t sizes[3] = {sizeof(AABB2), sizeof(Pellux::Scene::OBB2), sizeof(Sphere2)};
+    // AddressSanitizer reports a leak or a size mismatch if the areas are
+    // not freed as what they are.
     for (int kind = 0; kind < 3; ++kind) {
-        std::vector<CollisionObject*> crowd;
-        for (int i = 0; i < 3; ++i) crowd.push_back(new CollisionObject(kind));
-        for (CollisionObject* object : crowd) {
-            const uintptr_t start = reinterpret_cast<uintptr_t>(object);
-            const uintptr_t area = reinterpret_cast<uintptr_t>(object->GetBoundingArea());
-            const uintptr_t flags = reinterpret_cast<uintptr_t>(&object->m_flags);
-            EXPECT_EQ(start % 64, 0u) << "kind " << kind;
-            EXPECT_LE(area + sizes[kind], start + 64) << "kind " << kind;
-            EXPECT_LT(flags, start + 64);
-            object->GetLocalBoundingArea()->SetPoint(Vec2(1, 1));
-            object->FollowOwner(Vec2(5, 5));
-        }
-        for (CollisionObject* object : crowd) delete object;
+        auto* object = new CollisionObject(kind);
+        object->GetLocalBoundingArea()->SetPoint(Vec2(1, 1));
+        delete object;
     }
-}
-
-// The level loader thread makes collision objects while the main thread
-// makes and deletes its own: no slot of the shared pool goes to two
-// objects at once, and each object keeps what its owner wrote.
-TEST(CollisionObject, TwoThreadsShareThePool)
-{
-    auto churn = [](float mark, bool* kept) {
-        std::vector<CollisionObject*> held;
-        for (int round = 0; round < 2000; ++round) {
-            CollisionObject* object = new CollisionObject(Sphere2(Vec2(mark, mark), mark));
-            object->FollowOwner(Vec2(mark, 0));
-            held.push_back(object);
-            if (held.size() < 16) continue;
-            for (CollisionObject* h : held) {
-                const Sphere2& area = static_cast<const Sphere2&>(*h->GetBoundingArea());
-                if (area.m_radius != mark || area.m_center != Vec2(2 * mark, mark)) *kept = false;
-                delete h;
-            }
-            held.clear();
-        }
-        for (CollisionObject* h : held) delete h;
-    };
-    bool loaderKept = true, mainKept = true;
-    std::thread loader(churn, 3.0f, &loaderKept);
-    churn(7.0f, &mainKept);
-    loader.join();
-    EXPECT_TRUE(loaderKept);
-    EXPECT_TRUE(mainKept);
 }
 
 } // namespace

@@ -151,13 +151,13 @@ bool DrawnNoLaterThan(const Recorder& a, const Recorder& b)
 
 TEST(RenderQueue, CrowdsAndSmallQueuesKeepOneDrawOrder)
 {
-    // Below and above the size where the queue changes how it sorts, with
-    // keys that differ in every part: layers, sortedness, depths of both
-    // signs, zeros of both signs, infinities, NaNs and ties, and batch keys
-    // that differ in their upper bytes too.
+    // A small queue and a crowd, with keys that differ in every part:
+    // layers, sortedness, depths of both signs, zeros of both signs,
+    // infinities, NaNs and ties, and batch keys that differ in their upper
+    // bytes too.
     const float depths[] = {0.0f, -0.0f, 1.5f, -1.5f, 1e30f, -1e30f, NAN, std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(), 7.0f};
-    for (size_t count : {size_t(40), RenderQueue::RADIX_CROWD - 1, RenderQueue::RADIX_CROWD, size_t(3000)}) {
+    for (size_t count : {size_t(40), size_t(3000)}) {
         std::mt19937 rng(static_cast<unsigned>(count));
         std::uniform_int_distribution<int> layer(0, 7), coin(0, 1), pick(0, 19);
         std::uniform_real_distribution<float> depth(-500, 500);

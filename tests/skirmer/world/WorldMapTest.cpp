@@ -8,7 +8,6 @@
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "zelk/graphics/surface/Surface.h"
 
 using namespace WorldTest;
 using Skirmer::World::WorldMap;
@@ -297,52 +296,6 @@ TEST(WorldMapRender, QueuesEveryKindOfDrawable)
     fx.m_world->Update(0.02f);
     fx.m_world->Render();
     EXPECT_EQ(queue->GetCount(), 2u);
-    Skirmer::Scene::RenderQueue::DeleteInstance();
-    Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 0, 0);
-}
-
-// A crowd large enough for the passes' cache hints, each mover with a
-// drawable of its own. Render asks for what the last update pass noted;
-// after removals and additions since, those notes point at freed or other
-// objects, and the queue must still get exactly the live drawables in view
-// (under the address sanitizer, nothing may read the freed ones either).
-TEST(WorldMapRender, LargeCrowdQueuesTheLiveDrawablesAfterRemovals)
-{
-    class DrawnMover : public Mover {
-    public:
-        DrawnMover(const std::string& name, const Vec2& p) : Mover(name, p)
-        {
-            m_render = new Drawable(p - Vec2(4, 4), p + Vec2(4, 4));
-        }
-        ~DrawnMover() override { delete m_render; }
-    };
-    WorldFixture fx;
-    Skirmer::Scene::RenderQueue* queue = new Skirmer::Scene::RenderQueue();
-    Skirmer::Scene::RenderQueue::s_pInstance = queue;
-    Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 1000, 1000);
-    Zelk::Surface target;
-    fx.m_world->Update(0.02f);
-    fx.m_world->Render();
-    const size_t before = queue->GetCount(); // what the reset world itself draws
-    queue->Render(target);
-
-    std::vector<DrawnMover*> crowd;
-    for (int i = 0; i < 400; ++i) {
-        const Vec2 at(20.0f + 45.0f * static_cast<float>(i % 20), 20.0f + 45.0f * static_cast<float>(i / 20));
-        crowd.push_back(new DrawnMover("m" + std::to_string(i), at));
-        fx.m_world->AddEntity(crowd.back());
-    }
-    ASSERT_TRUE(fx.m_world->IsLargeCrowd());
-    fx.m_world->Update(0.02f);
-    fx.m_world->Render();
-    EXPECT_EQ(queue->GetCount(), before + 400);
-    queue->Render(target);
-
-    for (size_t i = 0; i < crowd.size(); i += 3) ASSERT_TRUE(fx.m_world->RemoveEntity(crowd[i], true));
-    for (int i = 0; i < 5; ++i) fx.m_world->AddEntity(new DrawnMover("late" + std::to_string(i), Vec2(500, 500)));
-    fx.m_world->Render();
-    EXPECT_EQ(queue->GetCount(), before + 400 - 134 + 5);
-    queue->Render(target);
     Skirmer::Scene::RenderQueue::DeleteInstance();
     Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 0, 0);
 }

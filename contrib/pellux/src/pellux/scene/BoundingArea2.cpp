@@ -1,8 +1,6 @@
 #include "pellux/scene/BoundingArea2.h"
 
-#include <cassert>
 #include <cmath>
-#include <new>
 
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
@@ -33,27 +31,6 @@ CircleValue CircleThroughCorners(const BoxValue& box)
 }
 
 } // namespace
-
-static_assert(sizeof(AABB2) <= BoundingArea2::STORAGE_SIZE && sizeof(OBB2) <= BoundingArea2::STORAGE_SIZE &&
-                  sizeof(Sphere2) <= BoundingArea2::STORAGE_SIZE,
-              "every kind of shape fits the storage of a holder");
-static_assert(alignof(AABB2) <= alignof(void*) && alignof(OBB2) <= alignof(void*) &&
-                  alignof(Sphere2) <= alignof(void*),
-              "pointer alignment suits every kind of shape");
-
-BoundingArea2* BoundingArea2::CreateIn(int kind, void* storage)
-{
-    BoundingArea2* area = nullptr;
-    switch (kind) {
-    case KIND_AABB: area = new (storage) AABB2(); break;
-    case KIND_OBB: area = new (storage) OBB2(); break;
-    case KIND_SPHERE: area = new (storage) Sphere2(); break;
-    default: return nullptr;
-    }
-    // Holders find the shape at the start of its storage.
-    assert(static_cast<void*>(area) == storage);
-    return area;
-}
 
 BoundingArea2* BoundingArea2::Create(int kind)
 {

@@ -9,7 +9,6 @@
 // empty shape overlaps nothing and contains no point, and converting one to
 // another kind gives an empty shape of that kind.
 #include <cmath>
-#include <cstddef>
 
 #include "pellux/NumberTraits.h"
 #include "pellux/math/AABB2.h"
@@ -34,12 +33,6 @@ public:
     // 0, an oriented box of size 0 with the unit axes); null for any other
     // kind. The caller owns it.
     static BoundingArea2* Create(int kind);
-    // Bytes a shape of any kind takes, for holders that keep one in place.
-    static constexpr size_t STORAGE_SIZE = 48;
-    // As Create, but built in storage (STORAGE_SIZE bytes, aligned as a
-    // pointer), starting at storage; the caller ends it with its destructor,
-    // not delete.
-    static BoundingArea2* CreateIn(int kind, void* storage);
 
     virtual ~BoundingArea2() = default;
 

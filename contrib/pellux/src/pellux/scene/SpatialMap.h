@@ -20,16 +20,6 @@
 // already last just grows), and the array is packed again once the runs
 // left behind outweigh the live ones. Inside a run, objects keep the order
 // of the object list.
-//
-// When the occupied cells gather in a rectangle of no more than a few cells
-// per object (a level's crowd, not a handful of shapes strewn far apart),
-// each layout keeps the cells in a dense index of that rectangle instead of
-// the table, column after column, and lays the runs out in the same order;
-// its size, empty cells included, stays bounded by the object count.
-// A query's 3 x 3 block is then three short stretches of the index and three
-// stretches of runs, not nine scattered table slots: in a large crowd those
-// reads are cache misses every monster pays. An insert into a cell outside
-// the rectangle moves the cells back into the table until the next layout.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -75,8 +65,6 @@ public:
     // 65536) in the low 16.
     uint64_t CellKey(const Vec2& p) const { return MakeKey(ColumnOf(p.x), RowOf(p.y)); }
     static uint64_t MakeKey(uint64_t column, uint64_t row) { return (column << 16) | (row & 0xFFFF); }
-    static long long KeyColumn(uint64_t key) { return static_cast<long long>(key >> 16); }
-    static long long KeyRow(uint64_t key) { return static_cast<long long>(key & 0xFFFF); }
     uint64_t ColumnOf(float x) const { return Index(x + m_offset.x); }
     uint64_t RowOf(float y) const { return Index(y + m_offset.y); }
 
@@ -144,15 +132,21 @@ public:
         m_objects.erase(it);
         m_keys.erase(m_keys.begin() + static_cast<long>(at));
         if (key == NO_KEY) return;
-        if (m_denseOn) {
-            // Every placed key lies inside the rectangle while it stands.
-            Run& run = m_dense[DenseOf(key)];
-            if (Erase(run, object) && run.count == 0) --m_cellCount;
-            return;
-        }
         const size_t s = FindSlot(key);
         if (s == NO_SLOT) return;
-        if (Erase(m_slots[s].run, object) && m_slots[s].run.count == 0) DropSlot(s);
+        Slot& slot = m_slots[s];
+        Object** first = m_entries.data() + slot.first;
+        Object** last = first + slot.count;
+        Object** found = std::find(first, last, object);
+        if (found == last) return;
+        std::copy(found + 1, last, found);
+        --slot.count;
+        if (slot.first + slot.count + 1 == m_entries.size()) {
+            m_entries.pop_back();
+        } else {
+            ++m_dead;
+        }
+        if (slot.count == 0) DropSlot(s);
     }
 
     // Forgets every cell and puts every object into the cell of its current
@@ -190,31 +184,10 @@ public:
         long long cx = static_cast<long long>(ColumnOf(c.x)), cy = static_cast<long long>(RowOf(c.y));
         static const int order[9][2] = {{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1},
                                         {1, 0}, {1, 1},  {0, 1},   {-1, 1}};
-        // In a large grid the block's cells and runs are cache misses: every
-        // run is found, and asked for, before any is read, so the misses
-        // overlap. The dense index's cells are read straight away, as three
-        // stretches; the table's nine slots are asked for first.
-        Run block[9] = {};
-        if (m_denseOn) {
-            for (int i = 0; i < 9; ++i) {
-                const long long x = cx + order[i][0], y = cy + order[i][1];
-                if (InDense(x, y)) block[i] = m_dense[DenseAt(x, y)];
-            }
-        } else {
-            for (const int* d : order) {
-                if (cx + d[0] < 0 || cy + d[1] < 0) continue;
-                const uint64_t x = static_cast<uint64_t>(cx + d[0]), y = static_cast<uint64_t>(cy + d[1]);
-                __builtin_prefetch(&m_slots[Home(MakeKey(x, y))]);
-            }
-            for (int i = 0; i < 9; ++i) {
-                const long long x = cx + order[i][0], y = cy + order[i][1];
-                if (x < 0 || y < 0) continue;
-                block[i] = RunOf(MakeKey(static_cast<uint64_t>(x), static_cast<uint64_t>(y)));
-            }
+        for (const int* d : order) {
+            if (cx + d[0] < 0 || cy + d[1] < 0) continue;
+            VisitCell(MakeKey(static_cast<uint64_t>(cx + d[0]), static_cast<uint64_t>(cy + d[1])), visit);
         }
-        for (const Run& run : block)
-            if (run.count > 0) __builtin_prefetch(m_entries.data() + run.first);
-        for (const Run& run : block) VisitRun(run, visit);
         float grow = m_largestHalf;
         long long x0 = static_cast<long long>(ColumnOf(box.m_min.x - grow));
         long long x1 = static_cast<long long>(ColumnOf(box.m_max.x + grow));
@@ -226,17 +199,6 @@ public:
         auto inBlock = [cx, cy](long long x, long long y) {
             return x >= cx - 1 && x <= cx + 1 && y >= cy - 1 && y <= cy + 1;
         };
-        if (m_denseOn) {
-            // The rectangle's cells in range, column by column: key order.
-            x0 = std::max(x0, m_denseX);
-            x1 = std::min(x1, m_denseX + m_denseColumns - 1);
-            y0 = std::max(y0, m_denseY);
-            y1 = std::min(y1, m_denseY + m_denseRows - 1);
-            for (long long x = x0; x <= x1; ++x)
-                for (long long y = y0; y <= y1; ++y)
-                    if (!inBlock(x, y)) VisitRun(m_dense[DenseAt(x, y)], visit);
-            return;
-        }
         const double span = static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1);
         if (span <= 2.0 * static_cast<double>(m_cellCount) + 16.0) {
             for (long long x = x0; x <= x1; ++x)
@@ -248,7 +210,7 @@ public:
         for (const Slot& slot : m_slots) {
             const uint64_t key = slot.key;
             if (key == NO_KEY) continue;
-            const long long x = KeyColumn(key), y = KeyRow(key);
+            long long x = static_cast<long long>(key >> 16), y = static_cast<long long>(key & 0xFFFF);
             if (x < x0 || x > x1 || y < y0 || y > y1 || inBlock(x, y)) continue;
             m_scratch.push_back(key);
         }
@@ -256,36 +218,12 @@ public:
         for (uint64_t key : m_scratch) VisitCell(key, visit);
     }
 
-    // Cache hints for a query around point, which a walk over a crowd
-    // gives a few steps before the query, in two hops: hop 0 asks for the
-    // dense index's cells of the 3 x 3 block around point's cell (a short
-    // stretch per column), hop 1 reads them and asks for their runs. A
-    // query then finds both in the cache. Nothing without the dense index.
-    void PrefetchNear(const Vec2& point, int hop) const
-    {
-        if (!m_denseOn || m_cellCount == 0) return;
-        const long long cx = static_cast<long long>(ColumnOf(point.x)), cy = static_cast<long long>(RowOf(point.y));
-        const long long y0 = std::max(cy - 1, m_denseY), y1 = std::min(cy + 1, m_denseY + m_denseRows - 1);
-        for (long long x = cx - 1; x <= cx + 1 && y0 <= y1; ++x) {
-            if (!InDense(x, y0)) continue;
-            if (hop == 0) {
-                __builtin_prefetch(&m_dense[DenseAt(x, y0)]);
-                __builtin_prefetch(&m_dense[DenseAt(x, y1)]);
-                continue;
-            }
-            for (long long y = y0; y <= y1; ++y) {
-                const Run run = m_dense[DenseAt(x, y)];
-                if (run.count > 0) __builtin_prefetch(m_entries.data() + run.first);
-            }
-        }
-    }
-
     const std::vector<Object*>& GetObjects() const { return m_objects; }
     // The occupied cell of that key; empty when nothing lies there.
     Cell FindCell(uint64_t key) const
     {
-        const Run run = RunOf(key);
-        return run.count == 0 ? Cell() : Cell(m_entries.data() + run.first, run.count);
+        const size_t s = FindSlot(key);
+        return s == NO_SLOT ? Cell() : Cell(m_entries.data() + m_slots[s].first, m_slots[s].count);
     }
     size_t GetCellCount() const { return m_cellCount; }
 
@@ -300,20 +238,12 @@ private:
     static constexpr uint32_t NO_RUN = ~static_cast<uint32_t>(0);
     // Far past any real world; keeps the float-to-integer conversion defined.
     static constexpr float INDEX_LIMIT = 1099511627776.0f; // 2^40
-    // A cell's objects: a run of m_entries.
-    struct Run {
+    // A cell: its key and its run of m_entries.
+    struct Slot {
+        uint64_t key;
         uint32_t first;
         uint32_t count;
     };
-    // A cell in the table: its key and its run.
-    struct Slot {
-        uint64_t key;
-        Run run;
-    };
-    // The dense index covers at most this many cells per placed object
-    // (and a few more), so its size follows the crowd, never the distances.
-    static constexpr uint64_t DENSE_PER_OBJECT = 8;
-    static constexpr uint64_t DENSE_SPARE = 256;
 
     static Vec2 Centre(const BoxValue& box)
     {
@@ -344,7 +274,7 @@ private:
         const size_t mask = m_slots.size() - 1;
         size_t s = Home(key);
         while (m_slots[s].key != NO_KEY) s = (s + 1) & mask;
-        m_slots[s] = Slot{key, {NO_RUN, 0}};
+        m_slots[s] = Slot{key, NO_RUN, 0};
         ++m_cellCount;
         return s;
     }
@@ -359,181 +289,87 @@ private:
     void ReserveOneMore()
     {
         if (TableSize(m_cellCount + 1) <= m_slots.size()) return;
-        std::vector<Slot> old(TableSize(m_cellCount + 1), Slot{NO_KEY, {NO_RUN, 0}});
+        std::vector<Slot> old(TableSize(m_cellCount + 1), Slot{NO_KEY, NO_RUN, 0});
         old.swap(m_slots);
         m_cellCount = 0;
         for (const Slot& slot : old) {
             if (slot.key == NO_KEY) continue;
-            m_slots[Link(slot.key)].run = slot.run;
+            const size_t s = Link(slot.key);
+            m_slots[s].first = slot.first;
+            m_slots[s].count = slot.count;
         }
     }
-    // Empties the table. Its size follows the object count, so a level that
-    // once held many objects does not keep a large table.
-    void ResetTable()
+    // Empties the table for a new layout. Its size follows the object count,
+    // so a level that once held many objects does not keep a large table.
+    void ResetCells()
     {
         m_cellCount = 0;
-        const size_t want = TableSize(m_objects.size());
-        if (m_slots.size() > want * 4 || m_slots.size() < want) {
-            std::vector<Slot>(want, Slot{NO_KEY, {NO_RUN, 0}}).swap(m_slots);
-        } else {
-            std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, {NO_RUN, 0}});
-        }
-    }
-    // Moves the cells from the dense index into the table, which holds them
-    // from then on.
-    void LeaveDense()
-    {
-        m_denseOn = false;
-        ResetTable();
-        for (size_t i = 0; i < m_dense.size(); ++i) {
-            if (m_dense[i].count == 0) continue;
-            const uint64_t x = static_cast<uint64_t>(m_denseX) + i / static_cast<uint64_t>(m_denseRows);
-            const uint64_t y = static_cast<uint64_t>(m_denseY) + i % static_cast<uint64_t>(m_denseRows);
-            m_slots[Link(MakeKey(x, y))].run = m_dense[i];
-        }
-    }
-    // Lays the runs out afresh from the objects' keys: through the dense
-    // index when the occupied cells allow one, otherwise counts per cell,
-    // runs in the order their cells first occur, then the objects in list
-    // order.
-    void LayOut()
-    {
         m_dead = 0;
         m_entries.clear();
-        if (m_entries.capacity() > m_objects.size() * 4 + 64) std::vector<Object*>().swap(m_entries);
-        if (LayOutDense()) return;
-        ResetTable();
+        const size_t want = TableSize(m_objects.size());
+        if (m_slots.size() > want * 4 || m_slots.size() < want) {
+            std::vector<Slot>(want, Slot{NO_KEY, NO_RUN, 0}).swap(m_slots);
+            if (m_entries.capacity() > m_objects.size() * 4 + 64) std::vector<Object*>().swap(m_entries);
+        } else {
+            std::fill(m_slots.begin(), m_slots.end(), Slot{NO_KEY, NO_RUN, 0});
+        }
+    }
+    // Lays the runs out afresh from the objects' keys: counts per cell, runs
+    // in the order their cells first occur, then the objects in list order.
+    void LayOut()
+    {
+        ResetCells();
         m_slotOf.resize(m_objects.size());
         for (size_t i = 0; i < m_objects.size(); ++i) {
             if (m_keys[i] == NO_KEY) continue;
             size_t s = FindSlot(m_keys[i]);
             if (s == NO_SLOT) s = Link(m_keys[i]);
-            ++m_slots[s].run.count;
+            ++m_slots[s].count;
             m_slotOf[i] = s;
         }
         uint32_t next = 0;
         for (size_t i = 0; i < m_objects.size(); ++i) {
             if (m_keys[i] == NO_KEY) continue;
-            Run& run = m_slots[m_slotOf[i]].run;
-            if (run.first != NO_RUN) continue;
-            run.first = next;
-            next += run.count;
-            run.count = 0;
+            Slot& slot = m_slots[m_slotOf[i]];
+            if (slot.first != NO_RUN) continue;
+            slot.first = next;
+            next += slot.count;
+            slot.count = 0;
         }
         m_entries.resize(next);
         for (size_t i = 0; i < m_objects.size(); ++i) {
             if (m_keys[i] == NO_KEY) continue;
-            Run& run = m_slots[m_slotOf[i]].run;
-            m_entries[run.first + run.count++] = m_objects[i];
+            Slot& slot = m_slots[m_slotOf[i]];
+            m_entries[slot.first + slot.count++] = m_objects[i];
         }
-    }
-    // Lays the runs out through a dense index of the occupied rectangle,
-    // runs in column order; false, with the index retired, when the
-    // rectangle is too sparse for one.
-    bool LayOutDense()
-    {
-        m_denseOn = false;
-        long long x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-        uint64_t placed = 0;
-        for (uint64_t key : m_keys) {
-            if (key == NO_KEY) continue;
-            const long long x = KeyColumn(key), y = KeyRow(key);
-            if (placed++ == 0) {
-                x0 = x1 = x;
-                y0 = y1 = y;
-            }
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-        if (placed == 0) return false;
-        const uint64_t columns = static_cast<uint64_t>(x1 - x0 + 1);
-        const uint64_t rows = static_cast<uint64_t>(y1 - y0 + 1);
-        if (columns > (placed * DENSE_PER_OBJECT + DENSE_SPARE) / rows) {
-            if (m_dense.capacity() > 2 * (placed * DENSE_PER_OBJECT + DENSE_SPARE))
-                std::vector<Run>().swap(m_dense);
-            return false;
-        }
-        m_denseX = x0;
-        m_denseY = y0;
-        m_denseColumns = static_cast<long long>(columns);
-        m_denseRows = static_cast<long long>(rows);
-        m_dense.assign(static_cast<size_t>(columns * rows), Run{0, 0});
-        for (uint64_t key : m_keys)
-            if (key != NO_KEY) ++m_dense[DenseOf(key)].count;
-        uint32_t next = 0;
-        m_cellCount = 0;
-        for (Run& run : m_dense) {
-            if (run.count == 0) continue;
-            ++m_cellCount;
-            run.first = next;
-            next += run.count;
-            run.count = 0;
-        }
-        m_entries.resize(next);
-        for (size_t i = 0; i < m_objects.size(); ++i) {
-            const uint64_t key = m_keys[i];
-            if (key == NO_KEY) continue;
-            Run& run = m_dense[DenseOf(key)];
-            m_entries[run.first + run.count++] = m_objects[i];
-        }
-        m_denseOn = true;
-        // The cells live in the index now; the table is rebuilt if they
-        // ever move back.
-        std::vector<Slot>().swap(m_slots);
-        return true;
     }
     // Adds the object at index to the end of its cell's run.
     void Place(size_t index, const BoxValue& box)
     {
         const uint64_t key = CellKey(Centre(box));
         m_keys[index] = key;
-        if (m_denseOn && !Covers(key)) LeaveDense();
-        Run* run;
-        if (m_denseOn) {
-            run = &m_dense[DenseOf(key)];
-            if (run->count == 0) ++m_cellCount;
-        } else {
-            size_t s = FindSlot(key);
-            if (s == NO_SLOT) {
-                ReserveOneMore();
-                s = Link(key);
-            }
-            run = &m_slots[s].run;
+        size_t s = FindSlot(key);
+        if (s == NO_SLOT) {
+            ReserveOneMore();
+            s = Link(key);
         }
-        if (run->count > 0 && run->first + run->count != m_entries.size()) {
+        Slot& slot = m_slots[s];
+        if (slot.count > 0 && slot.first + slot.count != m_entries.size()) {
             // Not the last run: it moves to the end, leaving its old place
             // dead until the next layout.
-            const size_t from = run->first;
-            run->first = static_cast<uint32_t>(m_entries.size());
-            m_entries.resize(m_entries.size() + run->count);
+            const size_t from = slot.first;
+            slot.first = static_cast<uint32_t>(m_entries.size());
+            m_entries.resize(m_entries.size() + slot.count);
             std::copy(m_entries.begin() + static_cast<long>(from),
-                      m_entries.begin() + static_cast<long>(from + run->count),
-                      m_entries.begin() + static_cast<long>(run->first));
-            m_dead += run->count;
-        } else if (run->count == 0) {
-            run->first = static_cast<uint32_t>(m_entries.size());
+                      m_entries.begin() + static_cast<long>(from + slot.count),
+                      m_entries.begin() + static_cast<long>(slot.first));
+            m_dead += slot.count;
+        } else if (slot.count == 0) {
+            slot.first = static_cast<uint32_t>(m_entries.size());
         }
         m_entries.push_back(m_objects[index]);
-        ++run->count;
+        ++slot.count;
         if (m_dead > m_entries.size() / 2 + 64) LayOut();
-    }
-    // Takes the object out of a run; false when the run does not hold it.
-    bool Erase(Run& run, Object* object)
-    {
-        Object** first = m_entries.data() + run.first;
-        Object** last = first + run.count;
-        Object** found = std::find(first, last, object);
-        if (found == last) return false;
-        std::copy(found + 1, last, found);
-        --run.count;
-        if (run.first + run.count + 1 == m_entries.size()) {
-            m_entries.pop_back();
-        } else {
-            ++m_dead;
-        }
-        return true;
     }
     // Takes a slot out of the table; backward-shift deletion keeps every
     // probe chain unbroken.
@@ -548,61 +384,22 @@ private:
                 s = next;
             }
         }
-        m_slots[s] = Slot{NO_KEY, {NO_RUN, 0}};
+        m_slots[s] = Slot{NO_KEY, NO_RUN, 0};
         --m_cellCount;
     }
     template <class Visit>
     void VisitCell(uint64_t key, Visit& visit) const
     {
-        VisitRun(RunOf(key), visit);
-    }
-    template <class Visit>
-    void VisitRun(const Run& run, Visit& visit) const
-    {
-        Object* const* first = m_entries.data() + run.first;
-        for (Object* const* it = first; it != first + run.count; ++it) visit(*it);
-    }
-    // The run of a cell, from the dense index while it stands; count 0 for
-    // a cell that does not exist.
-    Run RunOf(uint64_t key) const
-    {
-        if (m_denseOn) return Covers(key) ? m_dense[DenseOf(key)] : Run{0, 0};
         const size_t s = FindSlot(key);
-        return s == NO_SLOT ? Run{0, 0} : m_slots[s].run;
-    }
-    // Whether the dense index's rectangle holds the cell. A cell before it
-    // wraps round to a large unsigned offset, so one compare per axis
-    // rejects both sides.
-    bool InDense(long long x, long long y) const
-    {
-        typedef unsigned long long U;
-        return static_cast<U>(x - m_denseX) < static_cast<U>(m_denseColumns) &&
-               static_cast<U>(y - m_denseY) < static_cast<U>(m_denseRows);
-    }
-    bool Covers(uint64_t key) const
-    {
-        return InDense(KeyColumn(key), KeyRow(key));
-    }
-    size_t DenseAt(long long x, long long y) const
-    {
-        return static_cast<size_t>((x - m_denseX) * m_denseRows + (y - m_denseY));
-    }
-    // The dense place of a key that the index covers.
-    size_t DenseOf(uint64_t key) const
-    {
-        return DenseAt(KeyColumn(key), KeyRow(key));
+        if (s == NO_SLOT) return;
+        Object* const* first = m_entries.data() + m_slots[s].first;
+        for (Object* const* it = first; it != first + m_slots[s].count; ++it) visit(*it);
     }
 
     float m_largestHalf = 0;
     BoxValue m_bounds;
-    std::vector<Run> m_dense; // the rectangle's cells, column after column
-    // Where the dense index starts and its size in cells; while it stands
-    // it holds the cells and the table is empty.
-    long long m_denseX = 0, m_denseY = 0;
-    long long m_denseColumns = 0, m_denseRows = 0;
-    bool m_denseOn = false;
     std::vector<Slot> m_slots;      // open addressing, linear probing
-    size_t m_cellCount = 0;         // occupied cells
+    size_t m_cellCount = 0;         // slots in use
     std::vector<Object*> m_entries; // the cells' runs, and dead places
     size_t m_dead = 0;              // dead places in m_entries
     std::vector<size_t> m_slotOf;   // scratch of LayOut

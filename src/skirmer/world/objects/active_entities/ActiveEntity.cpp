@@ -8,7 +8,6 @@
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
-#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace World {
@@ -216,11 +215,6 @@ Vec2 ActiveEntity::MoveAndCollideDynamic(float dt, const Vec2& velocity, Scene::
         if (++passes == passLimit) return zero;
         if (none) return w;
     }
-}
-
-void ActiveEntity::Prefetch(int hop)
-{
-    if (hop == 0) Zelk::PrefetchObject(this);
 }
 
 } // namespace World

@@ -47,14 +47,6 @@ public:
     virtual void SetVelocity(const Vec2& velocity) { m_velocity = velocity; }
     const Vec2& GetVelocity() const { return m_velocity; }
 
-    // Cache hint for the world's update pass, which calls hops 0 to
-    // PREFETCH_HOPS - 1 in turn a few entities ahead of the one it updates:
-    // hop 0 asks for this object, each further hop for what lies one pointer
-    // deeper (shapes, drawable, steering, states), reading only what an
-    // earlier hop asked for. The base asks for its own object only.
-    static const int PREFETCH_HOPS = 4;
-    virtual void Prefetch(int hop);
-
     bool IsKindOf(const char* kind) const { return m_type.IsKindOf(kind); }
     const std::string& GetKind() const { return m_type.GetKind(); }
     TypeNode& GetTypeNode() { return m_type; }

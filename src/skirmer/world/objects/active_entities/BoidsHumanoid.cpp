@@ -12,7 +12,6 @@
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "zelk/base/Prefetch.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -282,20 +281,6 @@ void BoidsHumanoid::Update(float dt)
 {
     Steer(dt);
     Humanoid::Update(dt);
-}
-
-void BoidsHumanoid::Prefetch(int hop)
-{
-    Humanoid::Prefetch(hop);
-    if (hop == 0) {
-        Zelk::PrefetchBytes(&m_steering, sizeof(m_steering) + sizeof(m_turnRate));
-        return;
-    }
-    if (hop == 1) {
-        Zelk::PrefetchBytes(m_steering.data(), m_steering.size() * sizeof(m_steering[0]));
-    } else if (hop == 2) {
-        for (BoidsFunctor* functor : m_steering) Zelk::PrefetchBytes(functor, 2 * Zelk::CACHE_LINE);
-    }
 }
 
 void BoidsHumanoid::Die()

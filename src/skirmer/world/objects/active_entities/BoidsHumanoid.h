@@ -124,8 +124,6 @@ public:
 
     // Steers, then moves as a humanoid.
     void Update(float dt) override;
-    // The humanoid's hops and the steering list and behaviours.
-    void Prefetch(int hop) override;
     // A dead creature no longer steers.
     void Die() override;
     virtual void SetTurnRate(float rate) { m_turnRate = rate; }

@@ -10,7 +10,6 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemyState.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace World {
@@ -104,18 +103,8 @@ void CommonEnemy::RegisterStates()
 
 void CommonEnemy::EquipDefault()
 {
-    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
-    Logic::Weapon weapon;
-    Logic::Armor breastplate, helmet, boots;
-    db->GetWeapon(GetTypeName(), "WeaponBase", weapon);
-    db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate);
-    db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet);
-    db->GetArmor(GetTypeName(), "ArmorBoots_001", boots);
     // The records start empty, so equipping them replaces no images.
-    EquipWeapon(weapon);
-    EquipArmor(1, breastplate);
-    EquipArmor(0, helmet);
-    EquipArmor(2, boots);
+    EquipBaseSet();
     EquipForTier();
     LoadParameters();
 }
@@ -140,20 +129,6 @@ void CommonEnemy::Update(float dt)
     int ms = static_cast<int>(dt * 1000.0f);
     m_machine->Update(this, ms);
     BoidsHumanoid::Update(dt);
-}
-
-void CommonEnemy::Prefetch(int hop)
-{
-    BoidsHumanoid::Prefetch(hop);
-    if (hop == 0) {
-        __builtin_prefetch(&m_machine);
-    } else if (hop == 1) {
-        Zelk::PrefetchObject(m_machine);
-    } else if (hop == 2) {
-        if (!m_machine->GetStack().empty()) __builtin_prefetch(&m_machine->GetStack().back());
-    } else if (hop == 3) {
-        Zelk::PrefetchBytes(m_machine->GetTop(), 2 * Zelk::CACHE_LINE);
-    }
 }
 
 void CommonEnemy::Move(const Vec2& direction)

@@ -40,8 +40,6 @@ public:
     CommonEnemy& operator=(const CommonEnemy&) = delete;
 
     void Update(float dt) override;
-    // The steered humanoid's hops, the state machine and its top state.
-    void Prefetch(int hop) override;
     void Move(const Vec2& direction) override;
     void Attack() override;
     bool CanBeHit() override;

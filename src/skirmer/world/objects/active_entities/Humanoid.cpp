@@ -10,6 +10,7 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
@@ -19,7 +20,6 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
-#include "zelk/base/Prefetch.h"
 
 namespace Skirmer {
 namespace World {
@@ -195,35 +195,6 @@ void Humanoid::Update(float dt)
     }
 }
 
-void Humanoid::Prefetch(int hop)
-{
-    if (hop == 0) {
-        // The fields a frame reads: everything up to the stats, and from the
-        // poison timers on. The item and weapon records between them, most
-        // of the object, are left cold.
-        // Ranges between members: a reordering that turns one around makes
-        // it empty rather than huge.
-        const char* start = reinterpret_cast<const char*>(this);
-        const char* owned = reinterpret_cast<const char*>(m_owned);
-        const char* tail = reinterpret_cast<const char*>(&m_poisonDamage);
-        const char* end = reinterpret_cast<const char*>(&m_drops + 1);
-        if (owned > start) Zelk::PrefetchBytes(start, static_cast<size_t>(owned - start));
-        if (end > tail) Zelk::PrefetchBytes(tail, static_cast<size_t>(end - tail));
-        return;
-    }
-    if (hop == 1) {
-        // The skeleton's first hop is asked for here: its virtual Prefetch
-        // would read its table from the very line that hop is for.
-        Zelk::PrefetchObject(m_skeleton);
-        Zelk::PrefetchObject(m_collision);
-        Zelk::PrefetchBytes(m_controllers.data(), m_controllers.size() * sizeof(m_controllers[0]));
-        return;
-    }
-    if (m_skeleton) m_skeleton->Prefetch(hop - 1);
-    if (hop == 2)
-        for (HumanoidController* controller : m_controllers) __builtin_prefetch(controller);
-}
-
 void Humanoid::RemoveController(HumanoidController* controller)
 {
     for (size_t i = 0; i < m_controllers.size(); ++i) {
@@ -300,6 +271,17 @@ void Humanoid::EquipArmor(int type, const Logic::Armor& armor)
         m_skeleton->ReplaceImage(slot.GetGfxModifier().c_str(), armor.GetGfxModifier().c_str());
     armor.CopyTo(slot);
     LoadParameters();
+}
+
+void Humanoid::EquipBaseSet()
+{
+    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
+    Logic::Weapon weapon;
+    Logic::Armor breastplate, helmet, boots;
+    if (db->GetWeapon(GetTypeName(), "WeaponBase", weapon)) EquipWeapon(weapon);
+    if (db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate)) EquipArmor(1, breastplate);
+    if (db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet)) EquipArmor(0, helmet);
+    if (db->GetArmor(GetTypeName(), "ArmorBoots_001", boots)) EquipArmor(2, boots);
 }
 
 Logic::ScriptItem* Humanoid::GetArmorItem(int slot)

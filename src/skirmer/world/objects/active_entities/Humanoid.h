@@ -94,9 +94,6 @@ public:
     void SetVelocity(const Vec2& velocity) override;
     virtual bool IsSolid() const;
     void Update(float dt) override;
-    // Hop 0 the fields a frame reads; then the skeleton's hops, the
-    // collision shape (its area inside it), and the controllers.
-    void Prefetch(int hop) override;
     virtual void Render(Zelk::Surface& target);
     virtual void Move(const Vec2&) {}
     virtual void Attack() {}
@@ -205,6 +202,11 @@ public:
 
 protected:
     void Flash(const Zelk::Color& color);
+    // Equips the type's base weapon, breastplate, helmet and boots from the
+    // character database, each only when the database has it (a missing one
+    // leaves its record as it was); the caller loads the parameters after
+    // whatever else it equips.
+    void EquipBaseSet();
 
     Vec2 m_heading = Vec2(0, 0);
     float m_speed = 0.0f;

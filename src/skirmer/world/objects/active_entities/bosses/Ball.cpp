@@ -111,6 +111,7 @@ Ball::~Ball()
 void Ball::EquipDefault()
 {
     EquipBaseSet();
+    LoadParameters();
 }
 
 void Ball::LoadParameters()

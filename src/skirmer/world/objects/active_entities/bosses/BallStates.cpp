@@ -8,7 +8,6 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
-#include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -57,51 +56,31 @@ float DistanceSqr(const Vec2& a, const Vec2& b)
 void BallIntro::OnEnter(Ball* owner, Machine&, const int&)
 {
     m_phase = 0;
-    owner->PlayAnimation(INTRO_ANIMATIONS[0], false);
-    Boss::StartCameraTrace(owner->m_position + Vec2(0, 100), 2.0f);
-    Boss::SetPlayerControls(false);
-    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
-    owner->SetAnimateWhenCulled(true);
+    owner->OpenIntro(INTRO_ANIMATIONS[0]);
     m_soundDelay = SOUND_DELAY_MS;
 }
 
 void BallIntro::Update(Ball* owner, Machine& machine, int ms)
 {
-    if (m_soundDelay > 0) {
-        m_soundDelay -= ms;
-        if (m_soundDelay <= 0) Boss::PlaySound(owner->GetIntroSound());
-    }
-    if (!Finished(owner)) return;
-    if (m_phase < LAST_INTRO_PHASE) {
-        ++m_phase;
-        owner->PlayAnimation(INTRO_ANIMATIONS[m_phase], false);
-        if (m_phase == LAST_INTRO_PHASE) {
-            Player* player = Boss::GetPlayer();
-            Boss::RetargetCameraTrace(player ? player->m_position : owner->m_position);
-        }
-    } else if (Boss::CameraTraceArrived()) {
+    if (owner->StepIntro(INTRO_ANIMATIONS, LAST_INTRO_PHASE, m_phase, m_soundDelay, owner->GetIntroSound(), true, ms))
         machine.RequestChange(Ball::STATE_CHOOSE_ATTACK);
-    }
 }
 
 void BallIntro::OnExit(Ball*, Machine&, const int&)
 {
-    Boss::StopCameraTrace();
-    Boss::SetPlayerControls(true);
+    Boss::EndIntro();
 }
 
 // Idle and anger
 
 void BallIdle::OnEnter(Ball* owner, Machine&, const int&)
 {
-    owner->PlayAnimation("idle", true);
-    m_timer = static_cast<float>(1000.0 + 2000.0 * Boss::Random());
+    m_timer = owner->BeginIdle(1000.0);
 }
 
 void BallIdle::Update(Ball*, Machine& machine, int ms)
 {
-    m_timer -= static_cast<float>(ms);
-    if (m_timer <= 0) machine.RequestChange(Ball::STATE_ANGRY);
+    if (Boss::IdleOver(m_timer, ms)) machine.RequestChange(Ball::STATE_ANGRY);
 }
 
 void BallAngry::OnEnter(Ball* owner, Machine&, const int&)

@@ -5,9 +5,10 @@
 #include <random>
 
 #include "pellux/scene/OBB2.h"
-#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
+#include "skirmer/scene/SkeletonAnim.h"
+#include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
@@ -123,6 +124,61 @@ void Boss::SetPlayerControls(bool on)
     if (Player* player = GetPlayer()) player->SetControlsEnabled(on);
 }
 
+void Boss::BeginIntro()
+{
+    SetPlayerControls(false);
+    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    SetAnimateWhenCulled(true);
+}
+
+void Boss::OpenIntro(const char* animation)
+{
+    PlayAnimation(animation, false);
+    StartCameraTrace(m_position + Vec2(0, 100), 2.0f);
+    BeginIntro();
+}
+
+void Boss::EndIntro()
+{
+    StopCameraTrace();
+    SetPlayerControls(true);
+}
+
+bool Boss::StepIntro(const char* const* animations, int last, int& phase, int& soundDelay, const char* sound,
+                     bool turnBack, int ms)
+{
+    if (soundDelay > 0) {
+        soundDelay -= ms;
+        if (soundDelay <= 0) PlaySound(sound);
+    }
+    // An animation that is missing counts as finished, so no intro waits
+    // on it.
+    Scene::SkeletonAnim* anim = GetCurrentAnimation();
+    if (anim && !anim->IsFinished()) return false;
+    if (phase < last) {
+        ++phase;
+        PlayAnimation(animations[phase], false);
+        if (phase == last && turnBack) {
+            Player* player = GetPlayer();
+            RetargetCameraTrace(player ? player->m_position : m_position);
+        }
+        return false;
+    }
+    return CameraTraceArrived();
+}
+
+float Boss::BeginIdle(double shortestMs)
+{
+    PlayAnimation("idle", true);
+    return static_cast<float>(shortestMs + 2000.0 * Random());
+}
+
+bool Boss::IdleOver(float& timer, int ms)
+{
+    timer -= static_cast<float>(ms);
+    return timer <= 0;
+}
+
 bool Boss::StrikePlayer(const Pellux::Scene::OBB2& strikeBox, float knockback, float damage)
 {
     Humanoid* player = GetPlayerFighter();
@@ -133,18 +189,6 @@ bool Boss::StrikePlayer(const Pellux::Scene::OBB2& strikeBox, float knockback, f
     Vec2 push = length > NEAR_ZERO ? d * (knockback / length) : Vec2(0, 0);
     player->ReceiveDamage(push, damage, this);
     return true;
-}
-
-void Boss::EquipBaseSet()
-{
-    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
-    Logic::Weapon weapon;
-    Logic::Armor breastplate, helmet, boots;
-    if (db->GetWeapon(GetTypeName(), "WeaponBase", weapon)) EquipWeapon(weapon);
-    if (db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate)) EquipArmor(1, breastplate);
-    if (db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet)) EquipArmor(0, helmet);
-    if (db->GetArmor(GetTypeName(), "ArmorBoots_001", boots)) EquipArmor(2, boots);
-    LoadParameters();
 }
 
 bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order)

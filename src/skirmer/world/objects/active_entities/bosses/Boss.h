@@ -73,6 +73,30 @@ public:
     static void StopCameraTrace();
     static void SetPlayerControls(bool on);
 
+    // The intro's start every boss shares, after its own camera work: the
+    // player's controls off, the boss theme, and the boss animated even out
+    // of view.
+    void BeginIntro();
+    // The start of an intro that opens on the animation (not looping) with
+    // the camera flying to 100 below the boss in two seconds.
+    void OpenIntro(const char* animation);
+    // The intro's end: the camera flight stops and the player's controls
+    // come back.
+    static void EndIntro();
+    // One update of an intro staged as the animations 0 to last, phase the
+    // one playing: counts soundDelay down by ms (the sound plays once it
+    // runs out) and, once an animation has ended, plays the next; with the
+    // last one the camera turns back to the player (to the boss without one)
+    // when turnBack is true. True once the last animation has ended and the
+    // camera has arrived.
+    bool StepIntro(const char* const* animations, int last, int& phase, int& soundDelay, const char* sound,
+                   bool turnBack, int ms);
+    // The start of an idle spell: the looping "idle" animation, and the
+    // spell's length in ms, shortest plus up to two seconds (a fight draw).
+    float BeginIdle(double shortestMs);
+    // Counts an idle spell down by ms; true once it is over.
+    static bool IdleOver(float& timer, int ms);
+
     // The player's body box against the striking box: on overlap the
     // player is pushed away from the boss by knockback and takes damage.
     // False when nothing struck.
@@ -88,11 +112,6 @@ public:
     // The fight's draws (CreatureServices::BossRandom), uniform in [0, 1]
     // with 1 itself possible.
     static double Random();
-
-protected:
-    // Equips the type's base weapon, breastplate, helmet and boots, each
-    // only when the database has it, then loads the parameters.
-    void EquipBaseSet();
 
 public:
     // The bosses' own sequence of draws.

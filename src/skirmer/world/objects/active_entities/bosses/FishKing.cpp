@@ -206,6 +206,7 @@ FishKing::~FishKing()
 void FishKing::EquipDefault()
 {
     EquipBaseSet();
+    LoadParameters();
 }
 
 void FishKing::LoadParameters()

@@ -7,7 +7,6 @@
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/scene/SkeletonAnim.h"
-#include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -76,48 +75,31 @@ void FishKingState::LaunchTail(FishKing* owner, const Vec2& point)
 void FishKingIntro::OnEnter(FishKing* owner, Machine&, const int&)
 {
     m_phase = 0;
-    owner->PlayAnimation(INTRO_ANIMATIONS[0], false);
-    Boss::StartCameraTrace(owner->m_position + Vec2(0, 100), 2.0f);
-    Boss::SetPlayerControls(false);
-    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
-    owner->SetAnimateWhenCulled(true);
+    owner->OpenIntro(INTRO_ANIMATIONS[0]);
     m_soundDelay = SOUND_DELAY_MS;
 }
 
 void FishKingIntro::Update(FishKing* owner, Machine& machine, int ms)
 {
-    if (m_soundDelay > 0) {
-        m_soundDelay -= ms;
-        if (m_soundDelay <= 0) Boss::PlaySound(owner->GetIntroSound());
-    }
-    if (!Finished(owner)) return;
-    if (m_phase < LAST_INTRO_PHASE) {
-        ++m_phase;
-        owner->PlayAnimation(INTRO_ANIMATIONS[m_phase], false);
-        if (m_phase == LAST_INTRO_PHASE) Boss::RetargetCameraTrace(PlayerPosition(owner));
-    } else if (Boss::CameraTraceArrived()) {
+    if (owner->StepIntro(INTRO_ANIMATIONS, LAST_INTRO_PHASE, m_phase, m_soundDelay, owner->GetIntroSound(), true, ms))
         machine.RequestChange(FishKing::STATE_IDLE);
-    }
 }
 
 void FishKingIntro::OnExit(FishKing*, Machine&, const int&)
 {
-    Boss::StopCameraTrace();
-    Boss::SetPlayerControls(true);
+    Boss::EndIntro();
 }
 
 // Idle, talk, seek, spit, anger
 
 void FishKingIdle::OnEnter(FishKing* owner, Machine&, const int&)
 {
-    owner->PlayAnimation("idle", true);
-    m_timer = static_cast<float>(2000.0 + 2000.0 * Boss::Random());
+    m_timer = owner->BeginIdle(2000.0);
 }
 
 void FishKingIdle::Update(FishKing*, Machine& machine, int ms)
 {
-    m_timer -= static_cast<float>(ms);
-    if (m_timer <= 0) machine.RequestChange(FishKing::STATE_SEEK);
+    if (Boss::IdleOver(m_timer, ms)) machine.RequestChange(FishKing::STATE_SEEK);
 }
 
 void FishKingTalk::OnEnter(FishKing* owner, Machine&, const int&)

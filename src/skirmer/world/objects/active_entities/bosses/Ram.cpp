@@ -83,19 +83,10 @@ Ram::~Ram()
 
 void Ram::EquipDefault()
 {
-    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
-    Logic::Weapon weapon;
-    Logic::Armor breastplate, helmet, boots;
-    db->GetWeapon(GetTypeName(), "WeaponBase", weapon);
-    db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate);
-    db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet);
-    db->GetArmor(GetTypeName(), "ArmorBoots_001", boots);
     // Into empty slots first, so that the variant's pieces below replace
     // the images of the normal set.
-    EquipWeapon(weapon);
-    EquipArmor(1, breastplate);
-    EquipArmor(0, helmet);
-    EquipArmor(2, boots);
+    EquipBaseSet();
+    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
     const int row = m_variant >= VARIANT_NORMAL && m_variant <= VARIANT_STRONG ? m_variant : VARIANT_NORMAL;
     for (int type = 0; type < ARMOR_SLOTS; ++type) {
         Logic::Armor armor;

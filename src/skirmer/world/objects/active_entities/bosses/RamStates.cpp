@@ -9,7 +9,6 @@
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
-#include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -116,33 +115,22 @@ void RamIntro::OnEnter(Ram* owner, Machine&, const int&)
         if (Player* player = Boss::GetPlayer()) trace->SetTarget(player->m_position);
     }
     if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect(CAMERA_TRACE);
-    Boss::SetPlayerControls(false);
-    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
-    owner->SetAnimateWhenCulled(true);
+    owner->BeginIntro();
 }
 
 void RamIntro::Update(Ram* owner, Machine& machine, int ms)
 {
-    if (m_soundDelay > 0) {
-        m_soundDelay -= ms;
-        if (m_soundDelay < 1) Boss::PlaySound(owner->GetIntroSound());
-    }
-    if (!AnimationFinished(owner)) return;
-    if (m_step <= 2) {
-        ++m_step;
-        owner->PlayAnimation(s_introAnimations[m_step], false);
-        if (m_step == 3 && m_armored) {
-            if (Player* player = Boss::GetPlayer()) Boss::RetargetCameraTrace(player->m_position);
-        }
-        return;
-    }
-    if (Boss::CameraTraceArrived()) machine.RequestChange(Ram::STATE_CHOOSE_ATTACK);
+    // Only the armoured ram's intro turned the camera away from the player.
+    const bool turnBack = m_armored && Boss::GetPlayer();
+    int step = static_cast<int>(m_step);
+    const bool done = owner->StepIntro(s_introAnimations, 3, step, m_soundDelay, owner->GetIntroSound(), turnBack, ms);
+    m_step = static_cast<unsigned>(step);
+    if (done) machine.RequestChange(Ram::STATE_CHOOSE_ATTACK);
 }
 
 void RamIntro::OnExit(Ram*, Machine&, const int&)
 {
-    Boss::StopCameraTrace();
-    Boss::SetPlayerControls(true);
+    Boss::EndIntro();
 }
 
 // Idle, hit, angry -----------------------------------------------------------
@@ -150,14 +138,12 @@ void RamIntro::OnExit(Ram*, Machine&, const int&)
 void RamIdle::OnEnter(Ram* owner, Machine&, const int&)
 {
     Stop(owner);
-    owner->PlayAnimation("idle", true);
-    m_waitTime = static_cast<float>(1000.0 + Boss::Random() * 2000.0);
+    m_waitTime = owner->BeginIdle(1000.0);
 }
 
 void RamIdle::Update(Ram*, Machine& machine, int ms)
 {
-    m_waitTime -= static_cast<float>(ms);
-    if (m_waitTime <= 0) machine.RequestChange(Ram::STATE_ANGRY);
+    if (Boss::IdleOver(m_waitTime, ms)) machine.RequestChange(Ram::STATE_ANGRY);
 }
 
 void RamHit::OnEnter(Ram* owner, Machine&, const int&)

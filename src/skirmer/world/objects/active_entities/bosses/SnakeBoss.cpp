@@ -9,7 +9,6 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/sfx/SoundConstants.h"
@@ -115,17 +114,7 @@ void SnakeBossPart::LoadParameters()
 
 void SnakeBossPart::EquipDefault()
 {
-    Logic::CharacterDatabase* db = Logic::CharacterDatabase::Instance();
-    Logic::Weapon weapon;
-    Logic::Armor breastplate, helmet, boots;
-    db->GetWeapon(GetTypeName(), "WeaponBase", weapon);
-    db->GetArmor(GetTypeName(), "ArmorBrestplate_001", breastplate);
-    db->GetArmor(GetTypeName(), "ArmorHelmet_001", helmet);
-    db->GetArmor(GetTypeName(), "ArmorBoots_001", boots);
-    EquipWeapon(weapon);
-    EquipArmor(1, breastplate);
-    EquipArmor(0, helmet);
-    EquipArmor(2, boots);
+    EquipBaseSet();
     LoadParameters();
 }
 

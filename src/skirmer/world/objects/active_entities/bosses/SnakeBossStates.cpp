@@ -7,8 +7,6 @@
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/SkeletonAnim.h"
-#include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 
@@ -48,11 +46,7 @@ Vec2 SnakeBossState::FindStartWaypoint(SnakeBossPart* segment)
 void SnakeBossIntro::OnEnter(SnakeBossPart* owner, Machine&, const int&)
 {
     m_counter = 5;
-    owner->PlayAnimation("move", false);
-    Boss::StartCameraTrace(Vec2(owner->m_position.x, owner->m_position.y + 100.0f), 2.0f);
-    Boss::SetPlayerControls(false);
-    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
-    owner->SetAnimateWhenCulled(true);
+    owner->OpenIntro("move");
 }
 
 void SnakeBossIntro::Update(SnakeBossPart* owner, Machine& machine, int)
@@ -70,8 +64,7 @@ void SnakeBossIntro::Update(SnakeBossPart* owner, Machine& machine, int)
 
 void SnakeBossIntro::OnExit(SnakeBossPart* owner, Machine&, const int&)
 {
-    Boss::StopCameraTrace();
-    Boss::SetPlayerControls(true);
+    Boss::EndIntro();
     owner->SetAnimateWhenCulled(false);
 }
 
