@@ -9,11 +9,9 @@
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
-#include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 #include "zelk/base/RNG.h"
 
@@ -93,14 +91,6 @@ bool TutorialEnemyCreator::Create(const Zelk::XmlIterator& element, WorldMap* wo
         humanoid->SetStat(Humanoid::CA_XP_IN_STAR, 34);
         humanoid->SetStat(Humanoid::CA_COINS_DROP, 3);
         humanoid->SetStat(Humanoid::CA_STARS_DROP, 1);
-        // The tutorial waits for the level the stars give, and the village
-        // has no other monster: its loot is made now, hidden until the
-        // snot dies, and lies until it is picked up.
-        for (Humanoid::Drop& drop : humanoid->GetDrops()) {
-            if (drop.item) continue;
-            drop.item = DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
-            if (drop.item && drop.item->GetPickup()) drop.item->GetPickup()->SetExpires(false);
-        }
     }
     Services::Level().AddTutorialEnemy(enemy);
     ReseedCreatorRandom();
