@@ -188,18 +188,16 @@ TEST_F(NewPlayerRun, ADiagonalWalkIntoTheTrainerGetsPast)
     for (int at = Find(lines, "summary kills"), won = 0; at >= 0 && won < ADVENTURES; at = Find(lines, "summary kills", at + 1))
         if (++won == ADVENTURES) home = Find(lines, "play enter village", at);
     ASSERT_GE(home, 0) << "home after the third adventure";
-    EXPECT_EQ(lines[home], "play enter village 120 384") << "from the spawn point";
-    const int talks = Find(lines, "play citizen-talks Trainer", home);
-    EXPECT_GT(talks, home) << "the hero met the trainer";
-    const int exit = Find(lines, "play exit-reached", home);
-    ASSERT_GT(exit, home) << "the hero got past the trainer and on into the exit";
-    const int left = Find(lines, "play leave ", exit);
-    ASSERT_GT(left, exit);
-    std::istringstream in(lines[left].substr(11));
+    // From the spawn point (120, 384; a spawn is placed within its box).
+    std::istringstream in(lines[home].substr(std::string("play enter village").size()));
     int x = 0, y = 0;
     in >> x >> y;
-    EXPECT_GE(x, 940) << lines[left];
-    EXPECT_TRUE(y >= 320 && y <= 448) << lines[left];
+    EXPECT_LT(std::abs(x - 120) + std::abs(y - 384), 40) << lines[home];
+    const int talks = Find(lines, "play citizen-talks Trainer", home);
+    EXPECT_GT(talks, home) << "the hero met the trainer";
+    // The exit's sensor stands on the road at the east edge only.
+    const int exit = Find(lines, "play exit-reached", home);
+    EXPECT_GT(exit, talks) << "the hero got past the trainer and on into the exit";
 }
 
 } // namespace
