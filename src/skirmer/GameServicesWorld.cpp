@@ -11,6 +11,7 @@
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelQueries.h"
 #include "skirmer/managers/DaylightManager.h"
@@ -59,7 +60,12 @@ public:
         }
         Zelk::SmartPtr<World::DropItem> item =
             World::DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
-        if (item) item->Drop(position);
+        if (!item) return;
+        // The tutorial waits for the level its snots' stars give, and its
+        // village has no other monster: what they drop lies until it is
+        // picked up.
+        if (TutorialState::GetTutorialEnemyCount() > 0 && item->GetPickup()) item->GetPickup()->SetExpires(false);
+        item->Drop(position);
     }
 
     // Flies that swarm over a carcass, on the render layer above the ground.

@@ -127,7 +127,7 @@ void TapTraced(RunScript& script, const std::string& prefix, int delay)
 
 } // namespace
 
-void Append(RunScript& script)
+void Append(RunScript& script, bool homeFromFirstAdventure)
 {
     CollectStars(script);
     // The level-up screen, whenever the hero's experience opens it, is
@@ -178,6 +178,7 @@ void Append(RunScript& script)
     script.Then(2, "release @ 2");
     // The first adventure loads with the tutorial done; the HUD's way home
     // and the prompt's Yes bring the hero back to the village.
+    if (!homeFromFirstAdventure) return;
     TapTraced(script, "play hud village", 30);
     TapTraced(script, "return open yes", 15);
 }

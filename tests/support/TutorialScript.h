@@ -83,7 +83,10 @@ const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
 // the hero back to the village ("play enter village"), where a caller goes
 // on. A run that stops short of a step leaves its lines waiting, so give the
 // program a frame limit.
-void Append(RunScript& script);
+//
+// Without homeFromFirstAdventure the lines end with the world map's GO: the
+// caller plays the first adventure.
+void Append(RunScript& script, bool homeFromFirstAdventure = true);
 
 } // namespace TutorialScript
 } // namespace TestSupport

@@ -121,9 +121,14 @@ void WeatherManager::Apply()
     if (mode == MODE_REAL) {
         weather = FromReport(m_feed());
     } else if (mode == MODE_RANDOM) {
-        Zelk::RNG random;
-        random.Seed(m_seed());
-        weather = Roll(random);
+        // Seeded once: a generator seeded again at every apply from the
+        // clock's seconds repeats the roll of every apply within a second,
+        // and from a run seed repeats one roll for the whole run.
+        if (!m_seeded) {
+            m_random.Seed(m_seed());
+            m_seeded = true;
+        }
+        weather = Roll(m_random);
     }
     SetClouds(weather.clouds);
     SetRain(weather.drops);

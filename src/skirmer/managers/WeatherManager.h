@@ -8,11 +8,8 @@
 #include <functional>
 
 #include "pellux/patterns/Singleton.h"
+#include "zelk/base/RNG.h"
 #include "zelk_ext/network/WeatherService.h"
-
-namespace Zelk {
-class RNG;
-}
 
 namespace Skirmer {
 
@@ -29,8 +26,10 @@ public:
     };
 
     // Where the feed's report comes from (the weather service's current
-    // record by default) and the seed of random weather (the clock in
-    // seconds by default); tests replace both.
+    // record by default) and the seed of random weather (the run seed, else
+    // the clock in seconds, by default); tests replace both. Random weather
+    // draws from one generator seeded once from the source (again after the
+    // source changes), so every apply rolls anew, also two in one second.
     typedef std::function<WeatherService::WeatherData()> FeedSource;
     typedef std::function<uint32_t()> SeedSource;
 
@@ -56,12 +55,18 @@ public:
     static Weather Roll(Zelk::RNG& random);
 
     void SetFeedSource(const FeedSource& source) { m_feed = source; }
-    void SetSeedSource(const SeedSource& source) { m_seed = source; }
+    void SetSeedSource(const SeedSource& source)
+    {
+        m_seed = source;
+        m_seeded = false;
+    }
 
 private:
     int m_mode = MODE_REAL; // kept when there is no registry
     FeedSource m_feed;
     SeedSource m_seed;
+    Zelk::RNG m_random;
+    bool m_seeded = false;
 };
 
 } // namespace Skirmer

@@ -185,6 +185,23 @@ TEST_F(Managers, RandomWeatherRollsFromTheSeedAndNoWeatherClearsTheSky)
     }
 }
 
+// A player re-choosing random weather rolls anew at every apply, as often
+// as he likes: applies within one second (a clock-second seed that does not
+// change) still bring rain one time in 7 and fog one time in 10 without it.
+TEST_F(Managers, RandomWeatherRollsAnewAtEveryApplyWithinOneSecond)
+{
+    Weather().SetSeedSource([] { return 1700000000u; });
+    int rain = 0, fog = 0;
+    const int applies = 1400;
+    for (int i = 0; i < applies; ++i) {
+        Weather().SetMode(WeatherManager::MODE_RANDOM, true);
+        rain += Shown().drops > 0;
+        fog += Shown().fog;
+    }
+    EXPECT_NEAR(rain, applies / 7, 45);
+    EXPECT_NEAR(fog, applies * 6 / 70, 40);
+}
+
 TEST_F(Managers, DaylightFollowsTheHourAndTheForcedModes)
 {
     struct Case {

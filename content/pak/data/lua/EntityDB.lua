@@ -36,11 +36,17 @@ local BOSSES = { Ball = 5, FishKing = 10, Ram = 15,
 -- for): it takes some twenty of his blows, and its bite costs him about a
 -- tenth of his life. The bosses' stars carry no xp of their own here: what
 -- they are worth follows the level curve (StarExperience below).
+-- The first adventures meet a hero fresh from the tutorial (level 2, life
+-- 110, the second sword and helmet) among six snots or rats at a time, who
+-- walks or strikes but not both: the rats' bites are light and slow enough
+-- that he cuts them down two blows each before they wear him down, and the
+-- bears that join from level 3 hit harder but still give him time. (The
+-- snots keep their pace: the tutorial's two are snots.)
 local STATS = {
     Player    = { life = 100, speed = 160, chase = 160, damage = 10, knockback = 40, delay = 0.35 },
     Snot      = { life = 20,  speed = 50,  chase = 80,  damage = 4,  knockback = 30, delay = 1.2, coins = 3,  xp = 34, coinDrops = 1, starDrops = 1 },
-    Rat       = { life = 24,  speed = 70,  chase = 110, damage = 5,  knockback = 30, delay = 1.0, coins = 4,  xp = 20, coinDrops = 1, starDrops = 1 },
-    Bear      = { life = 60,  speed = 45,  chase = 90,  damage = 9,  knockback = 60, delay = 1.5, coins = 8,  xp = 40, coinDrops = 2, starDrops = 1 },
+    Rat       = { life = 24,  speed = 70,  chase = 110, damage = 3,  knockback = 30, delay = 1.6, coins = 4,  xp = 20, coinDrops = 1, starDrops = 1 },
+    Bear      = { life = 60,  speed = 45,  chase = 90,  damage = 7,  knockback = 60, delay = 1.8, coins = 8,  xp = 40, coinDrops = 2, starDrops = 1 },
     Earwig    = { life = 35,  speed = 60,  chase = 90,  damage = 6,  knockback = 30, delay = 1.4, coins = 6,  xp = 30, coinDrops = 1, starDrops = 1 },
     Banshee   = { life = 45,  speed = 80,  chase = 120, damage = 8,  knockback = 40, delay = 1.2, coins = 7,  xp = 36, coinDrops = 2, starDrops = 1 },
     Skeletor  = { life = 55,  speed = 55,  chase = 95,  damage = 10, knockback = 40, delay = 1.3, coins = 9,  xp = 44, coinDrops = 2, starDrops = 2 },

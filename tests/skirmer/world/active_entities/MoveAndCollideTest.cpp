@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../WorldTestSupport.h"
@@ -99,6 +100,88 @@ TEST_F(Movement, AMoverTouchingARoundPostSlidesRoundIt)
     {
         SCOPED_TRACE("straight at its centre");
         ExpectNear(Static(0.1f, Vec2(0, -100)), Vec2(0, 0));
+    }
+}
+
+// Scenes of several shapes round a mover of radius 10 at (100, 100), each
+// met by both routines (the static structure and the movers): touching two
+// shapes at once, standing inside one, corners and diagonal approaches. A
+// mover stops or slides, and is never pushed against the way it wanted.
+struct Shape {
+    bool circle;
+    float a, b, c, d; // a box's corners, or a circle's centre and radius
+};
+
+struct Layout {
+    const char* what;
+    std::vector<Shape> shapes;
+    Vec2 v;
+    Vec2 want;
+};
+
+std::unique_ptr<CollisionObject> MakeShape(const Shape& s)
+{
+    if (s.circle) return Circle(Vec2(s.a, s.b), s.c);
+    return std::unique_ptr<CollisionObject>(new CollisionObject(WorldTest::Box(s.a, s.b, s.c, s.d)));
+}
+
+const Layout LAYOUTS[] = {
+    // One face made of two boxes, the mover's probe across the seam.
+    {"into two boxes sharing a face", {{false, 115, 0, 200, 100}, {false, 115, 100, 200, 300}}, Vec2(100, 0),
+     Vec2(0, 0)},
+    {"along two boxes sharing a face", {{false, 115, 0, 200, 100}, {false, 115, 100, 200, 300}},
+     Vec2(86.60254f, 50), Vec2(0, 50)},
+    // Two round bodies side by side ahead (two people): wedged, it stops.
+    {"between two round bodies", {{true, 120, 90, 10, 0}, {true, 120, 110, 10, 0}}, Vec2(100, 0), Vec2(0, 0)},
+    // The mover's centre inside a shape: whichever way the ray from it
+    // heads (+x, +y, -x, -y), it stops.
+    {"inside a box, heading +x +y", {{false, 95, 95, 130, 130}}, Vec2(100, 0), Vec2(0, 0)},
+    {"inside a box, heading +x +y, going up", {{false, 95, 95, 130, 130}}, Vec2(0, -100), Vec2(0, 0)},
+    {"inside a box, heading -x -y", {{false, 70, 70, 105, 105}}, Vec2(-60, 80), Vec2(0, 0)},
+    {"inside a round body", {{true, 104, 103, 12, 0}}, Vec2(100, 0), Vec2(0, 0)},
+    // A corner of two walls.
+    {"into a corner", {{false, 115, 0, 200, 300}, {false, 0, 115, 300, 200}}, Vec2(100, 100), Vec2(0, 0)},
+    {"out of a corner along a wall", {{false, 115, 0, 200, 300}, {false, 0, 115, 300, 200}}, Vec2(100, -50),
+     Vec2(0, -50)},
+    {"corner of a box, diagonally", {{false, 108, 112, 200, 200}}, Vec2(100, 100), Vec2(100, 0)},
+    // A round body met diagonally: round it along its tangent.
+    {"diagonally at a round body", {{true, 114.2f, 114.2f, 10, 0}}, Vec2(100, 0), Vec2(50, -50)},
+    {"diagonally at a round body, the other way", {{true, 114.2f, 114.2f, 10, 0}}, Vec2(0, 100), Vec2(-50, 50)},
+    // Round the body the way lies between it and a wall, narrower than the
+    // mover: wedged, it stops; with room it goes round.
+    {"a round body and a wall too near it", {{true, 114.2f, 114.2f, 10, 0}, {false, 0, 0, 300, 85}}, Vec2(100, 0),
+     Vec2(0, 0)},
+    {"a round body and a wall with room", {{true, 114.2f, 114.2f, 10, 0}, {false, 0, 0, 300, 60}}, Vec2(100, 0),
+     Vec2(50, -50)},
+};
+
+void CheckLayout(const Layout& scene, bool movers)
+{
+    SCOPED_TRACE(std::string(scene.what) + (movers ? " (movers)" : " (static)"));
+    // Boxes stand only in the static structure.
+    for (const Shape& s : scene.shapes)
+        if (movers && !s.circle) return;
+    WorldTest::WorldFixture fixture;
+    std::unique_ptr<CollisionObject> mover = Circle(Vec2(100, 100), 10);
+    std::vector<std::unique_ptr<CollisionObject>> shapes;
+    if (movers) fixture.m_world->AddToCollision(mover.get(), true);
+    for (const Shape& s : scene.shapes) {
+        shapes.push_back(MakeShape(s));
+        fixture.m_world->AddToCollision(shapes.back().get(), movers);
+    }
+    const Vec2 got = movers ? ActiveEntity::MoveAndCollideDynamic(0.1f, scene.v, mover.get(), 3)
+                            : ActiveEntity::MoveAndCollide(0.1f, scene.v, mover.get(), 3);
+    EXPECT_NEAR(got.x, scene.want.x, 0.5f);
+    EXPECT_NEAR(got.y, scene.want.y, 0.5f);
+    EXPECT_GE(got.Dot(scene.v), 0.0f);
+    EXPECT_LE(got.Length(), scene.v.Length() + 1e-3f);
+}
+
+TEST(MovementScenes, SeveralShapesInsideCornersAndDiagonals)
+{
+    for (const Layout& scene : LAYOUTS) {
+        CheckLayout(scene, false);
+        CheckLayout(scene, true);
     }
 }
 

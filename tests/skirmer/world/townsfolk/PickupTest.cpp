@@ -122,6 +122,25 @@ TEST_F(Pickups, OffScreenTimeAddsUpAcrossPeriods)
     }
 }
 
+// A pickup something waits for (a tutorial step's star) lies out of view
+// as long as it takes, and is still collected once.
+TEST_F(Pickups, AKeptPickupNeverExpiresOutOfView)
+{
+    TestPlayer* player = AddPlayer(Vec2(100, 100));
+    StandardPickup* p = Coin(1, false);
+    p->SetExpires(false);
+    p->Drop(Vec2(200, 200));
+    SetCulled(p, true);
+    Run(p, 3 * Pickup::OFF_SCREEN_LIMIT);
+    ASSERT_TRUE(p->IsEnabled());
+    EXPECT_GT(p->GetOffScreenTime(), Pickup::OFF_SCREEN_LIMIT);
+    SetCulled(p, false);
+    p->GetCollisionObject()->Touch(player->m_body);
+    Run(p, 5);
+    EXPECT_EQ(m_events->Count(GameEvent::COINS_PICKED), 1);
+    EXPECT_FALSE(p->IsEnabled());
+}
+
 TEST_F(Pickups, CollectedPickupOffScreenStillEndsItsAnimation)
 {
     StandardPickup* p = Coin(1, false);

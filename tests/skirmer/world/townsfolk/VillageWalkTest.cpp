@@ -146,4 +146,50 @@ TEST_F(VillageWalk, TalkToTheCaptainAndCollectAPotsCoins)
     EXPECT_EQ(m_events->Count(GameEvent::REWARD_HIT), 1);
 }
 
+// The hero walks diagonally into each townsman of the village, a little off
+// his centre, as a player cuts a corner: the townsman starts talking and
+// stands solid, and the hero slides round him as round a wall's corner and
+// gets past, never pushed back the way he came. Each step is the hero's
+// own: the static structure (the houses' walls) first, then the movers.
+TEST_F(VillageWalk, ADiagonalWalkIntoEachTownsmanGetsPast)
+{
+    World()->Load("game/worlds/world_01/level_town.xml");
+    TestPlayer* hero = AddPlayer(Vec2(120, 384));
+    struct Approach {
+        const char* name;
+        Vec2 direction; // a diagonal whose start and end are clear of the houses
+    } approaches[] = {
+        {"Captain", Vec2(1, -1)}, {"Herbalist", Vec2(1, -1)}, {"Smith", Vec2(1, -1)},
+        {"Troll", Vec2(1, 1)},    {"Trainer", Vec2(1, 1)},    {"OldHag", Vec2(1, -1)},
+    };
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(a.name);
+        Citizen* citizen = dynamic_cast<Citizen*>(World()->GetEntityByName(a.name));
+        ASSERT_TRUE(citizen);
+        const Vec2 along = a.direction / a.direction.Length();
+        const Vec2 across(-along.y, along.x);
+        // 70 units before him, 6 off his centre line.
+        const Vec2 start = citizen->m_position - along * 70 + across * 6;
+        hero->Place(start);
+        const int talks = m_events->Count(GameEvent::CITIZEN_TALKS);
+        float covered = 0;
+        for (int frame = 0; frame < 120 && covered < 140; ++frame) {
+            const Vec2 wanted = along * 120;
+            Vec2 allowed = Skirmer::World::ActiveEntity::MoveAndCollide(DT, wanted, hero->m_body, 3);
+            allowed = Skirmer::World::ActiveEntity::MoveAndCollideDynamic(DT, allowed, hero->m_body, 3);
+            EXPECT_GE(allowed.Dot(wanted), 0.0f) << "pushed back at frame " << frame;
+            hero->SetVelocity(allowed);
+            hero->Place(hero->m_position + allowed * DT);
+            covered = (hero->m_position - start).Dot(along);
+            Skirmer::Scene::Renderer::s_camera.SetPosition(hero->m_position);
+            World()->Update(DT);
+        }
+        EXPECT_GT(m_events->Count(GameEvent::CITIZEN_TALKS), talks) << "he met the townsman";
+        EXPECT_GE(covered, 140.0f) << "got past, at " << hero->m_position.x << " " << hero->m_position.y;
+        // Away from him, so that the next townsman's talk starts afresh.
+        hero->Place(Vec2(900, 400));
+        for (int frame = 0; frame < 10; ++frame) World()->Update(DT);
+    }
+}
+
 } // namespace

@@ -73,23 +73,27 @@ Vec2 AreaCenter(const Pellux::Scene::BoundingArea2& area)
     return Vec2(0, 0);
 }
 
-// Casts the probe ray from origin towards the area; on an entry hit adds to
-// correction the push that cancels the inward part of against, and notes
-// that the mover stands outside a surface it touches.
-bool Correct(Probe& probe, const Vec2& origin, const Pellux::Scene::BoundingArea2& area, const Vec2& against,
+// Casts the probe ray from origin towards the area and, when the mover
+// stands outside it, takes away what is left of the inward part of the
+// velocity (wanted plus correction so far) along the surface normal where
+// the ray enters. Clipping what is left, instead of adding a push for each
+// shape, keeps a mover that touches several shapes facing the same way (two
+// people side by side, a row of posts) from being pushed twice and thrown
+// backwards. Whether the mover stands inside is asked of the area itself:
+// a ray cast from inside reports its exit, whose normal may face either way.
+bool Correct(Probe& probe, const Vec2& origin, const Pellux::Scene::BoundingArea2& area, const Vec2& wanted,
              Vec2& correction, bool& outside)
 {
     probe.ray.m_origin = origin;
     probe.ray.m_direction = UnitOrZero(AreaCenter(area) - origin);
     probe.contacts.Clear();
     if (!probe.ray.Intersect(area, &probe.contacts) || probe.contacts.m_contacts.empty()) return false;
-    Vec2 p = probe.contacts.m_contacts.front().m_point;
-    Vec2 m = probe.contacts.m_contacts.front().m_normal;
+    const Vec2 m = probe.contacts.m_contacts.front().m_normal;
     probe.contacts.Clear();
-    if ((origin - p).Dot(m) > 0) {
-        correction += m * std::fabs(m.Dot(against));
-        outside = true;
-    }
+    if (area.Contains(origin)) return true;
+    outside = true;
+    const float inward = m.Dot(wanted + correction);
+    if (inward < 0) correction -= m * inward;
     return true;
 }
 
@@ -97,18 +101,27 @@ bool Correct(Probe& probe, const Vec2& origin, const Pellux::Scene::BoundingArea
 // second means the mover is not heading into what it touches but along it
 // (past a round body, a wall it already slid against): it keeps the
 // velocity it has. Only a mover that touches nothing from outside (it
-// stands inside an area) stops.
+// stands inside an area) stops, and so does one whose corrected velocity
+// would turn against the wanted one (wedged between shapes): movement
+// never pushes a mover backwards.
 enum PassResult { PASS_AGAIN, PASS_KEEP, PASS_STOP };
 
-PassResult AfterHits(const Vec2& correction, bool outside)
+PassResult AfterHits(const Vec2& wanted, const Vec2& working, const Vec2& correction, bool outside)
 {
-    if (correction.SquaredLength() >= 1.0f) return PASS_AGAIN;
+    if (correction.SquaredLength() >= 1.0f) return (working + correction).Dot(wanted) > 0 ? PASS_AGAIN : PASS_STOP;
     return outside ? PASS_KEEP : PASS_STOP;
 }
 
-} // namespace
+// Which structure a routine sweeps, with its own scratch.
+struct Sweep {
+    Probe& probe;
+    bool movers; // the other movers (dynamic structure) instead of the static one
+};
 
-Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::CollisionObject* mover, int passLimit)
+// The passes shared by both routines: each pass tries the velocity the
+// passes before it corrected, so a mover turned aside walks on round what
+// it met instead of meeting it again head-on in every pass.
+Vec2 Collide(float dt, const Vec2& velocity, Scene::CollisionObject* mover, int passLimit, const Sweep& sweep)
 {
     const Vec2 zero(0, 0);
     if (!mover || (velocity.x == 0 && velocity.y == 0)) return velocity;
@@ -116,9 +129,9 @@ Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::Collisi
     Pellux::Scene::BoundingArea2* own = mover->GetBoundingArea();
     if (!world || !own) return velocity;
 
-    Probe& probe = StaticProbe();
+    Probe& probe = sweep.probe;
     probe.circle.SetFrom(*own);
-    const Vec2 origin = probe.circle.m_center;
+    Vec2 origin = probe.circle.m_center;
     Vec2 w = velocity;
     int passes = 0;
     for (;;) {
@@ -127,10 +140,18 @@ Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::Collisi
         const Vec2 n = speed > FLT_EPSILON ? w / speed : zero;
         const float step = speed * dt;
         if (step < 0.1f) return zero;
-        probe.circle.m_center = origin + n * step;
+        const Vec2 stepVector = n * step;
+        probe.circle.m_center = origin + stepVector;
 
-        std::vector<Scene::CollisionObject*>& found = world->QueryStatic(&probe.circle).m_results;
-        const bool none = found.empty();
+        std::vector<Scene::CollisionObject*>& found =
+            sweep.movers ? world->QueryArea(&probe.circle).m_results : world->QueryStatic(&probe.circle).m_results;
+        // Among the movers the mover's own shape is no obstacle; a fast
+        // mover's probe may lie clear of it, so it is not counted on to be
+        // among the results.
+        size_t others = 0;
+        for (Scene::CollisionObject* object : found)
+            if (object->GetBoundingArea() != own) ++others;
+        const bool none = others == 0;
         if (!none) {
             Vec2 correction(0, 0);
             bool hit = false, outside = false;
@@ -138,13 +159,25 @@ Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::Collisi
             for (size_t i = 0; i < found.size(); ++i) {
                 Scene::CollisionObject* object = found[i];
                 Pellux::Scene::BoundingArea2* area = object->GetBoundingArea();
+                if (area == own) continue;
+                if (sweep.movers) mover->Touch(object);
                 if (!object->Touch(mover) || !area) continue;
+                if (sweep.movers) {
+                    Vec2 d = AreaCenter(*area) - origin;
+                    if (d.SquaredLength() < 0.1f) {
+                        // Centres almost coincide: look from a little behind.
+                        origin -= stepVector * 0.1f;
+                        d += stepVector * 0.1f;
+                    }
+                    // What lies behind the mover does not hold it.
+                    if (d.Dot(w) < 0) continue;
+                }
                 if (Correct(probe, origin, *area, w, correction, outside)) hit = true;
             }
             // Nothing solid in the way: the velocity as corrected so far
             // (the wanted one on the first pass).
             if (!hit) return w;
-            const PassResult result = AfterHits(correction, outside);
+            const PassResult result = AfterHits(velocity, w, correction, outside);
             if (result == PASS_KEEP) return w;
             if (result == PASS_STOP) return zero;
             w += correction;
@@ -154,67 +187,17 @@ Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::Collisi
     }
 }
 
+} // namespace
+
+Vec2 ActiveEntity::MoveAndCollide(float dt, const Vec2& velocity, Scene::CollisionObject* mover, int passLimit)
+{
+    return Collide(dt, velocity, mover, passLimit, Sweep{StaticProbe(), false});
+}
+
 Vec2 ActiveEntity::MoveAndCollideDynamic(float dt, const Vec2& velocity, Scene::CollisionObject* mover,
                                          int passLimit)
 {
-    const Vec2 zero(0, 0);
-    const Vec2& v = velocity;
-    if (!mover || (v.x == 0 && v.y == 0)) return v;
-    WorldMap* world = WorldMap::Instance();
-    Pellux::Scene::BoundingArea2* own = mover->GetBoundingArea();
-    if (!world || !own) return v;
-
-    Probe& probe = DynamicProbe();
-    probe.circle.SetFrom(*own);
-    Vec2 origin = probe.circle.m_center;
-    Vec2 w = v;
-    int passes = 0;
-    for (;;) {
-        // Each pass tries the velocity the passes before it corrected, so a
-        // mover turned aside by a round body walks on round it instead of
-        // meeting it again head-on in every pass.
-        if (w.SquaredLength() < 1.0f) return zero;
-        const float speed = w.Length();
-        const Vec2 n = speed > FLT_EPSILON ? w / speed : zero;
-        const float step = speed * dt;
-        if (step < 0.1f) return zero;
-        const Vec2 stepVector = n * step;
-        probe.circle.m_center = origin + stepVector;
-
-        std::vector<Scene::CollisionObject*>& found = world->QueryArea(&probe.circle).m_results;
-        // A fast mover's probe may lie clear of its own shape, so the mover
-        // is not counted on to be among the results.
-        size_t others = 0;
-        for (Scene::CollisionObject* object : found)
-            if (object->GetBoundingArea() != own) ++others;
-        const bool none = others == 0;
-        if (!none) {
-            Vec2 correction(0, 0);
-            bool hit = false, outside = false;
-            for (size_t i = 0; i < found.size(); ++i) {
-                Scene::CollisionObject* object = found[i];
-                Pellux::Scene::BoundingArea2* area = object->GetBoundingArea();
-                if (!area || area == own) continue;
-                mover->Touch(object);
-                if (!object->Touch(mover)) continue;
-                Vec2 d = AreaCenter(*area) - origin;
-                if (d.SquaredLength() < 0.1f) {
-                    // Centres almost coincide: look from a little behind.
-                    origin -= stepVector * 0.1f;
-                    d += stepVector * 0.1f;
-                }
-                if (d.Dot(w) < 0) continue;
-                if (Correct(probe, origin, *area, w, correction, outside)) hit = true;
-            }
-            if (!hit) return w;
-            const PassResult result = AfterHits(correction, outside);
-            if (result == PASS_KEEP) return w;
-            if (result == PASS_STOP) return zero;
-            w += correction;
-        }
-        if (++passes == passLimit) return zero;
-        if (none) return w;
-    }
+    return Collide(dt, velocity, mover, passLimit, Sweep{DynamicProbe(), true});
 }
 
 } // namespace World

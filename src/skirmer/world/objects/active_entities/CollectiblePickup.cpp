@@ -16,6 +16,8 @@ CollectiblePickup::CollectiblePickup(const Vec2& position, const Zelk::SmartPtr<
     : Pickup(position, magnetic), m_collectible(collectible)
 {
     Init(collectible ? collectible->GetAnimation().c_str() : "");
+    // The collectible quest counts on finding every item it lets drop.
+    SetExpires(false);
 }
 
 bool CollectiblePickup::CanDrop()

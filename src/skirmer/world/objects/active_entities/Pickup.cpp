@@ -235,7 +235,7 @@ void Pickup::Update(float dt)
 
     if ((m_render->m_flags & Scene::RenderObject::CULLED) && !m_collected) {
         m_offScreenTime += dt;
-        if (m_offScreenTime > OFF_SCREEN_LIMIT) {
+        if (m_expires && m_offScreenTime > OFF_SCREEN_LIMIT) {
             Disable();
             return;
         }

@@ -4,7 +4,9 @@
 // dropped; then it flies out in a small bouncing arc, arms itself after a
 // second, and is collected when the player touches it (a magnetic pickup
 // first flies to the player). What collecting gives is the subclass's.
-// Uncollected pickups that stay out of view for 20 s in all are removed.
+// Uncollected pickups that stay out of view for 20 s in all are removed,
+// unless something waits for them (a tutorial step, a collectible quest):
+// those lie until they are picked up.
 //
 // Main thread only.
 #include "pellux/math/Vector3.h"
@@ -51,6 +53,10 @@ public:
     bool IsCollected() const { return m_collected; }
     bool IsArmed() const;
     bool IsMagnetic() const { return m_magnetic; }
+    // Whether the pickup is removed after its time out of view (true unless
+    // set otherwise).
+    bool Expires() const { return m_expires; }
+    void SetExpires(bool expires) { m_expires = expires; }
     float GetAttractionRadius() const { return m_attractionRadius; }
     float GetCollectTimer() const { return m_collectTimer; }
     float GetOffScreenTime() const { return m_offScreenTime; }
@@ -82,6 +88,7 @@ private:
     bool m_magnetic;
     float m_attractionRadius = 0;
     bool m_dropped = false;
+    bool m_expires = true;
 };
 
 } // namespace World
