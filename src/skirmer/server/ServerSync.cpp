@@ -294,7 +294,7 @@ void ServerSync::SetAsideUnfinishedTrials()
         const std::string file = it->first;
         if (IsTaskFile(file) && Identify(file, now) && now.size == it->second.size &&
             now.checksum == it->second.checksum) {
-            const bool moved = Zelk::MoveAside(file.c_str(), ".bad");
+            const bool moved = Zelk::MoveAsideNumbered(file.c_str(), ".bad", KEPT_BAD_COPIES);
             const std::string line = file + (moved ? " set aside as " + file + ".bad" : " could not be set aside") +
                                      ": the game stopped while it was in use for the first time";
             s_log(line.c_str());
@@ -374,7 +374,7 @@ bool ServerSync::SetAside(const std::string& name, const std::string& file)
     SyncTask* task = FindTask(name);
     if (!task || (file != task->m_localFile && file != task->m_backupFile)) return false;
     std::lock_guard<std::mutex> lock(task->m_mutex);
-    if (!Zelk::MoveAside(file.c_str(), ".bad")) return false;
+    if (!Zelk::MoveAsideNumbered(file.c_str(), ".bad", KEPT_BAD_COPIES)) return false;
     std::lock_guard<std::mutex> trials(m_trialMutex);
     if (m_trials.erase(file)) SaveTrials();
     return true;

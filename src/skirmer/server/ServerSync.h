@@ -80,10 +80,12 @@ public:
     void Close(const std::string& name, Zelk::SmartPtr<Zelk::File>& stream);
 
     // Moves a downloaded copy or backup of the task that turned out unusable
-    // to its name + ".bad", so that it is not read again; the built-in file
-    // is never moved. True when file is no longer read for the task. Call
+    // to its name + ".bad" (then ".bad.1" and on, the oldest of
+    // KEPT_BAD_COPIES giving way), so that it is not read again; the
+    // built-in file is never moved. True when file is no longer read for the task. Call
     // it outside Open and Close.
     bool SetAside(const std::string& name, const std::string& file);
+    static const int KEPT_BAD_COPIES = 5;
 
     // True when file is the task's downloaded copy or its backup, not the
     // built-in file.

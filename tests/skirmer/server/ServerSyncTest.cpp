@@ -270,8 +270,11 @@ TEST_F(ServerSyncTest, ACopyTheProgramDiedWithIsSetAsideAtTheNextStart)
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(4));
     start();
     EXPECT_EQ(lines.size(), 1u);
-    // The served backup takes over.
+    // The served backup takes over, and the first copy set aside is kept
+    // beside the second.
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
+    EXPECT_EQ(Plain("conf.dat.bad"), Config(1));
+    EXPECT_EQ(Plain("conf.dat.bad.1"), Config(4));
     ServerSync::s_log = previous;
 }
 
