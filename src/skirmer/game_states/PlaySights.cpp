@@ -47,6 +47,16 @@ std::string Fixed(float value)
 
 std::string Narrow(const Zelk::WideString& text) { return Zelk::NarrowString(text); }
 
+// "X Y": the point AIM_REACH from the centre of the stick's knob, towards d.
+std::string StickPoint(const ZelkExt::UIImage& knob, const World::Entity::Vec2& d)
+{
+    const float angle = std::atan2(d.y, d.x);
+    const ZelkExt::UIPoint at = knob.GetScreenOrigin();
+    const int x = at.x + knob.GetWidth() / 2 + static_cast<int>(std::lround(AIM_REACH * std::cos(angle)));
+    const int y = at.y + knob.GetHeight() / 2 + static_cast<int>(std::lround(AIM_REACH * std::sin(angle)));
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
 } // namespace
 
 void PlaySights::Enter()
@@ -159,7 +169,12 @@ void PlaySights::Update(GameStatePlay& play)
 
     if (!m_lootTraced) TraceLoot();
     TraceLifeBars();
-    if (hero && m_frames % AIM_PERIOD == 0 && !GameStatePlay::IsVillageShown()) TraceAim(play, *hero);
+    if (hero && m_frames % AIM_PERIOD == 0) {
+        if (GameStatePlay::IsVillageShown())
+            TraceErrands(play, *world, *hero);
+        else
+            TraceAim(play, *hero);
+    }
 
     const Zelk::WideString quest = Services::Creatures().CollectibleQuestText();
     TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
@@ -227,12 +242,23 @@ void PlaySights::TraceAim(GameStatePlay& play, const World::Player& hero)
         }
     }
     if (!nearest) return;
-    const World::Entity::Vec2 d = nearest->m_position - hero.m_position;
-    const float angle = std::atan2(d.y, d.x);
-    const ZelkExt::UIPoint at = knob->GetScreenOrigin();
-    const int x = at.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(AIM_REACH * std::cos(angle)));
-    const int y = at.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(AIM_REACH * std::sin(angle)));
-    Platform::Trace("play hunt stick " + std::to_string(x) + " " + std::to_string(y));
+    Platform::Trace("play hunt stick " + StickPoint(*knob, nearest->m_position - hero.m_position));
+}
+
+// Where to hold the stick to walk at each townsman showing his "!" marker
+// ("play citizen stick NAME X Y"), while he does not talk yet: a script that
+// follows the lines meets him wherever he strolls, and he talks.
+void PlaySights::TraceErrands(GameStatePlay& play, World::WorldMap& world, const World::Player& hero)
+{
+    Ui::VirtualPad* pad = play.GetPad();
+    const ZelkExt::UIImage* knob = pad ? pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE) : nullptr;
+    if (!knob) return;
+    for (const auto& named : world.GetNamedEntities()) {
+        const World::Citizen* citizen = dynamic_cast<const World::Citizen*>(named.second);
+        if (!citizen || !citizen->IsExclamationShown() || citizen->IsTalking()) continue;
+        Platform::Trace("play citizen stick " + named.first + " " +
+                        StickPoint(*knob, citizen->m_position - hero.m_position));
+    }
 }
 
 // How many of the level's living common monsters carry a life bar (an

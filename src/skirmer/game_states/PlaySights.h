@@ -28,6 +28,9 @@
 //   play hunt stick X Y                    every half second in a level,
 //                                          where to hold the stick to walk
 //                                          at the nearest living monster
+//   play citizen stick NAME X Y           every half second in the village,
+//                                          where to hold the stick to walk
+//                                          at a townsman showing his "!"
 //   play life-bars N of M                  living common monsters showing a
 //                                          life bar, of all living ones
 //   banner FIRST / SECOND                  a notice the banner shows
@@ -53,6 +56,7 @@ private:
     void TraceLoot();
     void TraceLifeBars();
     void TraceAim(GameStatePlay& play, const World::Player& hero);
+    void TraceErrands(GameStatePlay& play, World::WorldMap& world, const World::Player& hero);
     void TraceCritters(World::WorldMap& world);
 
     int m_frames = 0;

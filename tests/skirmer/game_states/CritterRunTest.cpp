@@ -5,7 +5,8 @@
 // waits a while by the lizard and the snake, walks at the monsters until
 // one strikes him, turns back to the wall behind where he came in and
 // walks up and down along it, squashing the ants and spiders there. Another fights the level's
-// monsters with the horn quest one piece short of its end.
+// monsters with the horn quest one piece short of its end, and takes the
+// finished quest home to the old hag, who pays its reward.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,7 +124,7 @@ std::string SavedKey(const std::string& document, const std::string& node, const
 struct Runs {
     TestSupport::ScopedTempDir walk, fight;
     PlayThrough::RunResult walkRun, fightRun;
-    std::string walkMissions, fightMissions;
+    std::string walkMissions, fightMissions, fightProgress;
 };
 
 Runs* s_runs = nullptr;
@@ -170,7 +171,16 @@ protected:
         // Three blows with each hunt line: they end with the last monster.
         for (int at : {2, 8, 14})
             fight.On("play hunt stick", at, "touch 866 515 1").On("play hunt stick", at + 2, "release 866 515 1");
-        fight.After("summary button home", 40, "exit");
+        // Home in the village the old hag shows her "!": the stick held at
+        // her until she talks, her button tapped, and her screen pays the
+        // quest's reward.
+        fight.On("play citizen stick OldHag", 0, "touch 130 515 0").On("play citizen stick OldHag", 1, "move @ 0");
+        fight.On("play citizen stick OldHag", 12, "release @ 0");
+        // The notice that she is there now is closed with back.
+        fight.After("summary button home", 40, "touch @ 2").Then(2, "release @ 2");
+        fight.On("game screen 18", 20, "key back");
+        fight.After("play citizen-talks OldHag", 14, "touch 866 515 1").Then(2, "release 866 515 1");
+        fight.After("game screen 37", 80, "exit");
         PlayThrough::SetRunSeed(HORN_SEED);
         const std::string horn =
             Missions({{"cq_horn", "<key name=\"GetCollectible5\" type=\"float\">4</key>"}});
@@ -178,6 +188,7 @@ protected:
             s_runs->fightRun = PlayThrough::RunGame(s_runs->fight.Path(), fight.Text(), FRAME_LIMIT, {});
         PlayThrough::SetRunSeed(7);
         s_runs->fightMissions = PlayThrough::ReadSave(s_runs->fight.Path(), "missions");
+        s_runs->fightProgress = PlayThrough::ReadSave(s_runs->fight.Path(), "progress");
     }
     static void TearDownTestSuite()
     {
@@ -303,9 +314,10 @@ TEST_F(CritterRun, TheMapPotionShowsTheTreasureArrow)
 }
 
 // The fifth horn picked up finishes the horn quest's objective: its banner
-// says so and the saved count is full; the quest waits for the old hag to
-// pay its reward.
-TEST_F(CritterRun, TheLastPieceFinishesTheCollectibleQuest)
+// says so and the quest waits for the old hag. Back in the village she shows
+// her "!", the hero walks into her, and her screen completes the quest and
+// pays its coins, saved with the progress.
+TEST_F(CritterRun, TheLastPieceFinishesTheCollectibleQuestAndTheOldHagPaysIt)
 {
     ASSERT_EQ(s_runs->fightRun.status, 0);
     const Lines& lines = s_runs->fightRun.trace;
@@ -313,8 +325,28 @@ TEST_F(CritterRun, TheLastPieceFinishesTheCollectibleQuest)
     const int picked = TestSupport::FindLine(lines, "play picked collectible horn");
     ASSERT_GE(picked, 0) << "a horn was picked up";
     EXPECT_GE(TestSupport::FindLine(lines, "banner Find 5 pieces / Collection completed!", picked), 0);
-    EXPECT_EQ(SavedKey(s_runs->fightMissions, "cq_horn", "GetCollectible5"), "5.000000") << s_runs->fightMissions;
-    EXPECT_EQ(SavedKey(s_runs->fightMissions, "cq_horn", "completed"), "false") << s_runs->fightMissions;
+    const int home = TestSupport::FindLine(lines, "play enter village", picked);
+    ASSERT_GE(home, 0);
+    EXPECT_GE(TestSupport::FindLine(lines, "play marker OldHag !", home), 0) << "the quest waits for her";
+    const int visited = TestSupport::FindLine(lines, "play citizen-visited OldHag", home);
+    ASSERT_GE(visited, 0) << "the hero talked to her";
+    EXPECT_GE(TestSupport::FindLine(lines, "game screen 37", visited), 0) << "her screen opened";
+    // The horn quest comes round again later: paid, it starts over from no
+    // pieces and gives way to the next collectible quest.
+    EXPECT_EQ(SavedKey(s_runs->fightMissions, "cq_horn", "GetCollectible5"), "0.000000") << s_runs->fightMissions;
+    EXPECT_EQ(SavedKey(s_runs->fightMissions, "cq_horn", "active"), "false") << s_runs->fightMissions;
+    EXPECT_EQ(SavedKey(s_runs->fightMissions, "cq_amulet", "active"), "true") << s_runs->fightMissions;
+    // The saved purse holds the hundred coins he started with, those he
+    // picked up in the level, the level's reward on its summary and the
+    // quest's 300.
+    const int summary = TestSupport::FindLine(lines, "summary kills ");
+    ASSERT_GE(summary, 0);
+    int coins = NumberAfter(lines[summary], "reward");
+    for (const std::string& line : lines)
+        if (line.compare(0, 18, "play picked coins ") == 0) coins += std::atoi(line.c_str() + 18);
+    EXPECT_GT(coins, 0);
+    EXPECT_FLOAT_EQ(std::stof("0" + PlayThrough::GetSavedKey(s_runs->fightProgress, "collectible", "2")),
+                    100.0f + coins + 300.0f);
 }
 
 } // namespace
