@@ -1,8 +1,12 @@
 #pragma once
 // The services by which one module of the game reaches answers that live in
-// another: a few small interfaces, each grouped by who answers. Every
-// interface's own methods answer "nothing there", so a module runs alone;
-// at start-up, right after the singletons are made, GameServices::Join
+// another: a few small interfaces, each grouped by who answers. Until the
+// game's implementation is installed an interface answers with its own
+// methods, so a module runs alone: those of Ui::HudLinks, Ui::NoticeLinks and
+// Logic::LevelQueries answer "nothing there"; the others answer "nothing
+// there" where the answer lives in a module above theirs and call the real
+// registry or manager where one below them owns it (each header says which).
+// At start-up, right after the singletons are made, GameServices::Join
 // installs the game's implementation of each. Tests swap one interface for a
 // fake with a Services::Scope, which puts the previous one back.
 //

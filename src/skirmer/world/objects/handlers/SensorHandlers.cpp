@@ -37,7 +37,7 @@ bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
     const bool entered = inside && !m_inside;
     m_inside = inside;
     if (!entered) return false;
-    CreatureServicesInUse().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
+    Services::CreatureWorld().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
     Services::Level().Leave(m_levelPath);
     return true;
 }

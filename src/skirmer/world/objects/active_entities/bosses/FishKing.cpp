@@ -210,7 +210,7 @@ void FishKing::EquipDefault()
 
 void FishKing::LoadParameters()
 {
-    CreatureServicesInUse().SetEntityParams(this, TYPE_NAME);
+    Services::CreatureWorld().SetEntityParams(this, TYPE_NAME);
 }
 
 void FishKing::StartFight()

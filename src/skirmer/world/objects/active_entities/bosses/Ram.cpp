@@ -106,7 +106,7 @@ void Ram::EquipDefault()
 
 void Ram::LoadParameters()
 {
-    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_RAM);
+    Services::CreatureWorld().SetEntityParams(this, EntityConstants::ID_RAM);
 }
 
 void Ram::StartFight()

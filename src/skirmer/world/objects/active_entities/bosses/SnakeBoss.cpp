@@ -110,7 +110,7 @@ bool SnakeBossPart::GetBodyBox(Pellux::Scene::OBB2& box)
 
 void SnakeBossPart::LoadParameters()
 {
-    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_SNAKE);
+    Services::CreatureWorld().SetEntityParams(this, EntityConstants::ID_SNAKE);
 }
 
 void SnakeBossPart::EquipDefault()
@@ -304,7 +304,7 @@ void SnakeBoss::ApplyDamage(float damage, SnakeBossPart* struck)
     if (fraction <= 0) {
         StopChewing();
         PlaySound(SoundConstants::ID_SFX_SNAKE_DEATH);
-        CreatureServicesInUse().EnemyKilled(GetTier(), GetTypeName());
+        Services::CreatureWorld().EnemyKilled(GetTier(), GetTypeName());
         for (int i = 0; i < m_count; ++i) {
             SnakeBossPart* part = m_segments[i];
             part->Die();
