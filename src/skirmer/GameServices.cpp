@@ -364,12 +364,12 @@ void GameServices::Join()
     Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
 }
 
-Logic::LogicLinks& GameServices::GameLogic()
+Logic::LogicLinks& GameServices::GameLogicLinks()
 {
     return s_logicLinks;
 }
 
-Logic::Missions::MissionLinks& GameServices::GameMissions()
+Logic::Missions::MissionLinks& GameServices::GameMissionLinks()
 {
     return s_missionLinks;
 }

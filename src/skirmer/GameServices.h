@@ -53,12 +53,12 @@ struct GameServices {
     // The game's own implementations that Join installs, for a test that
     // checks a unit through what the running game gives it (installed with
     // a Services::Scope).
-    static Logic::LogicLinks& GameLogic();
-    static Logic::Missions::MissionLinks& GameMissions();
-    static World::CreatureServices& GameCreatures();
+    static Logic::LogicLinks& GameLogicLinks();
+    static Logic::Missions::MissionLinks& GameMissionLinks();
+    static World::CreatureServices& GameCreatureServices();
     static Logic::LevelQueries& GameLevelQueries();
-    static World::WorldFactories& GameFactories();
-    static World::LevelLinks& GameLevel();
+    static World::WorldFactories& GameWorldFactories();
+    static World::LevelLinks& GameLevelLinks();
 };
 
 // Installs the game's creature services and level queries

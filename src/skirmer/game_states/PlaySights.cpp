@@ -144,7 +144,7 @@ void PlaySights::Update(GameStatePlay& play)
     TraceLifeBars();
     if (hero && m_frames % AIM_PERIOD == 0 && !GameStatePlay::IsVillageShown()) TraceAim(play, *hero);
 
-    const Zelk::WideString quest = Services::Creatures().CollectibleQuestText();
+    const Zelk::WideString quest = Services::CreatureLinks().CollectibleQuestText();
     TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
 
     EventNotifier* notifier = EventNotifier::Instance();

@@ -4,7 +4,7 @@
 // daylight setting, sounds and music, the kill notice, loot and flies, the
 // screens the hero's states look at, the props a blow or a level's end
 // reaches, and the steps other world objects take on the hero. The world
-// reaches the one in place through Skirmer::Services::CreatureWorld().
+// reaches the one in place through Skirmer::Services::CreatureServices().
 //
 // These methods are the answers without a game: the real registries where
 // one exists (the level's books, the creature script, the sound manager, the

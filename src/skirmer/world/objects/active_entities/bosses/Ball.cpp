@@ -116,7 +116,7 @@ void Ball::EquipDefault()
 void Ball::LoadParameters()
 {
     // The script decides the stats; no perk modifiers follow.
-    Services::CreatureWorld().SetEntityParams(this, TYPE_NAME);
+    Services::CreatureServices().SetEntityParams(this, TYPE_NAME);
 }
 
 void Ball::StartFight()

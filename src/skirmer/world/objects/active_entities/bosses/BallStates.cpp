@@ -60,7 +60,7 @@ void BallIntro::OnEnter(Ball* owner, Machine&, const int&)
     owner->PlayAnimation(INTRO_ANIMATIONS[0], false);
     Boss::StartCameraTrace(owner->m_position + Vec2(0, 100), 2.0f);
     Boss::SetPlayerControls(false);
-    Services::CreatureWorld().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureServices().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
     m_soundDelay = SOUND_DELAY_MS;
 }
@@ -247,7 +247,7 @@ void BallDie::OnEnter(Ball* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    Services::CreatureWorld().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void BallDie::Update(Ball* owner, Machine& machine, int ms)

@@ -210,7 +210,7 @@ void FishKing::EquipDefault()
 
 void FishKing::LoadParameters()
 {
-    Services::CreatureWorld().SetEntityParams(this, TYPE_NAME);
+    Services::CreatureServices().SetEntityParams(this, TYPE_NAME);
 }
 
 void FishKing::StartFight()

@@ -79,7 +79,7 @@ void FishKingIntro::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation(INTRO_ANIMATIONS[0], false);
     Boss::StartCameraTrace(owner->m_position + Vec2(0, 100), 2.0f);
     Boss::SetPlayerControls(false);
-    Services::CreatureWorld().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureServices().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
     m_soundDelay = SOUND_DELAY_MS;
 }
@@ -188,7 +188,7 @@ void FishKingAttack::Update(FishKing* owner, Machine& machine, int)
         return;
     }
     // Starts again whenever it has ended while the tail lies on the ground.
-    Services::CreatureWorld().StartEffect("EFFECT_CAMERA_SHAKE");
+    Services::CreatureServices().StartEffect("EFFECT_CAMERA_SHAKE");
     if (Finished(owner)) machine.RequestChange(Dead(owner) ? FishKing::STATE_ATTACK_END : m_next);
 }
 
@@ -262,7 +262,7 @@ void FishKingDie::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    Services::CreatureWorld().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void FishKingDie::Update(FishKing* owner, Machine& machine, int ms)

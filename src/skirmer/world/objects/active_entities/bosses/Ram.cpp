@@ -106,7 +106,7 @@ void Ram::EquipDefault()
 
 void Ram::LoadParameters()
 {
-    Services::CreatureWorld().SetEntityParams(this, EntityConstants::ID_RAM);
+    Services::CreatureServices().SetEntityParams(this, EntityConstants::ID_RAM);
 }
 
 void Ram::StartFight()

@@ -117,7 +117,7 @@ void RamIntro::OnEnter(Ram* owner, Machine&, const int&)
     }
     if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect(CAMERA_TRACE);
     Boss::SetPlayerControls(false);
-    Services::CreatureWorld().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureServices().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
 }
 
@@ -358,7 +358,7 @@ void RamDie::OnEnter(Ram* owner, Machine&, const int&)
         collision->m_flags &= ~static_cast<unsigned>(Scene::CollisionObject::BLOCKING);
     m_lootTimer = 0;
     m_ending = false;
-    Services::CreatureWorld().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void RamDie::Update(Ram* owner, Machine& machine, int ms)

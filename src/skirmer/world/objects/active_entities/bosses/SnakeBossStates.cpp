@@ -51,7 +51,7 @@ void SnakeBossIntro::OnEnter(SnakeBossPart* owner, Machine&, const int&)
     owner->PlayAnimation("move", false);
     Boss::StartCameraTrace(Vec2(owner->m_position.x, owner->m_position.y + 100.0f), 2.0f);
     Boss::SetPlayerControls(false);
-    Services::CreatureWorld().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureServices().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     owner->SetAnimateWhenCulled(true);
 }
 
