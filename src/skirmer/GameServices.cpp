@@ -364,12 +364,12 @@ void GameServices::Join()
     Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
 }
 
-Logic::LogicLinks& GameServices::GameLogic()
+Logic::LogicLinks& GameServices::GameLogicLinks()
 {
     return s_logicLinks;
 }
 
-Logic::Missions::MissionLinks& GameServices::GameMissions()
+Logic::Missions::MissionLinks& GameServices::GameMissionLinks()
 {
     return s_missionLinks;
 }
@@ -378,13 +378,12 @@ std::vector<GameServices::Seam> GameServices::Seams()
 {
     std::vector<Seam> seams;
     for (const Services::Entry& entry : Services::Entries())
-        seams.push_back(Seam{entry.name, entry.installed, nullptr});
+        seams.push_back(Seam{entry.name, entry.installed});
     // The game data's two hooks into the hero, below the world's layer, and
     // the gallery screen's maker of the widget gallery, above its layer.
-    seams.push_back(Seam{"PlayerLink::s_level", Logic::PlayerLink::s_level != &Logic::PlayerLink::NoLevel, nullptr});
-    seams.push_back(
-        Seam{"PlayerLink::s_perkValue", Logic::PlayerLink::s_perkValue != &Logic::PlayerLink::NoPerks, nullptr});
-    seams.push_back(Seam{"GalleryScreen::s_makeView", GalleryScreen::s_makeView != nullptr, nullptr});
+    seams.push_back(Seam{"PlayerLink::s_level", Logic::PlayerLink::s_level != &Logic::PlayerLink::NoLevel});
+    seams.push_back(Seam{"PlayerLink::s_perkValue", Logic::PlayerLink::s_perkValue != &Logic::PlayerLink::NoPerks});
+    seams.push_back(Seam{"GalleryScreen::s_makeView", GalleryScreen::s_makeView != nullptr});
     return seams;
 }
 
@@ -392,19 +391,17 @@ std::vector<std::string> GameServices::Unjoined()
 {
     std::vector<std::string> names;
     for (const Seam& seam : Seams())
-        if (!seam.joined && !seam.absentReason) names.push_back(seam.name);
+        if (!seam.joined) names.push_back(seam.name);
     return names;
 }
 
 std::string GameServices::Summary()
 {
-    int joined = 0, absent = 0;
-    for (const Seam& seam : Seams()) {
+    int joined = 0;
+    for (const Seam& seam : Seams())
         if (seam.joined) ++joined;
-        else if (seam.absentReason) ++absent;
-    }
     std::ostringstream line;
-    line << "seams joined " << joined << " absent " << absent << " unjoined";
+    line << "seams joined " << joined << " unjoined";
     const std::vector<std::string> missing = Unjoined();
     if (missing.empty()) line << " none";
     for (const std::string& name : missing) line << ' ' << name;

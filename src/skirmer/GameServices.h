@@ -1,15 +1,15 @@
 #pragma once
 // The one place where the game's modules are joined to each other. The
 // world, the logic, the HUD and the screens reach services that live in
-// other modules through the interfaces Services holds (and, for the seams
-// not yet grouped there, through static hooks); each answers "nothing
-// there" until joined, so a module can be tested alone. At start-up, right
-// after the singletons are made, Join installs the game's implementation of
-// every interface and points every remaining hook at the subsystem that
-// owns the answer. The seam table lists them all, so a seam that the join
-// misses shows up in Unjoined (and in the start-up trace) instead of
-// silently doing nothing in the running game; a seam that is left out on
-// purpose on this platform is listed with the reason.
+// other modules through the interfaces Services holds, and the game data,
+// the gallery screen and the store through a few static hooks. Until joined
+// an interface gives its own answers (Services.h says which are "nothing
+// there") and a hook its do-nothing default, so a module can be tested
+// alone. At start-up, right after the singletons are made, Join installs the
+// game's implementation of every interface and points every hook at the
+// subsystem that owns the answer. The seam table lists them all, so a seam
+// that the join misses shows up in Unjoined (and in the start-up trace)
+// instead of silently doing nothing in the running game.
 //
 // Main thread, once, before the first state runs.
 #include <string>
@@ -38,7 +38,6 @@ struct GameServices {
     struct Seam {
         std::string name;
         bool joined;
-        const char* absentReason; // null unless absent on purpose
     };
 
     // Joins every seam to the game's own subsystems.
@@ -46,20 +45,20 @@ struct GameServices {
     // Every seam with its state; the defaults are those the hooks held when
     // the table was first built (the first Join or the first call here).
     static std::vector<Seam> Seams();
-    // The names of the seams that are neither joined nor absent on purpose.
+    // The names of the seams that are not joined.
     static std::vector<std::string> Unjoined();
-    // One trace line: "seams joined N absent M unjoined NAMES|none".
+    // One trace line: "seams joined N unjoined NAMES|none".
     static std::string Summary();
 
     // The game's own implementations that Join installs, for a test that
     // checks a unit through what the running game gives it (installed with
     // a Services::Scope).
-    static Logic::LogicLinks& GameLogic();
-    static Logic::Missions::MissionLinks& GameMissions();
-    static World::CreatureServices& GameCreatures();
+    static Logic::LogicLinks& GameLogicLinks();
+    static Logic::Missions::MissionLinks& GameMissionLinks();
+    static World::CreatureServices& GameCreatureServices();
     static Logic::LevelQueries& GameLevelQueries();
-    static World::WorldFactories& GameFactories();
-    static World::LevelLinks& GameLevel();
+    static World::WorldFactories& GameWorldFactories();
+    static World::LevelLinks& GameLevelLinks();
 };
 
 // Installs the game's creature services and level queries

@@ -118,12 +118,12 @@ void JoinFactoryServices()
     Services::Install<World::LevelLinks>(&s_levelLinks);
 }
 
-World::WorldFactories& GameServices::GameFactories()
+World::WorldFactories& GameServices::GameWorldFactories()
 {
     return s_factories;
 }
 
-World::LevelLinks& GameServices::GameLevel()
+World::LevelLinks& GameServices::GameLevelLinks()
 {
     return s_levelLinks;
 }

@@ -143,7 +143,7 @@ void JoinWorldServices()
     Services::Install<Logic::LevelQueries>(&s_levelQueries);
 }
 
-World::CreatureServices& GameServices::GameCreatures()
+World::CreatureServices& GameServices::GameCreatureServices()
 {
     return s_creatureServices;
 }

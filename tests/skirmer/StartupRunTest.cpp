@@ -72,8 +72,8 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
 }
 
 // Every hook by which one module of the game reaches another is joined to
-// the real subsystem by the program's own start-up (or listed as absent on
-// purpose): the start-up reports the seams it left unjoined, and none may be.
+// the real subsystem by the program's own start-up: the start-up reports the
+// seams it left unjoined, and none may be.
 TEST(StartupRun, TheStartUpJoinsEverySeamOfTheGame)
 {
     TestSupport::ScopedTempDir dir;

@@ -168,7 +168,7 @@ void LoadSaves()
 
 void LoadCreatures()
 {
-    Services::Screens().LoadCreatures();
+    Services::ScreenLinks().LoadCreatures();
 }
 
 // The loading screen that follows shows its frame from the game's UI atlas.

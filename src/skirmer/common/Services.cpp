@@ -17,8 +17,8 @@ std::vector<Services::Entry> Services::Entries()
             {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
             {"World::CreatureServices", Installed<World::CreatureServices>()},
             {"Logic::LevelQueries", Installed<Logic::LevelQueries>()},
-            {"PlayLinks", Installed<PlayLinks>()},
-            {"ScreenLinks", Installed<ScreenLinks>()},
+            {"PlayLinks", Installed<Skirmer::PlayLinks>()},
+            {"ScreenLinks", Installed<Skirmer::ScreenLinks>()},
             {"World::WorldFactories", Installed<World::WorldFactories>()},
             {"World::LevelLinks", Installed<World::LevelLinks>()}};
 }

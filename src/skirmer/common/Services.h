@@ -1,10 +1,15 @@
 #pragma once
 // The services by which one module of the game reaches answers that live in
-// another: a few small interfaces, each grouped by who answers. Every
-// interface's own methods answer "nothing there", so a module runs alone;
-// at start-up, right after the singletons are made, GameServices::Join
+// another: a few small interfaces, each grouped by who answers. Until the
+// game's implementation is installed an interface answers with its own
+// methods, so a module runs alone: those of Ui::HudLinks, Ui::NoticeLinks and
+// Logic::LevelQueries answer "nothing there"; the others answer "nothing
+// there" where the answer lives in a module above theirs and call the real
+// registry or manager where one below them owns it (each header says which).
+// At start-up, right after the singletons are made, GameServices::Join
 // installs the game's implementation of each. Tests swap one interface for a
-// fake with a Services::Scope, which puts the previous one back.
+// fake with a Services::Scope, which puts the previous one back. Each
+// accessor is named after the interface it returns.
 //
 //   World::CreatureLinks  townsfolk, pickups and props: quest books, the
 //                         hero's heal and voice, sounds
@@ -64,17 +69,20 @@ class ScreenLinks;
 
 class Services {
 public:
-    static World::CreatureLinks& Creatures() { return Get<World::CreatureLinks>(); }
-    static Ui::HudLinks& Hud() { return Get<Ui::HudLinks>(); }
-    static Logic::LogicLinks& Logic() { return Get<Logic::LogicLinks>(); }
-    static Logic::Missions::MissionLinks& Missions() { return Get<Logic::Missions::MissionLinks>(); }
-    static Ui::NoticeLinks& Notices() { return Get<Ui::NoticeLinks>(); }
-    static World::CreatureServices& CreatureWorld() { return Get<World::CreatureServices>(); }
+    static World::CreatureLinks& CreatureLinks() { return Get<World::CreatureLinks>(); }
+    static Ui::HudLinks& HudLinks() { return Get<Ui::HudLinks>(); }
+    static Skirmer::Logic::LogicLinks& LogicLinks() { return Get<Skirmer::Logic::LogicLinks>(); }
+    static Skirmer::Logic::Missions::MissionLinks& MissionLinks()
+    {
+        return Get<Skirmer::Logic::Missions::MissionLinks>();
+    }
+    static Ui::NoticeLinks& NoticeLinks() { return Get<Ui::NoticeLinks>(); }
+    static World::CreatureServices& CreatureServices() { return Get<World::CreatureServices>(); }
     static Skirmer::Logic::LevelQueries& LevelQueries() { return Get<Skirmer::Logic::LevelQueries>(); }
-    static PlayLinks& Play() { return Get<PlayLinks>(); }
-    static ScreenLinks& Screens() { return Get<ScreenLinks>(); }
-    static World::WorldFactories& Factories() { return Get<World::WorldFactories>(); }
-    static World::LevelLinks& Level() { return Get<World::LevelLinks>(); }
+    static Skirmer::PlayLinks& PlayLinks() { return Get<Skirmer::PlayLinks>(); }
+    static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
+    static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
+    static World::LevelLinks& LevelLinks() { return Get<World::LevelLinks>(); }
 
     template <class Interface>
     static Interface& Get()
@@ -122,8 +130,8 @@ public:
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
                        Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
-                       Skirmer::Logic::LevelQueries*, PlayLinks*, ScreenLinks*, World::WorldFactories*,
-                       World::LevelLinks*>
+                       Skirmer::Logic::LevelQueries*, Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
+                       World::WorldFactories*, World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
     static Table& Slots();
@@ -148,9 +156,9 @@ World::CreatureServices& Services::Absent<World::CreatureServices>();
 template <>
 Logic::LevelQueries& Services::Absent<Logic::LevelQueries>();
 template <>
-PlayLinks& Services::Absent<PlayLinks>();
+Skirmer::PlayLinks& Services::Absent<Skirmer::PlayLinks>();
 template <>
-ScreenLinks& Services::Absent<ScreenLinks>();
+Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>();
 template <>
 World::WorldFactories& Services::Absent<World::WorldFactories>();
 template <>

@@ -157,8 +157,8 @@ Location::PlayerValues GameStateMap::PlayerNow() const
         values.baseStrength = player->GetStat(World::Humanoid::CA_BASE_STRENGTH);
         values.baseDefence = player->GetStat(World::Humanoid::CA_BASE_DEFENSE);
     } else {
-        values.energy = Services::Play().Collectible(CI_ENERGY);
-        values.level = Services::Play().Collectible(CI_LEVEL);
+        values.energy = Services::PlayLinks().Collectible(CI_ENERGY);
+        values.level = Services::PlayLinks().Collectible(CI_LEVEL);
     }
     return values;
 }
@@ -183,7 +183,7 @@ void GameStateMap::OnEnter(ScreenHost*, Machine& machine, const int&)
     m_locations->RefreshBossFight(player);
     m_locations->RefreshLocks(player);
     m_locations->ComputeRewards(player.level);
-    m_locations->UpdateVisibility(m_tutorialComplete, Services::Screens().MaxPlayerLevel());
+    m_locations->UpdateVisibility(m_tutorialComplete, Services::ScreenLinks().MaxPlayerLevel());
     m_locations->RefreshDailyLocks();
 
     RegisterTouch();
@@ -200,7 +200,7 @@ void GameStateMap::OnEnter(ScreenHost*, Machine& machine, const int&)
     const int level = static_cast<int>(player.level + 0.5f);
     const bool capReached = hero ? hero->HasReachedLevelCap() : false;
     const bool bossFight = hero ? hero->IsBossFightAvailable()
-                                : Services::Play().BossFightAvailable();
+                                : Services::PlayLinks().BossFightAvailable();
     if (capReached) {
         if (level > ReadInt(MAX_LEVEL_NOTICE_KEY)) {
             m_maxLevelNoticePending = true;
@@ -427,7 +427,7 @@ void GameStateMap::Go()
     if (World::Player* player = MapPlayer())
         player->AddCollectionItem(CI_ENERGY, -static_cast<float>(location.energyMin));
     else
-        Services::Play().AddCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
+        Services::PlayLinks().AddCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
     const std::string path = location.GetLevelPath();
     if (Platform::Tracing()) Platform::Trace("map go " + path);
     if (!m_tutorialComplete) Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_FINISHED);

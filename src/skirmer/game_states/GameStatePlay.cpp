@@ -229,7 +229,7 @@ void GameStatePlay::PlacePlayer()
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::SPAWN_PLAYER);
     AttachController(true);
     if (Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "") > 0)
-        Services::Play().SayVoiceLine(ENTRY_LINE);
+        Services::PlayLinks().SayVoiceLine(ENTRY_LINE);
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) {
         progress->LoadPlayer(CurrentPlayer(), false);
         progress->LoadEquipment(CurrentPlayer(), false);
@@ -256,7 +256,7 @@ void GameStatePlay::EnterAfterTutorial(Machine& machine)
         if (m_firstEntry) KeepOldHagAway();
         GrantPocketChange();
     }
-    if (!Services::Play().IsMissionActive(PRIMARY_MISSION)) Services::Play().SetMissionActive(PRIMARY_MISSION, true);
+    if (!Services::PlayLinks().IsMissionActive(PRIMARY_MISSION)) Services::PlayLinks().SetMissionActive(PRIMARY_MISSION, true);
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
     if (monetization && monetization->GetOfferWall()) monetization->GetOfferWall()->RequestPoints();
 }
@@ -373,9 +373,9 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
         world->Update(dt);
         TraceBoss();
         TraceLoot(dt);
-        Services::Play().UpdateMissions(dt);
-        Services::Play().UpdatePotions(this, dt);
-        Services::Play().UpdateQuests(dt);
+        Services::PlayLinks().UpdateMissions(dt);
+        Services::PlayLinks().UpdatePotions(this, dt);
+        Services::PlayLinks().UpdateQuests(dt);
         if (m_hud) m_hud->Update(dt);
         if (m_enemyIndicator) m_enemyIndicator->Update(dt);
         if (m_destructibleIndicator) m_destructibleIndicator->Update(dt);
@@ -476,7 +476,7 @@ void GameStatePlay::PushScreen(Machine& machine, int id)
 void GameStatePlay::UpdateCovered(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
-    Services::Play().UpdateQuests(dt);
+    Services::PlayLinks().UpdateQuests(dt);
     if (m_hud) m_hud->Update(dt);
 }
 
@@ -585,14 +585,14 @@ bool GameStatePlay::OnEvent(const Io::KeyEvent&) { return false; }
 void GameStatePlay::RefreshHud()
 {
     if (!m_hud) return;
-    m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::Play().Collectible(2), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Services::Play().Collectible(3), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Services::Play().Collectible(1), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, Services::Play().Collectible(4), false, false);
-    const float r = Services::Play().LevelUpRequirement();
-    m_hud->SetExperienceBar(std::min(Services::Play().Collectible(0), r) / r, false);
-    const float maxLife = Services::Play().MaxLife();
-    m_hud->SetHealthBar(maxLife > 0.0f ? Services::Play().Life() / maxLife : 0.0f, true);
+    m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::PlayLinks().Collectible(2), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Services::PlayLinks().Collectible(3), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Services::PlayLinks().Collectible(1), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, Services::PlayLinks().Collectible(4), false, false);
+    const float r = Services::PlayLinks().LevelUpRequirement();
+    m_hud->SetExperienceBar(std::min(Services::PlayLinks().Collectible(0), r) / r, false);
+    const float maxLife = Services::PlayLinks().MaxLife();
+    m_hud->SetHealthBar(maxLife > 0.0f ? Services::PlayLinks().Life() / maxLife : 0.0f, true);
     m_hud->SetVillageButtonVisible(!m_town);
     m_hud->SetCombo(0);
 }
@@ -602,7 +602,7 @@ void GameStatePlay::OnCollectibleChanged(int index, float value)
     if (!m_hud || !CurrentPlayer()) return;
     switch (index) {
     case 0: {
-        const float r = Services::Play().LevelUpRequirement();
+        const float r = Services::PlayLinks().LevelUpRequirement();
         m_hud->SetExperienceBar(std::min(value, r) / r, true);
         break;
     }

@@ -41,22 +41,22 @@ void Play(const char* id)
 
 float Requirement()
 {
-    const float r = Services::Play().LevelUpRequirement();
+    const float r = Services::PlayLinks().LevelUpRequirement();
     return r > 0.0f ? r : 1.0f;
 }
 
 float LifeFraction()
 {
-    const float maxLife = Services::Play().MaxLife();
-    return maxLife > 0.0f ? Services::Play().Life() / maxLife : 0.0f;
+    const float maxLife = Services::PlayLinks().MaxLife();
+    return maxLife > 0.0f ? Services::PlayLinks().Life() / maxLife : 0.0f;
 }
 
 void Add(int index, float delta)
 {
-    Services::Play().AddCollectible(index, delta);
+    Services::PlayLinks().AddCollectible(index, delta);
 }
 
-float Get(int index) { return Services::Play().Collectible(index); }
+float Get(int index) { return Services::PlayLinks().Collectible(index); }
 
 // A press on the attack button that ends with its release near the entity
 // acts on it; OnPadHidden (the pad hidden or the observer replaced) drops a
@@ -141,7 +141,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         return true;
     case GameEvent::PLAYER_HIT:
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
-        if (Services::Play().Life() <= 0.0f) Io::GameEventDispatcher::SendEvent(GameEvent::PLAYER_DIED);
+        if (Services::PlayLinks().Life() <= 0.0f) Io::GameEventDispatcher::SendEvent(GameEvent::PLAYER_DIED);
         return true;
     case GameEvent::PLAYER_HEALTH:
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
@@ -155,7 +155,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         Io::AnalyticsManager::LogEvent("player_revive");
         const float price = static_cast<float>(static_cast<int>(event.value));
         if (Get(GEMS) < price) return true;
-        Services::Play().Revive();
+        Services::PlayLinks().Revive();
         Add(GEMS, -event.value);
         if (m_hud) {
             m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Get(GEMS), true, false);
@@ -167,7 +167,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
     case GameEvent::PLAYER_LEVEL_UP:
         if (Platform::Tracing()) Platform::Trace("play level-up");
         Play(SoundConstants::ID_SFX_PLAYER_LEVELUP);
-        Services::Play().LevelUp();
+        Services::PlayLinks().LevelUp();
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
         return true;
     case GameEvent::EXPERIENCE_PICKED:
@@ -229,7 +229,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
 
 void GameStatePlay::ExperienceGained(float value)
 {
-    if (Services::Play().BossFightAvailable()) return;
+    if (Services::PlayLinks().BossFightAvailable()) return;
     Add(CI_XP, value);
     float x = Get(CI_XP);
     const float r = Requirement();
@@ -251,7 +251,7 @@ void GameStatePlay::EnemyKilled(const Io::GameEvent& event)
     float chance = 0.0f, amount = 0.0f;
     if (Logic::PlayerLink::s_perkValue && Logic::PlayerLink::s_perkValue(HYENA_PERK, 0, chance) &&
         Logic::PlayerLink::s_perkValue(HYENA_PERK, 1, amount)) {
-        if (m_random.GetDouble() * 100.0 <= chance) Services::Play().Heal(amount);
+        if (m_random.GetDouble() * 100.0 <= chance) Services::PlayLinks().Heal(amount);
     }
 }
 

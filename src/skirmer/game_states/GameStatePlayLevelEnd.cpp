@@ -50,9 +50,9 @@ int Draw(Zelk::RNG& random, const char* minKey, const char* maxKey)
     return static_cast<int>(low + 0.5 + random.GetDouble() * (high - low));
 }
 
-bool HasOffer(int id) { return Services::Screens().OfferHasItems(id); }
+bool HasOffer(int id) { return Services::ScreenLinks().OfferHasItems(id); }
 
-float Collectible(int index) { return Services::Play().Collectible(index); }
+float Collectible(int index) { return Services::PlayLinks().Collectible(index); }
 
 } // namespace
 
@@ -63,14 +63,14 @@ void GameStatePlay::HandleLevelEnd(bool won)
     ScreenLinks::Location location{0, 0, 0};
     // Without a selected location the reward steps are skipped (the summary
     // shows +0) and the level still ends.
-    const bool located = Services::Screens().SelectedLocation(location);
+    const bool located = Services::ScreenLinks().SelectedLocation(location);
     if (won) {
         // A currency other than coins or gems pays nothing.
         const bool pays = located && (location.currency == 0 || location.currency == 1);
         const int index = location.currency == 1 ? GEMS : COINS;
-        if (pays) Services::Play().AddCollectible(index, static_cast<float>(location.amount));
-        Services::Play().SayVoiceLine(COMPLETE_LINE);
-        Services::Play().EndLevel();
+        if (pays) Services::PlayLinks().AddCollectible(index, static_cast<float>(location.amount));
+        Services::PlayLinks().SayVoiceLine(COMPLETE_LINE);
+        Services::PlayLinks().EndLevel();
         if (pays && m_hud)
             m_hud->SetCounter(index == GEMS ? Ui::Hud::COUNTER_GEMS : Ui::Hud::COUNTER_CASH, Collectible(index), true,
                               false);
@@ -79,11 +79,11 @@ void GameStatePlay::HandleLevelEnd(bool won)
         if (located && location.type == DAILY_ADVENTURE && Logic::PlayerLink::s_perkValue &&
             Logic::PlayerLink::s_perkValue(GEM_MASTER_PERK, 0, chance) &&
             Logic::PlayerLink::s_perkValue(GEM_MASTER_PERK, 1, bonus) && m_random.GetDouble() * 100.0 <= chance) {
-            Services::Play().AddCollectible(GEMS, bonus);
+            Services::PlayLinks().AddCollectible(GEMS, bonus);
             if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Collectible(GEMS), true, true);
         }
     }
-    Services::Play().SetMissionActive("Primary", false);
+    Services::PlayLinks().SetMissionActive("Primary", false);
     SaveLevelStatistics();
 }
 

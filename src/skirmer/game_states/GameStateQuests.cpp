@@ -290,11 +290,11 @@ void GameStateQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
         sounds->PlayExclusive(World::Citizen::GetVoiceOverId(CAPTAIN, GREETING), true);
 
     m_finished.clear();
-    Logic::QuestMissionSource* source = Services::Logic().Missions();
+    Logic::QuestMissionSource* source = Services::LogicLinks().Missions();
     if (source)
         for (const auto& mission : source->GetMissions(1, true))
             if (mission) m_finished[mission->GetId()] = mission;
-    Services::Screens().CompleteQuests();
+    Services::ScreenLinks().CompleteQuests();
 
     if (!m_root) BuildUi();
     SelectPage(m_questsPage);

@@ -66,7 +66,7 @@ float Collectible(int index)
 {
     World::WorldMap* world = World::WorldMap::Instance();
     if (World::Player* player = world ? world->GetPlayer() : nullptr) return player->GetCollectionItem(index);
-    return Services::Play().Collectible(index);
+    return Services::PlayLinks().Collectible(index);
 }
 
 // Total minus what is left: what the level saw gone.
@@ -243,7 +243,7 @@ void GameStateSummary::ShowResults()
 
     // The world map's selected location is the one just played.
     ScreenLinks::Location location{0, 0, 0};
-    if (Services::Screens().SelectedLocation(location)) {
+    if (Services::ScreenLinks().SelectedLocation(location)) {
         m_reward->SetText(Zelk::WideString(U"+") + Ui::Decimal(location.amount));
         if (location.currency == 0) m_rewardIcon->SetImage(COIN_ICON);
         else if (location.currency == 1) m_rewardIcon->SetImage(GEM_ICON);

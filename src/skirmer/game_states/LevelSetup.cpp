@@ -171,7 +171,7 @@ void ReadSyncedMissions(const char* task)
 {
     ServerSync* sync = ServerSync::Instance();
     Zelk::SmartPtr<Zelk::File> stream = sync->Open(task);
-    if (stream) Services::Play().LoadMissionsFromStream(stream.Get());
+    if (stream) Services::PlayLinks().LoadMissionsFromStream(stream.Get());
     sync->Close(task, stream);
 }
 
@@ -230,24 +230,24 @@ void GameStateLoad::LoadLevel(const std::string& levelPath)
 {
     RegisterLevelStats();
     if (m_tutorialFlag) {
-        Services::Play().LoadMissions(MISSIONS_TUTORIAL);
+        Services::PlayLinks().LoadMissions(MISSIONS_TUTORIAL);
     } else if (!m_killAllLoaded) {
-        Services::Play().RemoveMissionsOfType(PLAIN_MISSIONS);
-        Services::Play().LoadMissions(MISSIONS_KILL_ALL);
+        Services::PlayLinks().RemoveMissionsOfType(PLAIN_MISSIONS);
+        Services::PlayLinks().LoadMissions(MISSIONS_KILL_ALL);
         m_killAllLoaded = true;
     }
     LevelCreators::Register(m_tutorialFlag, m_firstLoad);
     World::WorldMap::Instance()->Load(levelPath.c_str());
     LevelCreators::Unregister();
     if (!m_questDataLoaded) {
-        Services::Play().LoadMissions(QUESTS);
+        Services::PlayLinks().LoadMissions(QUESTS);
         ReadSyncedMissions(DAILY_QUESTS_TASK);
-        Services::Play().LoadMissions(DAILY_QUESTS);
+        Services::PlayLinks().LoadMissions(DAILY_QUESTS);
         ReadSyncedMissions(COLLECTIBLES_TASK);
         if (m_tutorialFlag) {
-            Services::Play().SetQuestsActive(false);
+            Services::PlayLinks().SetQuestsActive(false);
         } else {
-            Services::Play().UpdateDailyQuests();
+            Services::PlayLinks().UpdateDailyQuests();
         }
         m_questDataLoaded = true;
     }

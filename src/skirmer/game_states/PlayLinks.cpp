@@ -42,9 +42,9 @@ void PlayLinks::LevelUp()
 
 // The play links' own answers, for Services.
 template <>
-PlayLinks& Services::Absent<PlayLinks>()
+Skirmer::PlayLinks& Services::Absent<Skirmer::PlayLinks>()
 {
-    static PlayLinks none;
+    static Skirmer::PlayLinks none;
     return none;
 }
 

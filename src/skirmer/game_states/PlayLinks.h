@@ -1,7 +1,7 @@
 #pragma once
 // What the level loader and the play screen need from parts of the game that
 // are built elsewhere: the hero's own state, the missions, the quests and the
-// potions. Reached through Services::Play(). These methods are the answers
+// potions. Reached through Services::PlayLinks(). These methods are the answers
 // without a game: the hero's collection read from and written to the
 // registry under "/progress/inventory/collectible", full life, a hundred
 // experience a level, no boss fight, no missions and nothing else done. The

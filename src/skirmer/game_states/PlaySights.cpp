@@ -176,7 +176,7 @@ void PlaySights::Update(GameStatePlay& play)
             TraceAim(play, *hero);
     }
 
-    const Zelk::WideString quest = Services::Creatures().CollectibleQuestText();
+    const Zelk::WideString quest = Services::CreatureLinks().CollectibleQuestText();
     TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
 
     EventNotifier* notifier = EventNotifier::Instance();

@@ -330,7 +330,7 @@ void EntityParamsDb::SetPlayerLevel()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_lua || !m_lua->IsValid())
         return;
-    lua_pushnumber(m_lua->GetState(), LevelQueriesInUse().PlayerLevel());
+    lua_pushnumber(m_lua->GetState(), Services::LevelQueries().PlayerLevel());
     m_lua->SetGlobal("PlayerLevel");
 }
 

@@ -61,7 +61,7 @@ unsigned LevelEntities::CountEnemiesInCombat() const
 {
     unsigned count = 0;
     for (World::Entity* monster : m_commonMonsters)
-        if (LevelQueriesInUse().InCombat(monster))
+        if (Services::LevelQueries().InCombat(monster))
             ++count;
     return count;
 }

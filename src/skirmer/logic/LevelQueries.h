@@ -2,7 +2,7 @@
 // What the level's books and the creature script ask about the creatures
 // they hold: whether a common monster is fighting, and the hero's level as
 // the script sees it. The logic reaches the one in place through
-// LevelQueriesInUse(), which is Skirmer::Services::LevelQueries().
+// Skirmer::Services::LevelQueries().
 //
 // These methods are the answers without a game: no monster is fighting (the
 // books know entities, not what a monster does) and, with no hero, the level
@@ -11,6 +11,7 @@
 // map's player; tests swap in their own with a Services::Scope.
 //
 // Main thread only.
+#include "skirmer/common/Services.h"
 
 namespace Skirmer {
 namespace World {
@@ -27,9 +28,6 @@ public:
     // The player's level, fraction included.
     virtual double PlayerLevel() { return 1.0; }
 };
-
-// The implementation in place (Services::LevelQueries()).
-LevelQueries& LevelQueriesInUse();
 
 } // namespace Logic
 } // namespace Skirmer

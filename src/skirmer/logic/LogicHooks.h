@@ -3,7 +3,7 @@
 // game around them: the player's owned items and equipment, the services
 // (analytics, adverts, achievements, the creature script's multiplier, the
 // clock), the missions and the things potions act on. Reached through
-// Services::Logic(). The services, the missions and the clock answer from
+// Services::LogicLinks(). The services, the missions and the clock answer from
 // the game's own managers here; the customer, the potion targets and the
 // multiplier answer "nothing there" (no player, no world, 1) until the
 // game's implementation, joined to the world map's player, the loot factory

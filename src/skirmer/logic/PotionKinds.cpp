@@ -45,7 +45,7 @@ void HealthPotion::OnUpdate(PotionScreen* screen, float)
 bool HealthPotion::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::PLAYER_HIT) return false;
-    PotionTargets* world = &Services::Logic().Potions();
+    PotionTargets* world = &Services::LogicLinks().Potions();
     float life = 0.0f;
     float maxLife = 0.0f;
     if (m_triggered || !world->GetPlayerLife(life, maxLife) || !(maxLife > 0.0f)) return true;
@@ -88,13 +88,13 @@ void VisionPotion::OnActiveChanged(bool on)
         RegisterGame();
     else
         UnregisterGame();
-    Services::Logic().Potions().SetMonsterLifeBars(on);
+    Services::LogicLinks().Potions().SetMonsterLifeBars(on);
 }
 
 bool VisionPotion::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::LEVEL_STARTED) return false;
-    Services::Logic().Potions().SetMonsterLifeBars(true);
+    Services::LogicLinks().Potions().SetMonsterLifeBars(true);
     return true;
 }
 
@@ -104,18 +104,18 @@ void SpeedPotion::OnActiveChanged(bool on)
         RegisterGame();
     else
         UnregisterGame();
-    Services::Logic().Potions().SetPlayerSpeedBonus(on ? m_gain.GetValue() : 0.0f);
+    Services::LogicLinks().Potions().SetPlayerSpeedBonus(on ? m_gain.GetValue() : 0.0f);
 }
 
 bool SpeedPotion::OnEvent(const Io::GameEvent& event)
 {
     switch (event.type) {
     case Io::GameEvent::LEVEL_STARTED:
-        Services::Logic().Potions().SetPlayerSpeedBonus(m_gain.GetValue());
+        Services::LogicLinks().Potions().SetPlayerSpeedBonus(m_gain.GetValue());
         return true;
     case Io::GameEvent::LOAD_LEVEL:
     case Io::GameEvent::RETURN_TO_VILLAGE:
-        Services::Logic().Potions().SetPlayerSpeedBonus(0.0f);
+        Services::LogicLinks().Potions().SetPlayerSpeedBonus(0.0f);
         return true;
     default:
         return false;
@@ -124,13 +124,13 @@ bool SpeedPotion::OnEvent(const Io::GameEvent& event)
 
 void XpPotion::OnActiveChanged(bool on)
 {
-    Services::Logic().Potions().SetDropBonus(EntityConstants::PICKUP_ID_XP, on ? m_gain.GetValue() : 0.0f,
+    Services::LogicLinks().Potions().SetDropBonus(EntityConstants::PICKUP_ID_XP, on ? m_gain.GetValue() : 0.0f,
                                              "XpPotionBonus");
 }
 
 void CashPotion::OnActiveChanged(bool on)
 {
-    Services::Logic().Potions().SetDropBonus(EntityConstants::PICKUP_ID_COIN, on ? m_gain.GetValue() : 0.0f,
+    Services::LogicLinks().Potions().SetDropBonus(EntityConstants::PICKUP_ID_COIN, on ? m_gain.GetValue() : 0.0f,
                                              "CashPotionBonus");
 }
 

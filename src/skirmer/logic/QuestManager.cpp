@@ -29,7 +29,7 @@ std::string MissionsKey(const char* key)
     return std::string(MissionsConstants::BRANCH_MISSIONS) + MissionsConstants::BRANCH_DELIMITER + key;
 }
 
-QuestMissionSource* MissionSource() { return Services::Logic().Missions(); }
+QuestMissionSource* MissionSource() { return Services::LogicLinks().Missions(); }
 } // namespace
 
 const char* const QuestManager::COMPLETE_ALL_DAILY = "dq_complete_all_daily";
@@ -41,7 +41,7 @@ QuestManager::QuestManager() : Io::GameEventHandler(false)
     s_pInstance = this;
     // The run seed when one is set, else the clock's seconds.
     uint32_t seed = 0;
-    if (!Zelk::RNG::GetRunSeed(seed)) seed = static_cast<uint32_t>(Services::Logic().Now());
+    if (!Zelk::RNG::GetRunSeed(seed)) seed = static_cast<uint32_t>(Services::LogicLinks().Now());
     m_rng.Seed(seed);
     RegisterGame();
 }
@@ -96,7 +96,7 @@ void QuestManager::UpdateDailyQuests()
     const char* stored = nullptr;
     const bool hasDate = Zelk::g_registry &&
                          Zelk::g_registry->GetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), &stored);
-    const std::string today = TimeUtils::DateStringAt(Services::Logic().Now());
+    const std::string today = TimeUtils::DateStringAt(Services::LogicLinks().Now());
     if (!hasDate || today != stored || m_dailyQuests.size() != DAILY_SET_SIZE) {
         CreateDailyQuests();
     } else {
@@ -104,7 +104,7 @@ void QuestManager::UpdateDailyQuests()
         Zelk::g_registry->GetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), &multiplier);
         ApplyMultiplier(multiplier);
     }
-    m_nextDailyTime = TimeUtils::NextMidnightAfter(Services::Logic().Now());
+    m_nextDailyTime = TimeUtils::NextMidnightAfter(Services::LogicLinks().Now());
     SaveMissions();
 
     ::ServerSync* sync = ::ServerSync::Instance();
@@ -144,9 +144,9 @@ void QuestManager::CreateDailyQuests()
         (*drawn)->SetActive(false);
         m_dailyQuests.erase(drawn);
     }
-    const float multiplier = Services::Logic().DailyMultiplier();
+    const float multiplier = Services::LogicLinks().DailyMultiplier();
     if (Zelk::g_registry) {
-        const std::string today = TimeUtils::DateStringAt(Services::Logic().Now());
+        const std::string today = TimeUtils::DateStringAt(Services::LogicLinks().Now());
         Zelk::g_registry->SetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), today.c_str());
         Zelk::g_registry->SetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), multiplier);
     }
@@ -157,7 +157,7 @@ void QuestManager::CreateDailyQuests()
 void QuestManager::Update(float)
 {
     if (!m_initialised) return;
-    const int64_t now = Services::Logic().Now();
+    const int64_t now = Services::LogicLinks().Now();
     if (now < m_nextDailyTime) return;
     CreateDailyQuests();
     m_nextDailyTime = TimeUtils::NextMidnightAfter(now);
@@ -198,7 +198,7 @@ void QuestManager::ActivateNextQuests()
 
 bool QuestManager::RankUp()
 {
-    StoreCustomer* player = Services::Logic().Customer();
+    StoreCustomer* player = Services::LogicLinks().Customer();
     const size_t count = m_ranks.GetRankCount();
     if (!player || count == 0) return false;
     const int current = PlayerRank();
@@ -207,10 +207,10 @@ bool QuestManager::RankUp()
     if (next <= current) return false;
     char rank[16];
     std::snprintf(rank, sizeof rank, "%04d", next);
-    Services::Logic().LogEvent("rank_up", "rank", rank);
+    Services::LogicLinks().LogEvent("rank_up", "rank", rank);
     Zelk::g_registry->SetFloat(StoreManager::CollectiblePath(RANK_INDEX).c_str(), static_cast<float>(next));
     player->SavePlayer();
-    Services::Logic().ReportAchievement(ACHIEVEMENT_GROUP_RANK, next);
+    Services::LogicLinks().ReportAchievement(ACHIEVEMENT_GROUP_RANK, next);
     return true;
 }
 
@@ -302,7 +302,7 @@ const Zelk::NarrowString& QuestManager::GetRankName(int index) const
 
 Zelk::WideString QuestManager::GetTimeToNextDailyQuests() const
 {
-    const int64_t left = m_nextDailyTime - Services::Logic().Now();
+    const int64_t left = m_nextDailyTime - Services::LogicLinks().Now();
     return TimeUtils::FormatDuration(left > 0 ? static_cast<uint32_t>(left) : 0);
 }
 
@@ -319,7 +319,7 @@ bool QuestManager::OnEvent(const Io::GameEvent& event)
         Zelk::SmartPtr<QuestMission> mission = missions ? missions->FindMission(event.text) : nullptr;
         if (mission && mission->GetId() == COMPLETE_ALL_DAILY) {
             ZelkExt::Playhaven::GetInstance()->ShowContent("daily_quest_done");
-            Services::Logic().LogEvent("daily_quests_completed", nullptr, std::string());
+            Services::LogicLinks().LogEvent("daily_quests_completed", nullptr, std::string());
         }
         SaveMissions();
         return true;
@@ -329,8 +329,8 @@ bool QuestManager::OnEvent(const Io::GameEvent& event)
         SaveMissions();
         return true;
     case Io::GameEvent::ACHIEVEMENTS_LOADED:
-        if (Services::Logic().Customer())
-            for (int n = 1; n <= PlayerRank(); ++n) Services::Logic().ReportAchievement(ACHIEVEMENT_GROUP_RANK, n);
+        if (Services::LogicLinks().Customer())
+            for (int n = 1; n <= PlayerRank(); ++n) Services::LogicLinks().ReportAchievement(ACHIEVEMENT_GROUP_RANK, n);
         return true;
     default:
         return false;

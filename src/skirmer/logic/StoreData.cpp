@@ -122,7 +122,7 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
                                   pack.GetLocalizedDescription(), category, StoreData::FOR_SALE, Whole(amounts.soft),
                                   Whole(amounts.hard), false);
         cash->discount = Whole(pack.GetDiscount().GetValue());
-        cash->removesAds = pack.GetDisableAds() && Services::Logic().AdsEnabled();
+        cash->removesAds = pack.GetDisableAds() && Services::LogicLinks().AdsEnabled();
         entry = cash;
     } else if (category == POTION) {
         const TemporalPotion* found = dynamic_cast<const TemporalPotion*>(item);
@@ -135,7 +135,7 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
             category, running ? StoreData::IN_USE : StoreData::FOR_SALE, GetDiscountedPrice(price.soft),
             GetDiscountedPrice(price.hard), false);
         if (running) {
-            const int64_t left = potion.GetDurationSeconds() + potion.GetTimestamp() - Services::Logic().Now();
+            const int64_t left = potion.GetDurationSeconds() + potion.GetTimestamp() - Services::LogicLinks().Now();
             data->secondsLeft = left > 0 ? static_cast<unsigned int>(left > UINT32_MAX ? UINT32_MAX : left) : 0;
         }
         const int64_t duration = potion.GetDurationSeconds();

@@ -89,7 +89,7 @@ void StoreManager::SettleInterrupted()
             }
             CashIap pack;
             if (!m_cashDb.GetCashByBillingId(info.productId, pack)) continue; // kept for a build that knows it
-            Services::Logic().LogEvent("iap_purchase_completed", "item_id", info.productId);
+            Services::LogicLinks().LogEvent("iap_purchase_completed", "item_id", info.productId);
             GrantPack(pack, info.transactionId);
             open.erase(info.transactionId);
         }
@@ -185,7 +185,7 @@ int StoreManager::BuildStoreList(int category, int subCategory, bool force)
     m_category = category;
     m_subCategory = subCategory;
     m_storeList.clear();
-    StoreCustomer* player = Services::Logic().Customer();
+    StoreCustomer* player = Services::LogicLinks().Customer();
     if (!player) return 0;
 
     auto append = [&](const DbItem& item) {
@@ -240,7 +240,7 @@ std::string StoreManager::GetFirstAvailableItemId() const
 
 Zelk::SmartPtr<DbItem> StoreManager::GetItem(int category, const std::string& id) const
 {
-    if (!Services::Logic().Customer()) return Zelk::SmartPtr<DbItem>();
+    if (!Services::LogicLinks().Customer()) return Zelk::SmartPtr<DbItem>();
     const CharacterDatabase* characters = CharacterDatabase::Instance();
     if (category == WEAPON) {
         Zelk::SmartPtr<Weapon> weapon(new Weapon());
@@ -286,7 +286,7 @@ int StoreManager::PurchasePotion(int category, const std::string& id)
     Zelk::SmartPtr<PotionDbItem> potion = PotionDb::Instance()->GetPotion(id);
     // A potion that still runs is not sold again: buying would charge for
     // time it already has.
-    if (!Services::Logic().Customer() || !potion || potion->IsActive() || m_potionsToDrink.count(id)) return FAILURE;
+    if (!Services::LogicLinks().Customer() || !potion || potion->IsActive() || m_potionsToDrink.count(id)) return FAILURE;
     const PriceDraw price = DrawPrices(category, *potion);
     const unsigned int coinPrice = GetDiscountedPrice(price.soft);
     const unsigned int gemPrice = GetDiscountedPrice(price.hard);
@@ -309,7 +309,7 @@ int StoreManager::PurchasePotion(int category, const std::string& id)
 
 int StoreManager::PurchaseInventoryItem(int category, const std::string& id)
 {
-    StoreCustomer* player = Services::Logic().Customer();
+    StoreCustomer* player = Services::LogicLinks().Customer();
     if (!player || category < WEAPON || category > BOOTS || id.empty()) return FAILURE;
     // An id the store does not sell, or one already owned, would be charged
     // for nothing.
@@ -357,7 +357,7 @@ bool StoreManager::UseOrEquip(int category, const std::string& id)
 
 bool StoreManager::Equip(int category, const std::string& id)
 {
-    StoreCustomer* player = Services::Logic().Customer();
+    StoreCustomer* player = Services::LogicLinks().Customer();
     if (category < WEAPON || category > BOOTS || !player || !player->Owns(category, id)) return false;
     const std::string previous = player->GetEquippedId(category);
     // An owned id that the data no longer knows is put on as a blank record,

@@ -75,9 +75,9 @@ bool StoreManager::AnswerMatches(const ZelkExt::InAppStore::TransactionInfo& inf
 
 void StoreManager::DisableAdsFor(const CashIap& pack)
 {
-    if (!pack.GetDisableAds() || !Services::Logic().AdsEnabled()) return;
-    Services::Logic().LogEvent("ads_removed", nullptr, std::string());
-    Services::Logic().DisableAds();
+    if (!pack.GetDisableAds() || !Services::LogicLinks().AdsEnabled()) return;
+    Services::LogicLinks().LogEvent("ads_removed", nullptr, std::string());
+    Services::LogicLinks().DisableAds();
 }
 
 void StoreManager::ReportPurchaseResolution(int resolution)
@@ -100,7 +100,7 @@ void StoreManager::OnPurchaseCompleted(const ZelkExt::InAppStore::TransactionInf
         m_purchasePending = false;
         m_pendingProduct.clear();
     }
-    Services::Logic().LogEvent("iap_purchase_completed", ITEM_ID, info.productId);
+    Services::LogicLinks().LogEvent("iap_purchase_completed", ITEM_ID, info.productId);
     GrantPack(pack, info.transactionId);
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, DONE); });
     Notify([&](StoreManagerObserver& o) { o.OnItemPurchased(CASH, id); });
@@ -128,7 +128,7 @@ void StoreManager::OnPurchaseCancelled(const ZelkExt::InAppStore::TransactionInf
     if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
-    Services::Logic().LogEvent("iap_purchase_canceled", ITEM_ID, info.productId);
+    Services::LogicLinks().LogEvent("iap_purchase_canceled", ITEM_ID, info.productId);
     const std::string id = pack.GetId();
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, IAP_CANCELLED); });
     ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_CANCELLED);
@@ -140,7 +140,7 @@ void StoreManager::OnPurchaseFailed(const ZelkExt::InAppStore::TransactionInfo& 
     if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
-    Services::Logic().LogEvent("iap_purchase_failed", ITEM_ID, info.productId);
+    Services::LogicLinks().LogEvent("iap_purchase_failed", ITEM_ID, info.productId);
     const std::string id = pack.GetId();
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, FAILURE); });
     ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_FAILED);

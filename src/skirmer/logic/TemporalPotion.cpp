@@ -53,7 +53,7 @@ void TemporalPotion::SetActive(bool on)
 {
     if (on == m_active) return;
     OnActiveChanged(on);
-    m_timestamp = on ? static_cast<int32_t>(Services::Logic().Now()) : 0;
+    m_timestamp = on ? static_cast<int32_t>(Services::LogicLinks().Now()) : 0;
     m_active = on;
 }
 
@@ -69,7 +69,7 @@ int64_t TemporalPotion::GetDurationSeconds() const
 bool TemporalPotion::IsActive() const
 {
     if (m_timestamp <= 0) return false;
-    return static_cast<int64_t>(m_timestamp) + GetDurationSeconds() > Services::Logic().Now();
+    return static_cast<int64_t>(m_timestamp) + GetDurationSeconds() > Services::LogicLinks().Now();
 }
 
 void TemporalPotion::Update(PotionScreen* screen, float dt)

@@ -78,7 +78,7 @@ void DaylightManager::Apply()
         }
     }
     Scene::LightObject::SetLightsEnabled(night);
-    Services::Level().SwitchTorch(night);
+    Services::LevelLinks().SwitchTorch(night);
 }
 
 } // namespace Skirmer

@@ -51,7 +51,7 @@ bool EventNotifier::OnEvent(const Io::GameEvent& event)
 {
     if (event.type == Io::GameEvent::MISSION_COMPLETED) {
         Ui::NoticeLinks::MissionNotice notice;
-        if (Services::Notices().LookUpMission(event.text, &notice) && notice.missionType >= 1 &&
+        if (Services::NoticeLinks().LookUpMission(event.text, &notice) && notice.missionType >= 1 &&
             notice.missionType <= 3)
             Notify(Zelk::SmartPtr<NotificationData>(
                 new Ui::Notification::QuestNotificationData(notice.icon, notice.text, notice.missionType)));

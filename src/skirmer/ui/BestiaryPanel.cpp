@@ -106,7 +106,7 @@ void BestiaryPanel::Fill(const char* monster, int tier, int kills, bool checkLev
     m_nameLabel->SetText(data.GetLocalizedName());
 
     if (kills < 1) {
-        const int required = checkLevel ? Services::Notices().RequiredLevel(monster, tier) : 0;
+        const int required = checkLevel ? Services::NoticeLinks().RequiredLevel(monster, tier) : 0;
         const float level = Logic::PlayerLink::s_level ? Logic::PlayerLink::s_level() : 0.0f;
         if (checkLevel && static_cast<int>(level + 0.5f) < required) {
             Zelk::WideString hint = Text("IDS_BESTIARY_LEVEL_TOO_LOW");

@@ -2,7 +2,7 @@
 // What the notices and the bestiary read from the game's books: a completed
 // mission's notice from the mission solver, a rank's name from the quest
 // manager's rank table and a monster tier's required level from the
-// creature script. Reached through Services::Notices(). These methods are
+// creature script. Reached through Services::NoticeLinks(). These methods are
 // the answers without a game (no mission, so completions show nothing; no
 // rank name, so an achievement's second line stays empty; no tier asks for
 // a level); the game's implementation is installed at start-up

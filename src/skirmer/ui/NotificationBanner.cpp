@@ -130,7 +130,7 @@ void Notification::Show(const NotificationData& data)
         const int rank = std::max(0, RankIndexOf(achievement.title));
         // The rank's name through the quest manager's rank table; none
         // leaves the line empty.
-        const Zelk::NarrowString rankName = Services::Notices().RankName(rank);
+        const Zelk::NarrowString rankName = Services::NoticeLinks().RankName(rank);
         m_secondLine->SetText(rankName.empty() ? Zelk::WideString() : Text(rankName));
     }
 

@@ -41,9 +41,9 @@ void ScreenLinks::LoadCreatures()
 
 // The interface's own answers, for Services.
 template <>
-ScreenLinks& Services::Absent<ScreenLinks>()
+Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>()
 {
-    static ScreenLinks none;
+    static Skirmer::ScreenLinks none;
     return none;
 }
 

@@ -3,7 +3,7 @@
 // map's selected location and its boss requirements, whether an offer screen
 // has anything to offer, the script's level cap, the hand-in of finished
 // quests, the social service, the wall clock and the creature script's load.
-// Reached through Services::Screens(). Without a game nothing is selected
+// Reached through Services::ScreenLinks(). Without a game nothing is selected
 // and no offer screen has items; the rest answer from the game's own
 // managers (the creature script, the mission solver, the social provider,
 // the game clock). The game's implementation, which asks the live screens of

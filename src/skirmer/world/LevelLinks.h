@@ -3,7 +3,7 @@
 // looping sounds, the boss fight a sensor starts, where an exit leads, the
 // citizen a tapped sensor visits, the tutorial's monster and level exit, the
 // bridges steering keeps creatures across, and the hero's torch at night.
-// Reached through Skirmer::Services::Level(). These methods are the answers
+// Reached through Skirmer::Services::LevelLinks(). These methods are the answers
 // without a game: loops play through the sound manager (silent without
 // one), an exit asks for the level it names or the map screen, there are no
 // bridges, and the rest do nothing. The game's implementation is

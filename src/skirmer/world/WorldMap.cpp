@@ -93,7 +93,7 @@ void WorldMap::PickMonsterKinds()
     m_monsterKinds.clear();
     int level = m_player ? m_player->GetLevel() : 1;
     std::vector<const char*> allowed;
-    WorldFactories& factories = Services::Factories();
+    WorldFactories& factories = Services::WorldFactories();
     for (int i = 0; i < EntityConstants::NUM_COMMON_MONSTERS; ++i)
         if (factories.KindAvailable(EntityConstants::COMMON_MONSTERS[i], level)) allowed.push_back(EntityConstants::COMMON_MONSTERS[i]);
     if (allowed.empty()) allowed.push_back(EntityConstants::ID_SNOT);

@@ -292,9 +292,9 @@ protected:
         Skirmer::JoinLevelHooks();
     }
     // The game's own answers for the store, the quests and the objectives.
-    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_logic{Skirmer::GameServices::GameLogic()};
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_logic{Skirmer::GameServices::GameLogicLinks()};
     Skirmer::Services::Scope<Skirmer::Logic::Missions::MissionLinks> m_missions{
-        Skirmer::GameServices::GameMissions()};
+        Skirmer::GameServices::GameMissionLinks()};
     Skirmer::Services::Scope<Skirmer::PlayLinks> m_play{Skirmer::GamePlayLinks()};
     ~LevelMissionsTest() override
     {

@@ -314,7 +314,7 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
     m_play.bossFight = false;
 
     const auto requirement = [](int mode, int& required) {
-        return Skirmer::Services::Screens().BossRequirement(mode, required);
+        return Skirmer::Services::ScreenLinks().BossRequirement(mode, required);
     };
     Find("second")->requiredStrength = 7;
     Find("second")->requiredDefence = 4;

@@ -480,7 +480,7 @@ TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrOpensTheWorldM
         }
         TextLog log;
         // As an exit sensor leads away in the game.
-        Skirmer::GameServices::GameLevel().Leave(c.level);
+        Skirmer::GameServices::GameLevelLinks().Leave(c.level);
         EXPECT_EQ(log.events, c.expected[0] ? Lines{c.expected} : Lines{});
         if (c.keptWorld) WorldMap::PopWorld();
     }
@@ -524,7 +524,7 @@ TEST_F(GameStatePlayTest, ThePadSteersTheWorldsHeroOnlyWhileTheScreenIsOn)
 TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
 {
     Skirmer::Services::Scope<Skirmer::PlayLinks> game(Skirmer::GamePlayLinks());
-    Skirmer::PlayLinks& play = Skirmer::Services::Play();
+    Skirmer::PlayLinks& play = Skirmer::Services::PlayLinks();
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
     hero->SetStat(Player::CA_LIFE_MAX, 80);
@@ -573,7 +573,7 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
     // A downloaded data set can drop an item the hero bought: equipping it
     // puts on a blank record, as restoring the saved equipment does.
     using Skirmer::Logic::StoreManager;
-    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> logic(Skirmer::GameServices::GameLogic());
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> logic(Skirmer::GameServices::GameLogicLinks());
     new Skirmer::Io::SaveManager();
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
@@ -594,7 +594,7 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
 TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)
 {
     // The game's own loot and flies.
-    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatures();
+    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatureServices();
     typedef Skirmer::World::Humanoid::Drop Drop;
     WorldMap* world = WorldMap::Instance();
     const auto count = [world](bool pickups) {
@@ -627,7 +627,7 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
     Skirmer::JoinLevelHooks();
     // The script sees the hero's level as the game tells it.
     Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> level(Skirmer::GameServices::GameLevelQueries());
-    Skirmer::Services::Scope<Skirmer::World::WorldFactories> factories(Skirmer::GameServices::GameFactories());
+    Skirmer::Services::Scope<Skirmer::World::WorldFactories> factories(Skirmer::GameServices::GameWorldFactories());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {

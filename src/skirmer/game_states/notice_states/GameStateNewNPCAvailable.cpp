@@ -26,7 +26,7 @@ bool GameStateNewNPCAvailable::ShouldShow()
     bool shown = false;
     if (Zelk::g_registry) Zelk::g_registry->GetBool(ProgressConstants::BRANCH_OLDHAG_NOTIFIED, &shown);
     if (shown) return false;
-    const float level = Services::Play().Collectible(LEVEL_ITEM);
+    const float level = Services::PlayLinks().Collectible(LEVEL_ITEM);
     return static_cast<int>(level + 0.5f) >= World::Citizen::PLAYER_MIN_OLDHAG_LEVEL;
 }
 

@@ -176,7 +176,7 @@ void GameStateBossRequirements::Build()
 void GameStateBossRequirements::UpdateRequirementLabel()
 {
     int required = 0;
-    const bool located = Services::Screens().BossRequirement(m_mode, required);
+    const bool located = Services::ScreenLinks().BossRequirement(m_mode, required);
     m_missing = 0;
     if (located && m_mode == MODE_WEAPONS)
         m_missing = StoreChoices::MissingAmount(required, Stat(World::Humanoid::CA_STRENGTH));

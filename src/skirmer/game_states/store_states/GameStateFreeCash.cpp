@@ -119,9 +119,9 @@ void GameStateFreeCash::Take(const Offer& offer, ZelkExt::UIXImageLabelButton* b
     // A second tap, or a tap on a button already taken, finds the key false.
     if (!OfferOpen(offer.key)) return;
     Io::AnalyticsManager::LogEvent("free_cash", "button", offer.analytics);
-    Services::Play().AddCollectible(COINS, REWARD_COINS);
+    Services::PlayLinks().AddCollectible(COINS, REWARD_COINS);
     if (m_hud)
-        m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::Play().Collectible(COINS), true, false);
+        m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::PlayLinks().Collectible(COINS), true, false);
     if (button) {
         button->SetImage(offer.pressed);
         button->SetEnabled(false);

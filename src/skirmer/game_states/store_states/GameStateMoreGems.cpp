@@ -71,7 +71,7 @@ bool GameStateMoreGems::ShouldShow()
     if (s_shown) return false;
     int32_t threshold = 0; // a missing key counts as 0
     if (Zelk::g_registry && !Zelk::g_registry->GetInt(THRESHOLD_KEY, &threshold)) threshold = 0;
-    const float gems = Services::Play().Collectible(GEMS);
+    const float gems = Services::PlayLinks().Collectible(GEMS);
     return static_cast<float>(threshold) >= gems;
 }
 

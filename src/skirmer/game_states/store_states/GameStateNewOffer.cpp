@@ -43,7 +43,7 @@ const struct {
 
 bool Owns(int type, const std::string& id)
 {
-    Logic::StoreCustomer* customer = Services::Logic().Customer();
+    Logic::StoreCustomer* customer = Services::LogicLinks().Customer();
     return customer && customer->Owns(type, id);
 }
 

@@ -33,7 +33,7 @@ bool PurchasedItem(GameStateMachine& machine, int& type, std::string& id)
 
 const int LEVEL = 4;
 
-::FaceBook* Social() { return Services::Screens().Social(); }
+::FaceBook* Social() { return Services::ScreenLinks().Social(); }
 
 std::string Utf8(const Zelk::WideString& text) { return Zelk::NarrowString(text); }
 

@@ -16,7 +16,7 @@ namespace {
 
 Zelk::SmartPtr<Logic::StoreData> DataFor(const std::pair<Zelk::SmartPtr<Logic::DbItem>, int>& item)
 {
-    Logic::StoreCustomer* customer = Services::Logic().Customer();
+    Logic::StoreCustomer* customer = Services::LogicLinks().Customer();
     return Zelk::SmartPtr<Logic::StoreData>(
         Logic::StoreManager::Instance()->CreateStoreData(item.second, item.first.Get(), customer));
 }

@@ -131,7 +131,7 @@ bool DefaultPlayerStat(int index, float& out)
 
 bool (*s_playerStat)(int index, float& out) = &DefaultPlayerStat;
 
-float Collectible(int index) { return Services::Play().Collectible(index); }
+float Collectible(int index) { return Services::PlayLinks().Collectible(index); }
 
 float RegistryFloat(const std::string& path, float fallback)
 {

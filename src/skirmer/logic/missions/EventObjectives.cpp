@@ -104,7 +104,7 @@ bool CompleteAdventure::IsAvailable() const
     int bossLevel = 0;
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance())
         progress->GetBossFight(&bossIndex, &bossLevel, false);
-    return Skirmer::Services::Missions().MaxPlayerLevel() >= bossLevel;
+    return Skirmer::Services::MissionLinks().MaxPlayerLevel() >= bossLevel;
 }
 
 bool CompleteAdventure::OnEvent(const Io::GameEvent& event)
@@ -176,8 +176,8 @@ bool RewardHit::OnEvent(const Io::GameEvent& event)
 bool HitAllRewards::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::REWARD_HIT || event.text != m_type) return false;
-    if (Skirmer::Services::Missions().StatTotal(REWARD_CATEGORY, m_type) < 1) return false;
-    if (Skirmer::Services::Missions().StatCurrent(REWARD_CATEGORY, m_type) != 0) return false;
+    if (Skirmer::Services::MissionLinks().StatTotal(REWARD_CATEGORY, m_type) < 1) return false;
+    if (Skirmer::Services::MissionLinks().StatCurrent(REWARD_CATEGORY, m_type) != 0) return false;
     AddProgress(1.0f);
     return true;
 }
@@ -193,7 +193,7 @@ bool ComboX::OnEvent(const Io::GameEvent& event)
 
 bool GainLevel::IsAvailable() const
 {
-    return !Skirmer::Services::Missions().BossFightAvailable();
+    return !Skirmer::Services::MissionLinks().BossFightAvailable();
 }
 
 bool GainLevel::OnEvent(const Io::GameEvent& event)
@@ -212,7 +212,7 @@ bool SplashBugs::OnEvent(const Io::GameEvent& event)
 
 bool GetPerks::IsAvailable() const
 {
-    return CharacterDatabase::Instance()->CountPerks() > Skirmer::Services::Missions().OwnedPerks();
+    return CharacterDatabase::Instance()->CountPerks() > Skirmer::Services::MissionLinks().OwnedPerks();
 }
 
 bool GetPerks::OnEvent(const Io::GameEvent& event)

@@ -20,8 +20,8 @@ const int ENEMIES = 0;
 Zelk::WideString KillAll::GetSummary() const
 {
     Zelk::WideString text = Objective::GetSummary();
-    int total = Skirmer::Services::Missions().StatTotal(ENEMIES, std::string());
-    int current = Skirmer::Services::Missions().StatCurrent(ENEMIES, std::string());
+    int total = Skirmer::Services::MissionLinks().StatTotal(ENEMIES, std::string());
+    int current = Skirmer::Services::MissionLinks().StatCurrent(ENEMIES, std::string());
     ObjectiveText::Fill(text, "PROGRESS", total - current);
     ObjectiveText::Fill(text, "TARGET", total);
     return text;
@@ -29,8 +29,8 @@ Zelk::WideString KillAll::GetSummary() const
 
 bool KillAll::IsCompleted()
 {
-    return Skirmer::Services::Missions().StatCurrent(ENEMIES, std::string()) == 0 &&
-           Skirmer::Services::Missions().StatTotal(ENEMIES, std::string()) > 0;
+    return Skirmer::Services::MissionLinks().StatCurrent(ENEMIES, std::string()) == 0 &&
+           Skirmer::Services::MissionLinks().StatTotal(ENEMIES, std::string()) > 0;
 }
 
 bool ExitLevel::OnEvent(const Io::GameEvent& event)
@@ -55,7 +55,7 @@ void LevelUp::SetEnabled(bool enabled)
     if (enabled == m_enabled) return;
     if (enabled) {
         RegisterGame();
-        if (Skirmer::Services::Missions().HasPlayer()) m_currentLevel = Skirmer::Services::Missions().PlayerLevel();
+        if (Skirmer::Services::MissionLinks().HasPlayer()) m_currentLevel = Skirmer::Services::MissionLinks().PlayerLevel();
     } else {
         UnregisterGame();
     }
@@ -74,13 +74,13 @@ bool LevelUp::OnEvent(const Io::GameEvent& event)
         // The event carries no level, and the player may be raised before or
         // after this handler runs: a level-up is at least one level above
         // the last one known.
-        int level = Skirmer::Services::Missions().HasPlayer() ? Skirmer::Services::Missions().PlayerLevel() : m_currentLevel;
+        int level = Skirmer::Services::MissionLinks().HasPlayer() ? Skirmer::Services::MissionLinks().PlayerLevel() : m_currentLevel;
         if (m_currentLevel >= 0) level = std::max(level, m_currentLevel + 1);
         SetCurrentLevel(level);
         return true;
     }
     if (m_currentLevel < 0 && event.type == Io::GameEvent::SPAWN_PLAYER) {
-        if (Skirmer::Services::Missions().HasPlayer()) SetCurrentLevel(Skirmer::Services::Missions().PlayerLevel());
+        if (Skirmer::Services::MissionLinks().HasPlayer()) SetCurrentLevel(Skirmer::Services::MissionLinks().PlayerLevel());
         return true;
     }
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 // What the objectives read from parts of the game that live elsewhere: the
 // level statistics, the creature script's highest player level and the
-// world map's player. Reached through Services::Missions(). These methods
+// world map's player. Reached through Services::MissionLinks(). These methods
 // answer "nothing there" (no statistics, no level cap, no player, no boss
 // fight, no perks) except the player's level, read through PlayerLink; the
 // game's implementation is installed at start-up (GameServices::Join) and

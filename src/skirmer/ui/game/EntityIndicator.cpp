@@ -123,7 +123,7 @@ EnemyIndicator::EnemyIndicator()
 
 const std::vector<World::Entity*>& EnemyIndicator::GetTargets()
 {
-    return Services::Hud().CommonMonsters();
+    return Services::HudLinks().CommonMonsters();
 }
 
 DestructibleIndicator::DestructibleIndicator()
@@ -133,7 +133,7 @@ DestructibleIndicator::DestructibleIndicator()
 
 const std::vector<World::Entity*>& DestructibleIndicator::GetTargets()
 {
-    return Services::Hud().Rewards();
+    return Services::HudLinks().Rewards();
 }
 
 } // namespace Ui

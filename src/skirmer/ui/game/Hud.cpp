@@ -203,7 +203,7 @@ UIPanel* Hud::BuildStatusGroup(int, int)
     m_dailyCountdown->SetScale(0.8f);
     m_dailyDone = NewImage("ui/game/menu/green_V.@linear");
     m_dailyDone->SetAlignment(UIAlignment(END, END), true);
-    const bool done = Services::Hud().AllDailyQuestsDone();
+    const bool done = Services::HudLinks().AllDailyQuestsDone();
     m_dailyDoneState = done ? 2 : 0;
     m_dailyDoneFade = done ? 0.3f : 0.0f;
     m_dailyDone->m_visible = done;

@@ -25,14 +25,14 @@ void Click()
 
 void Log(const char* name, const char* key = "", const char* value = "")
 {
-    Services::Hud().LogEvent(name, key, value);
+    Services::HudLinks().LogEvent(name, key, value);
 }
 
 void Send(int type, float value = 0.0f) { Io::GameEventDispatcher::SendEvent(type, value, std::string()); }
 
 void OpenStore(bool visit, const char* button)
 {
-    Services::Hud().PrepareStore(STORE_KIND_CURRENCY, visit);
+    Services::HudLinks().PrepareStore(STORE_KIND_CURRENCY, visit);
     Log("hud", "button", button);
     Send(Io::GameEvent::PUSH_SCREEN, SCREEN_STORE);
 }
@@ -81,7 +81,7 @@ void FreeGemsButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const Z
 {
     Click();
     OpenStore(false, "free_gems");
-    Services::Hud().ShowOfferWall();
+    Services::HudLinks().ShowOfferWall();
 }
 
 } // namespace Ui

@@ -225,7 +225,7 @@ void Hud::UpdateCombo(float dt)
 
 void Hud::UpdateDaily(float dt)
 {
-    const bool done = Services::Hud().AllDailyQuestsDone();
+    const bool done = Services::HudLinks().AllDailyQuestsDone();
     if (!done) {
         m_dailyDoneState = 0;
         m_dailyDone->m_visible = 0;
@@ -255,7 +255,7 @@ void Hud::Update(float dt)
 {
     m_dailyCountdown->SetSize(ZelkExt::UISize(0, 0));
     m_dailyCountdown->SetText(
-        Zelk::WideString(Services::Hud().TimeToNextDailyQuests().c_str()));
+        Zelk::WideString(Services::HudLinks().TimeToNextDailyQuests().c_str()));
     m_dailyGroup->Layout();
 
     m_root->Update(dt);

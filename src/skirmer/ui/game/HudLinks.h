@@ -2,7 +2,7 @@
 // What the heads-up display needs from services that live elsewhere: the
 // analytics log, the store screen, the offer wall, the daily quests, the
 // level's entity lists the indicators point at and the player's level
-// table. Reached through Services::Hud(). These methods are the answers
+// table. Reached through Services::HudLinks(). These methods are the answers
 // without a game (nothing logged, no store to prepare, no time left, no
 // targets, no level needs experience and levels have no cap); the game's
 // implementation is installed at start-up (GameServices::Join) and tests

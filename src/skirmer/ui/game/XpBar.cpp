@@ -92,7 +92,7 @@ void XpBar::SetLevel(int level)
 
 void XpBar::SetBarProgress(float experience, int layer)
 {
-    const float required = Services::Hud().LevelUpRequirement(m_level);
+    const float required = Services::HudLinks().LevelUpRequirement(m_level);
     m_bars[layer]->SetProgress(experience <= required && required > 0.0f ? std::max(experience, 0.0f) / required
                                                                           : 1.0f);
 }
@@ -107,14 +107,14 @@ void XpBar::AnimateTo(float fromLevel, float fromExperience, float toLevel, floa
     m_finished = false;
     m_delay = PAUSE_SECONDS;
 
-    const int maxLevel = Services::Hud().MaxPlayerLevel();
+    const int maxLevel = Services::HudLinks().MaxPlayerLevel();
     if (m_level >= maxLevel) {
         m_level = maxLevel - 1;
-        m_experience = Services::Hud().LevelUpRequirement(maxLevel - 1) - 1.0f;
+        m_experience = Services::HudLinks().LevelUpRequirement(maxLevel - 1) - 1.0f;
     }
     if (m_targetLevel >= maxLevel) {
         m_targetLevel = maxLevel - 1;
-        m_targetExperience = Services::Hud().LevelUpRequirement(maxLevel - 1) - 1.0f;
+        m_targetExperience = Services::HudLinks().LevelUpRequirement(maxLevel - 1) - 1.0f;
     }
     // The replay only climbs: a target below the start would never be met.
     if (m_targetLevel < m_level) {
@@ -123,8 +123,8 @@ void XpBar::AnimateTo(float fromLevel, float fromExperience, float toLevel, floa
     }
 
     float gained = toExperience - fromExperience;
-    for (int l = m_level; l < m_targetLevel; ++l) gained += Services::Hud().LevelUpRequirement(l);
-    m_bonusEnd = std::min(m_targetExperience + gained * bonusFraction, Services::Hud().LevelUpRequirement(m_targetLevel));
+    for (int l = m_level; l < m_targetLevel; ++l) gained += Services::HudLinks().LevelUpRequirement(l);
+    m_bonusEnd = std::min(m_targetExperience + gained * bonusFraction, Services::HudLinks().LevelUpRequirement(m_targetLevel));
 
     SetLevel(m_level);
     SetBarProgress(m_experience, LAYER_START);
@@ -137,9 +137,9 @@ void XpBar::Update(float dt)
         m_delay -= dt;
         return;
     }
-    m_experience += dt * FILL_RATE * Services::Hud().LevelUpRequirement(m_level);
+    m_experience += dt * FILL_RATE * Services::HudLinks().LevelUpRequirement(m_level);
     if (m_level != m_targetLevel) {
-        if (Services::Hud().LevelUpRequirement(m_level) <= m_experience) {
+        if (Services::HudLinks().LevelUpRequirement(m_level) <= m_experience) {
             m_experience = 0.0f;
             SetLevel(m_level + 1);
         } else {

@@ -92,9 +92,9 @@ bool TutorialEnemyCreator::Create(const Zelk::XmlIterator& element, WorldMap* wo
         humanoid->SetStat(Humanoid::CA_COINS_DROP, 3);
         humanoid->SetStat(Humanoid::CA_STARS_DROP, 1);
     }
-    Services::Level().AddTutorialEnemy(enemy);
+    Services::LevelLinks().AddTutorialEnemy(enemy);
     ReseedCreatorRandom();
-    Services::Factories().SetDeathFlies(enemy, 0, 0);
+    Services::WorldFactories().SetDeathFlies(enemy, 0, 0);
     world->AddEntity(enemy);
     return true;
 }
@@ -106,7 +106,7 @@ bool BossCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, cons
     MonsterMakers::MakeFn make = MonsterMakers::Find(kind);
     ActiveEntity* boss = make ? make(Centre(PlacedBox(element, transform)), -1) : nullptr;
     if (!boss) return false;
-    if (kind == "FishKing") Services::Factories().ArmFishKing(boss);
+    if (kind == "FishKing") Services::WorldFactories().ArmFishKing(boss);
     world->AddEntity(boss);
     return true;
 }
@@ -121,7 +121,7 @@ bool RewardEntityCreator::Create(const Zelk::XmlIterator& element, WorldMap*, co
 {
     std::string kind = DataField::Text(element, "id", m_kind);
     if (kind != "Chest") return false;
-    ActiveEntity* chest = Services::Factories().MakeChest(transform.m_position);
+    ActiveEntity* chest = Services::WorldFactories().MakeChest(transform.m_position);
     if (!chest) return false;
     m_chests.push_back(chest);
     return true;

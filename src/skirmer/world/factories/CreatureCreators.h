@@ -27,22 +27,22 @@ public:
 };
 
 // "Enemy" in the tutorial: one snot with 1 life and no damage, handed to the
-// tutorial (Services::Level()), that leaves no flies when it dies (set
-// through Services::Factories()).
+// tutorial (Services::LevelLinks()), that leaves no flies when it dies (set
+// through Services::WorldFactories()).
 class TutorialEnemyCreator : public EntityFactory::Creator {
 public:
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
 // "Boss": the "id" kind ("FishKing") at the centre of the box; the fish king
-// is armed through Services::Factories().
+// is armed through Services::WorldFactories().
 class BossCreator : public EntityFactory::Creator {
 public:
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
 // "RewardEntity": collects every chest of the load (made by
-// Services::Factories()) and keeps one of them, drawn at random, when the
+// Services::WorldFactories()) and keeps one of them, drawn at random, when the
 // load ends; the others are destroyed.
 class RewardEntityCreator : public EntityFactory::Creator {
 public:

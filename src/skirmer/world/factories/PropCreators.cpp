@@ -80,7 +80,7 @@ bool CitizenCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, c
     Pellux::Scene::Sphere2 circle = PlacedCircle(element, transform);
     Spec spec{kind,   walking, circle.m_center, circle.m_radius, files[kind],
               walking ? AtlasConstants::GAME_CHARACTER_OLDHAG_PATH : AtlasConstants::GAME_CHARACTER_CITIZEN_PATH};
-    return AddNamedOrDelete(world, id, Services::Factories().MakeCitizen(spec));
+    return AddNamedOrDelete(world, id, Services::WorldFactories().MakeCitizen(spec));
 }
 
 bool InteractiveCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
@@ -89,7 +89,7 @@ bool InteractiveCreator::Create(const Zelk::XmlIterator& element, WorldMap* worl
     if (kind != "Statue") return false;
     Pellux::Scene::Sphere2 circle = PlacedCircle(element, transform);
     Pellux::Scene::Sphere2 body(Vec2(0, 0), circle.m_radius), reach(Vec2(0, 0), circle.m_radius * 1.5f);
-    return AddNamedOrDelete(world, kind, Services::Factories().MakeStatue(circle.m_center, reach, body));
+    return AddNamedOrDelete(world, kind, Services::WorldFactories().MakeStatue(circle.m_center, reach, body));
 }
 
 bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
@@ -98,7 +98,7 @@ bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* wor
                                        "game/effects/pot_4.anm"};
     std::string kind = DataField::Text(element, "id", m_kind);
     if (kind != "Pot") return false;
-    WorldFactories& factories = Services::Factories();
+    WorldFactories& factories = Services::WorldFactories();
     const char* animation = POTS[LayoutRand() % 4];
     int more = 0;
     float canny = 0;
@@ -122,7 +122,7 @@ bool EvanescentCreator::Create(const Zelk::XmlIterator& element, WorldMap* world
     Pellux::Scene::AABB2 local(Vec2(0, 0), half);
     int count = LevelSwarm(element);
     for (int i = 0; i < count; ++i)
-        if (ActiveEntity* crow = Services::Factories().MakeCrow(Centre(box), local)) world->AddEntity(crow);
+        if (ActiveEntity* crow = Services::WorldFactories().MakeCrow(Centre(box), local)) world->AddEntity(crow);
     return true;
 }
 
@@ -139,7 +139,7 @@ bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const
     for (int i = 0; i < count; ++i) {
         ActiveEntity* made = nullptr;
         if (snake) {
-            made = Services::Factories().MakeSnake(box);
+            made = Services::WorldFactories().MakeSnake(box);
         } else {
             Spec spec{box, FLY, "flies_atlas/black.png@linear", 5, nullptr};
             if (kind == "Firefly") {
@@ -152,7 +152,7 @@ bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const
                 spec = Spec{box, SPIDER, SPIDERS[k], layer,
                             k < 2 ? "bugs_atlas/sbug_splat.png@linear" : "bugs_atlas/bug_splat.png@linear"};
             }
-            made = Services::Factories().MakeBug(spec);
+            made = Services::WorldFactories().MakeBug(spec);
         }
         if (made) world->AddEntity(made);
     }

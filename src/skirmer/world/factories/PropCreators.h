@@ -2,7 +2,7 @@
 // The creators of a level's townsfolk and props: citizens, the statue,
 // pots, crows and critters. The classes they build come with their own
 // work; each creator hands what it read to the world's factories
-// (Services::Factories(), see WorldFactories.h), and builds nothing while
+// (Services::WorldFactories(), see WorldFactories.h), and builds nothing while
 // those have no maker for it. A present "id" field
 // replaces the creator's kind; an unknown kind builds nothing and answers
 // false. Counts from level data are capped and a count of 0 or less builds

@@ -3,7 +3,7 @@
 // crows, critters, snakes and the chest, the fish king's weapon, the
 // tutorial monster's flies, the perk that fills pots, and the monster kinds
 // the level may hold. The creators read the level file and hand what they
-// read here. Reached through Skirmer::Services::Factories(). These methods
+// read here. Reached through Skirmer::Services::WorldFactories(). These methods
 // are the answers without a game: no maker builds anything (the creators
 // then build nothing and answer false), arming and fly counts do nothing,
 // the perk is read from the player himself, and every monster kind is

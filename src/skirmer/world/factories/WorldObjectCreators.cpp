@@ -192,7 +192,7 @@ bool TutorialSensorCreator::Create(const Zelk::XmlIterator& element, WorldMap* w
 {
     std::string handler;
     Sensor* sensor = BuildSensor(element, transform, handler);
-    if (handler == "NextLevelHandler") Services::Level().SetLevelExitSensor(sensor);
+    if (handler == "NextLevelHandler") Services::LevelLinks().SetLevelExitSensor(sensor);
     world->AddUpdateObject(sensor);
     return true;
 }

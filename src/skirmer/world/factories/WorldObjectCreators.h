@@ -104,7 +104,7 @@ public:
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
-// The tutorial's sensors also tell the tutorial (Services::Level()) which one
+// The tutorial's sensors also tell the tutorial (Services::LevelLinks()) which one
 // is the level exit.
 class TutorialSensorCreator : public SensorCreator {
 public:

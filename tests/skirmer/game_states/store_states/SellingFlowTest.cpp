@@ -42,7 +42,7 @@ public:
     {
         if (e.type != Skirmer::Io::GameEvent::PLAYER_REVIVED) return false;
         ++revivals;
-        Skirmer::Services::Play().AddCollectible(3, -e.value);
+        Skirmer::Services::PlayLinks().AddCollectible(3, -e.value);
         return true;
     }
     int revivals = 0;

@@ -71,8 +71,8 @@ protected:
         return made;
     }
 
-    Skirmer::Services::Scope<WorldFactories> m_factories{Skirmer::GameServices::GameFactories()};
-    Skirmer::Services::Scope<LevelLinks> m_level{Skirmer::GameServices::GameLevel()};
+    Skirmer::Services::Scope<WorldFactories> m_factories{Skirmer::GameServices::GameWorldFactories()};
+    Skirmer::Services::Scope<LevelLinks> m_level{Skirmer::GameServices::GameLevelLinks()};
 };
 
 TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
@@ -98,8 +98,8 @@ TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
     EXPECT_NE(statue->GetGlow(), nullptr);
 
     // A sensor's tap visits the citizen it names; other entities ignore it.
-    Skirmer::Services::Level().VisitCitizen(World()->GetEntityByName("Smith"));
-    Skirmer::Services::Level().VisitCitizen(statue);
+    Skirmer::Services::LevelLinks().VisitCitizen(World()->GetEntityByName("Smith"));
+    Skirmer::Services::LevelLinks().VisitCitizen(statue);
     ASSERT_EQ(m_events->Count(Skirmer::Io::GameEvent::CITIZEN_VISITED), 1);
     EXPECT_EQ(m_events->events.back().text, "Smith");
 }
@@ -160,7 +160,7 @@ TEST_F(PropKinds, TheHerosBlowBreaksAPotItReachesAndNoOther)
     ASSERT_NE(pot, nullptr);
     // The game's answer to a blow: one beside the pot (its circle has radius
     // 25) misses; one on it breaks it.
-    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatures();
+    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatureServices();
     game.StrikeReward(pot, Pellux::Scene::OBB2(Vec2(380, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));
     EXPECT_FALSE(pot->IsBroken());
     game.StrikeReward(pot, Pellux::Scene::OBB2(Vec2(320, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));

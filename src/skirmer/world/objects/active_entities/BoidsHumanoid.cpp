@@ -257,7 +257,7 @@ void AvoidObstaclesCrossBridges::Apply(BoidsHumanoid* owner, Vec2& sum)
 {
     Vec2 v = Compute(owner);
     int direction = 0;
-    if (Skirmer::Services::Level().BridgeAt(owner->m_position, direction)) {
+    if (Skirmer::Services::LevelLinks().BridgeAt(owner->m_position, direction)) {
         if (direction == 2 || direction == 3) {
             v.y = 0;
         } else {

@@ -220,10 +220,10 @@ void Bug::Squash()
     m_squashed = true;
     m_squashArea->m_owner = nullptr;
     m_squashArea->m_callback = nullptr;
-    Skirmer::Services::Creatures().PlaySound(SplatSound(Rng().GetDouble()));
+    Skirmer::Services::CreatureLinks().PlaySound(SplatSound(Rng().GetDouble()));
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::BUG_SPLASHED, 0.0f, std::string());
     float heal = 0;
-    if (Logic::PlayerLink::s_perkValue(PERK_GEAR_BRYLLS, 0, heal)) Skirmer::Services::Creatures().HealPlayer(heal);
+    if (Logic::PlayerLink::s_perkValue(PERK_GEAR_BRYLLS, 0, heal)) Skirmer::Services::CreatureLinks().HealPlayer(heal);
 }
 
 void Bug::Draw(Zelk::Surface& target)

@@ -305,17 +305,17 @@ void Citizen::ApplyMarkerRule()
     bool condition;
     switch (m_markerKind) {
     case KIND_CAPTAIN:
-        condition = Skirmer::Services::Creatures().QuestWaiting();
+        condition = Skirmer::Services::CreatureLinks().QuestWaiting();
         break;
     case KIND_TRAINER: {
         int32_t viewed = 0;
         if (Zelk::g_registry) Zelk::g_registry->GetInt(ProgressConstants::BRANCH_PERKS_VIEWED, &viewed);
-        condition = Skirmer::Services::Creatures().UnlockedPerks() > viewed;
+        condition = Skirmer::Services::CreatureLinks().UnlockedPerks() > viewed;
         break;
     }
     case KIND_OLDHAG:
         if (!m_interactionEnabled) return;
-        condition = Skirmer::Services::Creatures().CollectibleQuestReady();
+        condition = Skirmer::Services::CreatureLinks().CollectibleQuestReady();
         break;
     default:
         return;
@@ -349,7 +349,7 @@ void Citizen::Update(float dt)
 
 void Citizen::PlayVoice(int situation)
 {
-    Skirmer::Services::Creatures().PlaySound(GetVoiceOverId(static_cast<int>(m_kind), situation), true);
+    Skirmer::Services::CreatureLinks().PlaySound(GetVoiceOverId(static_cast<int>(m_kind), situation), true);
 }
 
 void Citizen::PlayGreetingVoice()

@@ -22,7 +22,7 @@ CollectiblePickup::CollectiblePickup(const Vec2& position, const Zelk::SmartPtr<
 
 bool CollectiblePickup::CanDrop()
 {
-    return Skirmer::Services::Creatures().CollectibleQuestOpen();
+    return Skirmer::Services::CreatureLinks().CollectibleQuestOpen();
 }
 
 void CollectiblePickup::OnCollected(const Vec3& position)
@@ -32,7 +32,7 @@ void CollectiblePickup::OnCollected(const Vec3& position)
 
     Zelk::WideString text = m_collectible->GetLocalizedName();
     text += U" ";
-    text += Skirmer::Services::Creatures().CollectibleQuestText();
+    text += Skirmer::Services::CreatureLinks().CollectibleQuestText();
     TextMarker* marker = new TextMarker(FontConstants::GAME_FONT_MARKER_PICKUP_COIN, m_position, 4, true);
     marker->SetColor(FontConstants::DEFAULT_FONT_COLOR);
     marker->SetText(text);

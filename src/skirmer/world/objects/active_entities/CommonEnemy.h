@@ -7,7 +7,7 @@
 //
 // What it asks of the rest of the game (the player as a fighter, sounds,
 // the kill notice, loot drops, the flies of a corpse, camera shake) goes
-// through CreatureServicesInUse(), which tests replace with a
+// through Services::CreatureServices(), which tests replace with a
 // Services::Scope.
 #include <string>
 

@@ -48,7 +48,7 @@ void PlayOnce(CommonEnemy* owner, const char* name, bool loop)
 bool PlayerBody(Player* player, Humanoid* fighter, Pellux::Scene::OBB2& box)
 {
     if (fighter) return fighter->GetBodyArea(box);
-    return CreatureServicesInUse().PlayerBodyArea(player, box);
+    return Services::CreatureServices().PlayerBodyArea(player, box);
 }
 
 void AddChaseSteering(CommonEnemy* owner, float aimOffset)
@@ -64,7 +64,7 @@ float CommonEnemyState::DetectionRangeSqr(float range)
 {
     float r = range * Scale();
     Player* player = CommonEnemy::GetPlayer();
-    Humanoid* fighter = player ? CreatureServicesInUse().PlayerFighter(player) : nullptr;
+    Humanoid* fighter = player ? Services::CreatureServices().PlayerFighter(player) : nullptr;
     if (fighter) {
         Humanoid::PerkPtr ninja = fighter->GetPerk(Logic::Perk::NINJA);
         if (ninja) r *= 0.01f * (100.0f - ninja->GetValue(0));
@@ -95,7 +95,7 @@ void CommonEnemyState::FacePlayer(CommonEnemy* owner)
 
 void CommonEnemyState::Play(const char* sound)
 {
-    if (sound) CreatureServicesInUse().PlaySound(sound);
+    if (sound) Services::CreatureServices().PlaySound(sound);
 }
 
 bool CommonEnemyState::RayClear(CommonEnemy* owner, const Vec2& to, float width)
@@ -317,11 +317,11 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
     const float p = AnimationProgress(owner);
     if (p < 1.0f) {
         if (p > 0.5f && !m_shake) {
-            CreatureServicesInUse().StartEffect("EFFECT_CAMERA_SHAKE");
+            Services::CreatureServices().StartEffect("EFFECT_CAMERA_SHAKE");
             m_shake = true;
         }
         if (m_struck) return;
-        Humanoid* fighter = CreatureServicesInUse().PlayerFighter(player);
+        Humanoid* fighter = Services::CreatureServices().PlayerFighter(player);
         Pellux::Scene::OBB2 strike, body;
         if (!owner->GetHitArea(strike) || !PlayerBody(player, fighter, body)) return;
         if (!Pellux::Scene::OBB2::Intersects(strike, body)) return;
@@ -329,7 +329,7 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
         const float length = d.Length();
         d = length > 1.1920929e-7f ? d * (owner->GetStat(Humanoid::CA_KNOCKBACK) / length) : Vec2(0, 0);
         if (fighter) fighter->ReceiveDamage(d, owner->TakeHit(fighter), owner);
-        else CreatureServicesInUse().PlayerReceiveDamage(player, owner->TakeHit(nullptr));
+        else Services::CreatureServices().PlayerReceiveDamage(player, owner->TakeHit(nullptr));
         m_struck = true;
         return;
     }
@@ -380,7 +380,7 @@ void CommonEnemyShoot::Update(CommonEnemy* owner, Machine& machine, int ms)
     if (p < 1.0f) {
         Player* player = CommonEnemy::GetPlayer();
         if (p > 0.4f && !m_fired && player)
-            m_fired = owner->Shoot(owner->TakeHit(CreatureServicesInUse().PlayerFighter(player)));
+            m_fired = owner->Shoot(owner->TakeHit(Services::CreatureServices().PlayerFighter(player)));
         return;
     }
     m_delay -= static_cast<float>(ms);
@@ -414,7 +414,7 @@ void CommonEnemyHit::OnEnter(CommonEnemy* owner, Machine&, const int&)
     // the audio thread, so a pick made only when it has ended would let the
     // machine's speed move every later draw (a monster's turns and choices).
     const char* cry = owner->GetHitSound();
-    CreatureServices& services = CreatureServicesInUse();
+    CreatureServices& services = Services::CreatureServices();
     if (!services.IsPlaying(m_channel)) m_channel = services.PlaySound(cry);
 }
 
@@ -446,7 +446,7 @@ void Die::OnEnter(CommonEnemy* owner, Machine&, const int&)
     Stop(owner);
     m_dropTimer = 0;
     // A state object serves one enemy, which dies once.
-    if (!m_reported) CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    if (!m_reported) Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
     m_reported = true;
 }
 
@@ -455,7 +455,7 @@ void Die::Update(CommonEnemy* owner, Machine& machine, int ms)
     std::vector<Humanoid::Drop>& drops = owner->GetDrops();
     if (!drops.empty()) {
         if (m_dropTimer <= static_cast<float>(ms)) {
-            CreatureServicesInUse().DropItem(drops.back(), owner->m_position);
+            Services::CreatureServices().DropItem(drops.back(), owner->m_position);
             drops.pop_back();
             m_dropTimer = static_cast<float>(3.0 + 2.0 * CommonEnemy::Random());
         } else {
@@ -478,7 +478,7 @@ void Die::OnExit(CommonEnemy* owner, Machine&, const int&)
     if (!owner->GetBodyBox(body)) return;
     Pellux::Scene::AABB2 box(body);
     const Vec2 centre = box.GetCenter(), half = box.GetHalfSize() * 0.5f;
-    CreatureServicesInUse().ReleaseFlies(n, Pellux::Scene::AABB2(centre, half));
+    Services::CreatureServices().ReleaseFlies(n, Pellux::Scene::AABB2(centre, half));
 }
 
 } // namespace World

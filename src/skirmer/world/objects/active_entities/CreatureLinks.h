@@ -1,7 +1,7 @@
 #pragma once
 // What the townsfolk, pickups and props ask of services that are not theirs:
 // the quest and mission books, the player's extra abilities and the sound
-// manager. Reached through Skirmer::Services::Creatures(). These methods are the
+// manager. Reached through Skirmer::Services::CreatureLinks(). These methods are the
 // answers without a game (no quest running, nothing to hand in, no heal);
 // the game's implementation is installed at start-up (GameServices::Join)
 // and tests swap in their own with a Services::Scope.

@@ -23,11 +23,6 @@ Humanoid* AsHumanoid(Player* player)
 
 } // namespace
 
-CreatureServices& CreatureServicesInUse()
-{
-    return Services::CreatureWorld();
-}
-
 void CreatureServices::StatsAdded(const std::string& statsId)
 {
     Logic::LevelStats::Instance()->OnAdded(statsId);

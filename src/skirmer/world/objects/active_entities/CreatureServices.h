@@ -4,8 +4,7 @@
 // daylight setting, sounds and music, the kill notice, loot and flies, the
 // screens the hero's states look at, the props a blow or a level's end
 // reaches, and the steps other world objects take on the hero. The world
-// reaches the one in place through CreatureServicesInUse(), which is
-// Skirmer::Services::CreatureWorld().
+// reaches the one in place through Skirmer::Services::CreatureServices().
 //
 // These methods are the answers without a game: the real registries where
 // one exists (the level's books, the creature script, the sound manager, the
@@ -23,6 +22,7 @@
 #include "pellux/math/Vector2.h"
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 
@@ -100,9 +100,6 @@ public:
     // into the next blow pressed in time), any other action returns to idle.
     virtual void FinishPlayerAction(Player* player);
 };
-
-// The implementation in place (Services::CreatureWorld()).
-CreatureServices& CreatureServicesInUse();
 
 } // namespace World
 } // namespace Skirmer

@@ -133,14 +133,14 @@ void Crow::Update(float dt)
     m_cawTimer -= dt;
     if (m_cawTimer <= 0) {
         m_cawTimer = DrawCawInterval();
-        Skirmer::Services::Creatures().PlaySound(SoundConstants::ID_SFX_CROW_IDLE);
+        Skirmer::Services::CreatureLinks().PlaySound(SoundConstants::ID_SFX_CROW_IDLE);
     }
 }
 
 void Crow::Disturb()
 {
     EvanescentEntity::Disturb();
-    Skirmer::Services::Creatures().PlaySound(SoundConstants::ID_SFX_CROW_FLY_OFF);
+    Skirmer::Services::CreatureLinks().PlaySound(SoundConstants::ID_SFX_CROW_FLY_OFF);
 }
 
 } // namespace World

@@ -46,13 +46,13 @@ Humanoid::~Humanoid()
 {
     delete m_skeleton;
     delete m_collision;
-    if (!m_typeName.empty()) CreatureServicesInUse().EntityRemoved(this);
+    if (!m_typeName.empty()) Services::CreatureServices().EntityRemoved(this);
 }
 
 void Humanoid::RegisterInLevel()
 {
-    if (!m_statsId.empty()) CreatureServicesInUse().StatsAdded(m_statsId);
-    if (!m_typeName.empty()) CreatureServicesInUse().EntityAdded(m_typeName, this);
+    if (!m_statsId.empty()) Services::CreatureServices().StatsAdded(m_statsId);
+    if (!m_typeName.empty()) Services::CreatureServices().EntityAdded(m_typeName, this);
     m_dead = false;
 }
 
@@ -297,7 +297,7 @@ int Humanoid::GetTierValue()
 void Humanoid::LoadParameters()
 {
     if (m_typeName.empty()) return;
-    CreatureServicesInUse().SetEntityParams(this, m_typeName);
+    Services::CreatureServices().SetEntityParams(this, m_typeName);
     ApplyPerkModifiers();
 }
 

@@ -6,7 +6,7 @@
 //
 // The game-data services it calls (level statistics and entity lists, the
 // creature script, the daylight setting, collectible drops) go through
-// CreatureServicesInUse() (CreatureServices.h); its own answers call the
+// Services::CreatureServices() (CreatureServices.h); its own answers call the
 // game's registries, and tests put recorders in their place with a
 // Services::Scope. The creature script sees the humanoid as its "Humanoid"
 // class.

@@ -59,7 +59,7 @@ float Humanoid::TakeHit(Humanoid* target)
     float d = m_stats[CA_DAMAGE_MULTIPLIER] * m_stats[CA_BASE_DAMAGE] * target->m_stats[CA_ARMOR_MULTIPLIER];
     if (const PerkPtr bastion = target->GetPerk(Logic::Perk::BASTION)) d *= 0.01f * (100 - bastion->GetValue(0));
     if (const PerkPtr owl = GetPerk(Logic::Perk::NIGHT_OWL)) {
-        if (CreatureServicesInUse().DaylightMode() == 2) d *= 0.01f * (owl->GetValue(0) + 100);
+        if (Services::CreatureServices().DaylightMode() == 2) d *= 0.01f * (owl->GetValue(0) + 100);
     }
     if (const PerkPtr critical = GetPerk(Logic::Perk::CRITICAL_STRIKE)) {
         if (Random() * 100 <= critical->GetValue(0)) {
@@ -191,8 +191,8 @@ void Humanoid::Die()
     if (m_dead) return;
     DetachMarker();
     CurePoison();
-    if (!m_statsId.empty()) CreatureServicesInUse().StatsRemoved(m_statsId);
-    if (!m_typeName.empty()) CreatureServicesInUse().EntityRemoved(this);
+    if (!m_statsId.empty()) Services::CreatureServices().StatsRemoved(m_statsId);
+    if (!m_typeName.empty()) Services::CreatureServices().EntityRemoved(this);
     m_dead = true;
 }
 
@@ -217,7 +217,7 @@ void Humanoid::CreateDrops()
         m_drops.push_back(Drop{EntityConstants::PICKUP_ID_COIN, coin, coinBonus, {}});
     for (int i = DropCount(m_stats[CA_STARS_DROP]); i > 0; --i)
         m_drops.push_back(Drop{EntityConstants::PICKUP_ID_XP, star, starBonus, {}});
-    CreatureServicesInUse().RollCollectibleDrop(this, m_drops);
+    Services::CreatureServices().RollCollectibleDrop(this, m_drops);
 }
 
 } // namespace World

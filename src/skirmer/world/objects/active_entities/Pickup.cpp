@@ -170,7 +170,7 @@ void Pickup::Collect()
 {
     m_collected = true;
     if (m_render) m_render->PlayAnimation("disturb", false);
-    Skirmer::Services::Creatures().PlaySound(SoundConstants::ID_SFX_COMMON_PICKUP);
+    Skirmer::Services::CreatureLinks().PlaySound(SoundConstants::ID_SFX_COMMON_PICKUP);
     m_body.position.z = 0;
     const float s = Physics::World::GetScale();
     const Vec3 ground(m_body.position.x * s, m_body.position.y * s, 0);

@@ -100,7 +100,7 @@ double Player::StateDraw()
 
 void Player::SendEvent(int type, float value)
 {
-    CreatureServicesInUse().SendGameEvent(type, value);
+    Services::CreatureServices().SendGameEvent(type, value);
 }
 
 Player::Player(const Vec2& position)

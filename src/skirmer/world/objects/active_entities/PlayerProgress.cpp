@@ -49,7 +49,7 @@ std::string OwnedKey(int type)
 void Player::SetCollectionItem(int index, float value)
 {
     if (index < 0 || index >= COLLECTION_COUNT) return;
-    const bool village = CreatureServicesInUse().VillageMode();
+    const bool village = Services::CreatureServices().VillageMode();
     if (village && value > GetCollectionItem(index) && !m_moneySound.Lock()) {
         if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
             m_moneySound = sounds->Play("SFX_COMMON_MONEY", false, true);
@@ -177,7 +177,7 @@ void Player::OnPerkAdded(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        CreatureServicesInUse().SetXpDropBonus(perk->GetValue(0) * 0.01f);
+        Services::CreatureServices().SetXpDropBonus(perk->GetValue(0) * 0.01f);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:
@@ -194,7 +194,7 @@ void Player::OnPerkRemoved(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        CreatureServicesInUse().SetXpDropBonus(0);
+        Services::CreatureServices().SetXpDropBonus(0);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:

@@ -44,7 +44,7 @@ void PlayOnce(const std::string& id)
 
 void PushScreen(float screen)
 {
-    CreatureServicesInUse().SendGameEvent(EVENT_PUSH_SCREEN, screen);
+    Services::CreatureServices().SendGameEvent(EVENT_PUSH_SCREEN, screen);
 }
 
 // Hittable and controls off while the hero must not be hurt or steered.
@@ -65,7 +65,7 @@ void Unlock(Player* owner)
 void PlayerIdle::OnEnter(Player* owner, Machine&, const int& previous)
 {
     const double r = Player::StateDraw();
-    const bool playScreen = CreatureServicesInUse().PlayScreenOnTop();
+    const bool playScreen = Services::CreatureServices().PlayScreenOnTop();
     if (r < 0.3 && previous == Player::STATE_IDLE && playScreen) {
         owner->SayVoiceLine(Player::VOICE_PAUSE);
         return;
@@ -192,7 +192,7 @@ void PlayerAttack::Strike(Player* owner)
             }
         } else if (target->IsKindOf("RewardEntity")) {
             if (d.SquaredLength() <= 0) continue;
-            CreatureServicesInUse().StrikeReward(target, m_attackArea, dir);
+            Services::CreatureServices().StrikeReward(target, m_attackArea, dir);
         }
     }
 }
@@ -240,7 +240,7 @@ void PlayerHit::OnEnter(Player* owner, Machine&, const int&)
     }
     m_body.flags &= static_cast<unsigned char>(~Physics::BODY_AT_REST);
     PlayOnce(owner->GetRandomHitSound());
-    CreatureServicesInUse().SendGameEvent(Player::EVENT_HIT, m_damage);
+    Services::CreatureServices().SendGameEvent(Player::EVENT_HIT, m_damage);
 }
 
 void PlayerHit::Update(Player* owner, Machine& machine, int ms)
@@ -324,7 +324,7 @@ void PlayerEndLevel::Update(Player* owner, Machine& machine, int)
         const std::vector<Scene::CollisionObject*> found = world->QueryArea(&m_collectArea).m_results;
         for (Scene::CollisionObject* object : found) {
             ActiveEntity* owned = dynamic_cast<ActiveEntity*>(object->m_owner);
-            if (owned && owned->IsKindOf("Pickup")) CreatureServicesInUse().CollectPickup(owned);
+            if (owned && owned->IsKindOf("Pickup")) Services::CreatureServices().CollectPickup(owned);
         }
     }
     if (!Finished(owner)) return;

@@ -4,7 +4,7 @@
 // The machine only ever changes states, so exactly one is active. The
 // attack states strike whatever their "hit_area" layer overlaps each frame;
 // the reward entities they reach and the pickups gathered at a level's end
-// are handled through CreatureServicesInUse() (StrikeReward, CollectPickup).
+// are handled through Services::CreatureServices() (StrikeReward, CollectPickup).
 #include <cstdint>
 #include <string>
 

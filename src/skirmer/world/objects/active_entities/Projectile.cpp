@@ -105,7 +105,7 @@ void Projectile::Update(float dt)
         WorldMap* world = WorldMap::Instance();
         Player* player = world ? world->GetPlayer() : nullptr;
         Pellux::Scene::OBB2 body;
-        if (player && CreatureServicesInUse().PlayerBodyArea(player, body) && m_collision->GetBoundingArea()->Intersects(body)) {
+        if (player && Services::CreatureServices().PlayerBodyArea(player, body) && m_collision->GetBoundingArea()->Intersects(body)) {
             HitPlayer();
             return;
         }
@@ -138,7 +138,7 @@ void Projectile::OnContact(Scene::CollisionObject* mover, Scene::CollisionObject
 void Projectile::HitPlayer()
 {
     WorldMap* world = WorldMap::Instance();
-    if (world && world->GetPlayer()) CreatureServicesInUse().PlayerReceiveDamage(world->GetPlayer(), m_damage);
+    if (world && world->GetPlayer()) Services::CreatureServices().PlayerReceiveDamage(world->GetPlayer(), m_damage);
     Stop();
 }
 

@@ -59,7 +59,7 @@ StandardPickup::StandardPickup(const Vec2& position, const std::string& kind, fl
 bool StandardPickup::CanDrop()
 {
     if (m_kind != EntityConstants::PICKUP_ID_XP) return true;
-    return !Skirmer::Services::Creatures().BossFightAvailable();
+    return !Skirmer::Services::CreatureLinks().BossFightAvailable();
 }
 
 std::string StandardPickup::GetValueText() const

@@ -27,7 +27,7 @@ bool BossFightHandler::OnSensorEvent(const SensorEvent& event)
     if (!PlayerInside(event)) return false;
     if (event.m_sensor) event.m_sensor->Disable();
     Logic::LevelEntities::EntityList& bosses = Logic::LevelEntities::Instance()->GetBossMonsters();
-    for (Entity* boss : bosses) Services::Level().StartFight(boss);
+    for (Entity* boss : bosses) Services::LevelLinks().StartFight(boss);
     return !bosses.empty();
 }
 
@@ -37,25 +37,25 @@ bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
     const bool entered = inside && !m_inside;
     m_inside = inside;
     if (!entered) return false;
-    CreatureServicesInUse().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
-    Services::Level().Leave(m_levelPath);
+    Services::CreatureServices().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
+    Services::LevelLinks().Leave(m_levelPath);
     return true;
 }
 
 SoundHandler::~SoundHandler()
 {
-    if (m_playing) Services::Level().StopLoop(m_channel);
+    if (m_playing) Services::LevelLinks().StopLoop(m_channel);
 }
 
 bool SoundHandler::OnSensorEvent(const SensorEvent& event)
 {
     if (!event.m_found || event.m_found->empty()) {
         if (m_playing) {
-            Services::Level().StopLoop(m_channel);
+            Services::LevelLinks().StopLoop(m_channel);
             m_playing = false;
         }
     } else if (PlayerInside(event) && !m_playing && !m_soundId.empty()) {
-        m_channel = Services::Level().PlayLoop(m_soundId);
+        m_channel = Services::LevelLinks().PlayLoop(m_soundId);
         m_playing = true;
     }
     return true;

@@ -3,7 +3,7 @@
 // leave the level, or loop a sound while the player stands in the area.
 // The player is inside when the sensor's list holds the player's collision
 // object. The fight, the way out and the loop go through the game's level
-// links (Services::Level(), see LevelLinks.h).
+// links (Services::LevelLinks(), see LevelLinks.h).
 #include <string>
 
 #include "skirmer/sfx/SoundManager.h"

@@ -55,7 +55,7 @@ PlayerSpawner::~PlayerSpawner()
 void PlayerSpawner::PlacePlayer()
 {
     WorldMap* world = WorldMap::Instance();
-    if (world && world->GetPlayer()) CreatureServicesInUse().SetPlayerPosition(world->GetPlayer(), RandomPoint());
+    if (world && world->GetPlayer()) Services::CreatureServices().SetPlayerPosition(world->GetPlayer(), RandomPoint());
 }
 
 bool PlayerSpawner::OnEvent(const Io::GameEvent& event)

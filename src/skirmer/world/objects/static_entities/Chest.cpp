@@ -47,7 +47,7 @@ void Chest::Break()
 {
     if (IsBroken()) return;
     RewardEntity::Break();
-    Skirmer::Services::Creatures().PlayerVoiceLine(0);
+    Skirmer::Services::CreatureLinks().PlayerVoiceLine(0);
 }
 
 } // namespace World

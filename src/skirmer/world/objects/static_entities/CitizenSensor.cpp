@@ -47,7 +47,7 @@ bool CitizenSensor::OnEvent(const Io::TouchEvent& event)
     if (box.Contains(point)) {
         WorldMap* world = WorldMap::Instance();
         Entity* citizen = world ? world->GetEntityByName(m_name) : nullptr;
-        if (citizen) Services::Level().VisitCitizen(citizen);
+        if (citizen) Services::LevelLinks().VisitCitizen(citizen);
     }
     return true;
 }

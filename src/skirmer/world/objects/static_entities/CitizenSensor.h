@@ -1,6 +1,6 @@
 #pragma once
 // An area that turns a tap on the screen into a visit to a named citizen,
-// told through the level links (Services::Level()). It listens to touches from construction until destruction, except while
+// told through the level links (Services::LevelLinks()). It listens to touches from construction until destruction, except while
 // the world is paused (the play screen is covered).
 #include <string>
 

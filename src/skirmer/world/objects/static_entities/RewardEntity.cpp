@@ -131,7 +131,7 @@ void RewardEntity::Break()
     if (m_broken) return;
     m_body->PlayAnimation("hit", false);
     m_collision->m_callback = nullptr;
-    Skirmer::Services::Creatures().PlaySound(m_soundId);
+    Skirmer::Services::CreatureLinks().PlaySound(m_soundId);
     for (Zelk::SmartPtr<World::DropItem>& drop : m_drops) drop->Drop(m_position);
     m_drops.clear();
     Logic::LevelEntities::Instance()->Remove(this);

@@ -28,7 +28,7 @@ SoundTrigger::SoundTrigger(const Vec2& position, const Pellux::Scene::BoundingAr
 
 SoundTrigger::~SoundTrigger()
 {
-    if (m_playing) Services::Level().StopLoop(m_channel);
+    if (m_playing) Services::LevelLinks().StopLoop(m_channel);
     // The validator may outlive the trigger in the world's list; it must not
     // reach back into a deleted trigger.
     if (m_validator) m_validator->Detach();
@@ -44,7 +44,7 @@ void SoundTrigger::OnContact(Scene::CollisionObject* mover, Scene::CollisionObje
     if (!trigger) return;
     trigger->MarkInside(player->m_position);
     if (!trigger->m_playing && !trigger->m_soundId.empty()) {
-        trigger->m_channel = Services::Level().PlayLoop(trigger->m_soundId);
+        trigger->m_channel = Services::LevelLinks().PlayLoop(trigger->m_soundId);
         trigger->m_playing = true;
     }
 }
@@ -71,7 +71,7 @@ void SoundTrigger::Validate()
     if (body && m_collision->GetBoundingArea()->Intersects(*body->GetBoundingArea())) {
         MarkInside(player->m_position);
     } else {
-        Services::Level().StopLoop(m_channel);
+        Services::LevelLinks().StopLoop(m_channel);
         m_playing = false;
     }
 }

@@ -63,7 +63,7 @@ TEST_F(BossBaseTest, ABossIsNeverPoisoned)
 TEST_F(BossBaseTest, TheGamesSensorLinksStartBossesAndIgnoreOtherEntities)
 {
     SampleBoss boss(Vec2(200, 200), true);
-    Skirmer::World::LevelLinks& level = Skirmer::GameServices::GameLevel();
+    Skirmer::World::LevelLinks& level = Skirmer::GameServices::GameLevelLinks();
     level.StartFight(&boss);
     level.StartFight(m_hero.get());
     level.StartFight(nullptr);

@@ -117,7 +117,7 @@ void Ball::EquipDefault()
 void Ball::LoadParameters()
 {
     // The script decides the stats; no perk modifiers follow.
-    CreatureServicesInUse().SetEntityParams(this, TYPE_NAME);
+    Services::CreatureServices().SetEntityParams(this, TYPE_NAME);
 }
 
 void Ball::StartFight()

@@ -226,7 +226,7 @@ void BallDie::OnEnter(Ball* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void BallDie::Update(Ball* owner, Machine& machine, int ms)

@@ -47,7 +47,7 @@ void Boss::StartFightOf(Entity* entity)
 
 double Boss::Random()
 {
-    return CreatureServicesInUse().BossRandom();
+    return Services::CreatureServices().BossRandom();
 }
 
 double Boss::DefaultRandom()
@@ -75,12 +75,12 @@ Player* Boss::GetPlayer()
 Humanoid* Boss::GetPlayerFighter()
 {
     Player* player = GetPlayer();
-    return player ? CreatureServicesInUse().PlayerFighter(player) : nullptr;
+    return player ? Services::CreatureServices().PlayerFighter(player) : nullptr;
 }
 
 void Boss::PlaySound(const char* id)
 {
-    if (id) CreatureServicesInUse().PlaySound(id);
+    if (id) Services::CreatureServices().PlaySound(id);
 }
 
 Scene::CameraTrace* Boss::GetCameraTrace()
@@ -127,7 +127,7 @@ void Boss::SetPlayerControls(bool on)
 void Boss::BeginIntro()
 {
     SetPlayerControls(false);
-    CreatureServicesInUse().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureServices().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     SetAnimateWhenCulled(true);
 }
 
@@ -197,7 +197,7 @@ bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order
     if (drops.empty()) return false;
     if (timer <= static_cast<float>(ms)) {
         const auto next = order == LOOT_FIRST_FIRST ? drops.begin() : drops.end() - 1;
-        CreatureServicesInUse().DropItem(*next, m_position + offset);
+        Services::CreatureServices().DropItem(*next, m_position + offset);
         drops.erase(next);
         timer = static_cast<float>(3.0 + 2.0 * Random());
     } else {
@@ -210,7 +210,7 @@ void Boss::ReleaseFlies(const Pellux::Scene::OBB2& body)
 {
     const int count = static_cast<int>(4.0 + 2.0 * Random());
     Pellux::Scene::AABB2 box(body);
-    CreatureServicesInUse().ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
+    Services::CreatureServices().ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
 }
 
 } // namespace World

@@ -211,7 +211,7 @@ void FishKing::EquipDefault()
 
 void FishKing::LoadParameters()
 {
-    CreatureServicesInUse().SetEntityParams(this, TYPE_NAME);
+    Services::CreatureServices().SetEntityParams(this, TYPE_NAME);
 }
 
 void FishKing::StartFight()

@@ -97,7 +97,7 @@ void Ram::EquipDefault()
 
 void Ram::LoadParameters()
 {
-    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_RAM);
+    Services::CreatureServices().SetEntityParams(this, EntityConstants::ID_RAM);
 }
 
 void Ram::StartFight()

@@ -344,7 +344,7 @@ void RamDie::OnEnter(Ram* owner, Machine&, const int&)
         collision->m_flags &= ~static_cast<unsigned>(Scene::CollisionObject::BLOCKING);
     m_lootTimer = 0;
     m_ending = false;
-    CreatureServicesInUse().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
 }
 
 void RamDie::Update(Ram* owner, Machine& machine, int ms)

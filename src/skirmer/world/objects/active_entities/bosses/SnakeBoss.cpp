@@ -109,7 +109,7 @@ bool SnakeBossPart::GetBodyBox(Pellux::Scene::OBB2& box)
 
 void SnakeBossPart::LoadParameters()
 {
-    CreatureServicesInUse().SetEntityParams(this, EntityConstants::ID_SNAKE);
+    Services::CreatureServices().SetEntityParams(this, EntityConstants::ID_SNAKE);
 }
 
 void SnakeBossPart::EquipDefault()
@@ -219,7 +219,7 @@ SnakeBoss::~SnakeBoss()
 
 void SnakeBoss::StopChewing()
 {
-    if (m_chewing) Skirmer::Services::Level().StopLoop(m_chew);
+    if (m_chewing) Skirmer::Services::LevelLinks().StopLoop(m_chew);
     m_chewing = false;
     m_chew = Sfx::SoundHandle();
 }
@@ -271,7 +271,7 @@ void SnakeBoss::StartFight()
     }
     // A restarted fight keeps one chewing loop, not two.
     StopChewing();
-    m_chew = Skirmer::Services::Level().PlayLoop(SoundConstants::ID_SFX_SNAKE_CHEW_LOOP);
+    m_chew = Skirmer::Services::LevelLinks().PlayLoop(SoundConstants::ID_SFX_SNAKE_CHEW_LOOP);
     m_chewing = true;
 }
 
@@ -293,7 +293,7 @@ void SnakeBoss::ApplyDamage(float damage, SnakeBossPart* struck)
     if (fraction <= 0) {
         StopChewing();
         PlaySound(SoundConstants::ID_SFX_SNAKE_DEATH);
-        CreatureServicesInUse().EnemyKilled(GetTier(), GetTypeName());
+        Services::CreatureServices().EnemyKilled(GetTier(), GetTypeName());
         for (int i = 0; i < m_count; ++i) {
             SnakeBossPart* part = m_segments[i];
             part->Die();
