@@ -40,7 +40,7 @@ endfunction()
 # in their own build folder; tests that touch files make their own temporary
 # working directory (tests/support/TestSupport.h).
 function(tarnwick_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_TLS_LEAK_SCAN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarnwick_test_support
                         GTest::gtest GTest::gtest_main dep::threads)
@@ -54,6 +54,16 @@ function(tarnwick_test name)
   set(props TIMEOUT 900 ENVIRONMENT "LP_NUM_THREADS=0" FIXTURES_REQUIRED test_home)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  # A GL test loads and unloads Mesa's driver in its own process, which can
+  # leave a stale dynamic-TLS record that LeakSanitizer's exit-time scan of
+  # thread-local storage crashes on. A test program where that happens says
+  # NO_TLS_LEAK_SCAN: it leaves thread-local storage out of the scan, as the
+  # program runs do, so the loader's own records are suppressed, and nothing
+  # that thread-local storage alone holds is excused.
+  if(ARG_NO_TLS_LEAK_SCAN)
+    list(APPEND props ENVIRONMENT_MODIFICATION
+         "LSAN_OPTIONS=set:use_tls=0:suppressions=${CMAKE_SOURCE_DIR}/tests/support/ProgramRuns.supp")
   endif()
   # CTest names are the GoogleTest names as they stand (a parameterised
   # case keeps its generated name, without the printed parameter).
