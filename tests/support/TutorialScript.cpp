@@ -127,9 +127,9 @@ void TapTraced(RunScript& script, const std::string& prefix, int delay)
 
 } // namespace
 
-void Append(RunScript& script, bool homeFromFirstAdventure)
+void Append(RunScript& script, bool homeFromFirstAdventure, const std::function<void(RunScript&)>& loot)
 {
-    CollectStars(script);
+    if (!loot) CollectStars(script);
     // The level-up screen, whenever the hero's experience opens it, is
     // closed by its back button.
     script.On("levelup button back", 10, "touch @ 2");
@@ -141,6 +141,7 @@ void Append(RunScript& script, bool homeFromFirstAdventure)
     // Attack, then the loot of the fallen snots, whose experience levels the
     // hero up.
     script.After("tutorial enter 3", 5, Fight());
+    if (loot) loot(script);
     // LevelUp: the narrator's Continue once the level-up screen has closed.
     // Interaction: its Continue.
     script.TapAfter("tutorial continue 4", 5, CONTINUE_X, CONTINUE_Y);

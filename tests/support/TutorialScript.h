@@ -3,6 +3,7 @@
 // src/platform/PlatformScript.h), keyed to trace lines and to each other
 // rather than to frame numbers, and the tutorial's own lines: a fresh save's
 // run appends them to play the tutorial step by step.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,12 @@ const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
 //
 // Without homeFromFirstAdventure the lines end with the world map's GO: the
 // caller plays the first adventure.
-void Append(RunScript& script, bool homeFromFirstAdventure = true);
+//
+// With loot, the stars are left to it: in place of CollectStars, loot adds
+// its lines right after the fight's, keyed after them, and must bring the
+// stars in itself (the level-up the later lines wait for).
+void Append(RunScript& script, bool homeFromFirstAdventure = true,
+            const std::function<void(RunScript&)>& loot = nullptr);
 
 } // namespace TutorialScript
 } // namespace TestSupport

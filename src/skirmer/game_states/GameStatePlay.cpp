@@ -439,9 +439,20 @@ void GameStatePlay::TraceLoot(float dt)
     for (World::ActiveEntity* entity : world->GetEntities()) {
         World::StandardPickup* star = dynamic_cast<World::StandardPickup*>(entity);
         if (!star || star->GetPickupKind() != EntityConstants::PICKUP_ID_XP || !star->IsDropped() ||
-            star->IsCollected() || !star->GetBody().IsAtRest() || !star->GetCollisionObject() ||
-            !star->IsArmed())
+            star->IsCollected() || !star->IsEnabled())
             continue;
+        LootAim& aim = m_lootAims[star];
+        // "play star back-in-view 61": an experience star seen again after
+        // that many whole seconds off screen in all (the time the off-screen
+        // limit counts); a star whose off-screen time grew since its last
+        // pass is out of view.
+        const float offScreen = star->GetOffScreenTime();
+        const bool hidden = offScreen > aim.offScreen;
+        if (aim.hidden && !hidden)
+            Platform::Trace("play star back-in-view " + std::to_string(static_cast<int>(offScreen)));
+        aim.hidden = hidden;
+        aim.offScreen = offScreen;
+        if (!star->GetBody().IsAtRest() || !star->GetCollisionObject() || !star->IsArmed()) continue;
         // "play loot xp stick 168 502": the stick's point 40 pixels from its
         // centre towards the star. When the hero came no closer since the
         // star's last line (something solid stands between), the point turns
@@ -450,7 +461,6 @@ void GameStatePlay::TraceLoot(float dt)
         // round the obstacle.
         const World::Entity::Vec2 d = star->m_position - hero->m_position;
         const float length = std::sqrt(d.SquaredLength());
-        LootAim& aim = m_lootAims[star];
         float angle = length > 0 ? std::atan2(d.y, d.x) : 0.0f;
         if (aim.detour == 0 && aim.distance >= 0 && length > aim.distance - LOOT_PROGRESS) {
             aim.detour = 2 + 2 * aim.tries;
@@ -464,7 +474,11 @@ void GameStatePlay::TraceLoot(float dt)
         aim.distance = length;
         const int sx = m_stickX + static_cast<int>(std::lround(LOOT_STICK_REACH * std::cos(angle)));
         const int sy = m_stickY + static_cast<int>(std::lround(LOOT_STICK_REACH * std::sin(angle)));
-        Platform::Trace("play loot xp stick " + std::to_string(sx) + " " + std::to_string(sy));
+        // A star that has been out of view says so ("play loot xp unseen
+        // stick"), so a script can leave it lying until it has been away.
+        const std::string at = std::to_string(sx) + " " + std::to_string(sy);
+        if (offScreen > 0) Platform::Trace("play loot xp unseen stick " + at);
+        else Platform::Trace("play loot xp stick " + at);
     }
 }
 

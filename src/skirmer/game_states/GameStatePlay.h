@@ -164,6 +164,8 @@ private:
         int detour = 0;      // lines still to walk square to the star's way
         int side = 1;        // which way square: 1 or -1
         int tries = 0;       // detours so far
+        float offScreen = 0; // the star's off-screen time at its last pass
+        bool hidden = false; // out of view at its last pass
     };
     std::map<const void*, LootAim> m_lootAims;
     int m_stickX = 0, m_stickY = 0; // the stick's centre, traced at entry
