@@ -72,17 +72,7 @@ std::string Missions(const std::map<std::string, std::string>& active)
 bool WriteSaves(const std::string& dir, const std::string& perks, const std::string& extra,
                 const std::string& missions)
 {
-    const std::string saveDir = dir + "/saves";
-    if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
-    const std::string file = saveDir + "/save_progress.xml";
-    std::string progress = TestSupport::ReadFileText(file);
-    if (!PlayThrough::ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory")) return false;
-    if (!PlayThrough::SetSavedKey(progress, "perks", "owned", perks)) return false;
-    const std::string tutorial = "<node name=\"tutorial\">";
-    const size_t at = progress.find(tutorial);
-    if (at == std::string::npos) return false;
-    progress.insert(at, extra);
-    return TestSupport::WriteFileText(file, progress) && PlayThrough::WriteSave(dir, "missions", missions);
+    return PlayThrough::WritePlayedProgress(dir, perks, extra) && PlayThrough::WriteSave(dir, "missions", missions);
 }
 
 // The map potion, bought a moment ago.

@@ -30,20 +30,11 @@ const int FRAME_LIMIT = 4000; // stops a run whose script waits in vain
 // tutorial leaves them.
 bool WriteSaves(const std::string& dir, const std::string& extra, const std::string& perks)
 {
-    const std::string saveDir = dir + "/saves";
-    if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
-    const std::string file = saveDir + "/save_progress.xml";
-    std::string progress = TestSupport::ReadFileText(file);
-    if (!PlayThrough::ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory")) return false;
-    if (!PlayThrough::SetSavedKey(progress, "perks", "owned", perks)) return false;
-    const std::string tutorial = "<node name=\"tutorial\">";
-    const size_t at = progress.find(tutorial);
-    if (at == std::string::npos) return false;
-    progress.insert(at, extra);
+    if (!PlayThrough::WritePlayedProgress(dir, perks, extra)) return false;
     std::string settings =
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/save/settings_defaults.xml");
-    if (!PlayThrough::SetSavedKey(settings, "/settings", "daylightMode", "0")) return false;
-    return TestSupport::WriteFileText(file, progress) && PlayThrough::WriteSave(dir, "settings", settings);
+    return PlayThrough::SetSavedKey(settings, "/settings", "daylightMode", "0") &&
+           PlayThrough::WriteSave(dir, "settings", settings);
 }
 
 // Bought a moment ago, the potions of the ids.

@@ -8,6 +8,7 @@
 
 #include "GameStorage.h"
 #include "skirmer/common/CipherKeys.h"
+#include "support/BossRunScript.h"
 #include "support/TestSupport.h"
 
 namespace PlayThrough {
@@ -301,6 +302,20 @@ std::string ReadSave(const std::string& dir, const std::string& name)
 {
     return SkirmerTest::Decipher(TestSupport::ReadFileText(dir + "/saves/save_" + name + ".xml"),
                                  Skirmer::CipherKeys::SAVE_KEY);
+}
+
+bool WritePlayedProgress(const std::string& dir, const std::string& perks, const std::string& extra)
+{
+    const std::string saveDir = dir + "/saves";
+    if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
+    const std::string file = saveDir + "/save_progress.xml";
+    std::string progress = TestSupport::ReadFileText(file);
+    if (!ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory")) return false;
+    if (!SetSavedKey(progress, "perks", "owned", perks)) return false;
+    const size_t at = progress.find("<node name=\"tutorial\">");
+    if (at == std::string::npos) return false;
+    progress.insert(at, extra);
+    return TestSupport::WriteFileText(file, progress);
 }
 
 bool WriteSave(const std::string& dir, const std::string& name, const std::string& text)

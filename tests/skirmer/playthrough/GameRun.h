@@ -118,6 +118,11 @@ std::string GetSavedKey(const std::string& document, const std::string& node, co
 bool ReplaceSavedNode(std::string& document, const std::string& node, const std::string& replacement,
                       const std::string& before);
 
+// The tutorial-done progress in dir/saves with the map's places pinned (the
+// forest's first level chosen), the owned perks and `extra` put into
+// "/progress"; false when it cannot be written.
+bool WritePlayedProgress(const std::string& dir, const std::string& perks, const std::string& extra);
+
 // The deciphered text of the save file "save_<name>.xml" in dir/saves.
 std::string ReadSave(const std::string& dir, const std::string& name);
 // Enciphers text into that save file; false when it cannot be written.
