@@ -16,10 +16,8 @@
 #include "skirmer/ui/store/StoreCell.h"
 #include "skirmer/ui/store/StoreContent.h"
 #include "skirmer/ui/store/StoreFileConstants.h"
-#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/uix/UIXImageIconButton.h"
-#include "zelk_ext/uix/UIXImageLabelButton.h"
 #include "zelk_ext/uix/UIXPageIndicator.h"
 #include "zelk_ext/uix/UIXRadioGroup.h"
 #include "zelk_ext/uix/UIXScrolledComponent.h"
@@ -146,78 +144,6 @@ TEST_F(StoreContentTest, StripPlacesCardsAndCountsPages)
     content.SetItems(many, false);
     EXPECT_EQ(nullptr, content.FindCell("item1"));
     EXPECT_EQ(StoreContent::MAX_PAGES, content.GetPageIndicator()->GetPageCount());
-}
-
-TEST_F(StoreContentTest, AShortListThatOverflowsALittleIsNarrowedToShowEveryCardWhole)
-{
-    StoreContent content(StoreContent::KIND_CURRENCY);
-    content.SetSize(ZelkExt::UISize(600 + 330, 500));
-    content.SetCellFixedSize(0, 330, true);
-    content.Layout();
-    ASSERT_EQ(600, content.GetScroller()->GetWidth());
-
-    // Three cards fit as they are; four and five overflow a little and are
-    // narrowed (their buttons with them); six would need too thin cards and
-    // keep their width, so the strip scrolls.
-    const struct {
-        int cards;
-        bool narrowed;
-    } cases[] = { { 3, false }, { 4, true }, { 5, true }, { 6, false } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.cards);
-        Items items;
-        for (int i = 0; i < c.cards; ++i) items.push_back(Item("c" + std::to_string(i)));
-        content.SetItems(items, true);
-        StoreCell* last = content.FindCell("c" + std::to_string(c.cards - 1));
-        ASSERT_NE(nullptr, last);
-        const int end = last->GetX() + last->GetWidth() + 2 * last->GetBorderInsetX();
-        if (c.narrowed) {
-            EXPECT_LT(last->GetWidth(), 150);
-            EXPECT_LE(end, 600);
-        } else {
-            EXPECT_EQ(150, last->GetWidth());
-        }
-        for (int i = 0; i < c.cards; ++i) {
-            StoreCell* cell = content.FindCell("c" + std::to_string(i));
-            EXPECT_LE(cell->GetButton(StoreCell::BUTTON_BUY)->GetImageChild()->GetWidth(), cell->GetWidth());
-        }
-    }
-}
-
-TEST_F(StoreContentTest, BuyIsGreyedWhenThePlayersMoneyFallsShortButStillPresses)
-{
-    StoreContent content(StoreContent::KIND_EQUIPMENT);
-    Zelk::SmartPtr<CountingFunctor> buy = new CountingFunctor();
-    auto priced = [&](const char* id, unsigned coins, unsigned gems, int category) {
-        Zelk::SmartPtr<StoreData> item = new Skirmer::Logic::StoreInventoryData(
-            id, "ui/game/store/item.png@linear", Zelk::WideString("x"), Zelk::WideString(), category, 0, coins, gems,
-            false);
-        item->selectCallback = buy.Get();
-        return item;
-    };
-    // Money not yet told: nothing is greyed.
-    content.SetItems({ priced("cheap", 50, 0, 0) }, true);
-    EXPECT_TRUE(content.FindCell("cheap")->IsAffordable());
-
-    content.SetPlayerMoney(100, 3);
-    content.SetItems({ priced("cheap", 100, 3, 0), priced("coins", 101, 0, 0), priced("gems", 0, 4, 0),
-                       priced("pack", 5000, 500, StoreContent::CASH) },
-                     true);
-    EXPECT_TRUE(content.FindCell("cheap")->IsAffordable());
-    EXPECT_FALSE(content.FindCell("coins")->IsAffordable());
-    EXPECT_FALSE(content.FindCell("gems")->IsAffordable());
-    EXPECT_TRUE(content.FindCell("pack")->IsAffordable()) << "packs are paid with real money";
-    ZelkExt::UIXImageLabelButton* grey = content.FindCell("coins")->GetButton(StoreCell::BUTTON_BUY);
-    EXPECT_LT(grey->GetImageChild()->m_tint.r, 255);
-    EXPECT_EQ(255, content.FindCell("cheap")->GetButton(StoreCell::BUTTON_BUY)->GetImageChild()->m_tint.r);
-    // Greyed, yet the press reaches the store, which answers with its popup.
-    Tap(grey);
-    EXPECT_EQ(1, buy->calls);
-
-    // More money ungreys the cards already shown.
-    content.SetPlayerMoney(1000, 10);
-    EXPECT_TRUE(content.FindCell("coins")->IsAffordable());
-    EXPECT_TRUE(content.FindCell("gems")->IsAffordable());
 }
 
 TEST_F(StoreContentTest, StatesSwitchByIdAndOnlyOneCardWaitsForConfirmation)

@@ -1,7 +1,6 @@
 #include "skirmer/game_states/store_states/StoreStateMain.h"
 
 #include "platform/Platform.h"
-#include "skirmer/common/Collectibles.h"
 #include "skirmer/game_states/store_states/GameStatePopup.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -203,17 +202,9 @@ void StoreStateMain::ChangeCategory(int category, bool initial)
         if (money && money->GetContentUnits()) money->GetContentUnits()->ShowContent("store_cash");
     }
     if (!usable || !m_content) return;
-    ShowMoney();
     m_content->SetItems(store->GetStoreList(), true);
     m_focusedCell = nullptr;
     m_tracePending = true;
-}
-
-void StoreStateMain::ShowMoney()
-{
-    if (m_content) {
-        m_content->SetPlayerMoney(Logic::StoreManager::Balance(CI_COINS), Logic::StoreManager::Balance(CI_GEMS));
-    }
 }
 
 void StoreStateMain::SelectCategory(int category)
@@ -248,7 +239,6 @@ void StoreStateMain::Update(GameStateStore* store, Machine& machine, int dt)
     if (m_refreshPending && m_content) {
         Logic::StoreManager* store = Logic::StoreManager::Instance();
         if (m_reloadList) store->RefreshStoreList();
-        ShowMoney();
         if (m_focusedCell) {
             const std::string focused = m_focusedCell->GetData() ? std::string(m_focusedCell->GetData()->id) : "";
             m_content->SetItems(store->GetStoreList(), false);

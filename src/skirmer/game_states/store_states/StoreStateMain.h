@@ -73,9 +73,6 @@ public:
     void SelectCategory(int category);
     void Build(int hudBarSize);
     void UpdatePlayerPanel();
-    // Tells the cards the player's coins and gems, so unaffordable ones grey
-    // their Buy button.
-    void ShowMoney();
     void UpdateKillsAndCombo();
     // With --trace, where scripts tap on this page: each tab ("store tab
     // helmet <x> <y>"), the shown button of each card in view ("store cell

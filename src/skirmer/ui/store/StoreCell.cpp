@@ -9,7 +9,6 @@
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
-#include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/uix/UIXImageButton.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
@@ -84,20 +83,8 @@ StoreCell::StoreCell()
     : ZelkExt::UIPanel(UIPoint(0, 0)), m_softPrice(nullptr), m_hardPrice(nullptr), m_picture(nullptr), m_buttons{},
       m_infoButton(nullptr), m_mainGrid(nullptr), m_lowerGrid(nullptr), m_ownedMark(nullptr), m_barPanel(nullptr),
       m_lowerBar(nullptr), m_upperBackground(nullptr), m_lowerBackground(nullptr), m_upperBar(nullptr), m_state(-1),
-      m_insetX(0), m_insetY(0), m_affordable(true)
+      m_insetX(0), m_insetY(0)
 {
-}
-
-void StoreCell::SetAffordable(bool affordable)
-{
-    m_affordable = affordable;
-    ZelkExt::UIXImageLabelButton* buy = m_buttons[BUTTON_BUY];
-    if (!buy) return;
-    // Grey picture and caption; the tint stays through the pressed picture.
-    buy->GetImageChild()->m_tint = affordable ? Zelk::Color(255, 255, 255, 255) : Zelk::Color(120, 120, 120, 255);
-    if (ZelkExt::UILabel* caption = buy->GetCaption()) {
-        caption->SetColor(affordable ? Zelk::Color(255, 255, 255, 255) : Zelk::Color(170, 170, 170, 255));
-    }
 }
 
 StoreCell::~StoreCell()

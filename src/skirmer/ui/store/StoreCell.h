@@ -46,12 +46,6 @@ public:
     const Zelk::Color& GetTextColor() const;
     int GetImageIndex() const;
 
-    // Greys the Buy button of an entry the player's money does not cover,
-    // the way a switched-off button looks. The button stays pressable: the
-    // purchase still goes through the store, which answers with its
-    // not-enough-money popup.
-    void SetAffordable(bool affordable);
-    bool IsAffordable() const { return m_affordable; }
     int GetState() const { return m_state; }
     int GetBorderInsetX() const { return m_insetX; }
     int GetBorderInsetY() const { return m_insetY; }
@@ -100,7 +94,6 @@ protected:
     int m_state;
     int m_insetX;
     int m_insetY;
-    bool m_affordable;
 };
 
 } // namespace Ui

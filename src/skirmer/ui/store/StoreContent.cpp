@@ -130,22 +130,13 @@ void StoreContent::SetItems(const std::list<Zelk::SmartPtr<Logic::StoreData>>& i
     content->m_relativeHeight = 1.0f;
     m_cells.clear();
 
-    std::vector<StoreCell*> made;
-    for (const Zelk::SmartPtr<Logic::StoreData>& item : items) {
-        if (StoreCell* cell = MakeStoreCell(m_factory, item)) made.push_back(cell);
-    }
-    const float fit = FitScale(made);
-
     float x = 0.0f;
     StoreCell* last = nullptr;
-    for (StoreCell* cell : made) {
-        const Zelk::SmartPtr<Logic::StoreData>& item = cell->GetData();
-        int width = static_cast<int>(
+    for (const Zelk::SmartPtr<Logic::StoreData>& item : items) {
+        StoreCell* cell = MakeStoreCell(m_factory, item);
+        if (!cell) continue;
+        const int width = static_cast<int>(
             1.2f * static_cast<float>(cell->GetButton(StoreCell::BUTTON_BUY)->GetImageChild()->GetWidth()));
-        if (fit < 1.0f) {
-            width = static_cast<int>(fit * static_cast<float>(width));
-            NarrowButtons(cell, fit);
-        }
         cell->SetSize(UISize(width, 0));
         cell->m_relativeMask = (cell->m_relativeMask | RELATIVE_HEIGHT) & ~RELATIVE_WIDTH;
         cell->m_relativeHeight = 1.0f;
@@ -154,7 +145,6 @@ void StoreContent::SetItems(const std::list<Zelk::SmartPtr<Logic::StoreData>>& i
         cell->SetPosition(UIPoint(at, 0));
         x = static_cast<float>(at) +
             static_cast<float>(static_cast<int>(static_cast<float>(width) + 2.0f * cell->GetBorderInsetX()));
-        MarkAffordable(cell);
         m_cells.emplace(item->id, cell);
         content->AddChild(cell);
         last = cell;
@@ -177,61 +167,6 @@ void StoreContent::SetItems(const std::list<Zelk::SmartPtr<Logic::StoreData>>& i
     pages = std::min(std::max(pages, 1), static_cast<int>(MAX_PAGES));
     m_indicator->SetPageCount(pages);
     if (m_indicatorCell) m_indicatorCell->Layout();
-}
-
-void StoreContent::SetPlayerMoney(int64_t coins, int64_t gems)
-{
-    m_coins = coins;
-    m_gems = gems;
-    for (const auto& entry : m_cells) MarkAffordable(entry.second);
-}
-
-void StoreContent::MarkAffordable(StoreCell* cell) const
-{
-    const Logic::StoreData* data = cell->GetData().Get();
-    // Unknown money (never set) greys nothing.
-    if (!data || m_coins < 0 || data->category == CASH) {
-        cell->SetAffordable(true);
-        return;
-    }
-    cell->SetAffordable(static_cast<int64_t>(data->softPrice) <= m_coins &&
-                        static_cast<int64_t>(data->hardPrice) <= m_gems);
-}
-
-float StoreContent::FitScale(const std::vector<StoreCell*>& cells) const
-{
-    // A short list (the cash page's few packs) that overflows the view only
-    // a little is narrowed so every card shows whole instead of the last one
-    // sitting half off the screen; a long list keeps its card width and
-    // scrolls.
-    if (cells.empty()) return 1.0f;
-    const int inset = cells.back()->GetBorderInsetX();
-    const float view = static_cast<float>(m_scroller->GetWidth() - 2 * inset);
-    float natural = 0.0f;
-    float borders = 0.0f;
-    for (const StoreCell* cell : cells) {
-        natural += static_cast<float>(static_cast<int>(
-            1.2f * static_cast<float>(cell->GetButton(StoreCell::BUTTON_BUY)->GetImageChild()->GetWidth())));
-        borders += 2.0f * static_cast<float>(cell->GetBorderInsetX()) + 1.0f;
-    }
-    if (view <= 0.0f || natural <= 0.0f || natural + borders <= view) return 1.0f;
-    const float scale = (view - borders) / natural;
-    return scale >= MIN_FIT_SCALE ? scale : 1.0f;
-}
-
-void StoreContent::NarrowButtons(StoreCell* cell, float scale)
-{
-    // The button pictures are stretched to the narrower width so they stay
-    // inside the card; the captions keep their size.
-    for (int b = 0; b < StoreCell::BUTTON_COUNT; ++b) {
-        ZelkExt::UIXImageLabelButton* button = cell->GetButton(b);
-        if (!button) continue;
-        ZelkExt::UIImage* image = button->GetImageChild();
-        image->SetSize(UISize(static_cast<int>(scale * static_cast<float>(image->GetWidth())), image->GetHeight()));
-        button->SetSize(UISize(0, 0));
-        button->Layout();
-    }
-    cell->Layout();
 }
 
 void StoreContent::SetCategoryCallback(int category, const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback)

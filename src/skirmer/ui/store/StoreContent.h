@@ -4,11 +4,9 @@
 // cards and a page indicator. The store page fills it with a category's
 // store list and switches the cards' states; the cards are made by a
 // factory keyed by the entry's type.
-#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "skirmer/logic/StoreData.h"
 #include "skirmer/ui/store/StoreCellFactory.h"
@@ -36,10 +34,6 @@ public:
 
     // Replaces every card; entries of a type without creator are skipped.
     void SetItems(const std::list<Zelk::SmartPtr<Logic::StoreData>>& items, bool resetScroll);
-    // The player's coins and gems: cards whose price they do not cover show a
-    // greyed Buy button, now and after every SetItems. Cash packs are paid
-    // with real money and are never greyed.
-    void SetPlayerMoney(int64_t coins, int64_t gems);
     void SetCategoryCallback(int category, const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback);
     void SelectCategory(int category);
     ZelkExt::UIXImageIconButton* GetCategoryButton(int category) const;
@@ -67,16 +61,8 @@ public:
 
     // Most pages the indicator shows.
     static constexpr int MAX_PAGES = 15;
-    // The narrowest share of their own width that cards are squeezed to so a
-    // short list fits its view; below it the list scrolls instead.
-    static constexpr float MIN_FIT_SCALE = 0.6f;
 
 private:
-    // The share of their width the cards take so all of them fit the view,
-    // or 1 when they fit already or would have to shrink too far.
-    void MarkAffordable(StoreCell* cell) const;
-    float FitScale(const std::vector<StoreCell*>& cells) const;
-    static void NarrowButtons(StoreCell* cell, float scale);
     std::map<std::string, StoreCell*> m_cells;
     AvatarPanel* m_playerPanel;
     ZelkExt::UIXScrolledComponent* m_scroller;
@@ -86,9 +72,6 @@ private:
     ZelkExt::UIXRadioGroup* m_tabBar;
     int m_storeKind;
     StoreCellFactory m_factory;
-    // The player's money for greying Buy buttons; -1 until told.
-    int64_t m_coins = -1;
-    int64_t m_gems = -1;
 };
 
 } // namespace Ui
