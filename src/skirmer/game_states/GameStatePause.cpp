@@ -1,6 +1,7 @@
 #include "skirmer/game_states/GameStatePause.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/Platform.h"
 #include "skirmer/common/AtlasConstants.h"
@@ -75,6 +76,33 @@ const struct {
     {"ui/game/hud/about_button.png@linear", "ui/game/hud/about_button_push.png@linear"},
 };
 
+// The options panel's rows, top to bottom: the music and sound volumes,
+// then the pad, weather and daylight modes; each row's caption, and what its
+// left (lower) and right (raise) buttons do.
+const int VOLUME_ROWS = 2;
+const int OPTION_ROWS = VOLUME_ROWS + GameStatePause::ROW_COUNT;
+const char* const OPTION_CAPTIONS[OPTION_ROWS] = {"IDS_PAUSE_OPTIONS_MUSIC", "IDS_PAUSE_OPTIONS_SOUNDS",
+                                                  "IDS_PAUSE_OPTIONS_NAVIGATION", "IDS_PAUSE_OPTIONS_WEATHER",
+                                                  "IDS_PAUSE_OPTIONS_DAYLIGHT"};
+const struct {
+    void (GameStatePause::*lower)();
+    void (GameStatePause::*raise)();
+} OPTION_ACTIONS[OPTION_ROWS] = {
+    {&GameStatePause::MusicVolumeDown, &GameStatePause::MusicVolumeUp},
+    {&GameStatePause::SoundVolumeDown, &GameStatePause::SoundVolumeUp},
+    {&GameStatePause::PreviousPadMode, &GameStatePause::NextPadMode},
+    {&GameStatePause::PreviousWeatherMode, &GameStatePause::NextWeatherMode},
+    {&GameStatePause::PreviousDaylightMode, &GameStatePause::NextDaylightMode},
+};
+
+// The option buttons' images: normal and pressed.
+const struct ButtonImages {
+    const char* image;
+    const char* pressed;
+} MINUS = {"ui/game/menu/button_minus.png@linear", "ui/game/menu/button_minus_push.png@linear"},
+  PLUS = {"ui/game/menu/button_plus.png@linear", "ui/game/menu/button_plus_push.png@linear"},
+  CHANGE = {"ui/game/menu/button_change.png@linear", "ui/game/menu/button_change_push.png@linear"};
+
 int Clamp(int mode) { return std::min(std::max(mode, 0), MODES - 1); }
 
 float ReadFloat(const char* key)
@@ -113,6 +141,74 @@ ZelkExt::UIXImageButton* ImageButton(const char* image, const char* pressed, int
     button->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, pressed);
     ScreenWidgets::Centre(button);
     return button;
+}
+
+// A centred panel of the given size holding widget.
+ZelkExt::UIPanel* Holder(ZelkExt::UIComponent* widget, int width, int height)
+{
+    ZelkExt::UIPanel* holder = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(holder);
+    holder->SetSize(ZelkExt::UISize(width, height));
+    holder->AddChild(widget);
+    return holder;
+}
+
+// A row of the options panel: its widgets left to right, gap apart.
+ZelkExt::UIList* OptionLine(int gap, std::initializer_list<ZelkExt::UIComponent*> widgets)
+{
+    ZelkExt::UIList* line = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, gap);
+    for (ZelkExt::UIComponent* widget : widgets) line->AddChild(widget);
+    return line;
+}
+
+// The options rows' captions, each right-aligned in a panel as wide as the
+// widest, so they form one column.
+void CaptionColumn(ZelkExt::UIPanel* (&captions)[OPTION_ROWS])
+{
+    ZelkExt::UILabel* labels[OPTION_ROWS];
+    int captionWidth = 0;
+    for (int row = 0; row < OPTION_ROWS; ++row) {
+        labels[row] = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, OPTION_CAPTIONS[row]);
+        labels[row]->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_END), false);
+        captionWidth = std::max(captionWidth, labels[row]->GetWidth());
+    }
+    for (int row = 0; row < OPTION_ROWS; ++row)
+        captions[row] = Holder(labels[row], captionWidth, labels[row]->GetHeight());
+}
+
+// The quests tab's top row: the rank's caption and name above the current
+// quests' caption, then the rank's badge; nameHeight becomes the rank name's
+// height.
+ZelkExt::UIList* RankRow(Logic::QuestManager* quests, int& nameHeight)
+{
+    ZelkExt::UILabel* rankName =
+        ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::YELLOW_FONT_COLOR, nullptr);
+    Zelk::NarrowString rankIcon;
+    if (quests) {
+        const Logic::Rank& rank = quests->GetPlayerRank();
+        rankName->SetText(rank.GetLocalizedName());
+        rankIcon = rank.GetIcon();
+    }
+    nameHeight = rankName->GetHeight();
+    ZelkExt::UIList* row = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
+    ZelkExt::UIList* column = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, nameHeight / 2);
+    column->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_START), false);
+    ZelkExt::UIList* rankRow = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, nameHeight / 4);
+    ZelkExt::UILabel* rankLabel =
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_RANK");
+    rankLabel->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.2f * static_cast<float>(nameHeight))));
+    rankRow->AddChild(rankLabel);
+    rankRow->AddChild(rankName);
+    column->AddChild(rankRow);
+    column->AddChild(
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_CURRENT"));
+    column->SetPosition(ZelkExt::UIPoint(column->GetHeight() / 4, 0));
+    row->AddChild(column);
+    ZelkExt::UIImage* icon = Picture(rankIcon.c_str());
+    // A rank without an icon shows none.
+    if (rankIcon.empty()) icon->m_visible = 0;
+    row->AddChild(icon);
+    return row;
 }
 
 // Plays the click and shows a panel unless it is shown already.
@@ -292,33 +388,8 @@ ZelkExt::UIPanel* GameStatePause::BuildQuestsPanel()
     ZelkExt::UIList* list = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
 
     Logic::QuestManager* quests = Logic::QuestManager::Instance();
-    ZelkExt::UILabel* rankName =
-        ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::YELLOW_FONT_COLOR, nullptr);
-    Zelk::NarrowString rankIcon;
-    if (quests) {
-        const Logic::Rank& rank = quests->GetPlayerRank();
-        rankName->SetText(rank.GetLocalizedName());
-        rankIcon = rank.GetIcon();
-    }
-    const int nameHeight = rankName->GetHeight();
-    ZelkExt::UIList* row = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
-    ZelkExt::UIList* column = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, nameHeight / 2);
-    column->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_START), false);
-    ZelkExt::UIList* rankRow = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, nameHeight / 4);
-    ZelkExt::UILabel* rankLabel =
-        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_RANK");
-    rankLabel->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.2f * static_cast<float>(nameHeight))));
-    rankRow->AddChild(rankLabel);
-    rankRow->AddChild(rankName);
-    column->AddChild(rankRow);
-    column->AddChild(
-        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_CURRENT"));
-    column->SetPosition(ZelkExt::UIPoint(column->GetHeight() / 4, 0));
-    row->AddChild(column);
-    ZelkExt::UIImage* icon = Picture(rankIcon.c_str());
-    // A rank without an icon shows none.
-    if (rankIcon.empty()) icon->m_visible = 0;
-    row->AddChild(icon);
+    int nameHeight = 0;
+    ZelkExt::UIList* row = RankRow(quests, nameHeight);
     list->AddChild(row);
     ZelkExt::UIImage* separator = Picture(SEPARATOR);
     const int separatorWidth = separator->GetWidth();
@@ -367,121 +438,81 @@ ZelkExt::UIPanel* GameStatePause::BuildOptionsPanel()
     ZelkExt::UILabel* title = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, "IDS_PAUSE_OPTIONS_TITLE");
     const int titleHeight = title->GetHeight();
     ZelkExt::UIList* list = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, static_cast<int>(titleHeight * 0.5f));
-    ZelkExt::UIPanel* titlePanel = new ZelkExt::UIPanel();
-    ScreenWidgets::Centre(titlePanel);
     title->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
-    titlePanel->SetSize(ZelkExt::UISize(title->GetWidth(), static_cast<int>(titleHeight * 1.3f)));
-    titlePanel->AddChild(title);
-    list->AddChild(titlePanel);
+    list->AddChild(Holder(title, title->GetWidth(), static_cast<int>(titleHeight * 1.3f)));
 
-    const char* captions[] = {"IDS_PAUSE_OPTIONS_MUSIC", "IDS_PAUSE_OPTIONS_SOUNDS", "IDS_PAUSE_OPTIONS_NAVIGATION",
-                              "IDS_PAUSE_OPTIONS_WEATHER", "IDS_PAUSE_OPTIONS_DAYLIGHT"};
-    std::vector<ZelkExt::UILabel*> labels;
-    int captionWidth = 0;
-    for (const char* id : captions) {
-        ZelkExt::UILabel* label = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, id);
-        label->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_END), false);
-        captionWidth = std::max(captionWidth, label->GetWidth());
-        labels.push_back(label);
-    }
-    auto captionPanel = [&](int index) {
-        ZelkExt::UIPanel* holder = new ZelkExt::UIPanel();
-        ScreenWidgets::Centre(holder);
-        holder->SetSize(ZelkExt::UISize(captionWidth, labels[static_cast<size_t>(index)]->GetHeight()));
-        holder->AddChild(labels[static_cast<size_t>(index)]);
-        return holder;
-    };
-
-    typedef void (GameStatePause::*Action)();
-    const Action volumeActions[2][2] = {{&GameStatePause::MusicVolumeDown, &GameStatePause::MusicVolumeUp},
-                                        {&GameStatePause::SoundVolumeDown, &GameStatePause::SoundVolumeUp}};
+    ZelkExt::UIPanel* captions[OPTION_ROWS];
+    CaptionColumn(captions);
+    // The minus button's width sets the gap of every row.
     int gap = 0;
-    for (int row = 0; row < 2; ++row) {
-        ZelkExt::UIXImageButton* minus = ImageButton("ui/game/menu/button_minus.png@linear",
-                                                     "ui/game/menu/button_minus_push.png@linear",
-                                                     ZelkExt::UIXImageButton::MODE_PUSH);
-        ScreenWidgets::Attach(minus, this, volumeActions[row][0]);
-        ZelkExt::UIXImageButton* plus = ImageButton("ui/game/menu/button_plus.png@linear",
-                                                    "ui/game/menu/button_plus_push.png@linear",
-                                                    ZelkExt::UIXImageButton::MODE_PUSH);
-        ScreenWidgets::Attach(plus, this, volumeActions[row][1]);
-        gap = minus->GetWidth() / 6;
-        ZelkExt::UIPanel* barPanel = new ZelkExt::UIPanel();
-        ScreenWidgets::Centre(barPanel);
-        ZelkExt::UIImage* frame = Picture("ui/game/menu/frame_music_sound.png@linear");
-        ZelkExt::UIProgressBar* bar = new ZelkExt::UIProgressBar(
-            ZelkExt::UIPoint(0, 0), ZelkExt::UISize(static_cast<int>(frame->GetWidth() * 0.95f), frame->GetHeight()),
-            BAR_COLOR);
-        bar->SetProgress(0.5f);
-        bar->SetBarImage("ui/game/menu/fill_music_sound.png@linear", true);
-        ScreenWidgets::Centre(bar);
-        barPanel->SetSize(ZelkExt::UISize(frame->GetWidth(), frame->GetHeight()));
-        barPanel->AddChild(bar);
-        barPanel->AddChild(frame);
-        (row == 0 ? m_musicBar : m_soundBar) = bar;
-        ZelkExt::UIList* line = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, gap);
-        line->AddChild(captionPanel(row));
-        line->AddChild(minus);
-        line->AddChild(barPanel);
-        line->AddChild(plus);
-        m_optionButtons[row][0] = minus;
-        m_optionButtons[row][1] = plus;
-        list->AddChild(line);
-    }
-
-    const Action modeActions[ROW_COUNT][2] = {
-        {&GameStatePause::PreviousPadMode, &GameStatePause::NextPadMode},
-        {&GameStatePause::PreviousWeatherMode, &GameStatePause::NextWeatherMode},
-        {&GameStatePause::PreviousDaylightMode, &GameStatePause::NextDaylightMode}};
-    std::vector<ZelkExt::UIPanel*> valuePanels;
+    for (int row = 0; row < VOLUME_ROWS; ++row) list->AddChild(BuildVolumeRow(row, captions[row], gap));
+    ZelkExt::UIPanel* values[ROW_COUNT];
     int valueWidth = 0;
-    for (int row = 0; row < ROW_COUNT; ++row) {
-        ZelkExt::UIXImageButton* left = ImageButton("ui/game/menu/button_change.png@linear",
-                                                    "ui/game/menu/button_change_push.png@linear",
-                                                    ZelkExt::UIXImageButton::MODE_PUSH);
-        left->GetImageChild()->m_flip = ZelkExt::UIImage::FLIP_HORIZONTAL;
-        ScreenWidgets::Attach(left, this, modeActions[row][0]);
-        ZelkExt::UIXImageButton* right = ImageButton("ui/game/menu/button_change.png@linear",
-                                                     "ui/game/menu/button_change_push.png@linear",
-                                                     ZelkExt::UIXImageButton::MODE_PUSH);
-        ScreenWidgets::Attach(right, this, modeActions[row][1]);
-        ZelkExt::UIPanel* values = new ZelkExt::UIPanel();
-        ScreenWidgets::Centre(values);
-        for (int mode = 0; mode < MODES; ++mode) {
-            ZelkExt::UILabel* label = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, VALUE_IDS[row][mode]);
-            label->m_visible = 0;
-            valueWidth = std::max(valueWidth, label->GetWidth());
-            m_values[row][mode] = label;
-            values->AddChild(label);
-        }
-        valuePanels.push_back(values);
-        ZelkExt::UIList* line = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, gap);
-        line->AddChild(captionPanel(2 + row));
-        line->AddChild(left);
-        line->AddChild(values);
-        line->AddChild(right);
-        m_optionButtons[2 + row][0] = left;
-        m_optionButtons[2 + row][1] = right;
-        list->AddChild(line);
-    }
-    for (ZelkExt::UIPanel* values : valuePanels)
-        values->SetSize(ZelkExt::UISize(valueWidth, m_values[0][0]->GetHeight()));
+    for (int row = 0; row < ROW_COUNT; ++row)
+        list->AddChild(BuildModeRow(row, captions[VOLUME_ROWS + row], gap, values[row], valueWidth));
+    for (ZelkExt::UIPanel* valuePanel : values)
+        valuePanel->SetSize(ZelkExt::UISize(valueWidth, m_values[0][0]->GetHeight()));
 
     ZelkExt::UIXImageLabelButton* back = ScreenWidgets::Button("IDS_PAUSE_OPTIONS_BACK_BUTTON",
                                                                UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED);
     back->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_CENTER), false);
     ScreenWidgets::Attach(back, this, &GameStatePause::Close);
     m_back[PANEL_OPTIONS] = back;
-    ZelkExt::UIPanel* backPanel = new ZelkExt::UIPanel();
-    ScreenWidgets::Centre(backPanel);
-    backPanel->SetSize(ZelkExt::UISize(back->GetWidth(), static_cast<int>(back->GetHeight() * 1.3f)));
-    backPanel->AddChild(back);
-    list->AddChild(backPanel);
+    list->AddChild(Holder(back, back->GetWidth(), static_cast<int>(back->GetHeight() * 1.3f)));
     list->Layout();
     const int margin = 2 * static_cast<int>(titleHeight * 0.5f);
     panel->SetSize(ZelkExt::UISize(list->GetWidth() + margin, list->GetHeight() + margin));
     panel->AddChild(list);
     return panel;
+}
+
+ZelkExt::UIList* GameStatePause::BuildVolumeRow(int row, ZelkExt::UIPanel* caption, int& gap)
+{
+    ZelkExt::UIXImageButton* minus = ImageButton(MINUS.image, MINUS.pressed, ZelkExt::UIXImageButton::MODE_PUSH);
+    ScreenWidgets::Attach(minus, this, OPTION_ACTIONS[row].lower);
+    ZelkExt::UIXImageButton* plus = ImageButton(PLUS.image, PLUS.pressed, ZelkExt::UIXImageButton::MODE_PUSH);
+    ScreenWidgets::Attach(plus, this, OPTION_ACTIONS[row].raise);
+    gap = minus->GetWidth() / 6;
+    // The bar under its frame, a little narrower so the frame's rim shows.
+    ZelkExt::UIPanel* barPanel = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(barPanel);
+    ZelkExt::UIImage* frame = Picture("ui/game/menu/frame_music_sound.png@linear");
+    ZelkExt::UIProgressBar* bar = new ZelkExt::UIProgressBar(
+        ZelkExt::UIPoint(0, 0), ZelkExt::UISize(static_cast<int>(frame->GetWidth() * 0.95f), frame->GetHeight()),
+        BAR_COLOR);
+    bar->SetProgress(0.5f);
+    bar->SetBarImage("ui/game/menu/fill_music_sound.png@linear", true);
+    ScreenWidgets::Centre(bar);
+    barPanel->SetSize(ZelkExt::UISize(frame->GetWidth(), frame->GetHeight()));
+    barPanel->AddChild(bar);
+    barPanel->AddChild(frame);
+    (row == 0 ? m_musicBar : m_soundBar) = bar;
+    m_optionButtons[row][0] = minus;
+    m_optionButtons[row][1] = plus;
+    return OptionLine(gap, {caption, minus, barPanel, plus});
+}
+
+ZelkExt::UIList* GameStatePause::BuildModeRow(int row, ZelkExt::UIPanel* caption, int gap, ZelkExt::UIPanel*& values,
+                                              int& valueWidth)
+{
+    ZelkExt::UIXImageButton* left = ImageButton(CHANGE.image, CHANGE.pressed, ZelkExt::UIXImageButton::MODE_PUSH);
+    left->GetImageChild()->m_flip = ZelkExt::UIImage::FLIP_HORIZONTAL;
+    ScreenWidgets::Attach(left, this, OPTION_ACTIONS[VOLUME_ROWS + row].lower);
+    ZelkExt::UIXImageButton* right = ImageButton(CHANGE.image, CHANGE.pressed, ZelkExt::UIXImageButton::MODE_PUSH);
+    ScreenWidgets::Attach(right, this, OPTION_ACTIONS[VOLUME_ROWS + row].raise);
+    // The row's three values stacked in one place, one shown at a time.
+    values = new ZelkExt::UIPanel();
+    ScreenWidgets::Centre(values);
+    for (int mode = 0; mode < MODES; ++mode) {
+        ZelkExt::UILabel* label = ScreenWidgets::Label(FontConstants::PAUSE_FONT, WHITE, VALUE_IDS[row][mode]);
+        label->m_visible = 0;
+        valueWidth = std::max(valueWidth, label->GetWidth());
+        m_values[row][mode] = label;
+        values->AddChild(label);
+    }
+    m_optionButtons[VOLUME_ROWS + row][0] = left;
+    m_optionButtons[VOLUME_ROWS + row][1] = right;
+    return OptionLine(gap, {caption, left, values, right});
 }
 
 ZelkExt::UIPanel* GameStatePause::BuildTextPanel(const char* titleId, const char* backId, bool about)

@@ -13,6 +13,7 @@
 namespace ZelkExt {
 class UIComponent;
 class UILabel;
+class UIList;
 class UIProgressBar;
 class UIXImageButton;
 } // namespace ZelkExt
@@ -69,6 +70,12 @@ private:
     void BuildUi();
     ZelkExt::UIPanel* BuildQuestsPanel();
     ZelkExt::UIPanel* BuildOptionsPanel();
+    // One volume row (caption, minus, bar, plus); gap becomes the rows' gap.
+    ZelkExt::UIList* BuildVolumeRow(int row, ZelkExt::UIPanel* caption, int& gap);
+    // One mode row (caption, left, values, right); values is its panel of
+    // value labels, valueWidth grows to the widest of them.
+    ZelkExt::UIList* BuildModeRow(int row, ZelkExt::UIPanel* caption, int gap, ZelkExt::UIPanel*& values,
+                                  int& valueWidth);
     ZelkExt::UIPanel* BuildTextPanel(const char* titleId, const char* backId, bool about);
     void AddPanelFrame(ZelkExt::UIPanel* panel);
     void ChangeVolume(bool sound, float delta);

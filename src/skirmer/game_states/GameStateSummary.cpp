@@ -61,6 +61,33 @@ ZelkExt::UILabel* Small(const char* textId)
     return ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, textId);
 }
 
+// Title: the victory banner between two crests, the right one mirrored.
+ZelkExt::UIList* TitleRow()
+{
+    ZelkExt::UIList* title = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
+    title->AddChild(Picture(VICTORY_ICON));
+    ZelkExt::UIList* banner = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+    banner->AddChild(Picture(VICTORY));
+    banner->AddChild(Picture(SEPARATOR));
+    title->AddChild(banner);
+    ZelkExt::UIImage* mirrored = Picture(VICTORY_ICON);
+    mirrored->m_flip = ZelkExt::UIImage::FLIP_HORIZONTAL;
+    title->AddChild(mirrored);
+    return title;
+}
+
+// The closing words under the reward, in an area of the reward's size.
+ZelkExt::UIXTextArea* Message(const ZelkExt::UISize& size)
+{
+    ZelkExt::UIXTextArea* message =
+        new ZelkExt::UIXTextArea(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR);
+    message->SetSize(size);
+    message->SetText(Ui::Text("IDS_SUMMARY_MESSAGE"));
+    message->SetTextAlignment(2);
+    ScreenWidgets::Centre(message);
+    return message;
+}
+
 // The player's collection item: the world's player, or the saved value.
 float Collectible(int index)
 {
@@ -137,20 +164,24 @@ void GameStateSummary::BuildUi()
     LayOutRoot();
 
     ZelkExt::UIList* content = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, g / 2);
+    content->AddChild(TitleRow());
+    content->AddChild(BuildResults(g));
+    m_xpBar = new Ui::XpBar();
+    ScreenWidgets::Centre(m_xpBar);
+    content->AddChild(m_xpBar);
+    ZelkExt::UIPanel* rewardPanel = BuildReward();
+    content->AddChild(rewardPanel);
+    content->AddChild(Message(rewardPanel->GetSize()));
+    content->AddChild(BuildButtons());
 
-    // Title: the victory banner between two crests, the right one mirrored.
-    ZelkExt::UIList* title = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
-    title->AddChild(Picture(VICTORY_ICON));
-    ZelkExt::UIList* banner = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
-    banner->AddChild(Picture(VICTORY));
-    banner->AddChild(Picture(SEPARATOR));
-    title->AddChild(banner);
-    ZelkExt::UIImage* mirrored = Picture(VICTORY_ICON);
-    mirrored->m_flip = ZelkExt::UIImage::FLIP_HORIZONTAL;
-    title->AddChild(mirrored);
-    content->AddChild(title);
+    m_popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
+    ScreenWidgets::Centre(m_popup);
+    m_popup->SetContent(content, g);
+    m_root->AddToCell(1, m_popup, true);
+}
 
-    // The avatar beside three rows of label, value and icon.
+ZelkExt::UIPanel* GameStateSummary::BuildResults(int g)
+{
     ZelkExt::UIPanel* middle = new ZelkExt::UIPanel();
     ScreenWidgets::Centre(middle);
     Ui::Avatar* avatar = new Ui::Avatar(EntityConstants::ID_PLAYER);
@@ -185,13 +216,11 @@ void GameStateSummary::BuildUi()
     middle->AddChild(stats);
     const int middleWidth = stats->GetWidth() + 2 * (avatar->GetWidth() + avatar->GetWidth() / 4);
     middle->SetSize(ZelkExt::UISize(middleWidth, std::max(stats->GetHeight(), avatar->GetHeight())));
-    content->AddChild(middle);
+    return middle;
+}
 
-    m_xpBar = new Ui::XpBar();
-    ScreenWidgets::Centre(m_xpBar);
-    content->AddChild(m_xpBar);
-
-    // The reward: a frame holding the caption, the amount and its currency.
+ZelkExt::UIPanel* GameStateSummary::BuildReward()
+{
     ZelkExt::UIPanel* rewardPanel = new ZelkExt::UIPanel();
     ScreenWidgets::Centre(rewardPanel);
     ZelkExt::UIImage* frame = Picture(FRAME_REWARD);
@@ -208,16 +237,11 @@ void GameStateSummary::BuildUi()
     rewardPanel->AddChild(rewardRow);
     rewardPanel->SetSize(ZelkExt::UISize(std::max(frame->GetWidth(), rewardRow->GetWidth()),
                                          std::max(frame->GetHeight(), rewardRow->GetHeight())));
-    content->AddChild(rewardPanel);
+    return rewardPanel;
+}
 
-    ZelkExt::UIXTextArea* message =
-        new ZelkExt::UIXTextArea(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR);
-    message->SetSize(ZelkExt::UISize(rewardPanel->GetWidth(), rewardPanel->GetHeight()));
-    message->SetText(Ui::Text("IDS_SUMMARY_MESSAGE"));
-    message->SetTextAlignment(2);
-    ScreenWidgets::Centre(message);
-    content->AddChild(message);
-
+ZelkExt::UIList* GameStateSummary::BuildButtons()
+{
     ZelkExt::UIList* buttons = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
     m_wait = ScreenWidgets::Button("IDS_SUMMARY_WAIT_BUTTON", UiFileConstants::BUTTON_RED,
                                    UiFileConstants::BUTTON_RED_PRESSED);
@@ -227,12 +251,7 @@ void GameStateSummary::BuildUi()
     ScreenWidgets::Attach(m_home, this, &GameStateSummary::OnBackHomeButton);
     buttons->AddChild(m_wait);
     buttons->AddChild(m_home);
-    content->AddChild(buttons);
-
-    m_popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
-    ScreenWidgets::Centre(m_popup);
-    m_popup->SetContent(content, g);
-    m_root->AddToCell(1, m_popup, true);
+    return buttons;
 }
 
 void GameStateSummary::ShowResults()

@@ -12,6 +12,8 @@
 namespace ZelkExt {
 class UIImage;
 class UILabel;
+class UIList;
+class UIPanel;
 class UIXImageLabelButton;
 } // namespace ZelkExt
 
@@ -52,6 +54,13 @@ public:
 
 private:
     void BuildUi();
+    // The avatar beside three rows of label, value and icon; g is the
+    // rows' gap unit.
+    ZelkExt::UIPanel* BuildResults(int g);
+    // The reward: a frame holding the caption, the amount and its currency.
+    ZelkExt::UIPanel* BuildReward();
+    // Stay in the level, or go home.
+    ZelkExt::UIList* BuildButtons();
     void ShowResults();
     void DeleteUi();
     ZelkExt::UILabel* m_kills = nullptr;

@@ -68,6 +68,48 @@ void Show(ZelkExt::UIComponent* widget, bool shown)
     widget->SetEnabled(shown);
 }
 
+ZelkExt::UIImage* Separator()
+{
+    ZelkExt::UIImage* separator = Picture(SEPARATOR);
+    Centre(separator);
+    return separator;
+}
+
+// An icon and its figure side by side, the figure lowered to the icon's
+// baseline.
+ZelkExt::UIList* FigureRow(ZelkExt::UIImage* icon, ZelkExt::UILabel* value, int gap, int valueDrop)
+{
+    ZelkExt::UIList* row = List(ZelkExt::UIList::HORIZONTAL, gap);
+    Centre(row);
+    Centre(icon);
+    Centre(value);
+    value->SetPosition(UIPoint(0, valueDrop));
+    row->AddChild(icon);
+    row->AddChild(value);
+    return row;
+}
+
+// Why a location cannot be entered: the first reason that holds, in this
+// order, with the screen GET opens (-1 for none) and how much is missing.
+struct Requirement {
+    const char* reason; // null: it can be entered
+    int screenId;
+    bool hasMissing;
+    int missing;
+};
+
+Requirement RequirementOf(const MapLocation& place, bool available)
+{
+    if (place.requiredLevel > 0) return {"IDS_MAP_NO_LEVEL", -1, true, place.requiredLevel};
+    if (place.requiredStrength > 0)
+        return {"IDS_MAP_NO_STRENGTH", SCREEN_BOSS_REQUIREMENTS_WEAPONS, true, place.requiredStrength};
+    if (place.requiredDefence > 0)
+        return {"IDS_MAP_NO_DEFENSE", SCREEN_BOSS_REQUIREMENTS_ARMOUR, true, place.requiredDefence};
+    if (place.locked) return {"IDS_MAP_NO_ENERGY", SCREEN_OUT_OF_ENERGY, true, place.energyMin};
+    if (!available) return {"IDS_MAP_NOT_YET", -1, false, 0};
+    return {nullptr, -1, false, 0};
+}
+
 } // namespace
 
 LocationDetails::LocationDetails()
@@ -117,10 +159,33 @@ void LocationDetails::BuildWidgets()
 
     const int titleHeight = m_title->GetHeight();
     const int valueHeight = m_rewardValue->GetHeight();
+    const int valueDrop = static_cast<int>(static_cast<float>(valueHeight) * LOWER);
 
     m_mainList = List(ZelkExt::UIList::VERTICAL, 0);
     Centre(m_mainList);
+    BuildTitleRow(titleHeight);
+    m_mainList->AddChild(m_titleRow);
+    ZelkExt::UIImage* separator = Separator();
+    m_mainList->AddChild(separator);
+    Centre(m_description);
+    m_description->SetSize(UISize(separator->GetWidth(), 0));
+    m_description->SetText(LOREM);
+    m_mainList->AddChild(m_description);
+    m_mainList->AddChild(Separator());
+    Centre(m_rewardCaption);
+    m_mainList->AddChild(m_rewardCaption);
+    m_rewardRow = FigureRow(m_rewardIcon, m_rewardValue, valueHeight / 2, valueDrop);
+    m_mainList->AddChild(m_rewardRow);
+    BuildRequirementBlock(valueHeight / 2, valueDrop);
+    m_mainList->AddChild(m_requirementBlock);
+    BuildButtonRow();
+    m_mainList->AddChild(m_buttonRow);
 
+    SetContent(m_mainList, titleHeight);
+}
+
+void LocationDetails::BuildTitleRow(int titleHeight)
+{
     m_titleRow = List(ZelkExt::UIList::HORIZONTAL, titleHeight / 2);
     Centre(m_titleRow);
     ZelkExt::UIImage* star = Picture(STAR);
@@ -133,48 +198,21 @@ void LocationDetails::BuildWidgets()
     m_titleRow->AddChild(star);
     m_titleRow->AddChild(m_title);
     m_titleRow->AddChild(m_energy);
-    m_mainList->AddChild(m_titleRow);
+}
 
-    ZelkExt::UIImage* separator = Picture(SEPARATOR);
-    Centre(separator);
-    m_mainList->AddChild(separator);
-    Centre(m_description);
-    m_description->SetSize(UISize(separator->GetWidth(), 0));
-    m_description->SetText(LOREM);
-    m_mainList->AddChild(m_description);
-    ZelkExt::UIImage* second = Picture(SEPARATOR);
-    Centre(second);
-    m_mainList->AddChild(second);
-    Centre(m_rewardCaption);
-    m_mainList->AddChild(m_rewardCaption);
-
-    const int valueDrop = static_cast<int>(static_cast<float>(valueHeight) * LOWER);
-    m_rewardRow = List(ZelkExt::UIList::HORIZONTAL, valueHeight / 2);
-    Centre(m_rewardRow);
-    Centre(m_rewardIcon);
-    Centre(m_rewardValue);
-    m_rewardValue->SetPosition(UIPoint(0, valueDrop));
-    m_rewardRow->AddChild(m_rewardIcon);
-    m_rewardRow->AddChild(m_rewardValue);
-    m_mainList->AddChild(m_rewardRow);
-
+void LocationDetails::BuildRequirementBlock(int gap, int valueDrop)
+{
     m_requirementBlock = List(ZelkExt::UIList::VERTICAL, 0);
     Centre(m_requirementBlock);
-    ZelkExt::UIImage* third = Picture(SEPARATOR);
-    Centre(third);
-    m_requirementBlock->AddChild(third);
+    m_requirementBlock->AddChild(Separator());
     Centre(m_requirementText);
     m_requirementBlock->AddChild(m_requirementText);
-    m_requirementRow = List(ZelkExt::UIList::HORIZONTAL, valueHeight / 2);
-    Centre(m_requirementRow);
-    Centre(m_requirementIcon);
-    Centre(m_requirementValue);
-    m_requirementValue->SetPosition(UIPoint(0, valueDrop));
-    m_requirementRow->AddChild(m_requirementIcon);
-    m_requirementRow->AddChild(m_requirementValue);
+    m_requirementRow = FigureRow(m_requirementIcon, m_requirementValue, gap, valueDrop);
     m_requirementBlock->AddChild(m_requirementRow);
-    m_mainList->AddChild(m_requirementBlock);
+}
 
+void LocationDetails::BuildButtonRow()
+{
     m_buttons[BUTTON_BACK] = MakeButton(UiFileConstants::BUTTON_RED_SHORT, UiFileConstants::BUTTON_RED_SHORT_PRESSED,
                                         "IDS_BUTTON_BACK");
     m_buttons[BUTTON_GO] = MakeButton(UiFileConstants::BUTTON_GREEN_SHORT,
@@ -185,6 +223,7 @@ void LocationDetails::BuildWidgets()
     m_buttonRow = List(ZelkExt::UIList::HORIZONTAL, goHeight / 8);
     Centre(m_buttonRow);
     m_buttonRow->SetPosition(UIPoint(0, goHeight / 4));
+    // GO and GET share one place; a location shows at most one of them.
     m_goGetHolder = new ZelkExt::UIPanel(UIPoint(0, 0));
     Centre(m_goGetHolder);
     for (int i : { BUTTON_GO, BUTTON_GET, BUTTON_BACK }) Centre(m_buttons[i]);
@@ -192,9 +231,6 @@ void LocationDetails::BuildWidgets()
     m_goGetHolder->AddChild(m_buttons[BUTTON_GET]);
     m_buttonRow->AddChild(m_buttons[BUTTON_BACK]);
     m_buttonRow->AddChild(m_goGetHolder);
-    m_mainList->AddChild(m_buttonRow);
-
-    SetContent(m_mainList, titleHeight);
 }
 
 ZelkExt::UIXImageLabelButton* LocationDetails::GetButton(int button) const
@@ -225,6 +261,41 @@ void LocationDetails::SetLocation(const Zelk::SmartPtr<MapLocation>& location)
     const bool available = place.IsAvailable();
     m_countdownRunning = !place.locked && !available;
 
+    ShowTitle(place);
+    m_description->SetSize(UISize(m_description->GetWidth(), 0));
+    m_description->SetText(place.description);
+
+    const Requirement need = RequirementOf(place, available);
+    m_requirementScreenId = need.screenId;
+    m_requirementText->SetSize(NO_SIZE);
+    if (need.reason) {
+        m_requirementText->SetText(Text(need.reason));
+        m_requirementText->SetColor(REQUIREMENT_COLOR);
+    }
+    Show(m_requirementBlock, need.reason != nullptr);
+
+    const bool knownCurrency = ShowReward(place);
+
+    m_requirementValue->SetText(need.hasMissing ? Decimal(need.missing) : Zelk::WideString());
+    m_requirementRow->SetSize(NO_SIZE);
+    m_requirementRow->Layout();
+
+    Show(m_buttons[BUTTON_GO], !place.locked && available);
+    // Nothing can be bought for a location whose currency is unknown.
+    Show(m_buttons[BUTTON_GET], place.locked && knownCurrency);
+    ArrangeRows(place);
+
+    if (m_countdownRunning) UpdateCountdown();
+
+    m_mainList->SetSize(NO_SIZE);
+    m_requirementBlock->Layout();
+    m_mainList->Layout();
+    Layout();
+    if (GetParent()) GetParent()->Layout();
+}
+
+void LocationDetails::ShowTitle(const MapLocation& place)
+{
     m_title->SetSize(NO_SIZE);
     const char* titleId = place.type == MapLocation::TYPE_DAILY  ? "IDS_MAP_DAILY_ADVENTURE"
                           : place.type == MapLocation::TYPE_BOSS ? "IDS_MAP_BOSS_FIGHT"
@@ -238,35 +309,11 @@ void LocationDetails::SetLocation(const Zelk::SmartPtr<MapLocation>& location)
     m_energy->SetText(energy);
     m_titleRow->SetSize(NO_SIZE);
     m_titleRow->Layout();
+}
 
-    m_description->SetSize(UISize(m_description->GetWidth(), 0));
-    m_description->SetText(place.description);
-
-    // Why the location cannot be entered, the first reason that holds.
-    m_requirementScreenId = -1;
-    m_requirementText->SetSize(NO_SIZE);
-    const char* reason = nullptr;
-    if (place.requiredLevel > 0) {
-        reason = "IDS_MAP_NO_LEVEL";
-    } else if (place.requiredStrength > 0) {
-        reason = "IDS_MAP_NO_STRENGTH";
-        m_requirementScreenId = SCREEN_BOSS_REQUIREMENTS_WEAPONS;
-    } else if (place.requiredDefence > 0) {
-        reason = "IDS_MAP_NO_DEFENSE";
-        m_requirementScreenId = SCREEN_BOSS_REQUIREMENTS_ARMOUR;
-    } else if (place.locked) {
-        reason = "IDS_MAP_NO_ENERGY";
-        m_requirementScreenId = SCREEN_OUT_OF_ENERGY;
-    } else if (!available) {
-        reason = "IDS_MAP_NOT_YET";
-    }
-    if (reason) {
-        m_requirementText->SetText(Text(reason));
-        m_requirementText->SetColor(REQUIREMENT_COLOR);
-    }
-    Show(m_requirementBlock, reason != nullptr);
-
-    // The reward; a currency without an icon shows the amount alone.
+bool LocationDetails::ShowReward(const MapLocation& place)
+{
+    // A currency without an icon shows the amount alone.
     const bool knownCurrency =
         place.rewardCurrency == MapLocation::CURRENCY_COINS || place.rewardCurrency == MapLocation::CURRENCY_GEMS;
     m_rewardIcon->SetSize(ZelkExt::UIImage::Unsized());
@@ -278,30 +325,19 @@ void LocationDetails::SetLocation(const Zelk::SmartPtr<MapLocation>& location)
     m_rewardValue->SetText(reward);
     m_rewardRow->SetSize(NO_SIZE);
     m_rewardRow->Layout();
+    return knownCurrency;
+}
 
-    int missing = 0;
-    bool hasMissing = true;
-    if (place.requiredLevel > 0) missing = place.requiredLevel;
-    else if (place.requiredStrength > 0) missing = place.requiredStrength;
-    else if (place.requiredDefence > 0) missing = place.requiredDefence;
-    else if (place.locked) missing = place.energyMin;
-    else hasMissing = false;
-    m_requirementValue->SetText(hasMissing ? Decimal(missing) : Zelk::WideString());
-    m_requirementRow->SetSize(NO_SIZE);
-    m_requirementRow->Layout();
-
-    Show(m_buttons[BUTTON_GO], !place.locked && available);
-    // Nothing can be bought for a location whose currency is unknown.
-    Show(m_buttons[BUTTON_GET], place.locked && knownCurrency);
-
+void LocationDetails::ArrangeRows(const MapLocation& place)
+{
+    // Waiting, or too low a level: Back alone, and the figure without an
+    // icon. Otherwise GO or GET beside Back, and the icon of what is missing.
+    Empty(m_buttonRow);
+    m_buttonRow->AddChild(m_buttons[BUTTON_BACK]);
     if (m_countdownRunning || place.requiredLevel > 0) {
-        Empty(m_buttonRow);
-        m_buttonRow->AddChild(m_buttons[BUTTON_BACK]);
         m_requirementBlock->SetSize(NO_SIZE);
         Empty(m_requirementRow);
     } else {
-        Empty(m_buttonRow);
-        m_buttonRow->AddChild(m_buttons[BUTTON_BACK]);
         m_buttonRow->AddChild(m_goGetHolder);
         const char* icon = place.requiredStrength > 0 ? SWORD : place.requiredDefence == 0 ? FLASH : SHIELD;
         m_requirementIcon->SetSize(ZelkExt::UIImage::Unsized());
@@ -310,14 +346,6 @@ void LocationDetails::SetLocation(const Zelk::SmartPtr<MapLocation>& location)
         m_requirementRow->AddChild(m_requirementIcon);
     }
     m_requirementRow->AddChild(m_requirementValue);
-
-    if (m_countdownRunning) UpdateCountdown();
-
-    m_mainList->SetSize(NO_SIZE);
-    m_requirementBlock->Layout();
-    m_mainList->Layout();
-    Layout();
-    if (GetParent()) GetParent()->Layout();
 }
 
 int LocationDetails::UpdateCountdown()

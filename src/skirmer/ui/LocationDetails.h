@@ -61,6 +61,17 @@ public:
 
 private:
     void BuildWidgets();
+    void BuildTitleRow(int titleHeight);
+    // The separator, the reason and the row of what is missing.
+    void BuildRequirementBlock(int gap, int valueDrop);
+    // BACK, then GO and GET stacked in one holder.
+    void BuildButtonRow();
+    void ShowTitle(const MapLocation& place);
+    // Shows the reward; true when its currency is a known one.
+    bool ShowReward(const MapLocation& place);
+    // Which buttons stand in the button row and which icon in the row of
+    // what is missing.
+    void ArrangeRows(const MapLocation& place);
     static ZelkExt::UIXImageLabelButton* MakeButton(const char* image, const char* pressed, const char* textId);
     // Takes every child out of a list without deleting it and resets its size.
     static void Empty(ZelkExt::UIList* list);

@@ -211,25 +211,76 @@ ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
     return box;
 }
 
+// What BuildUi makes before it arranges the box one of two ways: with the
+// cards of new equipment beside the column, or the column alone.
+struct GameStateLevelUp::Parts {
+    PopupListContent* content = nullptr;
+    ZelkExt::UIImage* inscription = nullptr;
+    Ui::Popup* stats = nullptr;
+    ZelkExt::UIList* column = nullptr;    // inscription, figure, stats, button row
+    ZelkExt::UIList* buttonRow = nullptr; // Back, when there are no cards
+    ZelkExt::UIPanel* left = nullptr;     // holds the column
+    int b = 0;                            // the Back button's height
+    int h = 0;                            // the inscription's height
+    // The room under the display's top band, less the frame's margin.
+    int roomWidth = 0;
+    int roomHeight = 0;
+};
+
 void GameStateLevelUp::BuildUi()
 {
     DropRoot();
     SetRoot(MakeRootGrid(m_hud));
-    const bool anyItem = !m_items.empty();
+    Parts parts;
 
-    ZelkExt::UIXImageLabelButton* back = m_back =
-        MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
-    Attach(back, Callback(this, &GameStateLevelUp::Close), true);
-    const int b = back->GetHeight();
+    m_back = MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
+    Attach(m_back, Callback(this, &GameStateLevelUp::Close), true);
+    parts.b = m_back->GetHeight();
 
-    PopupListContent* content = new PopupListContent(1, anyItem ? 2 : 1);
-    Centre(content);
+    parts.content = new PopupListContent(1, m_items.empty() ? 1 : 2);
+    Centre(parts.content);
 
-    ZelkExt::UIImage* inscription = Picture("ui/game/menu/level_up_inscription.png@linear");
-    inscription->SetSize(ZelkExt::UISize(static_cast<int>(0.75f * inscription->GetWidth()),
-                                         static_cast<int>(0.75f * inscription->GetHeight())));
-    const int h = inscription->GetHeight();
+    parts.inscription = Picture("ui/game/menu/level_up_inscription.png@linear");
+    parts.inscription->SetSize(ZelkExt::UISize(static_cast<int>(0.75f * parts.inscription->GetWidth()),
+                                               static_cast<int>(0.75f * parts.inscription->GetHeight())));
+    parts.h = parts.inscription->GetHeight();
 
+    BuildFigure();
+    parts.stats = new Ui::Popup(15);
+    Centre(parts.stats);
+    parts.stats->SetContent(BuildStatsBox(), 0);
+
+    parts.buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, parts.b / 2);
+    parts.column = MakeList(ZelkExt::UIList::VERTICAL, parts.h / 2);
+    parts.column->AddChild(parts.inscription);
+    parts.column->AddChild(m_figurePanel);
+    parts.column->AddChild(parts.stats);
+    parts.column->AddChild(parts.buttonRow);
+    parts.left = new ZelkExt::UIPanel();
+    Centre(parts.left);
+    parts.left->AddChild(parts.column);
+
+    // The room under the display's top band, less a margin for the frame's
+    // corner pieces. The gaps and the cards' sizes are the look's; where
+    // they would run off the screen, the gaps close up first and then the
+    // cards shrink to what is left, so every card and the Back button stay
+    // in view on a small display.
+    const int margin = parts.b / 2;
+    parts.roomWidth = m_root->GetWidth() - 2 * margin;
+    parts.roomHeight = m_root->GetHeight() - (m_hud ? m_hud->GetTopBarSize() : 0) - 2 * margin;
+    if (m_items.empty()) LayOutAlone(parts);
+    else LayOutWithCards(parts);
+
+    Ui::Popup* outer = new Ui::Popup(15);
+    Centre(outer);
+    outer->SetContent(parts.content, 0);
+    m_root->AddToCell(1, outer, true);
+    m_figurePanel->Layout();
+    LayOutRoot();
+}
+
+void GameStateLevelUp::BuildFigure()
+{
     m_figurePanel = new ZelkExt::UIPanel();
     Centre(m_figurePanel);
     m_glow = Picture("ui/game/menu/level_up_character.png@linear");
@@ -243,87 +294,62 @@ void GameStateLevelUp::BuildUi()
     const int glowY = figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()));
     m_glow->SetPosition(ZelkExt::UIPoint(0, std::max(0, glowY)));
     figure->SetPosition(ZelkExt::UIPoint(0, std::max(0, -glowY)));
-
-    Ui::Popup* stats = new Ui::Popup(15);
-    Centre(stats);
-    stats->SetContent(BuildStatsBox(), 0);
-
     // The glow at its largest pulse, so the column is measured as tall as it
     // gets.
     m_glow->SetSize(ZelkExt::UISize(static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceWidth())),
                                     static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceHeight()))));
     m_figurePanel->Layout();
-    ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
-    ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
-    column->AddChild(inscription);
-    column->AddChild(m_figurePanel);
-    column->AddChild(stats);
-    column->AddChild(buttonRow);
-    ZelkExt::UIPanel* left = new ZelkExt::UIPanel();
-    Centre(left);
-    left->AddChild(column);
+}
 
-    // The room under the display's top band, less a margin for the frame's
-    // corner pieces. The gaps and the cards' sizes below are the look's;
-    // where they would run off the screen, the gaps close up first and then
-    // the cards shrink to what is left, so every card and the Back button
-    // stay in view on a small display.
-    const int margin = b / 2;
-    const int roomWidth = m_root->GetWidth() - 2 * margin;
-    const int roomHeight = m_root->GetHeight() - (m_hud ? m_hud->GetTopBarSize() : 0) - 2 * margin;
+void GameStateLevelUp::LayOutWithCards(const Parts& parts)
+{
+    const int b = parts.b, h = parts.h;
+    ZelkExt::UIList* column = parts.column;
+    column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
+    column->m_relativeWidth = 1.0f;
+    column->m_relativeHeight = 1.0f;
+    column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+    ZelkExt::UIImage* nowAvailable = Picture("ui/game/menu/now_available.png@linear");
+    const CardFit wanted = {static_cast<int>(1.1f * parts.stats->GetWidth()),
+                            static_cast<int>(1.1f * 2 * parts.stats->GetHeight()), h, h, h / 2};
+    const CardFit fit = FitCards(wanted, static_cast<int>(m_items.size()), column->GetWidth(),
+                                 nowAvailable->GetHeight() + b, parts.roomWidth, parts.roomHeight, b / 8);
+    ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, fit.columnGap);
+    right->AddChild(nowAvailable);
+    ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, fit.cellGap);
+    m_cells.Build(m_items, std::max(1, fit.cellWidth), std::max(1, fit.cellHeight), cellRow);
+    right->AddChild(cellRow);
+    right->AddChild(m_back);
+    ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
+    Centre(rightPanel);
+    rightPanel->AddChild(right);
+    rightPanel->SetSize(right->GetSize());
+    parts.left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
+    parts.content->SetItem(0, parts.left, fit.spacing);
+    parts.content->SetItem(1, rightPanel, fit.spacing);
+}
 
-    if (anyItem) {
-        column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
-        column->m_relativeWidth = 1.0f;
-        column->m_relativeHeight = 1.0f;
-        column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
-        ZelkExt::UIImage* nowAvailable = Picture("ui/game/menu/now_available.png@linear");
-        const CardFit wanted = {static_cast<int>(1.1f * stats->GetWidth()),
-                                static_cast<int>(1.1f * 2 * stats->GetHeight()), h, h, h / 2};
-        const CardFit fit = FitCards(wanted, static_cast<int>(m_items.size()), column->GetWidth(),
-                                     nowAvailable->GetHeight() + b, roomWidth, roomHeight, b / 8);
-        const int spacing = fit.spacing, cellGap = fit.cellGap, columnGap = fit.columnGap;
-        const int cellWidth = fit.cellWidth, cellHeight = fit.cellHeight;
-        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, columnGap);
-        right->AddChild(nowAvailable);
-        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, cellGap);
-        m_cells.Build(m_items, std::max(1, cellWidth), std::max(1, cellHeight), cellRow);
-        right->AddChild(cellRow);
-        right->AddChild(back);
-        ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
-        Centre(rightPanel);
-        rightPanel->AddChild(right);
-        rightPanel->SetSize(right->GetSize());
-        left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
-        content->SetItem(0, left, spacing);
-        content->SetItem(1, rightPanel, spacing);
-    } else {
-        buttonRow->AddChild(back);
+void GameStateLevelUp::LayOutAlone(const Parts& parts)
+{
+    ZelkExt::UIList* column = parts.column;
+    parts.buttonRow->AddChild(m_back);
+    column->SetSize(ZelkExt::UISize(0, 0));
+    column->Layout();
+    // One column. Where it is taller than the room, the figure and the
+    // stats box stand side by side instead of one above the other.
+    if (column->GetHeight() > parts.roomHeight) {
+        column->RemoveAllChildren(false);
         column->SetSize(ZelkExt::UISize(0, 0));
-        column->Layout();
-        // One column. Where it is taller than the room, the figure and the
-        // stats box stand side by side instead of one above the other.
-        if (column->GetHeight() > roomHeight) {
-            column->RemoveAllChildren(false);
-            column->SetSize(ZelkExt::UISize(0, 0));
-            ZelkExt::UIList* middle = MakeList(ZelkExt::UIList::HORIZONTAL, h / 2);
-            middle->AddChild(m_figurePanel);
-            middle->AddChild(stats);
-            column->AddChild(inscription);
-            column->AddChild(middle);
-            column->AddChild(buttonRow);
-            for (int pass = 0; pass < 2; ++pass) column->Layout();
-        }
-        left->SetSize(column->GetSize());
-        content->SetItem(0, left, h);
+        ZelkExt::UIList* middle = MakeList(ZelkExt::UIList::HORIZONTAL, parts.h / 2);
+        middle->AddChild(m_figurePanel);
+        middle->AddChild(parts.stats);
+        column->AddChild(parts.inscription);
+        column->AddChild(middle);
+        column->AddChild(parts.buttonRow);
+        for (int pass = 0; pass < 2; ++pass) column->Layout();
     }
-
-    Ui::Popup* outer = new Ui::Popup(15);
-    Centre(outer);
-    outer->SetContent(content, 0);
-    m_root->AddToCell(1, outer, true);
-    m_figurePanel->Layout();
-    LayOutRoot();
+    parts.left->SetSize(column->GetSize());
+    parts.content->SetItem(0, parts.left, parts.h);
 }
 
 void GameStateLevelUp::Close() { SendPop(); }

@@ -76,8 +76,15 @@ public:
 
 private:
     void Setup();
+    struct Parts;
     void BuildUi();
+    // The player's figure on its glow, in m_figurePanel.
+    void BuildFigure();
     ZelkExt::UIPanel* BuildStatsBox();
+    // The column beside the cards of the new equipment, Back under them.
+    void LayOutWithCards(const Parts& parts);
+    // The column alone with Back at its foot.
+    void LayOutAlone(const Parts& parts);
     void Teardown();
     void Hook(bool on);
     Ui::InventoryStatus* m_strengthRow = nullptr;

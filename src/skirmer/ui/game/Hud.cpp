@@ -158,10 +158,29 @@ void Hud::Build()
 
 UIPanel* Hud::BuildStatusGroup(int, int)
 {
+    // The portrait's frame sets the scale of everything beside and below it.
     UIImage* portrait = NewImage("ui/game/hud/frame_02.png@linear");
     const int fw = portrait->GetWidth();
     const int fh = portrait->GetHeight();
+    BuildBars(fw, fh);
+    UIPanel* badge = BuildLevelBadge(fw, fh);
+    BuildDailyGroup(fh);
+    const int belowDaily = m_dailyGroup->GetY() + m_dailyGroup->GetHeight();
+    BuildFreeGemsGroup(belowDaily);
+    UIPanel* villageGroup = BuildVillageGroup(belowDaily);
+    BuildPotionGroup();
+    m_topBarSize = m_barGroup->GetHeight() + 2 * Truncate(0.1f * fh);
 
+    // Drawn in this order: the bars under the portrait, the badge over it.
+    UIPanel* status = new UIPanel();
+    UIComponent* const parts[] = {m_barGroup,   portrait,        badge,        villageGroup,
+                                  m_dailyGroup, m_freeGemsGroup, m_potionGroup};
+    for (UIComponent* part : parts) status->AddChild(part);
+    return status;
+}
+
+void Hud::BuildBars(int fw, int fh)
+{
     // The frame image fixes the bar group's size; the bars are laid out
     // against it before the frame is added over them.
     UIImage* barFrame = NewImage("ui/game/hud/frame_03.png@linear");
@@ -181,9 +200,10 @@ UIPanel* Hud::BuildStatusGroup(int, int)
     m_barGroup->AddChild(m_health.bar);
     m_barGroup->AddChild(m_experience.bar);
     m_barGroup->AddChild(barFrame);
-    const int bw = m_barGroup->GetWidth();
-    const int bh = m_barGroup->GetHeight();
+}
 
+UIPanel* Hud::BuildLevelBadge(int fw, int fh)
+{
     UIPanel* badge = new UIPanel(UIPoint(Truncate(0.7f * fw), Truncate(0.55f * fh)));
     UIImage* badgeImage = NewImage("ui/game/hud/level_up.png@linear");
     UILabel* level = NewLabel(FontConstants::GAME_FONT_HUD_COUNTER);
@@ -193,7 +213,11 @@ UIPanel* Hud::BuildStatusGroup(int, int)
     badge->AddChild(level);
     m_counterPanels[COUNTER_LEVEL] = badge;
     m_counters[COUNTER_LEVEL].label = level;
+    return badge;
+}
 
+void Hud::BuildDailyGroup(int fh)
+{
     m_dailyGroup = new UIPanel();
     m_dailyGroup->SetAlignment(UIAlignment(START, START), true);
     UIXImageButton* daily = NewButton("ui/game/hud/chest_time.png@linear", "ui/game/hud/chest_time.png@linear");
@@ -212,8 +236,10 @@ UIPanel* Hud::BuildStatusGroup(int, int)
     m_dailyGroup->AddChild(m_dailyDone);
     m_dailyGroup->SetPosition(UIPoint(0, fh + (m_dailyCountdown->GetHeight() >> 1)));
     m_buttons[BUTTON_DAILY_QUESTS] = daily;
-    const int belowDaily = m_dailyGroup->GetY() + m_dailyGroup->GetHeight();
+}
 
+void Hud::BuildFreeGemsGroup(int top)
+{
     m_freeGemsGroup = new UIPanel();
     UIXImageButton* freeGems =
         NewButton("ui/game/hud/crystal_free.png@linear", "ui/game/hud/crystal_free.png@linear");
@@ -225,9 +251,12 @@ UIPanel* Hud::BuildStatusGroup(int, int)
     freeLabel->SetText(Text("IDS_HUD_FREE"));
     m_freeGemsGroup->AddChild(freeGems);
     m_freeGemsGroup->AddChild(freeLabel);
-    m_freeGemsGroup->SetPosition(UIPoint(0, belowDaily + freeLabel->GetHeight()));
+    m_freeGemsGroup->SetPosition(UIPoint(0, top + freeLabel->GetHeight()));
     m_buttons[BUTTON_FREE_GEMS] = freeGems;
+}
 
+UIPanel* Hud::BuildVillageGroup(int top)
+{
     UIPanel* villageGroup = new UIPanel();
     UIXImageButton* village =
         NewButton("ui/game/hud/village_button.png@linear", "ui/game/hud/village_button_push.png@linear");
@@ -237,29 +266,22 @@ UIPanel* Hud::BuildStatusGroup(int, int)
     m_villageHint->m_visible = m_villageHintOn;
     villageGroup->AddChild(village);
     villageGroup->AddChild(m_villageHint);
-    villageGroup->SetPosition(
-        UIPoint(Truncate(0.2f * village->GetWidth()), belowDaily + Truncate(0.1f * village->GetHeight())));
+    villageGroup->SetPosition(UIPoint(Truncate(0.2f * village->GetWidth()), top + Truncate(0.1f * village->GetHeight())));
     m_buttons[BUTTON_VILLAGE] = village;
+    return villageGroup;
+}
 
-    m_potionGroup = new UIPanel(UIPoint(m_barGroup->GetX() + bw, m_barGroup->GetY()), UISize(0, 0));
+void Hud::BuildPotionGroup()
+{
+    // At the bars' right end; the potion joins it while one is running.
+    m_potionGroup =
+        new UIPanel(UIPoint(m_barGroup->GetX() + m_barGroup->GetWidth(), m_barGroup->GetY()), UISize(0, 0));
     m_potionGroup->SetAlignment(UIAlignment(START, START), true);
     m_potion = new ZelkExt::UIAnimatedImage();
     m_potion->SetImage("ui/game/hud/anims/potion.xml@linear");
     m_potion->SetLooping(false);
     m_potion->SetFrame(0);
     m_potion->m_playing = 0;
-
-    m_topBarSize = bh + 2 * Truncate(0.1f * fh);
-
-    UIPanel* status = new UIPanel();
-    status->AddChild(m_barGroup);
-    status->AddChild(portrait);
-    status->AddChild(badge);
-    status->AddChild(villageGroup);
-    status->AddChild(m_dailyGroup);
-    status->AddChild(m_freeGemsGroup);
-    status->AddChild(m_potionGroup);
-    return status;
 }
 
 UIPanel* Hud::BuildCounterPanel(int index, const char* icon)

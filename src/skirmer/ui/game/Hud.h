@@ -120,6 +120,14 @@ private:
 
     void Build();
     ZelkExt::UIPanel* BuildStatusGroup(int screenWidth, int screenHeight);
+    // The parts of the status group, sized against the portrait's frame
+    // (fw x fh) or placed below the daily quests' chest (top).
+    void BuildBars(int fw, int fh);
+    ZelkExt::UIPanel* BuildLevelBadge(int fw, int fh);
+    void BuildDailyGroup(int fh);
+    void BuildFreeGemsGroup(int top);
+    ZelkExt::UIPanel* BuildVillageGroup(int top);
+    void BuildPotionGroup();
     void BuildCounters();
     ZelkExt::UIPanel* BuildCounterPanel(int index, const char* icon);
     void BuildCombo();
