@@ -160,17 +160,23 @@ void SyncDirectoryOf(const NarrowString& target)
     }
 }
 
+// How a target is named: as it stands (MakePath), or for a write, which
+// first makes the save storage's data directory (MakeWritePath).
+enum TargetUse { TARGET_EXISTING, TARGET_WRITE };
+
 // Calls visit(native target) for each native mount that takes path,
-// following the fall-through flags as the writers do; stops when visit
-// returns false.
+// following the mounts' fall-through flags as Vfs::OpenWrite does; stops
+// when visit returns false.
 template <class Visit>
-void ForEachNativeTarget(const char* path, Visit visit)
+void ForEachNativeTarget(const char* path, TargetUse use, Visit visit)
 {
     for (VfsMount* mount = Vfs::FindMount(path); mount;
          mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
         NativeMount* native = dynamic_cast<NativeMount*>(mount);
+        const char* relative = path + mount->GetPrefixLength();
         NarrowString target;
-        if (native && native->MakePath(path + mount->GetPrefixLength(), target)) {
+        if (native && (use == TARGET_WRITE ? native->MakeWritePath(relative, target)
+                                           : native->MakePath(relative, target))) {
             target = Platform::MapPath(target.c_str()).c_str();
             if (!visit(target)) return;
         }
@@ -268,26 +274,22 @@ bool SafeWriteFile(const char* path, const void* data, uint32_t size)
 {
     if (!path) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    // The first native mount that takes the path, following the mounts'
-    // fall-through flags as Vfs::OpenWrite does.
+    // The first native mount that takes the path; where not even a temporary
+    // can be made, the next mount that the fall-through flags allow.
     NarrowString failedTarget(path);
     const char* why = "no writable mount holds the path";
     int error = 0;
-    for (VfsMount* mount = Vfs::FindMount(path); mount;
-         mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
-        NativeMount* native = dynamic_cast<NativeMount*>(mount);
-        NarrowString target;
-        if (native && native->MakeWritePath(path + mount->GetPrefixLength(), target)) {
-            target = Platform::MapPath(target.c_str()).c_str();
-            errno = 0;
-            Outcome outcome = ReplaceNative(target, bytes, size, why);
-            if (outcome == REPLACED) return true;
-            error = errno;
-            failedTarget = target;
-            if (outcome == FAILED) break;
-        }
-        if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) break;
-    }
+    bool replaced = false;
+    ForEachNativeTarget(path, TARGET_WRITE, [&](const NarrowString& target) {
+        errno = 0;
+        Outcome outcome = ReplaceNative(target, bytes, size, why);
+        replaced = outcome == REPLACED;
+        if (replaced) return false;
+        error = errno;
+        failedTarget = target;
+        return outcome == NOT_STARTED;
+    });
+    if (replaced) return true;
     Report(failedTarget, why, error);
     return false;
 }
@@ -295,40 +297,30 @@ bool SafeWriteFile(const char* path, const void* data, uint32_t size)
 bool MoveAside(const char* path, const char* suffix)
 {
     if (!path || !suffix) return false;
-    for (VfsMount* mount = Vfs::FindMount(path); mount;
-         mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
-        NativeMount* native = dynamic_cast<NativeMount*>(mount);
-        NarrowString target;
-        if (native && native->MakePath(path + mount->GetPrefixLength(), target)) {
-            target = Platform::MapPath(target.c_str()).c_str();
-            NarrowString aside(target);
-            aside += suffix;
-            g_vfsAccess = 1;
-            if (std::rename(target.c_str(), aside.c_str()) == 0) {
-                int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                if (directory >= 0) {
-                    fsync(directory);
-                    close(directory);
-                }
-                return true;
-            }
-            if (errno != ENOENT) {
-                int error = errno;
-                std::fprintf(stderr, "tarnwick: cannot move %s aside to %s: %s\n", target.c_str(), aside.c_str(),
-                             std::strerror(error));
-                return false;
-            }
+    bool moved = true;
+    ForEachNativeTarget(path, TARGET_EXISTING, [&](const NarrowString& target) {
+        NarrowString aside(target);
+        aside += suffix;
+        g_vfsAccess = 1;
+        if (std::rename(target.c_str(), aside.c_str()) == 0) {
+            SyncDirectoryOf(target);
+            return false;
         }
-        if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) break;
-    }
-    return true;
+        if (errno == ENOENT) return true; // none here: try the next mount
+        const int error = errno;
+        std::fprintf(stderr, "tarnwick: cannot move %s aside to %s: %s\n", target.c_str(), aside.c_str(),
+                     std::strerror(error));
+        moved = false;
+        return false;
+    });
+    return moved;
 }
 
 bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
 {
     if (!path || !suffix || keep < 1) return false;
     bool moved = true;
-    ForEachNativeTarget(path, [&](const NarrowString& target) {
+    ForEachNativeTarget(path, TARGET_EXISTING, [&](const NarrowString& target) {
         g_vfsAccess = 1;
         struct stat info;
         if (lstat(target.c_str(), &info) != 0) return errno == ENOENT; // none here: try the next mount
@@ -368,7 +360,7 @@ bool RecoverTemporaries(const char* path, TemporaryCheck check, void* user)
 {
     if (!path || !check) return false;
     bool recovered = false;
-    ForEachNativeTarget(path, [&](const NarrowString& target) {
+    ForEachNativeTarget(path, TARGET_EXISTING, [&](const NarrowString& target) {
         g_vfsAccess = 1;
         if (RecoverNative(path, target, check, user)) recovered = true;
         return true;

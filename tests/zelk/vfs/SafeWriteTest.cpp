@@ -105,6 +105,33 @@ TEST_F(SafeWriteTest, PathsNoMountWritesFailWithAMessage)
     EXPECT_FALSE(SafeWriteFile(nullptr, "abc", 3));
 }
 
+// Over several folders for one prefix, a write falls through a mount where
+// not even a temporary can be made (its folder is missing), but never past
+// one where writing failed: there the old file stays, and no folder further
+// down gets the new content in its place.
+TEST_F(SafeWriteTest, WritesFallThroughOnlyMountsWhereNothingWasStarted)
+{
+    ASSERT_TRUE(TestSupport::MakeDirs("lower"));
+    ASSERT_TRUE(TestSupport::MakeDirs("upper"));
+    Vfs::MountNative("lower/", "two/", 0);
+    Vfs::MountNative("missing/", "two/", Zelk::VfsMount::FLAG_FALL_THROUGH);
+    ASSERT_TRUE(SafeWriteFile("two/x.dat", "abc", 3));
+    EXPECT_EQ(TestSupport::ReadFileText("lower/x.dat"), "abc");
+
+    Vfs::MountNative("upper/", "two/", Zelk::VfsMount::FLAG_FALL_THROUGH);
+    ASSERT_TRUE(SafeWriteFile("two/x.dat", "old", 3));
+    testing::internal::CaptureStderr();
+    bool saved = SaveWithSizeLimit(1000, [] {
+        const std::string big(5000, 'n');
+        return SafeWriteFile("two/x.dat", big.data(), static_cast<uint32_t>(big.size()));
+    });
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(TestSupport::ReadFileText("upper/x.dat"), "old");
+    EXPECT_EQ(TestSupport::ReadFileText("lower/x.dat"), "abc");
+    EXPECT_NE(message.find("upper/x.dat: cannot write"), std::string::npos) << message;
+}
+
 TEST_F(SafeWriteTest, LeftoversDoNotBlockAndAbandonedTemporariesGo)
 {
     // A directory where older builds put their one temporary name.
