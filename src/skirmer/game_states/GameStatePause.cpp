@@ -473,7 +473,7 @@ ZelkExt::UIList* GameStatePause::BuildVolumeRow(int row, ZelkExt::UIPanel* capti
     ZelkExt::UIXImageButton* plus = ImageButton(PLUS.image, PLUS.pressed, ZelkExt::UIXImageButton::MODE_PUSH);
     ScreenWidgets::Attach(plus, this, OPTION_ACTIONS[row].raise);
     gap = minus->GetWidth() / 6;
-    // The bar under its frame, a little narrower so the frame's rim shows.
+    // The bar, 95% of its frame's width, under the frame.
     ZelkExt::UIPanel* barPanel = new ZelkExt::UIPanel();
     ScreenWidgets::Centre(barPanel);
     ZelkExt::UIImage* frame = Picture("ui/game/menu/frame_music_sound.png@linear");

@@ -163,28 +163,7 @@ void GameStatePerks::Build()
     const auto& groups = db ? db->GetPerkGroups() : none;
     m_rowPitch = 0;
     for (const auto& group : groups) {
-        ZelkExt::UIList* level = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, static_cast<int>(rowWidth * 0.01f));
-        level->AddChild(
-            ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_PERKS_SCREEN_LEVEL"));
-        ZelkExt::UILabel* number =
-            ScreenWidgets::Label(FontConstants::SUMMARY_REWARD_FONT, FontConstants::DEFAULT_FONT_COLOR, nullptr);
-        number->SetText(Ui::Decimal(group->GetMinLevel()));
-        level->AddChild(number);
-        ZelkExt::UIPanel* levelCell = Cell(0.3f, ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_START);
-        Wrap(levelCell, level);
-        m_levelCells.push_back(levelCell);
-
-        ZelkExt::UIList* tiles = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, static_cast<int>(rowWidth * 0.05f));
-        for (const auto& perk : group->GetPerks()) {
-            Ui::PerksPanel* tile = new Ui::PerksPanel();
-            tile->Build();
-            tile->SetPerk(perk.Get(), false);
-            tiles->AddChild(tile);
-            m_tiles.push_back(tile);
-        }
-        ZelkExt::UIPanel* perkCell = Cell(0.7f, ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_END);
-        Wrap(perkCell, tiles);
-        ZelkExt::UIPanel* row = Row(levelCell, perkCell, rowWidth);
+        ZelkExt::UIPanel* row = BuildGroupRow(*group, rowWidth);
         rows->AddChild(row);
         ZelkExt::UIImage* separator = Separator();
         rows->AddChild(separator);
@@ -215,6 +194,32 @@ void GameStatePerks::Build()
     popup->SetContent(content, m_back->GetHeight() / 2);
     m_root->AddChild(popup);
     m_root->Layout();
+}
+
+ZelkExt::UIPanel* GameStatePerks::BuildGroupRow(const Logic::PerkGroup& group, int rowWidth)
+{
+    ZelkExt::UIList* level = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, static_cast<int>(rowWidth * 0.01f));
+    level->AddChild(
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_PERKS_SCREEN_LEVEL"));
+    ZelkExt::UILabel* number =
+        ScreenWidgets::Label(FontConstants::SUMMARY_REWARD_FONT, FontConstants::DEFAULT_FONT_COLOR, nullptr);
+    number->SetText(Ui::Decimal(group.GetMinLevel()));
+    level->AddChild(number);
+    ZelkExt::UIPanel* levelCell = Cell(0.3f, ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_START);
+    Wrap(levelCell, level);
+    m_levelCells.push_back(levelCell);
+
+    ZelkExt::UIList* tiles = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, static_cast<int>(rowWidth * 0.05f));
+    for (const auto& perk : group.GetPerks()) {
+        Ui::PerksPanel* tile = new Ui::PerksPanel();
+        tile->Build();
+        tile->SetPerk(perk.Get(), false);
+        tiles->AddChild(tile);
+        m_tiles.push_back(tile);
+    }
+    ZelkExt::UIPanel* perkCell = Cell(0.7f, ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_END);
+    Wrap(perkCell, tiles);
+    return Row(levelCell, perkCell, rowWidth);
 }
 
 void GameStatePerks::Refresh()

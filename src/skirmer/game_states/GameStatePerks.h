@@ -51,6 +51,8 @@ public:
 
 private:
     void Build();
+    // One group's row: its level on the left, its perks' tiles on the right.
+    ZelkExt::UIPanel* BuildGroupRow(const Logic::PerkGroup& group, int rowWidth);
     void Refresh();
 
     bool m_covered = false;

@@ -153,6 +153,40 @@ ZelkExt::UIPanel* GameStateQuests::BuildQuestsPage()
     m_root->AddChild(page);
     ZelkExt::UIList* content = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
 
+    content->AddChild(BuildHeader());
+
+    m_headerSeparator = Picture(SEPARATOR);
+    content->AddChild(m_headerSeparator);
+
+    m_questView = new ZelkExt::UIXScrolledComponent();
+    ScreenWidgets::Centre(m_questView);
+    m_questView->SetEnabled(false);
+    ZelkExt::UIList* quests = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
+    quests->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
+    // Each quest's row is as wide as the separators between the rows: its
+    // text is cut short before the counter at the row's right end.
+    const int rowWidth = m_headerSeparator->GetWidth();
+    for (int i = 0; i < 2 * PANELS; ++i) {
+        Ui::QuestPanel* panel = new Ui::QuestPanel();
+        panel->SetSize(ZelkExt::UISize(rowWidth, 0));
+        (i < PANELS ? m_current[i] : m_new[i - PANELS]) = panel;
+        quests->AddChild(panel);
+        if (i + 1 < 2 * PANELS) quests->AddChild(Picture(SEPARATOR));
+    }
+    m_questView->SetContent(quests, true);
+    content->AddChild(m_questView);
+    content->AddChild(Picture(SEPARATOR));
+    content->AddChild(ButtonRow(m_bestiaryButton, "IDS_BUTTON_BESTIARY"));
+
+    Ui::Popup* popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
+    ScreenWidgets::Centre(popup);
+    popup->SetContent(content, m_bestiaryButton->GetHeight() / 2);
+    page->AddChild(popup);
+    return page;
+}
+
+ZelkExt::UIList* GameStateQuests::BuildHeader()
+{
     m_oldRankName = ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::YELLOW_FONT_COLOR, nullptr);
     m_newRankName = ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::YELLOW_FONT_COLOR, nullptr);
     const int r = m_oldRankName->GetHeight();
@@ -188,36 +222,7 @@ ZelkExt::UIPanel* GameStateQuests::BuildQuestsPage()
     badges->AddChild(m_oldBadge);
     badges->AddChild(m_newBadge);
     header->AddChild(badges);
-    content->AddChild(header);
-
-    m_headerSeparator = Picture(SEPARATOR);
-    content->AddChild(m_headerSeparator);
-
-    m_questView = new ZelkExt::UIXScrolledComponent();
-    ScreenWidgets::Centre(m_questView);
-    m_questView->SetEnabled(false);
-    ZelkExt::UIList* quests = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
-    quests->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
-    // Each quest's row is as wide as the separators between the rows: its
-    // text is cut short before the counter at the row's right end.
-    const int rowWidth = m_headerSeparator->GetWidth();
-    for (int i = 0; i < 2 * PANELS; ++i) {
-        Ui::QuestPanel* panel = new Ui::QuestPanel();
-        panel->SetSize(ZelkExt::UISize(rowWidth, 0));
-        (i < PANELS ? m_current[i] : m_new[i - PANELS]) = panel;
-        quests->AddChild(panel);
-        if (i + 1 < 2 * PANELS) quests->AddChild(Picture(SEPARATOR));
-    }
-    m_questView->SetContent(quests, true);
-    content->AddChild(m_questView);
-    content->AddChild(Picture(SEPARATOR));
-    content->AddChild(ButtonRow(m_bestiaryButton, "IDS_BUTTON_BESTIARY"));
-
-    Ui::Popup* popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
-    ScreenWidgets::Centre(popup);
-    popup->SetContent(content, m_bestiaryButton->GetHeight() / 2);
-    page->AddChild(popup);
-    return page;
+    return header;
 }
 
 ZelkExt::UIPanel* GameStateQuests::BuildBestiaryPage()

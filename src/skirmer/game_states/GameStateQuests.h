@@ -65,6 +65,9 @@ public:
 private:
     void BuildUi();
     ZelkExt::UIPanel* BuildQuestsPage();
+    // The rank (old and new names stacked) above the current quests'
+    // caption, the rank-up reward and the old and new badges stacked.
+    ZelkExt::UIList* BuildHeader();
     ZelkExt::UIPanel* BuildBestiaryPage();
     ZelkExt::UIList* ButtonRow(ZelkExt::UIXImageLabelButton*& second, const char* secondId);
     void SetPhase(int phase);

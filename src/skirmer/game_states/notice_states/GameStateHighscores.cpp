@@ -211,73 +211,98 @@ Ui::Popup* GameStateHighscores::BuildFriendsPanel()
     return popup;
 }
 
-ZelkExt::UIList* GameStateHighscores::BuildFriendsList()
-{
-    const Zelk::SmartPtr<Zelk::Surface> separator = Zelk::AssetDict::Get<Zelk::Surface>(Notices::SEPARATOR_IMAGE);
+namespace {
+
+// What every friend's line shares: its pictures, and the measures that line
+// the ranks, pictures and scores up in columns.
+struct FriendsLook {
+    Zelk::SmartPtr<Zelk::Surface> separator;
     Zelk::SmartPtr<Zelk::Surface> frames[3];
-    int frameW = 0, frameH = 0;
+    Zelk::SmartPtr<Zelk::Surface> placeholder;
+    Zelk::SmartPtr<Zelk::Surface> skull;
+    int frameW = 0, frameH = 0; // the largest frame
+    int rankW = 0, rankH = 0;   // the widest and tallest "#n"
+    int gap = 0;
+    std::string ownId; // the player's own line has no gift button
+};
+
+FriendsLook LookOf(const std::vector<FaceBook::Friend>& friends)
+{
+    FriendsLook look;
+    look.separator = Zelk::AssetDict::Get<Zelk::Surface>(Notices::SEPARATOR_IMAGE);
     for (int i = 0; i < 3; ++i) {
-        frames[i] = Zelk::AssetDict::Get<Zelk::Surface>(FRAMES[i]);
-        frameW = std::max(frameW, Width(frames[i]));
-        frameH = std::max(frameH, Height(frames[i]));
+        look.frames[i] = Zelk::AssetDict::Get<Zelk::Surface>(FRAMES[i]);
+        look.frameW = std::max(look.frameW, Width(look.frames[i]));
+        look.frameH = std::max(look.frameH, Height(look.frames[i]));
     }
-    const Zelk::SmartPtr<Zelk::Surface> placeholder = Zelk::AssetDict::Get<Zelk::Surface>(PLACEHOLDER);
+    look.placeholder = Zelk::AssetDict::Get<Zelk::Surface>(PLACEHOLDER);
     const Zelk::SmartPtr<Zelk::FontEx> font = Zelk::AssetDict::Get<Zelk::FontEx>(RANK_FONT);
-    const std::vector<FaceBook::Friend>& friends = m_download.GetFriends();
-    int rankW = 0, rankH = 0;
     for (size_t i = 0; font && i < friends.size(); ++i) {
         Zelk::SmartPtr<Zelk::ScreenText> text =
             new Zelk::ScreenText(font.Get(), Zelk::WideString(("#" + std::to_string(i + 1)).c_str()));
-        rankW = std::max(rankW, static_cast<int>(text->GetWidth()));
-        rankH = std::max(rankH, static_cast<int>(text->GetHeight()));
+        look.rankW = std::max(look.rankW, static_cast<int>(text->GetWidth()));
+        look.rankH = std::max(look.rankH, static_cast<int>(text->GetHeight()));
     }
-    const Zelk::SmartPtr<Zelk::Surface> skull = Zelk::AssetDict::Get<Zelk::Surface>(SKULL);
-    const int gap = Width(skull) / 7;
+    look.skull = Zelk::AssetDict::Get<Zelk::Surface>(SKULL);
+    look.gap = Width(look.skull) / 7;
     FaceBook* social = FacebookProvider::Get();
-    const std::string ownId = social ? social->GetUserId() : std::string();
+    look.ownId = social ? social->GetUserId() : std::string();
+    return look;
+}
 
+// The line of the friend at index i: rank, framed picture and name, the
+// score at the right end, and a gift button unless it is the player's own.
+ZelkExt::UIList* FriendLine(size_t i, const FaceBook::Friend& person, const FriendsLook& look)
+{
+    ZelkExt::UIPanel* rank = Panel(look.rankW, look.rankH, CENTRED);
+    rank->AddChild(Notices::MakeLabel(RANK_FONT, WHITE, Zelk::WideString(("#" + std::to_string(i + 1)).c_str()),
+                                      ALIGN_CENTER, ALIGN_END));
+    const Zelk::SmartPtr<Zelk::Surface> cached = CachedPicture(person.pictureUrl);
+    ZelkExt::UIImage* picture = Picture(cached ? cached : look.placeholder, CENTRED);
+    picture->SetSize(ZelkExt::UISize(Width(look.placeholder), Height(look.placeholder)));
+    ZelkExt::UIPanel* pictureBox = Panel(look.frameW, look.frameH, ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_START));
+    pictureBox->AddChild(picture);
+    pictureBox->AddChild(Picture(look.frames[std::min<size_t>(i, 2)], CENTRED));
+
+    ZelkExt::UIList* head = List(1, pictureBox->GetWidth() / 8, ROW);
+    head->AddChild(rank);
+    head->AddChild(pictureBox);
+    // Names are UTF-8 from the network; text that does not decode shows
+    // empty.
+    ZelkExt::UILabel* name = Notices::MakeLabel(NAME_FONT, WHITE, Zelk::WideString(Zelk::NarrowString(person.name)),
+                                                ALIGN_CENTER, ALIGN_START);
+    name->SetColor(i == 0 ? FIRST_NAME : OTHER_NAME);
+    head->AddChild(name);
+
+    ZelkExt::UIList* score = List(1, look.gap, ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_END));
+    score->AddChild(Picture(look.skull, CENTRED));
+    score->AddChild(Notices::MakeLabel(RANK_FONT, WHITE, Ui::Decimal(person.score), ALIGN_CENTER, ALIGN_END));
+
+    ZelkExt::UIPanel* row = Panel(Width(look.separator), std::max(head->GetHeight(), score->GetHeight()), ROW);
+    if (i == 0) row->AddChild(Notices::MakeImage(GLOW, ALIGN_CENTER, ALIGN_CENTER));
+    row->AddChild(head);
+    row->AddChild(score);
+
+    ZelkExt::UIList* line = List(1, look.gap, ROW);
+    line->AddChild(row);
+    if (person.id != look.ownId) {
+        Ui::GiftButton* gift = new Ui::GiftButton(person.id.c_str(), GiftsConstants::ENERGY_PACK);
+        gift->SetAlignment(ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_END), false);
+        line->AddChild(gift);
+    }
+    return line;
+}
+
+} // namespace
+
+ZelkExt::UIList* GameStateHighscores::BuildFriendsList()
+{
+    const std::vector<FaceBook::Friend>& friends = m_download.GetFriends();
+    const FriendsLook look = LookOf(friends);
     ZelkExt::UIList* content = List(0, 0, ZelkExt::UIAlignment(ALIGN_START, ALIGN_CENTER));
     for (size_t i = 0; i < friends.size(); ++i) {
-        const FaceBook::Friend& person = friends[i];
-        if (i > 0) content->AddChild(Picture(separator, ZelkExt::UIAlignment(ALIGN_START, ALIGN_START)));
-
-        ZelkExt::UIPanel* rank = Panel(rankW, rankH, CENTRED);
-        rank->AddChild(Notices::MakeLabel(RANK_FONT, WHITE, Zelk::WideString(("#" + std::to_string(i + 1)).c_str()),
-                                          ALIGN_CENTER, ALIGN_END));
-        const Zelk::SmartPtr<Zelk::Surface> cached = CachedPicture(person.pictureUrl);
-        ZelkExt::UIImage* picture = Picture(cached ? cached : placeholder, CENTRED);
-        picture->SetSize(ZelkExt::UISize(Width(placeholder), Height(placeholder)));
-        ZelkExt::UIPanel* pictureBox = Panel(frameW, frameH, ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_START));
-        pictureBox->AddChild(picture);
-        pictureBox->AddChild(Picture(frames[std::min<size_t>(i, 2)], CENTRED));
-
-        ZelkExt::UIList* head = List(1, pictureBox->GetWidth() / 8, ROW);
-        head->AddChild(rank);
-        head->AddChild(pictureBox);
-        // Names are UTF-8 from the network; text that does not decode shows
-        // empty.
-        ZelkExt::UILabel* name = Notices::MakeLabel(NAME_FONT, WHITE, Zelk::WideString(Zelk::NarrowString(person.name)),
-                                                    ALIGN_CENTER, ALIGN_START);
-        name->SetColor(i == 0 ? FIRST_NAME : OTHER_NAME);
-        head->AddChild(name);
-
-        ZelkExt::UIList* score = List(1, gap, ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_END));
-        score->AddChild(Picture(skull, CENTRED));
-        score->AddChild(Notices::MakeLabel(RANK_FONT, WHITE, Ui::Decimal(person.score), ALIGN_CENTER, ALIGN_END));
-
-        ZelkExt::UIPanel* row = Panel(Width(separator), std::max(head->GetHeight(), score->GetHeight()), ROW);
-        if (i == 0) row->AddChild(Notices::MakeImage(GLOW, ALIGN_CENTER, ALIGN_CENTER));
-        row->AddChild(head);
-        row->AddChild(score);
-
-        ZelkExt::UIList* line = List(1, gap, ROW);
-        line->AddChild(row);
-        if (person.id != ownId) {
-            Ui::GiftButton* gift = new Ui::GiftButton(person.id.c_str(), GiftsConstants::ENERGY_PACK);
-            gift->SetAlignment(ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_END), false);
-            line->AddChild(gift);
-        }
-        content->AddChild(line);
+        if (i > 0) content->AddChild(Picture(look.separator, ZelkExt::UIAlignment(ALIGN_START, ALIGN_START)));
+        content->AddChild(FriendLine(i, friends[i], look));
     }
     return content;
 }
