@@ -314,65 +314,6 @@ TEST(PlayRun, OneSeedGivesTheSameMapAndTheSameLevelsTwice)
     EXPECT_EQ(runs[0], runs[1]);
 }
 
-// Creature scripts downloaded by a hostile or broken server, each lying in
-// save storage as the data synchronisation leaves a download: a pattern bomb
-// in the query that sizes each swarm of monsters (asked only in an
-// adventure), an allocation loop and a failure after a high version. Each
-// run starts, walks into the forest and draws its frames with the packaged
-// script's monsters in it; the copy is kept aside as ".bad".
-TEST(PlayRun, HostileCreatureScriptsLeaveThePackagedScriptToSpawnTheMonsters)
-{
-    const std::string packaged = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua");
-    ASSERT_FALSE(packaged.empty());
-    const std::string newer = packaged + "\nfunction GetScriptVersion() return 100 end\n";
-    struct Case {
-        const char* what;
-        std::string script;
-    } cases[] = {
-        {"a pattern bomb in a query",
-         newer + "function GetEntitySwarmFactor(name)\n"
-                 "    return string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b') or 1\n"
-                 "end\n"},
-        {"an allocation loop", newer + "local t = {} for i = 1, 1e4 do t[i] = string.rep('x', 2^26) end\n"},
-        {"a failure after a high version", "function GetScriptVersion() return 100 end\nerror('broken')\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestSupport::ScopedTempDir dir;
-        const std::string saves = dir.Path() + "/saves";
-        ASSERT_TRUE(WritePinnedMapProgress(saves));
-        const std::string download = saves + "/save_TheCh3Xe.dat";
-        ASSERT_TRUE(TestSupport::WriteFileText(download, SkirmerTest::Encipher(c.script, Skirmer::CipherKeys::SYNC_KEY)));
-        PlayThrough::Steps steps;
-        steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-        steps.After("play exit-reached", 0, "release 230 515 0");
-        steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
-        steps.After("play enter level", 40, "exit");
-        const PlayThrough::RunResult run = PlayThrough::RunGame(dir.Path(), steps.Text(), FRAME_LIMIT, {});
-        ASSERT_EQ(run.status, 0);
-        const int level = TestSupport::FindLine(run.trace, "play enter level");
-        ASSERT_GE(level, 0) << "the forest was reached";
-        // The forest's population: its monsters are there beside the hero.
-        const int population = TestSupport::FindLine(run.trace, "play population", level);
-        ASSERT_GE(population, 0);
-        const std::string& kinds = run.trace[population];
-        int monsters = 0;
-        std::istringstream in(kinds.substr(std::strlen("play population")));
-        std::string kind;
-        int count = 0;
-        while (in >> kind >> count)
-            if (kind != "Player" && kind != "-") monsters += count;
-        EXPECT_GT(monsters, 0) << kinds;
-        // Frames go on being drawn in the forest until the script ends the run.
-        int frames = 0;
-        for (size_t i = static_cast<size_t>(level); i < run.trace.size(); ++i)
-            frames += run.trace[i].compare(0, 5, "swap ") == 0;
-        EXPECT_GE(frames, 30);
-        EXPECT_NE(access(download.c_str(), F_OK), 0);
-        EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
-    }
-}
-
 // The real program with its standard output and error kept in dir/output.txt;
 // poll, when given, is called every 20 ms while it runs.
 struct OutputRun {
@@ -424,6 +365,75 @@ int ForestMonsters(const Lines& trace)
     return monsters;
 }
 
+// The packaged creature script under a version above the packaged one's, as
+// a newer download starts; empty when the packaged script cannot be read.
+std::string NewerPackagedScript()
+{
+    const std::string packaged = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua");
+    return packaged.empty() ? std::string() : packaged + "\nfunction GetScriptVersion() return 100 end\n";
+}
+
+// A tutorial-done save in dir/saves with the map pinned, and script lying in
+// save storage as the data synchronisation leaves a download; returns the
+// download's path, empty when either cannot be written.
+std::string PlantDownload(const std::string& dir, const std::string& script)
+{
+    const std::string saves = dir + "/saves";
+    const std::string download = saves + "/save_TheCh3Xe.dat";
+    if (!WritePinnedMapProgress(saves) ||
+        !TestSupport::WriteFileText(download, SkirmerTest::Encipher(script, Skirmer::CipherKeys::SYNC_KEY)))
+        return std::string();
+    return download;
+}
+
+// The download is gone, kept aside as ".bad".
+void ExpectSetAside(const std::string& download)
+{
+    EXPECT_NE(access(download.c_str(), F_OK), 0);
+    EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
+}
+
+// Creature scripts downloaded by a hostile or broken server, each lying in
+// save storage as the data synchronisation leaves a download: a pattern bomb
+// in the query that sizes each swarm of monsters (asked only in an
+// adventure), an allocation loop and a failure after a high version. Each
+// run starts, walks into the forest and draws its frames with the packaged
+// script's monsters in it; the copy is kept aside as ".bad".
+TEST(PlayRun, HostileCreatureScriptsLeaveThePackagedScriptToSpawnTheMonsters)
+{
+    const std::string newer = NewerPackagedScript();
+    ASSERT_FALSE(newer.empty());
+    struct Case {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"a pattern bomb in a query",
+         newer + "function GetEntitySwarmFactor(name)\n"
+                 "    return string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b') or 1\n"
+                 "end\n"},
+        {"an allocation loop", newer + "local t = {} for i = 1, 1e4 do t[i] = string.rep('x', 2^26) end\n"},
+        {"a failure after a high version", "function GetScriptVersion() return 100 end\nerror('broken')\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string download = PlantDownload(dir.Path(), c.script);
+        ASSERT_FALSE(download.empty());
+        const PlayThrough::RunResult run = PlayThrough::RunGame(dir.Path(), IntoTheForest(), FRAME_LIMIT, {});
+        ASSERT_EQ(run.status, 0);
+        const int level = TestSupport::FindLine(run.trace, "play enter level");
+        ASSERT_GE(level, 0) << "the forest was reached";
+        // The forest's population: its monsters are there beside the hero.
+        EXPECT_GT(ForestMonsters(run.trace), 0);
+        // Frames go on being drawn in the forest until the script ends the run.
+        int frames = 0;
+        for (size_t i = static_cast<size_t>(level); i < run.trace.size(); ++i)
+            frames += run.trace[i].compare(0, 5, "swap ") == 0;
+        EXPECT_GE(frames, 30);
+        ExpectSetAside(download);
+    }
+}
+
 // A downloaded creature script is on trial until it has served a level or
 // the run has ended in order. Whatever kills the program while the copy is
 // on trial (here a signal from outside, at the start-up load and in the
@@ -431,9 +441,8 @@ int ForestMonsters(const Lines& trace)
 // sets the copy aside with one line and plays with the packaged script.
 TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
 {
-    const std::string packaged = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua");
-    ASSERT_FALSE(packaged.empty());
-    const std::string newer = packaged + "\nfunction GetScriptVersion() return 100 end\n";
+    const std::string newer = NewerPackagedScript();
+    ASSERT_FALSE(newer.empty());
     struct Case {
         const char* what;
         int signal;
@@ -446,9 +455,8 @@ TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
         SCOPED_TRACE(c.what);
         TestSupport::ScopedTempDir dir;
         const std::string saves = dir.Path() + "/saves";
-        ASSERT_TRUE(WritePinnedMapProgress(saves));
-        const std::string download = saves + "/save_TheCh3Xe.dat";
-        ASSERT_TRUE(TestSupport::WriteFileText(download, SkirmerTest::Encipher(newer, Skirmer::CipherKeys::SYNC_KEY)));
+        const std::string download = PlantDownload(dir.Path(), newer);
+        ASSERT_FALSE(download.empty());
         bool killed = false;
         const OutputRun crashed = RunWithOutput(dir.Path(), IntoTheForest(), [&](pid_t pid) {
             if (killed) return;
@@ -479,8 +487,7 @@ TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
             setAside += line.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad: the game stopped while it "
                                   "was in use for the first time") != std::string::npos;
         EXPECT_EQ(setAside, 1) << next.output;
-        EXPECT_NE(access(download.c_str(), F_OK), 0);
-        EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
+        ExpectSetAside(download);
         EXPECT_GT(ForestMonsters(next.trace), 0) << "the packaged script makes the forest's monsters";
     }
 }
@@ -492,9 +499,8 @@ TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
 // short line and the forest fills with the packaged script's monsters.
 TEST(PlayRun, DownloadedScriptsThatSpendFailOrAnswerOutOfRangeAreSetAside)
 {
-    const std::string packaged = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua");
-    ASSERT_FALSE(packaged.empty());
-    const std::string newer = packaged + "\nfunction GetScriptVersion() return 100 end\n";
+    const std::string newer = NewerPackagedScript();
+    ASSERT_FALSE(newer.empty());
     struct Case {
         const char* what;
         std::string script;
@@ -513,16 +519,13 @@ TEST(PlayRun, DownloadedScriptsThatSpendFailOrAnswerOutOfRangeAreSetAside)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::ScopedTempDir dir;
-        const std::string saves = dir.Path() + "/saves";
-        ASSERT_TRUE(WritePinnedMapProgress(saves));
-        const std::string download = saves + "/save_TheCh3Xe.dat";
-        ASSERT_TRUE(TestSupport::WriteFileText(download, SkirmerTest::Encipher(c.script, Skirmer::CipherKeys::SYNC_KEY)));
+        const std::string download = PlantDownload(dir.Path(), c.script);
+        ASSERT_FALSE(download.empty());
         const OutputRun run = RunWithOutput(dir.Path(), IntoTheForest(), nullptr);
         ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED);
         EXPECT_EQ(run.end.code, 0);
         EXPECT_GT(ForestMonsters(run.trace), 0);
-        EXPECT_NE(access(download.c_str(), F_OK), 0);
-        EXPECT_EQ(access((download + ".bad").c_str(), F_OK), 0);
+        ExpectSetAside(download);
         int lines = 0;
         std::istringstream output(run.output);
         std::string line;
