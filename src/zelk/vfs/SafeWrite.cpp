@@ -160,6 +160,22 @@ void SyncDirectoryOf(const NarrowString& target)
     }
 }
 
+// Renames target to aside and makes the rename reach the disk. 0 when done;
+// otherwise the error, said in one line on the standard error (not when
+// missingIsQuiet and there is no target: the caller looks elsewhere).
+int RenameAside(const NarrowString& target, const NarrowString& aside, bool missingIsQuiet)
+{
+    if (std::rename(target.c_str(), aside.c_str()) == 0) {
+        SyncDirectoryOf(target);
+        return 0;
+    }
+    const int error = errno;
+    if (error != ENOENT || !missingIsQuiet)
+        std::fprintf(stderr, "tarnwick: cannot move %s aside to %s: %s\n", target.c_str(), aside.c_str(),
+                     std::strerror(error));
+    return error;
+}
+
 // How a target is named: as it stands (MakePath), or for a write, which
 // first makes the save storage's data directory (MakeWritePath).
 enum TargetUse { TARGET_EXISTING, TARGET_WRITE };
@@ -302,15 +318,9 @@ bool MoveAside(const char* path, const char* suffix)
         NarrowString aside(target);
         aside += suffix;
         g_vfsAccess = 1;
-        if (std::rename(target.c_str(), aside.c_str()) == 0) {
-            SyncDirectoryOf(target);
-            return false;
-        }
-        if (errno == ENOENT) return true; // none here: try the next mount
-        const int error = errno;
-        std::fprintf(stderr, "tarnwick: cannot move %s aside to %s: %s\n", target.c_str(), aside.c_str(),
-                     std::strerror(error));
-        moved = false;
+        const int error = RenameAside(target, aside, true);
+        if (error == ENOENT) return true; // none here: try the next mount
+        moved = error == 0;
         return false;
     });
     return moved;
@@ -343,14 +353,7 @@ bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
             }
         }
         if (aside.empty()) aside = oldestName;
-        if (std::rename(target.c_str(), aside.c_str()) == 0) {
-            SyncDirectoryOf(target);
-            return false;
-        }
-        const int error = errno;
-        std::fprintf(stderr, "tarnwick: cannot move %s aside to %s: %s\n", target.c_str(), aside.c_str(),
-                     std::strerror(error));
-        moved = false;
+        moved = RenameAside(target, aside, false) == 0;
         return false;
     });
     return moved;
