@@ -46,14 +46,6 @@ float Stat(int index)
 // int(now + 0.5 - before), truncated toward zero.
 int Gain(float now, float before) { return static_cast<int>(now + 0.5f - before); }
 
-ZelkExt::UIImage* Picture(const char* name)
-{
-    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
-    image->SetImage(name);
-    Centre(image);
-    return image;
-}
-
 Ui::InventoryStatus* StatusRow(const char* icon)
 {
     Ui::InventoryStatus* row = new Ui::InventoryStatus(false);

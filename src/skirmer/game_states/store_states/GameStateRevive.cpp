@@ -31,15 +31,6 @@ const int GEMS = 3;
 const int LEVEL_ENDED = 3;
 const int RETURN_TO_VILLAGE = 4;
 
-ZelkExt::UIImage* Picture(const char* name, uint16_t flip = 0)
-{
-    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
-    image->SetImage(name);
-    image->m_flip = flip;
-    Centre(image);
-    return image;
-}
-
 } // namespace
 
 int GameStateRevive::RevivePrice()

@@ -1,39 +1,13 @@
 #include "skirmer/game_states/store_states/PurchaseScreen.h"
 
-#include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/logic/StoreManager.h"
-#include "skirmer/ui/game/Hud.h"
 
 namespace Skirmer {
-
-PurchaseScreen::~PurchaseScreen() { Hook(false); }
 
 void PurchaseScreen::EnterMenu(ScreenHost* host, Machine& machine, const int& previous)
 {
     GameStateTransaction::OnEnter(host, machine, previous);
-    m_hud = StoreScreen::TakeHud(machine);
-    if (m_hud) m_hud->SetMode(StoreScreen::HUD_MENU_MODE, false);
-}
-
-ZelkExt::UIGrid* PurchaseScreen::NewRoot()
-{
-    DropRoot();
-    return SetRoot(StoreScreen::MakeRootGrid(m_hud));
-}
-
-void PurchaseScreen::Hook(bool on)
-{
-    if (on == m_hooked) return;
-    if (on) RegisterTouch();
-    else UnregisterTouch();
-    m_hooked = on;
-}
-
-void PurchaseScreen::Release()
-{
-    Hook(false);
-    DropRoot();
-    m_hud = nullptr;
+    TakeMenuDisplay(machine);
 }
 
 void PurchaseScreen::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
@@ -74,6 +48,7 @@ void CellPurchaseScreen::Release()
     // The cells go with the tree; their map must not outlive it.
     m_cells.Clear();
     PurchaseScreen::Release();
+    m_hud = nullptr;
     m_items.clear();
 }
 

@@ -1,46 +1,33 @@
 #pragma once
 // Bases of the selling screens drawn as one widget tree over the play
 // screen (revive, level-up, boss requirements, special offers). A purchase
-// screen takes the play screen's display in its menu mode on entry, takes
-// touches only while it is on top, and draws its tree under the dim layer
-// of the transaction base's result popups. A cell purchase screen also shows
+// screen is a menu screen that observes the store while it is on the stack,
+// takes touches only while it is on top, and draws its tree under the dim
+// layer of the transaction base's result popups. A cell purchase screen also shows
 // chosen items in store cells, keeps the cells in step with the store
 // manager's reports, and buys an item again that lacked currency once a
 // currency pack has been bought for it.
 #include <string>
 
-#include "skirmer/game_states/WidgetScreen.h"
 #include "skirmer/game_states/store_states/GameStateTransaction.h"
+#include "skirmer/game_states/store_states/MenuScreen.h"
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
-#include "zelk_ext/ui/UIGrid.h"
 
 namespace Skirmer {
 
-class PurchaseScreen : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction> {
+class PurchaseScreen : public MenuScreen<ZelkExt::UIGrid, GameStateTransaction> {
 public:
-    ~PurchaseScreen() override;
-
     void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
     void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
     // The tree, then the transaction base's dim layer and popups.
     void Render(Zelk::Surface& target) override;
 
 protected:
-    PurchaseScreen() : WidgetScreen(true) {}
+    PurchaseScreen() = default;
 
     // The transaction base's entry; the play screen's display goes into its
     // menu mode.
     void EnterMenu(ScreenHost* host, Machine& machine, const int& previous);
-    // Drops the tree before and starts a new one: a grid over the whole
-    // screen whose first cell keeps the display's top band free.
-    ZelkExt::UIGrid* NewRoot();
-    // Takes touches from the dispatcher, or stops taking them.
-    void Hook(bool on);
-    // Stops taking touches and lets the tree and the display go.
-    void Release();
-
-private:
-    bool m_hooked = false;
 };
 
 class CellPurchaseScreen : public PurchaseScreen {
