@@ -279,6 +279,7 @@ TEST_F(ScreenLayout, CashPacksAndOptions)
     // The gem plus brought every gem pack whole into view: its card (a
     // little wider than its button) lies right of the player card and
     // inside the screen.
+    EXPECT_LT(Find(lines, "store cell Cash_001 "), 0) << "the first coin pack was scrolled away";
     const int halfCard = 100, playerCardRight = 240;
     for (const char* pack : {"store cell Cash_003 ", "store cell Cash_004 ", "store cell Cash_012 "}) {
         const int at = Find(lines, pack);

@@ -21,7 +21,7 @@ class Hud;
 class GameStateStore : public GameStateTransaction, public Io::TouchEventHandler, public Io::GameEventHandler {
 public:
     enum Kind { KIND_SMITH = 0, KIND_HERBALIST = 1, KIND_CASH = 2 };
-    static const int NO_CURRENCY = -1;
+    static constexpr int NO_CURRENCY = -1;
 
     GameStateStore();
     ~GameStateStore() override;

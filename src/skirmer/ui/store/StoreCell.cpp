@@ -31,10 +31,6 @@ const char* const UPPER_BARS[4] = { SF::PATH_CELL_BAR_UP_NA, SF::PATH_CELL_BAR_U
                                     SF::PATH_CELL_BAR_UP_EQUIPED, SF::PATH_CELL_BAR_UP_OWNED };
 
 const Zelk::Color WHITE(255, 255, 255, 255);
-// The Buy button of an entry the player cannot pay for: a darkened plate
-// and a caption faded to grey on it.
-const Zelk::Color UNAFFORDABLE_PLATE(110, 110, 110, 255);
-const float UNAFFORDABLE_CAPTION_ALPHA = 0.55f;
 
 void FillParent(UIComponent* widget)
 {
@@ -76,6 +72,8 @@ const BorderPiece BORDER[8] = {
 
 } // namespace
 
+const Zelk::Color StoreCell::UNAFFORDABLE_PLATE(110, 110, 110, 255);
+
 Zelk::WideString StoreCell::Text(const char* id)
 {
     return Zelk::g_textDict ? Zelk::g_textDict->Get(id) : Zelk::WideString(id);
@@ -99,8 +97,7 @@ void StoreCell::SetAffordable(bool affordable)
     m_affordable = affordable;
     ZelkExt::UIXImageLabelButton* buy = m_buttons[BUTTON_BUY];
     if (!buy) return;
-    // The tint stays on through the pressed picture. The caption's font is
-    // drawn in its own colours, so it is faded into the dark plate instead.
+    // The tint stays on through the pressed picture.
     buy->GetImageChild()->m_tint = affordable ? WHITE : UNAFFORDABLE_PLATE;
     if (ZelkExt::UILabel* caption = buy->GetCaption())
         caption->SetAlpha(affordable ? 1.0f : UNAFFORDABLE_CAPTION_ALPHA);

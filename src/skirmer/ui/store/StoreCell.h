@@ -51,6 +51,10 @@ public:
     // still goes through the store, which answers with its not-enough-money
     // popup.
     void SetAffordable(bool affordable);
+    // How such a Buy button looks: a darkened plate, and its caption (drawn
+    // in the font's own colours) faded into it.
+    static const Zelk::Color UNAFFORDABLE_PLATE;
+    static constexpr float UNAFFORDABLE_CAPTION_ALPHA = 0.55f;
     bool IsAffordable() const { return m_affordable; }
     int GetState() const { return m_state; }
     int GetBorderInsetX() const { return m_insetX; }
