@@ -103,6 +103,15 @@ void StoreCell::SetAffordable(bool affordable)
         caption->SetAlpha(affordable ? 1.0f : UNAFFORDABLE_CAPTION_ALPHA);
 }
 
+void StoreCell::ShowAffordability(int64_t coins, int64_t gems)
+{
+    if (!m_data || m_data->GetType() == Logic::StoreData::CASH_PACK) {
+        SetAffordable(true);
+        return;
+    }
+    SetAffordable(static_cast<int64_t>(m_data->softPrice) <= coins && static_cast<int64_t>(m_data->hardPrice) <= gems);
+}
+
 StoreCell::~StoreCell()
 {
     // Price widgets the kind never placed are not in the tree.

@@ -6,6 +6,8 @@
 // cell itself never talks to the store. Cells outside the render target's
 // clip rectangle draw nothing, so a long scrolled strip costs only what
 // shows.
+#include <cstdint>
+
 #include "skirmer/logic/StoreData.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/Color.h"
@@ -51,6 +53,9 @@ public:
     // still goes through the store, which answers with its not-enough-money
     // popup.
     void SetAffordable(bool affordable);
+    // Greys the Buy button when the entry's coin or gem price is more than
+    // the player has; a cash pack, paid with real money, never.
+    void ShowAffordability(int64_t coins, int64_t gems);
     // How such a Buy button looks: a darkened plate, and its caption (drawn
     // in the font's own colours) faded into it.
     static const Zelk::Color UNAFFORDABLE_PLATE;

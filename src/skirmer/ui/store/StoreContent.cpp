@@ -179,14 +179,9 @@ void StoreContent::SetPlayerMoney(int64_t coins, int64_t gems)
 
 void StoreContent::MarkAffordable(StoreCell* cell) const
 {
-    const Logic::StoreData* data = cell->GetData().Get();
     // Money never told greys nothing.
-    if (!data || m_coins < 0 || data->GetType() == Logic::StoreData::CASH_PACK) {
-        cell->SetAffordable(true);
-        return;
-    }
-    cell->SetAffordable(static_cast<int64_t>(data->softPrice) <= m_coins &&
-                        static_cast<int64_t>(data->hardPrice) <= m_gems);
+    if (m_coins < 0) cell->SetAffordable(true);
+    else cell->ShowAffordability(m_coins, m_gems);
 }
 
 bool StoreContent::ScrollToCell(const StoreCell* cell)
