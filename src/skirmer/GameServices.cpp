@@ -269,13 +269,14 @@ void LogHudEvent(const std::string& name, const std::string& key, const std::str
 }
 
 // The store screen of the game's screen machine, before the HUD pushes it.
-void PrepareStore(int kind, bool visit)
+void PrepareStore(int kind, bool visit, int packCurrency)
 {
     AppStateGame* game = GameAppState();
     GameStateStore* store = game ? dynamic_cast<GameStateStore*>(game->GetState(SCREEN_STORE)) : nullptr;
     if (!store) return;
     store->SetStoreKind(kind);
     store->SetPlacementsEnabled(visit);
+    store->SetPackCurrency(packCurrency);
 }
 
 void ShowOfferWall()
@@ -323,7 +324,10 @@ public:
     {
         LogHudEvent(name, key, value);
     }
-    void PrepareStore(int kind, bool visit) override { Skirmer::PrepareStore(kind, visit); }
+    void PrepareStore(int kind, bool visit, int packCurrency) override
+    {
+        Skirmer::PrepareStore(kind, visit, packCurrency);
+    }
     void ShowOfferWall() override { Skirmer::ShowOfferWall(); }
     std::string TimeToNextDailyQuests() override { return Skirmer::TimeToNextDailyQuests(); }
     bool AllDailyQuestsDone() override { return Skirmer::AllDailyQuestsDone(); }

@@ -23,9 +23,10 @@ struct FakeHudLinks : Skirmer::Ui::HudLinks {
     {
         calls.push_back("log " + name + (key.empty() ? "" : " " + key + "=" + value));
     }
-    void PrepareStore(int kind, bool visit) override
+    void PrepareStore(int kind, bool visit, int packCurrency) override
     {
-        calls.push_back("store " + std::to_string(kind) + (visit ? " visit" : ""));
+        calls.push_back("store " + std::to_string(kind) + (visit ? " visit" : "") +
+                        (packCurrency >= 0 ? " packs " + std::to_string(packCurrency) : ""));
     }
     void ShowOfferWall() override { calls.push_back("offers"); }
     std::string TimeToNextDailyQuests() override { return countdown; }

@@ -28,14 +28,6 @@ const int ZONE = 0;
 const Zelk::Color BAR_COLOR(50, 115, 31, 255);
 const Zelk::Color FLASH_COLOR(255, 255, 255, 255);
 
-ZelkExt::UIImage* Picture(const char* name)
-{
-    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
-    image->SetImage(name);
-    Centre(image);
-    return image;
-}
-
 } // namespace
 
 GameStateAdColony::~GameStateAdColony() { Teardown(); }
@@ -48,14 +40,10 @@ ZelkExt::AdColony* GameStateAdColony::Service()
 
 void GameStateAdColony::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
-    m_hud = TakeHud(machine);
-    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    TakeMenuDisplay(machine);
     m_hold = m_flash = 0.0f;
     m_remaining = m_target = m_start = m_value = 0.0f;
-    if (!m_hooked) {
-        RegisterTouch();
-        m_hooked = true;
-    }
+    Hook(true);
     m_observed = Service();
     if (m_observed) m_observed->AddObserver(this);
     BuildUi();
@@ -67,8 +55,7 @@ void GameStateAdColony::OnEnter(ScreenHost*, Machine& machine, const int&)
 
 void GameStateAdColony::BuildUi()
 {
-    DropRoot();
-    SetRoot(MakeRootGrid(m_hud));
+    NewRoot();
     const Zelk::Color white(255, 255, 255, 255);
 
     ZelkExt::UILabel* title = new ZelkExt::UILabel(ZelkExt::UIPoint(0, 0), FontConstants::SUMMARY_REWARD_FONT, white);
@@ -244,15 +231,11 @@ void GameStateAdColony::Update(ScreenHost*, Machine&, int dtMs)
 
 void GameStateAdColony::Teardown()
 {
-    if (m_hooked) {
-        UnregisterTouch();
-        m_hooked = false;
-    }
+    Release();
     if (m_observed) {
         m_observed->RemoveObserver(this);
         m_observed = nullptr;
     }
-    DropRoot();
     m_message = nullptr;
     m_bar = nullptr;
     m_rewardLabel = nullptr;

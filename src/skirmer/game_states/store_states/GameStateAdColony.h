@@ -6,7 +6,7 @@
 // reward itself is granted by the network listener.
 #include <string>
 
-#include "skirmer/game_states/WidgetScreen.h"
+#include "skirmer/game_states/store_states/MenuScreen.h"
 #include "zelk_ext/monetization/AdColony.h"
 #include "zelk_ext/ui/UIGrid.h"
 
@@ -23,12 +23,12 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateAdColony : public WidgetScreen<ZelkExt::UIGrid>, public ZelkExt::AdColony::AdColonyObserver {
+class GameStateAdColony : public MenuScreen<ZelkExt::UIGrid>, public ZelkExt::AdColony::AdColonyObserver {
 public:
     enum RefreshMode { SHOW_AT_ONCE = 0, SHOW_EASED = 1, REWARDED = 2, FAILED = 3 };
     static constexpr float MESSAGE_HOLD = 4.0f;
     static constexpr float FLASH_TIME = 0.25f;
-    GameStateAdColony() : WidgetScreen(true) {}
+    GameStateAdColony() = default;
     ~GameStateAdColony() override;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
@@ -77,7 +77,6 @@ private:
     float m_elapsed = 0.0f;
     float m_deceleration = 0.0f;
     ZelkExt::AdColony* m_observed = nullptr;
-    bool m_hooked = false;
 };
 
 } // namespace Skirmer

@@ -61,21 +61,11 @@ GameStateBossRequirements::GameStateBossRequirements(int mode) : m_mode(mode) {}
 
 GameStateBossRequirements::~GameStateBossRequirements() { Teardown(); }
 
-void GameStateBossRequirements::Hook(bool on)
-{
-    if (on == m_hooked) return;
-    if (on) RegisterTouch();
-    else UnregisterTouch();
-    m_hooked = on;
-}
-
 void GameStateBossRequirements::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(host, machine, previous);
-    m_hud = TakeHud(machine);
-    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    EnterMenu(host, machine, previous);
     Hook(true);
-    StoreChoices::ChooseBossItems(m_mode, Collectible(LEVEL), m_requirements);
+    StoreChoices::ChooseBossItems(m_mode, Collectible(LEVEL), m_items);
     Build();
     UpdateRequirementLabel();
     UpdateStats();
@@ -83,12 +73,11 @@ void GameStateBossRequirements::OnEnter(ScreenHost* host, Machine& machine, cons
 
 void GameStateBossRequirements::Build()
 {
-    DropRoot();
-    SetRoot(MakeRootGrid(m_hud));
+    NewRoot();
     int screenWidth = 0, screenHeight = 0;
     ZelkExt::UIComponent::ScreenSize(screenWidth, screenHeight);
     const int fifth = static_cast<int>(0.2f * static_cast<float>(screenWidth));
-    const bool anyItem = !m_requirements.empty();
+    const bool anyItem = !m_items.empty();
     PopupListContent* content = new PopupListContent(1, anyItem ? 2 : 1);
     Centre(content);
 
@@ -154,7 +143,7 @@ void GameStateBossRequirements::Build()
                               Text("IDS_BOSS_REQ_ITEMS_HEADER")));
         ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
         const int w = back->GetWidth();
-        m_cells.Build(m_requirements, static_cast<int>(1.2f * w), static_cast<int>(1.2f * 2 * w), cellRow);
+        m_cells.Build(m_items, static_cast<int>(1.2f * w), static_cast<int>(1.2f * 2 * w), cellRow);
         right->AddChild(cellRow);
         ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
         Centre(rightPanel);
@@ -203,35 +192,17 @@ void GameStateBossRequirements::UpdateStats()
 
 void GameStateBossRequirements::Close() { SendPop(); }
 
-void GameStateBossRequirements::OnPurchaseResult(int category, const std::string& id, int result)
-{
-    GameStateTransaction::OnPurchaseResult(category, id, result);
-    if (m_retry.IsPending() && result == Logic::StoreManager::IAP_ISSUED) return;
-    m_cells.ResetConfirming();
-    m_retry.OnPurchaseResult(category, id, result);
-}
-
 void GameStateBossRequirements::OnItemPurchased(int category, const std::string& id)
 {
-    m_cells.OnItemPurchased(category, id);
+    CellPurchaseScreen::OnItemPurchased(category, id);
     UpdateRequirementLabel();
 }
 
-void GameStateBossRequirements::OnItemEquipped(int, const std::string& previousId, const std::string& newId)
+void GameStateBossRequirements::OnItemEquipped(int category, const std::string& previousId, const std::string& newId)
 {
-    m_cells.OnItemEquipped(previousId, newId, m_requirements);
+    CellPurchaseScreen::OnItemEquipped(category, previousId, newId);
     UpdateRequirementLabel();
     UpdateStats();
-}
-
-void GameStateBossRequirements::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
-
-void GameStateBossRequirements::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
-
-void GameStateBossRequirements::OnUncovered(ScreenHost*, Machine&, const int& popped)
-{
-    Hook(true);
-    m_retry.OnUncovered(popped);
 }
 
 void GameStateBossRequirements::Update(ScreenHost* host, Machine& machine, int dtMs)
@@ -245,11 +216,7 @@ void GameStateBossRequirements::Update(ScreenHost* host, Machine& machine, int d
 
 void GameStateBossRequirements::Teardown()
 {
-    Hook(false);
-    DropRoot();
-    m_requirements.clear();
-    m_cells.Clear();
-    m_hud = nullptr;
+    Release();
     m_numberLabel = nullptr;
     m_requirementText = nullptr;
     m_numberRow = nullptr;
@@ -260,12 +227,6 @@ void GameStateBossRequirements::OnExit(ScreenHost* host, Machine& machine, const
 {
     GameStateTransaction::OnExit(host, machine, next);
     Teardown();
-}
-
-void GameStateBossRequirements::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-    GameStateTransaction::Render(target);
 }
 
 } // namespace Skirmer

@@ -6,10 +6,7 @@
 // to buy and equip on the spot.
 #include <string>
 
-#include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/game_states/store_states/GameStateTransaction.h"
-#include "skirmer/game_states/store_states/StoreCellGroup.h"
-#include "zelk_ext/ui/UIGrid.h"
+#include "skirmer/game_states/store_states/PurchaseScreen.h"
 
 namespace ZelkExt {
 class UILabel;
@@ -23,33 +20,29 @@ class Hud;
 class InventoryStatus;
 } // namespace Ui
 
-class GameStateBossRequirements : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction> {
+class GameStateBossRequirements : public CellPurchaseScreen {
 public:
     enum Mode { MODE_WEAPONS = 0, MODE_ARMOUR = 1 };
 
     explicit GameStateBossRequirements(int mode);
-    GameStateBossRequirements() : WidgetScreen(true) {}
+    GameStateBossRequirements() = default;
     ~GameStateBossRequirements() override;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     void Update(ScreenHost* host, Machine& machine, int dtMs) override;
     void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
-    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
-    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
-    void Render(Zelk::Surface& target) override;
     void OnBackKey() override { Close(); }
-    void OnPurchaseResult(int category, const std::string& id, int result) override;
+    // The cells follow, then the requirement (and after equipping, the
+    // player's figures) is shown again.
     void OnItemPurchased(int category, const std::string& id) override;
     void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
-    void OnItemSelected(int category, const std::string& id) override;
 
     void Close();
     void UpdateRequirementLabel();
     void UpdateStats();
 
     int GetMissingAmount() const { return m_missing; }
-    const StoreChoices::ItemList& GetRequirements() const { return m_requirements; }
-    const StoreCellGroup& GetCells() const { return m_cells; }
+    const StoreChoices::ItemList& GetRequirements() const { return m_items; }
     ZelkExt::UILabel* GetNumberLabel() const { return m_numberLabel; }
     ZelkExt::UIXTextArea* GetRequirementText() const { return m_requirementText; }
     ZelkExt::UIList* GetNumberRow() const { return m_numberRow; }
@@ -59,19 +52,14 @@ public:
 private:
     void Build();
     void Teardown();
-    void Hook(bool on);
     ZelkExt::UILabel* m_numberLabel = nullptr;
     ZelkExt::UIXTextArea* m_requirementText = nullptr;
     ZelkExt::UIList* m_numberRow = nullptr;
-    StoreChoices::ItemList m_requirements;
-    StoreCellGroup m_cells;
-    int m_mode;
+    int m_mode = MODE_WEAPONS;
     int m_missing = 0;
-    PurchaseRetry m_retry;
     Ui::InventoryStatus* m_strengthStatus = nullptr;
     Ui::InventoryStatus* m_defenseStatus = nullptr;
     Ui::InventoryStatus* m_lifeStatus = nullptr;
-    bool m_hooked = false;
 };
 
 } // namespace Skirmer

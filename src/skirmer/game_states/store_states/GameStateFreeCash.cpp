@@ -53,12 +53,8 @@ GameStateFreeCash::~GameStateFreeCash() { Teardown(); }
 
 void GameStateFreeCash::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
-    m_hud = TakeHud(machine);
-    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
-    if (!m_hooked) {
-        RegisterTouch();
-        m_hooked = true;
-    }
+    TakeMenuDisplay(machine);
+    Hook(true);
     BuildUi();
     if (Io::MonetizationManager* money = Io::MonetizationManager::Instance())
         if (ZelkExt::Playhaven* content = money->GetContentUnits()) content->ShowContent("troll");
@@ -89,8 +85,7 @@ ZelkExt::UIList* GameStateFreeCash::BuildRow(const char* caption, const char* no
 
 void GameStateFreeCash::BuildUi()
 {
-    DropRoot();
-    SetRoot(MakeRootGrid(m_hud));
+    NewRoot();
     ZelkExt::UIList* facebook =
         BuildRow("IDS_FREE_CASH_FACEBOOK_BUTTON", "IDS_FREE_CASH_FACEBOOK_BUTTON_DESC", FACEBOOK_KEY,
                  UiFileConstants::BUTTON_BLUE_LONG, UiFileConstants::BUTTON_BLUE_LONG_PRESSED,
@@ -148,11 +143,7 @@ void GameStateFreeCash::Close() { SendPop(); }
 
 void GameStateFreeCash::Teardown()
 {
-    if (m_hooked) {
-        UnregisterTouch();
-        m_hooked = false;
-    }
-    DropRoot();
+    Release();
     m_hud = nullptr;
     m_facebook = m_twitter = nullptr;
 }

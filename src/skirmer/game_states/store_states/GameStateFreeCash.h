@@ -3,7 +3,7 @@
 // the game's Facebook page and one for its Twitter page. A taken offer
 // keeps its button pressed and inert, also on later visits (settings keys
 // "/settings/free-cash/facebook-enabled" and ".../twitter-enabled").
-#include "skirmer/game_states/WidgetScreen.h"
+#include "skirmer/game_states/store_states/MenuScreen.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
@@ -16,14 +16,14 @@ namespace Ui {
 class Hud;
 }
 
-class GameStateFreeCash : public WidgetScreen<ZelkExt::UIGrid> {
+class GameStateFreeCash : public MenuScreen<ZelkExt::UIGrid> {
 public:
     static const char* const FACEBOOK_KEY;
     static const char* const TWITTER_KEY;
     static const char* const FACEBOOK_PAGE;
     static const char* const TWITTER_PAGE;
     static constexpr float REWARD_COINS = 100.0f;
-    GameStateFreeCash() : WidgetScreen(true) {}
+    GameStateFreeCash() = default;
     ~GameStateFreeCash() override;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
@@ -52,7 +52,6 @@ private:
     void Teardown();
     ZelkExt::UIXImageLabelButton* m_facebook = nullptr;
     ZelkExt::UIXImageLabelButton* m_twitter = nullptr;
-    bool m_hooked = false;
 };
 
 } // namespace Skirmer

@@ -46,14 +46,6 @@ float Stat(int index)
 // int(now + 0.5 - before), truncated toward zero.
 int Gain(float now, float before) { return static_cast<int>(now + 0.5f - before); }
 
-ZelkExt::UIImage* Picture(const char* name)
-{
-    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
-    image->SetImage(name);
-    Centre(image);
-    return image;
-}
-
 Ui::InventoryStatus* StatusRow(const char* icon)
 {
     Ui::InventoryStatus* row = new Ui::InventoryStatus(false);
@@ -65,7 +57,7 @@ Ui::InventoryStatus* StatusRow(const char* icon)
 
 } // namespace
 
-GameStateLevelUp::GameStateLevelUp() : WidgetScreen(true), Io::GameEventHandler(false)
+GameStateLevelUp::GameStateLevelUp() : Io::GameEventHandler(false)
 {
     // Registered once whole: the loader thread may send to it.
     RegisterGame();
@@ -102,19 +94,9 @@ bool GameStateLevelUp::OnEvent(const Io::GameEvent& event)
     return true;
 }
 
-void GameStateLevelUp::Hook(bool on)
-{
-    if (on == m_hooked) return;
-    if (on) RegisterTouch();
-    else UnregisterTouch();
-    m_hooked = on;
-}
-
 void GameStateLevelUp::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(host, machine, previous);
-    m_hud = TakeHud(machine);
-    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    EnterMenu(host, machine, previous);
     m_glowTime = 0.0f;
     Setup();
     if (Io::MonetizationManager* money = Io::MonetizationManager::Instance())
@@ -229,8 +211,7 @@ struct GameStateLevelUp::Parts {
 
 void GameStateLevelUp::BuildUi()
 {
-    DropRoot();
-    SetRoot(MakeRootGrid(m_hud));
+    NewRoot();
     Parts parts;
 
     m_back = MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
@@ -354,31 +335,6 @@ void GameStateLevelUp::LayOutAlone(const Parts& parts)
 
 void GameStateLevelUp::Close() { SendPop(); }
 
-void GameStateLevelUp::OnPurchaseResult(int category, const std::string& id, int result)
-{
-    GameStateTransaction::OnPurchaseResult(category, id, result);
-    if (m_retry.IsPending() && result == Logic::StoreManager::IAP_ISSUED) return;
-    m_cells.ResetConfirming();
-    m_retry.OnPurchaseResult(category, id, result);
-}
-
-void GameStateLevelUp::OnItemPurchased(int category, const std::string& id) { m_cells.OnItemPurchased(category, id); }
-
-void GameStateLevelUp::OnItemEquipped(int, const std::string& previousId, const std::string& newId)
-{
-    m_cells.OnItemEquipped(previousId, newId, m_items);
-}
-
-void GameStateLevelUp::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
-
-void GameStateLevelUp::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
-
-void GameStateLevelUp::OnUncovered(ScreenHost*, Machine&, const int& popped)
-{
-    Hook(true);
-    m_retry.OnUncovered(popped);
-}
-
 void GameStateLevelUp::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
     GameStateTransaction::Update(host, machine, dtMs);
@@ -398,15 +354,11 @@ void GameStateLevelUp::Update(ScreenHost* host, Machine& machine, int dtMs)
 
 void GameStateLevelUp::Teardown()
 {
-    Hook(false);
-    m_cells.Clear();
-    DropRoot();
-    m_items.clear();
+    Release();
     m_glow = nullptr;
     m_figurePanel = nullptr;
     m_strengthRow = m_defenseRow = m_lifeRow = m_levelRow = nullptr;
     m_back = nullptr;
-    m_hud = nullptr;
 }
 
 void GameStateLevelUp::OnExit(ScreenHost* host, Machine& machine, const int& next)
@@ -420,8 +372,7 @@ void GameStateLevelUp::Render(Zelk::Surface& target)
     // The whole screen below dims, the display's top band included, as under
     // every modal screen.
     target.FillRect(0, 0, static_cast<float>(target.GetWidth()), static_cast<float>(target.GetHeight()), SHADE);
-    if (m_root) m_root->Render(&target);
-    GameStateTransaction::Render(target);
+    PurchaseScreen::Render(target);
 }
 
 } // namespace Skirmer

@@ -8,11 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/game_states/store_states/GameStateTransaction.h"
-#include "skirmer/game_states/store_states/StoreCellGroup.h"
+#include "skirmer/game_states/store_states/PurchaseScreen.h"
 #include "skirmer/io/EventHandlers.h"
-#include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
 class UIImage;
@@ -26,7 +23,7 @@ class Hud;
 class InventoryStatus;
 } // namespace Ui
 
-class GameStateLevelUp : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction>, public Io::GameEventHandler {
+class GameStateLevelUp : public CellPurchaseScreen, public Io::GameEventHandler {
 public:
     static const size_t MAX_ITEMS = 3;
 
@@ -48,14 +45,9 @@ public:
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     void Update(ScreenHost* host, Machine& machine, int dtMs) override;
     void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
-    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
-    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
+    // The whole screen dims under the tree.
     void Render(Zelk::Surface& target) override;
     void OnBackKey() override { Close(); }
-    void OnPurchaseResult(int category, const std::string& id, int result) override;
-    void OnItemPurchased(int category, const std::string& id) override;
-    void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
-    void OnItemSelected(int category, const std::string& id) override;
     // The level-started event (sent once a level has loaded) takes the
     // snapshot; it comes from the level loader's thread.
     using WidgetScreen::OnEvent;
@@ -68,7 +60,6 @@ public:
     Stats GetSnapshot() const;
     const Gains& GetGains() const { return m_gains; }
     const StoreChoices::ItemList& GetUpgradeItems() const { return m_items; }
-    const StoreCellGroup& GetCells() const { return m_cells; }
     Ui::InventoryStatus* GetStrengthRow() const { return m_strengthRow; }
     Ui::InventoryStatus* GetDefenseRow() const { return m_defenseRow; }
     Ui::InventoryStatus* GetLifeRow() const { return m_lifeRow; }
@@ -86,7 +77,6 @@ private:
     // The column alone with Back at its foot.
     void LayOutAlone(const Parts& parts);
     void Teardown();
-    void Hook(bool on);
     Ui::InventoryStatus* m_strengthRow = nullptr;
     Ui::InventoryStatus* m_defenseRow = nullptr;
     Ui::InventoryStatus* m_lifeRow = nullptr;
@@ -98,10 +88,6 @@ private:
     ZelkExt::UIPanel* m_figurePanel = nullptr;
     ZelkExt::UIXImageLabelButton* m_back = nullptr;
     float m_glowTime = 0.0f;
-    StoreCellGroup m_cells;
-    StoreChoices::ItemList m_items;
-    PurchaseRetry m_retry;
-    bool m_hooked = false;
 };
 
 } // namespace Skirmer

@@ -94,12 +94,8 @@ void GameStateLocked::ShowPanel(Ui::Popup* panel)
 void GameStateLocked::OnEnter(ScreenHost*, Machine& machine, const int& previous)
 {
     m_previous = previous;
-    m_hud = TakeHud(machine);
-    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
-    if (!m_hooked) {
-        RegisterTouch();
-        m_hooked = true;
-    }
+    TakeMenuDisplay(machine);
+    Hook(true);
     BuildUi();
     ShowPanel(CanRefillEnergy(0) ? m_mainPanel : m_fullPanel);
     // Where scripted runs refill the energy, or close the screen.
@@ -205,11 +201,7 @@ void GameStateLocked::Update(ScreenHost*, Machine&, int dtMs)
 
 void GameStateLocked::Teardown()
 {
-    if (m_hooked) {
-        UnregisterTouch();
-        m_hooked = false;
-    }
-    DropRoot();
+    Release();
     m_hud = nullptr;
     m_fullPanel = m_mainPanel = m_current = nullptr;
     m_waitButton = m_payButton = nullptr;

@@ -5,7 +5,7 @@
 // two panels at a time.
 #include <initializer_list>
 
-#include "skirmer/game_states/WidgetScreen.h"
+#include "skirmer/game_states/store_states/MenuScreen.h"
 #include "skirmer/io/ScreenIds.h"
 #include "zelk_ext/ui/UIPanel.h"
 
@@ -20,9 +20,9 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateLocked : public WidgetScreen<ZelkExt::UIPanel> {
+class GameStateLocked : public MenuScreen<ZelkExt::UIPanel> {
 public:
-    GameStateLocked() : WidgetScreen(true) {}
+    GameStateLocked() = default;
     ~GameStateLocked() override;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
@@ -63,7 +63,6 @@ private:
     Ui::Popup* m_current = nullptr;
     ZelkExt::UIXImageLabelButton* m_waitButton = nullptr;
     ZelkExt::UIXImageLabelButton* m_payButton = nullptr;
-    bool m_hooked = false;
 };
 
 } // namespace Skirmer

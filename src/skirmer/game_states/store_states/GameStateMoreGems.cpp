@@ -1,5 +1,6 @@
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -56,14 +57,6 @@ private:
     int m_option;
 };
 
-ZelkExt::UIImage* Picture(const char* name)
-{
-    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
-    image->SetImage(name);
-    Centre(image);
-    return image;
-}
-
 } // namespace
 
 bool GameStateMoreGems::ShouldShow()
@@ -93,17 +86,13 @@ void GameStateMoreGems::OnEnter(ScreenHost*, Machine& machine, const int&)
     ZelkExt::UIComponent* freeGems = m_hud ? m_hud->GetButton(Ui::Hud::BUTTON_FREE_GEMS) : nullptr;
     s_optionEnabled[OPTION_EARN] = freeGems && freeGems->IsEnabled();
     if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
-    if (!m_hooked) {
-        RegisterTouch();
-        m_hooked = true;
-    }
+    Hook(true);
     BuildUi();
 }
 
 void GameStateMoreGems::BuildUi()
 {
-    DropRoot();
-    SetRoot(MakeRootGrid(m_hud));
+    NewRoot();
 
     ZelkExt::UIImage* crystal = Picture("ui/game/hud/icon_cristal.png@linear");
     ZelkExt::UIList* titleRow = MakeList(ZelkExt::UIList::HORIZONTAL, crystal->GetWidth() / 4);
@@ -184,6 +173,7 @@ void GameStateMoreGems::Choose(int option)
                 dynamic_cast<GameStateStore*>(m_machine ? m_machine->GetState(SCREEN_STORE) : nullptr)) {
             store->SetStoreKind(GameStateStore::KIND_CASH);
             store->SetPlacementsEnabled(true);
+            store->SetPackCurrency(CI_GEMS);
         }
         Io::AnalyticsManager::LogEvent("more_gems_sceen", "button", "buy_gems");
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_STORE));
@@ -197,11 +187,7 @@ void GameStateMoreGems::Close() { SendPop(); }
 
 void GameStateMoreGems::Teardown()
 {
-    if (m_hooked) {
-        UnregisterTouch();
-        m_hooked = false;
-    }
-    DropRoot();
+    Release();
     m_back = nullptr;
     m_options = nullptr;
     m_optionButtons.clear();

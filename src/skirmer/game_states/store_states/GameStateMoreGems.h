@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "skirmer/game_states/WidgetScreen.h"
+#include "skirmer/game_states/store_states/MenuScreen.h"
 #include "zelk_ext/ui/UIGrid.h"
 
 namespace ZelkExt {
@@ -21,7 +21,7 @@ class Hud;
 class Popup;
 } // namespace Ui
 
-class GameStateMoreGems : public WidgetScreen<ZelkExt::UIGrid> {
+class GameStateMoreGems : public MenuScreen<ZelkExt::UIGrid> {
 public:
     enum Option { OPTION_DAILY = 0, OPTION_EARN = 1, OPTION_BUY = 2, OPTION_COUNT = 3 };
     static const char* const THRESHOLD_KEY; // "/configuration/more-gems-show-threshold"
@@ -32,7 +32,7 @@ public:
     static void ResetShown();
     // Whether the option got a row in the last showing.
     static bool IsOptionEnabled(int option);
-    GameStateMoreGems() : WidgetScreen(true) {}
+    GameStateMoreGems() = default;
     ~GameStateMoreGems() override;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
@@ -54,7 +54,6 @@ private:
     std::vector<std::pair<int, ZelkExt::UIComponent*>> m_optionButtons;
     Ui::Popup* m_popup = nullptr;
     Machine* m_machine = nullptr;
-    bool m_hooked = false;
 };
 
 } // namespace Skirmer

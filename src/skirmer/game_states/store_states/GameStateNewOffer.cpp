@@ -79,19 +79,9 @@ const char* GameStateNewOffer::AnalyticsName() const
     return m_kind >= 0 && m_kind < KIND_COUNT ? KINDS[m_kind].analytics : "";
 }
 
-void GameStateNewOffer::Hook(bool on)
-{
-    if (on == m_hooked) return;
-    if (on) RegisterTouch();
-    else UnregisterTouch();
-    m_hooked = on;
-}
-
 void GameStateNewOffer::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(host, machine, previous);
-    m_hud = TakeHud(machine);
-    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    EnterMenu(host, machine, previous);
     Io::AnalyticsManager::LogEvent("offer_show", "offer_type", AnalyticsName());
     Hook(true);
     m_discount = 0.0f;
@@ -104,8 +94,7 @@ void GameStateNewOffer::OnEnter(ScreenHost* host, Machine& machine, const int& p
 
 void GameStateNewOffer::BuildUi()
 {
-    DropRoot();
-    SetRoot(MakeRootGrid(m_hud));
+    NewRoot();
     const bool anyItem = !m_items.empty();
     PopupListContent* content = new PopupListContent(1, anyItem ? 2 : 1);
     Centre(content);
@@ -206,34 +195,11 @@ void GameStateNewOffer::BuildUi()
 
 void GameStateNewOffer::Close() { SendPop(); }
 
-void GameStateNewOffer::OnPurchaseResult(int category, const std::string& id, int result)
-{
-    GameStateTransaction::OnPurchaseResult(category, id, result);
-    if (m_retry.IsPending() && result == Logic::StoreManager::IAP_ISSUED) return;
-    m_cells.ResetConfirming();
-    m_retry.OnPurchaseResult(category, id, result);
-}
-
 void GameStateNewOffer::OnItemPurchased(int category, const std::string& id)
 {
-    m_cells.OnItemPurchased(category, id);
+    CellPurchaseScreen::OnItemPurchased(category, id);
     Io::AnalyticsManager::LogEvent(category == Logic::StoreManager::CASH ? "offer_iap_bought" : "offer_item_bought",
                                    "offer_type", AnalyticsName());
-}
-
-void GameStateNewOffer::OnItemEquipped(int, const std::string& previousId, const std::string& newId)
-{
-    m_cells.OnItemEquipped(previousId, newId, m_items);
-}
-
-void GameStateNewOffer::OnItemSelected(int, const std::string& id) { m_cells.OnBuyRequested(id); }
-
-void GameStateNewOffer::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
-
-void GameStateNewOffer::OnUncovered(ScreenHost*, Machine&, const int& popped)
-{
-    Hook(true);
-    m_retry.OnUncovered(popped);
 }
 
 void GameStateNewOffer::Update(ScreenHost* host, Machine& machine, int dtMs)
@@ -244,11 +210,7 @@ void GameStateNewOffer::Update(ScreenHost* host, Machine& machine, int dtMs)
 
 void GameStateNewOffer::Teardown()
 {
-    Hook(false);
-    m_cells.Clear();
-    DropRoot();
-    m_items.clear();
-    m_hud = nullptr;
+    Release();
     m_firstMessage = m_secondMessage = nullptr;
     m_discountLabel = nullptr;
 }
@@ -258,12 +220,6 @@ void GameStateNewOffer::OnExit(ScreenHost* host, Machine& machine, const int& ne
     GameStateTransaction::OnExit(host, machine, next);
     Teardown();
     if (Logic::StoreManager* store = Logic::StoreManager::Instance()) store->SetDiscount(0.0f);
-}
-
-void GameStateNewOffer::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-    GameStateTransaction::Render(target);
 }
 
 } // namespace Skirmer

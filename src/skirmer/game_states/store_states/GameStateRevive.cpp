@@ -31,31 +31,7 @@ const int GEMS = 3;
 const int LEVEL_ENDED = 3;
 const int RETURN_TO_VILLAGE = 4;
 
-ZelkExt::UIImage* Picture(const char* name, uint16_t flip = 0)
-{
-    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
-    image->SetImage(name);
-    image->m_flip = flip;
-    Centre(image);
-    return image;
-}
-
 } // namespace
-
-GameStateRevive::GameStateRevive() : WidgetScreen(true) {}
-
-GameStateRevive::~GameStateRevive()
-{
-    Hook(false);
-}
-
-void GameStateRevive::Hook(bool on)
-{
-    if (on == m_hooked) return;
-    if (on) RegisterTouch();
-    else UnregisterTouch();
-    m_hooked = on;
-}
 
 int GameStateRevive::RevivePrice()
 {
@@ -67,9 +43,7 @@ int GameStateRevive::RevivePrice()
 
 void GameStateRevive::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
-    GameStateTransaction::OnEnter(host, machine, previous);
-    m_hud = TakeHud(machine);
-    if (m_hud) m_hud->SetMode(HUD_MENU_MODE, false);
+    EnterMenu(host, machine, previous);
     Hook(true);
     BuildWidgets();
     if (Io::MonetizationManager* money = Io::MonetizationManager::Instance())
@@ -78,8 +52,7 @@ void GameStateRevive::OnEnter(ScreenHost* host, Machine& machine, const int& pre
 
 void GameStateRevive::BuildWidgets()
 {
-    DropRoot();
-    SetRoot(MakeRootGrid(m_hud));
+    NewRoot();
 
     ZelkExt::UIList* header = MakeList(ZelkExt::UIList::HORIZONTAL, 0);
     header->AddChild(Picture("ui/game/menu/defeat_icon.png@linear"));
@@ -153,11 +126,9 @@ void GameStateRevive::OnPurchaseResult(int category, const std::string& id, int 
     m_reviveAfterPurchase = result == Logic::StoreManager::DONE;
 }
 
-void GameStateRevive::OnCovered(ScreenHost*, Machine&, const int&) { Hook(false); }
-
-void GameStateRevive::OnUncovered(ScreenHost*, Machine&, const int&)
+void GameStateRevive::OnUncovered(ScreenHost* host, Machine& machine, const int& popped)
 {
-    Hook(true);
+    PurchaseScreen::OnUncovered(host, machine, popped);
     if (!m_reviveAfterPurchase) return;
     m_reviveAfterPurchase = false;
     TryRevive();
@@ -176,12 +147,6 @@ void GameStateRevive::OnExit(ScreenHost* host, Machine& machine, const int& next
 {
     GameStateTransaction::OnExit(host, machine, next);
     Hook(false);
-}
-
-void GameStateRevive::Render(Zelk::Surface& target)
-{
-    if (m_root) m_root->Render(&target);
-    GameStateTransaction::Render(target);
 }
 
 } // namespace Skirmer

@@ -3,9 +3,7 @@
 // player's figure and two ways on: revive on the spot for gems, or give up
 // and go back to the village. Short of gems, the revive button buys a cash
 // pack, and the revival follows once the pack's success popup is closed.
-#include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/game_states/store_states/GameStateTransaction.h"
-#include "zelk_ext/ui/UIGrid.h"
+#include "skirmer/game_states/store_states/PurchaseScreen.h"
 
 namespace ZelkExt {
 class UIXImageLabelButton;
@@ -16,19 +14,16 @@ namespace Ui {
 class Hud;
 }
 
-class GameStateRevive : public WidgetScreen<ZelkExt::UIGrid, GameStateTransaction> {
+class GameStateRevive : public PurchaseScreen {
 public:
     static const char* const REVIVE_PACK; // "Cash_012"
 
-    GameStateRevive();
-    ~GameStateRevive() override;
+    GameStateRevive() = default;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     void Update(ScreenHost* host, Machine& machine, int dtMs) override;
     void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
-    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
     void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
-    void Render(Zelk::Surface& target) override;
     void OnBackKey() override { BackHome(); }
     void OnPurchaseResult(int category, const std::string& id, int result) override;
     void OnItemPurchased(int, const std::string&) override {}
@@ -48,11 +43,9 @@ public:
 
 private:
     void BuildWidgets();
-    void Hook(bool on);
     ZelkExt::UIXImageLabelButton* m_reviveButton = nullptr;
     ZelkExt::UIXImageLabelButton* m_backHomeButton = nullptr;
     bool m_reviveAfterPurchase = false;
-    bool m_hooked = false;
 };
 
 } // namespace Skirmer

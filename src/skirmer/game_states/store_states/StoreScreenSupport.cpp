@@ -18,6 +18,7 @@
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/ui/UIGrid.h"
+#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
@@ -58,6 +59,15 @@ void Attach(ZelkExt::UIComponent* widget, const Zelk::SmartPtr<ZelkExt::UIFuncto
 
 void Centre(ZelkExt::UIComponent* widget) { widget->SetAlignment(ZelkExt::UIAlignment(2, 2), false); }
 
+ZelkExt::UIImage* Picture(const char* name, uint16_t flip)
+{
+    ZelkExt::UIImage* image = new ZelkExt::UIImage(ZelkExt::UIPoint(0, 0));
+    image->SetImage(name);
+    image->m_flip = flip;
+    Centre(image);
+    return image;
+}
+
 ZelkExt::UIList* MakeList(int orientation, int gap)
 {
     ZelkExt::UIList* list = new ZelkExt::UIList();
@@ -71,6 +81,13 @@ Ui::Hud* TakeHud(GameStateMachine& machine)
 {
     GameStatePlay* play = dynamic_cast<GameStatePlay*>(machine.GetState(SCREEN_PLAY));
     return play ? play->GetHud() : nullptr;
+}
+
+Ui::Hud* TakeMenuHud(GameStateMachine& machine)
+{
+    Ui::Hud* hud = TakeHud(machine);
+    if (hud) hud->SetMode(HUD_MENU_MODE, false);
+    return hud;
 }
 
 ZelkExt::UIGrid* MakeRootGrid(Ui::Hud* hud)

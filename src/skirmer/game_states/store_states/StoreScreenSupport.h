@@ -3,6 +3,7 @@
 // member, the button and text factories, the play screen's display, the
 // full-screen grid that leaves the display's top band free,
 // the pop event and the text placeholders.
+#include <cstdint>
 #include <string>
 
 #include "skirmer/game_states/GameState.h"
@@ -14,6 +15,7 @@
 namespace ZelkExt {
 class UIComponent;
 class UIGrid;
+class UIImage;
 class UIList;
 class UIXImageLabelButton;
 } // namespace ZelkExt
@@ -64,10 +66,14 @@ ZelkExt::UIXImageLabelButton* MakeButton(const char* image, const char* pressed,
 // outside.
 void Attach(ZelkExt::UIComponent* widget, const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback, bool both);
 void Centre(ZelkExt::UIComponent* widget);
+// A centred picture, mirrored by the flip flags (1 across, 2 up and down).
+ZelkExt::UIImage* Picture(const char* name, uint16_t flip = 0);
 ZelkExt::UIList* MakeList(int orientation, int gap);
 
 // The play screen's display, when the play screen is registered.
 Ui::Hud* TakeHud(GameStateMachine& machine);
+// The same, put into its menu mode.
+Ui::Hud* TakeMenuHud(GameStateMachine& machine);
 // A two-cell vertical grid over the display; cell 0 keeps the display's
 // top band (0 without a display).
 ZelkExt::UIGrid* MakeRootGrid(Ui::Hud* hud);

@@ -30,9 +30,12 @@ void Log(const char* name, const char* key = "", const char* value = "")
 
 void Send(int type, float value = 0.0f) { Io::GameEventDispatcher::SendEvent(type, value, std::string()); }
 
-void OpenStore(bool visit, const char* button)
+// No currency's packs first.
+const int ANY_CURRENCY = -1;
+
+void OpenStore(bool visit, const char* button, int packCurrency)
 {
-    Services::HudLinks().PrepareStore(STORE_KIND_CURRENCY, visit);
+    Services::HudLinks().PrepareStore(STORE_KIND_CURRENCY, visit, packCurrency);
     Log("hud", "button", button);
     Send(Io::GameEvent::PUSH_SCREEN, SCREEN_STORE);
 }
@@ -67,7 +70,7 @@ void DailyQuestsButtonCallback::operator()(ZelkExt::UIComponent*, int, int, cons
 void AddCashButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
 {
     Click();
-    OpenStore(true, "cash");
+    OpenStore(true, "cash", m_collectible);
 }
 
 void EnergyButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
@@ -80,7 +83,7 @@ void EnergyButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const Zel
 void FreeGemsButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
 {
     Click();
-    OpenStore(false, "free_gems");
+    OpenStore(false, "free_gems", ANY_CURRENCY);
     Services::HudLinks().ShowOfferWall();
 }
 

@@ -26,8 +26,9 @@ public:
     // parameter.
     virtual void LogEvent(const std::string&, const std::string&, const std::string&) {}
     // Prepares the store screen before the display asks for it: the kind of
-    // goods it opens on and whether the opening counts as a visit.
-    virtual void PrepareStore(int, bool) {}
+    // goods it opens on, whether the opening counts as a visit, and the
+    // currency (collectible index, or -1) whose packs it shows first.
+    virtual void PrepareStore(int, bool, int) {}
     // Shows the offer wall, when the build has one.
     virtual void ShowOfferWall() {}
     // The time left until the next daily quests, "hh:mm:ss".

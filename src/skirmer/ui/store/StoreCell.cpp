@@ -9,6 +9,7 @@
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/uix/UIXImageButton.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
@@ -28,6 +29,8 @@ const char* const UPPER_BACKGROUNDS[4] = { SF::PATH_CELL_BG_UP_NA, SF::PATH_CELL
                                            SF::PATH_CELL_BG_UP_EQUIPED, SF::PATH_CELL_BG_UP_OWNED };
 const char* const UPPER_BARS[4] = { SF::PATH_CELL_BAR_UP_NA, SF::PATH_CELL_BAR_UP_AVAILABLE,
                                     SF::PATH_CELL_BAR_UP_EQUIPED, SF::PATH_CELL_BAR_UP_OWNED };
+
+const Zelk::Color WHITE(255, 255, 255, 255);
 
 void FillParent(UIComponent* widget)
 {
@@ -69,6 +72,8 @@ const BorderPiece BORDER[8] = {
 
 } // namespace
 
+const Zelk::Color StoreCell::UNAFFORDABLE_PLATE(110, 110, 110, 255);
+
 Zelk::WideString StoreCell::Text(const char* id)
 {
     return Zelk::g_textDict ? Zelk::g_textDict->Get(id) : Zelk::WideString(id);
@@ -83,8 +88,28 @@ StoreCell::StoreCell()
     : ZelkExt::UIPanel(UIPoint(0, 0)), m_softPrice(nullptr), m_hardPrice(nullptr), m_picture(nullptr), m_buttons{},
       m_infoButton(nullptr), m_mainGrid(nullptr), m_lowerGrid(nullptr), m_ownedMark(nullptr), m_barPanel(nullptr),
       m_lowerBar(nullptr), m_upperBackground(nullptr), m_lowerBackground(nullptr), m_upperBar(nullptr), m_state(-1),
-      m_insetX(0), m_insetY(0)
+      m_insetX(0), m_insetY(0), m_affordable(true)
 {
+}
+
+void StoreCell::SetAffordable(bool affordable)
+{
+    m_affordable = affordable;
+    ZelkExt::UIXImageLabelButton* buy = m_buttons[BUTTON_BUY];
+    if (!buy) return;
+    // The tint stays on through the pressed picture.
+    buy->GetImageChild()->m_tint = affordable ? WHITE : UNAFFORDABLE_PLATE;
+    if (ZelkExt::UILabel* caption = buy->GetCaption())
+        caption->SetAlpha(affordable ? 1.0f : UNAFFORDABLE_CAPTION_ALPHA);
+}
+
+void StoreCell::ShowAffordability(int64_t coins, int64_t gems)
+{
+    if (!m_data || m_data->GetType() == Logic::StoreData::CASH_PACK) {
+        SetAffordable(true);
+        return;
+    }
+    SetAffordable(static_cast<int64_t>(m_data->softPrice) <= coins && static_cast<int64_t>(m_data->hardPrice) <= gems);
 }
 
 StoreCell::~StoreCell()
@@ -185,24 +210,39 @@ void StoreCell::SetState(int state)
 void StoreCell::Build()
 {
     const int index = GetImageIndex();
-    const Zelk::Color colour = GetTextColor();
-    const UIAlignment centred(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER);
+    BuildUpperHalf(index);
+    BuildLowerHalf(index);
+    BuildButtons();
+    BuildInfoButton();
+    BuildPrices(GetTextColor());
 
     m_mainGrid = new ZelkExt::UIGrid(ZelkExt::UIGrid::VERTICAL, 2);
     m_mainGrid->SetCellWeight(0, 1.0f, false);
     m_mainGrid->SetCellWeight(1, 1.0f, false);
     FillParent(m_mainGrid);
+    m_mainGrid->AddToCell(0, m_upperBackground, false);
+    m_mainGrid->AddToCell(0, m_barPanel, false);
+    m_mainGrid->AddToCell(0, m_picture, false);
+    if (m_infoButton) m_mainGrid->AddToCell(0, m_infoButton, false);
+    m_mainGrid->AddToCell(1, m_lowerBackground, false);
+    m_mainGrid->AddToCell(1, m_lowerGrid, false);
+    BuildBorder();
 
+    AddChild(m_mainGrid);
+    Layout();
+}
+
+void StoreCell::BuildUpperHalf(int index)
+{
     m_upperBackground = new ZelkExt::UIImage(UIPoint(0, 0));
     m_upperBackground->SetImage(GetUpperBackgroundImage(index));
     FillParent(m_upperBackground);
-    m_lowerBackground = new ZelkExt::UIImage(UIPoint(0, 0));
-    m_lowerBackground->SetImage(LowerBackgroundImage(index));
-    FillParent(m_lowerBackground);
 
     m_picture = new ZelkExt::UIImage(UIPoint(0, 0));
-    m_picture->SetAlignment(centred, true);
+    m_picture->SetAlignment(UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER), true);
 
+    // The bar along the bottom of the upper half, with the owned mark at its
+    // right end; shown only for owned and equipped entries.
     m_barPanel = new ZelkExt::UIPanel(UIPoint(0, 0));
     m_barPanel->SetAlignment(UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_CENTER), true);
     m_barPanel->m_relativeMask |= RELATIVE_WIDTH;
@@ -218,7 +258,16 @@ void StoreCell::Build()
     m_ownedMark->SetAlignment(UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_END), true);
     m_ownedMark->SetPosition(UIPoint(-m_ownedMark->GetHeight() >> 2, 0));
     m_barPanel->AddChild(m_ownedMark);
+}
 
+void StoreCell::BuildLowerHalf(int index)
+{
+    m_lowerBackground = new ZelkExt::UIImage(UIPoint(0, 0));
+    m_lowerBackground->SetImage(LowerBackgroundImage(index));
+    FillParent(m_lowerBackground);
+
+    // Rows: the kind's line (name, stat or amount), the prices on the dark
+    // bar, the action button.
     m_lowerGrid = new ZelkExt::UIGrid(ZelkExt::UIGrid::VERTICAL, 3);
     m_lowerGrid->SetCellWeight(0, 0.85f, false);
     m_lowerGrid->SetCellWeight(1, 0.85f, false);
@@ -228,73 +277,83 @@ void StoreCell::Build()
     m_lowerBar->SetImage(SF::PATH_CELL_BAR_DOWN);
     FillParent(m_lowerBar);
     m_lowerGrid->AddToCell(1, m_lowerBar, false);
+}
 
+void StoreCell::BuildButtons()
+{
     struct ButtonSpec {
         const char* image;
         const char* pressed;
         const char* caption;
     };
-    const ButtonSpec specs[BUTTON_COUNT] = {
+    static const ButtonSpec SPECS[BUTTON_COUNT] = {
         { SF::PATH_BUTTON_BUY, SF::PATH_BUTTON_BUY_PRESSED, "IDS_BUTTON_BUY" },
         { SF::PATH_BUTTON_CONFIRM, SF::PATH_BUTTON_CONFIRM_PRESSED, "IDS_BUTTON_CONFIRM" },
         { SF::PATH_BUTTON_EQUIP, SF::PATH_BUTTON_EQUIP_PRESSED, "IDS_BUTTON_EQUIP" },
         { SF::PATH_BUTTON_EQUIPED, nullptr, "IDS_BUTTON_EQUIPED" },
     };
+    const Zelk::SmartPtr<ZelkExt::UIFunctor> none;
     const Zelk::SmartPtr<ZelkExt::UIFunctor> callbacks[BUTTON_COUNT] = {
-        m_data ? m_data->selectCallback : Zelk::SmartPtr<ZelkExt::UIFunctor>(),
-        m_data ? m_data->buyCallback : Zelk::SmartPtr<ZelkExt::UIFunctor>(),
-        m_data ? m_data->useCallback : Zelk::SmartPtr<ZelkExt::UIFunctor>(),
-        Zelk::SmartPtr<ZelkExt::UIFunctor>(),
+        m_data ? m_data->selectCallback : none,
+        m_data ? m_data->buyCallback : none,
+        m_data ? m_data->useCallback : none,
+        none,
     };
     for (int i = 0; i < BUTTON_COUNT; ++i) {
         ZelkExt::UIXImageLabelButton* button = new ZelkExt::UIXImageLabelButton(
-            FontConstants::BUTTON_LABEL_FONT, ZelkExt::UIXImageButton::MODE_PUSH, Zelk::Color(255, 255, 255, 255));
-        button->SetImage(specs[i].image);
-        if (specs[i].pressed) button->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, specs[i].pressed);
-        button->SetText(Text(specs[i].caption));
+            FontConstants::BUTTON_LABEL_FONT, ZelkExt::UIXImageButton::MODE_PUSH, WHITE);
+        button->SetImage(SPECS[i].image);
+        if (SPECS[i].pressed) button->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, SPECS[i].pressed);
+        button->SetText(Text(SPECS[i].caption));
         if (callbacks[i]) button->SetCallback(EVENT_CLICK, callbacks[i]);
-        button->SetAlignment(centred, true);
+        button->SetAlignment(UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER), true);
         button->m_visible = 0;
         button->SetEnabled(false);
         m_buttons[i] = button;
         m_lowerGrid->AddToCell(2, button, false);
     }
+}
 
+void StoreCell::BuildInfoButton()
+{
     m_infoButton = nullptr;
-    if (m_data && !m_data->description.empty()) {
-        m_infoButton = new ZelkExt::UIXImageButton(ZelkExt::UIXImageButton::MODE_PUSH);
-        m_infoButton->SetImage(SF::PATH_BUTTON_INFO);
-        m_infoButton->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, SF::PATH_BUTTON_INFO_PRESSED);
-        m_infoButton->SetAlignment(UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_END), true);
-        m_infoButton->SetPosition(UIPoint(-m_infoButton->GetWidth() >> 2, m_infoButton->GetHeight() >> 2));
-        // Containers hand every touch to all children, so a tap on the
-        // button also reaches the background below, which carries the action.
-        if (m_data->infoCallback) m_upperBackground->SetCallback(EVENT_CLICK, m_data->infoCallback);
+    if (!m_data || m_data->description.empty()) return;
+    m_infoButton = new ZelkExt::UIXImageButton(ZelkExt::UIXImageButton::MODE_PUSH);
+    m_infoButton->SetImage(SF::PATH_BUTTON_INFO);
+    m_infoButton->SetStateImage(ZelkExt::UIXImageButton::STATE_PRESSED, SF::PATH_BUTTON_INFO_PRESSED);
+    m_infoButton->SetAlignment(UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_END), true);
+    m_infoButton->SetPosition(UIPoint(-m_infoButton->GetWidth() >> 2, m_infoButton->GetHeight() >> 2));
+    // Containers hand every touch to all children, so a tap on the button
+    // also reaches the background below, which carries the action.
+    if (m_data->infoCallback) m_upperBackground->SetCallback(EVENT_CLICK, m_data->infoCallback);
+}
+
+void StoreCell::BuildPrices(const Zelk::Color& colour)
+{
+    // Made hidden and unplaced: each kind puts them where it shows them.
+    const struct {
+        InventoryStatus** status;
+        const char* icon;
+    } prices[2] = { { &m_softPrice, SF::PATH_ICON_COIN }, { &m_hardPrice, SF::PATH_ICON_CRISTAL } };
+    for (const auto& price : prices) {
+        InventoryStatus* status = new InventoryStatus(false);
+        status->SetIcon(price.icon);
+        status->SetAlignment(UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER), true);
+        status->m_visible = 0;
+        status->SetValueColor(colour);
+        *price.status = status;
     }
+}
 
-    m_softPrice = new InventoryStatus(false);
-    m_softPrice->SetIcon(SF::PATH_ICON_COIN);
-    m_softPrice->SetAlignment(centred, true);
-    m_softPrice->m_visible = 0;
-    m_softPrice->SetValueColor(colour);
-    m_hardPrice = new InventoryStatus(false);
-    m_hardPrice->SetIcon(SF::PATH_ICON_CRISTAL);
-    m_hardPrice->SetAlignment(centred, true);
-    m_hardPrice->m_visible = 0;
-    m_hardPrice->SetValueColor(colour);
-
-    m_mainGrid->AddToCell(0, m_upperBackground, false);
-    m_mainGrid->AddToCell(0, m_barPanel, false);
-    m_mainGrid->AddToCell(0, m_picture, false);
-    if (m_infoButton) m_mainGrid->AddToCell(0, m_infoButton, false);
-    m_mainGrid->AddToCell(1, m_lowerBackground, false);
-    m_mainGrid->AddToCell(1, m_lowerGrid, false);
-
+void StoreCell::BuildBorder()
+{
     ZelkExt::UIImage* corner = new ZelkExt::UIImage(UIPoint(0, 0));
     corner->SetImage(SF::PATH_BORDER_CORNER);
     m_insetX = static_cast<int>(0.14f * static_cast<float>(corner->GetSourceWidth()));
     m_insetY = static_cast<int>(0.14f * static_cast<float>(corner->GetSourceHeight()));
     delete corner;
+    // Added after the rows' contents, so the pieces draw on top and stick
+    // out of the card by the insets.
     for (const BorderPiece& piece : BORDER) {
         ZelkExt::UIImage* image = new ZelkExt::UIImage(UIPoint(0, 0));
         image->SetImage(*piece.image);
@@ -303,9 +362,6 @@ void StoreCell::Build()
         image->SetPosition(UIPoint(piece.dx * m_insetX, piece.dy * m_insetY));
         m_mainGrid->AddToCell(piece.row, image, false);
     }
-
-    AddChild(m_mainGrid);
-    Layout();
 }
 
 void StoreCell::PlacePrices(InventoryStatus* soft, InventoryStatus* hard, bool softShown, bool hardShown, float share)

@@ -6,6 +6,8 @@
 // cell itself never talks to the store. Cells outside the render target's
 // clip rectangle draw nothing, so a long scrolled strip costs only what
 // shows.
+#include <cstdint>
+
 #include "skirmer/logic/StoreData.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/graphics/Color.h"
@@ -46,6 +48,19 @@ public:
     const Zelk::Color& GetTextColor() const;
     int GetImageIndex() const;
 
+    // Greys the Buy button's plate and caption when the player's money does
+    // not cover the entry's price. The button stays enabled: pressing it
+    // still goes through the store, which answers with its not-enough-money
+    // popup.
+    void SetAffordable(bool affordable);
+    // Greys the Buy button when the entry's coin or gem price is more than
+    // the player has; a cash pack, paid with real money, never.
+    void ShowAffordability(int64_t coins, int64_t gems);
+    // How such a Buy button looks: a darkened plate, and its caption (drawn
+    // in the font's own colours) faded into it.
+    static const Zelk::Color UNAFFORDABLE_PLATE;
+    static constexpr float UNAFFORDABLE_CAPTION_ALPHA = 0.55f;
+    bool IsAffordable() const { return m_affordable; }
     int GetState() const { return m_state; }
     int GetBorderInsetX() const { return m_insetX; }
     int GetBorderInsetY() const { return m_insetY; }
@@ -77,6 +92,17 @@ protected:
     // (soft left, hard right).
     static void PlacePrices(InventoryStatus* soft, InventoryStatus* hard, bool softShown, bool hardShown, float share);
 
+    // The parts Build puts together, each making its own widgets: the upper
+    // half (background, picture, owned bar), the lower half (background and
+    // its three rows), the four action buttons in the last row, the info
+    // button, the two price widgets, and the border around the card.
+    void BuildUpperHalf(int index);
+    void BuildLowerHalf(int index);
+    void BuildButtons();
+    void BuildInfoButton();
+    void BuildPrices(const Zelk::Color& colour);
+    void BuildBorder();
+
     InventoryStatus* m_softPrice;
     InventoryStatus* m_hardPrice;
     ZelkExt::UIImage* m_picture;
@@ -94,6 +120,7 @@ protected:
     int m_state;
     int m_insetX;
     int m_insetY;
+    bool m_affordable;
 };
 
 } // namespace Ui
