@@ -37,6 +37,10 @@ const float WALK_MARK = 700.0f;
 // and how far from the stick's centre the aimed point lies.
 const int AIM_PERIOD = 20;
 const float AIM_REACH = 40.0f;
+// Frames between two of the hero's places in the village (a tenth of a
+// second at 25 ms a frame): often enough for a script to see him slide
+// round a townsman rather than stop at him.
+const int PLACE_PERIOD = 4;
 
 std::string Fixed(float value)
 {
@@ -169,6 +173,11 @@ void PlaySights::Update(GameStatePlay& play)
 
     if (!m_lootTraced) TraceLoot();
     TraceLifeBars();
+    if (hero && m_frames % PLACE_PERIOD == 0 && GameStatePlay::IsVillageShown()) {
+        TraceChange("play walk at " + std::to_string(std::lround(hero->m_position.x)) + " " +
+                        std::to_string(std::lround(hero->m_position.y)),
+                    "walk at");
+    }
     if (hero && m_frames % AIM_PERIOD == 0) {
         if (GameStatePlay::IsVillageShown())
             TraceErrands(play, *world, *hero);

@@ -21,6 +21,9 @@
 //                                          loot factory's drop bonuses
 //   play walk 700 N                        frames from the hero's first step
 //                                          until he first stands at x 700
+//   play walk at X Y                       every tenth of a second in the
+//                                          village, where the hero stands,
+//                                          when he has moved
 //   play loot xp V B coin V B collectibles N
 //                                          the level's monsters' prepared
 //                                          loot (first star and coin)

@@ -6,9 +6,14 @@
 // the energy screen, the pause menu's quests and about tabs and the
 // captain's bestiary, each opened where the game traces its button and
 // closed by the back key, and the attack button beside the captain; then the
-// store's cash packs opened by the gem plus, and the pause menu's options. The
-// trace lines each screen writes tell where its buttons came to lie: every
-// one must be on the screen.
+// store's cash packs opened by the gem plus, and the pause menu's options.
+// Then the screens a new player meets: the revive screen after a fall in the
+// first adventure, the old hag's notice on the way home and the new perks
+// notice after a second trip; and in the village the troll's free coins, a
+// potion bought from the herbalist, the old hag's quest and the trainer's
+// perks, each opened by walking up to its townsman. The trace lines each
+// screen writes tell where its buttons came to lie: every one must be on
+// the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,9 +45,11 @@ const int TALK_SHOT = 5;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;
-    RunResult levelUp;  // the tutorial to its level-up screen
-    RunResult village;  // the village's screens
-    RunResult money;    // the cash packs and the options
+    RunResult levelUp;   // the tutorial to its level-up screen
+    RunResult village;   // the village's screens
+    RunResult money;     // the cash packs and the options
+    RunResult fall;      // a fall, the way home and a second trip (in dir/fall)
+    RunResult townsfolk; // the townsfolk's screens (in dir/townsfolk)
 };
 
 Runs* s_runs = nullptr;
@@ -92,6 +99,80 @@ std::string MoneyScript()
     return steps.Text();
 }
 
+// A stroke of the pad's stick from its centre (130, 515) by (dx, dy), as
+// Steps::Stick, held until the townsman `name` starts to talk; then his
+// attack button, while he talks, opens his screen.
+void StrokeToTalk(Steps& steps, int frames, int dx, int dy, const std::string& name)
+{
+    const std::string full = std::to_string(130 + dx) + " " + std::to_string(515 + dy) + " 0";
+    steps.Then(frames, "touch 130 515 0")
+        .Then(1, "move " + std::to_string(130 + dx / 2) + " " + std::to_string(515 + dy / 2) + " 0")
+        .Then(1, "move " + full);
+    steps.After("play citizen-talks " + name, 0, "release " + full);
+    steps.Tap(10, 866, 515, 1);
+}
+
+// A fresh save's first adventure: the hero walks at the nearest monster
+// every half second and never strikes, so he falls; the revive screen's way
+// home; the old hag's notice that greets him, closed with back; then the
+// world map's GO again, straight home through the display's village button
+// and its Yes, and the new perks notice.
+std::string FallScript()
+{
+    Steps steps;
+    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    steps.On("play hunt stick", 0, "touch 130 515 0").On("play hunt stick", 1, "move @ 0");
+    steps.On("play hunt stick", 18, "release @ 0");
+    for (int trip = 0; trip < 2; ++trip) {
+        if (trip == 0) steps.After("play pad 1 stick", 5, "touch 130 515 0");
+        else steps.After("game screen 18", SETTLE + 10, "key back").Then(30, "touch 130 515 0");
+        steps.Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+        steps.After("play exit-reached", 0, "release 230 515 0");
+        TapTraced(steps, "map button go", 10);
+        if (trip == 0) TapTraced(steps, "revive button home", SETTLE + 10);
+    }
+    // The second trip ends at once: the display's way home and its Yes.
+    TapTraced(steps, "play hud village", 20);
+    TapTraced(steps, "return open yes", 10);
+    steps.After("game screen 19", SETTLE + 10, "exit");
+    return steps.Text();
+}
+
+// In the village: along the road and down to the troll, his free coins
+// closed with back; up to the road, along it and up to the herbalist, whose
+// store sells a potion (Buy, Confirm, the popup's Use) and is closed; along
+// the road and down to the old hag, whose quest is closed with back; and
+// east to the trainer, whose perks are closed with back.
+std::string TownsfolkScript()
+{
+    Steps steps;
+    steps.After("play enter village", 60, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    steps.Then(124, "release 230 515 0");
+    StrokeToTalk(steps, 2, 0, 100, "Troll");
+    steps.After("game screen 14", SETTLE + 20, "key back");
+    steps.Stick(30, 0, -100, 20).Stick(2, -100, 0, 40);
+    StrokeToTalk(steps, 2, 0, -100, "Herbalist");
+    TapTraced(steps, "store cell Potion_Greed buy", 10);
+    TapTraced(steps, "store cell Potion_Greed confirm", 10);
+    TapTraced(steps, "popup 27 button", SETTLE + 20);
+    TapTraced(steps, "store close", 10);
+    steps.Stick(30, -100, 0, 43);
+    StrokeToTalk(steps, 2, 0, 100, "OldHag");
+    steps.After("game screen 37", SETTLE + 20, "key back");
+    StrokeToTalk(steps, 30, 100, 0, "Trainer");
+    steps.After("game screen 22", SETTLE + 20, "key back").Then(30, "exit");
+    return steps.Text();
+}
+
+// The collectible quest the old hag asks about: the amulet's pieces.
+std::string AmuletMissions()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<registry><node name=\"/missions\">"
+           "<key name=\"version\" type=\"int\">2</key><node name=\"cq_amulet\">"
+           "<key name=\"active\" type=\"bool\">true</key><key name=\"completed\" type=\"bool\">false</key>"
+           "</node></node></registry>\n";
+}
+
 // The x and y at the end of a trace line ("... 837 539").
 bool Centre(const std::string& line, int& x, int& y)
 {
@@ -114,11 +195,16 @@ bool Centre(const std::string& line, int& x, int& y)
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult MatchesShot(const std::string& name)
+// The shot `name` of the run in dir's `folder` against its golden.
+::testing::AssertionResult MatchesShot(const std::string& name, const std::string& folder = std::string())
 {
-    return TestSupport::MatchesShot(s_runs->dir.Path() + "/" + name + ".ppm",
+    const std::string dir = s_runs->dir.Path() + (folder.empty() ? "" : "/" + folder);
+    return TestSupport::MatchesShot(dir + "/" + name + ".ppm",
                                     TestSupport::SourceDir() + "/tests/skirmer/playthrough/data/" + name + ".png");
 }
+
+const char* const FALL_SHOTS[] = {"screen_revive", "notice_old_hag", "notice_new_perks"};
+const char* const TOWNSFOLK_SHOTS[] = {"screen_free_coins", "popup_purchase_potion", "popup_old_hag", "screen_perks"};
 
 } // namespace
 
@@ -154,11 +240,37 @@ protected:
         s_runs->money = RunScripted(dir, MoneyScript(),
                                     {{"screen_cash_packs", SETTLE, "game screen 4"},
                                      {"screen_pause_options", PAUSE_SETTLE + 2 + PAGE_SETTLE, "pause tab 1"}});
+        // A fresh save with the tutorial done, in a folder of its own; gems
+        // enough to revive, the old hag not yet announced.
+        std::string fresh = TestSupport::ReadFileText(TestSupport::SourceDir() +
+                                                      "/content/pak/data-premium/save/progress_defaults.xml");
+        SetSavedKey(fresh, "tutorial", "complete", "true");
+        std::string fall = fresh;
+        SetSavedKey(fall, "collectible", "3", "20.0");
+        TestSupport::MakeDirs(dir + "/fall/saves");
+        WriteSave(dir + "/fall", "progress", fall);
+        s_runs->fall = RunScripted(dir + "/fall", FallScript(),
+                                   {{"screen_revive", SETTLE, "game screen 6"},
+                                    {"notice_old_hag", SETTLE, "game screen 18"},
+                                    {"notice_new_perks", SETTLE, "game screen 19"}});
+        // The old hag announced, coins for a potion and the amulet's quest.
+        std::string townsfolk = fresh;
+        SetSavedKey(townsfolk, "/progress", "oldhag", "true");
+        SetSavedKey(townsfolk, "collectible", "2", "1000.0");
+        TestSupport::MakeDirs(dir + "/townsfolk/saves");
+        WriteSave(dir + "/townsfolk", "progress", townsfolk);
+        WriteSave(dir + "/townsfolk", "missions", AmuletMissions());
+        s_runs->townsfolk = RunScripted(dir + "/townsfolk", TownsfolkScript(),
+                                        {{"screen_free_coins", SETTLE, "game screen 14"},
+                                         {"popup_purchase_potion", SETTLE, "game screen 27"},
+                                         {"popup_old_hag", SETTLE, "game screen 37"},
+                                         {"screen_perks", SETTLE, "game screen 22"}});
         // TARNWICK_SCREENS_KEEP=DIR keeps the traces and the full-size shots.
         if (const char* keepDir = std::getenv("TARNWICK_SCREENS_KEEP")) {
             const std::string keep = keepDir;
             for (const auto& run : {std::make_pair("level_up", &s_runs->levelUp), std::make_pair("village", &s_runs->village),
-                                    std::make_pair("money", &s_runs->money)}) {
+                                    std::make_pair("money", &s_runs->money), std::make_pair("fall", &s_runs->fall),
+                                    std::make_pair("townsfolk", &s_runs->townsfolk)}) {
                 std::string text;
                 for (const std::string& line : run.second->trace) text += line + "\n";
                 TestSupport::WriteFileText(keep + "/" + run.first + ".trace", text);
@@ -169,6 +281,11 @@ protected:
                 const std::string name = std::string("/") + shot + ".ppm";
                 TestSupport::WriteFileText(keep + name, TestSupport::ReadFileText(dir + name));
             }
+            for (const char* shot : FALL_SHOTS)
+                TestSupport::WriteFileText(keep + "/" + shot + ".ppm", TestSupport::ReadFileText(dir + "/fall/" + shot + ".ppm"));
+            for (const char* shot : TOWNSFOLK_SHOTS)
+                TestSupport::WriteFileText(keep + "/" + shot + ".ppm",
+                                           TestSupport::ReadFileText(dir + "/townsfolk/" + shot + ".ppm"));
         }
     }
     static void TearDownTestSuite()
@@ -293,5 +410,49 @@ TEST_F(ScreenLayout, CashPacksAndOptions)
     for (const char* shot : {"screen_cash_packs", "screen_pause_options"}) {
         SCOPED_TRACE(shot);
         EXPECT_TRUE(MatchesShot(shot));
+    }
+}
+
+// A fall in the first adventure: the revive screen offers its revive for
+// gems and the way home, both on the screen; home, the old hag's notice; a
+// second trip cut short, the new perks notice.
+TEST_F(ScreenLayout, FallReviveAndTheNoticesOnTheWayHome)
+{
+    const Lines& lines = s_runs->fall.trace;
+    EXPECT_EQ(s_runs->fall.status, 0);
+    const int died = Find(lines, "play player-died");
+    ASSERT_GE(died, 0) << "the hero fell";
+    EXPECT_GE(Find(lines, "game screen 6", died), 0) << "the revive screen opened";
+    EXPECT_TRUE(OnScreen(lines, "revive button revive"));
+    EXPECT_TRUE(OnScreen(lines, "revive button home"));
+    const int hag = Find(lines, "game screen 18", died);
+    ASSERT_GE(hag, 0) << "home, the old hag's notice";
+    EXPECT_GE(Find(lines, "game screen 19", hag), 0) << "after the second trip, the new perks notice";
+    for (const char* shot : FALL_SHOTS) {
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(MatchesShot(shot, "fall"));
+    }
+}
+
+// The townsfolk's screens, each opened by walking up to its townsman and
+// his attack button: the troll's free coins, the herbalist's potion bought
+// and its popup's Use on the screen, the old hag's amulet quest and the
+// trainer's perks.
+TEST_F(ScreenLayout, TownsfolkScreens)
+{
+    const Lines& lines = s_runs->townsfolk.trace;
+    EXPECT_EQ(s_runs->townsfolk.status, 0);
+    EXPECT_GE(Find(lines, "play collectible-quest Find 3 amulet pieces"), 0);
+    int at = 0;
+    for (const char* step : {"play citizen-talks Troll", "game screen 14", "play citizen-talks Herbalist",
+                             "game screen 27", "play citizen-talks OldHag", "game screen 37",
+                             "play citizen-talks Trainer", "game screen 22"}) {
+        at = Find(lines, step, at);
+        ASSERT_GE(at, 0) << step;
+    }
+    EXPECT_TRUE(OnScreen(lines, "popup 27 button"));
+    for (const char* shot : TOWNSFOLK_SHOTS) {
+        SCOPED_TRACE(shot);
+        EXPECT_TRUE(MatchesShot(shot, "townsfolk"));
     }
 }
