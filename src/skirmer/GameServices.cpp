@@ -27,7 +27,6 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
@@ -104,6 +103,11 @@ public:
 class GameLogicLinks : public Logic::LogicLinks {
 public:
     Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
+    float PlayerLevel() override { return World::Player::CurrentLevel(); }
+    bool PerkValue(int kind, unsigned int index, float& value) override
+    {
+        return World::Player::CurrentPerkValue(kind, index, value);
+    }
     Logic::PotionTargets& Potions() override { return m_potions; }
     float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
 
@@ -342,10 +346,6 @@ void GameServices::Join()
     // registers them again, to the same effect.
     World::RegisterMonsterKinds();
     JoinFactoryServices();
-    // The game data's questions about the hero (the store's level gates, the
-    // perks' values) go to the world map's player.
-    Logic::PlayerLink::s_level = &World::Player::CurrentLevel;
-    Logic::PlayerLink::s_perkValue = &World::Player::CurrentPerkValue;
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     JoinWorldServices();
@@ -373,9 +373,6 @@ std::vector<GameServices::Seam> GameServices::Seams()
     std::vector<Seam> seams;
     for (const Services::Entry& entry : Services::Entries())
         seams.push_back(Seam{entry.name, entry.installed});
-    // The game data's two hooks into the hero, below the world's layer.
-    seams.push_back(Seam{"PlayerLink::s_level", Logic::PlayerLink::s_level != &Logic::PlayerLink::NoLevel});
-    seams.push_back(Seam{"PlayerLink::s_perkValue", Logic::PlayerLink::s_perkValue != &Logic::PlayerLink::NoPerks});
     return seams;
 }
 

@@ -3,8 +3,8 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/UiText.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
 namespace Ui {
@@ -26,9 +26,9 @@ PerksPanel::PerkStateFn PerksPanel::s_perkState = &PerksPanel::PlayerPerkState;
 int PerksPanel::PlayerPerkState(const Logic::Perk& perk)
 {
     float value = 0.0f;
-    if (Logic::PlayerLink::s_perkValue && Logic::PlayerLink::s_perkValue(perk.GetType(), 0, value))
+    if (World::Player::CurrentPerkValue(perk.GetType(), 0, value))
         return STATE_OWNED;
-    const float level = Logic::PlayerLink::s_level ? Logic::PlayerLink::s_level() : 0.0f;
+    const float level = World::Player::CurrentLevel();
     const int wholeLevel = static_cast<int>(level + 0.5f);
     const int minLevel = perk.GetGroup() ? perk.GetGroup()->GetMinLevel() : 0;
     return minLevel <= wholeLevel ? STATE_FOR_SALE : STATE_LOCKED;

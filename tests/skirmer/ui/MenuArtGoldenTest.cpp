@@ -12,7 +12,6 @@
 #include "GoldenImage.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/LocationDetails.h"
 #include "skirmer/ui/PerksPanel.h"
 #include "skirmer/ui/Popup.h"

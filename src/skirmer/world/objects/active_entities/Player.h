@@ -130,9 +130,9 @@ public:
     void LoadInventory() override;
     void SavePerks() override;
     void LoadPerks() override;
-    // The current world map's player as the game data sees it (joined to
-    // Logic::PlayerLink): its level, 0 without a player, and the values of
-    // the perks it owns.
+    // The current world map's player as the game data and the screens see
+    // it: its level, 0 without a player, and the values of the perks it
+    // owns (false without a player or without such a perk).
     static float CurrentLevel();
     static bool CurrentPerkValue(int kind, unsigned int index, float& value);
     // The character database's "Player" pieces.
