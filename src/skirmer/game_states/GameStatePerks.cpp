@@ -85,7 +85,7 @@ float PlayerLevel() { return World::Player::CurrentLevel(); }
 
 int PerkState(const Logic::Perk& perk)
 {
-    return Ui::PerksPanel::s_perkState ? Ui::PerksPanel::s_perkState(perk) : Ui::PerksPanel::PlayerPerkState(perk);
+    return Ui::PerksPanel::PlayerPerkState(perk);
 }
 
 class PerkButtonCallback : public ZelkExt::UIFunctor {

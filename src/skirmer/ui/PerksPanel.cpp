@@ -21,8 +21,6 @@ const char* const PerksPanel::FRAME_LOCKED = "ui/game/menu/perk_button_disable.@
 const char* const PerksPanel::BAR_COINS = "ui/game/menu/perk_coins_bar.@linear";
 const char* const PerksPanel::BAR_GEMS = "ui/game/menu/perk_crystal_bar.@linear";
 
-PerksPanel::PerkStateFn PerksPanel::s_perkState = &PerksPanel::PlayerPerkState;
-
 int PerksPanel::PlayerPerkState(const Logic::Perk& perk)
 {
     float value = 0.0f;
@@ -80,9 +78,13 @@ void PerksPanel::Build()
 
 void PerksPanel::SetPerk(const Logic::Perk* perk, bool detailed)
 {
+    if (perk) SetPerk(perk, detailed, PlayerPerkState(*perk));
+}
+
+void PerksPanel::SetPerk(const Logic::Perk* perk, bool detailed, int state)
+{
     if (!m_built || !perk) return;
     m_background->m_visible = detailed ? 0 : 1;
-    const int state = s_perkState ? s_perkState(*perk) : PlayerPerkState(*perk);
     switch (state) {
     case STATE_FOR_SALE: {
         m_background->SetImage(FRAME_FOR_SALE);
