@@ -1,7 +1,7 @@
 // The game's implementation of every interface Services holds, joined to the
 // subsystem that owns the answer: the world map's player, the mission solver,
 // the quest manager, the collectibles, the creature script, the level's entity
-// lists, the loot factory, the game's screens and the widget gallery. The
+// lists, the loot factory and the game's screens. The
 // creatures' services and the level's questions about them are in
 // GameServicesWorld.cpp, the level's makers and machinery in
 // GameServicesFactories.cpp, the play screen's and the screens' links in
@@ -13,11 +13,9 @@
 #include <sstream>
 
 #include "skirmer/GameServicesScreens.h"
-#include "skirmer/WidgetGallery.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/game_states/GalleryScreen.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -29,7 +27,6 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
@@ -106,6 +103,11 @@ public:
 class GameLogicLinks : public Logic::LogicLinks {
 public:
     Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
+    float PlayerLevel() override { return World::Player::CurrentLevel(); }
+    bool PerkValue(int kind, unsigned int index, float& value) override
+    {
+        return World::Player::CurrentPerkValue(kind, index, value);
+    }
     Logic::PotionTargets& Potions() override { return m_potions; }
     float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
 
@@ -339,9 +341,6 @@ public:
 
 GameHudLinks s_hudLinks;
 
-// The gallery screen (with --gallery) shows the program's widget gallery.
-std::unique_ptr<GalleryView> MakeWidgetGallery() { return std::unique_ptr<GalleryView>(new WidgetGallery()); }
-
 } // namespace
 
 void GameServices::Join()
@@ -351,11 +350,6 @@ void GameServices::Join()
     // registers them again, to the same effect.
     World::RegisterMonsterKinds();
     JoinFactoryServices();
-    // The game data's questions about the hero (the store's level gates, the
-    // perks' values) go to the world map's player.
-    Logic::PlayerLink::s_level = &World::Player::CurrentLevel;
-    Logic::PlayerLink::s_perkValue = &World::Player::CurrentPerkValue;
-    GalleryScreen::s_makeView = &MakeWidgetGallery;
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     JoinWorldServices();
@@ -383,11 +377,6 @@ std::vector<GameServices::Seam> GameServices::Seams()
     std::vector<Seam> seams;
     for (const Services::Entry& entry : Services::Entries())
         seams.push_back(Seam{entry.name, entry.installed});
-    // The game data's two hooks into the hero, below the world's layer, and
-    // the gallery screen's maker of the widget gallery, above its layer.
-    seams.push_back(Seam{"PlayerLink::s_level", Logic::PlayerLink::s_level != &Logic::PlayerLink::NoLevel});
-    seams.push_back(Seam{"PlayerLink::s_perkValue", Logic::PlayerLink::s_perkValue != &Logic::PlayerLink::NoPerks});
-    seams.push_back(Seam{"GalleryScreen::s_makeView", GalleryScreen::s_makeView != nullptr});
     return seams;
 }
 

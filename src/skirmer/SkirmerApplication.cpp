@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "skirmer/GameServices.h"
 #include "skirmer/StartupContent.h"
+#include "skirmer/WidgetGallery.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateIntro.h"
 #include "skirmer/app_states/AppStateLoad.h"
@@ -187,7 +188,8 @@ void SkirmerApplication::RegisterStates(int width, int height)
     load->SetWaitForLoader(!options.scriptPath.empty() || Platform::FrameLimit() > 0);
     m_machine.Register(STATE_LOAD, load);
     m_machine.Register(STATE_INTRO, new AppStateIntro());
-    m_machine.Register(STATE_GAME, new AppStateGame());
+    // With --gallery the gallery screen shows the program's widget gallery.
+    m_machine.Register(STATE_GAME, new AppStateGame(&WidgetGallery::MakeView));
     m_machine.Register(STATE_NEW_VERSION, new AppStateNewVersion());
     m_machine.Register(STATE_NOT_SUPPORTED, new AppStateNotSupported());
     m_machine.RequestChange(FirstState(width, height));

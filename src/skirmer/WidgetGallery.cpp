@@ -204,6 +204,11 @@ void AddImageButtons(ZelkExt::UIPanel& root, const std::vector<Zelk::SmartPtr<Ze
 
 } // namespace
 
+std::unique_ptr<GalleryView> WidgetGallery::MakeView()
+{
+    return std::unique_ptr<GalleryView>(new WidgetGallery());
+}
+
 WidgetGallery::WidgetGallery() : m_root(new ZelkExt::UIPanel(ROOT_POSITION)), m_pages(nullptr), m_shownPage(0)
 {
     ZelkExt::UIList* swatches = new ZelkExt::UIList();

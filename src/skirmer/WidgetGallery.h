@@ -48,6 +48,8 @@ public:
     ~WidgetGallery() override;
     WidgetGallery(const WidgetGallery&) = delete;
     WidgetGallery& operator=(const WidgetGallery&) = delete;
+    // A new gallery, as the gallery screen's view (a GalleryViewMaker).
+    static std::unique_ptr<GalleryView> MakeView();
 
     void Update(float seconds) override;
     void Render(Zelk::Surface& target) override;

@@ -38,10 +38,10 @@ const int WEATHER_FEED = 0;
 
 } // namespace
 
-AppStateGame::AppStateGame()
+AppStateGame::AppStateGame(GalleryViewMaker makeGalleryView)
     : Io::GameEventHandler(false), Io::KeyEventHandler(false), m_screens(-1), m_tutorial(-1), m_pauseAllowed(true),
       m_registered(false), m_levelFlags(0), m_levelArg(0), m_restoredHoldsItem(false),
-      m_bridge(nullptr)
+      m_bridge(nullptr), m_makeGalleryView(makeGalleryView)
 {
 }
 
@@ -50,7 +50,7 @@ AppStateGame::~AppStateGame() { Teardown(); }
 void AppStateGame::RegisterAll()
 {
     for (int i = 0; i < ScreenTable::SCREEN_COUNT; ++i)
-        m_screens.Register(ScreenTable::SCREENS[i].id, ScreenTable::MakeScreen(ScreenTable::SCREENS[i]));
+        m_screens.Register(ScreenTable::SCREENS[i].id, ScreenTable::MakeScreen(ScreenTable::SCREENS[i], m_makeGalleryView));
     for (int i = 0; i < ScreenTable::STEP_COUNT; ++i)
         m_tutorial.Register(ScreenTable::STEPS[i].id, ScreenTable::MakeStep(ScreenTable::STEPS[i]));
     RegisterGame();

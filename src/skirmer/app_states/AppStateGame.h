@@ -8,6 +8,7 @@
 
 #include "anime_studio/AnimeBridge.h"
 #include "skirmer/app_states/AppState.h"
+#include "skirmer/game_states/GalleryScreen.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
@@ -21,7 +22,9 @@ class AppStateGame : public AppState,
                      public Io::GameEventHandler,
                      public Io::KeyEventHandler {
 public:
-    AppStateGame();
+    // makeGalleryView: what the gallery screen shows with --gallery (null:
+    // its shapes alone).
+    explicit AppStateGame(GalleryViewMaker makeGalleryView = nullptr);
     ~AppStateGame() override;
 
     void OnEnter(SkirmerApplication* app, AppStateMachine& machine, const int& previous) override;
@@ -79,6 +82,7 @@ private:
     // the camera, so creatures stand where they are in the world), released
     // by the teardown.
     AnimeStudio::AnimeBridge::AbstractApi* m_bridge;
+    GalleryViewMaker m_makeGalleryView;
 };
 
 } // namespace Skirmer

@@ -1,13 +1,16 @@
 #include "skirmer/game_states/GalleryScreen.h"
 
+#include <utility>
+
 #include "skirmer/io/TouchEvent.h"
 #include "zelk/graphics/surface/Surface.h"
 
 namespace Skirmer {
 
-std::unique_ptr<GalleryView> (*GalleryScreen::s_makeView)() = nullptr;
-
-GalleryScreen::GalleryScreen() : Io::TouchEventHandler(false), m_view(s_makeView ? s_makeView() : nullptr) {}
+GalleryScreen::GalleryScreen(std::unique_ptr<GalleryView> view)
+    : Io::TouchEventHandler(false), m_view(std::move(view))
+{
+}
 
 GalleryScreen::~GalleryScreen() = default;
 

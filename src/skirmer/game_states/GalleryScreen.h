@@ -11,7 +11,7 @@ namespace Skirmer {
 
 // What the gallery screen shows over its shapes and drives with the touches.
 // The program's widget gallery is one; it lives above the screens, so the
-// screen receives it through GalleryScreen::s_makeView.
+// program hands its maker down to the screen table (GalleryViewMaker).
 class GalleryView {
 public:
     virtual ~GalleryView() = default;
@@ -22,13 +22,13 @@ public:
     virtual void TouchMove(int x, int y, int id) = 0;
 };
 
+// Makes the view a new gallery screen shows.
+typedef std::unique_ptr<GalleryView> (*GalleryViewMaker)();
+
 class GalleryScreen : public GameState, public Io::TouchEventHandler {
 public:
-    // Makes the view a new gallery screen shows; the start-up joins it to the
-    // widget gallery. Null: the screen draws its shapes alone.
-    static std::unique_ptr<GalleryView> (*s_makeView)();
-
-    GalleryScreen();
+    // Shows the view over the shapes; null: the screen draws its shapes alone.
+    explicit GalleryScreen(std::unique_ptr<GalleryView> view = nullptr);
     ~GalleryScreen() override;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;

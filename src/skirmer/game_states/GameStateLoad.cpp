@@ -47,11 +47,6 @@ Zelk::WideString Text(const std::string& id)
     return Zelk::g_textDict ? Zelk::g_textDict->Get(id.c_str()) : Zelk::WideString(id.c_str());
 }
 
-bool StartPosixThread(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*), void* arg)
-{
-    return pthread_create(thread, attributes, entry, arg) == 0;
-}
-
 ZelkExt::UIImage* Corner(int vertical, int horizontal, int flip)
 {
     ZelkExt::UIImage* image = new ZelkExt::UIImage(UIPoint(0, 0));
@@ -70,9 +65,14 @@ ZelkExt::UILabel* Label(const char* font, const Zelk::WideString& text)
 
 } // namespace
 
-GameStateLoad::StartThreadFn GameStateLoad::s_startThread = &StartPosixThread;
+bool GameStateLoad::StartPosixThread(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*),
+                                     void* arg)
+{
+    return pthread_create(thread, attributes, entry, arg) == 0;
+}
 
-GameStateLoad::GameStateLoad(const char* levelPath) : m_thread(), m_levelPath(levelPath ? levelPath : "")
+GameStateLoad::GameStateLoad(const char* levelPath, StartThreadFn startThread)
+    : m_startThread(startThread), m_thread(), m_levelPath(levelPath ? levelPath : "")
 {
     // The mission files this screen's loader reads name their objectives
     // and awards by these kinds; a kind registered already stays.
@@ -244,7 +244,7 @@ void GameStateLoad::StartLoader()
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, LOADER_STACK_BYTES);
-    m_threadRunning = s_startThread && s_startThread(&m_thread, &attributes, &LoaderThreadEntry, this);
+    m_threadRunning = m_startThread && m_startThread(&m_thread, &attributes, &LoaderThreadEntry, this);
     pthread_attr_destroy(&attributes);
     if (!m_threadRunning) RunLoader();
 }

@@ -37,13 +37,16 @@ public:
     // the XML readers, far deeper than a few tens of kilobytes.
     static const size_t LOADER_STACK_BYTES = 2u << 20;
 
-    // Starts a thread running entry(arg); false when no thread was made. A
-    // hook so tests can make thread creation fail.
+    // Starts a thread running entry(arg); false when no thread was made.
     typedef bool (*StartThreadFn)(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*),
                                   void* arg);
-    static StartThreadFn s_startThread;
+    // The POSIX thread starter, the screen's own unless it is given another.
+    static bool StartPosixThread(pthread_t* thread, const pthread_attr_t* attributes, void* (*entry)(void*),
+                                 void* arg);
 
-    explicit GameStateLoad(const char* levelPath = FIRST_LEVEL);
+    // startThread starts the loader thread (null: none starts, and every
+    // load runs on the calling thread).
+    explicit GameStateLoad(const char* levelPath = FIRST_LEVEL, StartThreadFn startThread = &StartPosixThread);
     ~GameStateLoad() override;
 
     void SetLevel(const std::string& path, bool keepCurrentWorld, bool tutorial);
@@ -103,6 +106,7 @@ private:
     void Step(const std::string& name);
     void FlushTrace();
 
+    StartThreadFn m_startThread;
     pthread_t m_thread;
     bool m_threadRunning = false;
     std::mutex m_mutex;

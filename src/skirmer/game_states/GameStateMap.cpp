@@ -116,8 +116,8 @@ void GameStateMap::ButtonClicked::operator()(ZelkExt::UIComponent*, int, int, co
     }
 }
 
-GameStateMap::GameStateMap()
-    : Io::GameEventHandler(true), Io::ProgressObserver(false), m_locations(new WorldMapLocations())
+GameStateMap::GameStateMap(Ui::MapLocation::ClockFn clock)
+    : Io::GameEventHandler(true), Io::ProgressObserver(false), m_locations(new WorldMapLocations(clock))
 {
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->AddObserver(this);
 }

@@ -147,7 +147,9 @@ public:
         GameStateMap* m_map;
     };
 
-    GameStateMap();
+    // The clock (seconds since the epoch) dates the locations' locks, wins
+    // and draws.
+    explicit GameStateMap(Ui::MapLocation::ClockFn clock = &Ui::MapLocation::WallClock);
     ~GameStateMap() override;
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;

@@ -103,8 +103,7 @@ void GameStatePerkDetails::SetPerk(const Zelk::SmartPtr<Logic::Perk>& perk)
     int state = Ui::PerksPanel::STATE_LOCKED;
     if (m_perk) {
         World::Player* player = CurrentPlayer();
-        if (Ui::PerksPanel::s_perkState) state = Ui::PerksPanel::s_perkState(*m_perk);
-        else if (player) state = player->GetPerkState(*m_perk);
+        if (player) state = player->GetPerkState(*m_perk);
         else state = Ui::PerksPanel::PlayerPerkState(*m_perk);
     }
     m_forSale = state == Ui::PerksPanel::STATE_FOR_SALE;

@@ -17,12 +17,12 @@
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/PerksPanel.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -81,11 +81,11 @@ void Wrap(ZelkExt::UIPanel* cell, ZelkExt::UIComponent* child)
     cell->AddChild(child);
 }
 
-float PlayerLevel() { return Logic::PlayerLink::s_level ? Logic::PlayerLink::s_level() : 0.0f; }
+float PlayerLevel() { return World::Player::CurrentLevel(); }
 
 int PerkState(const Logic::Perk& perk)
 {
-    return Ui::PerksPanel::s_perkState ? Ui::PerksPanel::s_perkState(perk) : Ui::PerksPanel::PlayerPerkState(perk);
+    return Ui::PerksPanel::PlayerPerkState(perk);
 }
 
 class PerkButtonCallback : public ZelkExt::UIFunctor {

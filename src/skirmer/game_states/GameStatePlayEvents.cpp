@@ -14,12 +14,12 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelStats.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/static_entities/InteractiveEntity.h"
 #include "zelk/base/Registry.h"
@@ -249,8 +249,8 @@ void GameStatePlay::EnemyKilled(const Io::GameEvent& event)
         Zelk::g_registry->SetInt(key.c_str(), kills + 1);
     }
     float chance = 0.0f, amount = 0.0f;
-    if (Logic::PlayerLink::s_perkValue && Logic::PlayerLink::s_perkValue(HYENA_PERK, 0, chance) &&
-        Logic::PlayerLink::s_perkValue(HYENA_PERK, 1, amount)) {
+    if (World::Player::CurrentPerkValue(HYENA_PERK, 0, chance) &&
+        World::Player::CurrentPerkValue(HYENA_PERK, 1, amount)) {
         if (m_random.GetDouble() * 100.0 <= chance) Services::PlayLinks().Heal(amount);
     }
 }

@@ -2,8 +2,8 @@
 // the player's end-of-level state, the kill and combo records) and when the
 // village proposes a special offer on the way back from adventures.
 
-#include "skirmer/common/Services.h"
 #include "skirmer/common/FacebookProvider.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/GameCenterManager.h"
@@ -11,11 +11,11 @@
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/network/FaceBook.h"
 
@@ -76,9 +76,9 @@ void GameStatePlay::HandleLevelEnd(bool won)
                               false);
         if (located) Io::GameEventDispatcher::SendEvent(Io::GameEvent::ADVENTURE_COMPLETED, float(location.type));
         float chance = 0.0f, bonus = 0.0f;
-        if (located && location.type == DAILY_ADVENTURE && Logic::PlayerLink::s_perkValue &&
-            Logic::PlayerLink::s_perkValue(GEM_MASTER_PERK, 0, chance) &&
-            Logic::PlayerLink::s_perkValue(GEM_MASTER_PERK, 1, bonus) && m_random.GetDouble() * 100.0 <= chance) {
+        if (located && location.type == DAILY_ADVENTURE &&
+            World::Player::CurrentPerkValue(GEM_MASTER_PERK, 0, chance) &&
+            World::Player::CurrentPerkValue(GEM_MASTER_PERK, 1, bonus) && m_random.GetDouble() * 100.0 <= chance) {
             Services::PlayLinks().AddCollectible(GEMS, bonus);
             if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Collectible(GEMS), true, true);
         }

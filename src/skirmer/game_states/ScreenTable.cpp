@@ -118,12 +118,12 @@ const TutorialEntry ScreenTable::STEPS[] = {
 };
 const int ScreenTable::STEP_COUNT = sizeof(STEPS) / sizeof(STEPS[0]);
 
-GameState* ScreenTable::MakeScreen(const ScreenEntry& entry)
+GameState* ScreenTable::MakeScreen(const ScreenEntry& entry, GalleryViewMaker makeGalleryView)
 {
     // With --gallery the widget gallery plays the play screen's part, and
     // the loading screen goes straight on to it.
     if (Platform::GetOptions().gallery) {
-        if (entry.id == SCREEN_PLAY) return new GalleryScreen();
+        if (entry.id == SCREEN_PLAY) return new GalleryScreen(makeGalleryView ? makeGalleryView() : nullptr);
         if (entry.id == SCREEN_LOAD) return new PlaceholderScreen(entry.id, entry.name);
     }
     return entry.make ? entry.make() : new PlaceholderScreen(entry.id, entry.name);

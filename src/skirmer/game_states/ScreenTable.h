@@ -5,6 +5,7 @@
 // one-line change to its row.
 #include <string>
 
+#include "skirmer/game_states/GalleryScreen.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/io/ScreenIds.h"
@@ -30,7 +31,9 @@ public:
     static const TutorialEntry STEPS[];
     static const int STEP_COUNT;
 
-    static GameState* MakeScreen(const ScreenEntry& entry);
+    // With --gallery, the gallery screen that stands in for the play screen
+    // shows what makeGalleryView makes (null: its shapes alone).
+    static GameState* MakeScreen(const ScreenEntry& entry, GalleryViewMaker makeGalleryView = nullptr);
     static TutorialState* MakeStep(const TutorialEntry& entry);
 };
 

@@ -67,6 +67,7 @@ bool WorldMapLocations::LoadFromXml(Zelk::XmlIterator& root)
     }
     for (Zelk::XmlIterator element(root, "location"); element.IsValid(); element.Next()) {
         LocationPtr location = new Location();
+        location->clock = m_clock;
         if (!location->Load(element, m_random)) {
             result = false;
             continue;
@@ -77,7 +78,8 @@ bool WorldMapLocations::LoadFromXml(Zelk::XmlIterator& root)
     return result;
 }
 
-WorldMapLocations::WorldMapLocations()
+WorldMapLocations::WorldMapLocations(Ui::MapLocation::ClockFn clock)
+    : m_clock(clock ? clock : &Ui::MapLocation::WallClock)
 {
     unsigned seed = 0;
     if (World::WorldFactory::GetSeed(seed)) m_random.Seed(seed);
@@ -89,7 +91,7 @@ void WorldMapLocations::AssignPositions()
     // run finds the places where it found them before.
     unsigned seed = 0;
     Zelk::RNG random;
-    random.Seed(World::WorldFactory::GetSeed(seed) ? seed : static_cast<uint32_t>(Ui::MapLocation::Now()));
+    random.Seed(World::WorldFactory::GetSeed(seed) ? seed : static_cast<uint32_t>(m_clock()));
     for (Spot& spot : m_spots) spot.used = false;
     const int spotCount = static_cast<int>(m_spots.size());
 
@@ -193,7 +195,7 @@ void WorldMapLocations::CatchUpBossFight(float playerLevel)
 
 void WorldMapLocations::RefreshDailyLocks()
 {
-    const int64_t now = Ui::MapLocation::Now();
+    const int64_t now = m_clock();
     const std::string today = TimeUtils::DateStringAt(now);
     auto range = m_locations.equal_range(Location::TYPE_DAILY);
     for (auto it = range.first; it != range.second; ++it) {
@@ -248,7 +250,7 @@ void WorldMapLocations::OnLevelWon(Location& location)
     if (location.type == Location::TYPE_BOSS) AdvanceBossFight(false);
     if (Zelk::g_registry)
         Zelk::g_registry->SetString(KeyPath(location, ProgressConstants::KEY_LOCATION_TIME).c_str(),
-                                    TimeUtils::DateStringAt(Ui::MapLocation::Now()).c_str());
+                                    TimeUtils::DateStringAt(m_clock()).c_str());
 }
 
 WorldMapLocations::LocationPtr WorldMapLocations::FirstVisible() const

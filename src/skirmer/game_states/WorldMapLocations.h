@@ -30,8 +30,10 @@ public:
     };
 
     // The generator of the locks' rolls starts from the run's fixed seed when
-    // there is one, from the clock otherwise.
-    WorldMapLocations();
+    // there is one, from the clock otherwise. The clock (seconds since the
+    // epoch; null: the wall clock) dates the daily locks, the wins and the
+    // draws, and is every location's clock.
+    explicit WorldMapLocations(Ui::MapLocation::ClockFn clock = &Ui::MapLocation::WallClock);
     ~WorldMapLocations() override = default;
 
     // Reads "positions"/"position" spots and "location" elements; a location
@@ -83,6 +85,7 @@ private:
     std::vector<Spot> m_spots;
     LocationMap m_locations;
     Zelk::RNG m_random;
+    Ui::MapLocation::ClockFn m_clock;
 };
 
 } // namespace Skirmer

@@ -3,7 +3,8 @@
 #include <functional>
 
 #include "skirmer/common/DataConstants.h"
-#include "skirmer/logic/PlayerLink.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "zelk/base/IOStream.h"
 
 namespace Skirmer {
@@ -139,7 +140,7 @@ bool CharacterDatabase::GetMonsterTier(const Zelk::NarrowString& character, int 
 
 int CharacterDatabase::CountUnlockedPerks() const
 {
-    return m_perks.CountUnlockedPerks(PlayerLink::s_level());
+    return m_perks.CountUnlockedPerks(Services::LogicLinks().PlayerLevel());
 }
 
 } // namespace Logic

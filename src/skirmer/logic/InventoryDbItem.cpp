@@ -1,8 +1,8 @@
 #include "skirmer/logic/InventoryDbItem.h"
 
-
+#include "skirmer/common/Services.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/Perk.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/Xml.h"
 
@@ -33,7 +33,7 @@ float InventoryDbItem::GetRequiredLevel() const
 {
     float level = m_level.GetValue(LogicValue::Random());
     float discount = 0.0f;
-    if (!PlayerLink::s_perkValue(Perk::CONSUMER, 0, discount)) return level;
+    if (!Services::LogicLinks().PerkValue(Perk::CONSUMER, 0, discount)) return level;
     level -= discount;
     return level < 0.0f ? 0.0f : level;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What the store, the quest manager and the potions ask of the parts of the
-// game around them: the player's owned items and equipment, the services
+// game around them: the player's owned items, equipment, level and perks
+// (the game data's level gates and perk values too), the services
 // (analytics, adverts, achievements, the creature script's multiplier, the
 // clock), the missions and the things potions act on. Reached through
 // Services::LogicLinks(). The services, the missions and the clock answer from
-// the game's own managers here; the customer, the potion targets and the
-// multiplier answer "nothing there" (no player, no world, 1) until the
-// game's implementation, joined to the world map's player, the loot factory
-// and the creature script, is installed at start-up (GameServices::Join).
+// the game's own managers here; the customer, its level and perks, the potion
+// targets and the multiplier answer "nothing there" (no player, level 0, no
+// perks, no world, 1) until the game's implementation, joined to the world
+// map's player, the loot factory and the creature script, is installed at
+// start-up (GameServices::Join).
 // Tests swap in their own with a Services::Scope.
 #include <cstdint>
 #include <string>
@@ -102,6 +104,11 @@ public:
     virtual ~LogicLinks() {}
     // The player; null when there is none.
     virtual StoreCustomer* Customer() { return nullptr; }
+    // The player's level; 0 without a player.
+    virtual float PlayerLevel() { return 0.0f; }
+    // True, with the value at that index, when the player owns a perk of
+    // that kind.
+    virtual bool PerkValue(int, unsigned int, float&) { return false; }
     // The mission solver; null when there are no missions.
     virtual QuestMissionSource* Missions();
     // What potions act on; here no player, and nothing happens.

@@ -3,7 +3,6 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LogicHooks.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/sfx/SoundManager.h"
@@ -162,7 +161,7 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
             state = StoreData::IN_USE;
         else if (player->Owns(category, equipment.GetId()))
             state = StoreData::OWNED;
-        const bool levelOk = equipment.GetRequiredLevel() <= PlayerLink::s_level();
+        const bool levelOk = equipment.GetRequiredLevel() <= Services::LogicLinks().PlayerLevel();
         const PriceDraw price = DrawPrices(category, equipment);
         StoreInventoryData* data = new StoreInventoryData(
             equipment.GetId(), equipment.GetStoreIconPath(), equipment.GetLocalizedName(),

@@ -12,7 +12,6 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LogicHooks.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
@@ -227,7 +226,7 @@ bool StoreManager::MatchesSubCategory(StoreCustomer* player, const InventoryDbIt
     const PriceDraw price = DrawPrices(m_category, item);
     const bool buyable = static_cast<double>(Balance(COINS)) >= price.soft &&
                          static_cast<double>(Balance(GEMS)) >= price.hard &&
-                         item.GetRequiredLevel() <= PlayerLink::s_level();
+                         item.GetRequiredLevel() <= Services::LogicLinks().PlayerLevel();
     return m_subCategory == BUYABLE ? buyable : !buyable;
 }
 
@@ -321,7 +320,7 @@ int StoreManager::PurchaseInventoryItem(int category, const std::string& id)
     const unsigned int gemPrice = GetDiscountedPrice(price.hard);
     const int money = CheckMoney(coinPrice, gemPrice);
     if (money != DONE) return money;
-    if (item.GetRequiredLevel() > PlayerLink::s_level()) return LEVEL_TOO_LOW;
+    if (item.GetRequiredLevel() > Services::LogicLinks().PlayerLevel()) return LEVEL_TOO_LOW;
 
     ForgetPrices(category, id);
     // The item and its price reach the save in one write (SavePlayer's).

@@ -10,9 +10,9 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/BestiaryDb.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/UiText.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 
 namespace Skirmer {
@@ -107,7 +107,7 @@ void BestiaryPanel::Fill(const char* monster, int tier, int kills, bool checkLev
 
     if (kills < 1) {
         const int required = checkLevel ? Services::NoticeLinks().RequiredLevel(monster, tier) : 0;
-        const float level = Logic::PlayerLink::s_level ? Logic::PlayerLink::s_level() : 0.0f;
+        const float level = World::Player::CurrentLevel();
         if (checkLevel && static_cast<int>(level + 0.5f) < required) {
             Zelk::WideString hint = Text("IDS_BESTIARY_LEVEL_TOO_LOW");
             Zelk::TextDict::Substitute(hint, "TARGET", Decimal(required));

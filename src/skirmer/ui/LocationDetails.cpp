@@ -18,9 +18,7 @@ using ZelkExt::UISize;
 const Zelk::Color LocationDetails::REQUIREMENT_COLOR(255, 26, 4, 255);
 const float LocationDetails::COUNTDOWN_STEP_SECONDS = 0.25f;
 
-MapLocation::ClockFn MapLocation::s_clock = nullptr;
-
-int64_t MapLocation::Now() { return s_clock ? s_clock() : static_cast<int64_t>(Zelk::GameClock::Now()); }
+int64_t MapLocation::WallClock() { return static_cast<int64_t>(Zelk::GameClock::Now()); }
 
 namespace {
 
@@ -356,7 +354,7 @@ int LocationDetails::UpdateCountdown()
         m_countdownRunning = false;
         return 0;
     }
-    const int64_t remaining = location->lockUntil - MapLocation::Now();
+    const int64_t remaining = location->lockUntil - location->Now();
     if (remaining < 0) {
         m_requirementValue->SetText(Zelk::WideString());
     } else {

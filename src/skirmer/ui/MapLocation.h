@@ -16,16 +16,19 @@ public:
     enum Type { TYPE_RANDOM = 0, TYPE_DAILY = 1, TYPE_BOSS = 2 };
     enum Currency { CURRENCY_COINS = 0, CURRENCY_GEMS = 1 };
 
-    // Seconds since the epoch; the wall clock unless a test sets another.
+    // Seconds since the epoch.
     typedef int64_t (*ClockFn)();
-    static ClockFn s_clock;
-    static int64_t Now();
+    // The engine's wall clock, every location's clock unless its maker gives
+    // another.
+    static int64_t WallClock();
 
     ~MapLocation() override = default;
 
     // A daily location won today waits for the next day: it is available
     // again once lockUntil has passed.
     virtual bool IsAvailable() const { return Now() >= lockUntil; }
+    // The time on this location's clock.
+    int64_t Now() const { return clock ? clock() : WallClock(); }
 
     int type = TYPE_RANDOM;
     int energyMin = 0;
@@ -37,6 +40,7 @@ public:
     int requiredDefence = 0;  // above 0: the defence missing
     bool locked = false;      // too little energy
     int64_t lockUntil = 0;    // seconds since the epoch
+    ClockFn clock = &WallClock; // what lockUntil is measured against
 };
 
 } // namespace Ui

@@ -3,8 +3,8 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/UiText.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
 namespace Ui {
@@ -21,14 +21,12 @@ const char* const PerksPanel::FRAME_LOCKED = "ui/game/menu/perk_button_disable.@
 const char* const PerksPanel::BAR_COINS = "ui/game/menu/perk_coins_bar.@linear";
 const char* const PerksPanel::BAR_GEMS = "ui/game/menu/perk_crystal_bar.@linear";
 
-PerksPanel::PerkStateFn PerksPanel::s_perkState = &PerksPanel::PlayerPerkState;
-
 int PerksPanel::PlayerPerkState(const Logic::Perk& perk)
 {
     float value = 0.0f;
-    if (Logic::PlayerLink::s_perkValue && Logic::PlayerLink::s_perkValue(perk.GetType(), 0, value))
+    if (World::Player::CurrentPerkValue(perk.GetType(), 0, value))
         return STATE_OWNED;
-    const float level = Logic::PlayerLink::s_level ? Logic::PlayerLink::s_level() : 0.0f;
+    const float level = World::Player::CurrentLevel();
     const int wholeLevel = static_cast<int>(level + 0.5f);
     const int minLevel = perk.GetGroup() ? perk.GetGroup()->GetMinLevel() : 0;
     return minLevel <= wholeLevel ? STATE_FOR_SALE : STATE_LOCKED;
@@ -80,9 +78,13 @@ void PerksPanel::Build()
 
 void PerksPanel::SetPerk(const Logic::Perk* perk, bool detailed)
 {
+    if (perk) SetPerk(perk, detailed, PlayerPerkState(*perk));
+}
+
+void PerksPanel::SetPerk(const Logic::Perk* perk, bool detailed, int state)
+{
     if (!m_built || !perk) return;
     m_background->m_visible = detailed ? 0 : 1;
-    const int state = s_perkState ? s_perkState(*perk) : PlayerPerkState(*perk);
     switch (state) {
     case STATE_FOR_SALE: {
         m_background->SetImage(FRAME_FOR_SALE);

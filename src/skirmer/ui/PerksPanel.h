@@ -16,12 +16,10 @@ class PerksPanel : public ZelkExt::UIPanel {
 public:
     enum PerkState { STATE_OWNED = 0, STATE_FOR_SALE = 1, STATE_LOCKED = 2 };
 
-    // The state of a perk for the current player. The default answers
-    // through the player link: owned when the player holds a perk of the
-    // same kind, else for sale once the player's level (rounded to the
-    // nearest whole level) reaches the group's minimum, else locked.
-    typedef int (*PerkStateFn)(const Logic::Perk& perk);
-    static PerkStateFn s_perkState;
+    // The state of a perk for the world map's player: owned when the player
+    // holds a perk of the same kind, else for sale once the player's level
+    // (rounded to the nearest whole level) reaches the group's minimum, else
+    // locked.
     static int PlayerPerkState(const Logic::Perk& perk);
 
     static const char* const FRAME_OWNED;
@@ -39,6 +37,8 @@ public:
     // (no frame, opaque icon), else the grid form. A perk for sale in an
     // unknown currency shows no price.
     virtual void SetPerk(const Logic::Perk* perk, bool detailed);
+    // Shows the perk in the given state (a PerkState).
+    void SetPerk(const Logic::Perk* perk, bool detailed, int state);
 
     bool IsBuilt() const { return m_built; }
     ZelkExt::UIImage* GetBackground() const { return m_background; }

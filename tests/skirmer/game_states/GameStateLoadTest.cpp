@@ -84,7 +84,6 @@ protected:
     {
         m_events.reset();
         delete m_screen;
-        GameStateLoad::s_startThread = m_start;
         while (WorldMap::KeptWorldCount() > 0) WorldMap::PopWorld();
         WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
@@ -100,7 +99,6 @@ protected:
 
     GameStateLoad* m_screen;
     std::unique_ptr<LoaderEvents> m_events;
-    GameStateLoad::StartThreadFn m_start = GameStateLoad::s_startThread;
 };
 
 TEST_F(GameStateLoadTest, TheNormalRoadLoadsInOrderAndReportsTheFirstLoadOnce)
@@ -158,7 +156,11 @@ TEST_F(GameStateLoadTest, AReturnWithNothingAsideLoadsTheStoredVillage)
 
 TEST_F(GameStateLoadTest, WithoutAThreadTheLoadRunsOnTheCallerAndTheScreenMovesOn)
 {
-    GameStateLoad::s_startThread = &NoThread;
+    // A screen whose loader thread cannot be made.
+    m_events.reset();
+    delete m_screen;
+    m_screen = new GameStateLoad(VILLAGE, &NoThread);
+    m_events.reset(new LoaderEvents(*m_screen));
     GameStateMachine machine(-1);
     Blank* play = new Blank();
     machine.Register(0, m_screen);

@@ -227,7 +227,10 @@ TEST_F(GameStateMapTest, PlacesDrawnWithinOneSecondStartTheSameLevel)
     std::string spots;
     for (int i = 0; i < 3; ++i) spots += "<position x=\"0." + std::to_string(i + 2) + "\" y=\"0.5\"/>";
     UiTest::PlacementLog placements;
-    Skirmer::Ui::MapLocation::s_clock = &FixedNow;
+    // A screen on the fixed clock.
+    m_machine.Unregister(GameStateMap::SCREEN_ID);
+    m_map = new GameStateMap(&FixedNow);
+    m_machine.Register(GameStateMap::SCREEN_ID, m_map);
     for (int64_t now : {int64_t(1700000000), int64_t(1700000001)}) {
         SCOPED_TRACE(now);
         s_fixedNow = now;
@@ -250,7 +253,6 @@ TEST_F(GameStateMapTest, PlacesDrawnWithinOneSecondStartTheSameLevel)
         m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP, GameStateMap::SCREEN_ID);
         m_machine.Update(nullptr, 0);
     }
-    Skirmer::Ui::MapLocation::s_clock = nullptr;
 }
 
 TEST_F(GameStateMapTest, WithoutVisibleLocationsNothingIsSelectedAndGoDoesNothing)

@@ -7,14 +7,15 @@
 
 #include "../logic/LogicTestSupport.h"
 #include "HudFixture.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePerkDetails.h"
 #include "skirmer/game_states/GameStatePerks.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/PerksPanel.h"
 #include "skirmer/world/WorldMap.h"
@@ -43,13 +44,20 @@ const std::string PERKS = "<perks><perkGroup minLevel='1'>" + PerkXml("medic", "
                           "</perkGroup><perkGroup minLevel='8'>" + PerkXml("berserk", "Berserk", "soft_currency", 500) +
                           "</perkGroup></perks>";
 
+// The game data reads the world's hero, as the game joins it.
+class HeroLinks : public Skirmer::Logic::LogicLinks {
+public:
+    float PlayerLevel() override { return Player::CurrentLevel(); }
+    bool PerkValue(int kind, unsigned int index, float& value) override
+    {
+        return Player::CurrentPerkValue(kind, index, value);
+    }
+};
+
 class PerksScreensTest : public UiTest::HudFixture {
 protected:
     PerksScreensTest() : m_machine(-1)
     {
-        // The perks read the world's hero, as the game joins them.
-        Skirmer::Logic::PlayerLink::s_level = &Player::CurrentLevel;
-        Skirmer::Logic::PlayerLink::s_perkValue = &Player::CurrentPerkValue;
         new Skirmer::Scene::Director();
         (new Skirmer::World::WorldMap())->Reset();
         new Skirmer::Io::SaveManager();
@@ -77,8 +85,6 @@ protected:
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
-        Skirmer::Logic::PlayerLink::s_level = m_level;
-        Skirmer::Logic::PlayerLink::s_perkValue = m_perkValue;
     }
 
     Player* Hero() { return Skirmer::World::WorldMap::Instance()->GetPlayer(); }
@@ -111,9 +117,8 @@ protected:
         m_machine.Update(nullptr, 0);
     }
 
-    // The links as they were, put back at the end.
-    Skirmer::Logic::PlayerLink::LevelFn m_level = Skirmer::Logic::PlayerLink::s_level;
-    Skirmer::Logic::PlayerLink::PerkValueFn m_perkValue = Skirmer::Logic::PlayerLink::s_perkValue;
+    HeroLinks m_heroLinks;
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_heroScope{m_heroLinks};
     Skirmer::GameStateMachine m_machine;
     GameStatePerks* m_perks;
     GameStatePerkDetails* m_details;

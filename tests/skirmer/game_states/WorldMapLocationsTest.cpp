@@ -44,11 +44,9 @@ protected:
         new Skirmer::Io::SaveManager();
         new Skirmer::Io::ProgressManager();
         s_now = 1700000000;
-        Skirmer::Ui::MapLocation::s_clock = &FakeNow;
     }
     ~WorldMapLocationsTest() override
     {
-        Skirmer::Ui::MapLocation::s_clock = nullptr;
         Skirmer::Io::ProgressManager::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
     }
@@ -57,7 +55,7 @@ protected:
     std::unique_ptr<WorldMapLocations> Read(const std::string& body, bool* result = nullptr)
     {
         EXPECT_TRUE(m_storage.WriteData("data/map/locations.xml", "<map>" + body + "</map>"));
-        std::unique_ptr<WorldMapLocations> set(new WorldMapLocations());
+        std::unique_ptr<WorldMapLocations> set(new WorldMapLocations(&FakeNow));
         const bool loaded = set->Load("data/map/locations.xml");
         if (result) *result = loaded;
         return set;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GameStorage.h"
+#include "LogicFakes.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "zelk/vfs/Vfs.h"
 
 using namespace Skirmer::Logic;
@@ -141,13 +141,14 @@ TEST_F(CharacterDatabaseTest, UnlockedPerksFollowThePlayersLevel)
 {
     CharacterDatabase* db = CharacterDatabase::Instance();
     db->LoadAll(&OpenTask);
-    PlayerLink::LevelFn previous = PlayerLink::s_level;
-    PlayerLink::s_level = &TestLevel;
-    g_level = 1.9f;
-    EXPECT_EQ(db->CountUnlockedPerks(), 0);
-    g_level = 2.0f;
-    EXPECT_EQ(db->CountUnlockedPerks(), 1);
-    PlayerLink::s_level = previous;
+    {
+        LogicTest::LogicHookScope hooks;
+        hooks.level = &TestLevel;
+        g_level = 1.9f;
+        EXPECT_EQ(db->CountUnlockedPerks(), 0);
+        g_level = 2.0f;
+        EXPECT_EQ(db->CountUnlockedPerks(), 1);
+    }
     // Without a world the player's level is 0.
     EXPECT_EQ(db->CountUnlockedPerks(), 0);
 }

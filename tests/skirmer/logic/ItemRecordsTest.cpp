@@ -2,11 +2,11 @@
 // copies and the required level.
 #include <gtest/gtest.h>
 
+#include "LogicFakes.h"
 #include "LogicTestSupport.h"
 #include "skirmer/logic/CashDb.h"
 #include "skirmer/logic/InventoryDbItem.h"
 #include "skirmer/logic/Perk.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "zelk/base/TextDict.h"
 
 using namespace Skirmer::Logic;
@@ -113,8 +113,8 @@ TEST(InventoryDbItem, ConsumerPerkLowersTheRequiredLevelNotBelowZero)
 {
     InventoryDbItem item;
     ASSERT_TRUE(LoadText(item, "<armor id='A'><level><exact_value val='5'/></level></armor>"));
-    PlayerLink::PerkValueFn previous = PlayerLink::s_perkValue;
-    PlayerLink::s_perkValue = &ConsumerPerk;
+    LogicTest::LogicHookScope hooks;
+    hooks.perkValue = &ConsumerPerk;
     struct Case {
         bool owns;
         float value;
@@ -125,5 +125,4 @@ TEST(InventoryDbItem, ConsumerPerkLowersTheRequiredLevelNotBelowZero)
         g_consumerValue = c.value;
         EXPECT_EQ(item.GetRequiredLevel(), c.level) << c.owns << " " << c.value;
     }
-    PlayerLink::s_perkValue = previous;
 }

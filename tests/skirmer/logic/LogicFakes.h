@@ -105,11 +105,19 @@ public:
     void DisableAds() override { s_ads = false; }
     float DailyMultiplier() override { return dailyMultiplier; }
     int64_t Now() override { return s_now; }
+    float PlayerLevel() override { return level ? level() : 0.0f; }
+    bool PerkValue(int kind, unsigned int index, float& value) override
+    {
+        return perkValue && perkValue(kind, index, value);
+    }
 
     FakeWorld world;
     FakeCustomer customer;
     Skirmer::Logic::QuestMissionSource* missions = nullptr;
     float dailyMultiplier = 1.0f;
+    // The player's level and perks; null: level 0, no perks.
+    float (*level)() = nullptr;
+    bool (*perkValue)(int kind, unsigned int index, float& value) = nullptr;
 
 private:
     Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_scope{*this};

@@ -20,7 +20,6 @@
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"
@@ -87,7 +86,7 @@ protected:
     void SetUp() override
     {
         g_level = 3.0f;
-        PlayerLink::s_level = &PlayerLevel;
+        hooks.level = &PlayerLevel;
         new Skirmer::Io::SaveManager();
         new Skirmer::Io::GameEventDispatcher();
         events.reset(new EventLog());
@@ -134,7 +133,6 @@ protected:
         events.reset();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
-        PlayerLink::s_level = &PlayerLink::NoLevel;
     }
 
     static void SetMoney(float coins, float gems)

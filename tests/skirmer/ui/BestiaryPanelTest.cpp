@@ -2,25 +2,23 @@
 // not met yet, for a common monster's tier and for a boss.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "HeroWorld.h"
 #include "UiFixture.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/BestiaryPanel.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "zelk/base/Registry.h"
 
 using namespace ZelkExt;
 using Skirmer::Logic::CharacterDatabase;
-using Skirmer::Logic::PlayerLink;
 using Skirmer::Ui::BestiaryPanel;
 
 namespace {
 
-float g_level = 0.0f;
-float Level() { return g_level; }
 // The bear's tiers ask for levels 10 and up; no other monster's asks.
 struct BearLevels : Skirmer::Ui::NoticeLinks {
     int RequiredLevel(const char* monster, int tier) override { return std::string(monster) == "Bear" ? 10 + tier : 0; }
@@ -44,14 +42,13 @@ protected:
                                           "</strings>")));
         Zelk::g_textDict->Load("texts.xml");
         Zelk::g_registry = new Zelk::Registry();
-        m_level = PlayerLink::s_level;
-        PlayerLink::s_level = &Level;
+        m_world.reset(new UiTest::HeroWorld());
         m_entry.SetSize(UISize(300, 0));
         m_entry.Build();
     }
     void TearDown() override
     {
-        PlayerLink::s_level = m_level;
+        m_world.reset();
         Zelk::g_registry = nullptr;
         CharacterDatabase::DeleteInstance();
         UiFixture::TearDown();
@@ -64,7 +61,7 @@ protected:
 
     bool ShowsColour() const { return m_entry.GetPicture()->GetImage() == Zelk::AssetDict::Get<Zelk::Surface>("test/bear.png"); }
 
-    PlayerLink::LevelFn m_level = nullptr;
+    std::unique_ptr<UiTest::HeroWorld> m_world;
     BestiaryPanel m_entry;
     BearLevels m_levels;
     Skirmer::Services::Scope<Skirmer::Ui::NoticeLinks> m_levelsScope{m_levels};
@@ -86,7 +83,7 @@ TEST_F(BestiaryPanelTest, AMonsterNeverKilledTellsWhyWithTheLevelRoundedToTheNea
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        g_level = c.level;
+        m_world->SetLevel(c.level);
         m_entry.SetMonster("Bear", c.tier);
         EXPECT_EQ(m_entry.GetNameLabel()->GetText(), U"BEAR");
         EXPECT_EQ(m_entry.GetHint()->GetText(), Zelk::WideString(c.hint));
@@ -97,7 +94,7 @@ TEST_F(BestiaryPanelTest, AMonsterNeverKilledTellsWhyWithTheLevelRoundedToTheNea
 
 TEST_F(BestiaryPanelTest, AnEntryIsAsTallAsItsLinesAndItsNameClearsThePicture)
 {
-    g_level = 1.0f;
+    m_world->SetLevel(1.0f);
     m_entry.SetMonster("Bear", 0);
     // The hint wraps at its width and grows only as tall as its text: an
     // entry of 300 pixels is far shorter than it is wide.
@@ -122,7 +119,7 @@ TEST_F(BestiaryPanelTest, KillsShowTheCountAndTheColourIcon)
 
 TEST_F(BestiaryPanelTest, ABossCountsTheKillsOfAllThreeTiers)
 {
-    g_level = 0.0f;
+    m_world->SetLevel(0.0f);
     m_entry.SetBoss("Bear");
     EXPECT_EQ(m_entry.GetHint()->GetText(), U"IDS_BESTIARY_NOT_YET_ENCOUNTERED") << "no level check for a boss";
     Kills(2, 1);

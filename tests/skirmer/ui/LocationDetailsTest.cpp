@@ -24,7 +24,6 @@ protected:
     {
         UiFixture::SetUp();
         g_now = 1000000;
-        MapLocation::s_clock = &FakeClock;
         m_root = new UIPanel(UIPoint(0, 0), UISize(320, 240));
         m_details = new LocationDetails();
         m_root->AddChild(m_details);
@@ -32,13 +31,13 @@ protected:
     void TearDown() override
     {
         delete m_root;
-        MapLocation::s_clock = nullptr;
         UiFixture::TearDown();
     }
 
     static SmartPtr<MapLocation> Place(int type = MapLocation::TYPE_BOSS)
     {
         SmartPtr<MapLocation> place(new MapLocation());
+        place->clock = &FakeClock;
         place->type = type;
         place->energyMin = 5;
         place->description = U"A dark wood";

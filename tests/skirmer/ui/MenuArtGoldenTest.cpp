@@ -12,7 +12,6 @@
 #include "GoldenImage.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/LocationDetails.h"
 #include "skirmer/ui/PerksPanel.h"
 #include "skirmer/ui/Popup.h"
@@ -54,13 +53,6 @@ protected:
         ArchiveScreenTest::SetUp();
         if (HasFatalFailure()) return;
         m_screen->Clear(Zelk::Color(52, 70, 60));
-        Skirmer::Ui::PerksPanel::s_perkState = &OwnedState;
-    }
-
-    void TearDown() override
-    {
-        Skirmer::Ui::PerksPanel::s_perkState = &Skirmer::Ui::PerksPanel::PlayerPerkState;
-        ArchiveScreenTest::TearDown();
     }
 };
 
@@ -99,7 +91,8 @@ TEST_F(MenuArtGoldenTest, LocationDetailsCompartmentsAndPerkTiles)
     for (int i = 0; i < 3; ++i) {
         Skirmer::Ui::PerksPanel* tile = new Skirmer::Ui::PerksPanel();
         tile->Build();
-        tile->SetPerk(perks.FindPerk(ids[i]).Get(), false);
+        const Skirmer::Logic::Perk* perk = perks.FindPerk(ids[i]).Get();
+        tile->SetPerk(perk, false, OwnedState(*perk));
         list->SetItem(i, tile, 16);
         }
     popup->SetContent(list, 16);

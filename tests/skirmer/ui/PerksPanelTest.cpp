@@ -1,46 +1,30 @@
 // The perk tile: its look for a perk owned, for sale and locked, in the grid
-// and the detailed form, with the player's state answered by the player
-// link.
+// and the detailed form, with the player's state read from the world's hero.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "../logic/LogicTestSupport.h"
+#include "HeroWorld.h"
 #include "UiFixture.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/PerksPanel.h"
 
 using namespace ZelkExt;
 using Skirmer::Logic::Perk;
 using Skirmer::Logic::PerksDb;
-using Skirmer::Logic::PlayerLink;
 using Skirmer::Ui::PerksPanel;
 
 namespace {
-
-float g_level = 0.0f;
-int g_ownedKind = -1;
-
-float Level() { return g_level; }
-bool Owned(int kind, unsigned int, float& value)
-{
-    value = 1.0f;
-    return kind == g_ownedKind;
-}
 
 class PerksPanelTest : public UiTest::UiFixture {
 protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        m_level = PlayerLink::s_level;
-        m_perks = PlayerLink::s_perkValue;
-        PlayerLink::s_level = &Level;
-        PlayerLink::s_perkValue = &Owned;
-        g_level = 0.0f;
-        g_ownedKind = -1;
+        m_world.reset(new UiTest::HeroWorld());
         ASSERT_TRUE(LogicTest::LoadText(
             m_db, "<perks><perkGroup minLevel='5'>"
                   "<perk id='medic'><type>Medic</type><icon>test/perk.png</icon><iconDisabled>test/perk_off.png"
@@ -52,8 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        PlayerLink::s_level = m_level;
-        PlayerLink::s_perkValue = m_perks;
+        m_world.reset();
         UiFixture::TearDown();
     }
 
@@ -75,8 +58,7 @@ protected:
         return image->GetImage() == Zelk::AssetDict::Get<Zelk::Surface>(Zelk::NarrowString(name));
     }
 
-    PlayerLink::LevelFn m_level = nullptr;
-    PlayerLink::PerkValueFn m_perks = nullptr;
+    std::unique_ptr<UiTest::HeroWorld> m_world;
     PerksDb m_db;
     PerksPanel m_tile;
 };
@@ -121,8 +103,9 @@ TEST_F(PerksPanelTest, EachStateShowsItsFrameIconAndPrice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_level = c.level;
-        g_ownedKind = c.owned;
+        m_world->Renew();
+        m_world->SetLevel(c.level);
+        if (c.owned >= 0) m_world->Own(c.owned, {1.0f});
         m_tile.SetPerk(Find(c.perk), c.detailed);
         EXPECT_EQ(Frame(), c.frame);
         EXPECT_EQ(m_tile.GetBackground()->IsVisible(), c.frameShown);
@@ -146,7 +129,7 @@ TEST_F(PerksPanelTest, EachStateShowsItsFrameIconAndPrice)
 TEST_F(PerksPanelTest, APerkWithoutAKnownCurrencyShowsNoPrice)
 {
     Perk loose(Perk::BLOCK, {});
-    g_level = 1.0f;
+    m_world->SetLevel(1.0f);
     m_tile.SetPerk(&loose, false); // no group, no cost: for sale at any level
     EXPECT_EQ(Frame(), "sale");
     EXPECT_TRUE(m_tile.GetPricePanel()->IsVisible()) << "a perk made in code defaults to coins";

@@ -9,10 +9,10 @@
 
 #include "../logic/LogicTestSupport.h"
 #include "GoldenImage.h"
+#include "HeroWorld.h"
 #include "UiFixture.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/ui/PerksPanel.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/PopupListContent.h"
@@ -24,7 +24,6 @@ using namespace ZelkExt;
 using Skirmer::PopupListContent;
 using Skirmer::Logic::Perk;
 using Skirmer::Logic::PerksDb;
-using Skirmer::Logic::PlayerLink;
 using Skirmer::Ui::PerksPanel;
 using Skirmer::Ui::Popup;
 using Skirmer::Ui::QuestPanel;
@@ -34,13 +33,6 @@ namespace {
 
 const int GOLDEN_TOLERANCE = 3;
 const int GOLDEN_MAX_MISMATCHES = 4;
-
-float Level() { return 3.0f; }
-bool OwnsMedic(int kind, unsigned int, float& value)
-{
-    value = 1.0f;
-    return kind == Perk::MEDIC;
-}
 
 class UiGoldenTest : public UiTest::UiFixture {
 protected:
@@ -74,10 +66,10 @@ TEST_F(UiGoldenTest, PopupWithTwoCompartments)
 
 TEST_F(UiGoldenTest, PerkTilesOwnedForSaleAndLocked)
 {
-    const PlayerLink::LevelFn level = PlayerLink::s_level;
-    const PlayerLink::PerkValueFn perks = PlayerLink::s_perkValue;
-    PlayerLink::s_level = &Level;
-    PlayerLink::s_perkValue = &OwnsMedic;
+    // A hero of level 3 who owns the medic perk.
+    UiTest::HeroWorld world;
+    world.SetLevel(3.0f);
+    world.Own(Perk::MEDIC, {1.0f});
     PerksDb db;
     ASSERT_TRUE(LogicTest::LoadText(
         db, "<perks><perkGroup minLevel='1'>"
@@ -98,8 +90,6 @@ TEST_F(UiGoldenTest, PerkTilesOwnedForSaleAndLocked)
     }
     row.Render(m_display.Get());
     ExpectGolden("perk_tiles.png");
-    PlayerLink::s_level = level;
-    PlayerLink::s_perkValue = perks;
 }
 
 TEST_F(UiGoldenTest, QuestPanelWithRewardsAndProgress)

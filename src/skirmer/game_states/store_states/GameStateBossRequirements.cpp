@@ -34,7 +34,7 @@ const int LEVEL = 4;
 float Stat(int index)
 {
     float value = 0.0f;
-    if (s_playerStat) s_playerStat(index, value);
+    PlayerStat(index, value);
     return value;
 }
 

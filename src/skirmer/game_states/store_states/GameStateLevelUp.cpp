@@ -39,7 +39,7 @@ const Zelk::Color SHADE(10, 10, 10, 150);
 float Stat(int index)
 {
     float value = 0.0f;
-    if (s_playerStat) s_playerStat(index, value);
+    PlayerStat(index, value);
     return value;
 }
 

@@ -46,7 +46,7 @@ GameStateLocked::~GameStateLocked() { Teardown(); }
 int GameStateLocked::RefillPrice()
 {
     float cost = 0.0f;
-    if (!s_playerStat || !s_playerStat(World::Humanoid::CA_RESTORE_ENERGY_COST, cost)) return -1;
+    if (!PlayerStat(World::Humanoid::CA_RESTORE_ENERGY_COST, cost)) return -1;
     const int price = static_cast<int>(cost);
     return price > 0 ? price : 0;
 }

@@ -36,7 +36,7 @@ const int RETURN_TO_VILLAGE = 4;
 int GameStateRevive::RevivePrice()
 {
     float cost = 0.0f;
-    if (!s_playerStat || !s_playerStat(World::Humanoid::CA_REVIVE_COST, cost)) return 0;
+    if (!PlayerStat(World::Humanoid::CA_REVIVE_COST, cost)) return 0;
     const int price = static_cast<int>(cost);
     return price > 0 ? price : 0;
 }

@@ -137,7 +137,7 @@ void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)
 
 void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }
 
-bool DefaultPlayerStat(int index, float& out)
+bool PlayerStat(int index, float& out)
 {
     World::WorldMap* world = World::WorldMap::Instance();
     World::Player* player = world ? world->GetPlayer() : nullptr;
@@ -145,8 +145,6 @@ bool DefaultPlayerStat(int index, float& out)
     out = player->GetStat(index);
     return true;
 }
-
-bool (*s_playerStat)(int index, float& out) = &DefaultPlayerStat;
 
 float Collectible(int index) { return Services::PlayLinks().Collectible(index); }
 

@@ -100,9 +100,8 @@ void SendPop();
 // screen, so scripted runs know where to tap; nothing for a null widget.
 void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget);
 // A stat of the world map's player (the humanoid stat index); false, with
-// out unchanged, when there is no player. Tests replace it.
-extern bool (*s_playerStat)(int index, float& out);
-bool DefaultPlayerStat(int index, float& out);
+// out unchanged, when there is no player.
+bool PlayerStat(int index, float& out);
 // The player's collection item (0 experience, 1 energy, 2 coins, 3 gems,
 // 4 level) through the play screen's hooks; 0 without them.
 float Collectible(int index);

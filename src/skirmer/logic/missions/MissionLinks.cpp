@@ -1,7 +1,7 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 
 #include "skirmer/common/Services.h"
-#include "skirmer/logic/PlayerLink.h"
+#include "skirmer/logic/LogicHooks.h"
 
 namespace Skirmer {
 namespace Logic {
@@ -9,7 +9,7 @@ namespace Missions {
 
 int MissionLinks::PlayerLevel()
 {
-    return static_cast<int>(PlayerLink::s_level ? PlayerLink::s_level() : 0.0f);
+    return static_cast<int>(Services::LogicLinks().PlayerLevel());
 }
 
 } // namespace Missions

@@ -3,9 +3,9 @@
 // level statistics, the creature script's highest player level and the
 // world map's player. Reached through Services::MissionLinks(). These methods
 // answer "nothing there" (no statistics, no level cap, no player, no boss
-// fight, no perks) except the player's level, read through PlayerLink; the
-// game's implementation is installed at start-up (GameServices::Join) and
-// tests swap in their own with a Services::Scope.
+// fight, no perks) except the player's level, asked of
+// Services::LogicLinks(); the game's implementation is installed at start-up
+// (GameServices::Join) and tests swap in their own with a Services::Scope.
 #include <string>
 
 namespace Skirmer {

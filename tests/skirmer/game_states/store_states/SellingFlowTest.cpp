@@ -62,12 +62,13 @@ protected:
         m_game->GetMachine().Register(1, m_play);
         m_game->GetMachine().RequestChange(1);
         Step();
-        s_stats[Humanoid::CA_REVIVE_COST] = 5.0f;
-        s_stats[Humanoid::CA_RESTORE_ENERGY_COST] = 3.0f;
+        SetStat(Humanoid::CA_REVIVE_COST, 5.0f);
+        SetStat(Humanoid::CA_RESTORE_ENERGY_COST, 3.0f);
     }
     ~SellingFlowTest() override
     {
         delete m_game;
+        RemoveHero(); // before the director it stands in
         Skirmer::WeatherManager::DeleteInstance();
         Skirmer::DaylightManager::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();

@@ -71,7 +71,7 @@ protected:
     {
         m_screen = new GameStateRevive();
         m_machine.Register(6, m_screen);
-        s_stats[Humanoid::CA_REVIVE_COST] = 9.7f; // needs 9 gems
+        SetStat(Humanoid::CA_REVIVE_COST, 9.7f); // needs 9 gems
     }
     ~ReviveTest() override { StoreManager::DeleteInstance(); }
     GameStateRevive* m_screen;
@@ -141,9 +141,9 @@ protected:
     }
     void SetPlayer(float strength, float defense, float life, float level)
     {
-        s_stats[Humanoid::CA_BASE_STRENGTH] = strength;
-        s_stats[Humanoid::CA_BASE_DEFENSE] = defense;
-        s_stats[Humanoid::CA_LIFE_MAX] = life;
+        SetStat(Humanoid::CA_BASE_STRENGTH, strength);
+        SetStat(Humanoid::CA_BASE_DEFENSE, defense);
+        SetStat(Humanoid::CA_LIFE_MAX, life);
         Store(LEVEL, level);
     }
     LogicTest::LogicHookScope m_hooks;
@@ -254,7 +254,7 @@ TEST_F(BossTest, TheMissingStrengthShowsUntilItIsMetWithTheBestUsableWeapon)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strength);
         m_place.located = c.located;
-        s_stats[Humanoid::CA_STRENGTH] = c.strength;
+        SetStat(Humanoid::CA_STRENGTH, c.strength);
         Show(9);
         EXPECT_EQ(m_weapons->GetMissingAmount(), c.missing);
         EXPECT_EQ(Zelk::NarrowString(m_weapons->GetRequirementText()->GetText()), c.text);

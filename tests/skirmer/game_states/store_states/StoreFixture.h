@@ -18,7 +18,6 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"
@@ -71,7 +70,7 @@ protected:
         m_inApp = ZelkExt::InAppStore::Create();
 
         g_playerLevel = 3.0f;
-        Skirmer::Logic::PlayerLink::s_level = &PlayerLevel;
+        m_hooks.level = &PlayerLevel;
         new Skirmer::Io::SaveManager();
         m_storage.WriteData(Skirmer::DataConstants::STORE_CASH_DATA_XML,
                             "<store><cash id='Cash_Coins' billing_id='com.t.coins'><name>PACK_COINS</name>" + Price(1000, 0) +
@@ -148,7 +147,6 @@ protected:
         ZelkExt::InAppStore::Release(m_inApp);
         ZelkExt::DoruvoriInAppStore::SetSettings(m_savedSettings);
         Zelk::g_applicationName = m_savedName;
-        Skirmer::Logic::PlayerLink::s_level = &Skirmer::Logic::PlayerLink::NoLevel;
         Platform::Shutdown();
     }
 

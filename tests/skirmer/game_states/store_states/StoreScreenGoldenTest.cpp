@@ -18,7 +18,6 @@
 #include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"
@@ -57,7 +56,7 @@ protected:
         ArchiveScreenTest::SetUp();
         if (HasFatalFailure()) return;
 
-        Logic::PlayerLink::s_level = &Level;
+        m_hooks.level = &Level;
         new Io::SaveManager();
         new Io::GameEventDispatcher();
         new Io::TouchEventDispatcher();
@@ -89,7 +88,6 @@ protected:
         Io::TouchEventDispatcher::DeleteInstance();
         Io::GameEventDispatcher::DeleteInstance();
         Io::SaveManager::DeleteInstance();
-        Logic::PlayerLink::s_level = &Logic::PlayerLink::NoLevel;
         ArchiveScreenTest::TearDown();
     }
 

@@ -2,14 +2,16 @@
 // The selling screens' world for tests: the display, registry, dispatchers
 // and event recorder of the display tests, fonts that measure 8 x 16 a
 // character, flat button images, a machine to push screens on, the
-// platform recording opened pages, and the player's stats from a table.
-#include <map>
+// platform recording opened pages, and a hero whose stats the test sets.
 #include <string>
 
 #include "HudFixture.h"
 #include "PopupFixture.h"
 #include "platform/Platform.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
+#include "skirmer/scene/Director.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 
 namespace StoreTest {
@@ -37,20 +39,14 @@ protected:
         options.launchUrls = false;
         std::string error;
         Platform::Configure(options, error);
-        s_stats.clear();
-        Skirmer::StoreScreen::s_playerStat = [](int index, float& out) {
-            auto found = s_stats.find(index);
-            if (found == s_stats.end()) return false;
-            out = found->second;
-            return true;
-        };
     }
     ~SellingFixture() override
     {
         std::vector<int> ids;
         for (const auto& entry : m_machine.GetRegistry()) ids.push_back(entry.first);
         for (int id : ids) m_machine.Unregister(id);
-        Skirmer::StoreScreen::s_playerStat = &Skirmer::StoreScreen::DefaultPlayerStat;
+        RemoveHero();
+        if (m_ownDirector) Skirmer::Scene::Director::DeleteInstance();
         Platform::Options options;
         std::string error;
         Platform::Configure(options, error);
@@ -80,8 +76,24 @@ protected:
         Zelk::g_registry->SetFloat(("/progress/inventory/collectible/" + std::to_string(index)).c_str(), value);
     }
 
-    static inline std::map<int, float> s_stats;
+    // A stat of the player, set on the hero of a world map made for it on
+    // first use, as the screens read it.
+    void SetStat(int index, float value)
+    {
+        if (!Skirmer::World::WorldMap::Instance()) {
+            if (!Skirmer::Scene::Director::Instance()) {
+                new Skirmer::Scene::Director();
+                m_ownDirector = true;
+            }
+            (new Skirmer::World::WorldMap())->Reset();
+        }
+        Skirmer::World::WorldMap::Instance()->GetPlayer()->SetStat(index, value);
+    }
+    // No world map, so no player to ask.
+    static void RemoveHero() { Skirmer::World::WorldMap::DeleteInstance(); }
+
     Skirmer::GameStateMachine m_machine;
+    bool m_ownDirector = false;
 };
 
 } // namespace StoreTest

@@ -40,7 +40,7 @@ protected:
     {
         m_screen = new GameStateLocked();
         m_machine.Register(3, m_screen);
-        s_stats[Humanoid::CA_RESTORE_ENERGY_COST] = 4.7f; // charged as 4
+        SetStat(Humanoid::CA_RESTORE_ENERGY_COST, 4.7f); // charged as 4
     }
     std::string Title(Skirmer::Ui::Popup* panel)
     {
@@ -104,7 +104,7 @@ TEST_F(LockedTest, FullEnergyShowsTheNoticeAndAMissingPlayerRefillsNothing)
     EXPECT_FLOAT_EQ(Stored(GEMS), 50.0f);
 
     // No player to ask the price of: no refill, whatever the gems.
-    s_stats.clear();
+    RemoveHero();
     Store(ENERGY, 1.0f);
     EXPECT_FALSE(m_screen->CanRefillEnergy(GameStateLocked::RefillPrice()));
     m_log->events.clear();

@@ -14,7 +14,6 @@
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
-#include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/Registry.h"
 
 namespace PlayerTest {
@@ -40,7 +39,6 @@ protected:
     {
         Now() = 1000000;
         Events().clear();
-        Player::s_clock = [] { return Now(); };
         m_services.sendGameEvent = [](int type, float value) { Events().emplace_back(type, value); };
         Player::SeedRandom(11);
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
@@ -49,6 +47,7 @@ protected:
         CreatureFixture::SetUp();
         m_hero = World()->GetPlayer();
         ASSERT_NE(m_hero, nullptr);
+        m_hero->SetClock([] { return Now(); });
         m_hero->SetPosition(Vec2(240, 160));
         m_hero->SetStat(Skirmer::World::Humanoid::CA_LIFE_MAX, 100);
         m_hero->SetStat(Skirmer::World::Humanoid::CA_LIFE, 100);
@@ -63,7 +62,6 @@ protected:
         CreatureFixture::TearDown();
         Skirmer::Io::ProgressManager::DeleteInstance();
         Zelk::g_registry = nullptr;
-        Player::s_clock = &Zelk::GetTimeMs;
     }
 
     // One frame of dt seconds on the hero, the clock moving with it.

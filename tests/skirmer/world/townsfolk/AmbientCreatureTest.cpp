@@ -133,11 +133,9 @@ TEST_F(Ambient, BugLegsStayInsideTheArea)
 
 TEST_F(Ambient, OnlyThePlayerSquashesAndASplatNeverMoves)
 {
-    Skirmer::Logic::PlayerLink::s_perkValue = [](int kind, unsigned, float& value) {
-        value = 4;
-        return kind == 25;
-    };
+    // A hero whose gear heals him 4 for each bug squashed.
     TestPlayer* player = AddPlayer(Vec2(900, 900));
+    player->AddPerk(new Skirmer::Logic::Perk(Skirmer::Logic::Perk::GEAR_BRYLLS, {4}));
     const Pellux::Scene::AABB2 area = WorldTest::Box(300, 300, 340, 340);
     Bug* plain = new Bug(area, Bug::S_ANT_BEHAVIOR, "flies_atlas/ant.png@linear", 5, nullptr);
     World()->AddEntity(plain);

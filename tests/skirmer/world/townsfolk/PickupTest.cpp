@@ -157,10 +157,8 @@ TEST_F(Pickups, MagnetReachWithAndWithoutThePerk)
 {
     StandardPickup* plain = Coin(1, false);
     StandardPickup* magnetic = Coin(1, true);
-    Skirmer::Logic::PlayerLink::s_perkValue = [](int kind, unsigned, float& value) {
-        value = 50;
-        return kind == 7;
-    };
+    // A hero with the magnet perk at 50 percent.
+    AddPlayer(Vec2(900, 900))->AddPerk(new Skirmer::Logic::Perk(Skirmer::Logic::Perk::MAGNETIC, {50}));
     StandardPickup* boosted = Coin(1, true);
     const float base = Pellux::Scene::Sphere2(*plain->GetCollisionObject()->GetLocalBoundingArea()).m_radius;
     ASSERT_GT(base, 1);

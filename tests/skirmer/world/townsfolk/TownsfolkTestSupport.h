@@ -18,7 +18,7 @@
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
-#include "skirmer/logic/PlayerLink.h"
+#include "skirmer/logic/Perk.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
@@ -118,7 +118,6 @@ protected:
         Sounds().clear();
         m_links.reset(new FakeCreatureLinks());
         m_linksScope.reset(new Skirmer::Services::Scope<CreatureLinks>(*m_links));
-        Skirmer::Logic::PlayerLink::s_perkValue = Skirmer::Logic::PlayerLink::NoPerks;
         m_savedScale = Skirmer::ApplicationSettings::s_gameScale;
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
     }

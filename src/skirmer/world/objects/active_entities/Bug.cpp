@@ -9,7 +9,6 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/scene/AnimSprite.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
@@ -223,7 +222,7 @@ void Bug::Squash()
     Skirmer::Services::CreatureLinks().PlaySound(SplatSound(Rng().GetDouble()));
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::BUG_SPLASHED, 0.0f, std::string());
     float heal = 0;
-    if (Logic::PlayerLink::s_perkValue(PERK_GEAR_BRYLLS, 0, heal)) Skirmer::Services::CreatureLinks().HealPlayer(heal);
+    if (Player::CurrentPerkValue(PERK_GEAR_BRYLLS, 0, heal)) Skirmer::Services::CreatureLinks().HealPlayer(heal);
 }
 
 void Bug::Draw(Zelk::Surface& target)

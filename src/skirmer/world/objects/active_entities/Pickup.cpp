@@ -7,7 +7,6 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/logic/PlayerLink.h"
 #include "skirmer/physics/PhysicsWorld.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
@@ -98,7 +97,7 @@ void Pickup::Init(const char* animationFile)
         Pellux::Scene::Sphere2 reach(*m_contact->GetLocalBoundingArea());
         reach.m_radius *= ATTRACTION_FACTOR;
         float percent = 0;
-        if (Logic::PlayerLink::s_perkValue(PERK_MAGNETIC, 0, percent)) {
+        if (Player::CurrentPerkValue(PERK_MAGNETIC, 0, percent)) {
             reach.m_radius = 0.01f * reach.m_radius * (percent + 100.0f);
         }
         m_attractionRadius = reach.m_radius;

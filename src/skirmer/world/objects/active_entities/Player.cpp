@@ -31,8 +31,6 @@
 namespace Skirmer {
 namespace World {
 
-Player::Clock Player::s_clock = &Zelk::GameClock::NowMs;
-
 namespace {
 
 const float TINY = 1.1920929e-7f;
@@ -106,7 +104,8 @@ void Player::SendEvent(int type, float value)
 Player::Player(const Vec2& position)
     : Humanoid(position, AnimConstants::GAME_CHARACTER_WARRIOR_FILES, AtlasConstants::GAME_CHARACTER_WARRIOR_PATH,
                0, 10 * Scale(), "Player", nullptr),
-      Io::ProgressObserver(false), m_machine(new Machine(-1)), m_walkingSpeed(295 * Scale()),
+      Io::ProgressObserver(false), m_machine(new Machine(-1)), m_clock(&Zelk::GameClock::NowMs),
+      m_walkingSpeed(295 * Scale()),
       m_baseWalkingSpeed(m_walkingSpeed)
 {
     // Worlds made without the game around them (tools, tests) have no
@@ -116,8 +115,8 @@ Player::Player(const Vec2& position)
     m_machine->Register(STATE_IDLE, new PlayerIdle());
     m_machine->Register(STATE_TALK, new PlayerTalk());
     m_machine->Register(STATE_MOVE, new PlayerMove());
-    m_machine->Register(STATE_ATTACK, new PlayerAttack());
-    m_machine->Register(STATE_STRONG_ATTACK, new PlayerStrongAttack());
+    m_machine->Register(STATE_ATTACK, new PlayerAttack(*this));
+    m_machine->Register(STATE_STRONG_ATTACK, new PlayerStrongAttack(*this));
     m_machine->Register(STATE_HIT, new PlayerHit());
     m_machine->Register(STATE_HIT_SHOCK, new PlayerHitShock());
     m_machine->Register(STATE_REVIVE, new PlayerRevive());
@@ -221,6 +220,11 @@ void Player::Move(const Vec2& stick)
     const float length = stick.Length();
     if (!zero && length > TINY) direction = stick / length;
     SetVelocity(m_lungeVelocity + direction * (m_walkingSpeed * (1 + m_speedBonus)));
+}
+
+void Player::SetClock(Clock clock)
+{
+    m_clock = clock ? clock : &Zelk::GameClock::NowMs;
 }
 
 void Player::Attack()

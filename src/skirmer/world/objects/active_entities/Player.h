@@ -45,11 +45,8 @@ public:
     // Game events sent for the hero.
     enum { EVENT_HIT = 15, EVENT_HEALED = 16, EVENT_COMBO_HIT = 29, EVENT_COMBO_END = 30 };
 
-    // Milliseconds of the engine clock; the attack windows are measured on
-    // it. Tests replace it.
+    // A clock in milliseconds; the attack windows are measured on it.
     typedef uint64_t (*Clock)();
-    static Clock s_clock;
-    static uint64_t Now() { return s_clock(); }
 
     // Becomes the player of the current world map; loads its progress.
     explicit Player(const Vec2& position);
@@ -78,6 +75,11 @@ public:
     // One of the swing sounds of the equipped weapon's trail.
     std::string GetSwingSound() const;
     virtual int ChooseAttackState();
+
+    // The hero's clock: the engine's unless another is set (null puts the
+    // engine's back).
+    void SetClock(Clock clock);
+    uint64_t Now() const { return m_clock(); }
 
     // Control.
     void FinishAction();
@@ -128,9 +130,9 @@ public:
     void LoadInventory() override;
     void SavePerks() override;
     void LoadPerks() override;
-    // The current world map's player as the game data sees it (joined to
-    // Logic::PlayerLink): its level, 0 without a player, and the values of
-    // the perks it owns.
+    // The current world map's player as the game data and the screens see
+    // it: its level, 0 without a player, and the values of the perks it
+    // owns (false without a player or without such a perk).
     static float CurrentLevel();
     static bool CurrentPerkValue(int kind, unsigned int index, float& value);
     // The character database's "Player" pieces.
@@ -159,6 +161,7 @@ private:
     static void SendEvent(int type, float value);
 
     Machine* m_machine;
+    Clock m_clock;
     Vec2 m_lungeVelocity = Vec2(0, 0);
     float m_speedBonus = 0;
     float m_walkingSpeed;

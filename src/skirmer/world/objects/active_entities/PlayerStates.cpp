@@ -128,12 +128,12 @@ void PlayerMove::OnExit(Player*, Machine&, const int&)
 
 bool PlayerAttack::IsStrongAttackDue() const
 {
-    return Player::Now() - m_lastEndTime <= CHAIN_WINDOW_MS && m_chainCount > 1;
+    return m_owner.Now() - m_lastEndTime <= CHAIN_WINDOW_MS && m_chainCount > 1;
 }
 
 void PlayerAttack::OnEnter(Player* owner, Machine&, const int&)
 {
-    if (Player::Now() - m_lastEndTime > CHAIN_WINDOW_MS) m_chainCount = 0;
+    if (owner->Now() - m_lastEndTime > CHAIN_WINDOW_MS) m_chainCount = 0;
     if (m_animationSwitch == 0) {
         m_animationSwitch = 1;
         owner->PlayAnimation("attack2", false);
@@ -149,7 +149,7 @@ void PlayerAttack::Update(Player* owner, Machine&, int)
 {
     if (Progress(owner) == 1.0f) {
         ++m_chainCount;
-        m_lastEndTime = Player::Now();
+        m_lastEndTime = owner->Now();
         owner->FinishAction();
         return;
     }

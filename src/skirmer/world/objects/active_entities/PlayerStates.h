@@ -58,6 +58,9 @@ public:
     // ended at most this long ago.
     static const uint64_t CHAIN_WINDOW_MS = 300;
 
+    // The hero's clock times the chain.
+    explicit PlayerAttack(const Player& owner) : m_owner(owner) {}
+
     void OnEnter(Player* owner, Machine& machine, const int& previous) override;
     void Update(Player* owner, Machine& machine, int ms) override;
     void OnExit(Player* owner, Machine& machine, const int& next) override;
@@ -70,6 +73,7 @@ protected:
     // The strike against everything the attack area overlaps.
     void Strike(Player* owner);
 
+    const Player& m_owner;
     Pellux::Scene::OBB2 m_attackArea;
     Pellux::Scene::OBB2 m_targetArea;
     int m_chainCount = 0;
@@ -79,6 +83,7 @@ protected:
 
 class PlayerStrongAttack : public PlayerAttack {
 public:
+    using PlayerAttack::PlayerAttack;
     void OnEnter(Player* owner, Machine& machine, const int& previous) override;
     void Update(Player* owner, Machine& machine, int ms) override;
     void OnExit(Player* owner, Machine& machine, const int& next) override;
