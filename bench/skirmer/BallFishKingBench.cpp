@@ -45,7 +45,6 @@ public:
     void StatsRemoved(const std::string&) override {}
     Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
     void StartEffect(const char*) override {}
-    void PlayBossMusic(const char*, bool) override {}
 };
 
 struct Fight {

@@ -52,7 +52,6 @@ public:
     void EntityAdded(const std::string&, Humanoid*) override {}
     void EntityRemoved(Humanoid*) override {}
     Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
-    void PlayBossMusic(const char*, bool) override {}
 };
 
 // Loops play silently.

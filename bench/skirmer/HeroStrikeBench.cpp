@@ -60,7 +60,6 @@ public:
     void EntityAdded(const std::string&, Humanoid*) override {}
     void EntityRemoved(Humanoid*) override {}
     void SetEntityParams(Humanoid*, const std::string&) override {}
-    void SendGameEvent(int, float) override {}
 };
 
 struct Arena {

@@ -33,6 +33,7 @@
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/managers/DaylightManager.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
@@ -222,6 +223,15 @@ public:
     int UnlockedPerks() override { return Skirmer::UnlockedPerks(); }
     bool BossFightAvailable() override { return HeroBossFightAvailable(); }
     void HealPlayer(float amount) override { HealHero(amount); }
+    // The daylight manager's stored mode; the clock's without the manager.
+    int DaylightMode() override
+    {
+        DaylightManager* daylight = DaylightManager::Instance();
+        return daylight ? daylight->GetMode() : 0;
+    }
+    void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
+    bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
+    bool VillageMode() override { return GameStatePlay::IsVillageShown(); }
 };
 
 GameCreatureLinks s_creatureLinks;

@@ -34,20 +34,6 @@ namespace {
 // the interface's own answers.
 class WorldCreatureServices : public World::CreatureServices {
 public:
-    // Every collectible won when the creature is made becomes a hidden
-    // pickup in its drop list.
-    void RollCollectibleDrop(World::Humanoid* creature, std::vector<World::Humanoid::Drop>& drops) override
-    {
-        if (!creature) return;
-        Logic::CollectibleManager::CollectibleList won;
-        Logic::CollectibleManager::Instance()->RollCollectibleDrop(creature->GetTypeName(), won);
-        for (const Zelk::SmartPtr<Logic::Collectible>& collectible : won) {
-            Zelk::SmartPtr<World::DropItem> item =
-                World::DropItemFactory::Instance()->SpawnCollectible(collectible);
-            if (item) drops.push_back(World::Humanoid::Drop{std::string(), 0.0f, 0.0f, item});
-        }
-    }
-
     // One item of a dead monster's loot, dropped where it died; the pickup
     // joins the current world map, and without one there is nothing to drop
     // into.
@@ -77,34 +63,6 @@ public:
         for (int i = 0; i < count; ++i)
             world->AddEntity(
                 new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
-    }
-
-    // The daylight manager's stored mode; the clock's without the manager.
-    int DaylightMode() override
-    {
-        DaylightManager* daylight = DaylightManager::Instance();
-        return daylight ? daylight->GetMode() : 0;
-    }
-
-    void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
-
-    bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
-    bool VillageMode() override { return GameStatePlay::IsVillageShown(); }
-
-    // FastLearner's bonus on every experience pickup made from now on.
-    void SetXpDropBonus(float bonus) override
-    {
-        World::DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
-    }
-
-    // A blow whose area reaches an unbroken pot or chest breaks it.
-    void StrikeReward(World::ActiveEntity* target, const Pellux::Scene::OBB2& attack, const Vec2&) override
-    {
-        World::RewardEntity* reward = dynamic_cast<World::RewardEntity*>(target);
-        Scene::CollisionObject* body = reward ? reward->GetCollisionObject() : nullptr;
-        const Pellux::Scene::BoundingArea2* area = body ? body->GetBoundingArea() : nullptr;
-        if (!area || reward->IsBroken() || !attack.Intersects(*area)) return;
-        reward->Hit();
     }
 
     // The end of a level gathers the loot lying around the hero.

@@ -72,8 +72,9 @@ protected:
 
     Skirmer::World::WorldMap* World() { return m_world->m_world; }
 
-    // Installed for the whole test, so the world goes before it.
+    // Installed for the whole test, so the world goes before them.
     WorldTest::CreatureServicesFake m_services;
+    WorldTest::CreatureLinksFake m_creatureLinks;
     std::unique_ptr<WorldTest::WorldFixture> m_world;
 };
 

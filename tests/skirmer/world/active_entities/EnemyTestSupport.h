@@ -9,6 +9,9 @@
 
 #include "CreatureTestSupport.h"
 #include "pellux/scene/OBB2.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -49,6 +52,18 @@ inline Record& Recorded()
     return record;
 }
 
+// The deaths the monsters announce to the game, as "type:tier".
+class KillLog : public Skirmer::Io::GameEventHandler {
+public:
+    KillLog() : GameEventHandler(true) {}
+    bool OnEvent(const Skirmer::Io::GameEvent& e) override
+    {
+        if (e.type == Skirmer::Io::GameEvent::ENEMY_KILLED)
+            Recorded().kills.push_back(e.text + ":" + std::to_string(static_cast<int>(e.value)));
+        return false;
+    }
+};
+
 class EnemyFixture : public CreatureTest::CreatureFixture {
 protected:
     void SetUp() override
@@ -65,15 +80,14 @@ protected:
             return Skirmer::Sfx::SoundHandle();
         };
         s.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return false; };
-        s.enemyKilled = [](int tier, const std::string& type) {
-            Recorded().kills.push_back(type + ":" + std::to_string(tier));
-        };
         s.dropItem = [](const Humanoid::Drop& drop, const Vec2&) { Recorded().drops.push_back(drop.kind); };
         s.releaseFlies = [](int count, const Pellux::Scene::AABB2& box) {
             Recorded().flies.push_back(count);
             Recorded().flyBox = box;
         };
         s.startEffect = [](const char*) { ++Recorded().shakes; };
+        new Skirmer::Io::GameEventDispatcher();
+        m_kills.reset(new KillLog());
         CommonEnemy::SeedRandom(11);
         m_hero.reset(new StandIn(Vec2(900, 900)));
         Recorded().hero = m_hero.get();
@@ -84,6 +98,8 @@ protected:
         Recorded().hero = nullptr;
         m_hero.reset();
         CreatureFixture::TearDown();
+        m_kills.reset();
+        Skirmer::Io::GameEventDispatcher::DeleteInstance();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
     }
 
@@ -122,6 +138,7 @@ protected:
     }
 
     std::unique_ptr<StandIn> m_hero;
+    std::unique_ptr<KillLog> m_kills;
 };
 
 } // namespace EnemyTest

@@ -76,9 +76,9 @@ TEST_F(Combat, DamageWithPerks)
     // night, even at midnight.
     a->AddPerk(MakePerk(Perk::NIGHT_OWL, 50));
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
-    m_services.daylightMode = [] { return 0; };
+    m_creatureLinks.daylightMode = [] { return 0; };
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
-    m_services.daylightMode = [] { return 2; };
+    m_creatureLinks.daylightMode = [] { return 2; };
     EXPECT_FLOAT_EQ(a->TakeHit(t), 12);
 
     // A certain critical strike: more damage, a text over the attacker and a

@@ -7,6 +7,8 @@
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/physics/PhysicsWorld.h"
@@ -48,7 +50,7 @@ void PlayOnce(CommonEnemy* owner, const char* name, bool loop)
 bool PlayerBody(Player* player, Humanoid* fighter, Pellux::Scene::OBB2& box)
 {
     if (fighter) return fighter->GetBodyArea(box);
-    return Services::CreatureServices().PlayerBodyArea(player, box);
+    return player && player->GetBodyArea(box);
 }
 
 void AddChaseSteering(CommonEnemy* owner, float aimOffset)
@@ -329,7 +331,7 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
         const float length = d.Length();
         d = length > 1.1920929e-7f ? d * (owner->GetStat(Humanoid::CA_KNOCKBACK) / length) : Vec2(0, 0);
         if (fighter) fighter->ReceiveDamage(d, owner->TakeHit(fighter), owner);
-        else Services::CreatureServices().PlayerReceiveDamage(player, owner->TakeHit(nullptr));
+        else player->ReceiveDamage(Vec2(0, 0), owner->TakeHit(nullptr), nullptr);
         m_struck = true;
         return;
     }
@@ -446,7 +448,7 @@ void Die::OnEnter(CommonEnemy* owner, Machine&, const int&)
     Stop(owner);
     m_dropTimer = 0;
     // A state object serves one enemy, which dies once.
-    if (!m_reported) Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    if (!m_reported) Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(owner->GetTier()), owner->GetTypeName());
     m_reported = true;
 }
 

@@ -18,6 +18,12 @@ void CreatureLinks::PlaySoundNow(const std::string& id, bool exclusive)
     }
 }
 
+void CreatureLinks::PlayBossMusic(const char* id, bool loop)
+{
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (sounds && id) sounds->PlayMusic(id, loop, true);
+}
+
 void CreatureLinks::PlayerVoiceLine(int kind)
 {
     if (kind != 0) return;

@@ -40,6 +40,15 @@ public:
     // channel); silent while there is no sound manager.
     virtual void PlaySoundNow(const std::string& id, bool exclusive);
 
+    // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
+    virtual int DaylightMode() { return 0; }
+    // Boss music; without a game, on the sound manager's music channel.
+    virtual void PlayBossMusic(const char* id, bool loop);
+    // The play screen is the game's current screen (no popup over it).
+    virtual bool PlayScreenOnTop() { return false; }
+    // The play screen shows the village.
+    virtual bool VillageMode() { return false; }
+
     // Plays a sound; an empty id plays nothing.
     void PlaySound(const std::string& id, bool exclusive = false)
     {

@@ -66,62 +66,22 @@ bool CreatureServices::IsPlaying(const Sfx::SoundHandle& handle)
     return sounds && sounds->IsPlaying(handle);
 }
 
-void CreatureServices::EnemyKilled(int tier, const std::string& typeName)
-{
-    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(tier), typeName);
-}
 
 void CreatureServices::StartEffect(const char* name)
 {
     if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect(name);
 }
 
-void CreatureServices::PlayBossMusic(const char* id, bool loop)
-{
-    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->PlayMusic(id, loop, true);
-}
 
 double CreatureServices::BossRandom()
 {
     return Boss::DefaultRandom();
 }
 
-void CreatureServices::SendGameEvent(int type, float value)
-{
-    Io::GameEventDispatcher* dispatcher = Io::GameEventDispatcher::Instance();
-    if (!dispatcher) return;
-    Io::GameEvent event;
-    event.type = type;
-    event.value = value;
-    dispatcher->SendLocked(event);
-}
 
-bool CreatureServices::PlayerBodyArea(Player* player, Pellux::Scene::OBB2& box)
-{
-    Humanoid* humanoid = AsHumanoid(player);
-    return humanoid && humanoid->GetBodyArea(box);
-}
 
-void CreatureServices::PlayerReceiveDamage(Player* player, float damage)
-{
-    if (Humanoid* humanoid = AsHumanoid(player)) humanoid->ReceiveDamage(Vec2(0, 0), damage, nullptr);
-}
 
-void CreatureServices::SetPlayerPosition(Player* player, const Vec2& position)
-{
-    if (!player) return;
-    if (Humanoid* humanoid = AsHumanoid(player)) {
-        humanoid->SetPosition(position);
-        return;
-    }
-    player->m_position = position;
-    if (Scene::CollisionObject* collision = player->GetCollisionObject()) collision->FollowOwner(position);
-}
 
-void CreatureServices::FinishPlayerAction(Player* player)
-{
-    if (player) player->FinishAction();
-}
 
 } // namespace World
 

@@ -48,10 +48,6 @@ public:
     virtual void EntityRemoved(Humanoid* humanoid);
     // The creature script's parameters for the type name.
     virtual void SetEntityParams(Humanoid* humanoid, const std::string& typeName);
-    // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
-    virtual int DaylightMode() { return 0; }
-    // May append collectibles to the drops a creature makes when it is made.
-    virtual void RollCollectibleDrop(Humanoid*, std::vector<Humanoid::Drop>&) {}
 
     // Monsters and bosses -----------------------------------------------------
 
@@ -59,46 +55,20 @@ public:
     virtual Humanoid* PlayerFighter(Player* player);
     virtual Sfx::SoundHandle PlaySound(const char* id);
     virtual bool IsPlaying(const Sfx::SoundHandle& handle);
-    // Sent once per death.
-    virtual void EnemyKilled(int tier, const std::string& typeName);
     // Puts one item of loot on the ground.
     virtual void DropItem(const Humanoid::Drop&, const Vec2&) {}
     // Lets count flies out of the box.
     virtual void ReleaseFlies(int, const Pellux::Scene::AABB2&) {}
     // A screen effect of the director (camera shake).
     virtual void StartEffect(const char* name);
-    // Boss music on the sound manager's music channel.
-    virtual void PlayBossMusic(const char* id, bool loop);
     // The boss fights' draws, uniform in [0, 1] with 1 itself possible: the
     // bosses' own sequence (Boss::DefaultRandom).
     virtual double BossRandom();
 
     // The hero -------------------------------------------------------------------
 
-    // A game event {type, value, ""} to every handler at once, through the
-    // game-event dispatcher when there is one.
-    virtual void SendGameEvent(int type, float value);
-    // The play screen is the game's current screen (no popup over it).
-    virtual bool PlayScreenOnTop() { return false; }
-    // The play screen shows the village.
-    virtual bool VillageMode() { return false; }
-    // The drop bonus of experience pickups, a fraction (0 for none).
-    virtual void SetXpDropBonus(float) {}
-    // Strikes a reward entity whose area overlaps the attack area.
-    virtual void StrikeReward(ActiveEntity*, const Pellux::Scene::OBB2&, const Vec2&) {}
     // Collects a pickup a quarter of a second later.
     virtual void CollectPickup(ActiveEntity*) {}
-
-    // What other world objects do to the hero ----------------------------------
-
-    // The hero's body box; false when it has none.
-    virtual bool PlayerBodyArea(Player* player, Pellux::Scene::OBB2& box);
-    // A hit with no knock-back and no attacker.
-    virtual void PlayerReceiveDamage(Player* player, float damage);
-    virtual void SetPlayerPosition(Player* player, const Vec2& position);
-    // The hero's current action ends: an attack under way ends (or chains
-    // into the next blow pressed in time), any other action returns to idle.
-    virtual void FinishPlayerAction(Player* player);
 };
 
 } // namespace World

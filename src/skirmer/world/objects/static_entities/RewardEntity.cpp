@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "anime_studio/Animation.h"
+#include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
@@ -117,6 +118,15 @@ bool RewardEntity::GetHitArea(Pellux::Scene::BoundingArea2& out)
     if (m_broken || !m_collision->GetBoundingArea()) return false;
     out.SetFrom(*m_collision->GetBoundingArea());
     return true;
+}
+
+void RewardEntity::Strike(ActiveEntity* target, const Pellux::Scene::OBB2& blow)
+{
+    RewardEntity* reward = dynamic_cast<RewardEntity*>(target);
+    Scene::CollisionObject* body = reward ? reward->GetCollisionObject() : nullptr;
+    const Pellux::Scene::BoundingArea2* area = body ? body->GetBoundingArea() : nullptr;
+    if (!area || reward->IsBroken() || !blow.Intersects(*area)) return;
+    reward->Hit();
 }
 
 void RewardEntity::SetPosition(const Vec2& position)

@@ -55,8 +55,8 @@ protected:
         m_trace = new Skirmer::Scene::CameraTrace(2.0f);
         director->AddEffect("EFFECT_CAMERA_TRACE", m_trace, 0);
         director->StopEffect("EFFECT_CAMERA_TRACE");
-        m_savedMusic = m_services.playBossMusic;
-        m_services.playBossMusic = [](const char* id, bool) { Fight().music.push_back(id); };
+        m_savedMusic = m_creatureLinks.playBossMusic;
+        m_creatureLinks.playBossMusic = [](const char* id, bool) { Fight().music.push_back(id); };
         m_services.setEntityParams = [](Humanoid* h, const std::string& type) {
             Fight().params.push_back(type);
             h->SetStat(Humanoid::CA_LIFE, 700);
@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        m_services.playBossMusic = m_savedMusic;
+        m_creatureLinks.playBossMusic = m_savedMusic;
         Skirmer::Scene::Director::DeleteInstance();
         BossFixture::TearDown();
     }

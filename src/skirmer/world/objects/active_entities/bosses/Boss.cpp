@@ -12,6 +12,7 @@
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
@@ -127,7 +128,7 @@ void Boss::SetPlayerControls(bool on)
 void Boss::BeginIntro()
 {
     SetPlayerControls(false);
-    Services::CreatureServices().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureLinks().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     SetAnimateWhenCulled(true);
 }
 

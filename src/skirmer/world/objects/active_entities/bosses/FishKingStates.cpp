@@ -6,6 +6,8 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -244,7 +246,7 @@ void FishKingDie::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(owner->GetTier()), owner->GetTypeName());
 }
 
 void FishKingDie::Update(FishKing* owner, Machine& machine, int ms)

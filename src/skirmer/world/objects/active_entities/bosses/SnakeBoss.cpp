@@ -9,6 +9,8 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/sfx/SoundConstants.h"
@@ -293,7 +295,7 @@ void SnakeBoss::ApplyDamage(float damage, SnakeBossPart* struck)
     if (fraction <= 0) {
         StopChewing();
         PlaySound(SoundConstants::ID_SFX_SNAKE_DEATH);
-        Services::CreatureServices().EnemyKilled(GetTier(), GetTypeName());
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(GetTier()), GetTypeName());
         for (int i = 0; i < m_count; ++i) {
             SnakeBossPart* part = m_segments[i];
             part->Die();
