@@ -173,11 +173,6 @@ bool HeroBossFightAvailable()
     return hero && hero->IsBossFightAvailable();
 }
 
-void HealHero(float amount)
-{
-    if (World::Player* hero = Hero()) hero->Heal(amount, true);
-}
-
 int OwnedPerks()
 {
     World::Player* hero = Hero();
@@ -213,7 +208,8 @@ public:
 
 GameMissionLinks s_missionLinks;
 
-// What the townsfolk, pickups and props ask of the quest books and the hero.
+// What the creatures ask of the quest books, the hero, the daylight manager
+// and the play screen.
 class GameCreatureLinks : public World::CreatureLinks {
 public:
     bool CollectibleQuestOpen() override { return Skirmer::CollectibleQuestOpen(); }
@@ -222,7 +218,6 @@ public:
     bool QuestWaiting() override { return Skirmer::QuestWaiting(); }
     int UnlockedPerks() override { return Skirmer::UnlockedPerks(); }
     bool BossFightAvailable() override { return HeroBossFightAvailable(); }
-    void HealPlayer(float amount) override { HealHero(amount); }
     // The daylight manager's stored mode; the clock's without the manager.
     int DaylightMode() override
     {

@@ -1,21 +1,14 @@
 // The game's implementation of the creatures' services and of the level's
-// questions about them: loot and flies land in the current world map, the
-// collectible roll and the experience bonus reach the loot factory and the
-// collectibles, the hero's states ask the play screen and strike or gather
-// the props they reach, boss music plays on the play screen's channel, and
-// whether a monster is fighting is the monster's own answer; the creature
-// script sees the hero's level.
+// questions about them: loot and flies land in the current world map (what
+// the tutorial village's monsters drop stays until picked up), the end of a
+// level gathers the pickups the hero reaches, whether a monster is fighting
+// is the monster's own answer, and the creature script sees the hero's
+// level.
 #include "skirmer/GameServices.h"
 
-#include "pellux/scene/OBB2.h"
-#include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
-#include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelQueries.h"
-#include "skirmer/managers/DaylightManager.h"
-#include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
@@ -23,15 +16,13 @@
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/world/objects/static_entities/RewardEntity.h"
 
 namespace Skirmer {
 
 namespace {
 
-// What the creatures, the hero and the bosses ask of the rest of the game;
-// the level's books, the creature script, the sounds and the dispatcher are
-// the interface's own answers.
+// Loot, flies and the end of a level's gathering in the game's world; the
+// hero as a fighter and the bosses' draws are the interface's own answers.
 class WorldCreatureServices : public World::CreatureServices {
 public:
     // One item of a dead monster's loot, dropped where it died; the pickup

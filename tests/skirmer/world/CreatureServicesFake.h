@@ -1,8 +1,7 @@
 #pragma once
 // A stand-in for the creatures' services that installs itself while it
 // lives. Each answer a test sets replaces the interface's own; an answer
-// left empty is the interface's own (the level's books, the creature
-// script, the sound manager...).
+// left empty is the interface's own.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,52 +18,18 @@ public:
     typedef Skirmer::World::Humanoid Humanoid;
     typedef Skirmer::World::Player Player;
 
-    std::function<void(const std::string&)> statsAdded, statsRemoved;
-    std::function<void(const std::string&, Humanoid*)> entityAdded;
-    std::function<void(Humanoid*)> entityRemoved;
-    std::function<void(Humanoid*, const std::string&)> setEntityParams;
     std::function<Humanoid*(Player*)> playerFighter;
-    std::function<Skirmer::Sfx::SoundHandle(const char*)> playSound;
-    std::function<bool(const Skirmer::Sfx::SoundHandle&)> isPlaying;
     std::function<void(const Humanoid::Drop&, const Vec2&)> dropItem;
     std::function<void(int, const Pellux::Scene::AABB2&)> releaseFlies;
-    std::function<void(const char*)> startEffect;
     std::function<double()> bossRandom;
     std::function<void(Skirmer::World::ActiveEntity*)> collectPickup;
 
     CreatureServicesFake() : m_scope(*this) {}
 
-    // The humanoids' answers back to the interface's own.
-    void UseOwnHumanoidAnswers()
-    {
-        statsAdded = statsRemoved = nullptr;
-        entityAdded = nullptr;
-        entityRemoved = nullptr;
-        setEntityParams = nullptr;
-    }
     CreatureServicesFake(const CreatureServicesFake&) = delete;
     CreatureServicesFake& operator=(const CreatureServicesFake&) = delete;
 
-    void StatsAdded(const std::string& id) override { statsAdded ? statsAdded(id) : Base::StatsAdded(id); }
-    void StatsRemoved(const std::string& id) override { statsRemoved ? statsRemoved(id) : Base::StatsRemoved(id); }
-    void EntityAdded(const std::string& type, Humanoid* h) override
-    {
-        entityAdded ? entityAdded(type, h) : Base::EntityAdded(type, h);
-    }
-    void EntityRemoved(Humanoid* h) override { entityRemoved ? entityRemoved(h) : Base::EntityRemoved(h); }
-    void SetEntityParams(Humanoid* h, const std::string& type) override
-    {
-        setEntityParams ? setEntityParams(h, type) : Base::SetEntityParams(h, type);
-    }
     Humanoid* PlayerFighter(Player* p) override { return playerFighter ? playerFighter(p) : Base::PlayerFighter(p); }
-    Skirmer::Sfx::SoundHandle PlaySound(const char* id) override
-    {
-        return playSound ? playSound(id) : Base::PlaySound(id);
-    }
-    bool IsPlaying(const Skirmer::Sfx::SoundHandle& handle) override
-    {
-        return isPlaying ? isPlaying(handle) : Base::IsPlaying(handle);
-    }
     void DropItem(const Humanoid::Drop& drop, const Vec2& at) override
     {
         dropItem ? dropItem(drop, at) : Base::DropItem(drop, at);
@@ -73,7 +38,6 @@ public:
     {
         releaseFlies ? releaseFlies(count, box) : Base::ReleaseFlies(count, box);
     }
-    void StartEffect(const char* name) override { startEffect ? startEffect(name) : Base::StartEffect(name); }
     double BossRandom() override { return bossRandom ? bossRandom() : Base::BossRandom(); }
     void CollectPickup(Skirmer::World::ActiveEntity* pickup) override
     {

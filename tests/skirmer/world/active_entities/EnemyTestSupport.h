@@ -1,8 +1,8 @@
 #pragma once
 // Monsters of the built archive in a test world, fighting a stand-in hero:
 // a humanoid drawn with the sample character that moves with the world's
-// player. What the monsters tell the game (sounds, kills, drops, flies,
-// camera shakes) is recorded.
+// player. What the monsters tell the game (sounds, kills, drops, flies) is
+// recorded.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +42,6 @@ struct Record {
     std::vector<std::string> drops;
     std::vector<int> flies;
     Pellux::Scene::AABB2 flyBox;
-    int shakes = 0;
     StandIn* hero = nullptr;
 };
 
@@ -69,25 +68,18 @@ protected:
     void SetUp() override
     {
         CreatureFixture::SetUp();
-        m_services.entityAdded = nullptr;
-        m_services.entityRemoved = nullptr;
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Recorded() = Record();
         WorldTest::CreatureServicesFake& s = m_services;
         s.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
-        s.playSound = [](const char* id) {
-            Recorded().sounds.push_back(id);
-            return Skirmer::Sfx::SoundHandle();
-        };
-        s.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return false; };
         s.dropItem = [](const Humanoid::Drop& drop, const Vec2&) { Recorded().drops.push_back(drop.kind); };
         s.releaseFlies = [](int count, const Pellux::Scene::AABB2& box) {
             Recorded().flies.push_back(count);
             Recorded().flyBox = box;
         };
-        s.startEffect = [](const char*) { ++Recorded().shakes; };
         new Skirmer::Io::GameEventDispatcher();
         m_kills.reset(new KillLog());
+        m_sounds.reset(new CreatureTest::SoundLog(Recorded().sounds));
         CommonEnemy::SeedRandom(11);
         m_hero.reset(new StandIn(Vec2(900, 900)));
         Recorded().hero = m_hero.get();
@@ -97,6 +89,7 @@ protected:
     {
         Recorded().hero = nullptr;
         m_hero.reset();
+        m_sounds.reset();
         CreatureFixture::TearDown();
         m_kills.reset();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
@@ -139,6 +132,7 @@ protected:
 
     std::unique_ptr<StandIn> m_hero;
     std::unique_ptr<KillLog> m_kills;
+    std::unique_ptr<CreatureTest::SoundLog> m_sounds;
 };
 
 } // namespace EnemyTest

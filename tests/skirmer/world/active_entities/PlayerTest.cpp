@@ -3,6 +3,8 @@
 // the revive, the end of a level and its pickups.
 #include "PlayerTestSupport.h"
 
+#include <algorithm>
+
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
@@ -311,12 +313,12 @@ TEST_F(Hero, RevivePushesBackNearMonstersOnly)
     Monster* far = new Monster(Vec2(240, 660));  // 500 away
     World()->AddEntity(near);
     World()->AddEntity(far);
-    auto& monsters = Skirmer::Logic::LevelEntities::Instance()->GetCommonMonsters();
-    monsters.push_back(near);
-    monsters.push_back(far);
+    // The level's books list both among the common monsters.
+    const auto& monsters = Skirmer::Logic::LevelEntities::Instance()->GetCommonMonsters();
+    ASSERT_EQ(std::count(monsters.begin(), monsters.end(), near), 1);
+    ASSERT_EQ(std::count(monsters.begin(), monsters.end(), far), 1);
     m_hero->SetStat(Humanoid::CA_LIFE, 0);
     m_hero->Revive();
-    monsters.clear();
     EXPECT_FLOAT_EQ(m_hero->GetStat(Humanoid::CA_LIFE), 100);
     ASSERT_EQ(near->pushes.size(), 1u);
     EXPECT_FLOAT_EQ(near->pushes[0].x, 300); // 3 x the knock-back, away from the hero

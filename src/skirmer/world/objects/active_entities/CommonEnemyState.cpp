@@ -12,7 +12,9 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/physics/PhysicsWorld.h"
+#include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -97,7 +99,7 @@ void CommonEnemyState::FacePlayer(CommonEnemy* owner)
 
 void CommonEnemyState::Play(const char* sound)
 {
-    if (sound) Services::CreatureServices().PlaySound(sound);
+    if (sound) Sfx::SoundManager::PlayNow(sound);
 }
 
 bool CommonEnemyState::RayClear(CommonEnemy* owner, const Vec2& to, float width)
@@ -319,7 +321,7 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
     const float p = AnimationProgress(owner);
     if (p < 1.0f) {
         if (p > 0.5f && !m_shake) {
-            Services::CreatureServices().StartEffect("EFFECT_CAMERA_SHAKE");
+            if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect("EFFECT_CAMERA_SHAKE");
             m_shake = true;
         }
         if (m_struck) return;
@@ -416,8 +418,8 @@ void CommonEnemyHit::OnEnter(CommonEnemy* owner, Machine&, const int&)
     // the audio thread, so a pick made only when it has ended would let the
     // machine's speed move every later draw (a monster's turns and choices).
     const char* cry = owner->GetHitSound();
-    CreatureServices& services = Services::CreatureServices();
-    if (!services.IsPlaying(m_channel)) m_channel = services.PlaySound(cry);
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!(sounds && sounds->IsPlaying(m_channel))) m_channel = cry ? Sfx::SoundManager::PlayNow(cry) : Sfx::SoundHandle();
 }
 
 void CommonEnemyHit::Update(CommonEnemy* owner, Machine& machine, int ms)

@@ -6,12 +6,14 @@
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/logic/CollectibleManager.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "zelk/base/RNG.h"
@@ -193,8 +195,8 @@ void Humanoid::Die()
     if (m_dead) return;
     DetachMarker();
     CurePoison();
-    if (!m_statsId.empty()) Services::CreatureServices().StatsRemoved(m_statsId);
-    if (!m_typeName.empty()) Services::CreatureServices().EntityRemoved(this);
+    if (!m_statsId.empty()) Logic::LevelStats::Instance()->OnRemoved(m_statsId);
+    if (!m_typeName.empty()) Logic::LevelEntities::Instance()->Remove(this);
     m_dead = true;
 }
 

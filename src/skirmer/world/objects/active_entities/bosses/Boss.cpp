@@ -81,7 +81,7 @@ Humanoid* Boss::GetPlayerFighter()
 
 void Boss::PlaySound(const char* id)
 {
-    if (id) Services::CreatureServices().PlaySound(id);
+    if (id) Sfx::SoundManager::PlayNow(id);
 }
 
 Scene::CameraTrace* Boss::GetCameraTrace()

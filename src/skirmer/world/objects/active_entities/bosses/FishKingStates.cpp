@@ -8,9 +8,9 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -172,7 +172,7 @@ void FishKingAttack::Update(FishKing* owner, Machine& machine, int)
         return;
     }
     // Starts again whenever it has ended while the tail lies on the ground.
-    Services::CreatureServices().StartEffect("EFFECT_CAMERA_SHAKE");
+    if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect("EFFECT_CAMERA_SHAKE");
     if (Finished(owner)) machine.RequestChange(Dead(owner) ? FishKing::STATE_ATTACK_END : m_next);
 }
 

@@ -11,13 +11,13 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBossStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -111,7 +111,7 @@ bool SnakeBossPart::GetBodyBox(Pellux::Scene::OBB2& box)
 
 void SnakeBossPart::LoadParameters()
 {
-    Services::CreatureServices().SetEntityParams(this, EntityConstants::ID_SNAKE);
+    Logic::EntityParamsDb::Instance()->SetEntityParams(this, EntityConstants::ID_SNAKE);
 }
 
 void SnakeBossPart::EquipDefault()
