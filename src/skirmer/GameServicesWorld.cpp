@@ -1,9 +1,8 @@
 // The game's implementation of the creatures' services and of the level's
 // questions about them: loot and flies land in the current world map (what
-// the tutorial village's monsters drop stays until picked up), the end of a
-// level gathers the pickups the hero reaches, whether a monster is fighting
-// is the monster's own answer, and the creature script sees the hero's
-// level.
+// the tutorial village's monsters drop stays until picked up), whether a
+// monster is fighting is the monster's own answer, and the creature script
+// sees the hero's level.
 #include "skirmer/GameServices.h"
 
 #include "skirmer/common/Services.h"
@@ -21,8 +20,8 @@ namespace Skirmer {
 
 namespace {
 
-// Loot, flies and the end of a level's gathering in the game's world; the
-// hero as a fighter and the bosses' draws are the interface's own answers.
+// Loot and flies in the game's world; the hero as a fighter and the bosses'
+// draws are the interface's own answers.
 class WorldCreatureServices : public World::CreatureServices {
 public:
     // One item of a dead monster's loot, dropped where it died; the pickup
@@ -54,12 +53,6 @@ public:
         for (int i = 0; i < count; ++i)
             world->AddEntity(
                 new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
-    }
-
-    // The end of a level gathers the loot lying around the hero.
-    void CollectPickup(World::ActiveEntity* target) override
-    {
-        if (World::Pickup* pickup = dynamic_cast<World::Pickup*>(target)) pickup->ScheduleCollect();
     }
 };
 

@@ -22,7 +22,6 @@ public:
     std::function<void(const Humanoid::Drop&, const Vec2&)> dropItem;
     std::function<void(int, const Pellux::Scene::AABB2&)> releaseFlies;
     std::function<double()> bossRandom;
-    std::function<void(Skirmer::World::ActiveEntity*)> collectPickup;
 
     CreatureServicesFake() : m_scope(*this) {}
 
@@ -39,10 +38,6 @@ public:
         releaseFlies ? releaseFlies(count, box) : Base::ReleaseFlies(count, box);
     }
     double BossRandom() override { return bossRandom ? bossRandom() : Base::BossRandom(); }
-    void CollectPickup(Skirmer::World::ActiveEntity* pickup) override
-    {
-        collectPickup ? collectPickup(pickup) : Base::CollectPickup(pickup);
-    }
 
 private:
     Skirmer::Services::Scope<Skirmer::World::CreatureServices> m_scope;

@@ -1,16 +1,14 @@
 #pragma once
-// What the monsters, the bosses and the hero's end of a level ask of the
-// world around them that a test answers for them: the hero as a fighter,
-// the loot a death leaves on the ground, the flies over a carcass, the
-// bosses' draws and the pickups gathered at a level's end. The world reaches
+// What the monsters and the bosses ask of the world around them that a test
+// answers for them: the hero as a fighter, the loot a death leaves on the
+// ground, the flies over a carcass and the bosses' draws. The world reaches
 // the one in place through Skirmer::Services::CreatureServices().
 //
 // These methods are the answers without a game: the hero is the fighter
 // and the bosses draw their own sequence, while no
-// loot, flies or gathering reach the world. The game's implementation is
-// installed at start-up (GameServices::Join): loot and flies land in the
-// current world map and pickups are collected; tests swap in their own with
-// a Services::Scope.
+// loot or flies reach the world. The game's implementation is installed at
+// start-up (GameServices::Join): loot and flies land in the current world
+// map; tests swap in their own with a Services::Scope.
 //
 // Main thread only.
 #include "pellux/math/Vector2.h"
@@ -21,7 +19,6 @@
 namespace Skirmer {
 namespace World {
 
-class ActiveEntity;
 class Player;
 
 class CreatureServices {
@@ -39,8 +36,6 @@ public:
     // The boss fights' draws, uniform in [0, 1] with 1 itself possible: the
     // bosses' own sequence (Boss::DefaultRandom).
     virtual double BossRandom();
-    // Collects a pickup a quarter of a second later.
-    virtual void CollectPickup(ActiveEntity*) {}
 };
 
 } // namespace World

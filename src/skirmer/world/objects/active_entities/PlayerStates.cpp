@@ -1,6 +1,7 @@
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
@@ -8,7 +9,7 @@
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/RewardEntity.h"
 
@@ -327,7 +328,8 @@ void PlayerEndLevel::Update(Player* owner, Machine& machine, int)
         const std::vector<Scene::CollisionObject*> found = world->QueryArea(&m_collectArea).m_results;
         for (Scene::CollisionObject* object : found) {
             ActiveEntity* owned = dynamic_cast<ActiveEntity*>(object->m_owner);
-            if (owned && owned->IsKindOf("Pickup")) Services::CreatureServices().CollectPickup(owned);
+            if (owned && owned->IsKindOf("Pickup"))
+                if (Pickup* pickup = dynamic_cast<Pickup*>(owned)) pickup->ScheduleCollect();
         }
     }
     if (!Finished(owner)) return;
