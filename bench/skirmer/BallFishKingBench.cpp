@@ -13,13 +13,11 @@
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
@@ -35,18 +33,6 @@ typedef Pellux::Math::Vector2<float> Vec2;
 using namespace Skirmer::World;
 
 enum Kind { BALL, FISH_KING, PLAIN_BALL_RIG };
-
-// The fight without the creature script, the level's statistics, sounds,
-// music or screen effects: the frame is the boss's own work.
-class QuietCreatures : public CreatureServices {
-public:
-    void SetEntityParams(Humanoid*, const std::string&) override {}
-    void StatsAdded(const std::string&) override {}
-    void StatsRemoved(const std::string&) override {}
-    Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
-    void StartEffect(const char*) override {}
-    void PlayBossMusic(const char*, bool) override {}
-};
 
 struct Fight {
     explicit Fight(Kind kind)
@@ -91,8 +77,6 @@ struct Fight {
 
     WorldMap* world;
     Humanoid* boss = nullptr;
-    QuietCreatures quiet;
-    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 void Frame(benchmark::State& state, Kind kind)

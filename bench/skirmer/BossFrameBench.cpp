@@ -9,6 +9,7 @@
 #include "RigArchive.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "anime_studio/AnimeBridge.h"
@@ -16,12 +17,12 @@
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBoss.h"
@@ -34,26 +35,17 @@ namespace {
 typedef Pellux::Math::Vector2<float> Vec2;
 using namespace Skirmer::World;
 
-void Arm(Humanoid* h, const std::string&)
+// The bosses' creature script: every one the same fighter.
+void LoadScript()
 {
-    h->SetStat(Humanoid::CA_LIFE, 700);
-    h->SetStat(Humanoid::CA_LIFE_MAX, 700);
-    h->SetStat(Humanoid::CA_WALK_SPEED, 100);
-    h->SetStat(Humanoid::CA_CHASE_SPEED, 200);
+    const auto set = [](int stat, int value) {
+        return "  h:SetStat(" + std::to_string(stat) + ", " + std::to_string(value) + ")\n";
+    };
+    Skirmer::Logic::EntityParamsDb::Instance()->LoadText(
+        "function SetEntityParams(h, name)\n" + set(Humanoid::CA_LIFE, 700) + set(Humanoid::CA_LIFE_MAX, 700) +
+            set(Humanoid::CA_WALK_SPEED, 100) + set(Humanoid::CA_CHASE_SPEED, 200) + "end\n",
+        "=boss bench");
 }
-
-// Bosses armed by Arm instead of the creature script, outside the level's
-// books, without sounds or music.
-class QuietCreatures : public CreatureServices {
-public:
-    void SetEntityParams(Humanoid* h, const std::string& type) override { Arm(h, type); }
-    void StatsAdded(const std::string&) override {}
-    void StatsRemoved(const std::string&) override {}
-    void EntityAdded(const std::string&, Humanoid*) override {}
-    void EntityRemoved(Humanoid*) override {}
-    Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
-    void PlayBossMusic(const char*, bool) override {}
-};
 
 // Loops play silently.
 class SilentLevel : public Skirmer::World::LevelLinks {
@@ -66,6 +58,7 @@ struct Scene {
     Scene()
     {
         RigArchive::Mount();
+        LoadScript();
         Skirmer::Scene::Renderer::s_camera.SetViewSize(1600, 1600);
         Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(1000, 1000));
         world = new WorldMap();
@@ -76,13 +69,12 @@ struct Scene {
     ~Scene()
     {
         WorldMap::DeleteInstance();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         RigArchive::Release();
     }
     SilentLevel level;
     Skirmer::Services::Scope<Skirmer::World::LevelLinks> levelScope{level};
     WorldMap* world;
-    QuietCreatures quiet;
-    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 void SnakeChainFrame(benchmark::State& state)

@@ -32,13 +32,11 @@
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/Obstacle.h"
@@ -73,17 +71,6 @@ double HeapInUse()
 
 const float BORDER = 300; // between the world's edge and the arena's walls
 const float WALL = 20;    // half-thickness of a wall
-
-// The monsters without the creature script, the level's statistics,
-// sounds or screen effects: the frame is the monsters' own work.
-class QuietCreatures : public CreatureServices {
-public:
-    void SetEntityParams(Humanoid*, const std::string&) override {}
-    void StatsAdded(const std::string&) override {}
-    void StatsRemoved(const std::string&) override {}
-    Skirmer::Sfx::SoundHandle PlaySound(const char*) override { return Skirmer::Sfx::SoundHandle(); }
-    void StartEffect(const char*) override {}
-};
 
 struct Arena {
     explicit Arena(int count, bool states)
@@ -146,8 +133,6 @@ struct Arena {
 
     WorldMap* map;
     std::vector<Humanoid*> all;
-    QuietCreatures quiet;
-    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 void Frame(benchmark::State& state, bool states)

@@ -12,14 +12,12 @@
 #include "anime_studio/AtlasMgr.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/vfs/Vfs.h"
@@ -49,18 +47,6 @@ public:
         return true;
     }
     void Update(float) override {}
-};
-
-// The hero outside the level's books and the creature script, sending no
-// game events: the strike is the hero's own work.
-class QuietCreatures : public CreatureServices {
-public:
-    void StatsAdded(const std::string&) override {}
-    void StatsRemoved(const std::string&) override {}
-    void EntityAdded(const std::string&, Humanoid*) override {}
-    void EntityRemoved(Humanoid*) override {}
-    void SetEntityParams(Humanoid*, const std::string&) override {}
-    void SendGameEvent(int, float) override {}
 };
 
 struct Arena {
@@ -107,8 +93,6 @@ struct Arena {
 
     WorldMap* world;
     Player* hero;
-    QuietCreatures quiet;
-    Skirmer::Services::Scope<CreatureServices> scope{quiet};
 };
 
 

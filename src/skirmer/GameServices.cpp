@@ -30,6 +30,7 @@
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/managers/DaylightManager.h"
 #include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
@@ -174,11 +175,6 @@ bool HeroBossFightAvailable()
     return hero && hero->IsBossFightAvailable();
 }
 
-void HealHero(float amount)
-{
-    if (World::Player* hero = Hero()) hero->Heal(amount, true);
-}
-
 int OwnedPerks()
 {
     World::Player* hero = Hero();
@@ -214,7 +210,8 @@ public:
 
 GameMissionLinks s_missionLinks;
 
-// What the townsfolk, pickups and props ask of the quest books and the hero.
+// What the creatures ask of the quest books, the hero, the daylight manager
+// and the play screen.
 class GameCreatureLinks : public World::CreatureLinks {
 public:
     bool CollectibleQuestOpen() override { return Skirmer::CollectibleQuestOpen(); }
@@ -223,7 +220,15 @@ public:
     bool QuestWaiting() override { return Skirmer::QuestWaiting(); }
     int UnlockedPerks() override { return Skirmer::UnlockedPerks(); }
     bool BossFightAvailable() override { return HeroBossFightAvailable(); }
-    void HealPlayer(float amount) override { HealHero(amount); }
+    // The daylight manager's stored mode; the clock's without the manager.
+    int DaylightMode() override
+    {
+        DaylightManager* daylight = DaylightManager::Instance();
+        return daylight ? daylight->GetMode() : 0;
+    }
+    void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
+    bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
+    bool VillageMode() override { return GameStatePlay::IsVillageShown(); }
 };
 
 GameCreatureLinks s_creatureLinks;

@@ -1,21 +1,13 @@
 // The game's implementation of the creatures' services and of the level's
-// questions about them: loot and flies land in the current world map, the
-// collectible roll and the experience bonus reach the loot factory and the
-// collectibles, the hero's states ask the play screen and strike or gather
-// the props they reach, boss music plays on the play screen's channel, and
-// whether a monster is fighting is the monster's own answer; the creature
-// script sees the hero's level.
+// questions about them: loot and flies land in the current world map (what
+// the tutorial village's monsters drop stays until picked up), whether a
+// monster is fighting is the monster's own answer, and the creature script
+// sees the hero's level.
 #include "skirmer/GameServices.h"
 
-#include "pellux/scene/OBB2.h"
-#include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
-#include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelQueries.h"
-#include "skirmer/managers/DaylightManager.h"
-#include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
@@ -23,31 +15,15 @@
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/world/objects/static_entities/RewardEntity.h"
 
 namespace Skirmer {
 
 namespace {
 
-// What the creatures, the hero and the bosses ask of the rest of the game;
-// the level's books, the creature script, the sounds and the dispatcher are
-// the interface's own answers.
+// Loot and flies in the game's world; the hero as a fighter and the bosses'
+// draws are the interface's own answers.
 class WorldCreatureServices : public World::CreatureServices {
 public:
-    // Every collectible won when the creature is made becomes a hidden
-    // pickup in its drop list.
-    void RollCollectibleDrop(World::Humanoid* creature, std::vector<World::Humanoid::Drop>& drops) override
-    {
-        if (!creature) return;
-        Logic::CollectibleManager::CollectibleList won;
-        Logic::CollectibleManager::Instance()->RollCollectibleDrop(creature->GetTypeName(), won);
-        for (const Zelk::SmartPtr<Logic::Collectible>& collectible : won) {
-            Zelk::SmartPtr<World::DropItem> item =
-                World::DropItemFactory::Instance()->SpawnCollectible(collectible);
-            if (item) drops.push_back(World::Humanoid::Drop{std::string(), 0.0f, 0.0f, item});
-        }
-    }
-
     // One item of a dead monster's loot, dropped where it died; the pickup
     // joins the current world map, and without one there is nothing to drop
     // into.
@@ -77,40 +53,6 @@ public:
         for (int i = 0; i < count; ++i)
             world->AddEntity(
                 new World::Bug(box, World::Bug::S_FLY_BEHAVIOR, World::Bug::DEFAULT_IMAGE, FLY_LAYER, nullptr));
-    }
-
-    // The daylight manager's stored mode; the clock's without the manager.
-    int DaylightMode() override
-    {
-        DaylightManager* daylight = DaylightManager::Instance();
-        return daylight ? daylight->GetMode() : 0;
-    }
-
-    void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
-
-    bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
-    bool VillageMode() override { return GameStatePlay::IsVillageShown(); }
-
-    // FastLearner's bonus on every experience pickup made from now on.
-    void SetXpDropBonus(float bonus) override
-    {
-        World::DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
-    }
-
-    // A blow whose area reaches an unbroken pot or chest breaks it.
-    void StrikeReward(World::ActiveEntity* target, const Pellux::Scene::OBB2& attack, const Vec2&) override
-    {
-        World::RewardEntity* reward = dynamic_cast<World::RewardEntity*>(target);
-        Scene::CollisionObject* body = reward ? reward->GetCollisionObject() : nullptr;
-        const Pellux::Scene::BoundingArea2* area = body ? body->GetBoundingArea() : nullptr;
-        if (!area || reward->IsBroken() || !attack.Intersects(*area)) return;
-        reward->Hit();
-    }
-
-    // The end of a level gathers the loot lying around the hero.
-    void CollectPickup(World::ActiveEntity* target) override
-    {
-        if (World::Pickup* pickup = dynamic_cast<World::Pickup*>(target)) pickup->ScheduleCollect();
     }
 };
 

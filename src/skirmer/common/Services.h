@@ -11,8 +11,8 @@
 // fake with a Services::Scope, which puts the previous one back. Each
 // accessor is named after the interface it returns.
 //
-//   World::CreatureLinks  townsfolk, pickups and props: quest books, the
-//                         hero's heal and voice, sounds
+//   World::CreatureLinks  the creatures: quest books, the hero's boss fight,
+//                         the daylight, boss music, the play screen
 //   Ui::HudLinks          the heads-up display: analytics, the store, the
 //                         daily quests, the indicators' targets, the level table
 //   Logic::LogicLinks     the store, the quest manager and the potions: the
@@ -22,10 +22,10 @@
 //                         level cap, the hero's level, boss fight and perks
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
 //                         rank names, the level a monster's tier asks for
-//   World::CreatureServices  the creatures, the hero and the bosses: the
-//                         level's books, the creature script, sounds and
-//                         music, loot and flies, the screens, the props a
-//                         blow reaches, the steps taken on the hero
+//   World::CreatureServices  the monsters and bosses: the hero as a
+//                         fighter, loot and flies left in the world, the
+//                         bosses' draws, the pickups a level's end
+//                         gathers
 //   Logic::LevelQueries   the level's books and the creature script: whether
 //                         a monster fights, the hero's level
 //   PlayLinks             the level loader and the play screen: the hero's

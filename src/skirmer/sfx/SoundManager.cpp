@@ -148,11 +148,13 @@ SoundHandle SoundManager::PlayOn(const std::string& id, bool loop, bool force, Z
 
 SoundHandle SoundManager::Play(const std::string& id, bool loop, bool force)
 {
+    if (m_listener) m_listener->OnPlay(id, Listener::EFFECT);
     return PlayOn(id, loop, force, m_sfxVolume.Get(), m_sfxPlaying, m_sfxEnabled);
 }
 
 SoundHandle SoundManager::PlayMusic(const std::string& id, bool loop, bool force)
 {
+    if (m_listener) m_listener->OnPlay(id, Listener::MUSIC);
     return PlayOn(id, loop, force, m_musicVolume.Get(), m_musicPlaying, m_musicEnabled);
 }
 
@@ -160,9 +162,17 @@ SoundHandle SoundManager::PlayMusic() { return PlayMusic(m_musicId, true, true);
 
 SoundHandle SoundManager::PlayExclusive(const std::string& id, bool force)
 {
+    if (m_listener && !id.empty()) m_listener->OnPlay(id, Listener::VOICE);
     if (id.empty() || IsPlaying(m_exclusive)) return m_exclusive;
-    m_exclusive = Play(id, false, force);
+    m_exclusive = PlayOn(id, false, force, m_sfxVolume.Get(), m_sfxPlaying, m_sfxEnabled);
     return m_exclusive;
+}
+
+SoundHandle SoundManager::PlayNow(const std::string& id, bool exclusive)
+{
+    SoundManager* sounds = Instance();
+    if (!sounds || id.empty()) return SoundHandle();
+    return exclusive ? sounds->PlayExclusive(id, true) : sounds->Play(id, false, true);
 }
 
 void SoundManager::Stop(SoundHandle& handle)

@@ -28,6 +28,15 @@ class SoundManager : public Pellux::Patterns::Singleton<SoundManager> {
 public:
     typedef std::map<std::string, std::string> SoundFiles; // id -> file string
 
+    // Told of every play asked for, whether it sounds or not (tests see
+    // through it what the game plays without a mixer).
+    class Listener {
+    public:
+        enum Kind { EFFECT, VOICE, MUSIC };
+        virtual ~Listener() {}
+        virtual void OnPlay(const std::string& id, Kind kind) = 0;
+    };
+
     // Needs Zelk::g_mixer for the volume effects' format (mono 44100 Hz
     // without one).
     SoundManager();
@@ -77,6 +86,13 @@ public:
     bool IsMusicEnabled() const { return m_musicEnabled; }
     bool IsSfxEnabled() const { return m_sfxEnabled; }
 
+    // One listener at a time (null: none); the caller keeps it.
+    void SetListener(Listener* listener) { m_listener = listener; }
+
+    // Plays an effect, or with exclusive a voice-over, on the manager in
+    // place; nothing for an empty id or without a manager.
+    static SoundHandle PlayNow(const std::string& id, bool exclusive = false);
+
     // Introspection for tests and the debug console.
     const std::map<std::string, SoundFiles>& GetGroups() const { return m_groups; }
     // Null when the id is not cached or its load failed.
@@ -110,6 +126,7 @@ private:
     int m_musicShift = 0;
     int m_sfxShift = 0;
     SoundHandle m_exclusive;
+    Listener* m_listener = nullptr;
 };
 
 } // namespace Sfx

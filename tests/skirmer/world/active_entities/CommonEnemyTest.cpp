@@ -15,11 +15,14 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelQueries.h"
 #include "skirmer/logic/Perk.h"
+#include "skirmer/scene/CameraShake.h"
+#include "skirmer/scene/Director.h"
 #include "skirmer/world/objects/active_entities/CommonEnemyState.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/RangedEnemy.h"
 #include "skirmer/world/objects/active_entities/Woodman.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
+#include "zelk/sound/mixer/Mixer.h"
 
 namespace {
 
@@ -130,6 +133,10 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
         {"just in reach", 69.0f, false, true, 0},
         {"the hero steps back from the swing", 69.0f, true, false, 500},
     };
+    // The director's camera shake, stopped until a blow starts it.
+    Skirmer::Scene::Director* director = new Skirmer::Scene::Director();
+    director->AddEffect("EFFECT_CAMERA_SHAKE", new Skirmer::Scene::CameraShake(10.0f, 0.5f), 0);
+    director->StopEffect("EFFECT_CAMERA_SHAKE");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Recorded().sounds.clear();
@@ -167,8 +174,9 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
             Run(enemy.get(), 1);
             EXPECT_EQ(enemy->GetStateId(), CommonEnemy::STATE_ATTACK);
         }
-        EXPECT_GE(Recorded().shakes, 1);
+        EXPECT_TRUE(director->IsEffectEnabled("EFFECT_CAMERA_SHAKE"));
     }
+    Skirmer::Scene::Director::DeleteInstance();
 }
 
 // A monster swings once the hero is within its attack range, so its claw
@@ -229,28 +237,46 @@ TEST_F(CommonEnemyTest, DamageWithoutKnockBackKeepsTheStateAKnockBackSlidesIt)
 }
 
 // Whether the last hit cry still sounds is up to the audio thread; the
-// monsters' later draws (and so their turns and choices) must not be.
+// monsters' later draws (and so their turns and choices) must not be. Two
+// hits in a row, once with nothing to play (no cry ever sounds) and once with
+// the archive's cries on a mixer that nothing drains (the first cry still
+// sounds at the second hit).
 TEST_F(CommonEnemyTest, AHitCryStillSoundingLeavesTheMonstersDrawsAsTheyWere)
 {
-    static bool crySounding;
     double next[2] = {0, 0};
-    for (int still = 0; still < 2; ++still) {
-        crySounding = still == 1;
-        m_services.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return crySounding; };
+    int cries[2] = {0, 0};
+    for (int sounding = 0; sounding < 2; ++sounding) {
+        Skirmer::Sfx::SoundManager* sounds = Skirmer::Sfx::SoundManager::Instance();
+        if (sounding) {
+            Zelk::g_mixer = new Zelk::Mixer(Zelk::AudioFormat{1, 44100}, {4096, 4});
+            sounds->LoadLibrary("sounds/library.xml");
+            for (const auto& group : sounds->GetGroups())
+                for (const auto& sound : group.second)
+                    if (sound.first.find("_HIT_") != std::string::npos) sounds->LoadSound(sound.first, sound.second);
+        }
         Recorded().sounds.clear();
         CommonEnemy::SeedRandom(11);
         HeroAt(Vec2(HOME.x + 300, HOME.y));
         std::unique_ptr<CommonEnemy> enemy(new Skeletor(HOME, 0));
         Arm(enemy.get());
         Run(enemy.get(), 1);
-        enemy->ReceiveDamage(Vec2(0, -300), 10, nullptr);
-        Run(enemy.get(), 1);
-        ASSERT_EQ(enemy->GetStateId(), CommonEnemy::STATE_HIT);
-        const bool cried = std::any_of(Recorded().sounds.begin(), Recorded().sounds.end(),
-                                       [](const std::string& id) { return id.find("_HIT_") != std::string::npos; });
-        EXPECT_EQ(cried, !crySounding) << "a cry still sounding is not doubled";
-        next[still] = CommonEnemy::Random();
+        for (int hit = 0; hit < 2; ++hit) {
+            enemy->ReceiveDamage(Vec2(0, -300), 10, nullptr);
+            Run(enemy.get(), 1);
+            ASSERT_EQ(enemy->GetStateId(), CommonEnemy::STATE_HIT);
+            for (int i = 0; hit == 0 && i < 300 && enemy->GetStateId() == CommonEnemy::STATE_HIT; ++i) Run(enemy.get(), 1);
+            ASSERT_TRUE(hit == 1 || enemy->GetStateId() != CommonEnemy::STATE_HIT);
+        }
+        cries[sounding] = static_cast<int>(std::count_if(Recorded().sounds.begin(), Recorded().sounds.end(),
+                                                         [](const std::string& id) {
+                                                             return id.find("_HIT_") != std::string::npos;
+                                                         }));
+        next[sounding] = CommonEnemy::Random();
+        enemy.reset();
+        Zelk::g_mixer = nullptr;
     }
+    EXPECT_EQ(cries[0], 2) << "with no cry sounding, every hit cries";
+    EXPECT_EQ(cries[1], 1) << "a cry still sounding is not doubled";
     EXPECT_EQ(next[0], next[1]);
 }
 

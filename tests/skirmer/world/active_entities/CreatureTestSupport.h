@@ -1,9 +1,12 @@
 #pragma once
 // A world of 1000 x 1000 with a 480 x 320 view over its top-left corner, the
 // built archive mounted, and humanoids drawn with the sample character.
-// Hooks of the humanoid's game-data services record what they are told.
+// The level's books and the creature script are the real ones, fresh for
+// each test (a script of the test's own with LoadCountingScript); a sound
+// manager without a mixer takes the plays, which a SoundLog can record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,12 @@
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
 
 namespace CreatureTest {
@@ -31,13 +38,72 @@ const char* const SAMPLE[4] = {
 
 const char* const SAMPLE_ATLAS = "game/characters/sample/sample_atlas.xml@linear";
 
-// What the hooks were told, in order: "stats+:<id>", "stats-:<id>",
-// "entity+:<type>", "entity-", "params:<type>".
-inline std::vector<std::string>& Books()
+// A creature script of the test's own: every SetEntityParams call is
+// counted under the type name asked for (and under "*"), then runs the Lua
+// lines given with the humanoid as h. The counts read back through the
+// script's GetEntitySwarmFactor (ScriptCalls).
+inline void LoadCountingScript(const std::string& lines = std::string())
 {
-    static std::vector<std::string> books;
-    return books;
+    Skirmer::Logic::EntityParamsDb::Instance()->LoadText("calls = {}\n"
+                                                         "function SetEntityParams(h, name)\n"
+                                                         "  calls[name] = (calls[name] or 0) + 1\n"
+                                                         "  calls['*'] = (calls['*'] or 0) + 1\n" +
+                                                             lines +
+                                                             "end\n"
+                                                             "function GetEntitySwarmFactor(name)\n"
+                                                             "  return calls[name] or 0\n"
+                                                             "end\n",
+                                                         "=creature test");
 }
+inline int ScriptCalls(const std::string& typeName)
+{
+    return Skirmer::Logic::EntityParamsDb::Instance()->GetEntitySwarmFactor(typeName);
+}
+// The Lua line that sets a stat of h.
+inline std::string SetStatLine(int stat, float value)
+{
+    return "  h:SetStat(" + std::to_string(stat) + ", " + std::to_string(value) + ")\n";
+}
+// The level's statistics count the stats id among the enemies; Counted is
+// how many of it they count now.
+inline void RegisterEnemyStats(const std::string& statsId)
+{
+    Skirmer::Logic::LevelStats::Instance()->RegisterStatsId(Skirmer::Logic::LevelStats::CATEGORY_ENEMIES, statsId);
+}
+inline int Counted(const std::string& statsId)
+{
+    return Skirmer::Logic::LevelStats::Instance()->GetCurrent(Skirmer::Logic::LevelStats::CATEGORY_ENEMIES, statsId);
+}
+// Whether the level's entity lists hold the entity under the type name.
+inline bool Listed(const std::string& typeName, Skirmer::World::Entity* entity)
+{
+    const auto& list = Skirmer::Logic::LevelEntities::Instance()->GetEntities(typeName);
+    return std::find(list.begin(), list.end(), entity) != list.end();
+}
+
+// What the game asks the sound manager to play, in order: effects by their
+// id, voice-overs as "voice:<id>", music as "music:<id>". Listens while it
+// lives.
+class SoundLog : public Skirmer::Sfx::SoundManager::Listener {
+public:
+    explicit SoundLog(std::vector<std::string>& log) : m_log(log)
+    {
+        Skirmer::Sfx::SoundManager::Instance()->SetListener(this);
+    }
+    ~SoundLog() override
+    {
+        if (Skirmer::Sfx::SoundManager* sounds = Skirmer::Sfx::SoundManager::Instance()) sounds->SetListener(nullptr);
+    }
+    SoundLog(const SoundLog&) = delete;
+    SoundLog& operator=(const SoundLog&) = delete;
+    void OnPlay(const std::string& id, Kind kind) override
+    {
+        m_log.push_back(kind == VOICE ? "voice:" + id : kind == MUSIC ? "music:" + id : id);
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
 
 class CreatureFixture : public ::testing::Test {
 protected:
@@ -50,19 +116,17 @@ protected:
         Skirmer::Scene::Renderer::s_camera.SetPosition(Vec2(240, 160));
         m_world.reset(new WorldTest::WorldFixture());
         m_world->m_world->SetWorldSize(Vec2(1000, 1000));
-        Books().clear();
-        WorldTest::CreatureServicesFake& s = m_services;
-        s.statsAdded = [](const std::string& id) { Books().push_back("stats+:" + id); };
-        s.statsRemoved = [](const std::string& id) { Books().push_back("stats-:" + id); };
-        s.entityAdded = [](const std::string& type, Humanoid*) { Books().push_back("entity+:" + type); };
-        s.entityRemoved = [](Humanoid*) { Books().push_back("entity-"); };
-        s.setEntityParams = [](Humanoid*, const std::string& type) { Books().push_back("params:" + type); };
+        new Skirmer::Sfx::SoundManager();
         Humanoid::SeedRandom(7);
         Skirmer::World::BoidsHumanoid::SeedRandom(7);
     }
     void TearDown() override
     {
         m_world.reset();
+        Skirmer::Sfx::SoundManager::DeleteInstance();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
+        Skirmer::Logic::LevelStats::DeleteInstance();
+        Skirmer::Logic::LevelEntities::DeleteInstance();
         AnimeStudio::AnimeBridge::ReleaseApi();
         AnimeStudio::AtlasMgr::GetInstance()->Clear();
         Skirmer::Scene::Renderer::s_camera = Skirmer::Scene::Camera();
@@ -72,8 +136,9 @@ protected:
 
     Skirmer::World::WorldMap* World() { return m_world->m_world; }
 
-    // Installed for the whole test, so the world goes before it.
+    // Installed for the whole test, so the world goes before them.
     WorldTest::CreatureServicesFake m_services;
+    WorldTest::CreatureLinksFake m_creatureLinks;
     std::unique_ptr<WorldTest::WorldFixture> m_world;
 };
 

@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         EnemyFixture::SetUp();
-        m_services.setEntityParams = nullptr; // the creature script's own
         Skirmer::Logic::EntityParamsDb::Instance()->Load();
         RegisterSceneCreators();
         RegisterCreatureCreators(false);

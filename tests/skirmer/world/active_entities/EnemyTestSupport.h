@@ -1,14 +1,17 @@
 #pragma once
 // Monsters of the built archive in a test world, fighting a stand-in hero:
 // a humanoid drawn with the sample character that moves with the world's
-// player. What the monsters tell the game (sounds, kills, drops, flies,
-// camera shakes) is recorded.
+// player. What the monsters tell the game (sounds, kills, drops, flies) is
+// recorded.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CreatureTestSupport.h"
 #include "pellux/scene/OBB2.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -39,7 +42,6 @@ struct Record {
     std::vector<std::string> drops;
     std::vector<int> flies;
     Pellux::Scene::AABB2 flyBox;
-    int shakes = 0;
     StandIn* hero = nullptr;
 };
 
@@ -49,31 +51,35 @@ inline Record& Recorded()
     return record;
 }
 
+// The deaths the monsters announce to the game, as "type:tier".
+class KillLog : public Skirmer::Io::GameEventHandler {
+public:
+    KillLog() : GameEventHandler(true) {}
+    bool OnEvent(const Skirmer::Io::GameEvent& e) override
+    {
+        if (e.type == Skirmer::Io::GameEvent::ENEMY_KILLED)
+            Recorded().kills.push_back(e.text + ":" + std::to_string(static_cast<int>(e.value)));
+        return false;
+    }
+};
+
 class EnemyFixture : public CreatureTest::CreatureFixture {
 protected:
     void SetUp() override
     {
         CreatureFixture::SetUp();
-        m_services.entityAdded = nullptr;
-        m_services.entityRemoved = nullptr;
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Recorded() = Record();
         WorldTest::CreatureServicesFake& s = m_services;
         s.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
-        s.playSound = [](const char* id) {
-            Recorded().sounds.push_back(id);
-            return Skirmer::Sfx::SoundHandle();
-        };
-        s.isPlaying = [](const Skirmer::Sfx::SoundHandle&) { return false; };
-        s.enemyKilled = [](int tier, const std::string& type) {
-            Recorded().kills.push_back(type + ":" + std::to_string(tier));
-        };
         s.dropItem = [](const Humanoid::Drop& drop, const Vec2&) { Recorded().drops.push_back(drop.kind); };
         s.releaseFlies = [](int count, const Pellux::Scene::AABB2& box) {
             Recorded().flies.push_back(count);
             Recorded().flyBox = box;
         };
-        s.startEffect = [](const char*) { ++Recorded().shakes; };
+        new Skirmer::Io::GameEventDispatcher();
+        m_kills.reset(new KillLog());
+        m_sounds.reset(new CreatureTest::SoundLog(Recorded().sounds));
         CommonEnemy::SeedRandom(11);
         m_hero.reset(new StandIn(Vec2(900, 900)));
         Recorded().hero = m_hero.get();
@@ -83,7 +89,10 @@ protected:
     {
         Recorded().hero = nullptr;
         m_hero.reset();
+        m_sounds.reset();
         CreatureFixture::TearDown();
+        m_kills.reset();
+        Skirmer::Io::GameEventDispatcher::DeleteInstance();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
     }
 
@@ -122,6 +131,8 @@ protected:
     }
 
     std::unique_ptr<StandIn> m_hero;
+    std::unique_ptr<KillLog> m_kills;
+    std::unique_ptr<CreatureTest::SoundLog> m_sounds;
 };
 
 } // namespace EnemyTest

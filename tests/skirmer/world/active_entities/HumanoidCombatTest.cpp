@@ -76,9 +76,9 @@ TEST_F(Combat, DamageWithPerks)
     // night, even at midnight.
     a->AddPerk(MakePerk(Perk::NIGHT_OWL, 50));
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
-    m_services.daylightMode = [] { return 0; };
+    m_creatureLinks.daylightMode = [] { return 0; };
     EXPECT_FLOAT_EQ(a->TakeHit(t), 8);
-    m_services.daylightMode = [] { return 2; };
+    m_creatureLinks.daylightMode = [] { return 2; };
     EXPECT_FLOAT_EQ(a->TakeHit(t), 12);
 
     // A certain critical strike: more damage, a text over the attacker and a
@@ -212,12 +212,8 @@ TEST_F(Combat, FloatingTextRisesFromTheHead)
 
 TEST_F(Combat, PerkModifiersApplyOncePerLoad)
 {
-    m_services.setEntityParams = [](Humanoid* h, const std::string&) {
-        h->SetStat(Humanoid::CA_WALK_SPEED, 100);
-        h->SetStat(Humanoid::CA_CHASE_SPEED, 200);
-        h->SetStat(Humanoid::CA_LIFE_MAX, 50);
-        h->SetStat(Humanoid::CA_LIFE, 10);
-    };
+    LoadCountingScript(SetStatLine(Humanoid::CA_WALK_SPEED, 100) + SetStatLine(Humanoid::CA_CHASE_SPEED, 200) +
+                       SetStatLine(Humanoid::CA_LIFE_MAX, 50) + SetStatLine(Humanoid::CA_LIFE, 10));
     Humanoid* h = Fighter(10);
     h->AddPerk(MakePerk(Perk::ATHLETE, 20));
     h->AddPerk(MakePerk(Perk::HULK, 50));
@@ -236,13 +232,17 @@ TEST_F(Combat, PerkModifiersApplyOncePerLoad)
 
 TEST_F(Combat, DeathLeavesTheBooksOnceAndDropsTruncate)
 {
+    RegisterEnemyStats("Monster");
     Humanoid* h = Fighter(10);
     h->AttachMarker(new Skirmer::World::EnergyMarker(h));
     Skirmer::World::Marker* marker = h->GetMarker();
-    Books().clear();
+    Humanoid* other = Fighter(10);
+    ASSERT_EQ(Counted("Monster"), 2);
     h->Die();
     h->Die();
-    EXPECT_EQ(Books(), (std::vector<std::string>{"stats-:Monster", "entity-"}));
+    EXPECT_EQ(Counted("Monster"), 1) << "counted out once";
+    EXPECT_FALSE(Listed("Rat", h));
+    EXPECT_TRUE(Listed("Rat", other));
     EXPECT_FALSE(marker->IsEnabled());
     EXPECT_EQ(h->GetMarker(), nullptr);
 

@@ -99,15 +99,19 @@ TEST_F(Humanoids, TurnDelayWaitsForTheLastChange)
 TEST_F(Humanoids, LeavingTheCameraAreaKillsAndDisables)
 {
     // The camera area reaches half a view (240) beyond the world's right edge.
+    RegisterEnemyStats("Monster");
     Humanoid* h = Creature(Vec2(1230, 500), "Rat", "Monster");
     World()->AddEntity(h);
+    EXPECT_EQ(Counted("Monster"), 1);
+    EXPECT_TRUE(Listed("Rat", h));
     h->SetVelocity(Vec2(100, 0));
     h->Update(0.05f);
     EXPECT_FALSE(h->IsDead());
     h->Update(0.1f);
     EXPECT_TRUE(h->IsDead());
     EXPECT_FALSE(h->IsEnabled());
-    EXPECT_EQ(Books(), (std::vector<std::string>{"stats+:Monster", "entity+:Rat", "stats-:Monster", "entity-"}));
+    EXPECT_EQ(Counted("Monster"), 0);
+    EXPECT_FALSE(Listed("Rat", h));
     World()->Update(0.01f); // removes and deletes it
     EXPECT_EQ(World()->GetEntities().size(), WorldTest::WorldFixture::HERO_ENTITIES);
 }
@@ -176,23 +180,25 @@ TEST_F(Humanoids, MarkerSitsOnTheHeadAndFollows)
 
 TEST_F(Humanoids, ArmourReskinsAndReloadsParametersWeaponsOnlyReskin)
 {
+    LoadCountingScript();
     std::unique_ptr<Humanoid> h(Creature(Vec2(500, 500), "Rat"));
     Pellux::Scene::OBB2 box;
     ASSERT_TRUE(h->GetLayerBounds("body.png", box));
-    Books().clear();
+    const int before = ScriptCalls("*");
 
     // A modifier is the end of a picture's name before its extension; the
     // first record names the pictures as the files show them.
     h->EquipArmor(1, Dressed<Skirmer::Logic::Armor>("body"));
-    EXPECT_EQ(Books(), (std::vector<std::string>{"params:Rat"}));
+    EXPECT_EQ(ScriptCalls("*") - before, 1);
+    EXPECT_EQ(ScriptCalls("Rat"), ScriptCalls("*"));
     EXPECT_TRUE(h->GetLayerBounds("body.png", box));
     h->EquipArmor(1, Dressed<Skirmer::Logic::Armor>("leg"));
-    EXPECT_EQ(Books().size(), 2u);
+    EXPECT_EQ(ScriptCalls("*") - before, 2);
     EXPECT_FALSE(h->GetLayerBounds("body.png", box)) << "the breastplate's picture was replaced";
 
     h->EquipWeapon(Dressed<Skirmer::Logic::Weapon>("head"));
     h->EquipWeapon(Dressed<Skirmer::Logic::Weapon>("leg"));
-    EXPECT_EQ(Books().size(), 2u) << "weapons do not reload the parameters";
+    EXPECT_EQ(ScriptCalls("*") - before, 2) << "weapons do not reload the parameters";
     EXPECT_FALSE(h->GetLayerBounds("head.png", box));
     EXPECT_EQ(h->GetWeaponRecord().GetGfxModifier(), "leg");
 }
@@ -222,7 +228,6 @@ TEST_F(Humanoids, FreeDistanceStopsShortOfStaticShapes)
 TEST_F(Humanoids, TheCreatureScriptSeesTheNewArmour)
 {
     // The real script database with a script of the test's own.
-    m_services.UseOwnHumanoidAnswers();
     Skirmer::Logic::EntityParamsDb::Instance()->LoadText(
         "calls = 0\n"
         "function SetEntityParams(h, name)\n"

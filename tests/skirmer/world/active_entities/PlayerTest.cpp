@@ -3,12 +3,15 @@
 // the revive, the end of a level and its pickups.
 #include "PlayerTestSupport.h"
 
+#include <algorithm>
+
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/active_entities/bosses/Ram.h"
@@ -311,12 +314,12 @@ TEST_F(Hero, RevivePushesBackNearMonstersOnly)
     Monster* far = new Monster(Vec2(240, 660));  // 500 away
     World()->AddEntity(near);
     World()->AddEntity(far);
-    auto& monsters = Skirmer::Logic::LevelEntities::Instance()->GetCommonMonsters();
-    monsters.push_back(near);
-    monsters.push_back(far);
+    // The level's books list both among the common monsters.
+    const auto& monsters = Skirmer::Logic::LevelEntities::Instance()->GetCommonMonsters();
+    ASSERT_EQ(std::count(monsters.begin(), monsters.end(), near), 1);
+    ASSERT_EQ(std::count(monsters.begin(), monsters.end(), far), 1);
     m_hero->SetStat(Humanoid::CA_LIFE, 0);
     m_hero->Revive();
-    monsters.clear();
     EXPECT_FLOAT_EQ(m_hero->GetStat(Humanoid::CA_LIFE), 100);
     ASSERT_EQ(near->pushes.size(), 1u);
     EXPECT_FLOAT_EQ(near->pushes[0].x, 300); // 3 x the knock-back, away from the hero
@@ -329,20 +332,16 @@ TEST_F(Hero, RevivePushesBackNearMonstersOnly)
 
 TEST_F(Hero, EndLevelCollectsNearPickupsAndResumesIfInterrupted)
 {
-    struct Pickup : WorldTest::Mover {
-        Pickup(const Vec2& at) : Mover("pickup", at) { GetTypeNode() = TypeNode("Pickup"); }
-    };
-    Pickup* near = new Pickup(Vec2(240 + 250, 160));
-    Pickup* far = new Pickup(Vec2(240 + 350, 160));
+    // Two coins lying on the ground, one within the hero's gathering reach.
+    using Skirmer::World::StandardPickup;
+    const Vec2 nearAt(240 + 250, 160), farAt(240 + 350, 160);
+    StandardPickup* near = new StandardPickup(nearAt, "Coin", 5, 0, false);
+    StandardPickup* far = new StandardPickup(farAt, "Coin", 5, 0, false);
+    near->Drop(nearAt);
+    far->Drop(farAt);
     World()->AddEntity(near);
     World()->AddEntity(far);
-    static std::vector<Skirmer::World::ActiveEntity*> collected;
-    collected.clear();
-    // Collecting takes the pickup's shape out of later queries.
-    m_services.collectPickup = [](Skirmer::World::ActiveEntity* e) {
-        collected.push_back(e);
-        e->GetCollisionObject()->m_owner = nullptr;
-    };
+    ASSERT_TRUE(near->IsDropped() && far->IsDropped());
 
     m_hero->EndLevel();
     Step(0.02f);
@@ -350,7 +349,8 @@ TEST_F(Hero, EndLevelCollectsNearPickupsAndResumesIfInterrupted)
     EXPECT_TRUE(Playing("victory"));
     m_hero->OnResume();
     Step(0.02f);
-    EXPECT_EQ(collected, (std::vector<Skirmer::World::ActiveEntity*>{near}));
+    EXPECT_TRUE(near->IsCollected());
+    EXPECT_FALSE(far->IsCollected());
     EXPECT_TRUE(Playing("victory")) << "resuming during the victory requests nothing";
 
     // Interrupted (a level-up went first): resuming enters it again.

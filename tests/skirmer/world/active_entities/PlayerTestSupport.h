@@ -4,11 +4,15 @@
 // and the game events it sends recorded.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "CreatureTestSupport.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
@@ -33,13 +37,25 @@ inline std::vector<std::pair<int, float>>& Events()
     return events;
 }
 
+// Every game event sent, as (type, value).
+class EventLog : public Skirmer::Io::GameEventHandler {
+public:
+    EventLog() : GameEventHandler(true) {}
+    bool OnEvent(const Skirmer::Io::GameEvent& e) override
+    {
+        Events().emplace_back(e.type, e.value);
+        return false;
+    }
+};
+
 class PlayerFixture : public CreatureTest::CreatureFixture {
 protected:
     void SetUp() override
     {
         Now() = 1000000;
         Events().clear();
-        m_services.sendGameEvent = [](int type, float value) { Events().emplace_back(type, value); };
+        new Skirmer::Io::GameEventDispatcher();
+        m_events.reset(new EventLog());
         Player::SeedRandom(11);
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
         Zelk::g_registry = new Zelk::Registry;
@@ -62,6 +78,8 @@ protected:
         CreatureFixture::TearDown();
         Skirmer::Io::ProgressManager::DeleteInstance();
         Zelk::g_registry = nullptr;
+        m_events.reset();
+        Skirmer::Io::GameEventDispatcher::DeleteInstance();
     }
 
     // One frame of dt seconds on the hero, the clock moving with it.
@@ -77,6 +95,7 @@ protected:
     }
 
     Player* m_hero = nullptr;
+    std::unique_ptr<EventLog> m_events;
 };
 
 } // namespace PlayerTest

@@ -18,6 +18,19 @@ using Skirmer::World::Projectile;
 
 std::vector<float> g_damage;
 
+// The player as the projectiles meet him: a 40 x 40 body box around his
+// position, and every hit recorded instead of taken.
+class Target : public Skirmer::World::Player {
+public:
+    explicit Target(const Vec2& at) : Player(at) {}
+    bool GetBodyArea(Pellux::Scene::OBB2& box) override
+    {
+        box = Pellux::Scene::OBB2(m_position, Vec2(20, 20), Vec2(1, 0), Vec2(0, 1));
+        return true;
+    }
+    void ReceiveDamage(const Vec2&, float damage, Skirmer::World::Humanoid*) override { g_damage.push_back(damage); }
+};
+
 class Projectiles : public CreatureFixture {
 protected:
     void SetUp() override
@@ -25,13 +38,8 @@ protected:
         CreatureFixture::SetUp();
         g_damage.clear();
         // The player's body: a 40 x 40 box around (500, 500).
-        m_player = new Skirmer::World::Player(Vec2(500, 500));
+        m_player = new Target(Vec2(500, 500));
         World()->AddEntity(m_player);
-        m_services.playerBodyArea = [](Skirmer::World::Player* p, Pellux::Scene::OBB2& box) {
-            box = Pellux::Scene::OBB2(p->m_position, Vec2(20, 20), Vec2(1, 0), Vec2(0, 1));
-            return true;
-        };
-        m_services.playerReceiveDamage = [](Skirmer::World::Player*, float damage) { g_damage.push_back(damage); };
         m_shot = new Projectile(SAMPLE, SAMPLE_ATLAS, 5);
         World()->AddEntity(m_shot);
     }

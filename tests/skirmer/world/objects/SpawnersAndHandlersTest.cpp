@@ -162,9 +162,14 @@ TEST_F(Handlers, BossFightStartsEveryBossOnceAndOnlyForThePlayer)
 
 TEST_F(Handlers, NextLevelLoadsThePathOrOpensTheMap)
 {
-    static int finished = 0;
-    finished = 0;
-    m_services.finishPlayerAction = [](Player*) { ++finished; };
+    // Leaving ends the hero's current action: a change to idle queued on
+    // his machine.
+    const auto idleRequests = [this] {
+        int n = 0;
+        for (const auto& request : m_player->GetMachine().GetRequests()) n += request.id == Player::STATE_IDLE;
+        return n;
+    };
+    const int before = idleRequests();
     WorldTest::Mover other("other", Vec2(0, 0));
     Sensor sensor(Area(0, 0, 10, 10));
 
@@ -183,7 +188,7 @@ TEST_F(Handlers, NextLevelLoadsThePathOrOpensTheMap)
     ASSERT_EQ(Events().size(), 2u);
     EXPECT_EQ(Events()[1].type, GameEvent::PUSH_SCREEN);
     EXPECT_EQ(Events()[1].value, 8.0f);
-    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(idleRequests() - before, 2);
     EXPECT_TRUE(sensor.IsEnabled());
 }
 

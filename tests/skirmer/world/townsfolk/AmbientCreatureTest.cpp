@@ -136,6 +136,8 @@ TEST_F(Ambient, OnlyThePlayerSquashesAndASplatNeverMoves)
     // A hero whose gear heals him 4 for each bug squashed.
     TestPlayer* player = AddPlayer(Vec2(900, 900));
     player->AddPerk(new Skirmer::Logic::Perk(Skirmer::Logic::Perk::GEAR_BRYLLS, {4}));
+    player->SetStat(Skirmer::World::Humanoid::CA_LIFE_MAX, 100);
+    player->SetStat(Skirmer::World::Humanoid::CA_LIFE, 50);
     const Pellux::Scene::AABB2 area = WorldTest::Box(300, 300, 340, 340);
     Bug* plain = new Bug(area, Bug::S_ANT_BEHAVIOR, "flies_atlas/ant.png@linear", 5, nullptr);
     World()->AddEntity(plain);
@@ -153,7 +155,8 @@ TEST_F(Ambient, OnlyThePlayerSquashesAndASplatNeverMoves)
     ant->GetCollisionObject()->Touch(player->m_body);
     ASSERT_TRUE(ant->IsSquashed());
     EXPECT_EQ(m_events->Count(GameEvent::BUG_SPLASHED), 1);
-    EXPECT_FLOAT_EQ(m_links->healed, 4);
+    EXPECT_FLOAT_EQ(player->GetStat(Skirmer::World::Humanoid::CA_LIFE), 54) << "GearBrylls heals the hero";
+    EXPECT_EQ(m_events->Count(Skirmer::World::Player::EVENT_HEALED), 1);
     ASSERT_EQ(Sounds().size(), 1u);
     EXPECT_EQ(Sounds()[0].rfind("SFX_COMMON_SPLAT_", 0), 0u);
     const Vec2 at = ant->m_position;

@@ -20,7 +20,6 @@
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
@@ -158,12 +157,11 @@ TEST_F(PropKinds, TheHerosBlowBreaksAPotItReachesAndNoOther)
     for (ActiveEntity* entity : Create(pots, "DestructibleEntity", ""))
         if (!pot) pot = dynamic_cast<DestructibleEntity*>(entity);
     ASSERT_NE(pot, nullptr);
-    // The game's answer to a blow: one beside the pot (its circle has radius
+    // The hero's blow: one beside the pot (its circle has radius
     // 25) misses; one on it breaks it.
-    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatureServices();
-    game.StrikeReward(pot, Pellux::Scene::OBB2(Vec2(380, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));
+    Skirmer::World::RewardEntity::Strike(pot, Pellux::Scene::OBB2(Vec2(380, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)));
     EXPECT_FALSE(pot->IsBroken());
-    game.StrikeReward(pot, Pellux::Scene::OBB2(Vec2(320, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)), Vec2(1, 0));
+    Skirmer::World::RewardEntity::Strike(pot, Pellux::Scene::OBB2(Vec2(320, 400), Vec2(20, 20), Vec2(1, 0), Vec2(0, 1)));
     EXPECT_TRUE(pot->IsBroken());
     EXPECT_EQ(m_events->Count(Skirmer::Io::GameEvent::REWARD_HIT), 1);
 }

@@ -147,7 +147,7 @@ TEST_F(Rewards, OnlyBrokenPotsAreRemovedOutOfView)
 
 TEST_F(Rewards, ChestSoundIsChosenOnceAndTheChestStaysSolid)
 {
-    std::set<std::string> sounds;
+    std::set<std::string> sounds, comments;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         Chest::SeedRandom(seed);
         Chest* chest = new Chest(Vec2(300, 300));
@@ -155,14 +155,19 @@ TEST_F(Rewards, ChestSoundIsChosenOnceAndTheChestStaysSolid)
         sounds.insert(chest->GetSoundId());
         const std::string chosen = chest->GetSoundId();
         Chest::SeedRandom(seed + 100);
+        Sounds().clear();
         chest->Hit();
-        EXPECT_EQ(Sounds().back(), chosen);
+        // The chest opens, then the hero comments on the voice channel.
+        ASSERT_EQ(Sounds().size(), 2u);
+        EXPECT_EQ(Sounds()[0], chosen);
+        EXPECT_EQ(Sounds()[1].rfind("voice:VO_PLAYER_CHEST_", 0), 0u) << Sounds()[1];
+        comments.insert(Sounds()[1]);
         EXPECT_TRUE(chest->GetCollisionObject()->IsBlocking());
         EXPECT_GE(chest->GetDrops().size(), 0u);
         chest->Hit(); // a second blow does nothing
     }
     EXPECT_EQ(sounds, (std::set<std::string>{"SFX_COMMON_CHEST_OPEN_1", "SFX_COMMON_CHEST_OPEN_2"}));
-    EXPECT_EQ(m_links->chestComments, 8);
+    EXPECT_EQ(comments.size(), 3u) << "the hero's three chest comments take turns";
     EXPECT_EQ(m_events->Count(GameEvent::REWARD_HIT), 8);
 
     // The picture is centred on the requested point.

@@ -1,8 +1,8 @@
 #pragma once
 // The creature fixture with what the townsfolk, loot and props talk to: a
-// game-event dispatcher whose events are logged, a sound log in place of the
-// sound manager, fresh level books and drop services, and a player with a
-// solid circle of radius 10 that walks by the movement routine.
+// game-event dispatcher whose events are logged, the sound manager's plays
+// logged, fresh level books and drop services, and a player with a solid
+// circle of radius 10 that walks by the movement routine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,26 +35,17 @@ inline std::vector<std::string>& Sounds()
     return sounds;
 }
 
-// The quest books and the hero as the tests set them; sounds go to Sounds()
-// ("voice:" before the voice channel's), voice lines are counted, heals summed.
+// The quest books and the hero as the tests set them.
 struct FakeCreatureLinks : CreatureLinks {
     bool questOpen = false;
     Zelk::WideString questText;
     bool bossFight = false;
     int unlockedPerks = 0;
-    float healed = 0;
-    int chestComments = 0;
 
     bool CollectibleQuestOpen() override { return questOpen; }
     Zelk::WideString CollectibleQuestText() override { return questText; }
     int UnlockedPerks() override { return unlockedPerks; }
     bool BossFightAvailable() override { return bossFight; }
-    void HealPlayer(float amount) override { healed += amount; }
-    void PlayerVoiceLine(int kind) override { chestComments += kind == 0; }
-    void PlaySoundNow(const std::string& id, bool exclusive) override
-    {
-        Sounds().push_back(exclusive ? "voice:" + id : id);
-    }
 };
 
 struct LoggedEvent {
@@ -118,12 +109,14 @@ protected:
         Sounds().clear();
         m_links.reset(new FakeCreatureLinks());
         m_linksScope.reset(new Skirmer::Services::Scope<CreatureLinks>(*m_links));
+        m_sounds.reset(new CreatureTest::SoundLog(Sounds()));
         m_savedScale = Skirmer::ApplicationSettings::s_gameScale;
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
     }
     void TearDown() override
     {
         m_events.reset();
+        m_sounds.reset();
         CreatureFixture::TearDown();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
         Skirmer::Logic::LevelStats::DeleteInstance();
@@ -145,6 +138,7 @@ protected:
     std::unique_ptr<EventLog> m_events;
     std::unique_ptr<FakeCreatureLinks> m_links;
     std::unique_ptr<Skirmer::Services::Scope<CreatureLinks>> m_linksScope;
+    std::unique_ptr<CreatureTest::SoundLog> m_sounds;
     float m_savedScale = 0;
 };
 

@@ -6,15 +6,14 @@
 
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/scene/AnimSprite.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
@@ -219,10 +218,12 @@ void Bug::Squash()
     m_squashed = true;
     m_squashArea->m_owner = nullptr;
     m_squashArea->m_callback = nullptr;
-    Skirmer::Services::CreatureLinks().PlaySound(SplatSound(Rng().GetDouble()));
+    Sfx::SoundManager::PlayNow(SplatSound(Rng().GetDouble()));
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::BUG_SPLASHED, 0.0f, std::string());
     float heal = 0;
-    if (Player::CurrentPerkValue(PERK_GEAR_BRYLLS, 0, heal)) Skirmer::Services::CreatureLinks().HealPlayer(heal);
+    if (!Player::CurrentPerkValue(PERK_GEAR_BRYLLS, 0, heal)) return;
+    WorldMap* world = WorldMap::Instance();
+    if (Player* hero = world ? world->GetPlayer() : nullptr) hero->Heal(heal, true);
 }
 
 void Bug::Draw(Zelk::Surface& target)

@@ -12,6 +12,7 @@
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -349,7 +350,7 @@ void Citizen::Update(float dt)
 
 void Citizen::PlayVoice(int situation)
 {
-    Skirmer::Services::CreatureLinks().PlaySound(GetVoiceOverId(static_cast<int>(m_kind), situation), true);
+    Sfx::SoundManager::PlayNow(GetVoiceOverId(static_cast<int>(m_kind), situation), true);
 }
 
 void Citizen::PlayGreetingVoice()

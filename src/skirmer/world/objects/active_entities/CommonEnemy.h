@@ -5,9 +5,9 @@
 // only answers the per-kind questions: its animations, sounds and reach.
 // It equips itself from its own character records by tier.
 //
-// What it asks of the rest of the game (the player as a fighter, sounds,
-// the kill notice, loot drops, the flies of a corpse, camera shake) goes
-// through Services::CreatureServices(), which tests replace with a
+// Its sounds, kill notice and camera shake go to their owners directly;
+// the player as a fighter, loot drops and the flies of a corpse go through
+// Services::CreatureServices(), which tests replace with a
 // Services::Scope.
 #include <string>
 

@@ -7,10 +7,14 @@
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/physics/PhysicsWorld.h"
+#include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -48,7 +52,7 @@ void PlayOnce(CommonEnemy* owner, const char* name, bool loop)
 bool PlayerBody(Player* player, Humanoid* fighter, Pellux::Scene::OBB2& box)
 {
     if (fighter) return fighter->GetBodyArea(box);
-    return Services::CreatureServices().PlayerBodyArea(player, box);
+    return player && player->GetBodyArea(box);
 }
 
 void AddChaseSteering(CommonEnemy* owner, float aimOffset)
@@ -95,7 +99,7 @@ void CommonEnemyState::FacePlayer(CommonEnemy* owner)
 
 void CommonEnemyState::Play(const char* sound)
 {
-    if (sound) Services::CreatureServices().PlaySound(sound);
+    if (sound) Sfx::SoundManager::PlayNow(sound);
 }
 
 bool CommonEnemyState::RayClear(CommonEnemy* owner, const Vec2& to, float width)
@@ -317,7 +321,7 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
     const float p = AnimationProgress(owner);
     if (p < 1.0f) {
         if (p > 0.5f && !m_shake) {
-            Services::CreatureServices().StartEffect("EFFECT_CAMERA_SHAKE");
+            if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect("EFFECT_CAMERA_SHAKE");
             m_shake = true;
         }
         if (m_struck) return;
@@ -329,7 +333,7 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
         const float length = d.Length();
         d = length > 1.1920929e-7f ? d * (owner->GetStat(Humanoid::CA_KNOCKBACK) / length) : Vec2(0, 0);
         if (fighter) fighter->ReceiveDamage(d, owner->TakeHit(fighter), owner);
-        else Services::CreatureServices().PlayerReceiveDamage(player, owner->TakeHit(nullptr));
+        else player->ReceiveDamage(Vec2(0, 0), owner->TakeHit(nullptr), nullptr);
         m_struck = true;
         return;
     }
@@ -414,8 +418,8 @@ void CommonEnemyHit::OnEnter(CommonEnemy* owner, Machine&, const int&)
     // the audio thread, so a pick made only when it has ended would let the
     // machine's speed move every later draw (a monster's turns and choices).
     const char* cry = owner->GetHitSound();
-    CreatureServices& services = Services::CreatureServices();
-    if (!services.IsPlaying(m_channel)) m_channel = services.PlaySound(cry);
+    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
+    if (!(sounds && sounds->IsPlaying(m_channel))) m_channel = cry ? Sfx::SoundManager::PlayNow(cry) : Sfx::SoundHandle();
 }
 
 void CommonEnemyHit::Update(CommonEnemy* owner, Machine& machine, int ms)
@@ -446,7 +450,7 @@ void Die::OnEnter(CommonEnemy* owner, Machine&, const int&)
     Stop(owner);
     m_dropTimer = 0;
     // A state object serves one enemy, which dies once.
-    if (!m_reported) Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    if (!m_reported) Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(owner->GetTier()), owner->GetTypeName());
     m_reported = true;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
-// What the townsfolk, pickups and props ask of services that are not theirs:
-// the quest and mission books, the player's extra abilities and the sound
-// manager. Reached through Skirmer::Services::CreatureLinks(). These methods are the
-// answers without a game (no quest running, nothing to hand in, no heal);
-// the game's implementation is installed at start-up (GameServices::Join)
-// and tests swap in their own with a Services::Scope.
+// What the creatures, townsfolk and pickups ask of the game around the
+// world: the quest and mission books (whether a collectible quest runs and
+// its text, whether a quest waits, how many perks the hero's level unlocks),
+// whether the hero has reached the boss fight, and what the layers above
+// the world keep: the daylight setting, the boss music on the play screen's
+// channel and the play screen's state. Reached through
+// Skirmer::Services::CreatureLinks(). These methods are the answers without
+// a game (no quest running, nothing to hand in, daylight by the clock, no
+// play screen, boss music on the sound manager's music channel); the game's
+// implementation is installed at start-up (GameServices::Join) and tests
+// swap in their own with a Services::Scope.
 //
 // Main thread only.
-#include <string>
-
 #include "zelk/base/NarrowString.h"
 
 namespace Skirmer {
@@ -32,19 +35,15 @@ public:
     virtual int UnlockedPerks() { return 0; }
     // The player has reached the boss fight and gains no experience.
     virtual bool BossFightAvailable() { return false; }
-    // The player heals by the amount, showing the gain.
-    virtual void HealPlayer(float) {}
-    // The player comments (kind 0: a chest was opened), on the voice channel.
-    virtual void PlayerVoiceLine(int kind);
-    // Plays a sound through the sound manager (exclusive: the voice
-    // channel); silent while there is no sound manager.
-    virtual void PlaySoundNow(const std::string& id, bool exclusive);
 
-    // Plays a sound; an empty id plays nothing.
-    void PlaySound(const std::string& id, bool exclusive = false)
-    {
-        if (!id.empty()) PlaySoundNow(id, exclusive);
-    }
+    // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
+    virtual int DaylightMode() { return 0; }
+    // Plays the boss music (looping or once).
+    virtual void PlayBossMusic(const char* id, bool loop);
+    // The play screen is the game's current screen (no popup over it).
+    virtual bool PlayScreenOnTop() { return false; }
+    // The play screen shows the village.
+    virtual bool VillageMode() { return false; }
 };
 
 } // namespace World

@@ -1,35 +1,24 @@
 #pragma once
-// What the creatures, the hero and the bosses ask of the game around them:
-// the level's books (statistics, entity lists), the creature script, the
-// daylight setting, sounds and music, the kill notice, loot and flies, the
-// screens the hero's states look at, the props a blow or a level's end
-// reaches, and the steps other world objects take on the hero. The world
-// reaches the one in place through Skirmer::Services::CreatureServices().
+// What the monsters and the bosses ask of the world around them that a test
+// answers for them: the hero as a fighter, the loot a death leaves on the
+// ground, the flies over a carcass and the bosses' draws. The world reaches
+// the one in place through Skirmer::Services::CreatureServices().
 //
-// These methods are the answers without a game: the real registries where
-// one exists (the level's books, the creature script, the sound manager, the
-// game-event dispatcher, the director), nothing where the answer lives in a
-// module the world does not own (no collectible roll, no loot on the ground,
-// no flies, no screen on top, no village, no experience bonus, no prop
-// struck or collected, daylight by the clock). The game's implementation is
-// installed at start-up (GameServices::Join) and tests swap in their own
-// with a Services::Scope.
+// These methods are the answers without a game: the hero is the fighter
+// and the bosses draw their own sequence, while no
+// loot or flies reach the world. The game's implementation is installed at
+// start-up (GameServices::Join): loot and flies land in the current world
+// map; tests swap in their own with a Services::Scope.
 //
 // Main thread only.
-#include <string>
-#include <vector>
-
 #include "pellux/math/Vector2.h"
 #include "pellux/scene/AABB2.h"
-#include "pellux/scene/OBB2.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 
 namespace Skirmer {
 namespace World {
 
-class ActiveEntity;
 class Player;
 
 class CreatureServices {
@@ -38,67 +27,15 @@ public:
 
     virtual ~CreatureServices() {}
 
-    // Humanoids ---------------------------------------------------------------
-
-    // The level's statistics count (or stop counting) the stats id.
-    virtual void StatsAdded(const std::string& statsId);
-    virtual void StatsRemoved(const std::string& statsId);
-    // The level's entity lists hold (or drop) the humanoid under its type name.
-    virtual void EntityAdded(const std::string& typeName, Humanoid* humanoid);
-    virtual void EntityRemoved(Humanoid* humanoid);
-    // The creature script's parameters for the type name.
-    virtual void SetEntityParams(Humanoid* humanoid, const std::string& typeName);
-    // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
-    virtual int DaylightMode() { return 0; }
-    // May append collectibles to the drops a creature makes when it is made.
-    virtual void RollCollectibleDrop(Humanoid*, std::vector<Humanoid::Drop>&) {}
-
-    // Monsters and bosses -----------------------------------------------------
-
-    // The player as a fighter; null when it is not a humanoid.
+    // The player as a fighter (null without one).
     virtual Humanoid* PlayerFighter(Player* player);
-    virtual Sfx::SoundHandle PlaySound(const char* id);
-    virtual bool IsPlaying(const Sfx::SoundHandle& handle);
-    // Sent once per death.
-    virtual void EnemyKilled(int tier, const std::string& typeName);
     // Puts one item of loot on the ground.
     virtual void DropItem(const Humanoid::Drop&, const Vec2&) {}
     // Lets count flies out of the box.
     virtual void ReleaseFlies(int, const Pellux::Scene::AABB2&) {}
-    // A screen effect of the director (camera shake).
-    virtual void StartEffect(const char* name);
-    // Boss music on the sound manager's music channel.
-    virtual void PlayBossMusic(const char* id, bool loop);
     // The boss fights' draws, uniform in [0, 1] with 1 itself possible: the
     // bosses' own sequence (Boss::DefaultRandom).
     virtual double BossRandom();
-
-    // The hero -------------------------------------------------------------------
-
-    // A game event {type, value, ""} to every handler at once, through the
-    // game-event dispatcher when there is one.
-    virtual void SendGameEvent(int type, float value);
-    // The play screen is the game's current screen (no popup over it).
-    virtual bool PlayScreenOnTop() { return false; }
-    // The play screen shows the village.
-    virtual bool VillageMode() { return false; }
-    // The drop bonus of experience pickups, a fraction (0 for none).
-    virtual void SetXpDropBonus(float) {}
-    // Strikes a reward entity whose area overlaps the attack area.
-    virtual void StrikeReward(ActiveEntity*, const Pellux::Scene::OBB2&, const Vec2&) {}
-    // Collects a pickup a quarter of a second later.
-    virtual void CollectPickup(ActiveEntity*) {}
-
-    // What other world objects do to the hero ----------------------------------
-
-    // The hero's body box; false when it has none.
-    virtual bool PlayerBodyArea(Player* player, Pellux::Scene::OBB2& box);
-    // A hit with no knock-back and no attacker.
-    virtual void PlayerReceiveDamage(Player* player, float damage);
-    virtual void SetPlayerPosition(Player* player, const Vec2& position);
-    // The hero's current action ends: an attack under way ends (or chains
-    // into the next blow pressed in time), any other action returns to idle.
-    virtual void FinishPlayerAction(Player* player);
 };
 
 } // namespace World

@@ -1,11 +1,10 @@
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
 
-#include "skirmer/common/Services.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
@@ -133,14 +132,14 @@ void Crow::Update(float dt)
     m_cawTimer -= dt;
     if (m_cawTimer <= 0) {
         m_cawTimer = DrawCawInterval();
-        Skirmer::Services::CreatureLinks().PlaySound(SoundConstants::ID_SFX_CROW_IDLE);
+        Sfx::SoundManager::PlayNow(SoundConstants::ID_SFX_CROW_IDLE);
     }
 }
 
 void Crow::Disturb()
 {
     EvanescentEntity::Disturb();
-    Skirmer::Services::CreatureLinks().PlaySound(SoundConstants::ID_SFX_CROW_FLY_OFF);
+    Sfx::SoundManager::PlayNow(SoundConstants::ID_SFX_CROW_FLY_OFF);
 }
 
 } // namespace World

@@ -18,7 +18,6 @@
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 
 namespace Skirmer {
@@ -46,13 +45,13 @@ Humanoid::~Humanoid()
 {
     delete m_skeleton;
     delete m_collision;
-    if (!m_typeName.empty()) Services::CreatureServices().EntityRemoved(this);
+    if (!m_typeName.empty()) Logic::LevelEntities::Instance()->Remove(this);
 }
 
 void Humanoid::RegisterInLevel()
 {
-    if (!m_statsId.empty()) Services::CreatureServices().StatsAdded(m_statsId);
-    if (!m_typeName.empty()) Services::CreatureServices().EntityAdded(m_typeName, this);
+    if (!m_statsId.empty()) Logic::LevelStats::Instance()->OnAdded(m_statsId);
+    if (!m_typeName.empty()) Logic::LevelEntities::Instance()->Add(this, m_typeName);
     m_dead = false;
 }
 
@@ -297,7 +296,7 @@ int Humanoid::GetTierValue()
 void Humanoid::LoadParameters()
 {
     if (m_typeName.empty()) return;
-    Services::CreatureServices().SetEntityParams(this, m_typeName);
+    Logic::EntityParamsDb::Instance()->SetEntityParams(this, m_typeName);
     ApplyPerkModifiers();
 }
 

@@ -4,10 +4,10 @@
 // numeric stats that the creature script fills, equipment, perks, poison and
 // regeneration, a marker over the head, death bookkeeping and loot.
 //
-// The game-data services it calls (level statistics and entity lists, the
-// creature script, the daylight setting, collectible drops) go through
-// Services::CreatureServices() (CreatureServices.h); its own answers call the
-// game's registries, and tests put recorders in their place with a
+// It keeps the level's books (statistics and entity lists), loads its
+// parameters from the creature script and rolls its collectible drops
+// itself; the daylight setting, which the game above the world keeps, comes
+// through Services::CreatureLinks(), which tests replace with a
 // Services::Scope. The creature script sees the humanoid as its "Humanoid"
 // class.
 #include <map>

@@ -6,10 +6,14 @@
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/logic/CollectibleManager.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "zelk/base/RNG.h"
@@ -59,7 +63,7 @@ float Humanoid::TakeHit(Humanoid* target)
     float d = m_stats[CA_DAMAGE_MULTIPLIER] * m_stats[CA_BASE_DAMAGE] * target->m_stats[CA_ARMOR_MULTIPLIER];
     if (const PerkPtr bastion = target->GetPerk(Logic::Perk::BASTION)) d *= 0.01f * (100 - bastion->GetValue(0));
     if (const PerkPtr owl = GetPerk(Logic::Perk::NIGHT_OWL)) {
-        if (Services::CreatureServices().DaylightMode() == 2) d *= 0.01f * (owl->GetValue(0) + 100);
+        if (Services::CreatureLinks().DaylightMode() == 2) d *= 0.01f * (owl->GetValue(0) + 100);
     }
     if (const PerkPtr critical = GetPerk(Logic::Perk::CRITICAL_STRIKE)) {
         if (Random() * 100 <= critical->GetValue(0)) {
@@ -191,8 +195,8 @@ void Humanoid::Die()
     if (m_dead) return;
     DetachMarker();
     CurePoison();
-    if (!m_statsId.empty()) Services::CreatureServices().StatsRemoved(m_statsId);
-    if (!m_typeName.empty()) Services::CreatureServices().EntityRemoved(this);
+    if (!m_statsId.empty()) Logic::LevelStats::Instance()->OnRemoved(m_statsId);
+    if (!m_typeName.empty()) Logic::LevelEntities::Instance()->Remove(this);
     m_dead = true;
 }
 
@@ -217,7 +221,13 @@ void Humanoid::CreateDrops()
         m_drops.push_back(Drop{EntityConstants::PICKUP_ID_COIN, coin, coinBonus, {}});
     for (int i = DropCount(m_stats[CA_STARS_DROP]); i > 0; --i)
         m_drops.push_back(Drop{EntityConstants::PICKUP_ID_XP, star, starBonus, {}});
-    Services::CreatureServices().RollCollectibleDrop(this, m_drops);
+    // Every collectible won now becomes a hidden pickup in the drop list.
+    Logic::CollectibleManager::CollectibleList won;
+    Logic::CollectibleManager::Instance()->RollCollectibleDrop(m_typeName, won);
+    for (const Zelk::SmartPtr<Logic::Collectible>& collectible : won) {
+        Zelk::SmartPtr<DropItem> item = factory->SpawnCollectible(collectible);
+        if (item) m_drops.push_back(Drop{std::string(), 0.0f, 0.0f, item});
+    }
 }
 
 } // namespace World

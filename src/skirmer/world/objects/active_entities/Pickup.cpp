@@ -6,13 +6,12 @@
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/physics/PhysicsWorld.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
@@ -169,7 +168,7 @@ void Pickup::Collect()
 {
     m_collected = true;
     if (m_render) m_render->PlayAnimation("disturb", false);
-    Skirmer::Services::CreatureLinks().PlaySound(SoundConstants::ID_SFX_COMMON_PICKUP);
+    Sfx::SoundManager::PlayNow(SoundConstants::ID_SFX_COMMON_PICKUP);
     m_body.position.z = 0;
     const float s = Physics::World::GetScale();
     const Vec3 ground(m_body.position.x * s, m_body.position.y * s, 0);

@@ -9,6 +9,7 @@
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -20,7 +21,6 @@
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/VisualEffect.h"
@@ -98,7 +98,7 @@ double Player::StateDraw()
 
 void Player::SendEvent(int type, float value)
 {
-    Services::CreatureServices().SendGameEvent(type, value);
+    Io::GameEventDispatcher::SendEvent(type, value);
 }
 
 Player::Player(const Vec2& position)

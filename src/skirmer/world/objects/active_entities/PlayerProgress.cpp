@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/ProgressConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -15,7 +17,8 @@
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/factories/DropItemFactory.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
 
@@ -44,12 +47,19 @@ std::string OwnedKey(int type)
     return IndexedKey(ProgressConstants::BRANCH_INVENTORY_OWNED, type);
 }
 
+// FastLearner's bonus, a fraction, on every experience pickup made from now
+// on (0 for none).
+void SetXpDropBonus(float bonus)
+{
+    DropItemFactory::Instance()->AddBonus(EntityConstants::PICKUP_ID_XP, bonus, "FastLearnerPerkBonus");
+}
+
 } // namespace
 
 void Player::SetCollectionItem(int index, float value)
 {
     if (index < 0 || index >= COLLECTION_COUNT) return;
-    const bool village = Services::CreatureServices().VillageMode();
+    const bool village = Services::CreatureLinks().VillageMode();
     if (village && value > GetCollectionItem(index) && !m_moneySound.Lock()) {
         if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance())
             m_moneySound = sounds->Play("SFX_COMMON_MONEY", false, true);
@@ -177,7 +187,7 @@ void Player::OnPerkAdded(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        Services::CreatureServices().SetXpDropBonus(perk->GetValue(0) * 0.01f);
+        SetXpDropBonus(perk->GetValue(0) * 0.01f);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:
@@ -194,7 +204,7 @@ void Player::OnPerkRemoved(Logic::Perk* perk)
     if (!perk) return;
     switch (perk->GetType()) {
     case Logic::Perk::FAST_LEARNER:
-        Services::CreatureServices().SetXpDropBonus(0);
+        SetXpDropBonus(0);
         break;
     case Logic::Perk::HULK:
     case Logic::Perk::ATHLETE:

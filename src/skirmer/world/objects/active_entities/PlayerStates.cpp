@@ -1,13 +1,17 @@
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
+#include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/static_entities/RewardEntity.h"
 
 namespace Skirmer {
 namespace World {
@@ -44,7 +48,7 @@ void PlayOnce(const std::string& id)
 
 void PushScreen(float screen)
 {
-    Services::CreatureServices().SendGameEvent(EVENT_PUSH_SCREEN, screen);
+    Io::GameEventDispatcher::SendEvent(EVENT_PUSH_SCREEN, screen);
 }
 
 // Hittable and controls off while the hero must not be hurt or steered.
@@ -65,7 +69,7 @@ void Unlock(Player* owner)
 void PlayerIdle::OnEnter(Player* owner, Machine&, const int& previous)
 {
     const double r = Player::StateDraw();
-    const bool playScreen = Services::CreatureServices().PlayScreenOnTop();
+    const bool playScreen = Services::CreatureLinks().PlayScreenOnTop();
     if (r < 0.3 && previous == Player::STATE_IDLE && playScreen) {
         owner->SayVoiceLine(Player::VOICE_PAUSE);
         return;
@@ -192,7 +196,7 @@ void PlayerAttack::Strike(Player* owner)
             }
         } else if (target->IsKindOf("RewardEntity")) {
             if (d.SquaredLength() <= 0) continue;
-            Services::CreatureServices().StrikeReward(target, m_attackArea, dir);
+            RewardEntity::Strike(target, m_attackArea);
         }
     }
 }
@@ -240,7 +244,7 @@ void PlayerHit::OnEnter(Player* owner, Machine&, const int&)
     }
     m_body.flags &= static_cast<unsigned char>(~Physics::BODY_AT_REST);
     PlayOnce(owner->GetRandomHitSound());
-    Services::CreatureServices().SendGameEvent(Player::EVENT_HIT, m_damage);
+    Io::GameEventDispatcher::SendEvent(Player::EVENT_HIT, m_damage);
 }
 
 void PlayerHit::Update(Player* owner, Machine& machine, int ms)
@@ -324,7 +328,8 @@ void PlayerEndLevel::Update(Player* owner, Machine& machine, int)
         const std::vector<Scene::CollisionObject*> found = world->QueryArea(&m_collectArea).m_results;
         for (Scene::CollisionObject* object : found) {
             ActiveEntity* owned = dynamic_cast<ActiveEntity*>(object->m_owner);
-            if (owned && owned->IsKindOf("Pickup")) Services::CreatureServices().CollectPickup(owned);
+            if (owned && owned->IsKindOf("Pickup"))
+                if (Pickup* pickup = dynamic_cast<Pickup*>(owned)) pickup->ScheduleCollect();
         }
     }
     if (!Finished(owner)) return;

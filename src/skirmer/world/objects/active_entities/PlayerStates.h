@@ -3,8 +3,8 @@
 // shock (lying defeated), revive, level-up and the end-of-level victory.
 // The machine only ever changes states, so exactly one is active. The
 // attack states strike whatever their "hit_area" layer overlaps each frame;
-// the reward entities they reach and the pickups gathered at a level's end
-// are handled through Services::CreatureServices() (StrikeReward, CollectPickup).
+// the reward entities they reach break (RewardEntity::Strike) and the end of
+// a level gathers the pickups around the hero (Pickup::ScheduleCollect).
 #include <cstdint>
 #include <string>
 

@@ -8,7 +8,6 @@
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -105,7 +104,7 @@ void Projectile::Update(float dt)
         WorldMap* world = WorldMap::Instance();
         Player* player = world ? world->GetPlayer() : nullptr;
         Pellux::Scene::OBB2 body;
-        if (player && Services::CreatureServices().PlayerBodyArea(player, body) && m_collision->GetBoundingArea()->Intersects(body)) {
+        if (player && player->GetBodyArea(body) && m_collision->GetBoundingArea()->Intersects(body)) {
             HitPlayer();
             return;
         }
@@ -138,7 +137,7 @@ void Projectile::OnContact(Scene::CollisionObject* mover, Scene::CollisionObject
 void Projectile::HitPlayer()
 {
     WorldMap* world = WorldMap::Instance();
-    if (world && world->GetPlayer()) Services::CreatureServices().PlayerReceiveDamage(world->GetPlayer(), m_damage);
+    if (Player* player = world ? world->GetPlayer() : nullptr) player->ReceiveDamage(Vec2(0, 0), m_damage, nullptr);
     Stop();
 }
 

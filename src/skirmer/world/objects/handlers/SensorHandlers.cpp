@@ -6,7 +6,6 @@
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -37,7 +36,7 @@ bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
     const bool entered = inside && !m_inside;
     m_inside = inside;
     if (!entered) return false;
-    Services::CreatureServices().FinishPlayerAction(WorldMap::Instance()->GetPlayer());
+    if (Player* player = WorldMap::Instance()->GetPlayer()) player->FinishAction();
     Services::LevelLinks().Leave(m_levelPath);
     return true;
 }

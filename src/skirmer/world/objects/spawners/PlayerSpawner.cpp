@@ -2,7 +2,7 @@
 
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -55,7 +55,7 @@ PlayerSpawner::~PlayerSpawner()
 void PlayerSpawner::PlacePlayer()
 {
     WorldMap* world = WorldMap::Instance();
-    if (world && world->GetPlayer()) Services::CreatureServices().SetPlayerPosition(world->GetPlayer(), RandomPoint());
+    if (Player* player = world ? world->GetPlayer() : nullptr) player->SetPosition(RandomPoint());
 }
 
 bool PlayerSpawner::OnEvent(const Io::GameEvent& event)

@@ -2,11 +2,10 @@
 
 #include "pellux/scene/AABB2.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -47,7 +46,9 @@ void Chest::Break()
 {
     if (IsBroken()) return;
     RewardEntity::Break();
-    Skirmer::Services::CreatureLinks().PlayerVoiceLine(0);
+    // The hero comments on the voice channel, his lines taking turns.
+    static unsigned next = 0;
+    Sfx::SoundManager::PlayNow(SoundConstants::ID_VO_PLAYER_CHEST[next++ % SoundConstants::NUM_VO_PLAYER_CHEST], true);
 }
 
 } // namespace World

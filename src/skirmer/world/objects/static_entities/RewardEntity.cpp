@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "anime_studio/Animation.h"
+#include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
@@ -14,8 +14,8 @@
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/factories/DropItemFactory.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -119,6 +119,15 @@ bool RewardEntity::GetHitArea(Pellux::Scene::BoundingArea2& out)
     return true;
 }
 
+void RewardEntity::Strike(ActiveEntity* target, const Pellux::Scene::OBB2& blow)
+{
+    RewardEntity* reward = dynamic_cast<RewardEntity*>(target);
+    Scene::CollisionObject* body = reward ? reward->GetCollisionObject() : nullptr;
+    const Pellux::Scene::BoundingArea2* area = body ? body->GetBoundingArea() : nullptr;
+    if (!area || reward->IsBroken() || !blow.Intersects(*area)) return;
+    reward->Hit();
+}
+
 void RewardEntity::SetPosition(const Vec2& position)
 {
     m_position = position;
@@ -131,7 +140,7 @@ void RewardEntity::Break()
     if (m_broken) return;
     m_body->PlayAnimation("hit", false);
     m_collision->m_callback = nullptr;
-    Skirmer::Services::CreatureLinks().PlaySound(m_soundId);
+    Sfx::SoundManager::PlayNow(m_soundId);
     for (Zelk::SmartPtr<World::DropItem>& drop : m_drops) drop->Drop(m_position);
     m_drops.clear();
     Logic::LevelEntities::Instance()->Remove(this);

@@ -17,6 +17,7 @@ class Surface;
 namespace Pellux {
 namespace Scene {
 class BoundingArea2;
+class OBB2;
 }
 } // namespace Pellux
 
@@ -47,6 +48,9 @@ public:
     virtual bool GetHitArea(Pellux::Scene::BoundingArea2& out);
     // One blow is enough.
     void Hit() { Break(); }
+    // The hero's blow: breaks the target when it is an unbroken reward
+    // entity whose collision shape the blow's area reaches.
+    static void Strike(ActiveEntity* target, const Pellux::Scene::OBB2& blow);
 
     void SetPosition(const Vec2& position);
     bool IsBroken() const { return m_broken; }

@@ -73,7 +73,7 @@ protected:
         Skirmer::World::Sensor::SeedRandom(3);
         Skirmer::World::WorldMap::SeedRandom(3);
         m_services.bossRandom = [] { return 0.5; };
-        m_services.playBossMusic = [](const char*, bool) {};
+        m_creatureLinks.playBossMusic = [](const char*, bool) {};
         m_world = new Skirmer::World::WorldMap();
     }
     // The world goes first; the rest of what SetUp started goes with m_gl.
@@ -152,6 +152,7 @@ protected:
     }
 
     WorldTest::CreatureServicesFake m_services;
+    WorldTest::CreatureLinksFake m_creatureLinks;
     WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
     ArenaFactories m_factories;
     ArenaLevel m_level;

@@ -21,7 +21,6 @@ struct FightRecord {
     std::vector<std::string> music;
     std::vector<std::string> loops;
     int loopsStopped = 0;
-    std::vector<std::string> params;
 };
 
 inline FightRecord& Fight()
@@ -55,25 +54,20 @@ protected:
         m_trace = new Skirmer::Scene::CameraTrace(2.0f);
         director->AddEffect("EFFECT_CAMERA_TRACE", m_trace, 0);
         director->StopEffect("EFFECT_CAMERA_TRACE");
-        m_savedMusic = m_services.playBossMusic;
-        m_services.playBossMusic = [](const char* id, bool) { Fight().music.push_back(id); };
-        m_services.setEntityParams = [](Humanoid* h, const std::string& type) {
-            Fight().params.push_back(type);
-            h->SetStat(Humanoid::CA_LIFE, 700);
-            h->SetStat(Humanoid::CA_LIFE_MAX, 700);
-            h->SetStat(Humanoid::CA_WALK_SPEED, 100);
-            h->SetStat(Humanoid::CA_CHASE_SPEED, 200);
-            h->SetStat(Humanoid::CA_BASE_DAMAGE, 20);
-            h->SetStat(Humanoid::CA_DAMAGE_MULTIPLIER, 1);
-            h->SetStat(Humanoid::CA_ARMOR_MULTIPLIER, 1);
-            h->SetStat(Humanoid::CA_KNOCKBACK, 100);
-            h->SetStat(Humanoid::CA_COINS_DROP, 3);
-            h->SetStat(Humanoid::CA_STARS_DROP, 2);
-        };
+        m_savedMusic = m_creatureLinks.playBossMusic;
+        m_creatureLinks.playBossMusic = [](const char* id, bool) { Fight().music.push_back(id); };
+        // Every boss the same fighter; the script counts the names asked for.
+        using CreatureTest::SetStatLine;
+        CreatureTest::LoadCountingScript(
+            SetStatLine(Humanoid::CA_LIFE, 700) + SetStatLine(Humanoid::CA_LIFE_MAX, 700) +
+            SetStatLine(Humanoid::CA_WALK_SPEED, 100) + SetStatLine(Humanoid::CA_CHASE_SPEED, 200) +
+            SetStatLine(Humanoid::CA_BASE_DAMAGE, 20) + SetStatLine(Humanoid::CA_DAMAGE_MULTIPLIER, 1) +
+            SetStatLine(Humanoid::CA_ARMOR_MULTIPLIER, 1) + SetStatLine(Humanoid::CA_KNOCKBACK, 100) +
+            SetStatLine(Humanoid::CA_COINS_DROP, 3) + SetStatLine(Humanoid::CA_STARS_DROP, 2));
     }
     void TearDown() override
     {
-        m_services.playBossMusic = m_savedMusic;
+        m_creatureLinks.playBossMusic = m_savedMusic;
         Skirmer::Scene::Director::DeleteInstance();
         BossFixture::TearDown();
     }

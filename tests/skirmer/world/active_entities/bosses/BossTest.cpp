@@ -37,18 +37,19 @@ class BossBaseTest : public BossFixture {};
 
 TEST_F(BossBaseTest, BossesAreOfTheHighestTierAndCountedOnlyWithTheBossFlag)
 {
+    CreatureTest::RegisterEnemyStats("Boss");
     {
         SampleBoss boss(Vec2(200, 200), true);
         EXPECT_EQ(boss.GetTier(), 2);
         EXPECT_EQ(boss.GetStatsId(), "Boss");
+        EXPECT_EQ(CreatureTest::Counted("Boss"), 1);
     }
-    EXPECT_NE(std::find(CreatureTest::Books().begin(), CreatureTest::Books().end(), "stats+:Boss"),
-              CreatureTest::Books().end());
-    CreatureTest::Books().clear();
+    // An empty id sums the enemies the level counts.
+    const int counted = CreatureTest::Counted("");
     SampleBoss part(Vec2(200, 200), false);
     EXPECT_EQ(part.GetTier(), 2);
     EXPECT_TRUE(part.GetStatsId().empty());
-    for (const std::string& line : CreatureTest::Books()) EXPECT_EQ(line.find("stats+"), std::string::npos) << line;
+    EXPECT_EQ(CreatureTest::Counted(""), counted) << "a part is not counted";
 }
 
 TEST_F(BossBaseTest, ABossIsNeverPoisoned)

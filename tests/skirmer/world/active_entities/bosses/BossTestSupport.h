@@ -34,7 +34,7 @@ protected:
         Recorded().hero = m_hero.get();
         HeroAt(Vec2(900, 900));
         Skirmer::World::Boss::SeedRandom(5);
-        m_services.playBossMusic = [](const char* id, bool) { Recorded().sounds.push_back(id); };
+        m_creatureLinks.playBossMusic = [](const char* id, bool) { Recorded().sounds.push_back(id); };
     }
     void TearDown() override
     {

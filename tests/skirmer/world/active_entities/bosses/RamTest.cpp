@@ -60,7 +60,7 @@ TEST_F(RamTest, VariantsScaleTheirStatsWearTheirArmourAndShareOneEntry)
     Ram::RegisterKinds();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        Fight().params.clear();
+        const int calls = CreatureTest::ScriptCalls("*"), ramCalls = CreatureTest::ScriptCalls("Ram");
         Skirmer::World::MonsterMakers::MakeFn make = Skirmer::World::MonsterMakers::Find(c.kind);
         ASSERT_NE(make, nullptr);
         std::unique_ptr<Ram> ram(dynamic_cast<Ram*>(make(HOME, -1)));
@@ -71,8 +71,9 @@ TEST_F(RamTest, VariantsScaleTheirStatsWearTheirArmourAndShareOneEntry)
         EXPECT_EQ(ram->GetArmorRecord(0).GetId(), c.helmet);
         EXPECT_EQ(ram->GetArmorRecord(1).GetGfxModifier(), c.body);
         EXPECT_EQ(ram->GetWeaponRecord().GetId(), "WeaponBase");
-        ASSERT_FALSE(Fight().params.empty());
-        for (const std::string& name : Fight().params) EXPECT_EQ(name, "Ram");
+        // The variant's parameters are the Ram's, asked for under "Ram" only.
+        ASSERT_GT(CreatureTest::ScriptCalls("Ram"), ramCalls);
+        EXPECT_EQ(CreatureTest::ScriptCalls("*") - calls, CreatureTest::ScriptCalls("Ram") - ramCalls);
         EXPECT_EQ(ram->GetStatsId(), "Boss");
         EXPECT_EQ(ram->GetTier(), 2);
         // The variant's own body is the body the player strikes.

@@ -8,10 +8,10 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Projectile.h"
 #include "skirmer/world/objects/active_entities/bosses/BallStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -117,7 +117,7 @@ void Ball::EquipDefault()
 void Ball::LoadParameters()
 {
     // The script decides the stats; no perk modifiers follow.
-    Services::CreatureServices().SetEntityParams(this, TYPE_NAME);
+    Logic::EntityParamsDb::Instance()->SetEntityParams(this, TYPE_NAME);
 }
 
 void Ball::StartFight()

@@ -5,11 +5,12 @@
 
 #include "pellux/scene/OBB2.h"
 #include "pellux/scene/Sphere2.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 
@@ -226,7 +227,7 @@ void BallDie::OnEnter(Ball* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(owner->GetTier()), owner->GetTypeName());
 }
 
 void BallDie::Update(Ball* owner, Machine& machine, int ms)

@@ -12,6 +12,7 @@
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
@@ -80,7 +81,7 @@ Humanoid* Boss::GetPlayerFighter()
 
 void Boss::PlaySound(const char* id)
 {
-    if (id) Services::CreatureServices().PlaySound(id);
+    if (id) Sfx::SoundManager::PlayNow(id);
 }
 
 Scene::CameraTrace* Boss::GetCameraTrace()
@@ -127,7 +128,7 @@ void Boss::SetPlayerControls(bool on)
 void Boss::BeginIntro()
 {
     SetPlayerControls(false);
-    Services::CreatureServices().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
+    Services::CreatureLinks().PlayBossMusic(SoundConstants::ID_MUSIC_BOSS_THEME, true);
     SetAnimateWhenCulled(true);
 }
 

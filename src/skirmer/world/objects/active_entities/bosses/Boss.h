@@ -6,9 +6,9 @@
 //
 // It also holds what every boss fight does alike: the staged intro's camera
 // flight and music, the player's controls, one strike on the player, and the
-// death's loot and flies. Music, sounds, the kill notice, loot, flies and
-// the fight's draws go through Services::CreatureServices(), which tests
-// replace with a Services::Scope.
+// death's loot and flies. Sounds and the kill notice go to their owners; the
+// music goes through Services::CreatureLinks(), loot, flies and the fight's
+// draws through Services::CreatureServices() (tests swap either).
 #include "pellux/scene/AABB2.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
 

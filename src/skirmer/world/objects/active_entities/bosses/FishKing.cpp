@@ -8,11 +8,11 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKingStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -211,7 +211,7 @@ void FishKing::EquipDefault()
 
 void FishKing::LoadParameters()
 {
-    Services::CreatureServices().SetEntityParams(this, TYPE_NAME);
+    Logic::EntityParamsDb::Instance()->SetEntityParams(this, TYPE_NAME);
 }
 
 void FishKing::StartFight()

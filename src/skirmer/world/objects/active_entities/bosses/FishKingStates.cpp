@@ -6,9 +6,11 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -170,7 +172,7 @@ void FishKingAttack::Update(FishKing* owner, Machine& machine, int)
         return;
     }
     // Starts again whenever it has ended while the tail lies on the ground.
-    Services::CreatureServices().StartEffect("EFFECT_CAMERA_SHAKE");
+    if (Scene::Director* director = Scene::Director::Instance()) director->StartEffect("EFFECT_CAMERA_SHAKE");
     if (Finished(owner)) machine.RequestChange(Dead(owner) ? FishKing::STATE_ATTACK_END : m_next);
 }
 
@@ -244,7 +246,7 @@ void FishKingDie::OnEnter(FishKing* owner, Machine&, const int&)
     owner->PlayAnimation("die", false);
     Boss::PlaySound(owner->GetDeathSound());
     m_dropTimer = 0;
-    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(owner->GetTier()), owner->GetTypeName());
 }
 
 void FishKingDie::Update(FishKing* owner, Machine& machine, int ms)

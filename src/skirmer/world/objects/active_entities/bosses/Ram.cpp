@@ -5,9 +5,9 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/RamStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -97,7 +97,7 @@ void Ram::EquipDefault()
 
 void Ram::LoadParameters()
 {
-    Services::CreatureServices().SetEntityParams(this, EntityConstants::ID_RAM);
+    Logic::EntityParamsDb::Instance()->SetEntityParams(this, EntityConstants::ID_RAM);
 }
 
 void Ram::StartFight()

@@ -5,13 +5,14 @@
 #include "pellux/NumberTraits.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -344,7 +345,7 @@ void RamDie::OnEnter(Ram* owner, Machine&, const int&)
         collision->m_flags &= ~static_cast<unsigned>(Scene::CollisionObject::BLOCKING);
     m_lootTimer = 0;
     m_ending = false;
-    Services::CreatureServices().EnemyKilled(owner->GetTier(), owner->GetTypeName());
+    Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(owner->GetTier()), owner->GetTypeName());
 }
 
 void RamDie::Update(Ram* owner, Machine& machine, int ms)

@@ -9,13 +9,15 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBossStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -109,7 +111,7 @@ bool SnakeBossPart::GetBodyBox(Pellux::Scene::OBB2& box)
 
 void SnakeBossPart::LoadParameters()
 {
-    Services::CreatureServices().SetEntityParams(this, EntityConstants::ID_SNAKE);
+    Logic::EntityParamsDb::Instance()->SetEntityParams(this, EntityConstants::ID_SNAKE);
 }
 
 void SnakeBossPart::EquipDefault()
@@ -293,7 +295,7 @@ void SnakeBoss::ApplyDamage(float damage, SnakeBossPart* struck)
     if (fraction <= 0) {
         StopChewing();
         PlaySound(SoundConstants::ID_SFX_SNAKE_DEATH);
-        Services::CreatureServices().EnemyKilled(GetTier(), GetTypeName());
+        Io::GameEventDispatcher::SendEvent(Io::GameEvent::ENEMY_KILLED, static_cast<float>(GetTier()), GetTypeName());
         for (int i = 0; i < m_count; ++i) {
             SnakeBossPart* part = m_segments[i];
             part->Die();
