@@ -15,6 +15,8 @@
 //   puff     a soft cloud of overlapping blobs (fog clouds)
 //   drop     a falling raindrop's streak, strongest at its bottom
 //   splash   a raindrop's splash ring; argument: frame 1 to 3 (wider, fainter)
+//   coins    a pile of gold coins; argument: how many, 1 to 6
+//   gems     a heap of cut gems; argument: how many, 1 to 3
 //   and the level shapes of IsoArt.cpp (ground, water, pond, wall, house, tree)
 //   hud      a picture of the heads-up display or the pad; argument: its kind
 //            (tools/contentgen/HudArt.cpp)
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "AtlasPacker.h"
 #include "Canvas.h"
@@ -163,6 +166,74 @@ void DrawSplash(Canvas& c, Colour colour, int frame)
     }
 }
 
+// A coin of radius r round (cx, cy): an ink rim, the gold face and a light
+// middle.
+void DrawCoin(Canvas& c, float cx, float cy, float r, Colour colour)
+{
+    c.FillDisc(cx, cy, r * 0.96f, INK);
+    c.FillDisc(cx, cy, r * 0.84f, colour);
+    c.FillDisc(cx, cy, r * 0.52f, Shade(colour, 1.3f));
+}
+
+// A cut gem filling the box from (x, y), w wide and h high: an ink outline,
+// the stone and its light crown.
+void DrawGem(Canvas& c, float x, float y, float w, float h, Colour colour)
+{
+    auto at = [&](std::vector<float> shares) {
+        for (size_t i = 0; i < shares.size(); i += 2) {
+            shares[i] = x + shares[i] * w;
+            shares[i + 1] = y + shares[i + 1] * h;
+        }
+        return shares;
+    };
+    c.FillPolygon(at({0.5f, 0.02f, 0.98f, 0.38f, 0.5f, 0.98f, 0.02f, 0.38f}), INK);
+    c.FillPolygon(at({0.5f, 0.1f, 0.88f, 0.38f, 0.5f, 0.86f, 0.12f, 0.38f}), colour);
+    c.FillPolygon(at({0.5f, 0.1f, 0.88f, 0.38f, 0.12f, 0.38f}), Shade(colour, 1.3f));
+}
+
+// A pile of count coins (1 to 6), the back row drawn first so that the front
+// coins lie over it; more coins make a wider, higher pile. Centres and the
+// radius are shares of the picture's smaller side.
+bool DrawCoinPile(Canvas& c, Colour colour, int count)
+{
+    struct Pile {
+        float r;
+        std::vector<float> centres;
+    };
+    static const Pile PILES[] = {
+        {0.5f, {0.5f, 0.5f}},
+        {0.34f, {0.35f, 0.4f, 0.65f, 0.62f}},
+        {0.3f, {0.5f, 0.32f, 0.3f, 0.68f, 0.7f, 0.68f}},
+        {0.26f, {0.36f, 0.3f, 0.64f, 0.3f, 0.3f, 0.72f, 0.7f, 0.72f}},
+        {0.24f, {0.36f, 0.28f, 0.64f, 0.28f, 0.24f, 0.74f, 0.5f, 0.74f, 0.76f, 0.74f}},
+        {0.2f, {0.5f, 0.22f, 0.36f, 0.48f, 0.64f, 0.48f, 0.22f, 0.77f, 0.5f, 0.77f, 0.78f, 0.77f}},
+    };
+    if (count < 1 || count > 6) return false;
+    const float side = static_cast<float>(std::min(c.Width(), c.Height()));
+    const float left = (c.Width() - side) * 0.5f, top = (c.Height() - side) * 0.5f;
+    const Pile& pile = PILES[count - 1];
+    for (size_t i = 0; i < pile.centres.size(); i += 2)
+        DrawCoin(c, left + pile.centres[i] * side, top + pile.centres[i + 1] * side, pile.r * side, colour);
+    return true;
+}
+
+// A heap of count cut gems (1 to 3), the biggest in front.
+bool DrawGemHeap(Canvas& c, Colour colour, int count)
+{
+    // Each gem's box as shares of the picture: left, top, width, height.
+    static const std::vector<std::vector<float>> HEAPS = {
+        {0.08f, 0.04f, 0.84f, 0.92f},
+        {0.44f, 0.02f, 0.54f, 0.6f, 0.04f, 0.3f, 0.62f, 0.68f},
+        {0.02f, 0.08f, 0.5f, 0.56f, 0.48f, 0.08f, 0.5f, 0.56f, 0.2f, 0.32f, 0.6f, 0.66f},
+    };
+    if (count < 1 || count > 3) return false;
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const std::vector<float>& heap = HEAPS[count - 1];
+    for (size_t i = 0; i < heap.size(); i += 4)
+        DrawGem(c, heap[i] * w, heap[i + 1] * h, heap[i + 2] * w, heap[i + 3] * h, colour);
+    return true;
+}
+
 // The menu icons; false for a shape that is not one of them.
 bool DrawIcon(Canvas& c, const std::string& shape, Colour colour)
 {
@@ -220,13 +291,9 @@ bool DrawIcon(Canvas& c, const std::string& shape, Colour colour)
         c.FillRoundRect(0, 0, w, h, h * 0.5f, light, dark);
         c.FillDisc(w * 0.5f, h * 0.5f, h * 0.5f, Shade(colour, 1.6f));
     } else if (shape == "coin") {
-        c.FillDisc(w * 0.5f, h * 0.5f, std::min(w, h) * 0.48f, INK);
-        c.FillDisc(w * 0.5f, h * 0.5f, std::min(w, h) * 0.42f, colour);
-        c.FillDisc(w * 0.5f, h * 0.5f, std::min(w, h) * 0.26f, light);
+        DrawCoin(c, w * 0.5f, h * 0.5f, std::min(w, h) * 0.5f, colour);
     } else if (shape == "gem") {
-        c.FillPolygon({0.5f * w, 0.02f * h, 0.98f * w, 0.38f * h, 0.5f * w, 0.98f * h, 0.02f * w, 0.38f * h}, INK);
-        c.FillPolygon({0.5f * w, 0.1f * h, 0.88f * w, 0.38f * h, 0.5f * w, 0.86f * h, 0.12f * w, 0.38f * h}, colour);
-        c.FillPolygon({0.5f * w, 0.1f * h, 0.88f * w, 0.38f * h, 0.12f * w, 0.38f * h}, light);
+        DrawGem(c, 0.0f, 0.0f, w, h, colour);
     } else if (shape == "bolt") {
         c.FillPolygon({0.6f * w, 0.0f, 0.15f * w, 0.58f * h, 0.45f * w, 0.58f * h, 0.35f * w, h, 0.85f * w, 0.38f * h,
                        0.55f * w, 0.38f * h},
@@ -369,6 +436,12 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
                 return false;
             }
             DrawSplash(canvas, colour, frame);
+        } else if (shape == "coins" || shape == "gems") {
+            const int count = f.size() > 6 ? std::atoi(f[6].c_str()) : 0;
+            if (!(shape == "coins" ? DrawCoinPile(canvas, colour, count) : DrawGemHeap(canvas, colour, count))) {
+                error = where + "a pile of " + shape + " needs its count, 1 to " + (shape == "coins" ? "6" : "3");
+                return false;
+            }
         } else if (shape == "hud") {
             if (f.size() < 7 || !DrawHudPicture(canvas, colour, f[6])) {
                 error = where + "a hud picture needs a known kind";

@@ -228,6 +228,10 @@ TEST_F(ContentCopy, RecipeFaultsNameTheirFileAndLine)
     const Case cases[] = {
         {"recipes/art.txt", "button_green.png", "ui/ui_atlas blob 64 64 ffffff ui/star.png", "art.txt:"},
         {"recipes/art.txt", "button_green.png", "ui/ui_atlas button 64 64 green ui/star.png", "art.txt:"},
+        {"recipes/art.txt", "cash_001.png",
+         "ui/game/store/icons/store_icons_atlas coins 48 48 e0b030 ui/game/store/icons/cash_001.png 7", "needs its count"},
+        {"recipes/art.txt", "cash_003.png", "ui/game/store/icons/store_icons_atlas gems 48 48 40a0e0 ui/game/store/icons/cash_003.png",
+         "needs its count"},
         {"recipes/fonts.txt", "font_big", "fonts/fonts_atlas.raw fonts/font_big NoSuchFace.ttf 28 - -", "fonts.txt:"},
         {"recipes/fonts.txt", "A5    heart", "icon fonts/rgba/victory_small A5 cloud", "fonts.txt:"},
         {"recipes/fonts.txt", "A5    heart", "icon fonts/rgba/victory_big A5 heart", "no font here"},
