@@ -94,6 +94,11 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log
   || die "debootstrap failed; see $work/debootstrap.log"
 say "debootstrap done in $((SECONDS - start)) s"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# What every installed or container Debian has and a bare debootstrap lacks:
+# without /etc/hosts, "localhost" does not resolve.
+if [ ! -s "$root/etc/hosts" ]; then
+  printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+fi
 
 mount_in() { # type, target below the root, options
   mount -t "$1" "$1" "$root/$2" -o "$3"
