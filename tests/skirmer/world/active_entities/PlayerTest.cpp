@@ -342,6 +342,18 @@ TEST_F(Hero, EndLevelCollectsNearPickupsAndResumesIfInterrupted)
     World()->AddEntity(near);
     World()->AddEntity(far);
     ASSERT_TRUE(near->IsDropped() && far->IsDropped());
+    // The world runs until the coins have landed and armed (only an armed
+    // pickup answers the gathering); then they are laid back where they were
+    // dropped, one in the hero's reach and one beyond.
+    for (float t = 0; t < Skirmer::World::Pickup::ARMING_DELAY + 0.1f; t += 0.05f) World()->Update(0.05f);
+    ASSERT_TRUE(near->IsArmed() && far->IsArmed());
+    near->SetPosition(nearAt);
+    far->SetPosition(farAt);
+    World()->Update(0.0f);
+    const auto coins = [&](float dt) {
+        near->Update(dt);
+        far->Update(dt);
+    };
 
     m_hero->EndLevel();
     Step(0.02f);
@@ -349,6 +361,11 @@ TEST_F(Hero, EndLevelCollectsNearPickupsAndResumesIfInterrupted)
     EXPECT_TRUE(Playing("victory"));
     m_hero->OnResume();
     Step(0.02f);
+    // The gathered coin is collected once its collection delay has run.
+    for (float t = 0; t < Skirmer::World::Pickup::COLLECT_DELAY + 0.1f; t += 0.05f) {
+        Step(0.05f);
+        coins(0.05f);
+    }
     EXPECT_TRUE(near->IsCollected());
     EXPECT_FALSE(far->IsCollected());
     EXPECT_TRUE(Playing("victory")) << "resuming during the victory requests nothing";
