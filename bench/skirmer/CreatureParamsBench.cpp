@@ -17,7 +17,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/ScriptItem.h"
@@ -65,9 +65,9 @@ double Level() { return 8; }
 void Quiet(const char*) { }
 
 // The hero's level the script sees.
-class FixedLevel : public Logic::LevelQueries {
+class FixedLevel : public Logic::LogicLinks {
 public:
-    double PlayerLevel() override { return Level(); }
+    float PlayerLevel() override { return static_cast<float>(Level()); }
 };
 
 // The game's file system over a temporary folder holding the shipped script,
@@ -104,7 +104,7 @@ private:
     std::string m_dir;
     char m_previous[4096];
     FixedLevel m_level;
-    Skirmer::Services::Scope<Logic::LevelQueries> m_levelScope{m_level};
+    Skirmer::Services::Scope<Logic::LogicLinks> m_levelScope{m_level};
 };
 
 void LoadLevel(Logic::EntityParamsDb* db, Creature* creatures, benchmark::State& state)

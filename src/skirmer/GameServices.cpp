@@ -99,8 +99,10 @@ public:
     }
 };
 
-// The store's customer is the world's hero; the potions act on his world;
-// the bonus daily quest's reward follows the creature script's table.
+// The store's customer is the world's hero, whose level the creature script
+// sees too; the potions act on his world; a common monster answers for
+// itself whether it is fighting; the bonus daily quest's reward follows the
+// creature script's table.
 class GameLogicLinks : public Logic::LogicLinks {
 public:
     Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
@@ -108,6 +110,11 @@ public:
     bool PerkValue(int kind, unsigned int index, float& value) override
     {
         return World::Player::CurrentPerkValue(kind, index, value);
+    }
+    bool MonsterInCombat(World::Entity* monster) override
+    {
+        World::CommonEnemy* enemy = dynamic_cast<World::CommonEnemy*>(monster);
+        return enemy && enemy->IsInCombat();
     }
     Logic::PotionTargets& Potions() override { return m_potions; }
     float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }

@@ -22,7 +22,6 @@ class WorldFactories;
 }
 namespace Logic {
 class LogicLinks;
-class LevelQueries;
 namespace Missions {
 class MissionLinks;
 }
@@ -53,12 +52,11 @@ struct GameServices {
     static Logic::LogicLinks& GameLogicLinks();
     static Logic::Missions::MissionLinks& GameMissionLinks();
     static World::CreatureServices& GameCreatureServices();
-    static Logic::LevelQueries& GameLevelQueries();
     static World::WorldFactories& GameWorldFactories();
     static World::LevelLinks& GameLevelLinks();
 };
 
-// Installs the game's creature services and level queries
+// Installs the game's creature services
 // (GameServicesWorld.cpp); called by GameServices::Join.
 void JoinWorldServices();
 // Installs the game's world factories and level links

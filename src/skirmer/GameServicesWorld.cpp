@@ -1,17 +1,13 @@
-// The game's implementation of the creatures' services and of the level's
-// questions about them: loot and flies land in the current world map (what
-// the tutorial village's monsters drop stays until picked up), whether a
-// monster is fighting is the monster's own answer, and the creature script
-// sees the hero's level.
+// The game's implementation of the creatures' services: loot and flies land
+// in the current world map (what the tutorial village's monsters drop stays
+// until picked up).
 #include "skirmer/GameServices.h"
 
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
-#include "skirmer/logic/LevelQueries.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
-#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -58,41 +54,16 @@ public:
 
 WorldCreatureServices s_creatureServices;
 
-// A common monster answers for itself whether it is fighting; the hero's
-// level is the world map's player's, 1 without one.
-class WorldLevelQueries : public Logic::LevelQueries {
-public:
-    bool InCombat(World::Entity* monster) override
-    {
-        World::CommonEnemy* enemy = dynamic_cast<World::CommonEnemy*>(monster);
-        return enemy && enemy->IsInCombat();
-    }
-    double PlayerLevel() override
-    {
-        World::WorldMap* world = World::WorldMap::Instance();
-        World::Player* player = world ? world->GetPlayer() : nullptr;
-        return player ? player->GetLevel() : 1.0;
-    }
-};
-
-WorldLevelQueries s_levelQueries;
-
 } // namespace
 
 void JoinWorldServices()
 {
     Services::Install<World::CreatureServices>(&s_creatureServices);
-    Services::Install<Logic::LevelQueries>(&s_levelQueries);
 }
 
 World::CreatureServices& GameServices::GameCreatureServices()
 {
     return s_creatureServices;
-}
-
-Logic::LevelQueries& GameServices::GameLevelQueries()
-{
-    return s_levelQueries;
 }
 
 } // namespace Skirmer

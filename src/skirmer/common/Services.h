@@ -2,8 +2,8 @@
 // The services by which one module of the game reaches answers that live in
 // another: a few small interfaces, each grouped by who answers. Until the
 // game's implementation is installed an interface answers with its own
-// methods, so a module runs alone: those of Ui::HudLinks, Ui::NoticeLinks and
-// Logic::LevelQueries answer "nothing there"; the others answer "nothing
+// methods, so a module runs alone: those of Ui::HudLinks and Ui::NoticeLinks
+// answer "nothing there"; the others answer "nothing
 // there" where the answer lives in a module above theirs and call the real
 // registry or manager where one below them owns it (each header says which).
 // At start-up, right after the singletons are made, GameServices::Join
@@ -15,9 +15,11 @@
 //                         the daylight, boss music, the play screen
 //   Ui::HudLinks          the heads-up display: analytics, the store, the
 //                         daily quests, the indicators' targets, the level table
-//   Logic::LogicLinks     the store, the quest manager and the potions: the
-//                         hero as customer, the missions, the potions' world,
-//                         analytics, adverts, achievements, the clock
+//   Logic::LogicLinks     the store, the quest manager, the potions, the
+//                         level's books and the creature script: the hero as
+//                         customer and his level, the missions, the potions'
+//                         world, whether a monster fights, analytics,
+//                         adverts, achievements, the clock
 //   Logic::Missions::MissionLinks  the objectives: level statistics, the
 //                         level cap, the hero's level, boss fight and perks
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
@@ -26,8 +28,6 @@
 //                         fighter, loot and flies left in the world, the
 //                         bosses' draws, the pickups a level's end
 //                         gathers
-//   Logic::LevelQueries   the level's books and the creature script: whether
-//                         a monster fights, the hero's level
 //   PlayLinks             the level loader and the play screen: the hero's
 //                         collection, life and level, missions, quests, potions
 //   ScreenLinks           the screens: the map's selection, the offers, the
@@ -59,7 +59,6 @@ class NoticeLinks;
 }
 namespace Logic {
 class LogicLinks;
-class LevelQueries;
 namespace Missions {
 class MissionLinks;
 }
@@ -78,7 +77,6 @@ public:
     }
     static Ui::NoticeLinks& NoticeLinks() { return Get<Ui::NoticeLinks>(); }
     static World::CreatureServices& CreatureServices() { return Get<World::CreatureServices>(); }
-    static Skirmer::Logic::LevelQueries& LevelQueries() { return Get<Skirmer::Logic::LevelQueries>(); }
     static Skirmer::PlayLinks& PlayLinks() { return Get<Skirmer::PlayLinks>(); }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
     static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
@@ -130,7 +128,7 @@ public:
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
                        Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
-                       Skirmer::Logic::LevelQueries*, Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
+                       Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
                        World::WorldFactories*, World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
@@ -153,8 +151,6 @@ template <>
 Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
 template <>
 World::CreatureServices& Services::Absent<World::CreatureServices>();
-template <>
-Logic::LevelQueries& Services::Absent<Logic::LevelQueries>();
 template <>
 Skirmer::PlayLinks& Services::Absent<Skirmer::PlayLinks>();
 template <>

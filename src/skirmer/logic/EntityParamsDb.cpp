@@ -8,10 +8,11 @@
 
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/DataConstants.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/io/ScriptBudget.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/logic/Armor.h"
-#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/ScriptBinding.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptHumanoid.h"
@@ -330,7 +331,7 @@ void EntityParamsDb::SetPlayerLevel()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_lua || !m_lua->IsValid())
         return;
-    lua_pushnumber(m_lua->GetState(), Services::LevelQueries().PlayerLevel());
+    lua_pushnumber(m_lua->GetState(), Services::LogicLinks().PlayerLevel());
     m_lua->SetGlobal("PlayerLevel");
 }
 

@@ -3,7 +3,7 @@
 // "data/lua/EntityDB.lua", which the data synchronisation may replace by a
 // newer downloaded copy. This object owns the state that runs the script and
 // answers typed queries by calling the script's functions; before each it
-// publishes the player's level (Services::LevelQueries().PlayerLevel()) as
+// publishes the player's level (Services::LogicLinks().PlayerLevel()) as
 // the global "PlayerLevel".
 //
 // A downloaded copy is text only and runs restricted, in a state whose memory

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/common/Services.h"
+#include "skirmer/logic/LogicHooks.h"
 
 namespace Skirmer {
 namespace Logic {
@@ -61,7 +62,7 @@ unsigned LevelEntities::CountEnemiesInCombat() const
 {
     unsigned count = 0;
     for (World::Entity* monster : m_commonMonsters)
-        if (Services::LevelQueries().InCombat(monster))
+        if (Services::LogicLinks().MonsterInCombat(monster))
             ++count;
     return count;
 }

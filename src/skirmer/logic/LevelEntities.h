@@ -33,7 +33,7 @@ public:
     EntityList& GetEntities(const std::string& typeName);
     EntityList& GetCommonMonsters() { return m_commonMonsters; }
     EntityList& GetBossMonsters() { return m_bossMonsters; }
-    // The common monsters that Services::LevelQueries() says are fighting.
+    // The common monsters that Services::LogicLinks() says are fighting.
     unsigned CountEnemiesInCombat() const;
     void Reset();
 

@@ -1,13 +1,15 @@
 #pragma once
-// What the store, the quest manager and the potions ask of the parts of the
-// game around them: the player's owned items, equipment, level and perks
-// (the game data's level gates and perk values too), the services
+// What the store, the quest manager, the potions, the level's books and the
+// creature script ask of the parts of the game around them: the player's
+// owned items, equipment, level and perks (the game data's level gates, the
+// script's "PlayerLevel" and perk values too), whether a common monster is
+// fighting, the services
 // (analytics, adverts, achievements, the creature script's multiplier, the
 // clock), the missions and the things potions act on. Reached through
 // Services::LogicLinks(). The services, the missions and the clock answer from
-// the game's own managers here; the customer, its level and perks, the potion
-// targets and the multiplier answer "nothing there" (no player, level 0, no
-// perks, no world, 1) until the game's implementation, joined to the world
+// the game's own managers here; the customer, its level and perks, the
+// fighting monsters, the potion targets and the multiplier answer "nothing
+// there" (no player, level 0, no perks, none fighting, no world, 1) until the game's implementation, joined to the world
 // map's player, the loot factory and the creature script, is installed at
 // start-up (GameServices::Join).
 // Tests swap in their own with a Services::Scope.
@@ -19,6 +21,10 @@
 #include "zelk/base/RefCounter.h"
 
 namespace Skirmer {
+namespace World {
+class Entity;
+}
+
 namespace Logic {
 
 class Weapon;
@@ -106,6 +112,9 @@ public:
     virtual StoreCustomer* Customer() { return nullptr; }
     // The player's level; 0 without a player.
     virtual float PlayerLevel() { return 0.0f; }
+    // Whether the common monster is fighting (the level's books know
+    // entities, not what a monster does).
+    virtual bool MonsterInCombat(World::Entity*) { return false; }
     // True, with the value at that index, when the player owns a perk of
     // that kind.
     virtual bool PerkValue(int, unsigned int, float&) { return false; }

@@ -21,7 +21,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreManager.h"
@@ -626,7 +626,7 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
     using Skirmer::Logic::EntityParamsDb;
     Skirmer::JoinLevelHooks();
     // The script sees the hero's level as the game tells it.
-    Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> level(Skirmer::GameServices::GameLevelQueries());
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> level(Skirmer::GameServices::GameLogicLinks());
     Skirmer::Services::Scope<Skirmer::World::WorldFactories> factories(Skirmer::GameServices::GameWorldFactories());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");

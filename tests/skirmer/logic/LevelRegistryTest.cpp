@@ -3,7 +3,7 @@
 
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/LevelEntities.h"
-#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/world/objects/Entity.h"
 
@@ -81,12 +81,12 @@ TEST_F(LevelRegistry, EnemiesInCombatCountsCommonMonstersOnly)
 {
     EXPECT_EQ(m_entities.CountEnemiesInCombat(), 0u);
     // The monsters fighting: m_a, and any right of the origin.
-    struct Fighting : Skirmer::Logic::LevelQueries {
+    struct Fighting : Skirmer::Logic::LogicLinks {
         Entity* fighting = nullptr;
-        bool InCombat(Entity* e) override { return e == fighting || e->m_position.x > 0; }
+        bool MonsterInCombat(Entity* e) override { return e == fighting || e->m_position.x > 0; }
     } queries;
     queries.fighting = &m_a;
-    Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> scope(queries);
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> scope(queries);
     m_entities.Add(&m_a, "Rat");
     m_entities.Add(&m_b, "Rat");
     m_entities.Add(&m_c, "Ram");

@@ -9,7 +9,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/io/SerializableXml.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/ScriptEnums.h"
 #include "skirmer/logic/ScriptHumanoid.h"
 #include "skirmer/logic/ScriptItem.h"
@@ -63,9 +63,9 @@ public:
 };
 
 // The hero's level the script sees is s_level.
-class FixedLevel : public Skirmer::Logic::LevelQueries {
+class FixedLevel : public Skirmer::Logic::LogicLinks {
 public:
-    double PlayerLevel() override;
+    float PlayerLevel() override;
 };
 
 // Installs the hooks for one test and restores them, deleting the database.
@@ -89,15 +89,15 @@ public:
 private:
     Skirmer::Logic::EntityParamsDb::LogFn m_log = Skirmer::Logic::EntityParamsDb::s_log;
     FixedLevel m_level;
-    Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> m_levelScope{m_level};
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_levelScope{m_level};
 };
 
 inline double ScriptDbScope::s_level = 1;
 inline std::vector<std::string> ScriptDbScope::s_lines;
 
-inline double FixedLevel::PlayerLevel()
+inline float FixedLevel::PlayerLevel()
 {
-    return ScriptDbScope::s_level;
+    return static_cast<float>(ScriptDbScope::s_level);
 }
 
 } // namespace LogicTest

@@ -13,7 +13,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
-#include "skirmer/logic/LevelQueries.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/scene/CameraShake.h"
 #include "skirmer/scene/Director.h"
@@ -153,7 +153,7 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
             // In the game the level counts the monster as fighting (what the
             // hero's Assassin and Brawler perks read); without it, nothing does.
             EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->CountEnemiesInCombat(), 0u);
-            Skirmer::Services::Scope<Skirmer::Logic::LevelQueries> game(Skirmer::GameServices::GameLevelQueries());
+            Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> game(Skirmer::GameServices::GameLogicLinks());
             EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->CountEnemiesInCombat(), 1u);
         }
         EXPECT_EQ(Recorded().sounds.back(), "SFX_SKELETOR_ATTACK");
