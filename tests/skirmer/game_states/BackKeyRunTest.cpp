@@ -42,7 +42,7 @@ void WalkOut(PlayThrough::Steps& steps, const std::string& after)
 std::string Script()
 {
     PlayThrough::Steps steps;
-    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    steps.CloseLevelUps();
     // The village: the quit prompt opened and closed, then the HUD's daily
     // challenges, out-of-energy screen and store, each shut the same way.
     steps.After("play enter village", 60, "key back").Then(0, "key back");

@@ -130,9 +130,7 @@ protected:
         // To the village's exit and GO; in the level a wait, then the stick
         // held right along the path to the level's exit.
         PlayThrough::Steps walk;
-        walk.After("play pad 1 stick", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-        walk.After("play exit-reached", 0, "release 230 515 0");
-        walk.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+        walk.OutOfTheVillage("play pad 1 stick", 10);
         walk.After("play enter level", 400, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
         // The first blow taken turns him back to the wall behind the spawn.
         walk.After("play life 9", 0, "move 180 515 0").Then(1, "move 130 515 0").Then(1, "move 80 515 0");
@@ -152,12 +150,7 @@ protected:
         // level's monsters, strikes them down and picks up what they drop.
         // No potion runs.
         PlayThrough::Steps fight;
-        fight.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
-        fight.On("play hunt stick", 0, "touch 130 515 0").On("play hunt stick", 1, "move @ 0");
-        fight.On("play hunt stick", 12, "release @ 0");
-        fight.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-        fight.After("play exit-reached", 0, "release 230 515 0");
-        fight.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+        fight.CloseLevelUps().FollowHuntLines(12).OutOfTheVillage();
         // Three blows with each hunt line: they end with the last monster.
         for (int at : {2, 8, 14})
             fight.On("play hunt stick", at, "touch 866 515 1").On("play hunt stick", at + 2, "release 866 515 1");

@@ -344,10 +344,7 @@ OutputRun RunWithOutput(const std::string& dir, const std::string& scriptText, c
 std::string IntoTheForest()
 {
     PlayThrough::Steps steps;
-    steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    steps.After("play exit-reached", 0, "release 230 515 0");
-    steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
-    steps.After("play enter level", 40, "exit");
+    steps.OutOfTheVillage().After("play enter level", 40, "exit");
     return steps.Text();
 }
 

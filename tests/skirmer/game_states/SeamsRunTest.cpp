@@ -58,10 +58,7 @@ std::string Potions()
 // GO on the world map, and a while in the forest's level.
 void WalkIntoTheForest(PlayThrough::Steps& steps, const std::string& start)
 {
-    steps.After(start, 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    steps.After("play exit-reached", 0, "release 230 515 0");
-    steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
-    steps.After("play enter level", 200, "exit");
+    steps.OutOfTheVillage(start, 10).After("play enter level", 200, "exit");
 }
 
 // The number after a prefix in the first line that starts with it; -1
@@ -300,12 +297,7 @@ protected:
         // each held a while, and the blows come later; a level-up screen is
         // closed by its Back wherever it comes.
         PlayThrough::Steps steps;
-        steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
-        steps.On("play hunt stick", 0, "touch 130 515 0").On("play hunt stick", 1, "move @ 0");
-        steps.On("play hunt stick", 12, "release @ 0");
-        steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-        steps.After("play exit-reached", 0, "release 230 515 0");
-        steps.After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+        steps.CloseLevelUps().FollowHuntLines(12).OutOfTheVillage();
         // The blows begin once the monsters have hurt him a while.
         steps.After("play enter level", COLLECTIBLE_HURT_FRAMES, "touch 866 515 1").Then(2, "release 866 515 1");
         for (int blow = 0; blow < COLLECTIBLE_BLOWS; ++blow) steps.Tap(4, 866, 515, 1);

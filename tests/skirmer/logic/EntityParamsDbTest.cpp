@@ -347,6 +347,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptVersions,
         return name;
     });
 
+// The game's storage holding the packaged script and, where the script's
+// synchronisation leaves it, an enciphered downloaded copy; the script
+// database is started on them as at start-up.
+struct PlantedDownload {
+    PlantedDownload(const std::string& packaged, const std::string& download)
+        : stored(SkirmerTest::Encipher(download, Skirmer::CipherKeys::SYNC_KEY))
+    {
+        storage.WriteData("data/lua/EntityDB.lua", packaged);
+        ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
+        TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"), stored);
+        EntityParamsDb::LoadOnStartup();
+    }
+    ~PlantedDownload() { ServerSync::DeleteInstance(); }
+    PlantedDownload(const PlantedDownload&) = delete;
+    PlantedDownload& operator=(const PlantedDownload&) = delete;
+
+    ScriptDbScope scope;
+    SkirmerTest::GameStorage storage;
+    const std::string stored; // the copy as it lies in the save folder
+};
+
 // A download that cannot be used, at its load or in any later call, is moved
 // aside to ".bad" with one log line; the packaged script answers, the query
 // that met the fault included, and the bad copy is never loaded again.
@@ -380,13 +401,7 @@ TEST(ScriptSandboxing, UnusableDownloadsAreSetAsideAndThePackagedScriptAnswers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptDbScope scope;
-        SkirmerTest::GameStorage storage;
-        storage.WriteData("data/lua/EntityDB.lua", packaged);
-        ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
-        const std::string stored = SkirmerTest::Encipher(c.download, Skirmer::CipherKeys::SYNC_KEY);
-        TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"), stored);
-        EntityParamsDb::LoadOnStartup();
+        PlantedDownload planted(packaged, c.download);
         EntityParamsDb* db = EntityParamsDb::Instance();
         EXPECT_EQ(db->GetMaxPlayerLevel(), 30);
         EXPECT_FALSE(db->IsRunningSyncedCopy());
@@ -398,15 +413,14 @@ TEST(ScriptSandboxing, UnusableDownloadsAreSetAsideAndThePackagedScriptAnswers)
                 EXPECT_NE(line.find(c.reason), std::string::npos) << line;
             }
         EXPECT_EQ(setAside, 1);
-        EXPECT_NE(access(storage.SavePath("TheCh3Xe.dat").c_str(), F_OK), 0);
-        EXPECT_EQ(TestSupport::ReadFileText(storage.SavePath("TheCh3Xe.dat.bad")), stored);
+        EXPECT_NE(access(planted.storage.SavePath("TheCh3Xe.dat").c_str(), F_OK), 0);
+        EXPECT_EQ(TestSupport::ReadFileText(planted.storage.SavePath("TheCh3Xe.dat.bad")), planted.stored);
         // The next level load runs the packaged file restricted, nothing else
         // is set aside.
         ScriptDbScope::s_lines.clear();
         db->LoadSyncedScript();
         EXPECT_EQ(db->GetMaxPlayerLevel(), 30);
         EXPECT_TRUE(ScriptDbScope::s_lines.empty()) << ScriptDbScope::s_lines.front();
-        ServerSync::DeleteInstance();
     }
 }
 
@@ -471,13 +485,7 @@ TEST(ScriptSandboxing, DownloadedCopiesThatFailOrAnswerOutOfRangeAreSetAside)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptDbScope scope;
-        SkirmerTest::GameStorage storage;
-        storage.WriteData("data/lua/EntityDB.lua", packaged);
-        ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
-        TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"),
-                                   SkirmerTest::Encipher(c.download, Skirmer::CipherKeys::SYNC_KEY));
-        EntityParamsDb::LoadOnStartup();
+        PlantedDownload planted(packaged, c.download);
         EntityParamsDb* db = EntityParamsDb::Instance();
         ASSERT_TRUE(db->IsRunningSyncedCopy());
         FakeHumanoid humanoid;
@@ -490,8 +498,7 @@ TEST(ScriptSandboxing, DownloadedCopiesThatFailOrAnswerOutOfRangeAreSetAside)
         EXPECT_NE(line.find("set aside as save/TheCh3Xe.dat.bad: "), std::string::npos) << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << line;
         EXPECT_LT(line.size(), 400u);
-        EXPECT_EQ(access(storage.SavePath("TheCh3Xe.dat").c_str(), F_OK), -1);
-        ServerSync::DeleteInstance();
+        EXPECT_EQ(access(planted.storage.SavePath("TheCh3Xe.dat").c_str(), F_OK), -1);
     }
 }
 
@@ -523,13 +530,7 @@ TEST(ScriptSandboxing, CallsJustUnderTheirBoundShareALoadAndAFrameBudget)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptDbScope scope;
-        SkirmerTest::GameStorage storage;
-        storage.WriteData("data/lua/EntityDB.lua", packaged);
-        ServerSync::Instance()->AddTask("EntityDbSync", "save/TheCh3Xe.dat", "/db.dat", "data/lua/EntityDB.lua");
-        TestSupport::WriteFileText(storage.SavePath("TheCh3Xe.dat"),
-                                   SkirmerTest::Encipher(download, Skirmer::CipherKeys::SYNC_KEY));
-        EntityParamsDb::LoadOnStartup();
+        PlantedDownload planted(packaged, download);
         EntityParamsDb* db = EntityParamsDb::Instance();
         if (c.loading) db->LoadSyncedScript();
         int byCopy = 0;
@@ -544,7 +545,6 @@ TEST(ScriptSandboxing, CallsJustUnderTheirBoundShareALoadAndAFrameBudget)
         } else {
             EXPECT_TRUE(ScriptDbScope::s_lines.empty());
         }
-        ServerSync::DeleteInstance();
     }
 }
 

@@ -64,12 +64,27 @@ Steps& Steps::Stick(int frames, int dx, int dy, int hold)
     return Then(frames, "touch " + at(0)).Then(1, "move " + at(1)).Then(1, "move " + at(2)).Then(hold, "release " + at(2));
 }
 
+Steps& Steps::CloseLevelUps()
+{
+    return On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+}
+
+Steps& Steps::FollowHuntLines(int hold)
+{
+    On("play hunt stick", 0, "touch 130 515 0").On("play hunt stick", 1, "move @ 0");
+    return On("play hunt stick", hold, "release @ 0");
+}
+
+Steps& Steps::OutOfTheVillage(const std::string& start, int frames)
+{
+    After(start, frames, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    After("play exit-reached", 0, "release 230 515 0");
+    return After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+}
+
 Steps& Steps::IntoTheFirstLevel()
 {
-    On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
-    After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    After("play exit-reached", 0, "release 230 515 0");
-    After("map button go", 10, "touch 928 385 2").Then(2, "release 928 385 2");
+    CloseLevelUps().OutOfTheVillage();
     After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     return Then(30, "release 230 515 0");
 }

@@ -38,9 +38,16 @@ public:
     // Blows with the attack button for `frames` frames, the hero turned about
     // every 40.
     Steps& Fight(int frames);
-    // From the village start: a level-up screen closed by its Back wherever
-    // it comes, the stick held right to the village's exit, the map's GO,
-    // and a few steps into the level.
+    // A level-up screen closed by its Back wherever it comes.
+    Steps& CloseLevelUps();
+    // The stick pointed along each hunt line the game traces ("play hunt
+    // stick"), held for `hold` frames.
+    Steps& FollowHuntLines(int hold);
+    // The stick held right from `frames` after the trace line starting with
+    // start to the village's exit, then the world map's GO.
+    Steps& OutOfTheVillage(const std::string& start = "play pad 1 stick", int frames = 5);
+    // From the village start: level-up screens closed, out of the village
+    // to the map's GO, and a few steps into the level.
     Steps& IntoTheFirstLevel();
     std::string Text() const { return m_text; }
 

@@ -150,15 +150,13 @@ std::string AdventureScript()
 {
     Steps steps;
     // The level-up screen, whenever it opens, is closed by its Back.
-    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    steps.CloseLevelUps();
     // Each experience star the game traces lying at rest turns the hero
     // towards it for a moment, so the fallen monsters' stars come in.
     steps.On("play loot xp", 0, "touch 130 515 0").On("play loot xp", 2, "move @ 0").On("play loot xp", 18, "release @ 0");
-    // The stick is held from the village's first frames to its exit.
-    steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    steps.After("play exit-reached", 0, "release 230 515 0");
-    steps.After("map button go", 10, "touch " + std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2")
-        .Then(2, "release " + std::to_string(GO_X) + " " + std::to_string(GO_Y) + " 2");
+    // The stick is held from the village's first frames to its exit, then
+    // the world map's GO.
+    steps.OutOfTheVillage();
     // A few steps into the clearing, then blows where the monsters come.
     steps.After("play enter level", 10, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.Then(30, "release 230 515 0");
@@ -175,7 +173,7 @@ std::string AdventureScript()
 std::string BossScript()
 {
     Steps steps;
-    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
+    steps.CloseLevelUps();
     std::string script = steps.Text();
     TestSupport::AppendBossRun(script, BOSS_ROUNDS);
     return script + "+20 exit\n";

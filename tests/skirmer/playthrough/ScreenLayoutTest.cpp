@@ -120,9 +120,7 @@ void StrokeToTalk(Steps& steps, int frames, int dx, int dy, const std::string& n
 std::string FallScript()
 {
     Steps steps;
-    steps.On("level-up open back", 10, "touch @ 2").On("level-up open back", 12, "release @ 2");
-    steps.On("play hunt stick", 0, "touch 130 515 0").On("play hunt stick", 1, "move @ 0");
-    steps.On("play hunt stick", 18, "release @ 0");
+    steps.CloseLevelUps().FollowHuntLines(18);
     for (int trip = 0; trip < 2; ++trip) {
         if (trip == 0) steps.After("play pad 1 stick", 5, "touch 130 515 0");
         else steps.After("game screen 18", SETTLE + 10, "key back").Then(30, "touch 130 515 0");
