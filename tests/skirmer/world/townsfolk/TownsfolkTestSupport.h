@@ -143,7 +143,8 @@ protected:
         Skirmer::Logic::CharacterDatabase::Instance()->LoadPerks(file.Get());
     }
     // The solver reads a collectible quest for count of the item, then the
-    // quest manager offers it, as after the old hag's visit.
+    // quest manager offers it, as the old hag's collectibles screen has it
+    // do when none runs.
     static void OfferCollectibleQuest(const std::string& item, int count)
     {
         Skirmer::Logic::Missions::RegisterKinds();
