@@ -21,12 +21,12 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ScreenIds.h"
-#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/QuestBooks.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
@@ -125,56 +125,7 @@ private:
 
 GameLogicLinks s_logicLinks;
 
-// Quests, collectibles and the townsfolk's markers ----------------------------
-
-Logic::Mission* CollectibleMission()
-{
-    Logic::QuestManager* quests = Logic::QuestManager::Instance();
-    Zelk::SmartPtr<Logic::QuestMission> quest = quests->GetCollectibleQuest();
-    return quest ? Logic::MissionSolver::Instance()->FindMission(quest->GetId()) : nullptr;
-}
-
-bool CollectibleQuestOpen()
-{
-    Zelk::SmartPtr<Logic::QuestMission> quest = Logic::QuestManager::Instance()->GetCollectibleQuest();
-    return quest && quest->UpdateObjectives();
-}
-
-// The first open objective of a mission, else its first finished one.
-Logic::Mission::Objective* ShownObjective(Logic::Mission* mission)
-{
-    if (!mission) return nullptr;
-    if (!mission->GetPending().empty()) return mission->GetPending().front();
-    if (!mission->GetDone().empty()) return mission->GetDone().front();
-    return nullptr;
-}
-
-Zelk::WideString CollectibleQuestText()
-{
-    Logic::Mission::Objective* objective = ShownObjective(CollectibleMission());
-    return objective ? objective->GetBriefing() : Zelk::WideString();
-}
-
-bool CollectibleQuestReady()
-{
-    Logic::QuestManager* quests = Logic::QuestManager::Instance();
-    if (!quests->IsInitialised()) return false;
-    Zelk::SmartPtr<Logic::QuestMission> quest = quests->GetCollectibleQuest();
-    return !quest || !quest->UpdateObjectives();
-}
-
-// A finished quest waits in the solver's map of missions whose objectives
-// are done until the quests screen hands it in.
-bool QuestWaiting()
-{
-    std::vector<Logic::MissionSolver::MissionPtr> done;
-    Logic::MissionSolver::Instance()->GetMissions(1, done);
-    for (const auto& mission : done)
-        if (mission && mission->GetType() == Logic::Mission::TYPE_QUEST) return true;
-    return false;
-}
-
-int UnlockedPerks() { return Logic::CharacterDatabase::Instance()->CountUnlockedPerks(); }
+// The missions, the creatures and the notices ---------------------------------
 
 bool HeroBossFightAvailable()
 {
@@ -217,16 +168,9 @@ public:
 
 GameMissionLinks s_missionLinks;
 
-// What the creatures ask of the quest books, the hero, the daylight manager
-// and the play screen.
+// What the creatures ask of the daylight manager and the play screen.
 class GameCreatureLinks : public World::CreatureLinks {
 public:
-    bool CollectibleQuestOpen() override { return Skirmer::CollectibleQuestOpen(); }
-    Zelk::WideString CollectibleQuestText() override { return Skirmer::CollectibleQuestText(); }
-    bool CollectibleQuestReady() override { return Skirmer::CollectibleQuestReady(); }
-    bool QuestWaiting() override { return Skirmer::QuestWaiting(); }
-    int UnlockedPerks() override { return Skirmer::UnlockedPerks(); }
-    bool BossFightAvailable() override { return HeroBossFightAvailable(); }
     // The daylight manager's stored mode; the clock's without the manager.
     int DaylightMode() override
     {
@@ -247,7 +191,7 @@ Zelk::NarrowString RankName(int index) { return Logic::QuestManager::Instance()-
 bool LookUpMission(const std::string& name, Ui::NoticeLinks::MissionNotice* notice)
 {
     Logic::Mission* mission = Logic::MissionSolver::Instance()->FindMission(name);
-    Logic::Mission::Objective* objective = ShownObjective(mission);
+    Logic::Mission::Objective* objective = Logic::ShownObjective(mission);
     if (!objective) return false;
     if (notice) {
         notice->missionType = mission->GetType();

@@ -11,8 +11,8 @@
 // fake with a Services::Scope, which puts the previous one back. Each
 // accessor is named after the interface it returns.
 //
-//   World::CreatureLinks  the creatures: quest books, the hero's boss fight,
-//                         the daylight, boss music, the play screen
+//   World::CreatureLinks  the creatures: the daylight, boss music, the play
+//                         screen
 //   Ui::HudLinks          the heads-up display: analytics, the store, the
 //                         daily quests, the indicators' targets, the level table
 //   Logic::LogicLinks     the store, the quest manager, the potions, the

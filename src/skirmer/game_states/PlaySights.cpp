@@ -5,9 +5,9 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/QuestBooks.h"
 #include "skirmer/managers/EventNotifier.h"
 #include "skirmer/scene/GfxPolyLine.h"
 #include "skirmer/scene/RenderObject.h"
@@ -19,7 +19,6 @@
 #include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
@@ -185,7 +184,7 @@ void PlaySights::Update(GameStatePlay& play)
             TraceAim(play, *hero);
     }
 
-    const Zelk::WideString quest = Services::CreatureLinks().CollectibleQuestText();
+    const Zelk::WideString quest = Logic::CollectibleQuestText();
     TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
 
     EventNotifier* notifier = EventNotifier::Instance();

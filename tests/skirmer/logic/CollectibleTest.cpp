@@ -121,8 +121,7 @@ TEST_F(CollectibleRolls, RegisterAndRoll)
 
 TEST_F(CollectibleRolls, CollectingSendsTheItemId)
 {
-    m_links->questOpen = true;
-    m_links->questText = Zelk::WideString(U"2/5");
+    OfferCollectibleQuest("feather", 5);
     Zelk::SmartPtr<Collectible> feather = Load(FEATHER);
     Zelk::SmartPtr<Skirmer::World::DropItem> drop =
         Skirmer::World::DropItemFactory::Instance()->SpawnCollectible(feather);

@@ -204,7 +204,8 @@ TEST_F(Citizens, NewsMarkerFollowsItsRule)
 {
     Zelk::g_registry = new Zelk::Registry();
     Zelk::g_registry->SetInt("/progress/perks/viewed", 1);
-    m_links->unlockedPerks = 2;
+    LoadPerks("<perks><perkGroup minLevel='0'><perk id='block'><type>Block</type></perk>"
+              "<perk id='ninja'><type>Ninja</type></perk></perkGroup></perks>"); // two open from the start
     Citizen* trainer = Standing(Citizen::KIND_TRAINER, Vec2(300, 300));
     Citizen* smith = Standing(Citizen::KIND_SMITH, Vec2(600, 300)); // no rule
     TestPlayer* player = AddPlayer(Vec2(280, 300));
@@ -227,7 +228,7 @@ TEST_F(Citizens, NewsMarkerFollowsItsRule)
     EXPECT_EQ(m_events->Count(GameEvent::CITIZEN_STOPS), 1);
 
     // Once the perks are seen a still cloud replaces it.
-    m_links->unlockedPerks = 1;
+    Zelk::g_registry->SetInt("/progress/perks/viewed", 2);
     trainer->Update(DT);
     EXPECT_FALSE(trainer->IsExclamationShown());
     EXPECT_FALSE(trainer->GetCitizenMarker()->IsTouchEnabled());

@@ -219,7 +219,8 @@ TEST_F(Pickups, ValueTextsAndEvents)
 
 TEST_F(Pickups, RefusedDropsStayHidden)
 {
-    m_links->bossFight = true;
+    // A hero at the script's level cap has reached the boss fight.
+    AddPlayer(Vec2(900, 900))->SetLevel(LEVEL_CAP);
     StandardPickup* xp = new StandardPickup(Vec2(0, 0), "Xp", 5, 0, true);
     World()->AddEntity(xp);
     xp->Drop(Vec2(100, 100));
@@ -232,7 +233,7 @@ TEST_F(Pickups, RefusedDropsStayHidden)
     Zelk::SmartPtr<Skirmer::World::DropItem> drop = DropItemFactory::Instance()->SpawnCollectible(item);
     drop->Drop(Vec2(100, 100));
     EXPECT_FALSE(drop->GetPickup()->IsDropped());
-    m_links->questOpen = true;
+    OfferCollectibleQuest("amulet", 3);
     drop->Drop(Vec2(100, 100));
     EXPECT_TRUE(drop->GetPickup()->IsDropped());
 }

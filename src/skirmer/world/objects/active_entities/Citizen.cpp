@@ -6,15 +6,14 @@
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/common/ProgressConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/logic/QuestBooks.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/Registry.h"
@@ -306,17 +305,17 @@ void Citizen::ApplyMarkerRule()
     bool condition;
     switch (m_markerKind) {
     case KIND_CAPTAIN:
-        condition = Skirmer::Services::CreatureLinks().QuestWaiting();
+        condition = Logic::QuestWaiting();
         break;
     case KIND_TRAINER: {
         int32_t viewed = 0;
         if (Zelk::g_registry) Zelk::g_registry->GetInt(ProgressConstants::BRANCH_PERKS_VIEWED, &viewed);
-        condition = Skirmer::Services::CreatureLinks().UnlockedPerks() > viewed;
+        condition = Logic::UnlockedPerks() > viewed;
         break;
     }
     case KIND_OLDHAG:
         if (!m_interactionEnabled) return;
-        condition = Skirmer::Services::CreatureLinks().CollectibleQuestReady();
+        condition = Logic::CollectibleQuestReady();
         break;
     default:
         return;

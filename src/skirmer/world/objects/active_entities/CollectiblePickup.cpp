@@ -1,11 +1,10 @@
 #include "skirmer/world/objects/active_entities/CollectiblePickup.h"
 
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/logic/QuestBooks.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 
 namespace Skirmer {
@@ -22,7 +21,7 @@ CollectiblePickup::CollectiblePickup(const Vec2& position, const Zelk::SmartPtr<
 
 bool CollectiblePickup::CanDrop()
 {
-    return Skirmer::Services::CreatureLinks().CollectibleQuestOpen();
+    return Logic::CollectibleQuestOpen();
 }
 
 void CollectiblePickup::OnCollected(const Vec3& position)
@@ -32,7 +31,7 @@ void CollectiblePickup::OnCollected(const Vec3& position)
 
     Zelk::WideString text = m_collectible->GetLocalizedName();
     text += U" ";
-    text += Skirmer::Services::CreatureLinks().CollectibleQuestText();
+    text += Logic::CollectibleQuestText();
     TextMarker* marker = new TextMarker(FontConstants::GAME_FONT_MARKER_PICKUP_COIN, m_position, 4, true);
     marker->SetColor(FontConstants::DEFAULT_FONT_COLOR);
     marker->SetText(text);

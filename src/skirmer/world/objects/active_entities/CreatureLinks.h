@@ -1,18 +1,15 @@
 #pragma once
-// What the creatures, townsfolk and pickups ask of the game around the
-// world: the quest and mission books (whether a collectible quest runs and
-// its text, whether a quest waits, how many perks the hero's level unlocks),
-// whether the hero has reached the boss fight, and what the layers above
-// the world keep: the daylight setting, the boss music on the play screen's
-// channel and the play screen's state. Reached through
-// Skirmer::Services::CreatureLinks(). These methods are the answers without
-// a game (no quest running, nothing to hand in, daylight by the clock, no
-// play screen, boss music on the sound manager's music channel); the game's
+// What the creatures ask of the layers above the world: the daylight
+// setting, the boss music on the play screen's channel and the play screen's
+// state. Reached through Skirmer::Services::CreatureLinks(). These methods
+// are the answers without a game (daylight by the clock, no play screen,
+// boss music on the sound manager's music channel); the game's
 // implementation is installed at start-up (GameServices::Join) and tests
-// swap in their own with a Services::Scope.
+// swap in their own with a Services::Scope. The quest books, which lie below
+// the world, are asked directly (skirmer/logic/QuestBooks.h), and so is the
+// hero about his boss fight.
 //
 // Main thread only.
-#include "zelk/base/NarrowString.h"
 
 namespace Skirmer {
 namespace World {
@@ -20,22 +17,6 @@ namespace World {
 class CreatureLinks {
 public:
     virtual ~CreatureLinks() {}
-    // True while the current collectible quest has an objective left; false
-    // when no collectible quest runs.
-    virtual bool CollectibleQuestOpen() { return false; }
-    // The current collectible quest's first open objective (or its first
-    // finished one) with progress and target filled in; empty without one.
-    virtual Zelk::WideString CollectibleQuestText() { return Zelk::WideString(); }
-    // The old hag's marker rule: the quest books are ready and either no
-    // collectible quest runs or the current one can be handed in.
-    virtual bool CollectibleQuestReady() { return false; }
-    // A finished quest waits to be handed in to the captain.
-    virtual bool QuestWaiting() { return false; }
-    // The number of perks the player's level unlocks.
-    virtual int UnlockedPerks() { return 0; }
-    // The player has reached the boss fight and gains no experience.
-    virtual bool BossFightAvailable() { return false; }
-
     // The stored daylight setting: 0 follow the clock, 1 day, 2 night.
     virtual int DaylightMode() { return 0; }
     // Plays the boss music (looping or once).

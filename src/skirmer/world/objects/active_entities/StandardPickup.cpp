@@ -3,14 +3,13 @@
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
 namespace World {
@@ -59,7 +58,11 @@ StandardPickup::StandardPickup(const Vec2& position, const std::string& kind, fl
 bool StandardPickup::CanDrop()
 {
     if (m_kind != EntityConstants::PICKUP_ID_XP) return true;
-    return !Skirmer::Services::CreatureLinks().BossFightAvailable();
+    // A hero who has reached the boss fight gains no experience; without a
+    // hero the experience drops.
+    WorldMap* world = WorldMap::Instance();
+    Player* hero = world ? world->GetPlayer() : nullptr;
+    return !(hero && hero->IsBossFightAvailable());
 }
 
 std::string StandardPickup::GetValueText() const
