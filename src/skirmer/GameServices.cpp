@@ -25,7 +25,6 @@
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
-#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
@@ -196,21 +195,9 @@ int ScriptRequiredLevel(const char* monster, int tier)
     return monster ? Logic::EntityParamsDb::Instance()->GetEntityRequiredLevel(monster, tier) : 0;
 }
 
-// What the objectives read: the level statistics, the creature script's
-// level cap and the world's hero.
+// What the objectives read of the world's hero.
 class GameMissionLinks : public Logic::Missions::MissionLinks {
 public:
-    int StatCurrent(int category, const std::string& id) override
-    {
-        Logic::LevelStats* stats = Logic::LevelStats::Instance();
-        return stats ? stats->GetCurrent(category, id) : 0;
-    }
-    int StatTotal(int category, const std::string& id) override
-    {
-        Logic::LevelStats* stats = Logic::LevelStats::Instance();
-        return stats ? stats->GetTotal(category, id) : 0;
-    }
-    int MaxPlayerLevel() override { return ScriptMaxLevel(); }
     bool BossFightAvailable() override { return HeroBossFightAvailable(); }
     int OwnedPerks() override { return Skirmer::OwnedPerks(); }
 };

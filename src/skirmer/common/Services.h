@@ -20,8 +20,8 @@
 //                         customer and his level, the missions, the potions'
 //                         world, whether a monster fights, analytics,
 //                         adverts, achievements, the clock
-//   Logic::Missions::MissionLinks  the objectives: level statistics, the
-//                         level cap, the hero's level, boss fight and perks
+//   Logic::Missions::MissionLinks  the objectives: the hero's presence,
+//                         level, boss fight and perks
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
 //                         rank names, the level a monster's tier asks for
 //   World::CreatureServices  the monsters and bosses: the hero as a
