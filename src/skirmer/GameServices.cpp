@@ -100,8 +100,7 @@ public:
 
 // The store's customer is the world's hero, whose level the creature script
 // sees too; the potions act on his world; a common monster answers for
-// itself whether it is fighting; the bonus daily quest's reward follows the
-// creature script's table.
+// itself whether it is fighting.
 class GameLogicLinks : public Logic::LogicLinks {
 public:
     Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
@@ -116,7 +115,6 @@ public:
         return enemy && enemy->IsInCombat();
     }
     Logic::PotionTargets& Potions() override { return m_potions; }
-    float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
 
 private:
     WorldPotionTargets m_potions;
