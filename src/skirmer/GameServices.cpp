@@ -30,7 +30,6 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/managers/DaylightManager.h"
-#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
@@ -188,11 +187,6 @@ int OwnedPerks()
 int ScriptMaxLevel() { return Logic::EntityParamsDb::Instance()->GetMaxPlayerLevel(); }
 float ScriptLevelRequirement(int level) { return Logic::EntityParamsDb::Instance()->GetLevelUpReq(level); }
 
-int ScriptRequiredLevel(const char* monster, int tier)
-{
-    return monster ? Logic::EntityParamsDb::Instance()->GetEntityRequiredLevel(monster, tier) : 0;
-}
-
 // What the objectives read of the world's hero.
 class GameMissionLinks : public Logic::Missions::MissionLinks {
 public:
@@ -224,38 +218,6 @@ public:
 };
 
 GameCreatureLinks s_creatureLinks;
-
-Zelk::NarrowString RankName(int index) { return Logic::QuestManager::Instance()->GetRankName(index); }
-
-// The completed-mission notice names the mission's first open objective, or
-// its first finished one.
-bool LookUpMission(const std::string& name, Ui::NoticeLinks::MissionNotice* notice)
-{
-    Logic::Mission* mission = Logic::MissionSolver::Instance()->FindMission(name);
-    Logic::Mission::Objective* objective = ShownObjective(mission);
-    if (!objective) return false;
-    if (notice) {
-        notice->missionType = mission->GetType();
-        notice->icon = objective->GetIcon();
-        const Zelk::WideString text = objective->GetBriefing();
-        notice->text.assign(text.begin(), text.end());
-    }
-    return true;
-}
-
-// What the notices and the bestiary read from the mission solver, the quest
-// manager's rank table and the creature script.
-class GameNoticeLinks : public Ui::NoticeLinks {
-public:
-    bool LookUpMission(const std::string& name, MissionNotice* notice) override
-    {
-        return Skirmer::LookUpMission(name, notice);
-    }
-    Zelk::NarrowString RankName(int index) override { return Skirmer::RankName(index); }
-    int RequiredLevel(const char* monster, int tier) override { return ScriptRequiredLevel(monster, tier); }
-};
-
-GameNoticeLinks s_noticeLinks;
 
 // The HUD ---------------------------------------------------------------------
 
@@ -355,8 +317,6 @@ void GameServices::Join()
     Services::Install<Logic::LogicLinks>(&s_logicLinks);
 
     Services::Install<Logic::Missions::MissionLinks>(&s_missionLinks);
-
-    Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
 }
 
 Logic::LogicLinks& GameServices::GameLogicLinks()
