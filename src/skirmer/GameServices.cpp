@@ -190,6 +190,7 @@ float ScriptLevelRequirement(int level) { return Logic::EntityParamsDb::Instance
 // What the objectives read of the world's hero.
 class GameMissionLinks : public Logic::Missions::MissionLinks {
 public:
+    bool HasPlayer() override { return Hero() != nullptr; }
     bool BossFightAvailable() override { return HeroBossFightAvailable(); }
     int OwnedPerks() override { return Skirmer::OwnedPerks(); }
 };
