@@ -24,14 +24,12 @@
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
-#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/QuestBooks.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/managers/DaylightManager.h"
-#include "skirmer/ui/NoticeLinks.h"
 #include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
@@ -101,8 +99,7 @@ public:
 
 // The store's customer is the world's hero, whose level the creature script
 // sees too; the potions act on his world; a common monster answers for
-// itself whether it is fighting; the bonus daily quest's reward follows the
-// creature script's table.
+// itself whether it is fighting.
 class GameLogicLinks : public Logic::LogicLinks {
 public:
     Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
@@ -117,7 +114,6 @@ public:
         return enemy && enemy->IsInCombat();
     }
     Logic::PotionTargets& Potions() override { return m_potions; }
-    float DailyMultiplier() override { return Logic::EntityParamsDb::Instance()->GetDailyQuestRewardMultiplier(); }
 
 private:
     WorldPotionTargets m_potions;
@@ -142,26 +138,10 @@ int OwnedPerks()
 int ScriptMaxLevel() { return Logic::EntityParamsDb::Instance()->GetMaxPlayerLevel(); }
 float ScriptLevelRequirement(int level) { return Logic::EntityParamsDb::Instance()->GetLevelUpReq(level); }
 
-int ScriptRequiredLevel(const char* monster, int tier)
-{
-    return monster ? Logic::EntityParamsDb::Instance()->GetEntityRequiredLevel(monster, tier) : 0;
-}
-
-// What the objectives read: the level statistics, the creature script's
-// level cap and the world's hero.
+// What the objectives read of the world's hero.
 class GameMissionLinks : public Logic::Missions::MissionLinks {
 public:
-    int StatCurrent(int category, const std::string& id) override
-    {
-        Logic::LevelStats* stats = Logic::LevelStats::Instance();
-        return stats ? stats->GetCurrent(category, id) : 0;
-    }
-    int StatTotal(int category, const std::string& id) override
-    {
-        Logic::LevelStats* stats = Logic::LevelStats::Instance();
-        return stats ? stats->GetTotal(category, id) : 0;
-    }
-    int MaxPlayerLevel() override { return ScriptMaxLevel(); }
+    bool HasPlayer() override { return Hero() != nullptr; }
     bool BossFightAvailable() override { return HeroBossFightAvailable(); }
     int OwnedPerks() override { return Skirmer::OwnedPerks(); }
 };
@@ -183,38 +163,6 @@ public:
 };
 
 GameCreatureLinks s_creatureLinks;
-
-Zelk::NarrowString RankName(int index) { return Logic::QuestManager::Instance()->GetRankName(index); }
-
-// The completed-mission notice names the mission's first open objective, or
-// its first finished one.
-bool LookUpMission(const std::string& name, Ui::NoticeLinks::MissionNotice* notice)
-{
-    Logic::Mission* mission = Logic::MissionSolver::Instance()->FindMission(name);
-    Logic::Mission::Objective* objective = Logic::ShownObjective(mission);
-    if (!objective) return false;
-    if (notice) {
-        notice->missionType = mission->GetType();
-        notice->icon = objective->GetIcon();
-        const Zelk::WideString text = objective->GetBriefing();
-        notice->text.assign(text.begin(), text.end());
-    }
-    return true;
-}
-
-// What the notices and the bestiary read from the mission solver, the quest
-// manager's rank table and the creature script.
-class GameNoticeLinks : public Ui::NoticeLinks {
-public:
-    bool LookUpMission(const std::string& name, MissionNotice* notice) override
-    {
-        return Skirmer::LookUpMission(name, notice);
-    }
-    Zelk::NarrowString RankName(int index) override { return Skirmer::RankName(index); }
-    int RequiredLevel(const char* monster, int tier) override { return ScriptRequiredLevel(monster, tier); }
-};
-
-GameNoticeLinks s_noticeLinks;
 
 // The HUD ---------------------------------------------------------------------
 
@@ -314,8 +262,6 @@ void GameServices::Join()
     Services::Install<Logic::LogicLinks>(&s_logicLinks);
 
     Services::Install<Logic::Missions::MissionLinks>(&s_missionLinks);
-
-    Services::Install<Ui::NoticeLinks>(&s_noticeLinks);
 }
 
 Logic::LogicLinks& GameServices::GameLogicLinks()

@@ -2,7 +2,7 @@
 // The services by which one module of the game reaches answers that live in
 // another: a few small interfaces, each grouped by who answers. Until the
 // game's implementation is installed an interface answers with its own
-// methods, so a module runs alone: those of Ui::HudLinks and Ui::NoticeLinks
+// methods, so a module runs alone: those of Ui::HudLinks
 // answer "nothing there"; the others answer "nothing
 // there" where the answer lives in a module above theirs and call the real
 // registry or manager where one below them owns it (each header says which).
@@ -20,10 +20,8 @@
 //                         customer and his level, the missions, the potions'
 //                         world, whether a monster fights, analytics,
 //                         adverts, achievements, the clock
-//   Logic::Missions::MissionLinks  the objectives: level statistics, the
-//                         level cap, the hero's level, boss fight and perks
-//   Ui::NoticeLinks       the notices and the bestiary: completed missions,
-//                         rank names, the level a monster's tier asks for
+//   Logic::Missions::MissionLinks  the objectives: the hero's presence,
+//                         level, boss fight and perks
 //   World::CreatureServices  the monsters and bosses: the hero as a
 //                         fighter, loot and flies left in the world, the
 //                         bosses' draws, the pickups a level's end
@@ -55,7 +53,6 @@ class WorldFactories;
 }
 namespace Ui {
 class HudLinks;
-class NoticeLinks;
 }
 namespace Logic {
 class LogicLinks;
@@ -75,7 +72,6 @@ public:
     {
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
-    static Ui::NoticeLinks& NoticeLinks() { return Get<Ui::NoticeLinks>(); }
     static World::CreatureServices& CreatureServices() { return Get<World::CreatureServices>(); }
     static Skirmer::PlayLinks& PlayLinks() { return Get<Skirmer::PlayLinks>(); }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
@@ -127,7 +123,7 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
+                       Skirmer::Logic::Missions::MissionLinks*, World::CreatureServices*,
                        Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
                        World::WorldFactories*, World::LevelLinks*>
         Table;
@@ -147,8 +143,6 @@ template <>
 Logic::LogicLinks& Services::Absent<Logic::LogicLinks>();
 template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
-template <>
-Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
 template <>
 World::CreatureServices& Services::Absent<World::CreatureServices>();
 template <>

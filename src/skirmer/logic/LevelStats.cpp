@@ -70,6 +70,18 @@ int LevelStats::GetTotal(int category, const std::string& id) const
     return IsCategory(category) ? Read(m_total[category], id) : 0;
 }
 
+int LevelStats::CurrentOfLevel(int category, const std::string& id)
+{
+    const LevelStats* stats = s_pInstance;
+    return stats ? stats->GetCurrent(category, id) : 0;
+}
+
+int LevelStats::TotalOfLevel(int category, const std::string& id)
+{
+    const LevelStats* stats = s_pInstance;
+    return stats ? stats->GetTotal(category, id) : 0;
+}
+
 void LevelStats::RegisterLevelIds()
 {
     using namespace StatsConstants;

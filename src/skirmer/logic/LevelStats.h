@@ -33,6 +33,10 @@ public:
     // the category.
     int GetCurrent(int category, const std::string& id) const;
     int GetTotal(int category, const std::string& id) const;
+    // The same counters of the level now running, 0 while no level has made
+    // the statistics (a read does not make them).
+    static int CurrentOfLevel(int category, const std::string& id);
+    static int TotalOfLevel(int category, const std::string& id);
 
     // Registers the level's standard ids, in the order the level loader
     // registers them before a level's objects are built: enemies, pickups,

@@ -4,13 +4,13 @@
 // owned items, equipment, level and perks (the game data's level gates, the
 // script's "PlayerLevel" and perk values too), whether a common monster is
 // fighting, the services
-// (analytics, adverts, achievements, the creature script's multiplier, the
-// clock), the missions and the things potions act on. Reached through
+// (analytics, adverts, achievements, the clock), the missions and the things
+// potions act on. Reached through
 // Services::LogicLinks(). The services, the missions and the clock answer from
 // the game's own managers here; the customer, its level and perks, the
-// fighting monsters, the potion targets and the multiplier answer "nothing
-// there" (no player, level 0, no perks, none fighting, no world, 1) until the game's implementation, joined to the world
-// map's player, the loot factory and the creature script, is installed at
+// fighting monsters and the potion targets answer "nothing
+// there" (no player, level 0, no perks, none fighting, no world) until the game's implementation, joined to the world
+// map's player and the loot factory, is installed at
 // start-up (GameServices::Join).
 // Tests swap in their own with a Services::Scope.
 #include <cstdint>
@@ -128,8 +128,6 @@ public:
     virtual bool AdsEnabled();
     virtual void DisableAds();
     virtual void ReportAchievement(int group, int value);
-    // The bonus daily quest's reward multiplier for the player's level.
-    virtual float DailyMultiplier() { return 1.0f; }
     // Seconds since the epoch.
     virtual int64_t Now();
 };

@@ -10,6 +10,7 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/RNG.h"
@@ -144,7 +145,10 @@ void QuestManager::CreateDailyQuests()
         (*drawn)->SetActive(false);
         m_dailyQuests.erase(drawn);
     }
-    const float multiplier = Services::LogicLinks().DailyMultiplier();
+    // The bonus quest's reward follows the creature script's table for the
+    // player's level; 1 before the script exists.
+    EntityParamsDb* script = Pellux::Patterns::CreationPolicy<EntityParamsDb>::s_pInstance;
+    const float multiplier = script ? script->GetDailyQuestRewardMultiplier() : 1.0f;
     if (Zelk::g_registry) {
         const std::string today = TimeUtils::DateStringAt(Services::LogicLinks().Now());
         Zelk::g_registry->SetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), today.c_str());

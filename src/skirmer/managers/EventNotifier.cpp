@@ -1,8 +1,7 @@
 #include "skirmer/managers/EventNotifier.h"
 
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
-#include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/logic/missions/MissionNotice.h"
 
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
@@ -50,8 +49,8 @@ EventNotifier::~EventNotifier()
 bool EventNotifier::OnEvent(const Io::GameEvent& event)
 {
     if (event.type == Io::GameEvent::MISSION_COMPLETED) {
-        Ui::NoticeLinks::MissionNotice notice;
-        if (Services::NoticeLinks().LookUpMission(event.text, &notice) && notice.missionType >= 1 &&
+        Logic::MissionNotice notice;
+        if (Logic::LookUpMission(event.text, &notice) && notice.missionType >= 1 &&
             notice.missionType <= 3)
             Notify(Zelk::SmartPtr<NotificationData>(
                 new Ui::Notification::QuestNotificationData(notice.icon, notice.text, notice.missionType)));

@@ -4,7 +4,7 @@
 // notices the network listener hands over. The banner is made with the first
 // notice and lives outside the screens, so a notice survives screen changes;
 // the application updates it after the screens and draws it last. A
-// completed mission's notice is looked up through Services::NoticeLinks().
+// completed mission's notice is looked up in the mission solver.
 #include <memory>
 #include <string>
 

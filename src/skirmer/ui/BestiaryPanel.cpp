@@ -7,10 +7,9 @@
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/RegistryPath.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/logic/BestiaryDb.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/Registry.h"
@@ -106,7 +105,10 @@ void BestiaryPanel::Fill(const char* monster, int tier, int kills, bool checkLev
     m_nameLabel->SetText(data.GetLocalizedName());
 
     if (kills < 1) {
-        const int required = checkLevel ? Services::NoticeLinks().RequiredLevel(monster, tier) : 0;
+        // The level the creature script asks for the tier; none (0) before
+        // the script exists.
+        Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+        const int required = checkLevel && script ? script->GetEntityRequiredLevel(monster, tier) : 0;
         const float level = World::Player::CurrentLevel();
         if (checkLevel && static_cast<int>(level + 0.5f) < required) {
             Zelk::WideString hint = Text("IDS_BESTIARY_LEVEL_TOO_LOW");

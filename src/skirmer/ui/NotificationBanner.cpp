@@ -6,8 +6,7 @@
 #include <cstdlib>
 
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
-#include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/logic/QuestManager.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/UiText.h"
 
@@ -128,9 +127,10 @@ void Notification::Show(const NotificationData& data)
         m_firstLine->SetText(Text("IDS_ACHIEVEMENT_UNLOCKED"));
         // A negative number names no rank: the first one stands for it.
         const int rank = std::max(0, RankIndexOf(achievement.title));
-        // The rank's name through the quest manager's rank table; none
-        // leaves the line empty.
-        const Zelk::NarrowString rankName = Services::NoticeLinks().RankName(rank);
+        // The rank's name from the quest manager's rank table; without the
+        // manager or its table the line stays empty.
+        const Logic::QuestManager* quests = Logic::QuestManager::s_pInstance;
+        const Zelk::NarrowString rankName = quests ? quests->GetRankName(rank) : Zelk::NarrowString();
         m_secondLine->SetText(rankName.empty() ? Zelk::WideString() : Text(rankName));
     }
 

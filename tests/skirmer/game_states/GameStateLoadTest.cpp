@@ -17,11 +17,13 @@
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/LevelObjectives.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
@@ -29,6 +31,7 @@
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "support/TestSupport.h"
 #include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UILabel.h"
@@ -402,6 +405,27 @@ TEST_F(LevelMissionsTest, TheTutorialsMissionsGiveWayToTheLevelGoalAndTheQuestsA
             for (auto* o : m->GetPending()) EXPECT_FALSE(o->GetSummaryId().empty()) << m->GetId();
         }
     }
+}
+
+// A level-up objective enabled in a world reads the hero's level through
+// the game's own links; without a world it waits for the hero's spawn.
+TEST_F(LevelMissionsTest, ALevelUpObjectiveReadsTheWorldsHero)
+{
+    using Skirmer::Logic::Missions::Objectives::LevelUp;
+    LevelUp waiting;
+    waiting.SetEnabled(false);
+    waiting.SetEnabled(true);
+    EXPECT_EQ(waiting.GetCurrentLevel(), -1) << "no world, no hero";
+    (new WorldMap())->Reset();
+    Skirmer::World::Player* hero = WorldMap::Instance()->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    hero->SetCollectionItem(Skirmer::CI_LEVEL, 4.0f);
+    LevelUp up;
+    up.SetEnabled(false);
+    up.SetEnabled(true);
+    EXPECT_EQ(up.GetCurrentLevel(), 4);
+    Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::SPAWN_PLAYER);
+    EXPECT_EQ(waiting.GetCurrentLevel(), 4) << "the hero's spawn tells the waiting one";
 }
 
 TEST_F(LevelMissionsTest, ADownloadedDailySetReplacesTheShippedOne)

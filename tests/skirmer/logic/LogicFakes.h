@@ -76,7 +76,7 @@ struct FakeCustomer : Skirmer::Logic::StoreCustomer {
 };
 
 // The clock, world and customer of one test; the missions are the game's
-// solver unless the test sets its own, the daily multiplier 1 unless set.
+// solver unless the test sets its own.
 class LogicHookScope : public Skirmer::Logic::LogicLinks {
 public:
     static inline int64_t s_now = 0;
@@ -103,7 +103,6 @@ public:
     void LogEvent(const char* event, const char*, const std::string&) override { s_analytics.push_back(event); }
     bool AdsEnabled() override { return s_ads; }
     void DisableAds() override { s_ads = false; }
-    float DailyMultiplier() override { return dailyMultiplier; }
     int64_t Now() override { return s_now; }
     float PlayerLevel() override { return level ? level() : 0.0f; }
     bool PerkValue(int kind, unsigned int index, float& value) override
@@ -114,7 +113,6 @@ public:
     FakeWorld world;
     FakeCustomer customer;
     Skirmer::Logic::QuestMissionSource* missions = nullptr;
-    float dailyMultiplier = 1.0f;
     // The player's level and perks; null: level 0, no perks.
     float (*level)() = nullptr;
     bool (*perkValue)(int kind, unsigned int index, float& value) = nullptr;

@@ -1,6 +1,7 @@
-// The quest manager over fake missions, a fresh registry and a fake clock in
-// UTC: quest sets and rank-up, the daily draw with a seeded generator, the
-// rollover at midnight, and the choice of the collectible quest.
+// The quest manager over fake missions, a fresh registry, a fake clock in
+// UTC and a creature script of its own: quest sets and rank-up, the daily
+// draw with a seeded generator, the rollover at midnight, and the choice of
+// the collectible quest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
@@ -107,7 +109,9 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         hooks.missions = &solver;
-        hooks.dailyMultiplier = 1.5f;
+        // The creature script gives the bonus quest's multiplier.
+        EntityParamsDb::Instance()->LoadText("function GetDailyQuestRewardMultiplier() return 1.5 end\n",
+                                             "=quest test");
         hooks.s_now = BEFORE_MIDNIGHT;
         new Skirmer::Io::SaveManager();
         new Skirmer::Io::GameEventDispatcher();
@@ -122,6 +126,7 @@ protected:
     void TearDown() override
     {
         QuestManager::DeleteInstance();
+        EntityParamsDb::DeleteInstance();
         ::ServerSync::DeleteInstance();
         events.reset();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();

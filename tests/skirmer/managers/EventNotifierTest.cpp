@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "skirmer/common/Services.h"
+#include "GameStorage.h"
 #include "skirmer/managers/EventNotifier.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
-#include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "zelk/base/Xml.h"
 #include "zelk_ext/ui/UIPanel.h"
 
 using Skirmer::EventNotifier;
@@ -16,22 +18,26 @@ using Skirmer::Ui::Notification;
 
 namespace {
 
-// Missions "plain", "quest", "daily" and "collect" of types 0 to 3; "empty"
-// has no objective, anything else does not exist.
-struct FakeMissions : Skirmer::Ui::NoticeLinks {
-    bool LookUpMission(const std::string& name, MissionNotice* notice) override
-    {
-        const char* names[] = {"plain", "quest", "daily", "collect"};
-        for (int type = 0; type < 4; ++type)
-            if (name == names[type]) {
-                notice->missionType = type;
-                notice->icon = "icon-" + name;
-                notice->text = L"objective";
-                return true;
-            }
-        return false;
-    }
-};
+// The mission solver's missions "plain", "quest", "daily" and "collect" of
+// types 0 to 3, each with one objective whose icon is "icon-<name>" and
+// whose briefing is "objective"; "empty" has no objective, anything else
+// does not exist.
+void LoadMissions()
+{
+    Skirmer::Logic::Missions::RegisterKinds();
+    const char* const missions[][2] = {
+        {"plain", "mission"}, {"quest", "quest"}, {"daily", "dailyQuest"}, {"collect", "collectibleQuest"}};
+    std::string xml = "<missions>";
+    for (const auto& mission : missions)
+        xml += std::string("<mission id='") + mission[0] + "' type='" + mission[1] +
+               "'><info><briefing>b</briefing></info><objectives><objective id='PlayerRevive'><info><icon>icon-" +
+               mission[0] + "</icon><briefing>objective</briefing></info></objective></objectives></mission>";
+    xml += "<mission id='empty' type='quest'><info><briefing>b</briefing></info><objectives/></mission></missions>";
+    Zelk::SmartPtr<Zelk::Xml> doc(Zelk::Xml::CreateFromString(xml));
+    ASSERT_TRUE(doc);
+    Zelk::XmlIterator root = Zelk::XmlIterator::Root(doc.Get());
+    ASSERT_TRUE(Skirmer::Logic::MissionSolver::Instance()->LoadFromXml(root));
+}
 
 class EventNotifierTest : public ::testing::Test {
 protected:
@@ -39,17 +45,18 @@ protected:
     {
         new Skirmer::Io::GameEventDispatcher();
         new EventNotifier();
+        LoadMissions();
     }
     void TearDown() override
     {
+        Skirmer::Logic::MissionSolver::DeleteInstance();
         EventNotifier::DeleteInstance();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
     }
     EventNotifier& Notifier() { return *EventNotifier::Instance(); }
     size_t Notices() { return Notifier().GetBanner() ? Notifier().GetBanner()->QueueSize() : 0; }
 
-    FakeMissions m_missions;
-    Skirmer::Services::Scope<Skirmer::Ui::NoticeLinks> m_missionsScope{m_missions};
+    SkirmerTest::GameStorage m_storage; // the registry the missions keep their state in
 };
 
 TEST_F(EventNotifierTest, GameEventsBecomeNotices)

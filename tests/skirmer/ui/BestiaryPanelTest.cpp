@@ -7,10 +7,9 @@
 
 #include "HeroWorld.h"
 #include "UiFixture.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/ui/BestiaryPanel.h"
-#include "skirmer/ui/NoticeLinks.h"
 #include "zelk/base/Registry.h"
 
 using namespace ZelkExt;
@@ -18,11 +17,6 @@ using Skirmer::Logic::CharacterDatabase;
 using Skirmer::Ui::BestiaryPanel;
 
 namespace {
-
-// The bear's tiers ask for levels 10 and up; no other monster's asks.
-struct BearLevels : Skirmer::Ui::NoticeLinks {
-    int RequiredLevel(const char* monster, int tier) override { return std::string(monster) == "Bear" ? 10 + tier : 0; }
-};
 
 std::vector<unsigned char> Bytes(const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); }
 
@@ -43,12 +37,21 @@ protected:
         Zelk::g_textDict->Load("texts.xml");
         Zelk::g_registry = new Zelk::Registry();
         m_world.reset(new UiTest::HeroWorld());
+        // The creature script: the bear's tiers ask for levels 10 and up; no
+        // other monster's asks.
+        Skirmer::Logic::EntityParamsDb::Instance()->LoadText(
+            "function GetEntityRequiredLevel(name, tier)\n"
+            "  if name == 'Bear' then return 10 + tier end\n"
+            "  return 0\n"
+            "end\n",
+            "=bestiary test");
         m_entry.SetSize(UISize(300, 0));
         m_entry.Build();
     }
     void TearDown() override
     {
         m_world.reset();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         Zelk::g_registry = nullptr;
         CharacterDatabase::DeleteInstance();
         UiFixture::TearDown();
@@ -63,8 +66,6 @@ protected:
 
     std::unique_ptr<UiTest::HeroWorld> m_world;
     BestiaryPanel m_entry;
-    BearLevels m_levels;
-    Skirmer::Services::Scope<Skirmer::Ui::NoticeLinks> m_levelsScope{m_levels};
 };
 
 } // namespace

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "skirmer/common/Services.h"
-#include "skirmer/ui/NoticeLinks.h"
+#include "skirmer/common/DataConstants.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/NotificationBanner.h"
 #include "skirmer/ui/Popup.h"
 
@@ -45,6 +46,8 @@ protected:
     void TearDown() override
     {
         delete m_owner;
+        Skirmer::Logic::QuestManager::DeleteInstance();
+        ::ServerSync::DeleteInstance();
         UiFixture::TearDown();
     }
 
@@ -120,11 +123,16 @@ TEST_F(NotificationBannerTest, EachKindShowsItsLines)
                                                    "</string><string id='RANK_2'>CAPTAIN</string>"
                                                    "<string id='RANK_0'>RECRUIT</string></strings>"));
     Zelk::g_textDict->Load("texts.xml");
-    // Rank names "RANK_<index>".
-    struct Ranks : Skirmer::Ui::NoticeLinks {
-        Zelk::NarrowString RankName(int index) override { return Zelk::NarrowString("RANK_") << index; }
-    } ranks;
-    Skirmer::Services::Scope<Skirmer::Ui::NoticeLinks> ranksScope(ranks);
+    // The quest manager's rank table, read as the game reads it: rank names
+    // "RANK_<index>".
+    TestSupport::MakeDirs("app/native/data/characters");
+    ASSERT_TRUE(TestSupport::WriteFileBytes("app/native/data/characters/player_ranks.xml",
+                                            Bytes("<ranks><rank><name>RANK_0</name></rank><rank><name>RANK_1</name>"
+                                                  "</rank><rank><name>RANK_2</name></rank></ranks>")));
+    ::ServerSync::Instance()->AddTask(Skirmer::DataConstants::PLAYER_RANKS_DATA_SYNC_TASK, "save/ranks.dat",
+                                      "/ranks.dat", "data/characters/player_ranks.xml");
+    Skirmer::Logic::QuestManager::Instance()->UpdateDailyQuests();
+    ASSERT_EQ(Skirmer::Logic::QuestManager::Instance()->GetRanks().GetRankCount(), 3u);
 
     struct Case {
         SmartPtr<Data> notice;

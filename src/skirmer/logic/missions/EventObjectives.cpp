@@ -5,6 +5,8 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "zelk/base/Xml.h"
@@ -104,7 +106,9 @@ bool CompleteAdventure::IsAvailable() const
     int bossLevel = 0;
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance())
         progress->GetBossFight(&bossIndex, &bossLevel, false);
-    return Skirmer::Services::MissionLinks().MaxPlayerLevel() >= bossLevel;
+    // The creature script's level cap; none (0) before the script exists.
+    EntityParamsDb* script = Pellux::Patterns::CreationPolicy<EntityParamsDb>::s_pInstance;
+    return (script ? script->GetMaxPlayerLevel() : 0) >= bossLevel;
 }
 
 bool CompleteAdventure::OnEvent(const Io::GameEvent& event)
@@ -176,8 +180,8 @@ bool RewardHit::OnEvent(const Io::GameEvent& event)
 bool HitAllRewards::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::REWARD_HIT || event.text != m_type) return false;
-    if (Skirmer::Services::MissionLinks().StatTotal(REWARD_CATEGORY, m_type) < 1) return false;
-    if (Skirmer::Services::MissionLinks().StatCurrent(REWARD_CATEGORY, m_type) != 0) return false;
+    if (LevelStats::TotalOfLevel(REWARD_CATEGORY, m_type) < 1) return false;
+    if (LevelStats::CurrentOfLevel(REWARD_CATEGORY, m_type) != 0) return false;
     AddProgress(1.0f);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/ObjectiveText.h"
 #include "zelk/base/Xml.h"
@@ -20,8 +21,8 @@ const int ENEMIES = 0;
 Zelk::WideString KillAll::GetSummary() const
 {
     Zelk::WideString text = Objective::GetSummary();
-    int total = Skirmer::Services::MissionLinks().StatTotal(ENEMIES, std::string());
-    int current = Skirmer::Services::MissionLinks().StatCurrent(ENEMIES, std::string());
+    int total = LevelStats::TotalOfLevel(ENEMIES, std::string());
+    int current = LevelStats::CurrentOfLevel(ENEMIES, std::string());
     ObjectiveText::Fill(text, "PROGRESS", total - current);
     ObjectiveText::Fill(text, "TARGET", total);
     return text;
@@ -29,8 +30,8 @@ Zelk::WideString KillAll::GetSummary() const
 
 bool KillAll::IsCompleted()
 {
-    return Skirmer::Services::MissionLinks().StatCurrent(ENEMIES, std::string()) == 0 &&
-           Skirmer::Services::MissionLinks().StatTotal(ENEMIES, std::string()) > 0;
+    return LevelStats::CurrentOfLevel(ENEMIES, std::string()) == 0 &&
+           LevelStats::TotalOfLevel(ENEMIES, std::string()) > 0;
 }
 
 bool ExitLevel::OnEvent(const Io::GameEvent& event)

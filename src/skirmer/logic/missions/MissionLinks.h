@@ -1,12 +1,12 @@
 #pragma once
-// What the objectives read from parts of the game that live elsewhere: the
-// level statistics, the creature script's highest player level and the
-// world map's player. Reached through Services::MissionLinks(). These methods
-// answer "nothing there" (no statistics, no level cap, no player, no boss
-// fight, no perks) except the player's level, asked of
-// Services::LogicLinks(); the game's implementation is installed at start-up
-// (GameServices::Join) and tests swap in their own with a Services::Scope.
-#include <string>
+// What the objectives ask of the world map's player, which lives in the
+// world above them. Reached through Services::MissionLinks(). These methods
+// answer "nothing there" (no player, no boss fight, no perks) except the
+// player's level, asked of Services::LogicLinks(); the game's implementation
+// is installed at start-up (GameServices::Join) and tests swap in their own
+// with a Services::Scope. The level statistics and the creature script's
+// level cap sit in the logic beside the objectives, which read them
+// directly.
 
 namespace Skirmer {
 namespace Logic {
@@ -15,12 +15,6 @@ namespace Missions {
 class MissionLinks {
 public:
     virtual ~MissionLinks() {}
-    // Level statistics by category (0 enemies, 2 rewards) and id; an empty
-    // id sums the category.
-    virtual int StatCurrent(int, const std::string&) { return 0; }
-    virtual int StatTotal(int, const std::string&) { return 0; }
-    // The highest level a player can reach.
-    virtual int MaxPlayerLevel() { return 0; }
     // Whether the world map has a player now.
     virtual bool HasPlayer() { return false; }
     // The player's level, whole (the level objective's view of it).

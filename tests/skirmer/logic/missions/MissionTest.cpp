@@ -88,8 +88,7 @@ TEST_F(MissionLoadTest, OrderedObjectivesAdvanceOneLinkAtATime)
     EXPECT_EQ(3u, m->GetDone().size());
 }
 
-int NoEnemiesLeft(int, const std::string&) { return 0; }
-int ThreeEnemies(int, const std::string&) { return 3; }
+const int ENEMIES = Skirmer::Logic::LevelStats::CATEGORY_ENEMIES;
 
 TEST_F(MissionLoadTest, AHeadAlreadySatisfiedFinishesInTheSamePass)
 {
@@ -97,8 +96,7 @@ TEST_F(MissionLoadTest, AHeadAlreadySatisfiedFinishesInTheSamePass)
                                                                 Objective("id='KillAll' ordered='yes'")));
     EXPECT_EQ(2u, m->GetPending().size());
     // The level's last enemy dies while the first objective is still open.
-    m_links.statCurrent = &NoEnemiesLeft;
-    m_links.statTotal = &ThreeEnemies;
+    LevelStat(ENEMIES, "Bear", 3, 0);
     EXPECT_FALSE(m->UpdateObjectives());
     Send(REVIVE);
     EXPECT_TRUE(m->UpdateObjectives());
@@ -109,8 +107,7 @@ TEST_F(MissionLoadTest, AnInactiveChainDoesNotMoveItsNextLinkOn)
     Registry().SetBool("/missions/m/active", false);
     MissionPtr m = Load(MissionXml("id='m' type='quest'", Objective("id='KillAll' ordered='yes'") +
                                                               Objective("id='SplashBugs' ordered='yes'")));
-    m_links.statCurrent = &NoEnemiesLeft;
-    m_links.statTotal = &ThreeEnemies;
+    LevelStat(ENEMIES, "Bear", 3, 0);
     EXPECT_FALSE(m->UpdateObjectives());
     Send(BUG);
     EXPECT_FALSE(m->UpdateObjectives()) << "counted while its mission was inactive";

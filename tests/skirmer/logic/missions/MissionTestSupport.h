@@ -12,6 +12,8 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/CollectibleManager.h"
+#include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/missions/Mission.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
@@ -56,17 +58,11 @@ public:
 // the interface's own answer while it is null.
 struct FakeMissionLinks : Skirmer::Logic::Missions::MissionLinks {
     typedef Skirmer::Logic::Missions::MissionLinks Base;
-    int (*statCurrent)(int, const std::string&) = nullptr;
-    int (*statTotal)(int, const std::string&) = nullptr;
-    int (*maxPlayerLevel)() = nullptr;
     bool (*hasPlayer)() = nullptr;
     int (*playerLevel)() = nullptr;
     bool (*bossFightAvailable)() = nullptr;
     int (*ownedPerks)() = nullptr;
 
-    int StatCurrent(int c, const std::string& id) override { return statCurrent ? statCurrent(c, id) : Base::StatCurrent(c, id); }
-    int StatTotal(int c, const std::string& id) override { return statTotal ? statTotal(c, id) : Base::StatTotal(c, id); }
-    int MaxPlayerLevel() override { return maxPlayerLevel ? maxPlayerLevel() : Base::MaxPlayerLevel(); }
     bool HasPlayer() override { return hasPlayer ? hasPlayer() : Base::HasPlayer(); }
     int PlayerLevel() override { return playerLevel ? playerLevel() : Base::PlayerLevel(); }
     bool BossFightAvailable() override { return bossFightAvailable ? bossFightAvailable() : Base::BossFightAvailable(); }
@@ -81,6 +77,8 @@ protected:
         m_held.clear();
         MissionSolver::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();
+        Skirmer::Logic::LevelStats::DeleteInstance();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
 
     // One mission read from its element, as the solver reads it.
@@ -109,6 +107,21 @@ protected:
         GameEventDispatcher::SendEvent(type, value, text);
     }
     Zelk::Registry& Registry() { return *Zelk::g_registry; }
+    // The running level's statistics as a level would leave them: the id
+    // registered in the category, total things of it come and current
+    // still there.
+    static void LevelStat(int category, const std::string& id, int total, int current)
+    {
+        Skirmer::Logic::LevelStats& stats = *Skirmer::Logic::LevelStats::Instance();
+        stats.RegisterStatsId(category, id);
+        stats.Change(id, total);
+        stats.Change(id, current - total);
+    }
+    // The creature script as the game runs it, with the test's own text.
+    static void CreatureScript(const std::string& text)
+    {
+        Skirmer::Logic::EntityParamsDb::Instance()->LoadText(text, "=mission test");
+    }
     float FloatKey(const std::string& path, float absent = -1.0f)
     {
         float value = absent;

@@ -42,15 +42,12 @@ protected:
     }
 };
 
-int g_rewardsLeft = 0;
-int RewardsLeft(int category, const std::string& id) { return category == 2 && id == "Chest" ? g_rewardsLeft : 0; }
-int ThreeChests(int category, const std::string& id) { return category == 2 && id == "Chest" ? 3 : 0; }
+const int REWARDS = Skirmer::Logic::LevelStats::CATEGORY_REWARDS;
+const int ENEMIES = Skirmer::Logic::LevelStats::CATEGORY_ENEMIES;
 
 TEST_F(ObjectiveKindsTest, EventsAdvanceTheirKinds)
 {
-    m_links.statCurrent = &RewardsLeft;
-    m_links.statTotal = &ThreeChests;
-    g_rewardsLeft = 0;
+    LevelStat(REWARDS, "Chest", 3, 0); // the level's three chests all hit
     struct Case {
         const char* attributes;
         std::vector<Ev> events;
@@ -100,15 +97,13 @@ TEST_F(ObjectiveKindsTest, EventsAdvanceTheirKinds)
 
 TEST_F(ObjectiveKindsTest, HitAllRewardsCountsOnlyTheLastOfTheLevel)
 {
-    m_links.statCurrent = &RewardsLeft;
-    m_links.statTotal = &ThreeChests;
     QuestObjective* all = Counting("m", Objective("id='HitAllRewards' type='Chest'"));
     for (int left : {2, 1, 0}) {
-        g_rewardsLeft = left;
+        LevelStat(REWARDS, "Chest", 3, left);
         Send(GameEvent::REWARD_HIT, 0.0f, "Chest");
         EXPECT_EQ(left == 0, all->CheckCompleted()) << left;
     }
-    m_links.statTotal = nullptr; // a level without chests
+    Skirmer::Logic::LevelStats::Instance()->Reset(); // a level without chests
     QuestObjective* none = Counting("n", Objective("id='HitAllRewards' type='Chest'"));
     Send(GameEvent::REWARD_HIT, 0.0f, "Chest");
     EXPECT_EQ(0.0f, none->GetProgress());
@@ -217,7 +212,6 @@ TEST_F(ObjectiveKindsTest, TextsShowWholeNumbers)
 
 bool g_bossFight = false;
 bool BossFight() { return g_bossFight; }
-int MaxLevel() { return 30; }
 int OwnedPerks() { return 0; }
 
 TEST_F(ObjectiveKindsTest, Availability)
@@ -231,7 +225,7 @@ TEST_F(ObjectiveKindsTest, Availability)
             Skirmer::Io::SaveManager::DeleteInstance();
         }
     } scope;
-    m_links.maxPlayerLevel = &MaxLevel;
+    CreatureScript("function GetMaxPlayerLevel() return 30 end\n");
     m_links.bossFightAvailable = &BossFight;
     m_links.ownedPerks = &OwnedPerks;
     Mission::Objective* boss = One("a", Objective("id='CompleteAdventure' type='Boss'"));
@@ -340,24 +334,16 @@ TEST_F(ObjectiveKindsTest, DepleteEnergyCountsReportsOfAnEmptyBar)
     m_held.clear(); // leaves the observers before the manager goes
 }
 
-int g_total = 0;
-int g_current = 0;
-int Total(int category, const std::string& id) { return category == 0 && id.empty() ? g_total : 0; }
-int Current(int category, const std::string& id) { return category == 0 && id.empty() ? g_current : 0; }
-
 TEST_F(ObjectiveKindsTest, KillAllReadsTheLevelStatistics)
 {
-    m_links.statTotal = &Total;
-    m_links.statCurrent = &Current;
-    g_total = 0;
-    g_current = 0;
+    // No statistics yet: a level without enemies.
     Mission::Objective* o = One("m", "<o id='KillAll'><info><summary>$(PROGRESS)/$(TARGET)</summary></info></o>");
     EXPECT_FALSE(o->IsCompleted()) << "a level without enemies";
-    g_total = 5;
-    g_current = 2;
+    LevelStat(ENEMIES, "Bear", 4, 2);
+    LevelStat(ENEMIES, "Rat", 1, 0);
     EXPECT_EQ(Zelk::WideString(U"3/5"), o->GetSummary());
     EXPECT_FALSE(o->IsCompleted());
-    g_current = 0;
+    LevelStat(ENEMIES, "Bear", 4, 0);
     EXPECT_TRUE(o->IsCompleted());
 }
 

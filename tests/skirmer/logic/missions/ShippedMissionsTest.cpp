@@ -8,9 +8,7 @@ namespace Data = Skirmer::DataConstants;
 
 namespace {
 
-int g_enemiesLeft = 0;
-int EnemiesLeft(int category, const std::string&) { return category == 0 ? g_enemiesLeft : 0; }
-int FourEnemies(int category, const std::string&) { return category == 0 ? 4 : 0; }
+const int ENEMIES = Skirmer::Logic::LevelStats::CATEGORY_ENEMIES;
 
 class ShippedMissionsTest : public MissionFixture {
 protected:
@@ -27,13 +25,11 @@ TEST_F(ShippedMissionsTest, TheLevelGoalWinsEveryLevel)
 {
     MissionSolver& solver = *MissionSolver::Instance();
     ASSERT_TRUE(solver.LoadFromFile(Data::MISSION_KILL_ALL_XML));
-    m_links.statCurrent = &EnemiesLeft;
-    m_links.statTotal = &FourEnemies;
     for (int level = 0; level < 2; ++level) {
-        g_enemiesLeft = 1;
+        LevelStat(ENEMIES, "Bear", 4, 1); // four enemies, one left
         solver.Update(0.025f);
         EXPECT_TRUE(m_events.Take().empty());
-        g_enemiesLeft = 0;
+        LevelStat(ENEMIES, "Bear", 4, 0);
         solver.Update(0.025f);
         EXPECT_EQ((std::vector<std::string>{"3 1", "38 0 Primary"}), m_events.Take()) << level;
         EXPECT_FALSE(solver.FindMission("Primary")->IsCompleted());
