@@ -13,8 +13,7 @@
 //
 //   World::CreatureLinks  the creatures: quest books, the hero's boss fight,
 //                         the daylight, boss music, the play screen
-//   Ui::HudLinks          the heads-up display: analytics, the store, the
-//                         daily quests, the indicators' targets, the level table
+//   Ui::HudLinks          the heads-up display: the store screen it opens
 //   Logic::LogicLinks     the store, the quest manager, the potions, the
 //                         level's books and the creature script: the hero as
 //                         customer and his level, the missions, the potions'
