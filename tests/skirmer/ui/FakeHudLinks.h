@@ -1,9 +1,9 @@
 #pragma once
 // The heads-up display's calls as a test sees them, in one ordered list: the
 // store's preparation (the one call the display makes up to the screens,
-// through a fake HudLinks), the analytics events (through the analytics
-// service the game's log forwards to) and the offer wall (the monetization
-// manager's, a recording stand-in).
+// through a fake HudLinks) and, with HudServiceCalls, the analytics events
+// (through the analytics service the game's log forwards to) and the offer
+// wall (the monetization manager's, a recording stand-in).
 #include <string>
 #include <vector>
 
@@ -54,28 +54,32 @@ private:
     std::vector<std::string>& m_calls;
 };
 
-// The fake links, the analytics service and a monetization manager with the
-// offer wall, in place for as long as the holder lives.
-struct HudCalls {
-    HudCalls()
+// A fake installed for as long as the holder lives.
+struct ScopedFakeHudLinks {
+    FakeHudLinks links;
+    Skirmer::Services::Scope<Skirmer::Ui::HudLinks> scope{links};
+};
+
+// The analytics service and a monetization manager with the offer wall,
+// writing into the given calls for as long as the holder lives.
+struct HudServiceCalls {
+    explicit HudServiceCalls(std::vector<std::string>& calls) : analytics(calls), offerWall(calls)
     {
         Skirmer::Io::AnalyticsManager::SetService(&analytics);
         Skirmer::Io::MonetizationManager::Services services;
         services.offerWall = &offerWall;
         new Skirmer::Io::MonetizationManager(services);
     }
-    ~HudCalls()
+    ~HudServiceCalls()
     {
         Skirmer::Io::MonetizationManager::DeleteInstance();
         Skirmer::Io::AnalyticsManager::SetService(nullptr);
     }
-    HudCalls(const HudCalls&) = delete;
-    HudCalls& operator=(const HudCalls&) = delete;
+    HudServiceCalls(const HudServiceCalls&) = delete;
+    HudServiceCalls& operator=(const HudServiceCalls&) = delete;
 
-    FakeHudLinks links;
-    Skirmer::Services::Scope<Skirmer::Ui::HudLinks> scope{links};
-    CallAnalytics analytics{links.calls};
-    CallOfferWall offerWall{links.calls};
+    CallAnalytics analytics;
+    CallOfferWall offerWall;
 };
 
 } // namespace UiTest

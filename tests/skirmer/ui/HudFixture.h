@@ -1,15 +1,13 @@
 #pragma once
 // A heads-up display's world for tests: a 1024 x 600 display, blank images
 // and digit fonts under the display's asset names, the game-event and touch
-// dispatchers with a recorder of the events sent, the energy maximum in the
-// registry, the display's calls in one list and the daily quests.
+// dispatchers with a recorder of the events sent, and the energy maximum in
+// the registry.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "DailyQuests.h"
-#include "FakeHudLinks.h"
 #include "GameStorage.h"
 #include "UiTestSupport.h"
 #include "skirmer/io/EventHandlers.h"
@@ -18,6 +16,7 @@
 #include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/TouchEvent.h"
+#include "FakeHudLinks.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 #include "zelk/base/Registry.h"
@@ -109,8 +108,7 @@ protected:
     Zelk::SmartPtr<ScreenApp> m_app;
     Assets m_assets;
     EventLog* m_log;
-    HudCalls m_hud;
-    DailyQuests m_daily;
+    ScopedFakeHudLinks m_hud;
 };
 
 } // namespace UiTest

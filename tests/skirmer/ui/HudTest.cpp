@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DailyQuests.h"
 #include "HudFixture.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/Hud.h"
@@ -36,6 +37,10 @@ protected:
     HudTest()
     {
     }
+
+    // The analytics log and the offer wall write among the store's calls.
+    UiTest::HudServiceCalls m_services{m_hud.links.calls};
+    UiTest::DailyQuests m_daily;
 
     // The counters in the list, by counter index.
     static std::vector<int> Listed(const Hud& hud)
