@@ -1,21 +1,16 @@
 #pragma once
 // What one screen asks of another screen or of the game around it: the world
 // map's selected location and its boss requirements, whether an offer screen
-// has anything to offer, the script's level cap, the hand-in of finished
-// quests, the social service, the wall clock and the creature script's load.
-// Reached through Services::ScreenLinks(). Without a game nothing is selected
-// and no offer screen has items; the rest answer from the game's own
-// managers (the creature script, the mission solver, the social provider,
-// the game clock). The game's implementation, which asks the live screens of
-// the game's screen machine, is installed at start-up (GameServices::Join);
-// tests swap in their own with a Services::Scope.
+// has anything to offer, the hand-in of finished quests and the creature
+// script's load. Reached through Services::ScreenLinks(). Without a game
+// nothing is selected and no offer screen has items; the rest answer from
+// the game's own managers (the mission solver, the creature script). The
+// game's implementation, which asks the live screens of the game's screen
+// machine, is installed at start-up (GameServices::Join); tests swap in
+// their own with a Services::Scope.
 //
 // Main thread only, except LoadCreatures, which the loader thread runs while
 // the main thread waits for it.
-#include <ctime>
-
-class FaceBook;
-
 namespace Skirmer {
 
 class ScreenLinks {
@@ -36,14 +31,8 @@ public:
     virtual bool BossRequirement(int, int&) { return false; }
     // Whether the offer screen of that id has anything to offer.
     virtual bool OfferHasItems(int) { return false; }
-    // The script's highest player level (0 without a script).
-    virtual int MaxPlayerLevel();
     // Completes every quest whose objectives are done (pays the awards).
     virtual void CompleteQuests();
-    // The social service; null without one.
-    virtual ::FaceBook* Social();
-    // Seconds since the epoch.
-    virtual std::time_t Now();
     // The creature database's load, the loader thread's last step.
     virtual void LoadCreatures();
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "LevelCap.h"
 #include "MachineScreens.h"
 #include "PlacementLog.h"
 #include "skirmer/common/Services.h"
@@ -111,7 +112,8 @@ protected:
     }
 
     Skirmer::GameStateMachine m_machine;
-    UiTest::MachineScreens m_screens{m_machine, 100};
+    UiTest::LevelCap m_cap{100};
+    UiTest::MachineScreens m_screens{m_machine};
     Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
     BossPlay m_play;
     Skirmer::Services::Scope<Skirmer::PlayLinks> m_playScope{m_play};
@@ -259,7 +261,7 @@ TEST_F(GameStateMapTest, WithoutVisibleLocationsNothingIsSelectedAndGoDoesNothin
 {
     for (const std::string& file : {std::string("<map/>"), std::string("not xml"), TWO_PLACES}) {
         SCOPED_TRACE(file);
-        if (file == TWO_PLACES) m_screens.maxLevel = 0; // no bosses here anyway
+        if (file == TWO_PLACES) m_cap.Set(0); // no bosses here anyway
         Zelk::g_registry->SetBool("/progress/tutorial/complete", file != TWO_PLACES);
         m_machine.Unregister(GameStateMap::SCREEN_ID);
         m_map = new GameStateMap(); // a fresh screen reads the file

@@ -1,7 +1,7 @@
 #pragma once
 // The game's answers about the screens (the map's selected place, an offer
 // screen's goods), read from a test's screen machine as the start-up reads
-// them from the game's, with the script's level cap fixed.
+// them from the game's.
 #include <memory>
 
 #include "skirmer/GameServicesScreens.h"
@@ -11,16 +11,13 @@ namespace UiTest {
 
 class MachineScreens : public Skirmer::ScreenLinks {
 public:
-    MachineScreens(Skirmer::GameStateMachine& machine, int cap)
-        : maxLevel(cap), m_game(Skirmer::MakeGameScreenLinks([&machine] { return &machine; }))
+    explicit MachineScreens(Skirmer::GameStateMachine& machine)
+        : m_game(Skirmer::MakeGameScreenLinks([&machine] { return &machine; }))
     {
     }
     bool SelectedLocation(Location& out) override { return m_game->SelectedLocation(out); }
     bool BossRequirement(int mode, int& required) override { return m_game->BossRequirement(mode, required); }
     bool OfferHasItems(int screenId) override { return m_game->OfferHasItems(screenId); }
-    int MaxPlayerLevel() override { return maxLevel; }
-
-    int maxLevel;
 
 private:
     std::unique_ptr<Skirmer::ScreenLinks> m_game;
