@@ -29,8 +29,8 @@
 //                         gathers
 //   PlayLinks             the level loader and the play screen: the hero's
 //                         collection, life and level, missions, quests, potions
-//   ScreenLinks           the screens: the map's selection, the offers,
-//                         quest hand-in, the creature script's load
+//   ScreenLinks           the screens: quest hand-in, the creature
+//                         script's load
 //   World::WorldFactories what the level's creators build: townsfolk, props,
 //                         critters, the chest, the fish king's weapon, the
 //                         monster kinds a level allows

@@ -25,7 +25,6 @@
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/LocationDetails.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
@@ -138,10 +137,15 @@ GameStateMap::~GameStateMap()
     DeleteUi();
 }
 
-bool GameStateMap::SelectedReward(ScreenLinks::Location& out) const
+const GameStateMap* GameStateMap::Of(const Machine& machine)
+{
+    return dynamic_cast<const GameStateMap*>(machine.GetState(SCREEN_ID));
+}
+
+bool GameStateMap::SelectedReward(Choice& out) const
 {
     if (!m_selected) return false;
-    out = ScreenLinks::Location{m_selected->type, m_selected->rewardCurrency, m_selected->rewardAmount};
+    out = Choice{m_selected->type, m_selected->rewardCurrency, m_selected->rewardAmount};
     return true;
 }
 

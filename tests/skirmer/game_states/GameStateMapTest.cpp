@@ -8,7 +8,6 @@
 
 #include "HudFixture.h"
 #include "LevelCap.h"
-#include "MachineScreens.h"
 #include "PlacementLog.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
@@ -113,8 +112,6 @@ protected:
 
     Skirmer::GameStateMachine m_machine;
     UiTest::LevelCap m_cap{100};
-    UiTest::MachineScreens m_screens{m_machine};
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
     BossPlay m_play;
     Skirmer::Services::Scope<Skirmer::PlayLinks> m_playScope{m_play};
     GameStateMap* m_map;
@@ -317,8 +314,9 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
     EXPECT_EQ(m_machine.GetCurrentId(), Skirmer::GameStateMessageBox::SCREEN_ID);
     m_play.bossFight = false;
 
-    const auto requirement = [](int mode, int& required) {
-        return Skirmer::Services::ScreenLinks().BossRequirement(mode, required);
+    const auto requirement = [this](int mode, int& required) {
+        const GameStateMap* map = GameStateMap::Of(m_machine);
+        return map && map->SelectedRequirement(mode, required);
     };
     Find("second")->requiredStrength = 7;
     Find("second")->requiredDefence = 4;

@@ -8,7 +8,6 @@
 
 #include "HudFixture.h"
 #include "LevelCap.h"
-#include "MachineScreens.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
@@ -112,11 +111,8 @@ protected:
     }
 
     AppStateGame m_game;
-    // The start-up's answers about the map, from this game's screens, and
-    // the creature script's level cap.
+    // The creature script's level cap.
     UiTest::LevelCap m_cap{50};
-    UiTest::MachineScreens m_screens{m_game.GetMachine()};
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
     InstantLoad* m_load;
     Skirmer::GameStatePlay* m_play;
     GameStateMap* m_map;
