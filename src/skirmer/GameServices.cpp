@@ -14,12 +14,9 @@
 
 #include "skirmer/GameServicesScreens.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
-#include "skirmer/io/AnalyticsManager.h"
-#include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
@@ -41,7 +38,6 @@
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/PlayerStates.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
-#include "zelk_ext/monetization/Tapjoy.h"
 
 namespace Skirmer {
 
@@ -136,7 +132,6 @@ int OwnedPerks()
 }
 
 int ScriptMaxLevel() { return Logic::EntityParamsDb::Instance()->GetMaxPlayerLevel(); }
-float ScriptLevelRequirement(int level) { return Logic::EntityParamsDb::Instance()->GetLevelUpReq(level); }
 
 // What the objectives read of the world's hero.
 class GameMissionLinks : public Logic::Missions::MissionLinks {
@@ -168,12 +163,6 @@ GameCreatureLinks s_creatureLinks;
 
 // The store's id in the game's screen table.
 
-void LogHudEvent(const std::string& name, const std::string& key, const std::string& value)
-{
-    if (key.empty()) Io::AnalyticsManager::LogEvent(name.c_str());
-    else Io::AnalyticsManager::LogEvent(name.c_str(), key.c_str(), value.c_str());
-}
-
 // The store screen of the game's screen machine, before the HUD pushes it.
 void PrepareStore(int kind, bool visit, int packCurrency)
 {
@@ -185,62 +174,13 @@ void PrepareStore(int kind, bool visit, int packCurrency)
     store->SetPackCurrency(packCurrency);
 }
 
-void ShowOfferWall()
-{
-    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    if (ZelkExt::Tapjoy* wall = monetization ? monetization->GetOfferWall() : nullptr) wall->ShowOffers();
-}
-
-std::string TimeToNextDailyQuests()
-{
-    return Zelk::NarrowString(Logic::QuestManager::Instance()->GetTimeToNextDailyQuests());
-}
-
-bool AllDailyQuestsDone()
-{
-    Zelk::SmartPtr<Logic::QuestMission> bonus = Logic::QuestManager::Instance()->GetCompleteAllDailyMission();
-    if (!bonus) return false;
-    Logic::Mission* mission = Logic::MissionSolver::Instance()->FindMission(bonus->GetId());
-    return mission && mission->IsCompleted();
-}
-
-const std::vector<World::Entity*>& NoEntities()
-{
-    static const std::vector<World::Entity*> none;
-    return none;
-}
-
-const std::vector<World::Entity*>& CommonMonsters()
-{
-    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
-    return entities ? entities->GetCommonMonsters() : NoEntities();
-}
-
-const std::vector<World::Entity*>& Rewards()
-{
-    Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
-    return entities ? entities->GetEntities(EntityConstants::ID_REWARD) : NoEntities();
-}
-
-// What the heads-up display asks of the analytics log, the store, the daily
-// quests, the level's entity lists and the creature script.
+// What the heads-up display asks of the screens: the store.
 class GameHudLinks : public Ui::HudLinks {
 public:
-    void LogEvent(const std::string& name, const std::string& key, const std::string& value) override
-    {
-        LogHudEvent(name, key, value);
-    }
     void PrepareStore(int kind, bool visit, int packCurrency) override
     {
         Skirmer::PrepareStore(kind, visit, packCurrency);
     }
-    void ShowOfferWall() override { Skirmer::ShowOfferWall(); }
-    std::string TimeToNextDailyQuests() override { return Skirmer::TimeToNextDailyQuests(); }
-    bool AllDailyQuestsDone() override { return Skirmer::AllDailyQuestsDone(); }
-    const std::vector<World::Entity*>& CommonMonsters() override { return Skirmer::CommonMonsters(); }
-    const std::vector<World::Entity*>& Rewards() override { return Skirmer::Rewards(); }
-    float LevelUpRequirement(int level) override { return ScriptLevelRequirement(level); }
-    int MaxPlayerLevel() override { return ScriptMaxLevel(); }
 };
 
 GameHudLinks s_hudLinks;

@@ -2,21 +2,16 @@
 // joined to the current world's player (life, level-up, revive, healing,
 // voice lines, the end of a level), the mission solver, the quest manager
 // and the potions; the collection stays with the registry, which the
-// progress manager and the player mirror. The screens' questions about
-// another screen (the map's selected place, an offer screen's goods) are
-// asked of the live screen in the game's screen machine, so no screen
-// registers itself anywhere. Dead monsters' loot becomes pickups from the
-// drop factory, and their flies bugs in the current world; the creature
-// script says which common monsters a level may draw.
+// progress manager and the player mirror. Dead monsters' loot becomes
+// pickups from the drop factory, and their flies bugs in the current world;
+// the creature script says which common monsters a level may draw.
 #include "skirmer/GameServicesScreens.h"
 
 #include "skirmer/GameServices.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/PlayLinks.h"
-#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LogicHooks.h"
@@ -105,46 +100,6 @@ public:
 
 GamePlay s_play;
 
-// The screens' questions asked of the live screens of a machine.
-class MachineScreens : public ScreenLinks {
-public:
-    explicit MachineScreens(std::function<GameStateMachine*()> machine) : m_machine(std::move(machine)) {}
-
-    bool SelectedLocation(Location& out) override
-    {
-        const GameStateMap* map = Screen<GameStateMap>(GameStateMap::SCREEN_ID);
-        return map && map->SelectedReward(out);
-    }
-    bool BossRequirement(int mode, int& required) override
-    {
-        const GameStateMap* map = Screen<GameStateMap>(GameStateMap::SCREEN_ID);
-        return map && map->SelectedRequirement(mode, required);
-    }
-    bool OfferHasItems(int screenId) override
-    {
-        const GameStateNewOffer* offer = Screen<GameStateNewOffer>(screenId);
-        return offer && offer->HasOfferItems();
-    }
-
-private:
-    template <class T>
-    const T* Screen(int id) const
-    {
-        GameStateMachine* machine = m_machine ? m_machine() : nullptr;
-        return machine ? dynamic_cast<const T*>(machine->GetState(id)) : nullptr;
-    }
-
-    std::function<GameStateMachine*()> m_machine;
-};
-
-// The screens the game application state runs; null before it exists.
-GameStateMachine* GameScreens()
-{
-    AppStateGame* game = GameAppState();
-    return game ? &game->GetMachine() : nullptr;
-}
-
-
 // The current world's player as the store sees him: the owned sets and the
 // equipment are the player's own, saved through the progress manager.
 class HeroCustomer : public Logic::StoreCustomer {
@@ -195,11 +150,6 @@ PlayLinks& GamePlayLinks()
     return s_play;
 }
 
-std::unique_ptr<ScreenLinks> MakeGameScreenLinks(std::function<GameStateMachine*()> machine)
-{
-    return std::unique_ptr<ScreenLinks>(new MachineScreens(std::move(machine)));
-}
-
 Logic::StoreCustomer* HeroAsCustomer()
 {
     return HeroCustomer::Current();
@@ -214,7 +164,9 @@ void JoinLevelHooks()
 
 void JoinScreenServices()
 {
-    static MachineScreens s_screens(&GameScreens);
+    // The screens' remaining questions (the quest hand-in, the creature
+    // load) are answered by the game's own managers, as the interface does.
+    static ScreenLinks s_screens;
     Services::Install<PlayLinks>(&s_play);
     Services::Install<ScreenLinks>(&s_screens);
     JoinLevelHooks();

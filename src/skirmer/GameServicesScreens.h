@@ -11,7 +11,6 @@ namespace Skirmer {
 
 class AppStateGame;
 class PlayLinks;
-class ScreenLinks;
 namespace Logic {
 class StoreCustomer;
 }
@@ -19,10 +18,6 @@ class StoreCustomer;
 // The play flow joined to the current world's hero, the mission solver, the
 // quest manager and the potions.
 PlayLinks& GamePlayLinks();
-// The screens' answers read from the live screens of a screen machine (the
-// game's own: the one the game application state runs); no machine answers
-// as if no screen were there.
-std::unique_ptr<ScreenLinks> MakeGameScreenLinks(std::function<GameStateMachine*()> machine);
 // The world's hero as the store sees him; null without one.
 Logic::StoreCustomer* HeroAsCustomer();
 // The application's game state, whose machine runs the screens; null

@@ -13,6 +13,7 @@ const char* const FacebookProvider::PERMISSIONS = "premium";
 namespace {
 
 FaceBook* s_service = nullptr;
+bool s_given = false; // a test's service, never deleted here
 std::string s_appId;
 
 } // namespace
@@ -23,6 +24,7 @@ void FacebookProvider::Init()
     const char* appId = nullptr;
     s_appId = Zelk::g_registry && Zelk::g_registry->GetString(APP_ID_KEY, &appId) && appId ? appId : "";
     s_service = FaceBook::Create(s_appId.c_str(), PERMISSIONS);
+    s_given = false;
 }
 
 FaceBook* FacebookProvider::Get() { return s_service; }
@@ -33,7 +35,15 @@ void FacebookProvider::Release()
 {
     FaceBook* service = s_service;
     s_service = nullptr;
-    FaceBook::Release(service);
+    if (!s_given) FaceBook::Release(service);
+    s_given = false;
+}
+
+void FacebookProvider::SetService(FaceBook* service)
+{
+    Release();
+    s_service = service;
+    s_given = service != nullptr;
 }
 
 } // namespace Skirmer

@@ -19,6 +19,9 @@ public:
     static const char* GetAppId();
     // Deletes the service once; a second call does nothing.
     static void Release();
+    // Hands out the given service instead (tests), which Release never
+    // deletes; null restores none.
+    static void SetService(FaceBook* service);
 };
 
 } // namespace Skirmer

@@ -13,8 +13,7 @@
 //
 //   World::CreatureLinks  the creatures: the daylight, boss music, the play
 //                         screen
-//   Ui::HudLinks          the heads-up display: analytics, the store, the
-//                         daily quests, the indicators' targets, the level table
+//   Ui::HudLinks          the heads-up display: the store screen it opens
 //   Logic::LogicLinks     the store, the quest manager, the potions, the
 //                         level's books and the creature script: the hero as
 //                         customer and his level, the missions, the potions'
@@ -28,9 +27,8 @@
 //                         gathers
 //   PlayLinks             the level loader and the play screen: the hero's
 //                         collection, life and level, missions, quests, potions
-//   ScreenLinks           the screens: the map's selection, the offers, the
-//                         level cap, quest hand-in, social service, clock,
-//                         the creature script's load
+//   ScreenLinks           the screens: quest hand-in, the creature
+//                         script's load
 //   World::WorldFactories what the level's creators build: townsfolk, props,
 //                         critters, the chest, the fish king's weapon, the
 //                         monster kinds a level allows

@@ -21,10 +21,10 @@
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/io/TouchEvent.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/LocationDetails.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
@@ -49,6 +49,13 @@ const char* const BANNER = "ui/game/store/banner.png@linear";
 const char* const LOCATIONS_FILE = "data/map/locations.xml";
 const char* const MAX_LEVEL_NOTICE_KEY = "/progress/map/max_level_notification";
 const char* const BOSS_CAP_NOTICE_KEY = "/progress/map/bossfight/cap_notification";
+
+// The creature script's highest player level; 0 without a script.
+int ScriptMaxLevel()
+{
+    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    return script ? script->GetMaxPlayerLevel() : 0;
+}
 
 void PlaySound(const char* id)
 {
@@ -130,10 +137,15 @@ GameStateMap::~GameStateMap()
     DeleteUi();
 }
 
-bool GameStateMap::SelectedReward(ScreenLinks::Location& out) const
+const GameStateMap* GameStateMap::Of(const Machine& machine)
+{
+    return dynamic_cast<const GameStateMap*>(machine.GetState(SCREEN_ID));
+}
+
+bool GameStateMap::SelectedReward(Choice& out) const
 {
     if (!m_selected) return false;
-    out = ScreenLinks::Location{m_selected->type, m_selected->rewardCurrency, m_selected->rewardAmount};
+    out = Choice{m_selected->type, m_selected->rewardCurrency, m_selected->rewardAmount};
     return true;
 }
 
@@ -183,7 +195,7 @@ void GameStateMap::OnEnter(ScreenHost*, Machine& machine, const int&)
     m_locations->RefreshBossFight(player);
     m_locations->RefreshLocks(player);
     m_locations->ComputeRewards(player.level);
-    m_locations->UpdateVisibility(m_tutorialComplete, Services::ScreenLinks().MaxPlayerLevel());
+    m_locations->UpdateVisibility(m_tutorialComplete, ScriptMaxLevel());
     m_locations->RefreshDailyLocks();
 
     RegisterTouch();

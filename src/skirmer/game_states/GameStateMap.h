@@ -15,7 +15,6 @@
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/MapLocation.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/NarrowString.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -176,9 +175,17 @@ public:
 
     WorldMapLocations& GetLocations() { return *m_locations; }
     const LocationPtr& GetSelected() const { return m_selected; }
-    // The selected location's reward, for the level end and the summary;
-    // false when none is selected.
-    bool SelectedReward(ScreenLinks::Location& out) const;
+    // The selected location's kind and reward, for the level end and the
+    // summary.
+    struct Choice {
+        int type;     // 0 random adventure, 1 daily adventure, 2 boss fight
+        int currency; // 0 coins, 1 gems
+        int amount;
+    };
+    // The map screen of a machine; null when it has none.
+    static const GameStateMap* Of(const Machine& machine);
+    // The selected location's choice; false when none is selected.
+    bool SelectedReward(Choice& out) const;
     // The selected location's missing strength (mode 0) or defence (mode 1)
     // for the boss requirements screens; false when none is selected.
     bool SelectedRequirement(int mode, int& required) const;

@@ -381,7 +381,7 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
         if (m_destructibleIndicator) m_destructibleIndicator->Update(dt);
         m_sights.Update(*this);
         if (m_pendingEnd == END_LOST || m_pendingEnd == END_WON) {
-            HandleLevelEnd(m_pendingEnd == END_WON);
+            HandleLevelEnd(host, machine, m_pendingEnd == END_WON);
             m_pendingEnd = END_HANDLED;
         }
     }

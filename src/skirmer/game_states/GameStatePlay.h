@@ -78,7 +78,7 @@ public:
     void RefreshHud();
 
     // Level end and offers (GameStatePlayLevelEnd.cpp).
-    void HandleLevelEnd(bool won);
+    void HandleLevelEnd(ScreenHost* host, Machine& machine, bool won);
     void SaveLevelStatistics();
     bool ShowOffers(Machine& machine);
     void ResetOfferCounters(bool all);

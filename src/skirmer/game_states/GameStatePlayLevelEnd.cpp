@@ -4,15 +4,16 @@
 
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/server/ServerSync.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -50,20 +51,21 @@ int Draw(Zelk::RNG& random, const char* minKey, const char* maxKey)
     return static_cast<int>(low + 0.5 + random.GetDouble() * (high - low));
 }
 
-bool HasOffer(int id) { return Services::ScreenLinks().OfferHasItems(id); }
+bool HasOffer(const GameStateMachine& machine, int id) { return GameStateNewOffer::HasOfferItems(machine, id); }
 
 float Collectible(int index) { return Services::PlayLinks().Collectible(index); }
 
 } // namespace
 
-void GameStatePlay::HandleLevelEnd(bool won)
+void GameStatePlay::HandleLevelEnd(ScreenHost*, Machine& machine, bool won)
 {
     // The downloaded copies in use have served a level load and its play.
     ServerSync::Instance()->EndTrials();
-    ScreenLinks::Location location{0, 0, 0};
+    GameStateMap::Choice location{0, 0, 0};
     // Without a selected location the reward steps are skipped (the summary
     // shows +0) and the level still ends.
-    const bool located = Services::ScreenLinks().SelectedLocation(location);
+    const GameStateMap* map = GameStateMap::Of(machine);
+    const bool located = map && map->SelectedReward(location);
     if (won) {
         // A currency other than coins or gems pays nothing.
         const bool pays = located && (location.currency == 0 || location.currency == 1);
@@ -112,7 +114,7 @@ void GameStatePlay::SaveLevelStatistics()
 
 bool GameStatePlay::ShowOffers(Machine& machine)
 {
-    if (m_pendingEnd == END_LOST && HasOffer(OFFER_DEFEAT)) {
+    if (m_pendingEnd == END_LOST && HasOffer(machine, OFFER_DEFEAT)) {
         PushScreen(machine, OFFER_DEFEAT);
         return true;
     }
@@ -121,7 +123,7 @@ bool GameStatePlay::ShowOffers(Machine& machine)
     if (static_cast<float>(ConfigInt("offer-show-min-level")) > Collectible(4)) return false;
     if (m_limitedCountdown >= 0) {
         if (m_limitedCountdown > 0) --m_limitedCountdown;
-        if (m_limitedCountdown == 0 && HasOffer(OFFER_LIMITED)) {
+        if (m_limitedCountdown == 0 && HasOffer(machine, OFFER_LIMITED)) {
             PushScreen(machine, OFFER_LIMITED);
             m_limitedCountdown = -1;
             return true;
@@ -132,7 +134,7 @@ bool GameStatePlay::ShowOffers(Machine& machine)
         const int was = m_adventureCountdown--;
         if (was != 1) return false;
     }
-    if (!HasOffer(OFFER_REGULAR)) return false;
+    if (!HasOffer(machine, OFFER_REGULAR)) return false;
     PushScreen(machine, OFFER_REGULAR);
     ResetOfferCounters(false);
     return true;

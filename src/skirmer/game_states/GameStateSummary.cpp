@@ -10,6 +10,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/common/UiFileConstants.h"
+#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/ScreenWidgets.h"
@@ -19,7 +20,6 @@
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/Popup.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Avatar.h"
 #include "skirmer/ui/game/Hud.h"
@@ -138,7 +138,7 @@ void GameStateSummary::OnEnter(ScreenHost*, Machine& machine, const int&)
     if (m_hud) m_hud->SetMode(HUD_MENU, false);
     RegisterTouch();
     BuildUi();
-    ShowResults();
+    ShowResults(machine);
     Io::MonetizationManager::ShowPlacement("stage_cleared");
     if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
@@ -254,15 +254,16 @@ ZelkExt::UIList* GameStateSummary::BuildButtons()
     return buttons;
 }
 
-void GameStateSummary::ShowResults()
+void GameStateSummary::ShowResults(const Machine& machine)
 {
     m_kills->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")));
     m_experience->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_XP)));
     m_coins->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_COIN)));
 
     // The world map's selected location is the one just played.
-    ScreenLinks::Location location{0, 0, 0};
-    if (Services::ScreenLinks().SelectedLocation(location)) {
+    GameStateMap::Choice location{0, 0, 0};
+    const GameStateMap* map = GameStateMap::Of(machine);
+    if (map && map->SelectedReward(location)) {
         m_reward->SetText(Zelk::WideString(U"+") + Ui::Decimal(location.amount));
         if (location.currency == 0) m_rewardIcon->SetImage(COIN_ICON);
         else if (location.currency == 1) m_rewardIcon->SetImage(GEM_ICON);

@@ -61,7 +61,9 @@ private:
     ZelkExt::UIPanel* BuildReward();
     // Stay in the level, or go home.
     ZelkExt::UIList* BuildButtons();
-    void ShowResults();
+    // The results, and the reward of the map's selected location (the one
+    // just played) when the machine has the map.
+    void ShowResults(const Machine& machine);
     void DeleteUi();
     ZelkExt::UILabel* m_kills = nullptr;
     ZelkExt::UILabel* m_experience = nullptr;

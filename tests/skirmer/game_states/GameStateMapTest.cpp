@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
-#include "MachineScreens.h"
+#include "LevelCap.h"
 #include "PlacementLog.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
@@ -111,8 +111,7 @@ protected:
     }
 
     Skirmer::GameStateMachine m_machine;
-    UiTest::MachineScreens m_screens{m_machine, 100};
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
+    UiTest::LevelCap m_cap{100};
     BossPlay m_play;
     Skirmer::Services::Scope<Skirmer::PlayLinks> m_playScope{m_play};
     GameStateMap* m_map;
@@ -259,7 +258,7 @@ TEST_F(GameStateMapTest, WithoutVisibleLocationsNothingIsSelectedAndGoDoesNothin
 {
     for (const std::string& file : {std::string("<map/>"), std::string("not xml"), TWO_PLACES}) {
         SCOPED_TRACE(file);
-        if (file == TWO_PLACES) m_screens.maxLevel = 0; // no bosses here anyway
+        if (file == TWO_PLACES) m_cap.Set(0); // no bosses here anyway
         Zelk::g_registry->SetBool("/progress/tutorial/complete", file != TWO_PLACES);
         m_machine.Unregister(GameStateMap::SCREEN_ID);
         m_map = new GameStateMap(); // a fresh screen reads the file
@@ -315,8 +314,9 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
     EXPECT_EQ(m_machine.GetCurrentId(), Skirmer::GameStateMessageBox::SCREEN_ID);
     m_play.bossFight = false;
 
-    const auto requirement = [](int mode, int& required) {
-        return Skirmer::Services::ScreenLinks().BossRequirement(mode, required);
+    const auto requirement = [this](int mode, int& required) {
+        const GameStateMap* map = GameStateMap::Of(m_machine);
+        return map && map->SelectedRequirement(mode, required);
     };
     Find("second")->requiredStrength = 7;
     Find("second")->requiredDefence = 4;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "HudFixture.h"
+#include "SelectedPlace.h"
 #include "PlacementLog.h"
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/GameServices.h"
@@ -17,9 +18,11 @@
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
+#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/LevelStats.h"
@@ -30,7 +33,6 @@
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/scene/Director.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/LevelLinks.h"
@@ -89,20 +91,6 @@ public:
     std::vector<std::string> missionChanges;
 };
 
-// The map's selected place (none at first) and the regular offer's screen.
-class ScreensFake : public Skirmer::ScreenLinks {
-public:
-    bool SelectedLocation(Location& out) override
-    {
-        out = location;
-        return located;
-    }
-    bool OfferHasItems(int id) override { return id == 15 && offerItems; }
-    Location location{0, 0, 0};
-    bool located = false;
-    bool offerItems = false;
-};
-
 class GameStatePlayTest : public UiTest::HudFixture {
 protected:
     GameStatePlayTest() : m_machine(-1)
@@ -131,9 +119,9 @@ protected:
 
     PlayFake m_flow;
     Skirmer::Services::Scope<Skirmer::PlayLinks> m_flowScope{m_flow};
-    ScreensFake m_screens;
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
     Skirmer::GameStateMachine m_machine;
+    // The map's selected place (none at first).
+    UiTest::SelectedPlace m_place{m_machine};
     GameStatePlay* m_play;
 };
 
@@ -305,8 +293,8 @@ TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
         SCOPED_TRACE(c.currency);
         SetCollectible(2, 0);
         SetCollectible(3, 0);
-        m_screens.located = c.located;
-        m_screens.location = Skirmer::ScreenLinks::Location{1, c.currency, 12};
+        m_place.SetReward(1, c.currency, 12);
+        m_place.Select(c.located);
         m_log->events.clear();
         m_flow.levelEnds = 0;
         Send(GameEvent::LEVEL_ENDED, 1);
@@ -380,7 +368,13 @@ TEST_F(GameStatePlayTest, TheFirstVillageEntryTurnsRemindersOnOnceTheTutorialIsD
 
 TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
 {
-    m_screens.offerItems = true;
+    // A sword the player does not own: the regular offer has it.
+    m_storage.WriteData("w.xml", "<weapons><weapon id='W_Sword'><soft_currency><exact_value val='100'/>"
+                                 "</soft_currency><hard_currency><exact_value val='0'/></hard_currency><level>"
+                                 "<exact_value val='1'/></level><strength><exact_value val='10'/></strength>"
+                                 "<storeIconPath>i.png</storeIconPath></weapon></weapons>");
+    ASSERT_TRUE(Skirmer::Logic::CharacterDatabase::Instance()->LoadWeapons("Player", "w.xml"));
+    SetCollectible(4, 5.0f);
     Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-min", 3);
     Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-max", 3);
     Zelk::g_registry->SetInt("/configuration/offer-show-limited-min", 0);
@@ -388,20 +382,14 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
     GameStatePlay play;
     EXPECT_EQ(play.GetAdventureCountdown(), 3);
     Skirmer::GameStateMachine machine(-1);
-    class Offer : public Skirmer::GameState {
-    public:
-        void OnEnter(Skirmer::ScreenHost*, Machine&, const int&) override {}
-        void Update(Skirmer::ScreenHost*, Machine&, int) override {}
-        void Render(Zelk::Surface&) override {}
-        void OnResize(int, int) override {}
-    };
-    machine.Register(15, new Offer());
+    machine.Register(15, new Skirmer::GameStateNewOffer(0));
     std::vector<bool> shown;
     for (int entry = 0; entry < 4; ++entry) shown.push_back(play.ShowOffers(machine));
     EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(play.GetAdventureCountdown(), 2) << "a new countdown drawn, and one entry taken";
     EXPECT_EQ(play.GetLimitedCountdown(), 0) << "the limited offer has no items";
     machine.Unregister(15);
+    Skirmer::Logic::CharacterDatabase::DeleteInstance();
 }
 
 TEST_F(GameStatePlayTest, BackInTheVillageAtMostTheFirstDueNoticeIsPushed)

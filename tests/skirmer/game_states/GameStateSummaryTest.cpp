@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "SelectedPlace.h"
 #include "PlacementLog.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/LevelStats.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UIGrid.h"
@@ -26,18 +26,6 @@ using Skirmer::GameStateSummary;
 using Skirmer::Logic::LevelStats;
 using Skirmer::Io::GameEvent;
 typedef std::vector<std::string> Lines;
-
-// The map's selected place, or none.
-class SelectedPlace : public Skirmer::ScreenLinks {
-public:
-    bool SelectedLocation(Location& out) override
-    {
-        out = location;
-        return located;
-    }
-    Location location{0, 0, 0};
-    bool located = false;
-};
 
 std::string Ascii(const Zelk::WideString& text) { return std::string(text.begin(), text.end()); }
 
@@ -69,8 +57,8 @@ protected:
     void Enter() { m_screen->OnEnter(nullptr, m_machine, 1); }
 
     Skirmer::GameStateMachine m_machine;
-    SelectedPlace m_place;
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_placeScope{m_place};
+    // The map's selected place, or none.
+    UiTest::SelectedPlace m_place{m_machine};
     std::unique_ptr<GameStateSummary> m_screen;
 };
 
@@ -80,7 +68,7 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
         const char* name;
         int enemies, alive, xp, coins;
         bool located;
-        Skirmer::ScreenLinks::Location location;
+        Skirmer::GameStateMap::Choice location;
         Lines values; // kills, experience, coins, reward
         const char* icon;
     } cases[] = {
@@ -105,8 +93,8 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
             stats->OnAdded("Coin");
             stats->OnRemoved("Coin");
         }
-        m_place.located = c.located;
-        m_place.location = c.location;
+        m_place.SetReward(c.location.type, c.location.currency, c.location.amount);
+        m_place.Select(c.located);
         Enter();
         EXPECT_EQ((Lines{Ascii(m_screen->GetKills()->GetText()), Ascii(m_screen->GetExperience()->GetText()),
                          Ascii(m_screen->GetCoins()->GetText()), Ascii(m_screen->GetReward()->GetText())}),

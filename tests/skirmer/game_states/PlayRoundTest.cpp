@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
-#include "MachineScreens.h"
+#include "LevelCap.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
@@ -111,9 +111,8 @@ protected:
     }
 
     AppStateGame m_game;
-    // The start-up's answers about the map, from this game's screens.
-    UiTest::MachineScreens m_screens{m_game.GetMachine(), 50};
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
+    // The creature script's level cap.
+    UiTest::LevelCap m_cap{50};
     InstantLoad* m_load;
     Skirmer::GameStatePlay* m_play;
     GameStateMap* m_map;

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "FakeHudLinks.h"
 #include "UiTestSupport.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/EntityConstants.h"
+#include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/world/WorldMap.h"
@@ -50,17 +51,26 @@ protected:
         m_assets.Image("ui/game/hud/skull_arrow.png@linear", 20, 10);
         new Skirmer::AtlasManager();
         new Skirmer::World::WorldMap();
+        m_level = new Skirmer::Logic::LevelEntities();
         m_player = new Skirmer::World::Player(Vec2(100, 100));
     }
     ~EntityIndicatorTest() override
     {
         delete m_player;
+        Skirmer::Logic::LevelEntities::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::AtlasManager::DeleteInstance();
     }
 
     UiTest::Assets m_assets;
-    UiTest::ScopedFakeHudLinks m_hud;
+    // The level's common monsters are the enemy indicator's targets.
+    void SetMonsters(const std::vector<Entity*>& monsters)
+    {
+        m_level->Reset();
+        for (Entity* monster : monsters) m_level->Add(monster, Skirmer::EntityConstants::ID_SNOT);
+    }
+
+    Skirmer::Logic::LevelEntities* m_level;
     Skirmer::World::Player* m_player;
     Zelk::SmartPtr<Zelk::Surface> m_screen = UiTest::MakeSurface(640, 480);
     UiTest::QuadRecord m_record;
@@ -90,11 +100,12 @@ TEST_F(EntityIndicatorTest, ArrowAndIconPointAtTheNearestCulledTarget)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::unique_ptr<Target>> targets;
-        m_hud.links.monsters.clear();
+        std::vector<Entity*> monsters;
         for (const Spot& t : c.targets) {
             targets.emplace_back(new Target(t.x, t.y, t.culled));
-            m_hud.links.monsters.push_back(targets.back().get());
+            monsters.push_back(targets.back().get());
         }
+        SetMonsters(monsters);
         EnemyIndicator indicator;
         indicator.Update(0.0f);
         indicator.Render(*m_screen);
@@ -105,19 +116,19 @@ TEST_F(EntityIndicatorTest, ArrowAndIconPointAtTheNearestCulledTarget)
 TEST_F(EntityIndicatorTest, TiesKeepTheEarlierTargetAndDisablingForgetsIt)
 {
     Target left(50, 100, true), right(150, 100, true);
-    m_hud.links.monsters = { &left, &right };
+    SetMonsters({ &left, &right });
     EnemyIndicator indicator;
     indicator.Update(0.0f);
     EXPECT_EQ(&left, indicator.GetTarget());
     EXPECT_FLOAT_EQ(static_cast<float>(M_PI), std::fabs(indicator.GetAngle()));
 
     // Without targets the angle stays.
-    m_hud.links.monsters.clear();
+    SetMonsters({});
     indicator.Update(0.0f);
     EXPECT_EQ(nullptr, indicator.GetTarget());
     EXPECT_FLOAT_EQ(static_cast<float>(M_PI), std::fabs(indicator.GetAngle()));
 
-    m_hud.links.monsters = { &right };
+    SetMonsters({ &right });
     indicator.Update(0.0f);
     indicator.SetEnabled(false);
     EXPECT_EQ(nullptr, indicator.GetTarget());

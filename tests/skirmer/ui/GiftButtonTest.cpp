@@ -1,5 +1,5 @@
-// The gift button over a fresh registry, a set clock and a stand-in social
-// service: ready and waiting looks, the countdown text, the shared sent time
+// The gift button over a fresh registry, the game's clock fixed and a
+// stand-in social service: ready and waiting looks, the countdown text, the shared sent time
 // that turns every button for a friend, recording only confirmed gifts, and
 // ids that must not become registry keys.
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/store/GiftButton.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/network/FaceBook.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -23,7 +23,7 @@ using Skirmer::Ui::GiftButton;
 
 std::string Narrow(const Zelk::WideString& text) { return std::string(text.begin(), text.end()); }
 
-std::time_t g_clock = 1000000;
+std::time_t g_clock = 0; // the game clock's fixed time
 
 // Answers every request at once with the chosen id (null: not sent).
 class FakeFaceBook : public FaceBook {
@@ -53,14 +53,6 @@ public:
     int sent = 0;
 };
 
-FakeFaceBook* g_service = nullptr;
-
-// The test's clock and social service.
-class FixedScreens : public Skirmer::ScreenLinks {
-public:
-    std::time_t Now() override { return g_clock; }
-    FaceBook* Social() override { return g_service; }
-};
 
 class GiftButtonTest : public ::testing::Test {
 protected:
@@ -70,12 +62,16 @@ protected:
         m_assets.Image("ui/game/menu/gift_send.png@linear", 40, 40);
         m_assets.Image("ui/game/menu/gift_timer.png@linear", 40, 40);
         m_assets.Font(Skirmer::FontConstants::PAUSE_SMALL_FONT);
-        g_clock = 1000000;
-        g_service = &m_service;
+        // The game's clock, fixed, and the stand-in as the game's social
+        // service.
+        Zelk::GameClock::Fix();
+        g_clock = Zelk::GameClock::Now();
+        Skirmer::FacebookProvider::SetService(&m_service);
     }
     ~GiftButtonTest() override
     {
-        g_service = nullptr;
+        Skirmer::FacebookProvider::SetService(nullptr);
+        Zelk::GameClock::Release();
         Zelk::g_registry = nullptr;
     }
 
@@ -87,8 +83,6 @@ protected:
 
     UiTest::Assets m_assets;
     FakeFaceBook m_service;
-    FixedScreens m_screens;
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_screensScope{m_screens};
 };
 
 TEST_F(GiftButtonTest, CountsDownFromTheStoredTimeAndTurnsReady)
@@ -144,7 +138,7 @@ TEST_F(GiftButtonTest, SendingRecordsTheTimeAndTurnsEveryButtonForTheFriend)
     EXPECT_TRUE(other.IsReady());
 
     // Without a service a tap sends and records nothing.
-    g_service = nullptr;
+    Skirmer::FacebookProvider::SetService(nullptr);
     Tap(other);
     EXPECT_TRUE(other.IsReady());
 }

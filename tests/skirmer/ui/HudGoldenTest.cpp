@@ -13,7 +13,7 @@
 #include "GoldenImage.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/ui/game/Hud.h"
-#include "FakeHudLinks.h"
+#include "DailyQuests.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
@@ -40,12 +40,12 @@ protected:
         if (HasFatalFailure()) return;
         new Skirmer::Io::ProgressManager();
         Zelk::g_registry->SetFloat("/configuration/player-energy-max", 10.0f);
-        m_hud.reset(new UiTest::ScopedFakeHudLinks());
-        m_hud->links.countdown = "05:12:40";
+        m_daily.reset(new UiTest::DailyQuests());
+        m_daily->SetCountdown(5 * 3600 + 12 * 60 + 40);
     }
     void TearDown() override
     {
-        m_hud.reset();
+        m_daily.reset();
         Skirmer::Io::ProgressManager::DeleteInstance();
         ArchiveScreenTest::TearDown();
     }
@@ -72,7 +72,7 @@ protected:
     }
 
     SkirmerTest::GameStorage m_storage;
-    std::unique_ptr<UiTest::ScopedFakeHudLinks> m_hud;
+    std::unique_ptr<UiTest::DailyQuests> m_daily;
 };
 
 TEST_F(HudGolden, AdventureAndVillage)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DailyQuests.h"
 #include "HudFixture.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/Hud.h"
@@ -36,6 +37,10 @@ protected:
     HudTest()
     {
     }
+
+    // The analytics log and the offer wall write among the store's calls.
+    UiTest::HudServiceCalls m_services{m_hud.links.calls};
+    UiTest::DailyQuests m_daily;
 
     // The counters in the list, by counter index.
     static std::vector<int> Listed(const Hud& hud)
@@ -294,27 +299,27 @@ TEST_F(HudTest, ComboSwellsByTierAndFadesWhenItBreaks)
 
 TEST_F(HudTest, DailyCountdownAndDoneMarkFadeIn)
 {
-    m_hud.links.countdown = "01:02:03";
-    m_hud.links.dailyDone = false;
+    m_daily.SetCountdown(1 * 3600 + 2 * 60 + 3);
+    m_daily.SetAllDone(false);
     Hud hud;
     ZelkExt::UIImage* mark = hud.GetDailyDoneMark();
     EXPECT_FALSE(mark->IsVisible());
     hud.Update(0.1f);
     EXPECT_EQ("01:02:03", Narrow(hud.GetDailyCountdown()->GetText()));
 
-    m_hud.links.dailyDone = true;
+    m_daily.SetAllDone(true);
     const float alphas[] = { 0.0f, 0.5f, 1.0f, 1.0f };
     for (float alpha : alphas) {
         hud.Update(0.15f);
         EXPECT_TRUE(mark->IsVisible());
         EXPECT_NEAR(alpha, mark->GetAlpha(), 1e-5);
     }
-    m_hud.links.dailyDone = false;
+    m_daily.SetAllDone(false);
     hud.Update(0.01f);
     EXPECT_FALSE(mark->IsVisible());
 
     // Already done when built: shown at once.
-    m_hud.links.dailyDone = true;
+    m_daily.SetAllDone(true);
     Hud again;
     EXPECT_TRUE(again.GetDailyDoneMark()->IsVisible());
 }

@@ -1,12 +1,13 @@
-// The experience replay over a made-up level table (level l needs 100 l):
+// The experience replay over a made-up level table in a creature script of
+// the test's own (level l needs 100 l, the cap is 10):
 // pauses, level-ups with their labels, the stop at the target, the bonus,
 // and the level cap.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "FakeHudLinks.h"
 #include "UiTestSupport.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIProgressBar.h"
@@ -25,9 +26,11 @@ protected:
         m_assets.Image("ui/game/menu/frame_experience.png@linear", 200, 24);
         m_assets.Image("ui/game/hud/fill_energy_2.png@linear", 8, 20);
         m_assets.Font("fonts/font_normal.xml@linear");
-        m_levels.links.requirementPerLevel = 100.0f;
-        m_levels.links.maxLevel = 10;
+        Skirmer::Logic::EntityParamsDb::Instance()->LoadText("function GetMaxPlayerLevel() return 10 end\n"
+                                                             "function GetLevelUpReq(level) return 100 * level end\n",
+                                                             "=levels");
     }
+    ~XpBarTest() override { Skirmer::Logic::EntityParamsDb::DeleteInstance(); }
 
     static std::string Labels(const XpBar& bar)
     {
@@ -35,7 +38,6 @@ protected:
     }
 
     UiTest::Assets m_assets;
-    UiTest::ScopedFakeHudLinks m_levels;
 };
 
 TEST_F(XpBarTest, ReplaysTheGainThroughEveryLevelThenTheBonus)

@@ -6,7 +6,7 @@
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/PopupListContent.h"
-#include "skirmer/ui/ScreenLinks.h"
+#include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/ui/game/Avatar.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/store/InventoryStatus.h"
@@ -64,6 +64,7 @@ GameStateBossRequirements::~GameStateBossRequirements() { Teardown(); }
 void GameStateBossRequirements::OnEnter(ScreenHost* host, Machine& machine, const int& previous)
 {
     EnterMenu(host, machine, previous);
+    m_machine = &machine;
     Hook(true);
     StoreChoices::ChooseBossItems(m_mode, Collectible(LEVEL), m_items);
     Build();
@@ -165,7 +166,8 @@ void GameStateBossRequirements::Build()
 void GameStateBossRequirements::UpdateRequirementLabel()
 {
     int required = 0;
-    const bool located = Services::ScreenLinks().BossRequirement(m_mode, required);
+    const GameStateMap* map = m_machine ? GameStateMap::Of(*m_machine) : nullptr;
+    const bool located = map && map->SelectedRequirement(m_mode, required);
     m_missing = 0;
     if (located && m_mode == MODE_WEAPONS)
         m_missing = StoreChoices::MissingAmount(required, Stat(World::Humanoid::CA_STRENGTH));

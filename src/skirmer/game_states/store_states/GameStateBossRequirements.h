@@ -57,6 +57,9 @@ private:
     ZelkExt::UIList* m_numberRow = nullptr;
     int m_mode = MODE_WEAPONS;
     int m_missing = 0;
+    // The machine the screen was last entered in, whose map screen has the
+    // boss location.
+    const Machine* m_machine = nullptr;
     Ui::InventoryStatus* m_strengthStatus = nullptr;
     Ui::InventoryStatus* m_defenseStatus = nullptr;
     Ui::InventoryStatus* m_lifeStatus = nullptr;

@@ -74,6 +74,12 @@ bool GameStateNewOffer::HasOfferItems() const
     return !candidates.empty();
 }
 
+bool GameStateNewOffer::HasOfferItems(const Machine& machine, int screenId)
+{
+    const GameStateNewOffer* offer = dynamic_cast<const GameStateNewOffer*>(machine.GetState(screenId));
+    return offer && offer->HasOfferItems();
+}
+
 const char* GameStateNewOffer::AnalyticsName() const
 {
     return m_kind >= 0 && m_kind < KIND_COUNT ? KINDS[m_kind].analytics : "";

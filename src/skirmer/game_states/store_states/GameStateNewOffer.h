@@ -36,6 +36,9 @@ public:
 
     // Whether the kind has anything to offer now; changes nothing.
     bool HasOfferItems() const;
+    // Whether the machine's offer screen of that id has anything to offer;
+    // false when that screen is not an offer screen.
+    static bool HasOfferItems(const Machine& machine, int screenId);
     void Close();
 
     int GetKind() const { return m_kind; }

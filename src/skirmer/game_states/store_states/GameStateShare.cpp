@@ -1,7 +1,6 @@
 #include "skirmer/game_states/store_states/GameStateShare.h"
 
 #include "skirmer/common/FacebookProvider.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
@@ -9,7 +8,6 @@
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/managers/NetworkListener.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "zelk_ext/network/UrlEncode.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -33,7 +31,7 @@ bool PurchasedItem(GameStateMachine& machine, int& type, std::string& id)
 
 const int LEVEL = 4;
 
-::FaceBook* Social() { return Services::ScreenLinks().Social(); }
+::FaceBook* Social() { return FacebookProvider::Get(); }
 
 std::string Utf8(const Zelk::WideString& text) { return Zelk::NarrowString(text); }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "skirmer/common/AtlasManager.h"
-#include "skirmer/common/Services.h"
+#include "skirmer/common/EntityConstants.h"
+#include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/RenderObject.h"
-#include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/Entity.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -26,6 +26,13 @@ Zelk::SmartPtr<Zelk::Surface> Image(const char* name)
 {
     AtlasManager* atlases = AtlasManager::Instance();
     return atlases ? atlases->GetSurface(name) : Zelk::SmartPtr<Zelk::Surface>();
+}
+
+// The targets outside a level: none.
+const std::vector<World::Entity*>& NoTargets()
+{
+    static const std::vector<World::Entity*> none;
+    return none;
 }
 
 } // namespace
@@ -123,7 +130,8 @@ EnemyIndicator::EnemyIndicator()
 
 const std::vector<World::Entity*>& EnemyIndicator::GetTargets()
 {
-    return Services::HudLinks().CommonMonsters();
+    Logic::LevelEntities* entities = Logic::LevelEntities::s_pInstance;
+    return entities ? entities->GetCommonMonsters() : NoTargets();
 }
 
 DestructibleIndicator::DestructibleIndicator()
@@ -133,7 +141,8 @@ DestructibleIndicator::DestructibleIndicator()
 
 const std::vector<World::Entity*>& DestructibleIndicator::GetTargets()
 {
-    return Services::HudLinks().Rewards();
+    Logic::LevelEntities* entities = Logic::LevelEntities::s_pInstance;
+    return entities ? entities->GetEntities(EntityConstants::ID_REWARD) : NoTargets();
 }
 
 } // namespace Ui

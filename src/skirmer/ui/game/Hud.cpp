@@ -2,10 +2,8 @@
 
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/HudCallbacks.h"
-#include "skirmer/ui/game/HudLinks.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/ui/UIAnimatedImage.h"
 #include "zelk_ext/ui/UIGrid.h"
@@ -228,7 +226,7 @@ void Hud::BuildDailyGroup(int fh)
     m_dailyCountdown->SetScale(0.8f);
     m_dailyDone = NewImage("ui/game/menu/green_V.@linear");
     m_dailyDone->SetAlignment(UIAlignment(END, END), true);
-    const bool done = Services::HudLinks().AllDailyQuestsDone();
+    const bool done = DailyQuestsDone();
     m_dailyDoneState = done ? 2 : 0;
     m_dailyDoneFade = done ? 0.3f : 0.0f;
     m_dailyDone->m_visible = done;

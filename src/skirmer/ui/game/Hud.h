@@ -142,6 +142,9 @@ private:
     void UpdateCounter(int index, float dt);
     void RefreshCounterText(int index, float value);
     void UpdateDaily(float dt);
+    // Whether the award for finishing every daily quest is completed; false
+    // without the quest manager or the mission solver.
+    static bool DailyQuestsDone();
     void UpdateCombo(float dt);
     static float EnergyMax();
 

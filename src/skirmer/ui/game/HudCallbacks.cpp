@@ -2,11 +2,14 @@
 
 #include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/game/HudLinks.h"
+#include "zelk_ext/monetization/Tapjoy.h"
 
 namespace Skirmer {
 namespace Ui {
@@ -23,9 +26,18 @@ void Click()
         sound->Play(SoundConstants::ID_SFX_COMMON_CLICK, false, true);
 }
 
-void Log(const char* name, const char* key = "", const char* value = "")
+// An analytics event, with its one parameter when it has one.
+void Log(const char* name, const char* key = nullptr, const char* value = nullptr)
 {
-    Services::HudLinks().LogEvent(name, key, value);
+    if (key) Io::AnalyticsManager::LogEvent(name, key, value);
+    else Io::AnalyticsManager::LogEvent(name);
+}
+
+// The offer wall, when the build has one.
+void ShowOfferWall()
+{
+    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+    if (ZelkExt::Tapjoy* wall = monetization ? monetization->GetOfferWall() : nullptr) wall->ShowOffers();
 }
 
 void Send(int type, float value = 0.0f) { Io::GameEventDispatcher::SendEvent(type, value, std::string()); }
@@ -84,7 +96,7 @@ void FreeGemsButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const Z
 {
     Click();
     OpenStore(false, "free_gems", ANY_CURRENCY);
-    Services::HudLinks().ShowOfferWall();
+    ShowOfferWall();
 }
 
 } // namespace Ui

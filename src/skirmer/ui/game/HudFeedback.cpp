@@ -9,10 +9,10 @@
 #include <limits>
 
 #include "platform/Platform.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/ProgressManager.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/ui/game/HudLinks.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -223,9 +223,19 @@ void Hud::UpdateCombo(float dt)
     }
 }
 
+bool Hud::DailyQuestsDone()
+{
+    Logic::QuestManager* quests = Pellux::Patterns::CreationPolicy<Logic::QuestManager>::s_pInstance;
+    Logic::MissionSolver* missions = Pellux::Patterns::CreationPolicy<Logic::MissionSolver>::s_pInstance;
+    if (!quests || !missions) return false;
+    Zelk::SmartPtr<Logic::QuestMission> bonus = quests->GetCompleteAllDailyMission();
+    const Logic::Mission* mission = bonus ? missions->FindMission(bonus->GetId()) : nullptr;
+    return mission && mission->IsCompleted();
+}
+
 void Hud::UpdateDaily(float dt)
 {
-    const bool done = Services::HudLinks().AllDailyQuestsDone();
+    const bool done = DailyQuestsDone();
     if (!done) {
         m_dailyDoneState = 0;
         m_dailyDone->m_visible = 0;
@@ -254,8 +264,10 @@ void Hud::UpdateDaily(float dt)
 void Hud::Update(float dt)
 {
     m_dailyCountdown->SetSize(ZelkExt::UISize(0, 0));
-    m_dailyCountdown->SetText(
-        Zelk::WideString(Services::HudLinks().TimeToNextDailyQuests().c_str()));
+    // The time left until the next daily quests; nothing without the quest
+    // manager.
+    const Logic::QuestManager* quests = Pellux::Patterns::CreationPolicy<Logic::QuestManager>::s_pInstance;
+    m_dailyCountdown->SetText(quests ? quests->GetTimeToNextDailyQuests() : Zelk::WideString());
     m_dailyGroup->Layout();
 
     m_root->Update(dt);

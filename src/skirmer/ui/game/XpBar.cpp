@@ -1,11 +1,11 @@
 #include "skirmer/ui/game/XpBar.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
-#include "skirmer/ui/game/HudLinks.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -39,6 +39,21 @@ ZelkExt::UIImage* NewBadge()
     ZelkExt::UIImage* badge = new ZelkExt::UIImage(UIPoint(0, 0));
     badge->SetImage("ui/game/store/weapon_level.png@linear");
     return badge;
+}
+
+// The creature script's level table: the experience needed to leave a
+// level, and the highest level. Without the script no level needs
+// experience and levels have no cap.
+float Requirement(int level)
+{
+    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    return script ? script->GetLevelUpReq(level) : 0.0f;
+}
+
+int MaxLevel()
+{
+    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    return script ? script->GetMaxPlayerLevel() : INT_MAX;
 }
 
 } // namespace
@@ -92,7 +107,7 @@ void XpBar::SetLevel(int level)
 
 void XpBar::SetBarProgress(float experience, int layer)
 {
-    const float required = Services::HudLinks().LevelUpRequirement(m_level);
+    const float required = Requirement(m_level);
     m_bars[layer]->SetProgress(experience <= required && required > 0.0f ? std::max(experience, 0.0f) / required
                                                                           : 1.0f);
 }
@@ -107,14 +122,14 @@ void XpBar::AnimateTo(float fromLevel, float fromExperience, float toLevel, floa
     m_finished = false;
     m_delay = PAUSE_SECONDS;
 
-    const int maxLevel = Services::HudLinks().MaxPlayerLevel();
+    const int maxLevel = MaxLevel();
     if (m_level >= maxLevel) {
         m_level = maxLevel - 1;
-        m_experience = Services::HudLinks().LevelUpRequirement(maxLevel - 1) - 1.0f;
+        m_experience = Requirement(maxLevel - 1) - 1.0f;
     }
     if (m_targetLevel >= maxLevel) {
         m_targetLevel = maxLevel - 1;
-        m_targetExperience = Services::HudLinks().LevelUpRequirement(maxLevel - 1) - 1.0f;
+        m_targetExperience = Requirement(maxLevel - 1) - 1.0f;
     }
     // The replay only climbs: a target below the start would never be met.
     if (m_targetLevel < m_level) {
@@ -123,8 +138,8 @@ void XpBar::AnimateTo(float fromLevel, float fromExperience, float toLevel, floa
     }
 
     float gained = toExperience - fromExperience;
-    for (int l = m_level; l < m_targetLevel; ++l) gained += Services::HudLinks().LevelUpRequirement(l);
-    m_bonusEnd = std::min(m_targetExperience + gained * bonusFraction, Services::HudLinks().LevelUpRequirement(m_targetLevel));
+    for (int l = m_level; l < m_targetLevel; ++l) gained += Requirement(l);
+    m_bonusEnd = std::min(m_targetExperience + gained * bonusFraction, Requirement(m_targetLevel));
 
     SetLevel(m_level);
     SetBarProgress(m_experience, LAYER_START);
@@ -137,9 +152,9 @@ void XpBar::Update(float dt)
         m_delay -= dt;
         return;
     }
-    m_experience += dt * FILL_RATE * Services::HudLinks().LevelUpRequirement(m_level);
+    m_experience += dt * FILL_RATE * Requirement(m_level);
     if (m_level != m_targetLevel) {
-        if (Services::HudLinks().LevelUpRequirement(m_level) <= m_experience) {
+        if (Requirement(m_level) <= m_experience) {
             m_experience = 0.0f;
             SetLevel(m_level + 1);
         } else {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/RegistryConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
-#include "skirmer/ui/ScreenLinks.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/network/FaceBook.h"
@@ -47,7 +47,7 @@ public:
         if (Sfx::SoundManager* sound = Sfx::SoundManager::Instance())
             sound->Play(SoundConstants::ID_SFX_COMMON_CLICK, false, true);
         Io::AnalyticsManager::LogEvent("send_gift", "type", m_giftKind.c_str());
-        FaceBook* service = Services::ScreenLinks().Social();
+        FaceBook* service = FacebookProvider::Get();
         if (!service) return;
 
         Zelk::WideString message = Text("IDS_GIFT_FACEBOOK_MESSAGE");
@@ -69,7 +69,7 @@ public:
         GiftButtonCallback* self = static_cast<GiftButtonCallback*>(context);
         if (requestId && Zelk::g_registry) {
             const std::string path = GiftButton::SentTimePath(self->m_giftKind, self->m_recipientId);
-            Zelk::g_registry->SetInt(path.c_str(), static_cast<int32_t>(Services::ScreenLinks().Now()));
+            Zelk::g_registry->SetInt(path.c_str(), static_cast<int32_t>(Zelk::GameClock::Now()));
             if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveGifts();
             Io::AnalyticsManager::LogEvent("send_gift_success", "type", self->m_giftKind.c_str());
         }
@@ -144,7 +144,7 @@ GiftButton::GiftButton(const char* recipientId, const char* giftKind)
         if (Zelk::g_registry->GetInt(delayPath.c_str(), &delay)) m_delay = delay;
         Zelk::g_registry->GetInt(m_sentPath.c_str(), &sent);
     }
-    SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + m_delay - Services::ScreenLinks().Now(), 0)));
+    SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + m_delay - Zelk::GameClock::Now(), 0)));
     if (Zelk::g_registry)
         Zelk::g_registry->AddCallback(m_sentPath.c_str(), &GiftButton::OnSentTimeChanged, this, "GiftButton", __FILE__,
                                       __LINE__);
@@ -191,7 +191,7 @@ void GiftButton::OnSentTimeChanged(void* user, const Zelk::NarrowString&, Zelk::
     GiftButton* self = static_cast<GiftButton*>(user);
     if (!self || !Zelk::g_registry) return;
     const int32_t sent = Zelk::g_registry->GetIntValue(self->m_sentPath.c_str());
-    self->SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + self->m_delay - Services::ScreenLinks().Now(), 0)));
+    self->SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + self->m_delay - Zelk::GameClock::Now(), 0)));
 }
 
 } // namespace Ui

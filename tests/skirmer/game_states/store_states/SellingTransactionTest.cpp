@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "../SelectedPlace.h"
 #include "GameStorage.h"
 #include "LogicFakes.h"
 #include "StoreScreensFixture.h"
-#include "skirmer/GameServicesScreens.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
@@ -22,7 +22,6 @@
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/StoreData.h"
 #include "skirmer/logic/StoreManager.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/StoreCell.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
@@ -206,18 +205,6 @@ TEST_F(LevelUpTest, TheBackButtonIsTracedUnderBothNamesAtOneCentre)
     EXPECT_EQ(m_log->events, (Lines{"8:0"})) << "the back button closed the screen";
 }
 
-// The selected boss place's requirement, or no place selected.
-class BossPlace : public Skirmer::ScreenLinks {
-public:
-    bool BossRequirement(int, int& value) override
-    {
-        value = required;
-        return located;
-    }
-    int required = 0;
-    bool located = false;
-};
-
 class BossTest : public StoreTest::SellingFixture {
 protected:
     BossTest()
@@ -233,8 +220,8 @@ protected:
         CharacterDatabase::DeleteInstance();
     }
     LogicTest::LogicHookScope m_hooks;
-    BossPlace m_place;
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_placeScope{m_place};
+    // The map's selected boss place, or no place selected.
+    UiTest::SelectedPlace m_place{m_machine};
     GameStateBossRequirements* m_weapons;
 };
 
@@ -250,10 +237,10 @@ TEST_F(BossTest, TheMissingStrengthShowsUntilItIsMetWithTheBestUsableWeapon)
         {true, 9.5f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // int(9.5 + 0.5) = 10
         {false, 0.0f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // no location selected
     };
-    m_place.required = 10;
+    m_place.Place().requiredStrength = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strength);
-        m_place.located = c.located;
+        m_place.Select(c.located);
         SetStat(Humanoid::CA_STRENGTH, c.strength);
         Show(9);
         EXPECT_EQ(m_weapons->GetMissingAmount(), c.missing);
@@ -304,11 +291,9 @@ protected:
 
 TEST_F(OfferTest, TheKindsChooseTheirItemsAndThePlayScreenCanAskFirst)
 {
-    // The game's answer asks the machine's screen of that id.
-    const std::unique_ptr<Skirmer::ScreenLinks> screens =
-        Skirmer::MakeGameScreenLinks([this] { return &m_machine; });
-    EXPECT_TRUE(screens->OfferHasItems(15));
-    EXPECT_FALSE(screens->OfferHasItems(14)) << "not an offer screen";
+    // The play screen's question asks the machine's screen of that id.
+    EXPECT_TRUE(GameStateNewOffer::HasOfferItems(m_machine, 15));
+    EXPECT_FALSE(GameStateNewOffer::HasOfferItems(m_machine, 14)) << "not an offer screen";
     Show(17);
     ASSERT_EQ(m_offers[2]->GetOfferItems().size(), 1u);
     EXPECT_EQ(m_offers[2]->GetOfferItems()[0].first->GetId(), "H_Cap") << "a defeat offer is armour only";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreScreensFixture.h"
+#include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/store_states/GameStateAdColony.h"
 #include "skirmer/game_states/store_states/GameStateFreeCash.h"
@@ -12,7 +13,6 @@
 #include "skirmer/game_states/store_states/GameStateShare.h"
 #include "skirmer/io/InputDispatchers.h"
 #include "skirmer/ui/Popup.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/network/Win32Facebook.h"
@@ -329,18 +329,13 @@ protected:
     {
         m_screen->OnEnter(nullptr, m_machine, Skirmer::SCREEN_LEVEL_UP);
     }
-    // The recording back-end as the social service.
-    class SocialService : public Skirmer::ScreenLinks {
-    public:
-        explicit SocialService(RecordingSocial& social) : m_social(social) {}
-        ::FaceBook* Social() override { return &m_social; }
-
-    private:
-        RecordingSocial& m_social;
+    // The recording back-end as the game's social service.
+    struct GivenSocial {
+        explicit GivenSocial(::FaceBook* social) { Skirmer::FacebookProvider::SetService(social); }
+        ~GivenSocial() { Skirmer::FacebookProvider::SetService(nullptr); }
     };
     RecordingSocial m_social;
-    SocialService m_service{m_social};
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_serviceScope{m_service};
+    GivenSocial m_service{&m_social};
     Skirmer::GameStateShare* m_screen;
 };
 
