@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "skirmer/common/ImageConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/TouchEvent.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/game/Hud.h"
-#include "skirmer/ui/game/HudLinks.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/base/AssetDict.h"
+#include "zelk/base/Registry.h"
+#include "zelk/base/Xml.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 #include "zelk/graphics/pixeldata/MemPixelData.h"
 #include "zelk/graphics/surface/Surface.h"
@@ -40,19 +43,22 @@ public:
     }
 };
 
-// Every image the display and the pad ask for, 32 x 32, and a digit font.
-// The daily quests' countdown the HUD shows.
-struct DailyCountdown : Skirmer::Ui::HudLinks {
-    std::string TimeToNextDailyQuests() override { return "05:12:40"; }
-};
-
+// Every image the display and the pad ask for, 32 x 32, and a digit font;
+// the daily quests as the game keeps them (the solver holding the bonus
+// quest for finishing them all, the quest manager over it), whose countdown
+// the HUD shows every frame.
 struct Fixture {
     SmartPtr<App> app = new App();
-    DailyCountdown links;
-    Skirmer::Services::Scope<Skirmer::Ui::HudLinks> scope{links};
 
     Fixture()
     {
+        Zelk::g_registry = new Zelk::Registry;
+        Zelk::SmartPtr<Zelk::Xml> doc(Zelk::Xml::CreateFromString(
+            "<missions><mission id='" + std::string(Skirmer::Logic::QuestManager::COMPLETE_ALL_DAILY) +
+            "' type='dailyQuest'><info><briefing>b</briefing></info></mission></missions>"));
+        Zelk::XmlIterator root = Zelk::XmlIterator::Root(doc.Get());
+        Skirmer::Logic::MissionSolver::Instance()->LoadFromXml(root);
+        Skirmer::Logic::QuestManager::Instance()->UpdateDailyQuests();
         Zelk::g_assetDict = new Zelk::AssetDict();
         const char* images[] = {
             "ui/game/hud/frame_02.png@linear", "ui/game/hud/frame_03.png@linear", "ui/game/hud/fill_energy.png@linear",
@@ -83,6 +89,10 @@ struct Fixture {
     ~Fixture()
     {
         Zelk::g_assetDict = nullptr;
+        Skirmer::Logic::QuestManager::DeleteInstance();
+        Skirmer::Logic::MissionSolver::DeleteInstance();
+        ::ServerSync::DeleteInstance();
+        Zelk::g_registry = nullptr;
     }
 };
 

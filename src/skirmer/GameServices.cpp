@@ -19,7 +19,6 @@
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CollectibleManager.h"
-#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/QuestBooks.h"
@@ -130,8 +129,6 @@ int OwnedPerks()
     World::Player* hero = Hero();
     return hero ? static_cast<int>(hero->GetPerks().size()) : 0;
 }
-
-int ScriptMaxLevel() { return Logic::EntityParamsDb::Instance()->GetMaxPlayerLevel(); }
 
 // What the objectives read of the world's hero.
 class GameMissionLinks : public Logic::Missions::MissionLinks {
