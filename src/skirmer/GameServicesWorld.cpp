@@ -20,8 +20,8 @@ namespace Skirmer {
 
 namespace {
 
-// Loot and flies in the game's world; the hero as a fighter and the bosses'
-// draws are the interface's own answers.
+// Loot and flies in the game's world; the hero as a fighter is the
+// interface's own answer.
 class WorldCreatureServices : public World::CreatureServices {
 public:
     // One item of a dead monster's loot, dropped where it died; the pickup

@@ -23,9 +23,7 @@
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
 //                         rank names, the level a monster's tier asks for
 //   World::CreatureServices  the monsters and bosses: the hero as a
-//                         fighter, loot and flies left in the world, the
-//                         bosses' draws, the pickups a level's end
-//                         gathers
+//                         fighter, loot and flies left in the world
 //   Logic::LevelQueries   the level's books and the creature script: whether
 //                         a monster fights, the hero's level
 //   PlayLinks             the level loader and the play screen: the hero's

@@ -21,7 +21,6 @@ public:
     std::function<Humanoid*(Player*)> playerFighter;
     std::function<void(const Humanoid::Drop&, const Vec2&)> dropItem;
     std::function<void(int, const Pellux::Scene::AABB2&)> releaseFlies;
-    std::function<double()> bossRandom;
 
     CreatureServicesFake() : m_scope(*this) {}
 
@@ -37,7 +36,6 @@ public:
     {
         releaseFlies ? releaseFlies(count, box) : Base::ReleaseFlies(count, box);
     }
-    double BossRandom() override { return bossRandom ? bossRandom() : Base::BossRandom(); }
 
 private:
     Skirmer::Services::Scope<Skirmer::World::CreatureServices> m_scope;

@@ -2,7 +2,6 @@
 
 #include "skirmer/common/Services.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 
 namespace Skirmer {
 namespace World {
@@ -10,11 +9,6 @@ namespace World {
 Humanoid* CreatureServices::PlayerFighter(Player* player)
 {
     return player;
-}
-
-double CreatureServices::BossRandom()
-{
-    return Boss::DefaultRandom();
 }
 
 } // namespace World

@@ -1,12 +1,11 @@
 #pragma once
 // What the monsters and the bosses ask of the world around them that a test
 // answers for them: the hero as a fighter, the loot a death leaves on the
-// ground, the flies over a carcass and the bosses' draws. The world reaches
-// the one in place through Skirmer::Services::CreatureServices().
+// ground and the flies over a carcass. The world reaches the one in place
+// through Skirmer::Services::CreatureServices().
 //
-// These methods are the answers without a game: the hero is the fighter
-// and the bosses draw their own sequence, while no
-// loot or flies reach the world. The game's implementation is installed at
+// These methods are the answers without a game: the hero is the fighter,
+// while no loot or flies reach the world. The game's implementation is installed at
 // start-up (GameServices::Join): loot and flies land in the current world
 // map; tests swap in their own with a Services::Scope.
 //
@@ -33,9 +32,6 @@ public:
     virtual void DropItem(const Humanoid::Drop&, const Vec2&) {}
     // Lets count flies out of the box.
     virtual void ReleaseFlies(int, const Pellux::Scene::AABB2&) {}
-    // The boss fights' draws, uniform in [0, 1] with 1 itself possible: the
-    // bosses' own sequence (Boss::DefaultRandom).
-    virtual double BossRandom();
 };
 
 } // namespace World

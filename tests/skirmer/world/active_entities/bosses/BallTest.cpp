@@ -66,10 +66,10 @@ TEST_F(BallTest, AHitIsIgnoredUntilTheCooldownHasRunDown)
         {"0.4 s after the first hit", 0.4f, 1, 90},
         {"0.5 s after the first hit", 0.25f, 2, 80},
     };
-    FixDraws(0.5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<Ball> ball = MakeBall();
+        FixDraws(ball.get(), 0.5);
         Enter(ball.get(), Ball::STATE_IDLE);
         ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
         ASSERT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 90);
@@ -130,7 +130,6 @@ TEST_F(BallTest, TheNudgeNeverStepsIntoAWall)
 
 TEST_F(BallTest, OnlyTheLateLandingHurtsByContact)
 {
-    FixDraws(0.5);
     struct Case {
         const char* what;
         int state;
@@ -138,6 +137,7 @@ TEST_F(BallTest, OnlyTheLateLandingHurtsByContact)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<Ball> ball = MakeBall();
+        FixDraws(ball.get(), 0.5);
         HeroAt(CENTRE + Vec2(0, 60));
         Blows().clear();
         Enter(ball.get(), c.state);
@@ -148,6 +148,7 @@ TEST_F(BallTest, OnlyTheLateLandingHurtsByContact)
     // The landing comes down on the player: nothing touches until 80 % of
     // the landing, then every update costs a quarter of the Ball's damage.
     std::unique_ptr<Ball> ball = MakeBall();
+    FixDraws(ball.get(), 0.5);
     HeroAt(CENTRE + Vec2(300, 0));
     Enter(ball.get(), Ball::STATE_LONG_JUMP_LAUNCH);
     ASSERT_EQ(RunWhile(ball.get(), Ball::STATE_LONG_JUMP_LAUNCH), Ball::STATE_LONG_JUMP_LAND);
@@ -186,8 +187,8 @@ TEST_F(BallTest, TheChoiceOfAttackUsesStrictDistances)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FixDraws(c.draw);
         std::unique_ptr<Ball> ball = MakeBall(Vec2(100, 300));
+        FixDraws(ball.get(), c.draw);
         HeroAt(Vec2(100 + c.distance, 300));
         Enter(ball.get(), Ball::STATE_CHOOSE_ATTACK);
         // 200 ms of waiting first.
@@ -325,8 +326,8 @@ TEST_F(BallTest, SpikesFlyAlongTheirCompassDirections)
 
 TEST_F(BallTest, AKillingHitEndsInDeathWithOneKillNoticeLootAndFlies)
 {
-    FixDraws(0.5);
     std::unique_ptr<Ball> ball = MakeBall(CENTRE, 10);
+    FixDraws(ball.get(), 0.5);
     ball->GetDrops() = {{"Coin", 1, 0, {}}, {"Gem", 1, 0, {}}};
     Enter(ball.get(), Ball::STATE_SHORT_JUMP);
     ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());

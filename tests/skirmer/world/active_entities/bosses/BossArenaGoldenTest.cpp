@@ -72,7 +72,6 @@ protected:
         Skirmer::World::PlayerSpawner::SeedRandom(3);
         Skirmer::World::Sensor::SeedRandom(3);
         Skirmer::World::WorldMap::SeedRandom(3);
-        m_services.bossRandom = [] { return 0.5; };
         m_creatureLinks.playBossMusic = [](const char*, bool) {};
         m_world = new Skirmer::World::WorldMap();
     }
@@ -91,7 +90,10 @@ protected:
         m_world->Load(path);
         Skirmer::Logic::LevelEntities::EntityList& bosses =
             Skirmer::Logic::LevelEntities::Instance()->GetBossMonsters();
-        return bosses.size() == 1 ? dynamic_cast<Boss*>(bosses.front()) : nullptr;
+        Boss* boss = bosses.size() == 1 ? dynamic_cast<Boss*>(bosses.front()) : nullptr;
+        // Every draw of the fight is the middle one.
+        if (boss) boss->SetDraws([] { return 0.5; });
+        return boss;
     }
 
     // The camera looks a little above the point halfway between the hero

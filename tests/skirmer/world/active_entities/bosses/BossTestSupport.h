@@ -41,16 +41,10 @@ protected:
         EnemyFixture::TearDown();
     }
 
-    // Every draw of the fight answers the value.
-    void FixDraws(double value)
+    // Every draw of the boss's fight answers the value.
+    static void FixDraws(Skirmer::World::Boss* boss, double value)
     {
-        Draw() = value;
-        m_services.bossRandom = [] { return Draw(); };
-    }
-    static double& Draw()
-    {
-        static double draw = 0.5;
-        return draw;
+        boss->SetDraws([value] { return value; });
     }
     static int Count(const std::string& sound)
     {

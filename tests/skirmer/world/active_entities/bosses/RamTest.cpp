@@ -269,8 +269,9 @@ TEST_F(RamTest, DeathDripsTheLootThenEmptiesTheMachineAndReleasesFlies)
 
 TEST_F(RamTest, HitSoundsAreEvenlyDrawn)
 {
+    std::unique_ptr<Ram> ram(new Ram(HOME, Ram::VARIANT_NORMAL));
     int first = 0;
-    for (int i = 0; i < 2000; ++i) first += std::string(Ram::GetRandomHitSound()) == "SFX_RAM_HIT_1";
+    for (int i = 0; i < 2000; ++i) first += std::string(ram->GetRandomHitSound()) == "SFX_RAM_HIT_1";
     EXPECT_GT(first, 900);
     EXPECT_LT(first, 1100);
 }

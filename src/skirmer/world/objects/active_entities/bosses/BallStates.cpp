@@ -111,12 +111,12 @@ void BallChooseAttack::Update(Ball* owner, Machine& machine, int ms)
         machine.RequestChange(Ball::STATE_IDLE);
         return;
     }
-    if (Boss::Random() < 0.1) {
+    if (owner->Random() < 0.1) {
         machine.RequestChange(Ball::STATE_ANGRY);
         return;
     }
     const float d2 = DistanceSqr(owner->m_position, player->m_position);
-    if (Boss::Random() < 0.1 || d2 > 250000.0f) machine.RequestChange(Ball::STATE_LONG_JUMP_LAUNCH);
+    if (owner->Random() < 0.1 || d2 > 250000.0f) machine.RequestChange(Ball::STATE_LONG_JUMP_LAUNCH);
     else if (d2 > 40000.0f) machine.RequestChange(Ball::STATE_SHORT_JUMP);
     else machine.RequestChange(Ball::STATE_BITE);
 }

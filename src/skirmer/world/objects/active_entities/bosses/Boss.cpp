@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <random>
+#include <utility>
 
 #include "pellux/scene/OBB2.h"
 #include "skirmer/scene/CameraTrace.h"
@@ -46,9 +47,14 @@ void Boss::StartFightOf(Entity* entity)
     if (Boss* boss = dynamic_cast<Boss*>(entity)) boss->StartFight();
 }
 
-double Boss::Random()
+double Boss::Random() const
 {
-    return Services::CreatureServices().BossRandom();
+    return m_draws();
+}
+
+void Boss::SetDraws(Draws draws)
+{
+    m_draws = draws ? std::move(draws) : Draws(&DefaultRandom);
 }
 
 double Boss::DefaultRandom()
@@ -62,7 +68,7 @@ void Boss::SeedRandom(unsigned seed)
     Generator().seed(seed);
 }
 
-const char* Boss::PickOfTwo(const char* first, const char* second)
+const char* Boss::PickOfTwo(const char* first, const char* second) const
 {
     return static_cast<int>(2.0 * Random()) >= 1 ? second : first;
 }

@@ -151,7 +151,7 @@ void RamHit::OnEnter(Ram* owner, Machine&, const int&)
 {
     Stop(owner);
     owner->PlayAnimation("hit", false);
-    Boss::PlaySound(Ram::GetRandomHitSound());
+    Boss::PlaySound(owner->GetRandomHitSound());
 }
 
 void RamHit::Update(Ram* owner, Machine& machine, int)
@@ -191,7 +191,7 @@ int RamChooseAttack::Choose(Ram* owner, double r)
 
 void RamChooseAttack::Update(Ram* owner, Machine& machine, int)
 {
-    machine.RequestChange(Choose(owner, Boss::Random()));
+    machine.RequestChange(Choose(owner, owner->Random()));
 }
 
 void RamSeek::OnEnter(Ram* owner, Machine&, const int&)
@@ -325,13 +325,13 @@ void RamChargeSuccess::OnEnter(Ram* owner, Machine&, const int&)
 {
     Begin(owner, "attack_end");
     StrikePlayerDirectly(owner, 1.8f * owner->GetStat(Humanoid::CA_KNOCKBACK));
-    Boss::PlaySound(Ram::GetRandomHitSound());
+    Boss::PlaySound(owner->GetRandomHitSound());
 }
 
 void RamChargeFail::OnEnter(Ram* owner, Machine&, const int&)
 {
     Begin(owner, "attack_fail");
-    Boss::PlaySound(Ram::GetRandomHitSound());
+    Boss::PlaySound(owner->GetRandomHitSound());
 }
 
 // Death ----------------------------------------------------------------------
