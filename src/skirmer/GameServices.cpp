@@ -18,6 +18,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ScreenIds.h"
@@ -229,6 +230,10 @@ public:
     void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
     bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
     bool VillageMode() override { return GameStatePlay::IsVillageShown(); }
+    // The tutorial waits for the level its snots' stars give, and its
+    // village has no other monster: what they drop lies until it is picked
+    // up.
+    bool DropsExpire() override { return TutorialState::GetTutorialEnemyCount() == 0; }
 };
 
 GameCreatureLinks s_creatureLinks;

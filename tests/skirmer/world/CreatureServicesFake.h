@@ -19,8 +19,6 @@ public:
     typedef Skirmer::World::Player Player;
 
     std::function<Humanoid*(Player*)> playerFighter;
-    std::function<void(const Humanoid::Drop&, const Vec2&)> dropItem;
-    std::function<void(int, const Pellux::Scene::AABB2&)> releaseFlies;
 
     CreatureServicesFake() : m_scope(*this) {}
 
@@ -28,14 +26,6 @@ public:
     CreatureServicesFake& operator=(const CreatureServicesFake&) = delete;
 
     Humanoid* PlayerFighter(Player* p) override { return playerFighter ? playerFighter(p) : Base::PlayerFighter(p); }
-    void DropItem(const Humanoid::Drop& drop, const Vec2& at) override
-    {
-        dropItem ? dropItem(drop, at) : Base::DropItem(drop, at);
-    }
-    void ReleaseFlies(int count, const Pellux::Scene::AABB2& box) override
-    {
-        releaseFlies ? releaseFlies(count, box) : Base::ReleaseFlies(count, box);
-    }
 
 private:
     Skirmer::Services::Scope<Skirmer::World::CreatureServices> m_scope;

@@ -94,7 +94,7 @@ TEST_F(EnemyFight, MonstersOfTheAdventureLevelChaseStrikeAndDie)
     EXPECT_GT(swings, 0);
     EXPECT_FALSE(Recorded().kills.empty()) << "the hero killed monsters";
     EXPECT_TRUE(seen.count(CommonEnemy::STATE_DIE));
-    EXPECT_FALSE(Recorded().drops.empty()) << "the dead dropped their loot";
+    EXPECT_FALSE(Drops().empty()) << "the dead dropped their loot";
     // Each killed monster said so once.
     EXPECT_LE(Recorded().kills.size(), monsters.size() + 8);
 }

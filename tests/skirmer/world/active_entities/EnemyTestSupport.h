@@ -1,8 +1,8 @@
 #pragma once
 // Monsters of the built archive in a test world, fighting a stand-in hero:
 // a humanoid drawn with the sample character that moves with the world's
-// player. What the monsters tell the game (sounds, kills, drops, flies) is
-// recorded.
+// player. What the monsters tell the game (sounds, kills) is recorded; the
+// loot and the flies they leave are read from the world.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +13,10 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/StandardPickup.h"
 
 namespace EnemyTest {
 
@@ -39,9 +41,6 @@ public:
 struct Record {
     std::vector<std::string> sounds;
     std::vector<std::string> kills;
-    std::vector<std::string> drops;
-    std::vector<int> flies;
-    Pellux::Scene::AABB2 flyBox;
     StandIn* hero = nullptr;
 };
 
@@ -70,13 +69,7 @@ protected:
         CreatureFixture::SetUp();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Recorded() = Record();
-        WorldTest::CreatureServicesFake& s = m_services;
-        s.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
-        s.dropItem = [](const Humanoid::Drop& drop, const Vec2&) { Recorded().drops.push_back(drop.kind); };
-        s.releaseFlies = [](int count, const Pellux::Scene::AABB2& box) {
-            Recorded().flies.push_back(count);
-            Recorded().flyBox = box;
-        };
+        m_services.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
         new Skirmer::Io::GameEventDispatcher();
         m_kills.reset(new KillLog());
         m_sounds.reset(new CreatureTest::SoundLog(Recorded().sounds));
@@ -100,6 +93,43 @@ protected:
     {
         World()->GetPlayer()->m_position = p;
         m_hero->SetPosition(p);
+    }
+
+    // The kinds of the pickups the world holds, in the order they were
+    // dropped.
+    std::vector<std::string> Drops()
+    {
+        std::vector<std::string> kinds;
+        for (Skirmer::World::ActiveEntity* e : World()->GetEntities())
+            if (auto* pickup = dynamic_cast<Skirmer::World::StandardPickup*>(e)) kinds.push_back(pickup->GetPickupKind());
+        return kinds;
+    }
+    // The flies the world holds, one count for each swarm let out (a swarm's
+    // flies come in one after another and share their box).
+    std::vector<int> Flies()
+    {
+        std::vector<int> counts;
+        const Skirmer::World::Bug* last = nullptr;
+        for (Skirmer::World::ActiveEntity* e : World()->GetEntities()) {
+            auto* fly = dynamic_cast<Skirmer::World::Bug*>(e);
+            if (!fly) continue;
+            if (last && SameBox(last->GetArea(), fly->GetArea())) ++counts.back();
+            else counts.push_back(1);
+            last = fly;
+        }
+        return counts;
+    }
+    // The box of the last swarm (empty without one).
+    Pellux::Scene::AABB2 FlyBox()
+    {
+        Pellux::Scene::AABB2 box;
+        for (Skirmer::World::ActiveEntity* e : World()->GetEntities())
+            if (auto* fly = dynamic_cast<Skirmer::World::Bug*>(e)) box = fly->GetArea();
+        return box;
+    }
+    static bool SameBox(const Pellux::Scene::AABB2& a, const Pellux::Scene::AABB2& b)
+    {
+        return a.m_min == b.m_min && a.m_max == b.m_max;
     }
 
     // Fighting numbers the creature script would give.

@@ -16,6 +16,7 @@
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
@@ -459,7 +460,7 @@ void Die::Update(CommonEnemy* owner, Machine& machine, int ms)
     std::vector<Humanoid::Drop>& drops = owner->GetDrops();
     if (!drops.empty()) {
         if (m_dropTimer <= static_cast<float>(ms)) {
-            Services::CreatureServices().DropItem(drops.back(), owner->m_position);
+            Humanoid::DropLoot(drops.back(), owner->m_position);
             drops.pop_back();
             m_dropTimer = static_cast<float>(3.0 + 2.0 * CommonEnemy::Random());
         } else {
@@ -482,7 +483,7 @@ void Die::OnExit(CommonEnemy* owner, Machine&, const int&)
     if (!owner->GetBodyBox(body)) return;
     Pellux::Scene::AABB2 box(body);
     const Vec2 centre = box.GetCenter(), half = box.GetHalfSize() * 0.5f;
-    Services::CreatureServices().ReleaseFlies(n, Pellux::Scene::AABB2(centre, half));
+    Bug::ReleaseFlies(n, Pellux::Scene::AABB2(centre, half));
 }
 
 } // namespace World

@@ -44,6 +44,9 @@ public:
     virtual bool PlayScreenOnTop() { return false; }
     // The play screen shows the village.
     virtual bool VillageMode() { return false; }
+    // Whether the loot a death drops is removed after its time out of view
+    // as usual; false while the game keeps it until it is picked up.
+    virtual bool DropsExpire() { return true; }
 };
 
 } // namespace World

@@ -1,13 +1,11 @@
 #pragma once
 // What the monsters and the bosses ask of the world around them that a test
-// answers for them: the hero as a fighter, the loot a death leaves on the
-// ground and the flies over a carcass. The world reaches the one in place
-// through Skirmer::Services::CreatureServices().
+// answers for them: the hero as a fighter. The world reaches the one in
+// place through Skirmer::Services::CreatureServices().
 //
-// These methods are the answers without a game: the hero is the fighter,
-// while no loot or flies reach the world. The game's implementation is installed at
-// start-up (GameServices::Join): loot and flies land in the current world
-// map; tests swap in their own with a Services::Scope.
+// This method is the answer without a game and the game's own (installed at
+// start-up by GameServices::Join): the hero is the fighter; tests swap in
+// their own with a Services::Scope.
 //
 // Main thread only.
 #include "pellux/math/Vector2.h"
@@ -28,10 +26,6 @@ public:
 
     // The player as a fighter (null without one).
     virtual Humanoid* PlayerFighter(Player* player);
-    // Puts one item of loot on the ground.
-    virtual void DropItem(const Humanoid::Drop&, const Vec2&) {}
-    // Lets count flies out of the box.
-    virtual void ReleaseFlies(int, const Pellux::Scene::AABB2&) {}
 };
 
 } // namespace World

@@ -338,9 +338,9 @@ TEST_F(BallTest, AKillingHitEndsInDeathWithOneKillNoticeLootAndFlies)
     EXPECT_FALSE(ball->CanBeHit());
     EXPECT_EQ(RunWhile(ball.get(), Ball::STATE_DIE), Ball::STATE_NONE);
     EXPECT_EQ(Recorded().kills, std::vector<std::string>{"Ball:2"});
-    EXPECT_EQ(Recorded().drops, (std::vector<std::string>{"Gem", "Coin"}));
-    ASSERT_EQ(Recorded().flies.size(), 1u);
-    EXPECT_EQ(Recorded().flies[0], 5);
+    EXPECT_EQ(Drops(), (std::vector<std::string>{"Gem", "Coin"}));
+    ASSERT_EQ(Flies().size(), 1u);
+    EXPECT_EQ(Flies()[0], 5);
     EXPECT_EQ(Count("SFX_BEHOLDER_DEATH"), 1);
     EXPECT_TRUE(ball->GetMachine().GetStack().empty());
 }

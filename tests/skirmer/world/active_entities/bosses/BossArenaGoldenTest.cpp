@@ -25,7 +25,9 @@
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/Sensor.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
+#include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
@@ -72,6 +74,9 @@ protected:
         Skirmer::World::PlayerSpawner::SeedRandom(3);
         Skirmer::World::Sensor::SeedRandom(3);
         Skirmer::World::WorldMap::SeedRandom(3);
+        // The dead boss's loot and flies launch and wander alike in every run.
+        Skirmer::World::Pickup::SeedRandom(3);
+        Skirmer::World::Bug::SeedRandom(3);
         m_creatureLinks.playBossMusic = [](const char*, bool) {};
         m_world = new Skirmer::World::WorldMap();
     }

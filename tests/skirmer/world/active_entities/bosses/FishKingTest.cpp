@@ -145,9 +145,9 @@ TEST_F(FishKingTest, AKillingHitWithTheTailAtRestDiesAtOnceWithLootAndFlies)
     EXPECT_FALSE(king->CanBeHit());
     RunUntil(king.get(), FishKing::STATE_NONE);
     EXPECT_EQ(king->GetStateId(), FishKing::STATE_NONE);
-    EXPECT_EQ(Recorded().drops, (std::vector<std::string>{"Xp", "Gem", "Coin"}));
-    ASSERT_EQ(Recorded().flies.size(), 1u);
-    EXPECT_EQ(Recorded().flies[0], 5);
+    EXPECT_EQ(Drops(), (std::vector<std::string>{"Xp", "Gem", "Coin"}));
+    ASSERT_EQ(Flies().size(), 1u);
+    EXPECT_EQ(Flies()[0], 5);
 }
 
 TEST_F(FishKingTest, TheTailLandsInsideTheStrikeBox)

@@ -12,6 +12,7 @@
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/CreatureServices.h"
@@ -204,7 +205,7 @@ bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order
     if (drops.empty()) return false;
     if (timer <= static_cast<float>(ms)) {
         const auto next = order == LOOT_FIRST_FIRST ? drops.begin() : drops.end() - 1;
-        Services::CreatureServices().DropItem(*next, m_position + offset);
+        DropLoot(*next, m_position + offset);
         drops.erase(next);
         timer = static_cast<float>(3.0 + 2.0 * Random());
     } else {
@@ -217,7 +218,7 @@ void Boss::ReleaseFlies(const Pellux::Scene::OBB2& body)
 {
     const int count = static_cast<int>(4.0 + 2.0 * Random());
     Pellux::Scene::AABB2 box(body);
-    Services::CreatureServices().ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
+    Bug::ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
 }
 
 } // namespace World
