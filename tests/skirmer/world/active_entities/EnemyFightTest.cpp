@@ -77,7 +77,7 @@ TEST_F(EnemyFight, MonstersOfTheAdventureLevelChaseStrikeAndDie)
             for (CommonEnemy* m : Monsters()) {
                 const Vec2 d = m->m_position - m_hero->m_position;
                 if (d.Length() < 140 && m->CanBeHit()) {
-                    m->ReceiveDamage(d * (200.0f / std::max(d.Length(), 1.0f)), 40, m_hero.get());
+                    m->ReceiveDamage(d * (200.0f / std::max(d.Length(), 1.0f)), 40, m_hero);
                     ++swings;
                 }
             }

@@ -1,7 +1,7 @@
 #pragma once
 // Monsters of the built archive in a test world, fighting a stand-in hero:
-// a humanoid drawn with the sample character that moves with the world's
-// player. What the monsters tell the game (sounds, kills) is recorded; the
+// the world's player drawn with the sample character, who takes blows
+// plainly (no invulnerability, block or reflect). What the monsters tell the game (sounds, kills) is recorded; the
 // loot and the flies they leave are read from the world.
 #include <memory>
 #include <string>
@@ -25,15 +25,18 @@ using Skirmer::World::CommonEnemy;
 using Skirmer::World::Humanoid;
 
 // The hero's body is the sample character's body.
-class StandIn : public Skirmer::World::BoidsHumanoid {
+class StandIn : public Skirmer::World::Player {
 public:
-    explicit StandIn(const Vec2& at)
-        : BoidsHumanoid(at, CreatureTest::SAMPLE, CreatureTest::SAMPLE_ATLAS, 0, 10, nullptr, nullptr)
+    explicit StandIn(const Vec2& at) : Player(at, CreatureTest::SAMPLE, CreatureTest::SAMPLE_ATLAS)
     {
         SetStat(CA_LIFE, 1000);
         SetStat(CA_LIFE_MAX, 1000);
         SetStat(CA_ARMOR_MULTIPLIER, 1);
         PlayAnimation("idle", true);
+    }
+    void ReceiveDamage(const Vec2& push, float damage, Humanoid* attacker) override
+    {
+        Humanoid::ReceiveDamage(push, damage, attacker);
     }
     bool GetBodyArea(Pellux::Scene::OBB2& box) override { return GetLayerBounds("body", box); }
 };
@@ -69,19 +72,16 @@ protected:
         CreatureFixture::SetUp();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Recorded() = Record();
-        m_services.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
         new Skirmer::Io::GameEventDispatcher();
         m_kills.reset(new KillLog());
         m_sounds.reset(new CreatureTest::SoundLog(Recorded().sounds));
         CommonEnemy::SeedRandom(11);
-        m_hero.reset(new StandIn(Vec2(900, 900)));
-        Recorded().hero = m_hero.get();
-        HeroAt(Vec2(900, 900));
+        PlaceHero(new StandIn(Vec2(900, 900)));
     }
     void TearDown() override
     {
         Recorded().hero = nullptr;
-        m_hero.reset();
+        m_hero = nullptr;
         m_sounds.reset();
         CreatureFixture::TearDown();
         m_kills.reset();
@@ -89,11 +89,18 @@ protected:
         Skirmer::Logic::LevelEntities::Instance()->Reset();
     }
 
-    void HeroAt(const Vec2& p)
+    // The hero becomes the world's player in place of the one the world
+    // made; the world owns it.
+    void PlaceHero(StandIn* hero)
     {
-        World()->GetPlayer()->m_position = p;
-        m_hero->SetPosition(p);
+        m_world->RemoveHero();
+        m_hero = hero;
+        World()->SetPlayer(hero);
+        World()->AddNamedEntity("Player", hero);
+        Recorded().hero = hero;
+        HeroAt(hero->m_position);
     }
+    void HeroAt(const Vec2& p) { m_hero->SetPosition(p); }
 
     // The kinds of the pickups the world holds, in the order they were
     // dropped.
@@ -160,7 +167,7 @@ protected:
         return enemy->GetStateId() == state;
     }
 
-    std::unique_ptr<StandIn> m_hero;
+    StandIn* m_hero = nullptr; // the world's player
     std::unique_ptr<KillLog> m_kills;
     std::unique_ptr<CreatureTest::SoundLog> m_sounds;
 };

@@ -71,11 +71,11 @@ TEST_F(BallTest, AHitIsIgnoredUntilTheCooldownHasRunDown)
         std::unique_ptr<Ball> ball = MakeBall();
         FixDraws(ball.get(), 0.5);
         Enter(ball.get(), Ball::STATE_IDLE);
-        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
         ASSERT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 90);
         for (int i = 0; i < c.steps; ++i) ball->Update(c.waited);
         Recorded().sounds.clear();
-        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
         EXPECT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), c.wantLife);
         EXPECT_EQ(Count("SFX_BEHOLDER_HIT"), c.wantLife < 90 ? 1 : 0);
     }
@@ -85,7 +85,7 @@ TEST_F(BallTest, BeforeTheFightItCannotBeHurtButStillPushes)
 {
     std::unique_ptr<Ball> ball = MakeBall();
     HeroAt(CENTRE + Vec2(50, 0));
-    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
     EXPECT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 100);
     Pellux::Scene::OBB2 box;
     EXPECT_FALSE(ball->GetBodyArea(box));
@@ -330,7 +330,7 @@ TEST_F(BallTest, AKillingHitEndsInDeathWithOneKillNoticeLootAndFlies)
     FixDraws(ball.get(), 0.5);
     ball->GetDrops() = {{"Coin", 1, 0, {}}, {"Gem", 1, 0, {}}};
     Enter(ball.get(), Ball::STATE_SHORT_JUMP);
-    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
     EXPECT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 0);
     EXPECT_EQ(ball->GetStateId(), Ball::STATE_SHORT_JUMP);
     ball->Update(DT);

@@ -80,7 +80,7 @@ protected:
                 started = true;
             }
             Pellux::Scene::OBB2 body;
-            if (frame % 5 == 0 && length <= 200 && aim->GetBodyArea(body)) aim->ReceiveDamage(d * 0.1f, damage, m_hero.get());
+            if (frame % 5 == 0 && length <= 200 && aim->GetBodyArea(body)) aim->ReceiveDamage(d * 0.1f, damage, m_hero);
             Step(boss);
         }
         return lines.str();

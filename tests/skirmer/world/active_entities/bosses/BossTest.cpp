@@ -66,7 +66,7 @@ TEST_F(BossBaseTest, TheGamesSensorLinksStartBossesAndIgnoreOtherEntities)
     SampleBoss boss(Vec2(200, 200), true);
     Skirmer::World::LevelLinks& level = Skirmer::GameServices::GameLevelLinks();
     level.StartFight(&boss);
-    level.StartFight(m_hero.get());
+    level.StartFight(m_hero);
     level.StartFight(nullptr);
     EXPECT_EQ(boss.m_started, 1);
 }

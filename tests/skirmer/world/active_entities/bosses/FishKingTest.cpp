@@ -49,7 +49,7 @@ protected:
         }
         return seen;
     }
-    void Hit(FishKing* king, float damage) { king->ReceiveDamage(Vec2(0, 0), damage, m_hero.get()); }
+    void Hit(FishKing* king, float damage) { king->ReceiveDamage(Vec2(0, 0), damage, m_hero); }
 };
 
 TEST_F(FishKingTest, OnlyAHitInIdleLeadsToTheHitReaction)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pellux/scene/OBB2.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
@@ -15,7 +16,6 @@
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -78,12 +78,6 @@ Player* Boss::GetPlayer()
 {
     WorldMap* world = WorldMap::Instance();
     return world ? world->GetPlayer() : nullptr;
-}
-
-Humanoid* Boss::GetPlayerFighter()
-{
-    Player* player = GetPlayer();
-    return player ? Services::CreatureServices().PlayerFighter(player) : nullptr;
 }
 
 void Boss::PlaySound(const char* id)
@@ -189,7 +183,7 @@ bool Boss::IdleOver(float& timer, int ms)
 
 bool Boss::StrikePlayer(const Pellux::Scene::OBB2& strikeBox, float knockback, float damage)
 {
-    Humanoid* player = GetPlayerFighter();
+    Player* player = GetPlayer();
     Pellux::Scene::OBB2 body;
     if (!player || !player->GetBodyArea(body) || !Pellux::Scene::OBB2::Intersects(strikeBox, body)) return false;
     Vec2 d = player->m_position - m_position;

@@ -7,10 +7,10 @@
 // It also holds what every boss fight does alike: the staged intro's camera
 // flight and music, the player's controls, one strike on the player, and the
 // death's loot and flies. Sounds and the kill notice go to their owners; the
-// music goes through Services::CreatureLinks(), loot and flies through
-// Services::CreatureServices() (tests swap either). The fight's draws are
-// the boss's own: the bosses' seeded sequence unless the boss is given
-// another (tests fix them).
+// music goes through Services::CreatureLinks() (tests swap it); the loot
+// and flies land in the world map and the boss fights the world map's
+// player. The fight's draws are the boss's own: the bosses' seeded sequence
+// unless the boss is given another (tests fix them).
 #include <functional>
 
 #include "pellux/scene/AABB2.h"
@@ -57,9 +57,8 @@ public:
     // sensor asks of the game for each boss of the level).
     static void StartFightOf(Entity* entity);
 
-    // The world map's player, or null; and the same as a fighter.
+    // The world map's player, or null.
     static Player* GetPlayer();
-    static Humanoid* GetPlayerFighter();
     // Plays the sound once, forced over others.
     static void PlaySound(const char* id);
     // Picks one of two names with even chance (a draw of exactly 1 keeps

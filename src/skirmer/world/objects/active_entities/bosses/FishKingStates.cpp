@@ -51,7 +51,7 @@ Vec2 PlayerPosition(FishKing* owner)
 void FishKingState::StrikeTest(FishKing* owner, float strength)
 {
     if (Dead(owner)) return;
-    Humanoid* player = Boss::GetPlayerFighter();
+    Player* player = Boss::GetPlayer();
     Pellux::Scene::OBB2 strike;
     if (!player || !owner->GetHitArea(strike)) return;
     owner->StrikePlayer(strike, strength, owner->TakeHit(player));

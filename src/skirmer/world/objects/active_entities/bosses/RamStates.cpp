@@ -72,7 +72,7 @@ void FacePlayer(Ram* owner)
 // damage against it.
 void StrikePlayerDirectly(Ram* owner, float knockback)
 {
-    Humanoid* player = Boss::GetPlayerFighter();
+    Player* player = Boss::GetPlayer();
     if (!player) return;
     const Vec2 push = Unit(player->m_position - owner->m_position) * knockback;
     player->ReceiveDamage(push, owner->TakeHit(player), owner);
@@ -232,7 +232,7 @@ void RamAttack::Update(Ram* owner, Machine& machine, int)
     if (m_hitDone) return;
     Pellux::Scene::OBB2 strike;
     if (!owner->GetHitArea(strike)) return;
-    Humanoid* player = Boss::GetPlayerFighter();
+    Player* player = Boss::GetPlayer();
     Pellux::Scene::OBB2 body;
     if (!player || !player->GetBodyArea(body) || !Pellux::Scene::OBB2::Intersects(strike, body)) return;
     StrikePlayerDirectly(owner, owner->GetStat(Humanoid::CA_KNOCKBACK));
