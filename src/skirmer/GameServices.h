@@ -16,7 +16,6 @@
 namespace Skirmer {
 
 namespace World {
-class CreatureServices;
 class LevelLinks;
 class WorldFactories;
 }
@@ -52,14 +51,13 @@ struct GameServices {
     // a Services::Scope).
     static Logic::LogicLinks& GameLogicLinks();
     static Logic::Missions::MissionLinks& GameMissionLinks();
-    static World::CreatureServices& GameCreatureServices();
     static Logic::LevelQueries& GameLevelQueries();
     static World::WorldFactories& GameWorldFactories();
     static World::LevelLinks& GameLevelLinks();
 };
 
-// Installs the game's creature services and level queries
-// (GameServicesWorld.cpp); called by GameServices::Join.
+// Installs the game's level queries (GameServicesWorld.cpp); called by
+// GameServices::Join.
 void JoinWorldServices();
 // Installs the game's world factories and level links
 // (GameServicesFactories.cpp); called by GameServices::Join.

@@ -1,22 +1,17 @@
-// The game's implementation of the creatures' services and of the level's
-// questions about them: the hero is the fighter, whether a monster is
-// fighting is the monster's own answer, and the creature script sees the
-// hero's level.
+// The game's implementation of the level's questions about the creatures:
+// whether a monster is fighting is the monster's own answer, and the
+// creature script sees the hero's level.
 #include "skirmer/GameServices.h"
 
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/LevelQueries.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
 
 namespace {
-
-// The hero as a fighter is the interface's own answer.
-World::CreatureServices s_creatureServices;
 
 // A common monster answers for itself whether it is fighting; the hero's
 // level is the world map's player's, 1 without one.
@@ -41,13 +36,7 @@ WorldLevelQueries s_levelQueries;
 
 void JoinWorldServices()
 {
-    Services::Install<World::CreatureServices>(&s_creatureServices);
     Services::Install<Logic::LevelQueries>(&s_levelQueries);
-}
-
-World::CreatureServices& GameServices::GameCreatureServices()
-{
-    return s_creatureServices;
 }
 
 Logic::LevelQueries& GameServices::GameLevelQueries()

@@ -15,7 +15,6 @@ std::vector<Services::Entry> Services::Entries()
             {"Logic::LogicLinks", Installed<Logic::LogicLinks>()},
             {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
             {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
-            {"World::CreatureServices", Installed<World::CreatureServices>()},
             {"Logic::LevelQueries", Installed<Logic::LevelQueries>()},
             {"PlayLinks", Installed<Skirmer::PlayLinks>()},
             {"ScreenLinks", Installed<Skirmer::ScreenLinks>()},

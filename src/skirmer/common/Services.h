@@ -12,7 +12,8 @@
 // accessor is named after the interface it returns.
 //
 //   World::CreatureLinks  the creatures: quest books, the hero's boss fight,
-//                         the daylight, boss music, the play screen
+//                         the daylight, boss music, the play screen,
+//                         whether dropped loot expires
 //   Ui::HudLinks          the heads-up display: analytics, the store, the
 //                         daily quests, the indicators' targets, the level table
 //   Logic::LogicLinks     the store, the quest manager and the potions: the
@@ -22,8 +23,6 @@
 //                         level cap, the hero's level, boss fight and perks
 //   Ui::NoticeLinks       the notices and the bestiary: completed missions,
 //                         rank names, the level a monster's tier asks for
-//   World::CreatureServices  the monsters and bosses: the hero as a
-//                         fighter, loot and flies left in the world
 //   Logic::LevelQueries   the level's books and the creature script: whether
 //                         a monster fights, the hero's level
 //   PlayLinks             the level loader and the play screen: the hero's
@@ -47,7 +46,6 @@ namespace Skirmer {
 
 namespace World {
 class CreatureLinks;
-class CreatureServices;
 class LevelLinks;
 class WorldFactories;
 }
@@ -75,7 +73,6 @@ public:
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
     static Ui::NoticeLinks& NoticeLinks() { return Get<Ui::NoticeLinks>(); }
-    static World::CreatureServices& CreatureServices() { return Get<World::CreatureServices>(); }
     static Skirmer::Logic::LevelQueries& LevelQueries() { return Get<Skirmer::Logic::LevelQueries>(); }
     static Skirmer::PlayLinks& PlayLinks() { return Get<Skirmer::PlayLinks>(); }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
@@ -127,7 +124,7 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
+                       Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*,
                        Skirmer::Logic::LevelQueries*, Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
                        World::WorldFactories*, World::LevelLinks*>
         Table;
@@ -149,8 +146,6 @@ template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
 template <>
 Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
-template <>
-World::CreatureServices& Services::Absent<World::CreatureServices>();
 template <>
 Logic::LevelQueries& Services::Absent<Logic::LevelQueries>();
 template <>

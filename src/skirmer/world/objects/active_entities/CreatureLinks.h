@@ -4,10 +4,11 @@
 // its text, whether a quest waits, how many perks the hero's level unlocks),
 // whether the hero has reached the boss fight, and what the layers above
 // the world keep: the daylight setting, the boss music on the play screen's
-// channel and the play screen's state. Reached through
-// Skirmer::Services::CreatureLinks(). These methods are the answers without
-// a game (no quest running, nothing to hand in, daylight by the clock, no
-// play screen, boss music on the sound manager's music channel); the game's
+// channel, the play screen's state and whether dropped loot expires.
+// Reached through Skirmer::Services::CreatureLinks(). These methods are the
+// answers without a game (no quest running, nothing to hand in, daylight by
+// the clock, no play screen, boss music on the sound manager's music
+// channel, dropped loot expiring as usual); the game's
 // implementation is installed at start-up (GameServices::Join) and tests
 // swap in their own with a Services::Scope.
 //

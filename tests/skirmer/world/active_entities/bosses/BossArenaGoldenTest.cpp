@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "../../CreatureServicesFake.h"
+#include "../../CreatureLinksFake.h"
 #include "../../WorldGlTestSupport.h"
 #include "GoldenImage.h"
 #include "skirmer/common/Services.h"
@@ -158,7 +158,6 @@ protected:
         return ended;
     }
 
-    WorldTest::CreatureServicesFake m_services;
     WorldTest::CreatureLinksFake m_creatureLinks;
     WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
     ArenaFactories m_factories;
