@@ -1,8 +1,9 @@
 #pragma once
 // Monsters of the built archive in a test world, fighting a stand-in hero:
 // the world's player drawn with the sample character, who takes blows
-// plainly (no invulnerability, block or reflect). What the monsters tell the game (sounds, kills) is recorded; the
-// loot and the flies they leave are read from the world.
+// plainly (no invulnerability, block or reflect). What the monsters tell
+// the game (sounds, kills) is recorded; the loot and the flies they leave
+// are read from the world.
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,6 @@ public:
 struct Record {
     std::vector<std::string> sounds;
     std::vector<std::string> kills;
-    StandIn* hero = nullptr;
 };
 
 inline Record& Recorded()
@@ -80,7 +80,6 @@ protected:
     }
     void TearDown() override
     {
-        Recorded().hero = nullptr;
         m_hero = nullptr;
         m_sounds.reset();
         CreatureFixture::TearDown();
@@ -97,7 +96,6 @@ protected:
         m_hero = hero;
         World()->SetPlayer(hero);
         World()->AddNamedEntity("Player", hero);
-        Recorded().hero = hero;
         HeroAt(hero->m_position);
     }
     void HeroAt(const Vec2& p) { m_hero->SetPosition(p); }

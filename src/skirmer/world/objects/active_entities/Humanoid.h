@@ -8,8 +8,8 @@
 // parameters from the creature script and rolls its collectible drops
 // itself; the daylight setting and whether dropped loot expires, which the
 // game above the world keeps, come through Services::CreatureLinks(), which
-// tests replace with a Services::Scope. The creature script sees the humanoid as its "Humanoid"
-// class.
+// tests replace with a Services::Scope. The creature script sees the
+// humanoid as its "Humanoid" class.
 #include <map>
 #include <set>
 #include <string>
