@@ -1,11 +1,9 @@
 // The game's implementation of every interface Services holds, joined to the
 // subsystem that owns the answer: the world map's player, the mission solver,
 // the quest manager, the collectibles, the creature script, the level's entity
-// lists, the loot factory and the game's screens. The
-// creatures' services and the level's questions about them are in
-// GameServicesWorld.cpp, the level's makers and machinery in
-// GameServicesFactories.cpp, the play screen's and the screens' links in
-// GameServicesScreens.cpp.
+// lists, the loot factory and the game's screens. The level's makers and
+// machinery are in GameServicesFactories.cpp, the play screen's and the
+// screens' links in GameServicesScreens.cpp.
 #include "skirmer/GameServices.h"
 
 #include <functional>
@@ -17,6 +15,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
+#include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelEntities.h"
@@ -152,6 +151,10 @@ public:
     void PlayBossMusic(const char* id, bool loop) override { GameStatePlay::PlayBossMusic(id, loop); }
     bool PlayScreenOnTop() override { return GameStatePlay::IsPlayScreenOnTop(); }
     bool VillageMode() override { return GameStatePlay::IsVillageShown(); }
+    // The tutorial waits for the level its snots' stars give, and its
+    // village has no other monster: what they drop lies until it is picked
+    // up.
+    bool DropsExpire() override { return TutorialState::GetTutorialEnemyCount() == 0; }
 };
 
 GameCreatureLinks s_creatureLinks;
@@ -193,7 +196,6 @@ void GameServices::Join()
     JoinFactoryServices();
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
-    JoinWorldServices();
     Services::Install<Ui::HudLinks>(&s_hudLinks);
 
     Services::Install<Logic::LogicLinks>(&s_logicLinks);

@@ -16,7 +16,6 @@
 namespace Skirmer {
 
 namespace World {
-class CreatureServices;
 class LevelLinks;
 class WorldFactories;
 }
@@ -51,14 +50,10 @@ struct GameServices {
     // a Services::Scope).
     static Logic::LogicLinks& GameLogicLinks();
     static Logic::Missions::MissionLinks& GameMissionLinks();
-    static World::CreatureServices& GameCreatureServices();
     static World::WorldFactories& GameWorldFactories();
     static World::LevelLinks& GameLevelLinks();
 };
 
-// Installs the game's creature services
-// (GameServicesWorld.cpp); called by GameServices::Join.
-void JoinWorldServices();
 // Installs the game's world factories and level links
 // (GameServicesFactories.cpp); called by GameServices::Join.
 void JoinFactoryServices();

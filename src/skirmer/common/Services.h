@@ -12,7 +12,7 @@
 // accessor is named after the interface it returns.
 //
 //   World::CreatureLinks  the creatures: the daylight, boss music, the play
-//                         screen
+//                         screen, whether dropped loot expires
 //   Ui::HudLinks          the heads-up display: the store screen it opens
 //   Logic::LogicLinks     the store, the quest manager, the potions, the
 //                         level's books and the creature script: the hero as
@@ -21,10 +21,6 @@
 //                         adverts, achievements, the clock
 //   Logic::Missions::MissionLinks  the objectives: the hero's presence,
 //                         level, boss fight and perks
-//   World::CreatureServices  the monsters and bosses: the hero as a
-//                         fighter, loot and flies left in the world, the
-//                         bosses' draws, the pickups a level's end
-//                         gathers
 //   PlayLinks             the level loader and the play screen: the hero's
 //                         collection, life and level, missions, quests, potions
 //   ScreenLinks           the screens: quest hand-in, the creature
@@ -45,7 +41,6 @@ namespace Skirmer {
 
 namespace World {
 class CreatureLinks;
-class CreatureServices;
 class LevelLinks;
 class WorldFactories;
 }
@@ -70,7 +65,6 @@ public:
     {
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
-    static World::CreatureServices& CreatureServices() { return Get<World::CreatureServices>(); }
     static Skirmer::PlayLinks& PlayLinks() { return Get<Skirmer::PlayLinks>(); }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
     static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
@@ -121,8 +115,7 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, World::CreatureServices*,
-                       Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
+                       Skirmer::Logic::Missions::MissionLinks*, Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
                        World::WorldFactories*, World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
@@ -141,8 +134,6 @@ template <>
 Logic::LogicLinks& Services::Absent<Logic::LogicLinks>();
 template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
-template <>
-World::CreatureServices& Services::Absent<World::CreatureServices>();
 template <>
 Skirmer::PlayLinks& Services::Absent<Skirmer::PlayLinks>();
 template <>

@@ -40,7 +40,7 @@
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
@@ -581,9 +581,9 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
 
 TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWorld)
 {
-    // The game's own loot and flies.
-    Skirmer::World::CreatureServices& game = Skirmer::GameServices::GameCreatureServices();
     typedef Skirmer::World::Humanoid::Drop Drop;
+    using Skirmer::World::Bug;
+    using Skirmer::World::Humanoid;
     WorldMap* world = WorldMap::Instance();
     const auto count = [world](bool pickups) {
         int n = 0;
@@ -592,16 +592,33 @@ TEST_F(GameStatePlayTest, DeadMonstersLootBecomesPickupsAndTheirFliesBugsInTheWo
                          : dynamic_cast<Skirmer::World::Bug*>(e) != nullptr;
         return n;
     };
-    game.DropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
-    game.DropItem(Drop{"Xp", 34.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
+    const auto lastPickup = [world]() -> Skirmer::World::StandardPickup* {
+        return dynamic_cast<Skirmer::World::StandardPickup*>(world->GetEntities().back());
+    };
+    Humanoid::DropLoot(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
+    ASSERT_NE(lastPickup(), nullptr);
+    EXPECT_TRUE(lastPickup()->IsDropped());
+    EXPECT_TRUE(lastPickup()->Expires()) << "loot lying out of view goes as usual";
+    // While the game keeps dropped loot (the tutorial does) it lies until
+    // it is picked up.
+    {
+        struct KeepDrops : Skirmer::World::CreatureLinks {
+            bool DropsExpire() override { return false; }
+        } keep;
+        Skirmer::Services::Scope<Skirmer::World::CreatureLinks> scope(keep);
+        Humanoid::DropLoot(Drop{"Xp", 34.0f, 0.0f, {}}, WorldMap::Vec2(300, 300));
+    }
+    ASSERT_NE(lastPickup(), nullptr);
+    EXPECT_EQ(lastPickup()->GetPickupKind(), "Xp");
+    EXPECT_FALSE(lastPickup()->Expires());
     EXPECT_EQ(count(true), 2);
-    game.ReleaseFlies(4, Pellux::Scene::AABB2(WorldMap::Vec2(300, 300), WorldMap::Vec2(10, 10)));
+    Bug::ReleaseFlies(4, Pellux::Scene::AABB2(WorldMap::Vec2(300, 300), WorldMap::Vec2(10, 10)));
     EXPECT_EQ(count(false), 4);
 
     // Without a world nothing is made and nothing breaks.
     WorldMap::s_pInstance = nullptr;
-    game.DropItem(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(0, 0));
-    game.ReleaseFlies(3, Pellux::Scene::AABB2(WorldMap::Vec2(0, 0), WorldMap::Vec2(10, 10)));
+    Humanoid::DropLoot(Drop{"Coin", 5.0f, 0.0f, {}}, WorldMap::Vec2(0, 0));
+    Bug::ReleaseFlies(3, Pellux::Scene::AABB2(WorldMap::Vec2(0, 0), WorldMap::Vec2(10, 10)));
     WorldMap::s_pInstance = world;
     EXPECT_EQ(count(true), 2);
     EXPECT_EQ(count(false), 4);

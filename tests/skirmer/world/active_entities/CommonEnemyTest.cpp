@@ -319,17 +319,17 @@ TEST_F(CommonEnemyTest, DeathSendsOneKillDropsNewestFirstAndReleasesFlies)
     EXPECT_GT(enemy->m_position.x, HOME.x + 1);
     ASSERT_EQ(Recorded().kills, std::vector<std::string>{"Bear:2"});
 
-    EXPECT_EQ(Recorded().drops.size(), 1u) << "the first drop in the frame it died";
+    EXPECT_EQ(Drops().size(), 1u) << "the first drop in the frame it died";
     for (size_t n = 2; n <= 3; ++n) {
         Run(enemy.get(), 1);
-        EXPECT_EQ(Recorded().drops.size(), n) << "one drop per update";
+        EXPECT_EQ(Drops().size(), n) << "one drop per update";
     }
-    EXPECT_EQ(Recorded().drops, (std::vector<std::string>{"potion", "star", "coin"}));
-    EXPECT_TRUE(Recorded().flies.empty());
+    EXPECT_EQ(Drops(), (std::vector<std::string>{"potion", "star", "coin"}));
+    EXPECT_TRUE(Flies().empty());
     ASSERT_TRUE(RunUntil(enemy.get(), CommonEnemy::STATE_NONE));
-    ASSERT_EQ(Recorded().flies.size(), 1u);
-    EXPECT_TRUE(Recorded().flies[0] == 4 || Recorded().flies[0] == 5);
-    EXPECT_FALSE(Pellux::Scene::IsEmptyBox(Recorded().flyBox));
+    ASSERT_EQ(Flies().size(), 1u);
+    EXPECT_TRUE(Flies()[0] == 4 || Flies()[0] == 5);
+    EXPECT_FALSE(Pellux::Scene::IsEmptyBox(FlyBox()));
 
     enemy->ReceiveDamage(Vec2(100, 0), 1000, nullptr);
     enemy->OnHit(Vec2(100, 0));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../../scene/SceneTestSupport.h"
-#include "../CreatureServicesFake.h"
+#include "../CreatureLinksFake.h"
 #include "../WorldTestSupport.h"
 #include "anime_studio/AnimeBridge.h"
 #include "anime_studio/AtlasMgr.h"
@@ -137,7 +137,6 @@ protected:
     Skirmer::World::WorldMap* World() { return m_world->m_world; }
 
     // Installed for the whole test, so the world goes before them.
-    WorldTest::CreatureServicesFake m_services;
     WorldTest::CreatureLinksFake m_creatureLinks;
     std::unique_ptr<WorldTest::WorldFixture> m_world;
 };

@@ -77,7 +77,7 @@ TEST_F(EnemyFight, MonstersOfTheAdventureLevelChaseStrikeAndDie)
             for (CommonEnemy* m : Monsters()) {
                 const Vec2 d = m->m_position - m_hero->m_position;
                 if (d.Length() < 140 && m->CanBeHit()) {
-                    m->ReceiveDamage(d * (200.0f / std::max(d.Length(), 1.0f)), 40, m_hero.get());
+                    m->ReceiveDamage(d * (200.0f / std::max(d.Length(), 1.0f)), 40, m_hero);
                     ++swings;
                 }
             }
@@ -94,7 +94,7 @@ TEST_F(EnemyFight, MonstersOfTheAdventureLevelChaseStrikeAndDie)
     EXPECT_GT(swings, 0);
     EXPECT_FALSE(Recorded().kills.empty()) << "the hero killed monsters";
     EXPECT_TRUE(seen.count(CommonEnemy::STATE_DIE));
-    EXPECT_FALSE(Recorded().drops.empty()) << "the dead dropped their loot";
+    EXPECT_FALSE(Drops().empty()) << "the dead dropped their loot";
     // Each killed monster said so once.
     EXPECT_LE(Recorded().kills.size(), monsters.size() + 8);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Monsters of the built archive in a test world, fighting a stand-in hero:
-// a humanoid drawn with the sample character that moves with the world's
-// player. What the monsters tell the game (sounds, kills, drops, flies) is
-// recorded.
+// the world's player drawn with the sample character, who takes blows
+// plainly (no invulnerability, block or reflect). What the monsters tell
+// the game (sounds, kills) is recorded; the loot and the flies they leave
+// are read from the world.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/StandardPickup.h"
 
 namespace EnemyTest {
 
@@ -23,15 +26,18 @@ using Skirmer::World::CommonEnemy;
 using Skirmer::World::Humanoid;
 
 // The hero's body is the sample character's body.
-class StandIn : public Skirmer::World::BoidsHumanoid {
+class StandIn : public Skirmer::World::Player {
 public:
-    explicit StandIn(const Vec2& at)
-        : BoidsHumanoid(at, CreatureTest::SAMPLE, CreatureTest::SAMPLE_ATLAS, 0, 10, nullptr, nullptr)
+    explicit StandIn(const Vec2& at) : Player(at, CreatureTest::SAMPLE, CreatureTest::SAMPLE_ATLAS)
     {
         SetStat(CA_LIFE, 1000);
         SetStat(CA_LIFE_MAX, 1000);
         SetStat(CA_ARMOR_MULTIPLIER, 1);
         PlayAnimation("idle", true);
+    }
+    void ReceiveDamage(const Vec2& push, float damage, Humanoid* attacker) override
+    {
+        Humanoid::ReceiveDamage(push, damage, attacker);
     }
     bool GetBodyArea(Pellux::Scene::OBB2& box) override { return GetLayerBounds("body", box); }
 };
@@ -39,10 +45,6 @@ public:
 struct Record {
     std::vector<std::string> sounds;
     std::vector<std::string> kills;
-    std::vector<std::string> drops;
-    std::vector<int> flies;
-    Pellux::Scene::AABB2 flyBox;
-    StandIn* hero = nullptr;
 };
 
 inline Record& Recorded()
@@ -70,25 +72,15 @@ protected:
         CreatureFixture::SetUp();
         Skirmer::Logic::LevelEntities::Instance()->Reset();
         Recorded() = Record();
-        WorldTest::CreatureServicesFake& s = m_services;
-        s.playerFighter = [](Skirmer::World::Player*) -> Humanoid* { return Recorded().hero; };
-        s.dropItem = [](const Humanoid::Drop& drop, const Vec2&) { Recorded().drops.push_back(drop.kind); };
-        s.releaseFlies = [](int count, const Pellux::Scene::AABB2& box) {
-            Recorded().flies.push_back(count);
-            Recorded().flyBox = box;
-        };
         new Skirmer::Io::GameEventDispatcher();
         m_kills.reset(new KillLog());
         m_sounds.reset(new CreatureTest::SoundLog(Recorded().sounds));
         CommonEnemy::SeedRandom(11);
-        m_hero.reset(new StandIn(Vec2(900, 900)));
-        Recorded().hero = m_hero.get();
-        HeroAt(Vec2(900, 900));
+        PlaceHero(new StandIn(Vec2(900, 900)));
     }
     void TearDown() override
     {
-        Recorded().hero = nullptr;
-        m_hero.reset();
+        m_hero = nullptr;
         m_sounds.reset();
         CreatureFixture::TearDown();
         m_kills.reset();
@@ -96,10 +88,53 @@ protected:
         Skirmer::Logic::LevelEntities::Instance()->Reset();
     }
 
-    void HeroAt(const Vec2& p)
+    // The hero becomes the world's player in place of the one the world
+    // made; the world owns it.
+    void PlaceHero(StandIn* hero)
     {
-        World()->GetPlayer()->m_position = p;
-        m_hero->SetPosition(p);
+        m_world->RemoveHero();
+        m_hero = hero;
+        World()->SetPlayer(hero);
+        World()->AddNamedEntity("Player", hero);
+        HeroAt(hero->m_position);
+    }
+    void HeroAt(const Vec2& p) { m_hero->SetPosition(p); }
+
+    // The kinds of the pickups the world holds, in the order they were
+    // dropped.
+    std::vector<std::string> Drops()
+    {
+        std::vector<std::string> kinds;
+        for (Skirmer::World::ActiveEntity* e : World()->GetEntities())
+            if (auto* pickup = dynamic_cast<Skirmer::World::StandardPickup*>(e)) kinds.push_back(pickup->GetPickupKind());
+        return kinds;
+    }
+    // The flies the world holds, one count for each swarm let out (a swarm's
+    // flies come in one after another and share their box).
+    std::vector<int> Flies()
+    {
+        std::vector<int> counts;
+        const Skirmer::World::Bug* last = nullptr;
+        for (Skirmer::World::ActiveEntity* e : World()->GetEntities()) {
+            auto* fly = dynamic_cast<Skirmer::World::Bug*>(e);
+            if (!fly) continue;
+            if (last && SameBox(last->GetArea(), fly->GetArea())) ++counts.back();
+            else counts.push_back(1);
+            last = fly;
+        }
+        return counts;
+    }
+    // The box of the last swarm (empty without one).
+    Pellux::Scene::AABB2 FlyBox()
+    {
+        Pellux::Scene::AABB2 box;
+        for (Skirmer::World::ActiveEntity* e : World()->GetEntities())
+            if (auto* fly = dynamic_cast<Skirmer::World::Bug*>(e)) box = fly->GetArea();
+        return box;
+    }
+    static bool SameBox(const Pellux::Scene::AABB2& a, const Pellux::Scene::AABB2& b)
+    {
+        return a.m_min == b.m_min && a.m_max == b.m_max;
     }
 
     // Fighting numbers the creature script would give.
@@ -130,7 +165,7 @@ protected:
         return enemy->GetStateId() == state;
     }
 
-    std::unique_ptr<StandIn> m_hero;
+    StandIn* m_hero = nullptr; // the world's player
     std::unique_ptr<KillLog> m_kills;
     std::unique_ptr<CreatureTest::SoundLog> m_sounds;
 };

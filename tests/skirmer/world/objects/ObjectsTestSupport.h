@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../CreatureServicesFake.h"
 #include "../WorldTestSupport.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/EventHandlers.h"
@@ -165,8 +164,6 @@ protected:
     std::unique_ptr<Skirmer::Io::GameEventDispatcher> m_games;
     std::unique_ptr<Skirmer::Io::TouchEventDispatcher> m_touches;
     std::unique_ptr<EventRecorder> m_recorder;
-    // Installed for the whole test, so the world goes before it.
-    WorldTest::CreatureServicesFake m_services;
     std::unique_ptr<WorldTest::WorldFixture> m_world;
     BodyPlayer* m_player = nullptr;
     std::vector<Skirmer::Scene::CollisionObject*> m_found;

@@ -65,6 +65,14 @@ float Bug::RandomIn(const Range& range)
     return range.minimum + Random() * (range.maximum - range.minimum);
 }
 
+void Bug::ReleaseFlies(int count, const Pellux::Scene::AABB2& box)
+{
+    const int FLY_LAYER = 5;
+    WorldMap* world = WorldMap::Instance();
+    if (!world) return;
+    for (int i = 0; i < count; ++i) world->AddEntity(new Bug(box, S_FLY_BEHAVIOR, DEFAULT_IMAGE, FLY_LAYER, nullptr));
+}
+
 const char* Bug::SplatSound(double random)
 {
     static const char* const sounds[3] = {SoundConstants::ID_SFX_COMMON_SPLAT_1, SoundConstants::ID_SFX_COMMON_SPLAT_2,

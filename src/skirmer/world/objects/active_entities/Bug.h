@@ -60,6 +60,10 @@ public:
     float GetPauseTimeLeft() const { return m_pauseTimeLeft; }
     const Pellux::Scene::AABB2& GetArea() const { return m_area; }
     static void OnContact(Scene::CollisionObject* other, Scene::CollisionObject* own);
+    // Lets count flies out over a carcass: they swarm in the box, on the
+    // render layer above the ground, in the current world map (none
+    // without one).
+    static void ReleaseFlies(int count, const Pellux::Scene::AABB2& box);
     // The splat sound for a random value in [0, 1]; 1 picks the last.
     static const char* SplatSound(double random);
 

@@ -5,10 +5,9 @@
 // only answers the per-kind questions: its animations, sounds and reach.
 // It equips itself from its own character records by tier.
 //
-// Its sounds, kill notice and camera shake go to their owners directly;
-// the player as a fighter, loot drops and the flies of a corpse go through
-// Services::CreatureServices(), which tests replace with a
-// Services::Scope.
+// Its sounds, kill notice and camera shake go to their owners directly; it
+// fights the world map's player, and its loot and the flies of its corpse
+// land in the world map.
 #include <string>
 
 #include "pellux/patterns/StateMachine.h"

@@ -16,7 +16,7 @@
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -48,13 +48,6 @@ void PlayOnce(CommonEnemy* owner, const char* name, bool loop)
     if (name) owner->PlayAnimation(name, loop);
 }
 
-// The player's body box, through the humanoid when the player is one.
-bool PlayerBody(Player* player, Humanoid* fighter, Pellux::Scene::OBB2& box)
-{
-    if (fighter) return fighter->GetBodyArea(box);
-    return player && player->GetBodyArea(box);
-}
-
 void AddChaseSteering(CommonEnemy* owner, float aimOffset)
 {
     owner->AddSteering(new AimAtPlayer(1.0f, aimOffset));
@@ -68,9 +61,8 @@ float CommonEnemyState::DetectionRangeSqr(float range)
 {
     float r = range * Scale();
     Player* player = CommonEnemy::GetPlayer();
-    Humanoid* fighter = player ? Services::CreatureServices().PlayerFighter(player) : nullptr;
-    if (fighter) {
-        Humanoid::PerkPtr ninja = fighter->GetPerk(Logic::Perk::NINJA);
+    if (player) {
+        Humanoid::PerkPtr ninja = player->GetPerk(Logic::Perk::NINJA);
         if (ninja) r *= 0.01f * (100.0f - ninja->GetValue(0));
     }
     return r * r;
@@ -325,15 +317,13 @@ void CommonEnemyAttack::Update(CommonEnemy* owner, Machine& machine, int)
             m_shake = true;
         }
         if (m_struck) return;
-        Humanoid* fighter = Services::CreatureServices().PlayerFighter(player);
         Pellux::Scene::OBB2 strike, body;
-        if (!owner->GetHitArea(strike) || !PlayerBody(player, fighter, body)) return;
+        if (!owner->GetHitArea(strike) || !player->GetBodyArea(body)) return;
         if (!Pellux::Scene::OBB2::Intersects(strike, body)) return;
         Vec2 d = player->m_position - owner->m_position;
         const float length = d.Length();
         d = length > 1.1920929e-7f ? d * (owner->GetStat(Humanoid::CA_KNOCKBACK) / length) : Vec2(0, 0);
-        if (fighter) fighter->ReceiveDamage(d, owner->TakeHit(fighter), owner);
-        else player->ReceiveDamage(Vec2(0, 0), owner->TakeHit(nullptr), nullptr);
+        player->ReceiveDamage(d, owner->TakeHit(player), owner);
         m_struck = true;
         return;
     }
@@ -384,7 +374,7 @@ void CommonEnemyShoot::Update(CommonEnemy* owner, Machine& machine, int ms)
     if (p < 1.0f) {
         Player* player = CommonEnemy::GetPlayer();
         if (p > 0.4f && !m_fired && player)
-            m_fired = owner->Shoot(owner->TakeHit(Services::CreatureServices().PlayerFighter(player)));
+            m_fired = owner->Shoot(owner->TakeHit(player));
         return;
     }
     m_delay -= static_cast<float>(ms);
@@ -459,7 +449,7 @@ void Die::Update(CommonEnemy* owner, Machine& machine, int ms)
     std::vector<Humanoid::Drop>& drops = owner->GetDrops();
     if (!drops.empty()) {
         if (m_dropTimer <= static_cast<float>(ms)) {
-            Services::CreatureServices().DropItem(drops.back(), owner->m_position);
+            Humanoid::DropLoot(drops.back(), owner->m_position);
             drops.pop_back();
             m_dropTimer = static_cast<float>(3.0 + 2.0 * CommonEnemy::Random());
         } else {
@@ -482,7 +472,7 @@ void Die::OnExit(CommonEnemy* owner, Machine&, const int&)
     if (!owner->GetBodyBox(body)) return;
     Pellux::Scene::AABB2 box(body);
     const Vec2 centre = box.GetCenter(), half = box.GetHalfSize() * 0.5f;
-    Services::CreatureServices().ReleaseFlies(n, Pellux::Scene::AABB2(centre, half));
+    Bug::ReleaseFlies(n, Pellux::Scene::AABB2(centre, half));
 }
 
 } // namespace World

@@ -6,10 +6,10 @@
 //
 // It keeps the level's books (statistics and entity lists), loads its
 // parameters from the creature script and rolls its collectible drops
-// itself; the daylight setting, which the game above the world keeps, comes
-// through Services::CreatureLinks(), which tests replace with a
-// Services::Scope. The creature script sees the humanoid as its "Humanoid"
-// class.
+// itself; the daylight setting and whether dropped loot expires, which the
+// game above the world keeps, come through Services::CreatureLinks(), which
+// tests replace with a Services::Scope. The creature script sees the
+// humanoid as its "Humanoid" class.
 #include <map>
 #include <set>
 #include <string>
@@ -111,6 +111,11 @@ public:
     virtual void EquipWeapon(const Logic::Weapon& weapon);
     virtual void EquipArmor(int type, const Logic::Armor& armor);
     virtual void CreateDrops();
+    // Puts one item of loot on the ground at the point, in the current
+    // world map (nothing without one): the prepared pickup, or a new one of
+    // the drop's kind, which expires as usual unless the game keeps dropped
+    // loot (CreatureLinks::DropsExpire).
+    static void DropLoot(const Drop& drop, const Vec2& at);
     // How far the humanoid can go along the unit direction, at most
     // maximum, before its circle comes within margin of a static shape.
     virtual float GetFreeDistance(const Vec2& direction, float maximum, float margin);

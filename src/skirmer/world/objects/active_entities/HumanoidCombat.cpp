@@ -16,6 +16,7 @@
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
+#include "skirmer/world/objects/active_entities/Pickup.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/TextDict.h"
 
@@ -228,6 +229,19 @@ void Humanoid::CreateDrops()
         Zelk::SmartPtr<DropItem> item = factory->SpawnCollectible(collectible);
         if (item) m_drops.push_back(Drop{std::string(), 0.0f, 0.0f, item});
     }
+}
+
+void Humanoid::DropLoot(const Drop& drop, const Vec2& at)
+{
+    if (!WorldMap::Instance()) return;
+    if (drop.item) {
+        drop.item->Drop(at);
+        return;
+    }
+    Zelk::SmartPtr<DropItem> item = DropItemFactory::Instance()->SpawnPickup(drop.kind, drop.value, drop.bonus);
+    if (!item) return;
+    if (item->GetPickup() && !Services::CreatureLinks().DropsExpire()) item->GetPickup()->SetExpires(false);
+    item->Drop(at);
 }
 
 } // namespace World

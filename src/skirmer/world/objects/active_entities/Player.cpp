@@ -102,8 +102,12 @@ void Player::SendEvent(int type, float value)
 }
 
 Player::Player(const Vec2& position)
-    : Humanoid(position, AnimConstants::GAME_CHARACTER_WARRIOR_FILES, AtlasConstants::GAME_CHARACTER_WARRIOR_PATH,
-               0, 10 * Scale(), "Player", nullptr),
+    : Player(position, AnimConstants::GAME_CHARACTER_WARRIOR_FILES, AtlasConstants::GAME_CHARACTER_WARRIOR_PATH)
+{
+}
+
+Player::Player(const Vec2& position, const char* const files[4], const char* atlas)
+    : Humanoid(position, files, atlas, 0, 10 * Scale(), "Player", nullptr),
       Io::ProgressObserver(false), m_machine(new Machine(-1)), m_clock(&Zelk::GameClock::NowMs),
       m_walkingSpeed(295 * Scale()),
       m_baseWalkingSpeed(m_walkingSpeed)

@@ -155,6 +155,11 @@ public:
     static double Draw();
     static double StateDraw();
 
+protected:
+    // The same drawn with another character (up, down, left and right
+    // animation files and its atlas) in place of the warrior.
+    Player(const Vec2& position, const char* const files[4], const char* atlas);
+
 private:
     void ResetTimers(float dt);
     void PlayForced(const std::string& id);

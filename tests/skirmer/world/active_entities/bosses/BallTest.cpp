@@ -66,16 +66,16 @@ TEST_F(BallTest, AHitIsIgnoredUntilTheCooldownHasRunDown)
         {"0.4 s after the first hit", 0.4f, 1, 90},
         {"0.5 s after the first hit", 0.25f, 2, 80},
     };
-    FixDraws(0.5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<Ball> ball = MakeBall();
+        FixDraws(ball.get(), 0.5);
         Enter(ball.get(), Ball::STATE_IDLE);
-        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
         ASSERT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 90);
         for (int i = 0; i < c.steps; ++i) ball->Update(c.waited);
         Recorded().sounds.clear();
-        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+        ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
         EXPECT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), c.wantLife);
         EXPECT_EQ(Count("SFX_BEHOLDER_HIT"), c.wantLife < 90 ? 1 : 0);
     }
@@ -85,7 +85,7 @@ TEST_F(BallTest, BeforeTheFightItCannotBeHurtButStillPushes)
 {
     std::unique_ptr<Ball> ball = MakeBall();
     HeroAt(CENTRE + Vec2(50, 0));
-    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
     EXPECT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 100);
     Pellux::Scene::OBB2 box;
     EXPECT_FALSE(ball->GetBodyArea(box));
@@ -130,7 +130,6 @@ TEST_F(BallTest, TheNudgeNeverStepsIntoAWall)
 
 TEST_F(BallTest, OnlyTheLateLandingHurtsByContact)
 {
-    FixDraws(0.5);
     struct Case {
         const char* what;
         int state;
@@ -138,6 +137,7 @@ TEST_F(BallTest, OnlyTheLateLandingHurtsByContact)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<Ball> ball = MakeBall();
+        FixDraws(ball.get(), 0.5);
         HeroAt(CENTRE + Vec2(0, 60));
         Blows().clear();
         Enter(ball.get(), c.state);
@@ -148,6 +148,7 @@ TEST_F(BallTest, OnlyTheLateLandingHurtsByContact)
     // The landing comes down on the player: nothing touches until 80 % of
     // the landing, then every update costs a quarter of the Ball's damage.
     std::unique_ptr<Ball> ball = MakeBall();
+    FixDraws(ball.get(), 0.5);
     HeroAt(CENTRE + Vec2(300, 0));
     Enter(ball.get(), Ball::STATE_LONG_JUMP_LAUNCH);
     ASSERT_EQ(RunWhile(ball.get(), Ball::STATE_LONG_JUMP_LAUNCH), Ball::STATE_LONG_JUMP_LAND);
@@ -186,8 +187,8 @@ TEST_F(BallTest, TheChoiceOfAttackUsesStrictDistances)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FixDraws(c.draw);
         std::unique_ptr<Ball> ball = MakeBall(Vec2(100, 300));
+        FixDraws(ball.get(), c.draw);
         HeroAt(Vec2(100 + c.distance, 300));
         Enter(ball.get(), Ball::STATE_CHOOSE_ATTACK);
         // 200 ms of waiting first.
@@ -325,11 +326,11 @@ TEST_F(BallTest, SpikesFlyAlongTheirCompassDirections)
 
 TEST_F(BallTest, AKillingHitEndsInDeathWithOneKillNoticeLootAndFlies)
 {
-    FixDraws(0.5);
     std::unique_ptr<Ball> ball = MakeBall(CENTRE, 10);
+    FixDraws(ball.get(), 0.5);
     ball->GetDrops() = {{"Coin", 1, 0, {}}, {"Gem", 1, 0, {}}};
     Enter(ball.get(), Ball::STATE_SHORT_JUMP);
-    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero.get());
+    ball->ReceiveDamage(Vec2(0, 0), 10, m_hero);
     EXPECT_FLOAT_EQ(ball->GetStat(Humanoid::CA_LIFE), 0);
     EXPECT_EQ(ball->GetStateId(), Ball::STATE_SHORT_JUMP);
     ball->Update(DT);
@@ -337,9 +338,9 @@ TEST_F(BallTest, AKillingHitEndsInDeathWithOneKillNoticeLootAndFlies)
     EXPECT_FALSE(ball->CanBeHit());
     EXPECT_EQ(RunWhile(ball.get(), Ball::STATE_DIE), Ball::STATE_NONE);
     EXPECT_EQ(Recorded().kills, std::vector<std::string>{"Ball:2"});
-    EXPECT_EQ(Recorded().drops, (std::vector<std::string>{"Gem", "Coin"}));
-    ASSERT_EQ(Recorded().flies.size(), 1u);
-    EXPECT_EQ(Recorded().flies[0], 5);
+    EXPECT_EQ(Drops(), (std::vector<std::string>{"Gem", "Coin"}));
+    ASSERT_EQ(Flies().size(), 1u);
+    EXPECT_EQ(Flies()[0], 5);
     EXPECT_EQ(Count("SFX_BEHOLDER_DEATH"), 1);
     EXPECT_TRUE(ball->GetMachine().GetStack().empty());
 }

@@ -80,7 +80,7 @@ protected:
                 started = true;
             }
             Pellux::Scene::OBB2 body;
-            if (frame % 5 == 0 && length <= 200 && aim->GetBodyArea(body)) aim->ReceiveDamage(d * 0.1f, damage, m_hero.get());
+            if (frame % 5 == 0 && length <= 200 && aim->GetBodyArea(body)) aim->ReceiveDamage(d * 0.1f, damage, m_hero);
             Step(boss);
         }
         return lines.str();
@@ -108,9 +108,9 @@ TEST_F(BossArenaFight, TheRamFightsToItsDeath)
     EXPECT_EQ(ram->GetStateId(), Ram::STATE_NONE);
     EXPECT_TRUE(ram->IsDead());
     EXPECT_TRUE(ram->GetDrops().empty());
-    EXPECT_EQ(Recorded().drops, prepared);
+    EXPECT_EQ(Drops(), prepared);
     EXPECT_EQ(Recorded().kills, std::vector<std::string>{"Ram:2"});
-    EXPECT_EQ(Recorded().flies.size(), 1u);
+    EXPECT_EQ(Flies().size(), 1u);
 }
 
 TEST_F(BossArenaFight, TheSnakeFightsToItsDeath)
@@ -130,7 +130,7 @@ TEST_F(BossArenaFight, TheSnakeFightsToItsDeath)
               "0 -1 700\n30 0 700\n120 2 700\n150 2 500\n180 2 400\n210 2 200\n240 2 100\n270 -1 0\n"
               "300 -1 0\n1500 -1 0\n");
     for (int i = 0; i < SnakeBoss::SEGMENTS; ++i) EXPECT_EQ(snake->GetSegment(i)->GetStateId(), SnakeBoss::STATE_NONE);
-    EXPECT_EQ(Recorded().drops, prepared);
+    EXPECT_EQ(Drops(), prepared);
     EXPECT_EQ(Recorded().kills, std::vector<std::string>{"SnakeBoss:2"});
     EXPECT_EQ(Fight().loopsStopped, 1);
 }

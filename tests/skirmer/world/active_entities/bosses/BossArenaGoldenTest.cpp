@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "../../CreatureServicesFake.h"
+#include "../../CreatureLinksFake.h"
 #include "../../WorldGlTestSupport.h"
 #include "GoldenImage.h"
 #include "skirmer/common/Services.h"
@@ -25,7 +25,9 @@
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/Sensor.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
+#include "skirmer/world/objects/active_entities/Pickup.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/active_entities/bosses/Ball.h"
@@ -72,7 +74,9 @@ protected:
         Skirmer::World::PlayerSpawner::SeedRandom(3);
         Skirmer::World::Sensor::SeedRandom(3);
         Skirmer::World::WorldMap::SeedRandom(3);
-        m_services.bossRandom = [] { return 0.5; };
+        // The dead boss's loot and flies launch and wander alike in every run.
+        Skirmer::World::Pickup::SeedRandom(3);
+        Skirmer::World::Bug::SeedRandom(3);
         m_creatureLinks.playBossMusic = [](const char*, bool) {};
         m_world = new Skirmer::World::WorldMap();
     }
@@ -91,7 +95,10 @@ protected:
         m_world->Load(path);
         Skirmer::Logic::LevelEntities::EntityList& bosses =
             Skirmer::Logic::LevelEntities::Instance()->GetBossMonsters();
-        return bosses.size() == 1 ? dynamic_cast<Boss*>(bosses.front()) : nullptr;
+        Boss* boss = bosses.size() == 1 ? dynamic_cast<Boss*>(bosses.front()) : nullptr;
+        // Every draw of the fight is the middle one.
+        if (boss) boss->SetDraws([] { return 0.5; });
+        return boss;
     }
 
     // The camera looks a little above the point halfway between the hero
@@ -151,7 +158,6 @@ protected:
         return ended;
     }
 
-    WorldTest::CreatureServicesFake m_services;
     WorldTest::CreatureLinksFake m_creatureLinks;
     WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
     ArenaFactories m_factories;

@@ -66,7 +66,7 @@ TEST_F(BossBaseTest, TheGamesSensorLinksStartBossesAndIgnoreOtherEntities)
     SampleBoss boss(Vec2(200, 200), true);
     Skirmer::World::LevelLinks& level = Skirmer::GameServices::GameLevelLinks();
     level.StartFight(&boss);
-    level.StartFight(m_hero.get());
+    level.StartFight(m_hero);
     level.StartFight(nullptr);
     EXPECT_EQ(boss.m_started, 1);
 }
@@ -117,7 +117,7 @@ TEST_F(BossBaseTest, LootLeavesLastFirstOneItemPerAllowedStep)
     EXPECT_LE(timer, 5.0f);
     EXPECT_TRUE(boss.ReleaseLoot(timer, 33, Vec2(0, 0)));
     EXPECT_FALSE(boss.ReleaseLoot(timer, 33, Vec2(0, 0)));
-    EXPECT_EQ(Recorded().drops, (std::vector<std::string>{"Xp", "Gem", "Coin"}));
+    EXPECT_EQ(Drops(), (std::vector<std::string>{"Xp", "Gem", "Coin"}));
     timer = 50;
     boss.GetDrops() = {{"Coin", 1, 0, {}}};
     EXPECT_TRUE(boss.ReleaseLoot(timer, 33, Vec2(0, 0)));
@@ -129,12 +129,12 @@ TEST_F(BossBaseTest, FliesLeaveTheCentralHalfOfTheBody)
     SampleBoss boss(Vec2(200, 200), true);
     Pellux::Scene::OBB2 body(Vec2(100, 50), Vec2(40, 20), Vec2(1, 0), Vec2(0, 1));
     boss.ReleaseFlies(body);
-    ASSERT_EQ(Recorded().flies.size(), 1u);
-    EXPECT_GE(Recorded().flies[0], 4);
-    EXPECT_LE(Recorded().flies[0], 6);
-    EXPECT_FLOAT_EQ(Recorded().flyBox.GetHalfSize().x, 20);
-    EXPECT_FLOAT_EQ(Recorded().flyBox.GetHalfSize().y, 10);
-    EXPECT_FLOAT_EQ(Recorded().flyBox.GetCenter().x, 100);
+    ASSERT_EQ(Flies().size(), 1u);
+    EXPECT_GE(Flies()[0], 4);
+    EXPECT_LE(Flies()[0], 6);
+    EXPECT_FLOAT_EQ(FlyBox().GetHalfSize().x, 20);
+    EXPECT_FLOAT_EQ(FlyBox().GetHalfSize().y, 10);
+    EXPECT_FLOAT_EQ(FlyBox().GetCenter().x, 100);
 }
 
 } // namespace

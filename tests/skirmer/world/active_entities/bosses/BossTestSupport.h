@@ -1,5 +1,6 @@
 #pragma once
-// Bosses against a stand-in hero that records every blow it receives.
+// Bosses against a stand-in hero, the world's player, that records every
+// blow it receives.
 #include <vector>
 
 #include "../EnemyTestSupport.h"
@@ -30,9 +31,7 @@ protected:
     void SetUp() override
     {
         EnemyFixture::SetUp();
-        m_hero.reset(new RecordingHero(Vec2(900, 900)));
-        Recorded().hero = m_hero.get();
-        HeroAt(Vec2(900, 900));
+        PlaceHero(new RecordingHero(Vec2(900, 900)));
         Skirmer::World::Boss::SeedRandom(5);
         m_creatureLinks.playBossMusic = [](const char* id, bool) { Recorded().sounds.push_back(id); };
     }
@@ -41,16 +40,10 @@ protected:
         EnemyFixture::TearDown();
     }
 
-    // Every draw of the fight answers the value.
-    void FixDraws(double value)
+    // Every draw of the boss's fight answers the value.
+    static void FixDraws(Skirmer::World::Boss* boss, double value)
     {
-        Draw() = value;
-        m_services.bossRandom = [] { return Draw(); };
-    }
-    static double& Draw()
-    {
-        static double draw = 0.5;
-        return draw;
+        boss->SetDraws([value] { return value; });
     }
     static int Count(const std::string& sound)
     {
@@ -58,7 +51,7 @@ protected:
         for (const std::string& s : Recorded().sounds) n += s == sound;
         return n;
     }
-    RecordingHero* Hero() { return static_cast<RecordingHero*>(m_hero.get()); }
+    RecordingHero* Hero() { return static_cast<RecordingHero*>(m_hero); }
     std::vector<Blow>& Blows() { return Hero()->m_blows; }
 
     // Frames of 1/30 s of any updated entity.

@@ -49,12 +49,11 @@ protected:
         }
         return seen;
     }
-    void Hit(FishKing* king, float damage) { king->ReceiveDamage(Vec2(0, 0), damage, m_hero.get()); }
+    void Hit(FishKing* king, float damage) { king->ReceiveDamage(Vec2(0, 0), damage, m_hero); }
 };
 
 TEST_F(FishKingTest, OnlyAHitInIdleLeadsToTheHitReaction)
 {
-    FixDraws(0.5);
     struct Case {
         const char* what;
         int state;
@@ -68,6 +67,7 @@ TEST_F(FishKingTest, OnlyAHitInIdleLeadsToTheHitReaction)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<FishKing> king = MakeKing();
+        FixDraws(king.get(), 0.5);
         Enter(king.get(), c.state);
         Hit(king.get(), 10);
         EXPECT_FLOAT_EQ(king->GetStat(Humanoid::CA_LIFE), 90);
@@ -78,7 +78,6 @@ TEST_F(FishKingTest, OnlyAHitInIdleLeadsToTheHitReaction)
 
 TEST_F(FishKingTest, HitsHalfASecondApartAreBothAcceptedNearerOnesAreNot)
 {
-    FixDraws(0.5);
     struct Case {
         const char* what;
         float waited;
@@ -88,6 +87,7 @@ TEST_F(FishKingTest, HitsHalfASecondApartAreBothAcceptedNearerOnesAreNot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<FishKing> king = MakeKing();
+        FixDraws(king.get(), 0.5);
         Enter(king.get(), FishKing::STATE_SPIT);
         Hit(king.get(), 10);
         // Stay in the spit: it does not end within half a second.
@@ -102,8 +102,8 @@ TEST_F(FishKingTest, HitsHalfASecondApartAreBothAcceptedNearerOnesAreNot)
 
 TEST_F(FishKingTest, ARageMakesExactlyFourStrikes)
 {
-    FixDraws(0.5);
     std::unique_ptr<FishKing> king = MakeKing();
+    FixDraws(king.get(), 0.5);
     HeroAt(CENTRE + Vec2(0, 250));
     Enter(king.get(), FishKing::STATE_RAGE_BEGIN);
     std::vector<int> seen = RunUntil(king.get(), FishKing::STATE_IDLE);
@@ -116,8 +116,8 @@ TEST_F(FishKingTest, ARageMakesExactlyFourStrikes)
 
 TEST_F(FishKingTest, AKillingHitWithTheTailOutEndsThroughTheAttacksEnd)
 {
-    FixDraws(0.5);
     std::unique_ptr<FishKing> king = MakeKing(10);
+    FixDraws(king.get(), 0.5);
     HeroAt(CENTRE + Vec2(0, 250));
     Enter(king.get(), FishKing::STATE_RAGE_BEGIN);
     RunUntil(king.get(), FishKing::STATE_RAGE);
@@ -135,8 +135,8 @@ TEST_F(FishKingTest, AKillingHitWithTheTailOutEndsThroughTheAttacksEnd)
 
 TEST_F(FishKingTest, AKillingHitWithTheTailAtRestDiesAtOnceWithLootAndFlies)
 {
-    FixDraws(0.5);
     std::unique_ptr<FishKing> king = MakeKing(10);
+    FixDraws(king.get(), 0.5);
     king->GetDrops() = {{"Coin", 1, 0, {}}, {"Gem", 1, 0, {}}, {"Xp", 1, 0, {}}};
     Enter(king.get(), FishKing::STATE_TALK);
     Hit(king.get(), 10);
@@ -145,9 +145,9 @@ TEST_F(FishKingTest, AKillingHitWithTheTailAtRestDiesAtOnceWithLootAndFlies)
     EXPECT_FALSE(king->CanBeHit());
     RunUntil(king.get(), FishKing::STATE_NONE);
     EXPECT_EQ(king->GetStateId(), FishKing::STATE_NONE);
-    EXPECT_EQ(Recorded().drops, (std::vector<std::string>{"Xp", "Gem", "Coin"}));
-    ASSERT_EQ(Recorded().flies.size(), 1u);
-    EXPECT_EQ(Recorded().flies[0], 5);
+    EXPECT_EQ(Drops(), (std::vector<std::string>{"Xp", "Gem", "Coin"}));
+    ASSERT_EQ(Flies().size(), 1u);
+    EXPECT_EQ(Flies()[0], 5);
 }
 
 TEST_F(FishKingTest, TheTailLandsInsideTheStrikeBox)
@@ -207,8 +207,8 @@ TEST_F(FishKingTest, TheTailRunsAtTwiceItsSpeedAndHurtsOnlyWhileMoving)
 
 TEST_F(FishKingTest, ThresholdsAreFixedAtTheFirstHitReaction)
 {
-    FixDraws(0.5);
     std::unique_ptr<FishKing> king = MakeKing(100);
+    FixDraws(king.get(), 0.5);
     auto* hit = static_cast<Skirmer::World::FishKingHit*>(king->GetMachine().GetState(FishKing::STATE_HIT));
     Enter(king.get(), FishKing::STATE_IDLE);
     Hit(king.get(), 20);

@@ -256,21 +256,22 @@ TEST_F(RamTest, DeathDripsTheLootThenEmptiesTheMachineAndReleasesFlies)
     ASSERT_EQ(ram->GetStateId(), Ram::STATE_DIE);
     EXPECT_EQ(Recorded().sounds.back(), "SFX_RAM_DEATH");
     EXPECT_FALSE(ram->GetCollisionObject()->IsBlocking());
-    EXPECT_EQ(Recorded().drops.size(), 1u);
+    EXPECT_EQ(Drops().size(), 1u);
     Step(ram.get(), 4);
-    EXPECT_EQ(Recorded().drops.size(), 5u) << "one item an update";
-    EXPECT_TRUE(Recorded().flies.empty());
+    EXPECT_EQ(Drops().size(), 5u) << "one item an update";
+    EXPECT_TRUE(Flies().empty());
     ASSERT_TRUE(StepUntil(ram.get(), Ram::STATE_NONE, 60));
     EXPECT_TRUE(ram->GetMachine().GetStack().empty());
-    ASSERT_EQ(Recorded().flies.size(), 1u);
-    EXPECT_GE(Recorded().flies[0], 4);
+    ASSERT_EQ(Flies().size(), 1u);
+    EXPECT_GE(Flies()[0], 4);
     EXPECT_EQ(Recorded().kills.size(), 1u);
 }
 
 TEST_F(RamTest, HitSoundsAreEvenlyDrawn)
 {
+    std::unique_ptr<Ram> ram(new Ram(HOME, Ram::VARIANT_NORMAL));
     int first = 0;
-    for (int i = 0; i < 2000; ++i) first += std::string(Ram::GetRandomHitSound()) == "SFX_RAM_HIT_1";
+    for (int i = 0; i < 2000; ++i) first += std::string(ram->GetRandomHitSound()) == "SFX_RAM_HIT_1";
     EXPECT_GT(first, 900);
     EXPECT_LT(first, 1100);
 }

@@ -264,10 +264,10 @@ TEST_F(SnakeBossTest, DeathStopsTheChewingDropsTheHeadsLootAndLeavesFliesOnEvery
     Step(snake);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(snake->GetSegment(i)->GetStateId(), SnakeBossPart::STATE_DIE);
     Step(snake, 60);
-    EXPECT_EQ(Recorded().drops.size(), 5u);
+    EXPECT_EQ(Drops().size(), 5u);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(snake->GetSegment(i)->GetStateId(), SnakeBossPart::STATE_NONE);
-    ASSERT_EQ(Recorded().flies.size(), 8u);
-    for (int n : Recorded().flies) EXPECT_GE(n, 4);
+    ASSERT_EQ(Flies().size(), 8u);
+    for (int n : Flies()) EXPECT_GE(n, 4);
     // A blow on the dead does nothing.
     snake->GetSegment(0)->ReceiveDamage(Vec2(0, 0), 10, nullptr);
     EXPECT_EQ(Recorded().kills.size(), 1u);

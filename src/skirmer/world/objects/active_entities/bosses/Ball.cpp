@@ -12,6 +12,7 @@
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/Projectile.h"
 #include "skirmer/world/objects/active_entities/bosses/BallStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -137,7 +138,7 @@ void Ball::PushPlayer()
 {
     Scene::CollisionObject* own = GetCollisionObject();
     if (!own || !own->IsBlocking() || !own->GetBoundingArea()) return;
-    Humanoid* player = GetPlayerFighter();
+    Player* player = GetPlayer();
     Scene::CollisionObject* theirs = player ? player->GetCollisionObject() : nullptr;
     if (!theirs || !theirs->GetBoundingArea() || !own->GetBoundingArea()->Intersects(*theirs->GetBoundingArea()))
         return;

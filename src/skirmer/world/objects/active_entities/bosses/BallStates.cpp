@@ -111,12 +111,12 @@ void BallChooseAttack::Update(Ball* owner, Machine& machine, int ms)
         machine.RequestChange(Ball::STATE_IDLE);
         return;
     }
-    if (Boss::Random() < 0.1) {
+    if (owner->Random() < 0.1) {
         machine.RequestChange(Ball::STATE_ANGRY);
         return;
     }
     const float d2 = DistanceSqr(owner->m_position, player->m_position);
-    if (Boss::Random() < 0.1 || d2 > 250000.0f) machine.RequestChange(Ball::STATE_LONG_JUMP_LAUNCH);
+    if (owner->Random() < 0.1 || d2 > 250000.0f) machine.RequestChange(Ball::STATE_LONG_JUMP_LAUNCH);
     else if (d2 > 40000.0f) machine.RequestChange(Ball::STATE_SHORT_JUMP);
     else machine.RequestChange(Ball::STATE_BITE);
 }
@@ -140,7 +140,7 @@ void BallBite::Update(Ball* owner, Machine& machine, int)
         return;
     }
     if (m_struck) return;
-    Humanoid* player = Boss::GetPlayerFighter();
+    Player* player = Boss::GetPlayer();
     Pellux::Scene::OBB2 strike;
     if (!player || !owner->GetHitArea(strike)) return;
     m_struck = owner->StrikePlayer(strike, owner->GetStat(Humanoid::CA_KNOCKBACK), 0.7f * owner->TakeHit(player));
@@ -216,7 +216,7 @@ void BallLongJumpLand::Update(Ball* owner, Machine& machine, int ms)
     SetSolid(owner, progress >= 0.8f);
     const float t = std::min(1.0f, std::max(0.0f, 1.25f * progress));
     owner->SetPosition(m_start + m_offset * t);
-    if (!m_spikesFired) m_spikesFired = owner->SpikeAttack(owner->TakeHit(Boss::GetPlayerFighter()));
+    if (!m_spikesFired) m_spikesFired = owner->SpikeAttack(owner->TakeHit(Boss::GetPlayer()));
     if (Finished(owner)) machine.RequestChange(Ball::STATE_IDLE);
 }
 

@@ -3,17 +3,19 @@
 #include <cmath>
 #include <ctime>
 #include <random>
+#include <utility>
 
 #include "pellux/scene/OBB2.h"
+#include "skirmer/common/Services.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
-#include "skirmer/world/objects/active_entities/CreatureServices.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace Skirmer {
@@ -46,9 +48,14 @@ void Boss::StartFightOf(Entity* entity)
     if (Boss* boss = dynamic_cast<Boss*>(entity)) boss->StartFight();
 }
 
-double Boss::Random()
+double Boss::Random() const
 {
-    return Services::CreatureServices().BossRandom();
+    return m_draws();
+}
+
+void Boss::SetDraws(Draws draws)
+{
+    m_draws = draws ? std::move(draws) : Draws(&DefaultRandom);
 }
 
 double Boss::DefaultRandom()
@@ -62,7 +69,7 @@ void Boss::SeedRandom(unsigned seed)
     Generator().seed(seed);
 }
 
-const char* Boss::PickOfTwo(const char* first, const char* second)
+const char* Boss::PickOfTwo(const char* first, const char* second) const
 {
     return static_cast<int>(2.0 * Random()) >= 1 ? second : first;
 }
@@ -71,12 +78,6 @@ Player* Boss::GetPlayer()
 {
     WorldMap* world = WorldMap::Instance();
     return world ? world->GetPlayer() : nullptr;
-}
-
-Humanoid* Boss::GetPlayerFighter()
-{
-    Player* player = GetPlayer();
-    return player ? Services::CreatureServices().PlayerFighter(player) : nullptr;
 }
 
 void Boss::PlaySound(const char* id)
@@ -182,7 +183,7 @@ bool Boss::IdleOver(float& timer, int ms)
 
 bool Boss::StrikePlayer(const Pellux::Scene::OBB2& strikeBox, float knockback, float damage)
 {
-    Humanoid* player = GetPlayerFighter();
+    Player* player = GetPlayer();
     Pellux::Scene::OBB2 body;
     if (!player || !player->GetBodyArea(body) || !Pellux::Scene::OBB2::Intersects(strikeBox, body)) return false;
     Vec2 d = player->m_position - m_position;
@@ -198,7 +199,7 @@ bool Boss::ReleaseLoot(float& timer, int ms, const Vec2& offset, LootOrder order
     if (drops.empty()) return false;
     if (timer <= static_cast<float>(ms)) {
         const auto next = order == LOOT_FIRST_FIRST ? drops.begin() : drops.end() - 1;
-        Services::CreatureServices().DropItem(*next, m_position + offset);
+        DropLoot(*next, m_position + offset);
         drops.erase(next);
         timer = static_cast<float>(3.0 + 2.0 * Random());
     } else {
@@ -211,7 +212,7 @@ void Boss::ReleaseFlies(const Pellux::Scene::OBB2& body)
 {
     const int count = static_cast<int>(4.0 + 2.0 * Random());
     Pellux::Scene::AABB2 box(body);
-    Services::CreatureServices().ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
+    Bug::ReleaseFlies(count, Pellux::Scene::AABB2(box.GetCenter(), box.GetHalfSize() * 0.5f));
 }
 
 } // namespace World

@@ -7,8 +7,12 @@
 // It also holds what every boss fight does alike: the staged intro's camera
 // flight and music, the player's controls, one strike on the player, and the
 // death's loot and flies. Sounds and the kill notice go to their owners; the
-// music goes through Services::CreatureLinks(), loot, flies and the fight's
-// draws through Services::CreatureServices() (tests swap either).
+// music goes through Services::CreatureLinks() (tests swap it); the loot
+// and flies land in the world map and the boss fights the world map's
+// player. The fight's draws are the boss's own: the bosses' seeded sequence
+// unless the boss is given another (tests fix them).
+#include <functional>
+
 #include "pellux/scene/AABB2.h"
 #include "skirmer/world/objects/active_entities/BoidsHumanoid.h"
 
@@ -53,14 +57,13 @@ public:
     // sensor asks of the game for each boss of the level).
     static void StartFightOf(Entity* entity);
 
-    // The world map's player, or null; and the same as a fighter.
+    // The world map's player, or null.
     static Player* GetPlayer();
-    static Humanoid* GetPlayerFighter();
     // Plays the sound once, forced over others.
     static void PlaySound(const char* id);
     // Picks one of two names with even chance (a draw of exactly 1 keeps
     // to the second).
-    static const char* PickOfTwo(const char* first, const char* second);
+    const char* PickOfTwo(const char* first, const char* second) const;
 
     // The scene's camera trace, or null when the scene has none.
     static Scene::CameraTrace* GetCameraTrace();
@@ -109,15 +112,20 @@ public:
     // 4 or 5 flies in the central half of the body box.
     void ReleaseFlies(const Pellux::Scene::OBB2& body);
 
-    // The fight's draws (CreatureServices::BossRandom), uniform in [0, 1]
-    // with 1 itself possible.
-    static double Random();
+    // The fight's next draw, uniform in [0, 1] with 1 itself possible.
+    double Random() const;
+    // Where the fight's draws come from: DefaultRandom unless set (an empty
+    // function puts it back).
+    typedef std::function<double()> Draws;
+    void SetDraws(Draws draws);
 
-public:
     // The bosses' own sequence of draws.
     static double DefaultRandom();
     // Restarts that sequence (tests).
     static void SeedRandom(unsigned seed);
+
+private:
+    Draws m_draws = &DefaultRandom;
 };
 
 } // namespace World

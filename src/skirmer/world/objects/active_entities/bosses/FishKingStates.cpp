@@ -51,7 +51,7 @@ Vec2 PlayerPosition(FishKing* owner)
 void FishKingState::StrikeTest(FishKing* owner, float strength)
 {
     if (Dead(owner)) return;
-    Humanoid* player = Boss::GetPlayerFighter();
+    Player* player = Boss::GetPlayer();
     Pellux::Scene::OBB2 strike;
     if (!player || !owner->GetHitArea(strike)) return;
     owner->StrikePlayer(strike, strength, owner->TakeHit(player));
@@ -114,9 +114,9 @@ void FishKingTalk::Update(FishKing* owner, Machine& machine, int)
     if (Finished(owner)) machine.RequestChange(FishKing::STATE_SEEK);
 }
 
-void FishKingSeek::Update(FishKing*, Machine& machine, int)
+void FishKingSeek::Update(FishKing* owner, Machine& machine, int)
 {
-    machine.RequestChange(Boss::Random() < 0.15 ? FishKing::STATE_SPIT : FishKing::STATE_RAGE_BEGIN);
+    machine.RequestChange(owner->Random() < 0.15 ? FishKing::STATE_SPIT : FishKing::STATE_RAGE_BEGIN);
 }
 
 void FishKingSpit::OnEnter(FishKing* owner, Machine&, const int&)
@@ -180,7 +180,7 @@ void FishKingRage::OnEnter(FishKing* owner, Machine&, const int&)
 {
     --m_strikesLeft;
     m_next = m_strikesLeft > 0 ? FishKing::STATE_RAGE_REPEAT : FishKing::STATE_RAGE_END;
-    const double a = Boss::Random() * PI;
+    const double a = owner->Random() * PI;
     const Vec2 player = PlayerPosition(owner);
     LaunchTail(owner, Vec2(player.x + RAGE_RADIUS * static_cast<float>(std::cos(a)),
                            player.y - RAGE_RADIUS * static_cast<float>(std::sin(a))));
@@ -233,7 +233,7 @@ void FishKingHit::Update(FishKing* owner, Machine& machine, int)
         ++m_index;
         machine.RequestChange(FishKing::STATE_ANGRY);
     } else {
-        const double r = Boss::Random();
+        const double r = owner->Random();
         machine.RequestChange(r < 0.2 ? FishKing::STATE_TALK : r < 0.8 ? FishKing::STATE_RAGE_BEGIN
                                                                          : FishKing::STATE_IDLE);
     }
@@ -256,7 +256,7 @@ void FishKingDie::Update(FishKing* owner, Machine& machine, int ms)
         // right (y grows downwards).
         Vec2 offset(0, 0);
         if (m_dropTimer <= static_cast<float>(ms)) {
-            const double a = 0.3 * PI + Boss::Random() * 0.4 * PI;
+            const double a = 0.3 * PI + owner->Random() * 0.4 * PI;
             const float reach = 200.0f * ApplicationSettings::s_gameScale;
             offset = Vec2(reach * static_cast<float>(std::cos(a)), reach * static_cast<float>(std::sin(a)));
         }

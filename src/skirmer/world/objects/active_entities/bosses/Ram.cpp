@@ -164,7 +164,7 @@ const char* Ram::GetIntroSound() const
     return SoundConstants::ID_SFX_RAM_INTRO;
 }
 
-const char* Ram::GetRandomHitSound()
+const char* Ram::GetRandomHitSound() const
 {
     return PickOfTwo(SoundConstants::ID_SFX_RAM_HIT_1, SoundConstants::ID_SFX_RAM_HIT_2);
 }

@@ -54,7 +54,7 @@ public:
     const char* GetDeathSound() const;
     const char* GetIntroSound() const;
     // One of the two hit sounds with even chance.
-    static const char* GetRandomHitSound();
+    const char* GetRandomHitSound() const;
 
     RamMachine& GetMachine() { return *m_machine; }
     int GetStateId() const { return m_machine->GetCurrentId(); }

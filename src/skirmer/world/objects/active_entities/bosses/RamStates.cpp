@@ -72,7 +72,7 @@ void FacePlayer(Ram* owner)
 // damage against it.
 void StrikePlayerDirectly(Ram* owner, float knockback)
 {
-    Humanoid* player = Boss::GetPlayerFighter();
+    Player* player = Boss::GetPlayer();
     if (!player) return;
     const Vec2 push = Unit(player->m_position - owner->m_position) * knockback;
     player->ReceiveDamage(push, owner->TakeHit(player), owner);
@@ -151,7 +151,7 @@ void RamHit::OnEnter(Ram* owner, Machine&, const int&)
 {
     Stop(owner);
     owner->PlayAnimation("hit", false);
-    Boss::PlaySound(Ram::GetRandomHitSound());
+    Boss::PlaySound(owner->GetRandomHitSound());
 }
 
 void RamHit::Update(Ram* owner, Machine& machine, int)
@@ -191,7 +191,7 @@ int RamChooseAttack::Choose(Ram* owner, double r)
 
 void RamChooseAttack::Update(Ram* owner, Machine& machine, int)
 {
-    machine.RequestChange(Choose(owner, Boss::Random()));
+    machine.RequestChange(Choose(owner, owner->Random()));
 }
 
 void RamSeek::OnEnter(Ram* owner, Machine&, const int&)
@@ -232,7 +232,7 @@ void RamAttack::Update(Ram* owner, Machine& machine, int)
     if (m_hitDone) return;
     Pellux::Scene::OBB2 strike;
     if (!owner->GetHitArea(strike)) return;
-    Humanoid* player = Boss::GetPlayerFighter();
+    Player* player = Boss::GetPlayer();
     Pellux::Scene::OBB2 body;
     if (!player || !player->GetBodyArea(body) || !Pellux::Scene::OBB2::Intersects(strike, body)) return;
     StrikePlayerDirectly(owner, owner->GetStat(Humanoid::CA_KNOCKBACK));
@@ -325,13 +325,13 @@ void RamChargeSuccess::OnEnter(Ram* owner, Machine&, const int&)
 {
     Begin(owner, "attack_end");
     StrikePlayerDirectly(owner, 1.8f * owner->GetStat(Humanoid::CA_KNOCKBACK));
-    Boss::PlaySound(Ram::GetRandomHitSound());
+    Boss::PlaySound(owner->GetRandomHitSound());
 }
 
 void RamChargeFail::OnEnter(Ram* owner, Machine&, const int&)
 {
     Begin(owner, "attack_fail");
-    Boss::PlaySound(Ram::GetRandomHitSound());
+    Boss::PlaySound(owner->GetRandomHitSound());
 }
 
 // Death ----------------------------------------------------------------------

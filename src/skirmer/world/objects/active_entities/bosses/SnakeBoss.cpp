@@ -18,6 +18,7 @@
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/SnakeBossStates.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 
@@ -244,7 +245,7 @@ void SnakeBoss::Bite()
 {
     Scene::CollisionObject* own = GetCollisionObject();
     if (!own || !own->IsBlocking() || !own->GetBoundingArea()) return;
-    Humanoid* player = GetPlayerFighter();
+    Player* player = GetPlayer();
     Scene::CollisionObject* theirs = player ? player->GetCollisionObject() : nullptr;
     if (!theirs || !theirs->GetBoundingArea() || !theirs->GetBoundingArea()->Intersects(*own->GetBoundingArea()))
         return;

@@ -116,7 +116,7 @@ void SnakeBossSeek::OnEnter(SnakeBossPart* owner, Machine& machine, const int&)
     const std::vector<GridPoint> points = LevelGrid();
     Player* player = Boss::GetPlayer();
     // Without a player no candidate is near: the draws all count as low.
-    const Draw draw = player ? Draw(Boss::Random) : Draw([] { return 0.0; });
+    const Draw draw = player ? Draw([owner] { return owner->Random(); }) : Draw([] { return 0.0; });
     const int index = Choose(points, owner->GetGridX(), owner->GetGridY(), owner->GetDirection(),
                              player ? player->m_position : Vec2(0, 0), draw);
     SnakeBossMoveTo* moveTo = MoveToOf(machine);
