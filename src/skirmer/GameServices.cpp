@@ -4,7 +4,7 @@
 // lists, the loot factory and the game's screens. The
 // creatures' services and the level's questions about them are in
 // GameServicesWorld.cpp, the level's makers and machinery in
-// GameServicesFactories.cpp, the play screen's and the screens' links in
+// GameServicesFactories.cpp, the screens' links in
 // GameServicesScreens.cpp.
 #include "skirmer/GameServices.h"
 

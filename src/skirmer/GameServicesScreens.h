@@ -1,5 +1,5 @@
 #pragma once
-// The game's implementations of PlayLinks and ScreenLinks, for the start-up
+// The game's implementation of ScreenLinks, for the start-up
 // (GameServices::Join runs JoinScreenServices) and for tests that check a
 // screen through what the running game gives it.
 #include <functional>
@@ -10,15 +10,11 @@
 namespace Skirmer {
 
 class AppStateGame;
-class PlayLinks;
 class ScreenLinks;
 namespace Logic {
 class StoreCustomer;
 }
 
-// The play flow joined to the current world's hero, the mission solver, the
-// quest manager and the potions.
-PlayLinks& GamePlayLinks();
 // The screens' answers read from the live screens of a screen machine (the
 // game's own: the one the game application state runs); no machine answers
 // as if no screen were there.

@@ -16,7 +16,6 @@ std::vector<Services::Entry> Services::Entries()
             {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
             {"Ui::NoticeLinks", Installed<Ui::NoticeLinks>()},
             {"World::CreatureServices", Installed<World::CreatureServices>()},
-            {"PlayLinks", Installed<Skirmer::PlayLinks>()},
             {"ScreenLinks", Installed<Skirmer::ScreenLinks>()},
             {"World::WorldFactories", Installed<World::WorldFactories>()},
             {"World::LevelLinks", Installed<World::LevelLinks>()}};

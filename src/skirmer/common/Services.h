@@ -28,8 +28,6 @@
 //                         fighter, loot and flies left in the world, the
 //                         bosses' draws, the pickups a level's end
 //                         gathers
-//   PlayLinks             the level loader and the play screen: the hero's
-//                         collection, life and level, missions, quests, potions
 //   ScreenLinks           the screens: the map's selection, the offers, the
 //                         level cap, quest hand-in, social service, clock,
 //                         the creature script's load
@@ -63,7 +61,6 @@ namespace Missions {
 class MissionLinks;
 }
 }
-class PlayLinks;
 class ScreenLinks;
 
 class Services {
@@ -77,7 +74,6 @@ public:
     }
     static Ui::NoticeLinks& NoticeLinks() { return Get<Ui::NoticeLinks>(); }
     static World::CreatureServices& CreatureServices() { return Get<World::CreatureServices>(); }
-    static Skirmer::PlayLinks& PlayLinks() { return Get<Skirmer::PlayLinks>(); }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
     static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
     static World::LevelLinks& LevelLinks() { return Get<World::LevelLinks>(); }
@@ -128,7 +124,7 @@ public:
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
                        Skirmer::Logic::Missions::MissionLinks*, Ui::NoticeLinks*, World::CreatureServices*,
-                       Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
+                       Skirmer::ScreenLinks*,
                        World::WorldFactories*, World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
@@ -151,8 +147,6 @@ template <>
 Ui::NoticeLinks& Services::Absent<Ui::NoticeLinks>();
 template <>
 World::CreatureServices& Services::Absent<World::CreatureServices>();
-template <>
-Skirmer::PlayLinks& Services::Absent<Skirmer::PlayLinks>();
 template <>
 Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>();
 template <>
