@@ -80,7 +80,6 @@ AppStateGame* LiveGame()
 // tapped sensor visits its citizen, the tutorial village's monster and exit
 // go to the tutorial of the live game, steering finds the level's bridges
 // through their waypoints, and the torch is the world's hero's.
-// Loops play through the sound manager, as without a game.
 class GameLevelLinks : public World::LevelLinks {
 public:
     void StartFight(World::Entity* boss) override { World::Boss::StartFightOf(boss); }

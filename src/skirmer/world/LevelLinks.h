@@ -1,12 +1,11 @@
 #pragma once
-// What a level's fixed machinery asks of the game around it: the sensors'
-// looping sounds, the boss fight a sensor starts, where an exit leads, the
+// What a level's fixed machinery asks of the game around it: the boss fight
+// a sensor starts, where an exit leads, the
 // citizen a tapped sensor visits, the tutorial's monster and level exit, the
 // bridges steering keeps creatures across, and the hero's torch at night.
 // Reached through Skirmer::Services::LevelLinks(). These methods are the answers
-// without a game: loops play through the sound manager (silent without
-// one), an exit asks for the level it names or the map screen, there are no
-// bridges, and the rest do nothing. The game's implementation is
+// without a game: an exit asks for the level it names or the map screen,
+// there are no bridges, and the rest do nothing. The game's implementation is
 // installed at start-up (GameServices::Join) and tests swap in their own
 // with a Services::Scope.
 //
@@ -14,7 +13,6 @@
 #include <string>
 
 #include "pellux/math/Vector2.h"
-#include "skirmer/sfx/SoundManager.h"
 
 namespace Skirmer {
 namespace World {
@@ -26,11 +24,6 @@ class Sensor;
 class LevelLinks {
 public:
     virtual ~LevelLinks() {}
-
-    // Starts the looping sound of a sound handler or trigger.
-    virtual Sfx::SoundHandle PlayLoop(const std::string& id);
-    // Stops a loop PlayLoop started.
-    virtual void StopLoop(Sfx::SoundHandle& handle);
 
     // Starts the fight of one boss of the level.
     virtual void StartFight(Entity*) {}

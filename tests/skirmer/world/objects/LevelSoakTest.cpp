@@ -47,13 +47,6 @@ public:
     ActiveEntity* MakePot(const DestructibleCreator::Spec& s) override { return new WorldTest::Mover("pot", s.centre); }
 };
 
-// Loops play silently.
-class SilentLevel : public LevelLinks {
-public:
-    Skirmer::Sfx::SoundHandle PlayLoop(const std::string&) override { return Skirmer::Sfx::SoundHandle(); }
-    void StopLoop(Skirmer::Sfx::SoundHandle&) override {}
-};
-
 long ResidentKiB()
 {
     std::ifstream statm("/proc/self/statm");
@@ -110,9 +103,7 @@ protected:
     }
 
     SoakFactories m_factories;
-    SilentLevel m_level;
     Skirmer::Services::Scope<WorldFactories> m_factoriesScope{m_factories};
-    Skirmer::Services::Scope<LevelLinks> m_levelScope{m_level};
     std::unique_ptr<Skirmer::Io::GameEventDispatcher> m_games;
     std::unique_ptr<Skirmer::Io::TouchEventDispatcher> m_touches;
     ObjectsTest::BodyPlayer* m_player = nullptr;

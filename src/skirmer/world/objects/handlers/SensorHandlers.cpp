@@ -43,18 +43,18 @@ bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
 
 SoundHandler::~SoundHandler()
 {
-    if (m_playing) Services::LevelLinks().StopLoop(m_channel);
+    if (m_playing) Sfx::SoundManager::StopNow(m_channel);
 }
 
 bool SoundHandler::OnSensorEvent(const SensorEvent& event)
 {
     if (!event.m_found || event.m_found->empty()) {
         if (m_playing) {
-            Services::LevelLinks().StopLoop(m_channel);
+            Sfx::SoundManager::StopNow(m_channel);
             m_playing = false;
         }
     } else if (PlayerInside(event) && !m_playing && !m_soundId.empty()) {
-        m_channel = Services::LevelLinks().PlayLoop(m_soundId);
+        m_channel = Sfx::SoundManager::LoopNow(m_soundId);
         m_playing = true;
     }
     return true;
