@@ -1,6 +1,5 @@
 // The game's world factories and level links: the level's creators build the
-// real townsfolk, props and critters and read the creature script's monster
-// kinds; the level's sensors and the daylight reach the bosses, the play
+// real townsfolk, props and critters; the level's sensors and the daylight reach the bosses, the play
 // flow's exits, the townsfolk, the live tutorial and the world's hero.
 #include <string>
 
@@ -10,7 +9,6 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
-#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/WorldFactories.h"
@@ -26,10 +24,8 @@ namespace Skirmer {
 
 namespace {
 
-// The real classes behind the creators, the fish king's weapon from the
-// character database, and the monster kinds the creature script allows (the
-// script reads the hero's level itself, its "PlayerLevel", which is the
-// level the world map passes).
+// The real classes behind the creators and the fish king's weapon from the
+// character database.
 class GameWorldFactories : public World::WorldFactories {
 public:
     World::ActiveEntity* MakeCitizen(const World::CitizenCreator::Spec& spec) override
@@ -58,11 +54,6 @@ public:
     {
         if (World::CommonEnemy* common = dynamic_cast<World::CommonEnemy*>(enemy))
             common->SetFlyCounts(minimum, maximum);
-    }
-    bool KindAvailable(const char* kind, int) override
-    {
-        Logic::EntityParamsDb* script = Logic::EntityParamsDb::Instance();
-        return kind && script && script->IsEntityAvailable(kind);
     }
 };
 

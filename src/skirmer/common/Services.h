@@ -32,9 +32,8 @@
 //                         level cap, quest hand-in, social service, clock,
 //                         the creature script's load
 //   World::WorldFactories what the level's creators build: townsfolk, props,
-//                         critters, the chest, the fish king's weapon, the
-//                         monster kinds a level allows
-//   World::LevelLinks     the level's machinery: sensor loops, boss fights,
+//                         critters, the chest, the fish king's weapon
+//   World::LevelLinks     the level's machinery: boss fights,
 //                         exits, citizen visits, the tutorial's monster and
 //                         exit, the hero's torch
 //

@@ -648,7 +648,6 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
     Skirmer::JoinLevelHooks();
     // The script sees the hero's level as the game tells it.
     Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> level(Skirmer::GameServices::GameLogicLinks());
-    Skirmer::Services::Scope<Skirmer::World::WorldFactories> factories(Skirmer::GameServices::GameWorldFactories());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {
