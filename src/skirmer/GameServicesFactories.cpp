@@ -1,6 +1,6 @@
 // The game's world factories and level links: the level's creators build the
-// real townsfolk, props and critters; the level's sensors and the daylight reach the bosses, the play
-// flow's exits, the townsfolk, the live tutorial and the world's hero.
+// real townsfolk, props and critters; the level's sensors reach the bosses,
+// the play flow's exits, the townsfolk and the live tutorial.
 #include <string>
 
 #include "skirmer/GameServices.h"
@@ -10,15 +10,12 @@
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
 #include "skirmer/world/LevelLinks.h"
-#include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
-#include "skirmer/world/objects/static_entities/Waypoints.h"
 
 namespace Skirmer {
 
@@ -69,8 +66,7 @@ AppStateGame* LiveGame()
 
 // Boss fights start on the boss, an exit leads where the play flow says, a
 // tapped sensor visits its citizen, the tutorial village's monster and exit
-// go to the tutorial of the live game, steering finds the level's bridges
-// through their waypoints, and the torch is the world's hero's.
+// go to the tutorial of the live game.
 class GameLevelLinks : public World::LevelLinks {
 public:
     void StartFight(World::Entity* boss) override { World::Boss::StartFightOf(boss); }
@@ -86,15 +82,6 @@ public:
     void SetLevelExitSensor(World::Sensor* sensor) override
     {
         if (LiveGame()) TutorialState::SetLevelExitSensor(sensor);
-    }
-    bool BridgeAt(const Pellux::Math::Vector2<float>& point, int& direction) override
-    {
-        return World::BridgeWaypoint::BridgeAt(point, direction);
-    }
-    void SwitchTorch(bool on) override
-    {
-        World::WorldMap* world = World::WorldMap::Instance();
-        if (World::Player* hero = world ? world->GetPlayer() : nullptr) hero->SetAttachmentVisible(0, on);
     }
 };
 

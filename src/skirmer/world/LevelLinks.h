@@ -1,18 +1,16 @@
 #pragma once
 // What a level's fixed machinery asks of the game around it: the boss fight
 // a sensor starts, where an exit leads, the
-// citizen a tapped sensor visits, the tutorial's monster and level exit, the
-// bridges steering keeps creatures across, and the hero's torch at night.
+// citizen a tapped sensor visits, and the tutorial's monster and level exit.
 // Reached through Skirmer::Services::LevelLinks(). These methods are the answers
 // without a game: an exit asks for the level it names or the map screen,
-// there are no bridges, and the rest do nothing. The game's implementation is
+// and the rest do nothing. The game's implementation is
 // installed at start-up (GameServices::Join) and tests swap in their own
 // with a Services::Scope.
 //
 // Main thread only.
 #include <string>
 
-#include "pellux/math/Vector2.h"
 
 namespace Skirmer {
 namespace World {
@@ -38,13 +36,6 @@ public:
     // The tutorial village's exit sensor, which the tutorial opens at its
     // end.
     virtual void SetLevelExitSensor(Sensor*) {}
-
-    // The direction (0 left, 1 right, 2 up, 3 down) of the first bridge of
-    // the level whose area holds the point; false off bridges.
-    virtual bool BridgeAt(const Pellux::Math::Vector2<float>&, int&) { return false; }
-
-    // Shows or hides the hero's torch (night and day).
-    virtual void SwitchTorch(bool) {}
 };
 
 } // namespace World
