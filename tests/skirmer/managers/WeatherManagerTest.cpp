@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "skirmer/common/Services.h"
 #include "skirmer/managers/DaylightManager.h"
 #include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/CloudsEffect.h"

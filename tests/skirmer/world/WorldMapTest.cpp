@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "WorldTestSupport.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/logic/EntityParamsDb.h"

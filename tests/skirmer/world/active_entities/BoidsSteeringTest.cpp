@@ -8,7 +8,6 @@
 
 #include "CreatureTestSupport.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 

@@ -14,7 +14,6 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/PropCreators.h"
