@@ -34,8 +34,7 @@
 //   World::WorldFactories what the level's creators build: townsfolk, props,
 //                         critters, the chest, the fish king's weapon
 //   World::LevelLinks     the level's machinery: boss fights,
-//                         exits, citizen visits, the tutorial's monster and
-//                         exit, the hero's torch
+//                         exits, the tutorial's monster and exit
 //
 // Main thread only.
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What a level's fixed machinery asks of the game around it: the boss fight
-// a sensor starts, where an exit leads, the
-// citizen a tapped sensor visits, and the tutorial's monster and level exit.
+// a sensor starts, where an exit leads, and the tutorial's monster and
+// level exit.
 // Reached through Skirmer::Services::LevelLinks(). These methods are the answers
 // without a game: an exit asks for the level it names or the map screen,
 // and the rest do nothing. The game's implementation is
@@ -10,7 +10,6 @@
 //
 // Main thread only.
 #include <string>
-
 
 namespace Skirmer {
 namespace World {
@@ -28,8 +27,6 @@ public:
     // The player reached an exit leading to the level path (empty for
     // none): loads that level, or opens the map screen without a path.
     virtual void Leave(const std::string& levelPath);
-    // The player tapped the sensor of the citizen.
-    virtual void VisitCitizen(Entity*) {}
 
     // The tutorial village's harmless monster, for the tutorial to follow.
     virtual void AddTutorialEnemy(ActiveEntity*) {}

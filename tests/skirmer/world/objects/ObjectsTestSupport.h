@@ -77,7 +77,7 @@ public:
     void OnStop() override { Sounds().push_back("stop"); }
 };
 
-// Fights, visits and tutorial exits are kept; an exit leads away as without
+// Fights and tutorial exits are kept; an exit leads away as without
 // a game (its game events) unless recordExits is set, when it is kept as its
 // level ("-" for none).
 class LevelRecorder : public Skirmer::World::LevelLinks {
@@ -88,10 +88,9 @@ public:
         if (recordExits) left.push_back(level.empty() ? "-" : level);
         else LevelLinks::Leave(level);
     }
-    void VisitCitizen(Skirmer::World::Entity* citizen) override { visited.push_back(citizen); }
     void SetLevelExitSensor(Skirmer::World::Sensor* sensor) override { exits.push_back(sensor); }
 
-    std::vector<Skirmer::World::Entity*> started, visited;
+    std::vector<Skirmer::World::Entity*> started;
     std::vector<Skirmer::World::Sensor*> exits;
     std::vector<std::string> left;
     bool recordExits = false;
