@@ -1,6 +1,6 @@
 // The game's world factories and level links: the level's creators build the
-// real townsfolk, props and critters; the level's sensors reach the bosses,
-// the play flow's exits and the live tutorial.
+// real townsfolk, props and critters; the level's sensors reach the play
+// flow's exits and the live tutorial.
 #include <string>
 
 #include "skirmer/GameServices.h"
@@ -13,7 +13,6 @@
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 
 namespace Skirmer {
@@ -63,11 +62,10 @@ AppStateGame* LiveGame()
     return game && game->IsRegistered() ? game : nullptr;
 }
 
-// Boss fights start on the boss, an exit leads where the play flow says, the
-// tutorial village's monster and exit go to the tutorial of the live game.
+// An exit leads where the play flow says; the tutorial village's monster and
+// exit go to the tutorial of the live game.
 class GameLevelLinks : public World::LevelLinks {
 public:
-    void StartFight(World::Entity* boss) override { World::Boss::StartFightOf(boss); }
     void Leave(const std::string& levelPath) override { LevelCreators::ExitReached(levelPath); }
     void AddTutorialEnemy(World::ActiveEntity* enemy) override
     {

@@ -33,8 +33,8 @@
 //                         the creature script's load
 //   World::WorldFactories what the level's creators build: townsfolk, props,
 //                         critters, the chest, the fish king's weapon
-//   World::LevelLinks     the level's machinery: boss fights,
-//                         exits, the tutorial's monster and exit
+//   World::LevelLinks     the level's machinery: exits, the tutorial's
+//                         monster and exit
 //
 // Main thread only.
 #include <string>

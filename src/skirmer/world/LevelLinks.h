@@ -1,7 +1,6 @@
 #pragma once
-// What a level's fixed machinery asks of the game around it: the boss fight
-// a sensor starts, where an exit leads, and the tutorial's monster and
-// level exit.
+// What a level's fixed machinery asks of the game around it: where an exit
+// leads, and the tutorial's monster and level exit.
 // Reached through Skirmer::Services::LevelLinks(). These methods are the answers
 // without a game: an exit asks for the level it names or the map screen,
 // and the rest do nothing. The game's implementation is
@@ -22,8 +21,6 @@ class LevelLinks {
 public:
     virtual ~LevelLinks() {}
 
-    // Starts the fight of one boss of the level.
-    virtual void StartFight(Entity*) {}
     // The player reached an exit leading to the level path (empty for
     // none): loads that level, or opens the map screen without a path.
     virtual void Leave(const std::string& levelPath);

@@ -77,12 +77,11 @@ public:
     void OnStop() override { Sounds().push_back("stop"); }
 };
 
-// Fights and tutorial exits are kept; an exit leads away as without
+// Tutorial exits are kept; an exit leads away as without
 // a game (its game events) unless recordExits is set, when it is kept as its
 // level ("-" for none).
 class LevelRecorder : public Skirmer::World::LevelLinks {
 public:
-    void StartFight(Skirmer::World::Entity* boss) override { started.push_back(boss); }
     void Leave(const std::string& level) override
     {
         if (recordExits) left.push_back(level.empty() ? "-" : level);
@@ -90,7 +89,6 @@ public:
     }
     void SetLevelExitSensor(Skirmer::World::Sensor* sensor) override { exits.push_back(sensor); }
 
-    std::vector<Skirmer::World::Entity*> started;
     std::vector<Skirmer::World::Sensor*> exits;
     std::vector<std::string> left;
     bool recordExits = false;

@@ -7,6 +7,7 @@
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 
 namespace Skirmer {
 namespace World {
@@ -26,7 +27,7 @@ bool BossFightHandler::OnSensorEvent(const SensorEvent& event)
     if (!PlayerInside(event)) return false;
     if (event.m_sensor) event.m_sensor->Disable();
     Logic::LevelEntities::EntityList& bosses = Logic::LevelEntities::Instance()->GetBossMonsters();
-    for (Entity* boss : bosses) Services::LevelLinks().StartFight(boss);
+    for (Entity* boss : bosses) Boss::StartFightOf(boss);
     return !bosses.empty();
 }
 
