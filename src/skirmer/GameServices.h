@@ -26,7 +26,7 @@ class MissionLinks;
 }
 }
 
-// Installs the game's PlayLinks and ScreenLinks and joins the level's world
+// Installs the game's ScreenLinks and joins the level's world
 // hooks (GameServicesScreens.cpp); part of Join.
 void JoinScreenServices();
 

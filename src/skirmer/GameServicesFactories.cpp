@@ -1,7 +1,6 @@
 // The game's world factories and level links: the level's creators build the
-// real townsfolk, props and critters and read the creature script's monster
-// kinds; the level's sensors and the daylight reach the bosses, the play
-// flow's exits, the townsfolk, the live tutorial and the world's hero.
+// real townsfolk, props and critters; the level's sensors reach the play
+// flow's exits and the live tutorial.
 #include <string>
 
 #include "skirmer/GameServices.h"
@@ -10,26 +9,18 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
-#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/LevelLinks.h"
-#include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/PropKinds.h"
-#include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
-#include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/world/objects/active_entities/bosses/FishKing.h"
-#include "skirmer/world/objects/static_entities/Waypoints.h"
 
 namespace Skirmer {
 
 namespace {
 
-// The real classes behind the creators, the fish king's weapon from the
-// character database, and the monster kinds the creature script allows (the
-// script reads the hero's level itself, its "PlayerLevel", which is the
-// level the world map passes).
+// The real classes behind the creators and the fish king's weapon from the
+// character database.
 class GameWorldFactories : public World::WorldFactories {
 public:
     World::ActiveEntity* MakeCitizen(const World::CitizenCreator::Spec& spec) override
@@ -59,11 +50,6 @@ public:
         if (World::CommonEnemy* common = dynamic_cast<World::CommonEnemy*>(enemy))
             common->SetFlyCounts(minimum, maximum);
     }
-    bool KindAvailable(const char* kind, int) override
-    {
-        Logic::EntityParamsDb* script = Logic::EntityParamsDb::Instance();
-        return kind && script && script->IsEntityAvailable(kind);
-    }
 };
 
 GameWorldFactories s_factories;
@@ -76,19 +62,11 @@ AppStateGame* LiveGame()
     return game && game->IsRegistered() ? game : nullptr;
 }
 
-// Boss fights start on the boss, an exit leads where the play flow says, a
-// tapped sensor visits its citizen, the tutorial village's monster and exit
-// go to the tutorial of the live game, steering finds the level's bridges
-// through their waypoints, and the torch is the world's hero's.
-// Loops play through the sound manager, as without a game.
+// An exit leads where the play flow says; the tutorial village's monster and
+// exit go to the tutorial of the live game.
 class GameLevelLinks : public World::LevelLinks {
 public:
-    void StartFight(World::Entity* boss) override { World::Boss::StartFightOf(boss); }
     void Leave(const std::string& levelPath) override { LevelCreators::ExitReached(levelPath); }
-    void VisitCitizen(World::Entity* entity) override
-    {
-        if (World::Citizen* citizen = dynamic_cast<World::Citizen*>(entity)) citizen->NotifyVisited();
-    }
     void AddTutorialEnemy(World::ActiveEntity* enemy) override
     {
         if (LiveGame()) TutorialState::AddTutorialEnemy(dynamic_cast<World::Humanoid*>(enemy));
@@ -96,15 +74,6 @@ public:
     void SetLevelExitSensor(World::Sensor* sensor) override
     {
         if (LiveGame()) TutorialState::SetLevelExitSensor(sensor);
-    }
-    bool BridgeAt(const Pellux::Math::Vector2<float>& point, int& direction) override
-    {
-        return World::BridgeWaypoint::BridgeAt(point, direction);
-    }
-    void SwitchTorch(bool on) override
-    {
-        World::WorldMap* world = World::WorldMap::Instance();
-        if (World::Player* hero = world ? world->GetPlayer() : nullptr) hero->SetAttachmentVisible(0, on);
     }
 };
 

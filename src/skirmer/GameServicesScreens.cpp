@@ -1,24 +1,16 @@
-// The game's answers to the play flow and the screens. The play flow is
-// joined to the current world's player (life, level-up, revive, healing,
-// voice lines, the end of a level), the mission solver, the quest manager
-// and the potions; the collection stays with the registry, which the
-// progress manager and the player mirror. Dead monsters' loot becomes
-// pickups from the drop factory, and their flies bugs in the current world;
-// the creature script says which common monsters a level may draw.
+// The game's answers for the screens: the store's customer is the current
+// world's hero, the mission kinds a level's mission file names are
+// registered, and the screens' own interface keeps the answers of the game's
+// managers (quest hand-in, the creature script's load).
 #include "skirmer/GameServicesScreens.h"
 
 #include "skirmer/GameServices.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/ProgressManager.h"
-#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LogicHooks.h"
-#include "skirmer/logic/PotionDb.h"
-#include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionFactories.h"
-#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -32,73 +24,6 @@ World::Player* Hero()
     World::WorldMap* world = World::WorldMap::Instance();
     return world ? world->GetPlayer() : nullptr;
 }
-
-float Stat(int index)
-{
-    World::Player* hero = Hero();
-    return hero ? hero->GetStat(index) : 0.0f;
-}
-
-Logic::MissionSolver* Missions() { return Logic::MissionSolver::Instance(); }
-
-// The play flow on the current world's hero; without a world each answers
-// nothing and does nothing.
-class GamePlay : public PlayLinks {
-public:
-    float Life() override { return Stat(World::Humanoid::CA_LIFE); }
-    float MaxLife() override { return Stat(World::Humanoid::CA_LIFE_MAX); }
-    float LevelUpRequirement() override
-    {
-        World::Player* hero = Hero();
-        const float requirement = hero ? hero->GetLevelUpRequirement() : 1.0f;
-        return requirement >= 1.0f ? requirement : 1.0f;
-    }
-    void LevelUp() override
-    {
-        if (World::Player* hero = Hero()) hero->LevelUp();
-    }
-    bool BossFightAvailable() override
-    {
-        World::Player* hero = Hero();
-        return hero && hero->IsBossFightAvailable();
-    }
-    void Revive() override
-    {
-        if (World::Player* hero = Hero()) hero->Revive();
-    }
-    void EndLevel() override
-    {
-        if (World::Player* hero = Hero()) hero->EndLevel();
-    }
-    void SayVoiceLine(int line) override
-    {
-        if (World::Player* hero = Hero()) hero->SayVoiceLine(line);
-    }
-    void Heal(float amount) override
-    {
-        if (World::Player* hero = Hero()) hero->Heal(amount, true);
-    }
-
-    void LoadMissions(const std::string& path) override { Missions()->LoadFromFile(path.c_str()); }
-    void LoadMissionsFromStream(Zelk::File* stream) override { Missions()->LoadFromStream(stream); }
-    void RemoveMissionsOfType(int type) override { Missions()->RemoveMissionsOfType(type); }
-    bool IsMissionActive(const std::string& name) override
-    {
-        const Logic::Mission* mission = Missions()->FindMission(name);
-        return mission && mission->IsActive();
-    }
-    void SetMissionActive(const std::string& name, bool active) override { Missions()->SetMissionActive(name, active); }
-    void SetQuestsActive(bool active) override { Logic::QuestManager::Instance()->SetQuestsActive(active); }
-    void UpdateDailyQuests() override { Logic::QuestManager::Instance()->UpdateDailyQuests(); }
-    void UpdateMissions(float dt) override { Missions()->Update(dt); }
-    void UpdateQuests(float dt) override { Logic::QuestManager::Instance()->Update(dt); }
-    void UpdatePotions(Logic::PotionScreen* screen, float dt) override
-    {
-        Logic::PotionDb::Instance()->Update(screen, dt);
-    }
-};
-
-GamePlay s_play;
 
 // The current world's player as the store sees him: the owned sets and the
 // equipment are the player's own, saved through the progress manager.
@@ -145,11 +70,6 @@ public:
 
 } // namespace
 
-PlayLinks& GamePlayLinks()
-{
-    return s_play;
-}
-
 Logic::StoreCustomer* HeroAsCustomer()
 {
     return HeroCustomer::Current();
@@ -167,7 +87,6 @@ void JoinScreenServices()
     // The screens' remaining questions (the quest hand-in, the creature
     // load) are answered by the game's own managers, as the interface does.
     static ScreenLinks s_screens;
-    Services::Install<PlayLinks>(&s_play);
     Services::Install<ScreenLinks>(&s_screens);
     JoinLevelHooks();
 }

@@ -1,23 +1,16 @@
 #pragma once
-// The game's implementations of PlayLinks and ScreenLinks, for the start-up
-// (GameServices::Join runs JoinScreenServices) and for tests that check a
-// screen through what the running game gives it.
-#include <functional>
-#include <memory>
-
+// The game's screens' services, for the start-up (GameServices::Join runs
+// JoinScreenServices) and for tests that check a screen through what the
+// running game gives it.
 #include "skirmer/game_states/GameState.h"
 
 namespace Skirmer {
 
 class AppStateGame;
-class PlayLinks;
 namespace Logic {
 class StoreCustomer;
 }
 
-// The play flow joined to the current world's hero, the mission solver, the
-// quest manager and the potions.
-PlayLinks& GamePlayLinks();
 // The world's hero as the store sees him; null without one.
 Logic::StoreCustomer* HeroAsCustomer();
 // The application's game state, whose machine runs the screens; null

@@ -21,16 +21,12 @@
 //                         adverts, achievements, the clock
 //   Logic::Missions::MissionLinks  the objectives: the hero's presence,
 //                         level, boss fight and perks
-//   PlayLinks             the level loader and the play screen: the hero's
-//                         collection, life and level, missions, quests, potions
 //   ScreenLinks           the screens: quest hand-in, the creature
 //                         script's load
 //   World::WorldFactories what the level's creators build: townsfolk, props,
-//                         critters, the chest, the fish king's weapon, the
-//                         monster kinds a level allows
-//   World::LevelLinks     the level's machinery: sensor loops, boss fights,
-//                         exits, citizen visits, the tutorial's monster and
-//                         exit, the hero's torch
+//                         critters, the chest, the fish king's weapon
+//   World::LevelLinks     the level's machinery: exits, the tutorial's
+//                         monster and exit
 //
 // Main thread only.
 #include <string>
@@ -53,7 +49,6 @@ namespace Missions {
 class MissionLinks;
 }
 }
-class PlayLinks;
 class ScreenLinks;
 
 class Services {
@@ -65,7 +60,6 @@ public:
     {
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
-    static Skirmer::PlayLinks& PlayLinks() { return Get<Skirmer::PlayLinks>(); }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
     static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
     static World::LevelLinks& LevelLinks() { return Get<World::LevelLinks>(); }
@@ -115,7 +109,7 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Skirmer::PlayLinks*, Skirmer::ScreenLinks*,
+                       Skirmer::Logic::Missions::MissionLinks*, Skirmer::ScreenLinks*,
                        World::WorldFactories*, World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
@@ -134,8 +128,6 @@ template <>
 Logic::LogicLinks& Services::Absent<Logic::LogicLinks>();
 template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
-template <>
-Skirmer::PlayLinks& Services::Absent<Skirmer::PlayLinks>();
 template <>
 Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>();
 template <>

@@ -10,7 +10,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/HomeVillage.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
@@ -169,8 +169,8 @@ Location::PlayerValues GameStateMap::PlayerNow() const
         values.baseStrength = player->GetStat(World::Humanoid::CA_BASE_STRENGTH);
         values.baseDefence = player->GetStat(World::Humanoid::CA_BASE_DEFENSE);
     } else {
-        values.energy = Services::PlayLinks().Collectible(CI_ENERGY);
-        values.level = Services::PlayLinks().Collectible(CI_LEVEL);
+        values.energy = PlayFlow::Collectible(CI_ENERGY);
+        values.level = PlayFlow::Collectible(CI_LEVEL);
     }
     return values;
 }
@@ -211,8 +211,7 @@ void GameStateMap::OnEnter(ScreenHost*, Machine& machine, const int&)
     World::Player* hero = MapPlayer();
     const int level = static_cast<int>(player.level + 0.5f);
     const bool capReached = hero ? hero->HasReachedLevelCap() : false;
-    const bool bossFight = hero ? hero->IsBossFightAvailable()
-                                : Services::PlayLinks().BossFightAvailable();
+    const bool bossFight = PlayFlow::BossFightAvailable();
     if (capReached) {
         if (level > ReadInt(MAX_LEVEL_NOTICE_KEY)) {
             m_maxLevelNoticePending = true;
@@ -439,7 +438,7 @@ void GameStateMap::Go()
     if (World::Player* player = MapPlayer())
         player->AddCollectionItem(CI_ENERGY, -static_cast<float>(location.energyMin));
     else
-        Services::PlayLinks().AddCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
+        PlayFlow::AddCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
     const std::string path = location.GetLevelPath();
     if (Platform::Tracing()) Platform::Trace("map go " + path);
     if (!m_tutorialComplete) Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_FINISHED);

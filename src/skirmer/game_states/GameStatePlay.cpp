@@ -7,10 +7,9 @@
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FacebookProvider.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/HomeVillage.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/ScreenHost.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
@@ -84,11 +83,7 @@ bool TutorialComplete()
     return complete;
 }
 
-World::Player* CurrentPlayer()
-{
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
-}
+World::Player* CurrentPlayer() { return PlayFlow::Hero(); }
 
 // The play screen that is entered (for the hero's village sounds) and the
 // one on top of the machine (for his idle voice lines); null for none.
@@ -229,7 +224,7 @@ void GameStatePlay::PlacePlayer()
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::SPAWN_PLAYER);
     AttachController(true);
     if (Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "") > 0)
-        Services::PlayLinks().SayVoiceLine(ENTRY_LINE);
+        if (World::Player* hero = CurrentPlayer()) hero->SayVoiceLine(ENTRY_LINE);
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) {
         progress->LoadPlayer(CurrentPlayer(), false);
         progress->LoadEquipment(CurrentPlayer(), false);
@@ -256,7 +251,7 @@ void GameStatePlay::EnterAfterTutorial(Machine& machine)
         if (m_firstEntry) KeepOldHagAway();
         GrantPocketChange();
     }
-    if (!Services::PlayLinks().IsMissionActive(PRIMARY_MISSION)) Services::PlayLinks().SetMissionActive(PRIMARY_MISSION, true);
+    if (!PlayFlow::IsMissionActive(PRIMARY_MISSION)) PlayFlow::SetMissionActive(PRIMARY_MISSION, true);
     Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
     if (monetization && monetization->GetOfferWall()) monetization->GetOfferWall()->RequestPoints();
 }
@@ -373,9 +368,9 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
         world->Update(dt);
         TraceBoss();
         TraceLoot(dt);
-        Services::PlayLinks().UpdateMissions(dt);
-        Services::PlayLinks().UpdatePotions(this, dt);
-        Services::PlayLinks().UpdateQuests(dt);
+        PlayFlow::UpdateMissions(dt);
+        PlayFlow::UpdatePotions(this, dt);
+        PlayFlow::UpdateQuests(dt);
         if (m_hud) m_hud->Update(dt);
         if (m_enemyIndicator) m_enemyIndicator->Update(dt);
         if (m_destructibleIndicator) m_destructibleIndicator->Update(dt);
@@ -490,7 +485,7 @@ void GameStatePlay::PushScreen(Machine& machine, int id)
 void GameStatePlay::UpdateCovered(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
-    Services::PlayLinks().UpdateQuests(dt);
+    PlayFlow::UpdateQuests(dt);
     if (m_hud) m_hud->Update(dt);
 }
 
@@ -599,14 +594,14 @@ bool GameStatePlay::OnEvent(const Io::KeyEvent&) { return false; }
 void GameStatePlay::RefreshHud()
 {
     if (!m_hud) return;
-    m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::PlayLinks().Collectible(2), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Services::PlayLinks().Collectible(3), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, Services::PlayLinks().Collectible(1), false, false);
-    m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, Services::PlayLinks().Collectible(4), false, false);
-    const float r = Services::PlayLinks().LevelUpRequirement();
-    m_hud->SetExperienceBar(std::min(Services::PlayLinks().Collectible(0), r) / r, false);
-    const float maxLife = Services::PlayLinks().MaxLife();
-    m_hud->SetHealthBar(maxLife > 0.0f ? Services::PlayLinks().Life() / maxLife : 0.0f, true);
+    m_hud->SetCounter(Ui::Hud::COUNTER_CASH, PlayFlow::Collectible(2), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, PlayFlow::Collectible(3), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_ENERGY, PlayFlow::Collectible(1), false, false);
+    m_hud->SetCounter(Ui::Hud::COUNTER_LEVEL, PlayFlow::Collectible(4), false, false);
+    const float r = PlayFlow::LevelUpRequirement();
+    m_hud->SetExperienceBar(std::min(PlayFlow::Collectible(0), r) / r, false);
+    const float maxLife = PlayFlow::MaxLife();
+    m_hud->SetHealthBar(maxLife > 0.0f ? PlayFlow::Life() / maxLife : 0.0f, true);
     m_hud->SetVillageButtonVisible(!m_town);
     m_hud->SetCombo(0);
 }
@@ -616,7 +611,7 @@ void GameStatePlay::OnCollectibleChanged(int index, float value)
     if (!m_hud || !CurrentPlayer()) return;
     switch (index) {
     case 0: {
-        const float r = Services::PlayLinks().LevelUpRequirement();
+        const float r = PlayFlow::LevelUpRequirement();
         m_hud->SetExperienceBar(std::min(value, r) / r, true);
         break;
     }

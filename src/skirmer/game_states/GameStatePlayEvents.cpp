@@ -7,9 +7,8 @@
 #include "platform/Platform.h"
 
 #include "skirmer/common/Collectibles.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
@@ -41,22 +40,22 @@ void Play(const char* id)
 
 float Requirement()
 {
-    const float r = Services::PlayLinks().LevelUpRequirement();
+    const float r = PlayFlow::LevelUpRequirement();
     return r > 0.0f ? r : 1.0f;
 }
 
 float LifeFraction()
 {
-    const float maxLife = Services::PlayLinks().MaxLife();
-    return maxLife > 0.0f ? Services::PlayLinks().Life() / maxLife : 0.0f;
+    const float maxLife = PlayFlow::MaxLife();
+    return maxLife > 0.0f ? PlayFlow::Life() / maxLife : 0.0f;
 }
 
 void Add(int index, float delta)
 {
-    Services::PlayLinks().AddCollectible(index, delta);
+    PlayFlow::AddCollectible(index, delta);
 }
 
-float Get(int index) { return Services::PlayLinks().Collectible(index); }
+float Get(int index) { return PlayFlow::Collectible(index); }
 
 // A press on the attack button that ends with its release near the entity
 // acts on it; OnPadHidden (the pad hidden or the observer replaced) drops a
@@ -141,7 +140,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         return true;
     case GameEvent::PLAYER_HIT:
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
-        if (Services::PlayLinks().Life() <= 0.0f) Io::GameEventDispatcher::SendEvent(GameEvent::PLAYER_DIED);
+        if (PlayFlow::Life() <= 0.0f) Io::GameEventDispatcher::SendEvent(GameEvent::PLAYER_DIED);
         return true;
     case GameEvent::PLAYER_HEALTH:
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
@@ -155,7 +154,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         Io::AnalyticsManager::LogEvent("player_revive");
         const float price = static_cast<float>(static_cast<int>(event.value));
         if (Get(GEMS) < price) return true;
-        Services::PlayLinks().Revive();
+        if (World::Player* hero = PlayFlow::Hero()) hero->Revive();
         Add(GEMS, -event.value);
         if (m_hud) {
             m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Get(GEMS), true, false);
@@ -167,7 +166,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
     case GameEvent::PLAYER_LEVEL_UP:
         if (Platform::Tracing()) Platform::Trace("play level-up");
         Play(SoundConstants::ID_SFX_PLAYER_LEVELUP);
-        Services::PlayLinks().LevelUp();
+        PlayFlow::LevelUp();
         if (m_hud) m_hud->SetHealthBar(LifeFraction(), true);
         return true;
     case GameEvent::EXPERIENCE_PICKED:
@@ -229,7 +228,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
 
 void GameStatePlay::ExperienceGained(float value)
 {
-    if (Services::PlayLinks().BossFightAvailable()) return;
+    if (PlayFlow::BossFightAvailable()) return;
     Add(CI_XP, value);
     float x = Get(CI_XP);
     const float r = Requirement();
@@ -251,7 +250,8 @@ void GameStatePlay::EnemyKilled(const Io::GameEvent& event)
     float chance = 0.0f, amount = 0.0f;
     if (World::Player::CurrentPerkValue(HYENA_PERK, 0, chance) &&
         World::Player::CurrentPerkValue(HYENA_PERK, 1, amount)) {
-        if (m_random.GetDouble() * 100.0 <= chance) Services::PlayLinks().Heal(amount);
+        World::Player* hero = PlayFlow::Hero();
+        if (m_random.GetDouble() * 100.0 <= chance && hero) hero->Heal(amount, true);
     }
 }
 

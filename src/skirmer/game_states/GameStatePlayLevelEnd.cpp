@@ -6,7 +6,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/GameEvent.h"
@@ -53,7 +53,7 @@ int Draw(Zelk::RNG& random, const char* minKey, const char* maxKey)
 
 bool HasOffer(const GameStateMachine& machine, int id) { return GameStateNewOffer::HasOfferItems(machine, id); }
 
-float Collectible(int index) { return Services::PlayLinks().Collectible(index); }
+float Collectible(int index) { return PlayFlow::Collectible(index); }
 
 } // namespace
 
@@ -70,9 +70,11 @@ void GameStatePlay::HandleLevelEnd(ScreenHost*, Machine& machine, bool won)
         // A currency other than coins or gems pays nothing.
         const bool pays = located && (location.currency == 0 || location.currency == 1);
         const int index = location.currency == 1 ? GEMS : COINS;
-        if (pays) Services::PlayLinks().AddCollectible(index, static_cast<float>(location.amount));
-        Services::PlayLinks().SayVoiceLine(COMPLETE_LINE);
-        Services::PlayLinks().EndLevel();
+        if (pays) PlayFlow::AddCollectible(index, static_cast<float>(location.amount));
+        if (World::Player* hero = PlayFlow::Hero()) {
+            hero->SayVoiceLine(COMPLETE_LINE);
+            hero->EndLevel();
+        }
         if (pays && m_hud)
             m_hud->SetCounter(index == GEMS ? Ui::Hud::COUNTER_GEMS : Ui::Hud::COUNTER_CASH, Collectible(index), true,
                               false);
@@ -81,11 +83,11 @@ void GameStatePlay::HandleLevelEnd(ScreenHost*, Machine& machine, bool won)
         if (located && location.type == DAILY_ADVENTURE &&
             World::Player::CurrentPerkValue(GEM_MASTER_PERK, 0, chance) &&
             World::Player::CurrentPerkValue(GEM_MASTER_PERK, 1, bonus) && m_random.GetDouble() * 100.0 <= chance) {
-            Services::PlayLinks().AddCollectible(GEMS, bonus);
+            PlayFlow::AddCollectible(GEMS, bonus);
             if (m_hud) m_hud->SetCounter(Ui::Hud::COUNTER_GEMS, Collectible(GEMS), true, true);
         }
     }
-    Services::PlayLinks().SetMissionActive("Primary", false);
+    PlayFlow::SetMissionActive("Primary", false);
     SaveLevelStatistics();
 }
 

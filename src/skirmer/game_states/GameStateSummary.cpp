@@ -12,7 +12,7 @@
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
@@ -93,7 +93,7 @@ float Collectible(int index)
 {
     World::WorldMap* world = World::WorldMap::Instance();
     if (World::Player* player = world ? world->GetPlayer() : nullptr) return player->GetCollectionItem(index);
-    return Services::PlayLinks().Collectible(index);
+    return PlayFlow::Collectible(index);
 }
 
 // Total minus what is left: what the level saw gone.

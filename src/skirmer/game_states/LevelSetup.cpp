@@ -11,12 +11,12 @@
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/ImageConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/LevelCreators.h"
-#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/managers/DaylightManager.h"
 #include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/BirdsEffect.h"
@@ -171,7 +171,7 @@ void ReadSyncedMissions(const char* task)
 {
     ServerSync* sync = ServerSync::Instance();
     Zelk::SmartPtr<Zelk::File> stream = sync->Open(task);
-    if (stream) Services::PlayLinks().LoadMissionsFromStream(stream.Get());
+    if (stream) Logic::MissionSolver::Instance()->LoadFromStream(stream.Get());
     sync->Close(task, stream);
 }
 
@@ -230,24 +230,24 @@ void GameStateLoad::LoadLevel(const std::string& levelPath)
 {
     RegisterLevelStats();
     if (m_tutorialFlag) {
-        Services::PlayLinks().LoadMissions(MISSIONS_TUTORIAL);
+        Logic::MissionSolver::Instance()->LoadFromFile(MISSIONS_TUTORIAL);
     } else if (!m_killAllLoaded) {
-        Services::PlayLinks().RemoveMissionsOfType(PLAIN_MISSIONS);
-        Services::PlayLinks().LoadMissions(MISSIONS_KILL_ALL);
+        Logic::MissionSolver::Instance()->RemoveMissionsOfType(PLAIN_MISSIONS);
+        Logic::MissionSolver::Instance()->LoadFromFile(MISSIONS_KILL_ALL);
         m_killAllLoaded = true;
     }
     LevelCreators::Register(m_tutorialFlag, m_firstLoad);
     World::WorldMap::Instance()->Load(levelPath.c_str());
     LevelCreators::Unregister();
     if (!m_questDataLoaded) {
-        Services::PlayLinks().LoadMissions(QUESTS);
+        Logic::MissionSolver::Instance()->LoadFromFile(QUESTS);
         ReadSyncedMissions(DAILY_QUESTS_TASK);
-        Services::PlayLinks().LoadMissions(DAILY_QUESTS);
+        Logic::MissionSolver::Instance()->LoadFromFile(DAILY_QUESTS);
         ReadSyncedMissions(COLLECTIBLES_TASK);
         if (m_tutorialFlag) {
-            Services::PlayLinks().SetQuestsActive(false);
+            Logic::QuestManager::Instance()->SetQuestsActive(false);
         } else {
-            Services::PlayLinks().UpdateDailyQuests();
+            Logic::QuestManager::Instance()->UpdateDailyQuests();
         }
         m_questDataLoaded = true;
     }

@@ -374,6 +374,12 @@ void EntityParamsDb::CheckStats(const float* stats)
     }
 }
 
+bool EntityParamsDb::IsLoaded()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_lua && m_lua->IsValid();
+}
+
 bool EntityParamsDb::BeginQuery(const char* function)
 {
     if (!m_lua || !m_lua->IsValid()) {

@@ -88,6 +88,9 @@ public:
     int GetPackagedVersion() const { return m_scriptVersion; }
     // True when the running script is the synchronised copy.
     bool IsRunningSyncedCopy() const { return m_sandboxed; }
+    // True once a script is running (none before a load, or after a failed
+    // one).
+    bool IsLoaded();
 
     int GetMaxPlayerLevel();
     float GetLevelUpReq(int level);

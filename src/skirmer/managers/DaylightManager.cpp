@@ -6,11 +6,11 @@
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/common/RegistryPath.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/LightObject.h"
-#include "skirmer/world/LevelLinks.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 
@@ -78,7 +78,9 @@ void DaylightManager::Apply()
         }
     }
     Scene::LightObject::SetLightsEnabled(night);
-    Services::LevelLinks().SwitchTorch(night);
+    // The world's hero carries his torch at night.
+    World::WorldMap* world = World::WorldMap::Instance();
+    if (World::Player* hero = world ? world->GetPlayer() : nullptr) hero->SetAttachmentVisible(0, night);
 }
 
 } // namespace Skirmer

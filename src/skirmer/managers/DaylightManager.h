@@ -1,9 +1,8 @@
 #pragma once
 // Chooses day or night from the daylight mode of the settings (0 the local
 // clock: day from 08:00 to 20:59; 2 always night; anything else always
-// day). Night starts the night veil, lights the lamps and the player's
-// torch (through the level links, Services::LevelLinks()) and sends the birds
-// away; day does the opposite. The hour is read only when applying.
+// day). Night starts the night veil, lights the lamps and the current
+// world's player's torch and sends the birds away; day does the opposite. The hour is read only when applying.
 // Created at start-up.
 #include <functional>
 

@@ -148,7 +148,7 @@ SoundHandle SoundManager::PlayOn(const std::string& id, bool loop, bool force, Z
 
 SoundHandle SoundManager::Play(const std::string& id, bool loop, bool force)
 {
-    if (m_listener) m_listener->OnPlay(id, Listener::EFFECT);
+    if (m_listener) m_listener->OnPlay(id, loop ? Listener::LOOP : Listener::EFFECT);
     return PlayOn(id, loop, force, m_sfxVolume.Get(), m_sfxPlaying, m_sfxEnabled);
 }
 
@@ -175,8 +175,20 @@ SoundHandle SoundManager::PlayNow(const std::string& id, bool exclusive)
     return exclusive ? sounds->PlayExclusive(id, true) : sounds->Play(id, false, true);
 }
 
+SoundHandle SoundManager::LoopNow(const std::string& id)
+{
+    SoundManager* sounds = Instance();
+    return sounds ? sounds->Play(id, true, true) : SoundHandle();
+}
+
+void SoundManager::StopNow(SoundHandle& handle)
+{
+    if (SoundManager* sounds = Instance()) sounds->Stop(handle);
+}
+
 void SoundManager::Stop(SoundHandle& handle)
 {
+    if (m_listener) m_listener->OnStop();
     Zelk::SmartPtr<Zelk::AudioChannel> channel = handle.Lock();
     if (!channel) return;
     if (!RemoveFirst(m_sfxPlaying, channel.Get())) RemoveFirst(m_musicPlaying, channel.Get());

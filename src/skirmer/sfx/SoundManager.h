@@ -28,13 +28,15 @@ class SoundManager : public Pellux::Patterns::Singleton<SoundManager> {
 public:
     typedef std::map<std::string, std::string> SoundFiles; // id -> file string
 
-    // Told of every play asked for, whether it sounds or not (tests see
-    // through it what the game plays without a mixer).
+    // Told of every play and every stop asked for, whether it sounds or
+    // not (tests see through it what the game plays without a mixer).
     class Listener {
     public:
-        enum Kind { EFFECT, VOICE, MUSIC };
+        // LOOP: an effect that plays until stopped.
+        enum Kind { EFFECT, VOICE, MUSIC, LOOP };
         virtual ~Listener() {}
         virtual void OnPlay(const std::string& id, Kind kind) = 0;
+        virtual void OnStop() {}
     };
 
     // Needs Zelk::g_mixer for the volume effects' format (mono 44100 Hz
@@ -92,6 +94,10 @@ public:
     // Plays an effect, or with exclusive a voice-over, on the manager in
     // place; nothing for an empty id or without a manager.
     static SoundHandle PlayNow(const std::string& id, bool exclusive = false);
+    // Starts a looping effect (forced) on the manager in place, and stops
+    // one; an empty handle and nothing without a manager.
+    static SoundHandle LoopNow(const std::string& id);
+    static void StopNow(SoundHandle& handle);
 
     // Introspection for tests and the debug console.
     const std::map<std::string, SoundFiles>& GetGroups() const { return m_groups; }

@@ -8,17 +8,6 @@
 namespace Skirmer {
 namespace World {
 
-Sfx::SoundHandle LevelLinks::PlayLoop(const std::string& id)
-{
-    Sfx::SoundManager* sounds = Sfx::SoundManager::Instance();
-    return sounds ? sounds->Play(id, true, true) : Sfx::SoundHandle();
-}
-
-void LevelLinks::StopLoop(Sfx::SoundHandle& handle)
-{
-    if (Sfx::SoundManager* sounds = Sfx::SoundManager::Instance()) sounds->Stop(handle);
-}
-
 void LevelLinks::Leave(const std::string& levelPath)
 {
     if (!levelPath.empty())

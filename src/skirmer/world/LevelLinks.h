@@ -1,20 +1,14 @@
 #pragma once
-// What a level's fixed machinery asks of the game around it: the sensors'
-// looping sounds, the boss fight a sensor starts, where an exit leads, the
-// citizen a tapped sensor visits, the tutorial's monster and level exit, the
-// bridges steering keeps creatures across, and the hero's torch at night.
+// What a level's fixed machinery asks of the game around it: where an exit
+// leads, and the tutorial's monster and level exit.
 // Reached through Skirmer::Services::LevelLinks(). These methods are the answers
-// without a game: loops play through the sound manager (silent without
-// one), an exit asks for the level it names or the map screen, there are no
-// bridges, and the rest do nothing. The game's implementation is
+// without a game: an exit asks for the level it names or the map screen,
+// and the rest do nothing. The game's implementation is
 // installed at start-up (GameServices::Join) and tests swap in their own
 // with a Services::Scope.
 //
 // Main thread only.
 #include <string>
-
-#include "pellux/math/Vector2.h"
-#include "skirmer/sfx/SoundManager.h"
 
 namespace Skirmer {
 namespace World {
@@ -27,31 +21,15 @@ class LevelLinks {
 public:
     virtual ~LevelLinks() {}
 
-    // Starts the looping sound of a sound handler or trigger.
-    virtual Sfx::SoundHandle PlayLoop(const std::string& id);
-    // Stops a loop PlayLoop started.
-    virtual void StopLoop(Sfx::SoundHandle& handle);
-
-    // Starts the fight of one boss of the level.
-    virtual void StartFight(Entity*) {}
     // The player reached an exit leading to the level path (empty for
     // none): loads that level, or opens the map screen without a path.
     virtual void Leave(const std::string& levelPath);
-    // The player tapped the sensor of the citizen.
-    virtual void VisitCitizen(Entity*) {}
 
     // The tutorial village's harmless monster, for the tutorial to follow.
     virtual void AddTutorialEnemy(ActiveEntity*) {}
     // The tutorial village's exit sensor, which the tutorial opens at its
     // end.
     virtual void SetLevelExitSensor(Sensor*) {}
-
-    // The direction (0 left, 1 right, 2 up, 3 down) of the first bridge of
-    // the level whose area holds the point; false off bridges.
-    virtual bool BridgeAt(const Pellux::Math::Vector2<float>&, int&) { return false; }
-
-    // Shows or hides the hero's torch (night and day).
-    virtual void SwitchTorch(bool) {}
 };
 
 } // namespace World

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "pellux/patterns/Singleton.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/common/Services.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/AnimObject.h"
 #include "skirmer/scene/RenderObject.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
 #include "skirmer/world/WorldFactory.h"
-#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
@@ -22,6 +22,14 @@ Zelk::RNG& Random()
 {
     static Zelk::RNG rng;
     return rng;
+}
+
+// Whether the creature script lets the monster kind appear; without a
+// loaded script every kind may.
+bool KindAvailable(const char* kind)
+{
+    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    return !script || !script->IsLoaded() || script->IsEntityAvailable(kind);
 }
 
 // A pick trunc(n * r) kept within 0 to n - 1.
@@ -91,11 +99,9 @@ void WorldMap::Reset()
 void WorldMap::PickMonsterKinds()
 {
     m_monsterKinds.clear();
-    int level = m_player ? m_player->GetLevel() : 1;
     std::vector<const char*> allowed;
-    WorldFactories& factories = Services::WorldFactories();
     for (int i = 0; i < EntityConstants::NUM_COMMON_MONSTERS; ++i)
-        if (factories.KindAvailable(EntityConstants::COMMON_MONSTERS[i], level)) allowed.push_back(EntityConstants::COMMON_MONSTERS[i]);
+        if (KindAvailable(EntityConstants::COMMON_MONSTERS[i])) allowed.push_back(EntityConstants::COMMON_MONSTERS[i]);
     if (allowed.empty()) allowed.push_back(EntityConstants::ID_SNOT);
     while (m_monsterKinds.size() < 2 && !allowed.empty()) {
         size_t i = Pick(allowed.size());

@@ -15,7 +15,6 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/HomeVillage.h"
-#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -90,6 +89,10 @@ protected:
         while (WorldMap::KeptWorldCount() > 0) WorldMap::PopWorld();
         WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
+        // A level load reads its missions into the solver and the quest
+        // manager, making them as the game does.
+        Skirmer::Logic::QuestManager::DeleteInstance();
+        Skirmer::Logic::MissionSolver::DeleteInstance();
     }
 
     // One load, started and joined as the screen's entry and exit do.
@@ -100,12 +103,21 @@ protected:
         return m_screen->TakeLoadTrace();
     }
 
+    // The quest manager drew the day's quests on an earlier load, so a load
+    // announces nothing but its own end.
+    void QuestsDrawnBefore()
+    {
+        Skirmer::Logic::QuestManager::Instance()->UpdateDailyQuests();
+        m_events->events.clear();
+    }
+
     GameStateLoad* m_screen;
     std::unique_ptr<LoaderEvents> m_events;
 };
 
 TEST_F(GameStateLoadTest, TheNormalRoadLoadsInOrderAndReportsTheFirstLoadOnce)
 {
+    QuestsDrawnBefore();
     EXPECT_EQ(Load(), (Lines{"start", "creature-script", "character-data", "world-clear", "atlases",
                              std::string("level ") + VILLAGE, "sounds", "effects", "done"}));
     EXPECT_EQ(m_events->events, (Lines{"1:1.0@1.00"})) << "event 1 after the progress reached 1.0";
@@ -186,6 +198,7 @@ TEST_F(GameStateLoadTest, WithoutAThreadTheLoadRunsOnTheCallerAndTheScreenMovesO
 // thread raises it; the change is asked for once the loader is done.
 TEST_F(GameStateLoadTest, TheScreenPollsWhileTheLoaderThreadLoads)
 {
+    QuestsDrawnBefore();
     GameStateMachine machine(-1);
     Blank* play = new Blank();
     machine.Register(1, play);
@@ -300,11 +313,8 @@ protected:
     Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_logic{Skirmer::GameServices::GameLogicLinks()};
     Skirmer::Services::Scope<Skirmer::Logic::Missions::MissionLinks> m_missions{
         Skirmer::GameServices::GameMissionLinks()};
-    Skirmer::Services::Scope<Skirmer::PlayLinks> m_play{Skirmer::GamePlayLinks()};
     ~LevelMissionsTest() override
     {
-        Skirmer::Logic::QuestManager::DeleteInstance();
-        MissionSolver::DeleteInstance();
         Skirmer::Logic::CollectibleManager::DeleteInstance();
         ::ServerSync::DeleteInstance();
     }

@@ -11,14 +11,17 @@
 #include "PlacementLog.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
-#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
+#include "skirmer/scene/Director.h"
 #include "skirmer/ui/LocationDetails.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -60,13 +63,6 @@ std::string Place(const std::string& id, const std::string& type, int energy)
 
 const std::string TWO_PLACES = "<map><positions><position x=\"0.25\" y=\"0.5\"/><position x=\"0.75\" y=\"0.5\"/>"
                                "</positions>" + Place("first", "random", 3) + Place("second", "daily", 0) + "</map>";
-
-// The hero's collection from the registry, with the boss fight switchable.
-class BossPlay : public Skirmer::PlayLinks {
-public:
-    bool BossFightAvailable() override { return bossFight; }
-    bool bossFight = false;
-};
 
 class GameStateMapTest : public UiTest::HudFixture {
 protected:
@@ -112,8 +108,6 @@ protected:
 
     Skirmer::GameStateMachine m_machine;
     UiTest::LevelCap m_cap{100};
-    BossPlay m_play;
-    Skirmer::Services::Scope<Skirmer::PlayLinks> m_playScope{m_play};
     GameStateMap* m_map;
     TextLog m_events;
 };
@@ -305,14 +299,22 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
 {
     Box* box = new Box();
     m_machine.Register(Skirmer::GameStateMessageBox::SCREEN_ID, box);
-    m_play.bossFight = true;
+    // A world whose hero, below his level cap, has reached the level of the
+    // boss chosen on the map: his boss fight is due.
+    new Skirmer::Scene::Director();
+    Skirmer::World::WorldMap* world = new Skirmer::World::WorldMap();
+    world->Reset();
+    ASSERT_NE(world->GetPlayer(), nullptr);
+    Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", 1.0f);
+    world->GetPlayer()->SetLevelCap(10);
+    Skirmer::Io::ProgressManager::Instance()->SetBossFight(0, 1, false);
     Open(TWO_PLACES);
     m_machine.Update(nullptr, 16); // the map's update shows the pending notice
     EXPECT_EQ(box->GetTitle(), Zelk::WideString(U"IDS_MAP_BOSS_LEVEL_CAP_HEADER"));
     EXPECT_EQ(box->GetMessage(), Zelk::WideString(U"IDS_MAP_BOSS_LEVEL_CAP_MESSAGE"));
     m_machine.Update(nullptr, 16);
     EXPECT_EQ(m_machine.GetCurrentId(), Skirmer::GameStateMessageBox::SCREEN_ID);
-    m_play.bossFight = false;
+    Skirmer::Io::ProgressManager::Instance()->SetBossFight(0, 0, false);
 
     const auto requirement = [this](int mode, int& required) {
         const GameStateMap* map = GameStateMap::Of(m_machine);
@@ -340,6 +342,8 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
     EXPECT_FALSE(requirement(Skirmer::GameStateBossRequirements::MODE_WEAPONS, required)) << "no map, no requirement";
     m_map = new GameStateMap();
     m_machine.Register(GameStateMap::SCREEN_ID, m_map);
+    Skirmer::World::WorldMap::DeleteInstance();
+    Skirmer::Scene::Director::DeleteInstance();
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
 #include "skirmer/io/GameEvent.h"
@@ -32,6 +32,7 @@
 #include "skirmer/logic/missions/LevelObjectives.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionLinks.h"
+#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/VirtualPad.h"
@@ -73,31 +74,23 @@ public:
     void Update(float) override {}
 };
 
-// The play flow with the registry's collection: it counts the level ends
-// and revivals, records the missions switched, and has a boss fight due when
-// asked to.
-class PlayFake : public Skirmer::PlayLinks {
-public:
-    void EndLevel() override { ++levelEnds; }
-    void Revive() override { ++revived; }
-    bool BossFightAvailable() override { return bossFight; }
-    void SetMissionActive(const std::string& name, bool on) override
-    {
-        missionChanges.push_back(name + (on ? " on" : " off"));
-    }
-    int levelEnds = 0;
-    int revived = 0;
-    bool bossFight = false;
-    std::vector<std::string> missionChanges;
 };
 
 class GameStatePlayTest : public UiTest::HudFixture {
 protected:
     GameStatePlayTest() : m_machine(-1)
     {
+        // A creature script with a hundred experience a level (from level 1
+        // up) and a level cap well above the levels played here, so the
+        // hero has no boss fight due.
+        Skirmer::Logic::EntityParamsDb::Instance()->LoadText(
+            "function GetLevelUpReq(level) return math.max(level, 1) * 100 end\n"
+            "function GetMaxPlayerLevel() return 50 end\n",
+            "=level table");
         new Skirmer::Scene::Director();
         WorldMap* world = new WorldMap();
         world->Reset();
+        m_hero = world->GetPlayer();
         m_play = new GameStatePlay();
         m_play->SetTownFlag(false);
         m_play->OnEnter(nullptr, m_machine, 0);
@@ -110,6 +103,8 @@ protected:
         WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
         Skirmer::Logic::LevelStats::DeleteInstance();
+        Skirmer::Logic::MissionSolver::DeleteInstance();
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
 
     void Send(int type, float value = 0.0f, const std::string& text = std::string())
@@ -117,12 +112,11 @@ protected:
         Skirmer::Io::GameEventDispatcher::SendEvent(type, value, text);
     }
 
-    PlayFake m_flow;
-    Skirmer::Services::Scope<Skirmer::PlayLinks> m_flowScope{m_flow};
     Skirmer::GameStateMachine m_machine;
     // The map's selected place (none at first).
     UiTest::SelectedPlace m_place{m_machine};
     GameStatePlay* m_play;
+    Skirmer::World::Player* m_hero = nullptr;
 };
 
 TEST_F(GameStatePlayTest, PickupsReachTheCollectionAndThePadAndDisplayFollowTheirEvents)
@@ -162,7 +156,7 @@ TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheB
     EXPECT_FLOAT_EQ(Collectible(0), 0);
     EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.0f);
 
-    m_flow.bossFight = true;
+    m_hero->SetLevelCap(2); // level 2 reached the cap: the boss fight is due
     Send(GameEvent::EXPERIENCE_PICKED, 500);
     EXPECT_FLOAT_EQ(Collectible(0), 0) << "no experience while a boss fight is due";
     EXPECT_FLOAT_EQ(Collectible(4), 2);
@@ -170,13 +164,16 @@ TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheB
 
 TEST_F(GameStatePlayTest, ARevivePaysOnlyWithEnoughGems)
 {
+    // A revived hero is back at full life.
+    m_hero->SetStat(Skirmer::World::Humanoid::CA_LIFE_MAX, 100);
+    m_hero->SetStat(Skirmer::World::Humanoid::CA_LIFE, 0);
     SetCollectible(3, 9);
     Send(GameEvent::PLAYER_REVIVED, 10);
-    EXPECT_EQ(m_flow.revived, 0);
+    EXPECT_FLOAT_EQ(m_hero->GetStat(Skirmer::World::Humanoid::CA_LIFE), 0);
     EXPECT_FLOAT_EQ(Collectible(3), 9);
     SetCollectible(3, 10);
     Send(GameEvent::PLAYER_REVIVED, 10);
-    EXPECT_EQ(m_flow.revived, 1);
+    EXPECT_FLOAT_EQ(m_hero->GetStat(Skirmer::World::Humanoid::CA_LIFE), 100);
     EXPECT_FLOAT_EQ(Collectible(3), 0);
 }
 
@@ -284,10 +281,27 @@ TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
         float coins, gems;
         Lines events;
     } cases[] = {
-        {true, 0, 12, 0, {"3:1", "42:1"}},
-        {true, 1, 0, 12, {"3:1", "42:1"}},
-        {true, 7, 0, 0, {"3:1", "42:1"}}, // an unknown currency pays nothing
-        {false, 0, 0, 0, {"3:1"}},        // no location: no reward steps
+        {true, 0, 12, 0, {"3:1", "42:1", "7:5"}},
+        {true, 1, 0, 12, {"3:1", "42:1", "7:5"}},
+        {true, 7, 0, 0, {"3:1", "42:1", "7:5"}}, // an unknown currency pays nothing
+        {false, 0, 0, 0, {"3:1", "7:5"}},        // no location: no reward steps
+    };
+    // The level's goal, which the level end switches off.
+    Skirmer::JoinLevelHooks();
+    ASSERT_TRUE(m_storage.WriteData("data/missions/primary.xml",
+                                    "<missions><mission id='Primary' type='mission'><objectives>"
+                                    "<objective id='KillEnemy' type='Bear' count='2'/></objectives></mission>"
+                                    "</missions>"));
+    Skirmer::Logic::MissionSolver* solver = Skirmer::Logic::MissionSolver::Instance();
+    ASSERT_TRUE(solver->LoadFromFile("data/missions/primary.xml"));
+    // The hero's end-level sequence, requested or under way; without an
+    // animation to wait for, it pushes the summary screen (7:5) on the frame
+    // after the level end.
+    const auto levelEnds = [this]() {
+        int ends = m_hero->GetCurrentStateId() == Skirmer::World::Player::STATE_END_LEVEL ? 1 : 0;
+        for (const auto& request : m_hero->GetMachine().GetRequests())
+            ends += request.id == Skirmer::World::Player::STATE_END_LEVEL ? 1 : 0;
+        return ends;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currency);
@@ -296,7 +310,10 @@ TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
         m_place.SetReward(1, c.currency, 12);
         m_place.Select(c.located);
         m_log->events.clear();
-        m_flow.levelEnds = 0;
+        // The hero stands idle before the level ends.
+        m_hero->GetMachine().RequestChange(Skirmer::World::Player::STATE_IDLE);
+        m_hero->GetMachine().Process(m_hero, 0);
+        solver->SetMissionActive("Primary", true);
         Send(GameEvent::LEVEL_ENDED, 1);
         m_play->SetPendingLevelEnd(true);
         m_play->Update(nullptr, m_machine, 25);
@@ -305,8 +322,8 @@ TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
         EXPECT_FLOAT_EQ(Collectible(2), c.coins);
         EXPECT_FLOAT_EQ(Collectible(3), c.gems);
         EXPECT_EQ(m_log->events, c.events);
-        EXPECT_EQ(m_flow.levelEnds, 1) << "the level ends, once";
-        EXPECT_EQ(m_flow.missionChanges.back(), "Primary off");
+        EXPECT_EQ(levelEnds(), 1) << "the level ends, once";
+        EXPECT_FALSE(solver->FindMission("Primary")->IsActive()) << "Primary off";
         m_play->OnExit(nullptr, m_machine, 0);
         m_play->OnEnter(nullptr, m_machine, 0);
     }
@@ -509,28 +526,34 @@ TEST_F(GameStatePlayTest, ThePadSteersTheWorldsHeroOnlyWhileTheScreenIsOn)
     m_play->OnEnter(nullptr, m_machine, 0);
 }
 
-TEST_F(GameStatePlayTest, TheGameServicesAnswerForTheWorldsHero)
+TEST_F(GameStatePlayTest, ThePlayFlowAnswersForTheWorldsHeroOrForAHeroAlone)
 {
-    Skirmer::Services::Scope<Skirmer::PlayLinks> game(Skirmer::GamePlayLinks());
-    Skirmer::PlayLinks& play = Skirmer::Services::PlayLinks();
+    namespace PlayFlow = Skirmer::PlayFlow;
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(PlayFlow::Hero(), hero);
     hero->SetStat(Player::CA_LIFE_MAX, 80);
     hero->SetStat(Player::CA_LIFE, 20);
-    EXPECT_FLOAT_EQ(play.Life(), 20);
-    EXPECT_FLOAT_EQ(play.MaxLife(), 80);
-    play.Heal(30);
-    EXPECT_FLOAT_EQ(play.Life(), 50);
-    EXPECT_GE(play.LevelUpRequirement(), 1.0f);
-    EXPECT_FALSE(play.IsMissionActive("no-such-mission"));
+    EXPECT_FLOAT_EQ(PlayFlow::Life(), 20);
+    EXPECT_FLOAT_EQ(PlayFlow::MaxLife(), 80);
+    SetCollectible(4, 3);
+    EXPECT_FLOAT_EQ(PlayFlow::LevelUpRequirement(), 300.0f) << "the creature script's";
+    EXPECT_FALSE(PlayFlow::BossFightAvailable());
+    EXPECT_FALSE(PlayFlow::IsMissionActive("no-such-mission"));
 
-    // Without a world the hooks answer nothing, never crash.
+    // Without a world the hero is alone with his collection: full life, a
+    // hundred experience a level, no boss fight; nothing breaks.
     WorldMap* world = WorldMap::Instance();
     WorldMap::s_pInstance = nullptr;
-    EXPECT_FLOAT_EQ(play.Life(), 0);
-    EXPECT_FLOAT_EQ(play.LevelUpRequirement(), 1.0f);
-    play.Heal(10);
-    play.Revive();
+    EXPECT_EQ(PlayFlow::Hero(), nullptr);
+    EXPECT_FLOAT_EQ(PlayFlow::Life(), 1.0f);
+    EXPECT_FLOAT_EQ(PlayFlow::MaxLife(), 1.0f);
+    EXPECT_FLOAT_EQ(PlayFlow::LevelUpRequirement(), 300.0f);
+    EXPECT_FALSE(PlayFlow::BossFightAvailable());
+    SetCollectible(0, 250);
+    PlayFlow::LevelUp();
+    EXPECT_FLOAT_EQ(Collectible(4), 4);
+    EXPECT_FLOAT_EQ(Collectible(0), 0);
     WorldMap::s_pInstance = world;
 }
 
@@ -632,7 +655,6 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
     Skirmer::JoinLevelHooks();
     // The script sees the hero's level as the game tells it.
     Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> level(Skirmer::GameServices::GameLogicLinks());
-    Skirmer::Services::Scope<Skirmer::World::WorldFactories> factories(Skirmer::GameServices::GameWorldFactories());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {

@@ -8,7 +8,6 @@
 
 #include "NoticeFixture.h"
 #include "skirmer/common/TimeUtils.h"
-#include "skirmer/game_states/PlayLinks.h"
 #include "skirmer/game_states/notice_states/GameStateCollectibles.h"
 #include "skirmer/game_states/notice_states/GameStateDailyQuests.h"
 #include "skirmer/game_states/notice_states/GameStateMessageBox.h"
@@ -70,18 +69,9 @@ TEST_F(MessageBoxTest, EachShowingUsesTheLastTextsAndTextsSetOnScreenShowAtOnce)
 
 // ------------------------------------------------------------------- notices
 
-// The hero at a given level, and nothing else in his collection.
-class HeroLevel : public PlayLinks {
-public:
-    float Collectible(int index) override { return index == 4 ? level : 0.0f; }
-    float level = 0.0f;
-};
-
 class NoticesTest : public NoticeFixture {
 protected:
     ~NoticesTest() override { Logic::CharacterDatabase::DeleteInstance(); }
-    HeroLevel m_hero;
-    Services::Scope<PlayLinks> m_heroScope{m_hero};
 
     void Show(GameState* screen, int id)
     {
@@ -103,7 +93,7 @@ TEST_F(NoticesTest, TheOldHagNoticeIsDueOnceFromLevelOneAndIsSavedOnEntry)
         bool due;
     } cases[] = {{0.0f, false}, {0.49f, false}, {0.5f, true}, {3.0f, true}};
     for (const Case& c : cases) {
-        m_hero.level = c.level;
+        Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", c.level);
         EXPECT_EQ(GameStateNewNPCAvailable::ShouldShow(), c.due) << c.level;
     }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "skirmer/common/Services.h"
 #include "skirmer/managers/DaylightManager.h"
 #include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/CloudsEffect.h"
@@ -17,7 +16,8 @@
 #include "skirmer/scene/NightOverlay.h"
 #include "skirmer/scene/RainEffect.h"
 #include "skirmer/scene/ThundersOverlay.h"
-#include "skirmer/world/LevelLinks.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/Registry.h"
 
@@ -40,13 +40,6 @@ Pellux::Scene::AABB2 Area()
     box.m_max = Pellux::Math::Vector2<float>(200, 160);
     return box;
 }
-
-// The hero's torch as the daylight switches it: -1 untouched, 0 off, 1 on.
-class TorchLevel : public World::LevelLinks {
-public:
-    void SwitchTorch(bool on) override { torch = on ? 1 : 0; }
-    int torch = -1;
-};
 
 class Managers : public ::testing::Test {
 protected:
@@ -103,8 +96,6 @@ protected:
     ThundersOverlay* m_thunders;
     WeatherService::WeatherData m_report;
     int m_hour = 12;
-    TorchLevel m_level;
-    Services::Scope<World::LevelLinks> m_levelScope{m_level};
 };
 
 TEST_F(Managers, RealWeatherFollowsTheFeedsReport)
@@ -212,6 +203,13 @@ TEST_F(Managers, DaylightFollowsTheHourAndTheForcedModes)
         {0, 7, true}, {0, 8, false}, {0, 20, false}, {0, 21, true}, {0, 0, true},
         {2, 12, true}, {1, 0, false}, {5, 23, false},
     };
+    // The current world's hero, whose torch the daylight lights at night:
+    // 0 off, 1 on.
+    World::WorldMap* world = new World::WorldMap();
+    world->Reset();
+    World::Player* hero = world->GetPlayer();
+    ASSERT_NE(hero, nullptr);
+    const auto torch = [hero]() { return hero->IsAttachmentVisible(0) ? 1 : 0; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 100 + c.hour);
         m_hour = c.hour;
@@ -219,11 +217,12 @@ TEST_F(Managers, DaylightFollowsTheHourAndTheForcedModes)
         EXPECT_EQ(On("EFFECT_NIGHT"), c.night);
         EXPECT_EQ(On("EFFECT_BIRDS"), !c.night);
         EXPECT_EQ(LightObject::s_lightsEnabled, c.night);
-        EXPECT_EQ(m_level.torch, c.night ? 1 : 0);
+        EXPECT_EQ(torch(), c.night ? 1 : 0);
     }
     // The hour counts only when applying.
     m_hour = 3;
     EXPECT_FALSE(On("EFFECT_NIGHT"));
+    World::WorldMap::DeleteInstance();
 }
 
 TEST_F(Managers, MissingModesAreCreatedAsZeroAndStoredModesApplyOnlyWhenAsked)

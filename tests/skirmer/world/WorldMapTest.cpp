@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "WorldTestSupport.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/scene/RenderQueue.h"
 #include "skirmer/scene/Renderer.h"
-#include "skirmer/world/factories/WorldFactories.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 using namespace WorldTest;
@@ -24,15 +23,14 @@ public:
     std::string m_name;
 };
 
-// The monster kinds a test allows.
-class AllowedKinds : public Skirmer::World::WorldFactories {
-public:
-    explicit AllowedKinds(std::set<std::string> kinds) : m_kinds(std::move(kinds)) {}
-    bool KindAvailable(const char* kind, int) override { return m_kinds.count(kind) > 0; }
-
-private:
-    std::set<std::string> m_kinds;
-};
+// A creature script that allows the monster kinds given.
+void AllowKinds(const std::set<std::string>& kinds)
+{
+    std::string script = "local allowed = {}\n";
+    for (const std::string& kind : kinds) script += "allowed['" + kind + "'] = true\n";
+    script += "function IsEntityAvailable(name) return allowed[name] == true end\n";
+    Skirmer::Logic::EntityParamsDb::Instance()->LoadText(script, "=allowed kinds");
+}
 
 size_t Found(WorldMap& world, const Pellux::Scene::AABB2& area)
 {
@@ -72,13 +70,13 @@ TEST(WorldMapLife, MonsterKindDrawAlwaysEnds)
         {{}, {"Snot"}},
     };
     for (const Case& c : cases) {
-        AllowedKinds allowed(c.allowed);
-        Skirmer::Services::Scope<Skirmer::World::WorldFactories> scope(allowed);
+        AllowKinds(c.allowed);
         WorldFixture fx;
         std::set<std::string> got;
         for (const char* kind : fx.m_world->GetCommonMonsterKinds()) got.insert(kind);
         EXPECT_EQ(got, c.expected);
         for (int i = 0; i < 10; ++i) EXPECT_TRUE(c.expected.count(fx.m_world->PickCommonMonster()));
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
     WorldMap* empty = new WorldMap();
     EXPECT_EQ(empty->PickCommonMonster(), nullptr);

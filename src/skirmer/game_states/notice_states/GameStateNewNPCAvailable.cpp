@@ -1,8 +1,7 @@
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 
 #include "skirmer/common/ProgressConstants.h"
-#include "skirmer/common/Services.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
@@ -26,7 +25,7 @@ bool GameStateNewNPCAvailable::ShouldShow()
     bool shown = false;
     if (Zelk::g_registry) Zelk::g_registry->GetBool(ProgressConstants::BRANCH_OLDHAG_NOTIFIED, &shown);
     if (shown) return false;
-    const float level = Services::PlayLinks().Collectible(LEVEL_ITEM);
+    const float level = PlayFlow::Collectible(LEVEL_ITEM);
     return static_cast<int>(level + 0.5f) >= World::Citizen::PLAYER_MIN_OLDHAG_LEVEL;
 }
 

@@ -2,9 +2,8 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -114,9 +113,9 @@ void GameStateFreeCash::Take(const Offer& offer, ZelkExt::UIXImageLabelButton* b
     // A second tap, or a tap on a button already taken, finds the key false.
     if (!OfferOpen(offer.key)) return;
     Io::AnalyticsManager::LogEvent("free_cash", "button", offer.analytics);
-    Services::PlayLinks().AddCollectible(COINS, REWARD_COINS);
+    PlayFlow::AddCollectible(COINS, REWARD_COINS);
     if (m_hud)
-        m_hud->SetCounter(Ui::Hud::COUNTER_CASH, Services::PlayLinks().Collectible(COINS), true, false);
+        m_hud->SetCounter(Ui::Hud::COUNTER_CASH, PlayFlow::Collectible(COINS), true, false);
     if (button) {
         button->SetImage(offer.pressed);
         button->SetEnabled(false);

@@ -2,9 +2,8 @@
 
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -64,7 +63,7 @@ bool GameStateMoreGems::ShouldShow()
     if (s_shown) return false;
     int32_t threshold = 0; // a missing key counts as 0
     if (Zelk::g_registry && !Zelk::g_registry->GetInt(THRESHOLD_KEY, &threshold)) threshold = 0;
-    const float gems = Services::PlayLinks().Collectible(GEMS);
+    const float gems = PlayFlow::Collectible(GEMS);
     return static_cast<float>(threshold) >= gems;
 }
 

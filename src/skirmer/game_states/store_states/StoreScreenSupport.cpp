@@ -4,9 +4,8 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/ScreenWidgets.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
@@ -146,7 +145,7 @@ bool PlayerStat(int index, float& out)
     return true;
 }
 
-float Collectible(int index) { return Services::PlayLinks().Collectible(index); }
+float Collectible(int index) { return PlayFlow::Collectible(index); }
 
 float RegistryFloat(const std::string& path, float fallback)
 {

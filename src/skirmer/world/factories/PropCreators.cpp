@@ -52,6 +52,16 @@ int LevelSwarm(const Zelk::XmlIterator& element)
 }
 
 const int CANNY_PERK = 5;
+
+// Value 0 of the player's perk of the type; false when he has none (or
+// there is no player).
+bool PlayerPerkValue(Player* player, int perkType, float& value)
+{
+    Humanoid::PerkPtr perk = player ? player->GetPerk(perkType) : Humanoid::PerkPtr();
+    if (!perk.Get() || perk->GetValueCount() == 0) return false;
+    value = perk->GetValue(0);
+    return true;
+}
 } // namespace
 
 bool AddNamedOrDelete(WorldMap* world, const std::string& name, ActiveEntity* entity)
@@ -102,7 +112,7 @@ bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* wor
     const char* animation = POTS[LayoutRand() % 4];
     int more = 0;
     float canny = 0;
-    if (factories.PlayerPerkValue(world->GetPlayer(), CANNY_PERK, canny) && canny > 0)
+    if (PlayerPerkValue(world->GetPlayer(), CANNY_PERK, canny) && canny > 0)
         more = static_cast<int>(std::min(canny + 0.5f, static_cast<float>(MAX_LEVEL_COUNT)));
     ReseedCreatorRandom();
     Spec spec{Centre(PlacedBox(element, transform)), 25 * ApplicationSettings::s_gameScale, animation,

@@ -1,13 +1,10 @@
 #pragma once
 // What a level's creators build with: the townsfolk, the statue, pots,
-// crows, critters, snakes and the chest, the fish king's weapon, the
-// tutorial monster's flies, the perk that fills pots, and the monster kinds
-// the level may hold. The creators read the level file and hand what they
-// read here. Reached through Skirmer::Services::WorldFactories(). These methods
+// crows, critters, snakes and the chest, the fish king's weapon and the
+// tutorial monster's flies. The creators read the level file and hand what
+// they read here. Reached through Skirmer::Services::WorldFactories(). These methods
 // are the answers without a game: no maker builds anything (the creators
-// then build nothing and answer false), arming and fly counts do nothing,
-// the perk is read from the player himself, and every monster kind is
-// allowed. The game's implementation is installed at start-up
+// then build nothing and answer false), arming and fly counts do nothing. The game's implementation is installed at start-up
 // (GameServices::Join) and tests swap in their own with a Services::Scope.
 //
 // Main thread only.
@@ -19,7 +16,6 @@ namespace Skirmer {
 namespace World {
 
 class ActiveEntity;
-class Player;
 
 class WorldFactories {
 public:
@@ -49,11 +45,6 @@ public:
     virtual void ArmFishKing(ActiveEntity*) {}
     // Sets how many flies the monster leaves when it dies.
     virtual void SetDeathFlies(ActiveEntity*, int, int) {}
-    // Value 0 of the player's perk of the type; false when he has none (or
-    // there is no player).
-    virtual bool PlayerPerkValue(Player* player, int perkType, float& value);
-    // Whether a monster kind may appear for a hero of that level.
-    virtual bool KindAvailable(const char*, int) { return true; }
 };
 
 } // namespace World

@@ -13,7 +13,7 @@
 #include "StoreScreensFixture.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
-#include "skirmer/game_states/PlayLinks.h"
+#include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/store_states/GameStateLocked.h"
 #include "skirmer/game_states/store_states/GameStateRevive.h"
 #include "skirmer/io/GameEvent.h"
@@ -42,7 +42,7 @@ public:
     {
         if (e.type != Skirmer::Io::GameEvent::PLAYER_REVIVED) return false;
         ++revivals;
-        Skirmer::Services::PlayLinks().AddCollectible(3, -e.value);
+        Skirmer::PlayFlow::AddCollectible(3, -e.value);
         return true;
     }
     int revivals = 0;

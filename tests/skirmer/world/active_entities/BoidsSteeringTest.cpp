@@ -8,8 +8,7 @@
 
 #include "CreatureTestSupport.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/common/Services.h"
-#include "skirmer/world/LevelLinks.h"
+#include "skirmer/world/objects/static_entities/Waypoints.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
 namespace {
@@ -19,17 +18,6 @@ using namespace Skirmer::World;
 using Skirmer::Scene::CollisionObject;
 
 const float PI = 3.14159265f;
-
-// Every point lies on a bridge going the given way.
-class OneBridge : public LevelLinks {
-public:
-    bool BridgeAt(const Vec2&, int& way) override
-    {
-        way = direction;
-        return true;
-    }
-    int direction = 0;
-};
 
 class Steering : public CreatureFixture {
 protected:
@@ -189,13 +177,17 @@ TEST_F(Steering, BoxSides)
 TEST_F(Steering, BridgesKeepOnlyThePushAcross)
 {
     Obstacle(Pellux::Scene::Sphere2(Vec2(440, 440), 20));
-    OneBridge bridge;
-    Skirmer::Services::Scope<LevelLinks> scope(bridge);
-    bridge.direction = 0; // left
+    // A bridge of the level whose area holds every point the test uses.
+    const auto bridge = [](int direction) {
+        return std::unique_ptr<BridgeWaypoint>(
+            new BridgeWaypoint(Vec2(500, 500), new Pellux::Scene::AABB2(WorldTest::Box(0, 0, 1000, 1000)), direction));
+    };
+    std::unique_ptr<BridgeWaypoint> left = bridge(BridgeWaypoint::LEFT);
     Vec2 v = Sum(new AvoidObstaclesCrossBridges(1, 100));
     EXPECT_EQ(v.x, 0);
     EXPECT_GT(v.y, 0);
-    bridge.direction = 3; // down
+    left.reset();
+    std::unique_ptr<BridgeWaypoint> down = bridge(BridgeWaypoint::DOWN);
     v = Sum(new AvoidObstaclesCrossBridges(1, 100));
     EXPECT_GT(v.x, 0);
     EXPECT_EQ(v.y, 0);

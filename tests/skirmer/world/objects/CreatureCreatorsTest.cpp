@@ -28,6 +28,7 @@ function GetEntitySwarmFactor(name)
   return 1
 end
 function GetRandomTier(name) return 2 end
+function IsEntityAvailable(name) return name == "Snot" or name == "Rat" end
 )";
 
 std::string Element(const std::string& type, float x, float y, const std::string& data = "")
@@ -37,14 +38,10 @@ std::string Element(const std::string& type, float x, float y, const std::string
            (data.empty() ? "" : "<data>" + data + "</data>") + "</entity>";
 }
 
-// What the creators ask of the game, recorded: snots and rats are the
-// level's kinds, and chests are movers.
+// What the creators ask of the game, recorded (the script makes snots and
+// rats the level's kinds), and chests are movers.
 class RecordingFactories : public WorldFactories {
 public:
-    bool KindAvailable(const char* kind, int) override
-    {
-        return std::string(kind) == "Snot" || std::string(kind) == "Rat";
-    }
     void ArmFishKing(ActiveEntity*) override { ++armed; }
     void SetDeathFlies(ActiveEntity*, int lo, int hi) override
     {

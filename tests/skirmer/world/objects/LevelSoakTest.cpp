@@ -14,7 +14,6 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/PropCreators.h"
@@ -45,13 +44,6 @@ class SoakFactories : public WorldFactories {
 public:
     ActiveEntity* MakeChest(const Vec2& p) override { return new WorldTest::Mover("chest", p); }
     ActiveEntity* MakePot(const DestructibleCreator::Spec& s) override { return new WorldTest::Mover("pot", s.centre); }
-};
-
-// Loops play silently.
-class SilentLevel : public LevelLinks {
-public:
-    Skirmer::Sfx::SoundHandle PlayLoop(const std::string&) override { return Skirmer::Sfx::SoundHandle(); }
-    void StopLoop(Skirmer::Sfx::SoundHandle&) override {}
 };
 
 long ResidentKiB()
@@ -110,9 +102,7 @@ protected:
     }
 
     SoakFactories m_factories;
-    SilentLevel m_level;
     Skirmer::Services::Scope<WorldFactories> m_factoriesScope{m_factories};
-    Skirmer::Services::Scope<LevelLinks> m_levelScope{m_level};
     std::unique_ptr<Skirmer::Io::GameEventDispatcher> m_games;
     std::unique_ptr<Skirmer::Io::TouchEventDispatcher> m_touches;
     ObjectsTest::BodyPlayer* m_player = nullptr;

@@ -16,6 +16,7 @@
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/InputDispatchers.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
@@ -65,27 +66,28 @@ public:
     }
 };
 
-// Loops go to Sounds(); fights, visits and tutorial exits are kept; an exit
-// leads away as without a game (its game events) unless recordExits is set,
-// when it is kept as its level ("-" for none).
+// The sound manager's loops ("play ID") and stops ("stop"), in Sounds().
+class LoopLog : public Skirmer::Sfx::SoundManager::Listener {
+public:
+    void OnPlay(const std::string& id, Kind kind) override
+    {
+        if (kind == LOOP) Sounds().push_back("play " + id);
+    }
+    void OnStop() override { Sounds().push_back("stop"); }
+};
+
+// Tutorial exits are kept; an exit leads away as without
+// a game (its game events) unless recordExits is set, when it is kept as its
+// level ("-" for none).
 class LevelRecorder : public Skirmer::World::LevelLinks {
 public:
-    Skirmer::Sfx::SoundHandle PlayLoop(const std::string& id) override
-    {
-        Sounds().push_back("play " + id);
-        return Skirmer::Sfx::SoundHandle();
-    }
-    void StopLoop(Skirmer::Sfx::SoundHandle&) override { Sounds().push_back("stop"); }
-    void StartFight(Skirmer::World::Entity* boss) override { started.push_back(boss); }
     void Leave(const std::string& level) override
     {
         if (recordExits) left.push_back(level.empty() ? "-" : level);
         else LevelLinks::Leave(level);
     }
-    void VisitCitizen(Skirmer::World::Entity* citizen) override { visited.push_back(citizen); }
     void SetLevelExitSensor(Skirmer::World::Sensor* sensor) override { exits.push_back(sensor); }
 
-    std::vector<Skirmer::World::Entity*> started, visited;
     std::vector<Skirmer::World::Sensor*> exits;
     std::vector<std::string> left;
     bool recordExits = false;
@@ -119,6 +121,8 @@ protected:
         m_games.reset(new Skirmer::Io::GameEventDispatcher());
         m_touches.reset(new Skirmer::Io::TouchEventDispatcher());
         m_recorder.reset(new EventRecorder());
+        new Skirmer::Sfx::SoundManager();
+        Skirmer::Sfx::SoundManager::Instance()->SetListener(&m_loops);
         m_world.reset(new WorldTest::WorldFixture());
         // The hero the reset world built makes way for one whose body box
         // the tests set.
@@ -137,6 +141,7 @@ protected:
     void TearDown() override
     {
         m_world.reset();
+        Skirmer::Sfx::SoundManager::DeleteInstance();
         m_recorder.reset();
         m_touches.reset();
         m_games.reset();
@@ -167,6 +172,7 @@ protected:
     std::unique_ptr<WorldTest::WorldFixture> m_world;
     BodyPlayer* m_player = nullptr;
     std::vector<Skirmer::Scene::CollisionObject*> m_found;
+    LoopLog m_loops;
     LevelRecorder m_level;
     Skirmer::Services::Scope<Skirmer::World::LevelLinks> m_levelScope{m_level};
 };

@@ -8,6 +8,7 @@
 #include "../LevelTestSupport.h"
 #include "ObjectsTestSupport.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/logic/Perk.h"
 #include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/WorldFactories.h"
 
@@ -33,8 +34,7 @@ std::string Element(const std::string& type, const std::string& data = "")
            (data.empty() ? "" : "<data>" + data + "</data>") + "</entity>";
 }
 
-// Makers that record what they were asked for; the perk answer is the
-// player's own unless a test sets one.
+// Makers that record what they were asked for.
 class RecordingFactories : public WorldFactories {
 public:
     ActiveEntity* MakeCitizen(const CitizenCreator::Spec& s) override
@@ -61,12 +61,6 @@ public:
         return Made("bug " + std::to_string(s.motion) + " layer " + std::to_string(s.layer), Vec2(0, 0));
     }
     ActiveEntity* MakeSnake(const Pellux::Scene::AABB2&) override { return Made("snake", Vec2(0, 0)); }
-    bool PlayerPerkValue(Player* player, int type, float& value) override
-    {
-        return perks ? perks(type, value) : WorldFactories::PlayerPerkValue(player, type, value);
-    }
-
-    std::function<bool(int, float&)> perks;
 };
 
 class PropCreators : public ObjectsFixture {
@@ -139,14 +133,11 @@ TEST_F(PropCreators, ATakenNameDeletesTheSecondEntity)
 
 TEST_F(PropCreators, CannyPerkRaisesThePotsLoot)
 {
-    m_factories.perks = [](int type, float& value) {
-        value = 2.4f;
-        return type == 5;
-    };
+    m_player->AddPerk(new Skirmer::Logic::Perk(Skirmer::Logic::Perk::CANNY, {2.4f}));
     DestructibleCreator pots;
     EXPECT_TRUE(Create(pots, Element("DestructibleEntity")));
     EXPECT_EQ(g_made, std::vector<std::string>{"pot 2-10 SFX_COMMON_BREAK_POT"});
-    m_factories.perks = [](int, float&) { return false; };
+    m_player->AddPerk(new Skirmer::Logic::Perk(Skirmer::Logic::Perk::CANNY, {})); // a perk with no value
     EXPECT_TRUE(Create(pots, Element("DestructibleEntity")));
     EXPECT_EQ(g_made.back(), "pot 0-8 SFX_COMMON_BREAK_POT");
 }

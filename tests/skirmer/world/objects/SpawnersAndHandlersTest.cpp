@@ -4,8 +4,11 @@
 
 #include "ObjectsTestSupport.h"
 #include "pellux/scene/AABB2.h"
+#include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/world/objects/Sensor.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/world/objects/spawners/EnemySpawner.h"
 
 namespace {
@@ -135,10 +138,29 @@ TEST_F(Spawners, ALoadNumbersTheNewLevelsSpawnersFromOne)
 
 class Handlers : public ObjectsFixture {};
 
+// A boss that notes in the list when its fight starts.
+class NotingBoss : public Boss {
+public:
+    explicit NotingBoss(std::vector<Entity*>& started)
+        : Boss(Vec2(0, 0), Skirmer::AnimConstants::GAME_CHARACTER_CITIZEN_SMITH_FILES,
+               Skirmer::AtlasConstants::GAME_CHARACTER_CITIZEN_PATH, 20, "NotingBoss", false),
+          m_started(started)
+    {
+    }
+    void StartFight() override { m_started.push_back(this); }
+    void EndFight() override {}
+    void Move(const Vec2&) override {}
+    void Attack() override {}
+
+private:
+    std::vector<Entity*>& m_started;
+};
+
 TEST_F(Handlers, BossFightStartsEveryBossOnceAndOnlyForThePlayer)
 {
-    const std::vector<Entity*>& started = m_level.started;
-    WorldTest::Mover boss1("boss1", Vec2(0, 0)), boss2("boss2", Vec2(0, 0)), other("other", Vec2(0, 0));
+    std::vector<Entity*> started;
+    NotingBoss boss1(started), boss2(started);
+    WorldTest::Mover other("other", Vec2(0, 0));
     Skirmer::Logic::LevelEntities::Instance()->Add(&boss1, "FishKing");
     Skirmer::Logic::LevelEntities::Instance()->Add(&boss2, "SnakeBoss");
 

@@ -5,9 +5,12 @@
 
 #include "ObjectsTestSupport.h"
 #include "pellux/scene/AABB2.h"
+#include "skirmer/common/AnimConstants.h"
+#include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/SoundTrigger.h"
 #include "skirmer/world/objects/static_entities/Waypoints.h"
@@ -104,11 +107,24 @@ protected:
 
 TEST_F(CitizenSensors, TapsInsideTheScreenBoxVisitTheNamedCitizen)
 {
-    auto* smith = new WorldTest::Mover("smith", Vec2(0, 0));
+    // The smith, and under another sensor's name an entity that is no
+    // citizen.
+    auto* smith = new StandingCitizen(Citizen::KIND_SMITH, Vec2(0, 0), 10,
+                                      Skirmer::AnimConstants::GAME_CHARACTER_CITIZEN_SMITH_FILES,
+                                      Skirmer::AtlasConstants::GAME_CHARACTER_CITIZEN_PATH);
     ASSERT_TRUE(World()->AddNamedEntity("Smith", smith));
+    ASSERT_TRUE(World()->AddNamedEntity("Stone", new WorldTest::Mover("stone", Vec2(0, 0))));
+    // The visits the citizens announced.
+    const auto visited = [] {
+        std::vector<std::string> names;
+        for (const Skirmer::Io::GameEvent& e : Events())
+            if (e.type == Skirmer::Io::GameEvent::CITIZEN_VISITED) names.push_back(e.text);
+        return names;
+    };
     // World box (1100, 2100)-(1150, 2180) is screen (100, 100)-(150, 180).
     World()->AddUpdateObject(new CitizenSensor(new Pellux::Scene::AABB2(WorldTest::Box(1100, 2100, 1150, 2180)), "Smith"));
     World()->AddUpdateObject(new CitizenSensor(new Pellux::Scene::AABB2(WorldTest::Box(1300, 2100, 1350, 2180)), "Nobody"));
+    World()->AddUpdateObject(new CitizenSensor(new Pellux::Scene::AABB2(WorldTest::Box(1500, 2100, 1550, 2180)), "Stone"));
 
     struct Case {
         int type, x, y;
@@ -122,22 +138,23 @@ TEST_F(CitizenSensors, TapsInsideTheScreenBoxVisitTheNamedCitizen)
         {2, 125, 140, 3}, // moves and releases do nothing
         {1, 125, 140, 3},
         {0, 325, 140, 3}, // a sensor whose name nobody carries
+        {0, 525, 140, 3}, // a sensor whose name no citizen carries
     };
     for (const Case& c : cases) {
         Tap(c.type, c.x, c.y);
-        EXPECT_EQ(m_level.visited.size(), c.visits) << c.type << " " << c.x << "," << c.y;
+        EXPECT_EQ(visited().size(), c.visits) << c.type << " " << c.x << "," << c.y;
     }
-    for (Entity* e : m_level.visited) EXPECT_EQ(e, smith);
+    for (const std::string& name : visited()) EXPECT_EQ(name, Citizen::GetKindName(smith->GetCitizenKind()));
 
     // While the world is paused taps do not reach the sensors; a repeated
     // pause or resume neither unlists nor lists a sensor twice.
     World()->PauseAll();
     Tap(0, 125, 140);
-    EXPECT_EQ(m_level.visited.size(), 3u);
+    EXPECT_EQ(visited().size(), 3u);
     World()->ResumeAll();
     for (UpdateObject* o : World()->GetUpdateObjects()) o->OnResume();
     Tap(0, 125, 140);
-    EXPECT_EQ(m_level.visited.size(), 4u);
+    EXPECT_EQ(visited().size(), 4u);
 }
 
 class Waypoints : public ObjectsFixture {};

@@ -11,8 +11,9 @@
 #include "skirmer/GameServices.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/TouchEvent.h"
+#include "skirmer/scene/Renderer.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/factories/CreatorRegistry.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/EntityFactory.h"
@@ -26,6 +27,7 @@
 #include "skirmer/world/objects/active_entities/StandingCitizen.h"
 #include "skirmer/world/objects/active_entities/WalkingCitizen.h"
 #include "skirmer/world/objects/static_entities/Chest.h"
+#include "skirmer/world/objects/static_entities/CitizenSensor.h"
 #include "skirmer/world/objects/static_entities/DestructibleEntity.h"
 #include "skirmer/world/objects/static_entities/Statue.h"
 
@@ -71,7 +73,6 @@ protected:
     }
 
     Skirmer::Services::Scope<WorldFactories> m_factories{Skirmer::GameServices::GameWorldFactories()};
-    Skirmer::Services::Scope<LevelLinks> m_level{Skirmer::GameServices::GameLevelLinks()};
 };
 
 TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
@@ -97,8 +98,13 @@ TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)
     EXPECT_NE(statue->GetGlow(), nullptr);
 
     // A sensor's tap visits the citizen it names; other entities ignore it.
-    Skirmer::Services::LevelLinks().VisitCitizen(World()->GetEntityByName("Smith"));
-    Skirmer::Services::LevelLinks().VisitCitizen(statue);
+    const auto tap = [](const std::string& name) {
+        const Vec2 corner = Skirmer::Scene::Renderer::s_camera.m_worldView.m_min;
+        CitizenSensor sensor(new Pellux::Scene::AABB2(Vec2(corner.x + 10, corner.y + 10), Vec2(10, 10)), name);
+        sensor.OnEvent(Skirmer::Io::TouchEvent{Skirmer::Io::TouchEvent::DOWN, 10, 10, 0});
+    };
+    tap("Smith");
+    tap(Statue::NAME);
     ASSERT_EQ(m_events->Count(Skirmer::Io::GameEvent::CITIZEN_VISITED), 1);
     EXPECT_EQ(m_events->events.back().text, "Smith");
 }

@@ -7,11 +7,10 @@
 #include "pellux/scene/AABB2.h"
 #include "pellux/scene/OBB2.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/scene/CollisionObject.h"
-#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/static_entities/Waypoints.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -257,7 +256,7 @@ void AvoidObstaclesCrossBridges::Apply(BoidsHumanoid* owner, Vec2& sum)
 {
     Vec2 v = Compute(owner);
     int direction = 0;
-    if (Skirmer::Services::LevelLinks().BridgeAt(owner->m_position, direction)) {
+    if (BridgeWaypoint::BridgeAt(owner->m_position, direction)) {
         if (direction == 2 || direction == 3) {
             v.y = 0;
         } else {

@@ -105,7 +105,7 @@ public:
     bool Accepts(BoidsHumanoid* owner, Scene::CollisionObject* object) override;
 };
 
-// On a bridge (as the level links, Services::LevelLinks(), find it) only the push
+// On one of the level's bridges (BridgeWaypoint::BridgeAt) only the push
 // across the bridge is kept.
 class AvoidObstaclesCrossBridges : public AvoidObstacles {
 public:

@@ -7,6 +7,7 @@
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 
 namespace Skirmer {
 namespace World {
@@ -26,7 +27,7 @@ bool BossFightHandler::OnSensorEvent(const SensorEvent& event)
     if (!PlayerInside(event)) return false;
     if (event.m_sensor) event.m_sensor->Disable();
     Logic::LevelEntities::EntityList& bosses = Logic::LevelEntities::Instance()->GetBossMonsters();
-    for (Entity* boss : bosses) Services::LevelLinks().StartFight(boss);
+    for (Entity* boss : bosses) Boss::StartFightOf(boss);
     return !bosses.empty();
 }
 
@@ -43,18 +44,18 @@ bool NextLevelHandler::OnSensorEvent(const SensorEvent& event)
 
 SoundHandler::~SoundHandler()
 {
-    if (m_playing) Services::LevelLinks().StopLoop(m_channel);
+    if (m_playing) Sfx::SoundManager::StopNow(m_channel);
 }
 
 bool SoundHandler::OnSensorEvent(const SensorEvent& event)
 {
     if (!event.m_found || event.m_found->empty()) {
         if (m_playing) {
-            Services::LevelLinks().StopLoop(m_channel);
+            Sfx::SoundManager::StopNow(m_channel);
             m_playing = false;
         }
     } else if (PlayerInside(event) && !m_playing && !m_soundId.empty()) {
-        m_channel = Services::LevelLinks().PlayLoop(m_soundId);
+        m_channel = Sfx::SoundManager::LoopNow(m_soundId);
         m_playing = true;
     }
     return true;

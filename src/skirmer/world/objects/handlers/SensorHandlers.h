@@ -2,8 +2,9 @@
 // The three reactions a level attaches to a sensor: start the boss fight,
 // leave the level, or loop a sound while the player stands in the area.
 // The player is inside when the sensor's list holds the player's collision
-// object. The fight, the way out and the loop go through the game's level
-// links (Services::LevelLinks(), see LevelLinks.h).
+// object. The way out goes through the game's level links
+// (Services::LevelLinks(), see LevelLinks.h); the bosses start their own
+// fights and the loop plays on the sound manager.
 #include <string>
 
 #include "skirmer/sfx/SoundManager.h"

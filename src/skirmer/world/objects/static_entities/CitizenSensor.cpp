@@ -1,11 +1,10 @@
 #include "skirmer/world/objects/static_entities/CitizenSensor.h"
 
 #include "pellux/scene/AABB2.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/scene/Renderer.h"
-#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Citizen.h"
 
 namespace Skirmer {
 namespace World {
@@ -46,8 +45,8 @@ bool CitizenSensor::OnEvent(const Io::TouchEvent& event)
     box.Translate(-Scene::Renderer::s_camera.m_worldView.m_min);
     if (box.Contains(point)) {
         WorldMap* world = WorldMap::Instance();
-        Entity* citizen = world ? world->GetEntityByName(m_name) : nullptr;
-        if (citizen) Services::LevelLinks().VisitCitizen(citizen);
+        Citizen* citizen = world ? dynamic_cast<Citizen*>(world->GetEntityByName(m_name)) : nullptr;
+        if (citizen) citizen->NotifyVisited();
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// An area that turns a tap on the screen into a visit to a named citizen,
-// told through the level links (Services::LevelLinks()). It listens to touches from construction until destruction, except while
-// the world is paused (the play screen is covered).
+// An area that turns a tap on the screen into a visit to a named citizen
+// (an entity of another kind by that name is left alone). It listens to
+// touches from construction until destruction, except while the world is
+// paused (the play screen is covered).
 #include <string>
 
 #include "pellux/scene/BoundingArea2.h"

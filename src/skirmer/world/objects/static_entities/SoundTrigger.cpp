@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "pellux/NumberTraits.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/scene/CollisionObject.h"
-#include "skirmer/world/LevelLinks.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
@@ -28,7 +27,7 @@ SoundTrigger::SoundTrigger(const Vec2& position, const Pellux::Scene::BoundingAr
 
 SoundTrigger::~SoundTrigger()
 {
-    if (m_playing) Services::LevelLinks().StopLoop(m_channel);
+    if (m_playing) Sfx::SoundManager::StopNow(m_channel);
     // The validator may outlive the trigger in the world's list; it must not
     // reach back into a deleted trigger.
     if (m_validator) m_validator->Detach();
@@ -44,7 +43,7 @@ void SoundTrigger::OnContact(Scene::CollisionObject* mover, Scene::CollisionObje
     if (!trigger) return;
     trigger->MarkInside(player->m_position);
     if (!trigger->m_playing && !trigger->m_soundId.empty()) {
-        trigger->m_channel = Services::LevelLinks().PlayLoop(trigger->m_soundId);
+        trigger->m_channel = Sfx::SoundManager::LoopNow(trigger->m_soundId);
         trigger->m_playing = true;
     }
 }
@@ -71,7 +70,7 @@ void SoundTrigger::Validate()
     if (body && m_collision->GetBoundingArea()->Intersects(*body->GetBoundingArea())) {
         MarkInside(player->m_position);
     } else {
-        Services::LevelLinks().StopLoop(m_channel);
+        Sfx::SoundManager::StopNow(m_channel);
         m_playing = false;
     }
 }

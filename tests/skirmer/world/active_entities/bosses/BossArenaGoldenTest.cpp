@@ -45,17 +45,11 @@ typedef Pellux::Math::Vector2<float> Vec2;
 
 const int WIDTH = 400, HEIGHT = 360, TOLERANCE = 4;
 
-// What the game gives the arenas: the fish king's weapon and the fight the
-// boss-fight sensor starts; every monster kind allowed, loops and exits as
-// without a game.
+// What the game gives the arenas: the fish king's weapon. The boss-fight
+// sensor starts the fights itself; exits lead as without a game.
 class ArenaFactories : public Skirmer::World::WorldFactories {
 public:
     void ArmFishKing(Skirmer::World::ActiveEntity* boss) override { Skirmer::World::FishKing::Arm(boss); }
-};
-
-class ArenaLevel : public Skirmer::World::LevelLinks {
-public:
-    void StartFight(Skirmer::World::Entity* boss) override { Boss::StartFightOf(boss); }
 };
 
 class BossArenaGolden : public ::testing::Test {
@@ -161,9 +155,7 @@ protected:
     WorldTest::CreatureLinksFake m_creatureLinks;
     WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
     ArenaFactories m_factories;
-    ArenaLevel m_level;
     Skirmer::Services::Scope<Skirmer::World::WorldFactories> m_factoriesScope{m_factories};
-    Skirmer::Services::Scope<Skirmer::World::LevelLinks> m_levelScope{m_level};
     Skirmer::World::WorldMap* m_world = nullptr;
 };
 

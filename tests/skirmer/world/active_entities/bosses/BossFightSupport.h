@@ -13,7 +13,6 @@
 #include "skirmer/scene/Camera.h"
 #include "skirmer/scene/CameraTrace.h"
 #include "skirmer/scene/Director.h"
-#include "skirmer/world/LevelLinks.h"
 
 namespace BossTest {
 
@@ -29,15 +28,17 @@ inline FightRecord& Fight()
     return record;
 }
 
-// Looping sounds recorded in Fight().
-class FightLevel : public Skirmer::World::LevelLinks {
+// The plays as the enemy tests record them, but looping sounds and stops
+// in Fight().
+class FightSounds : public CreatureTest::SoundLog {
 public:
-    Skirmer::Sfx::SoundHandle PlayLoop(const std::string& id) override
+    using SoundLog::SoundLog;
+    void OnPlay(const std::string& id, Kind kind) override
     {
-        Fight().loops.push_back(id);
-        return Skirmer::Sfx::SoundHandle();
+        if (kind == LOOP) Fight().loops.push_back(id);
+        else SoundLog::OnPlay(id, kind);
     }
-    void StopLoop(Skirmer::Sfx::SoundHandle&) override { ++Fight().loopsStopped; }
+    void OnStop() override { ++Fight().loopsStopped; }
 };
 
 class BossFightFixture : public BossFixture {
@@ -46,6 +47,8 @@ protected:
     {
         BossFixture::SetUp();
         Fight() = FightRecord();
+        m_sounds.reset(); // one listener at a time: the old one lets go first
+        m_sounds.reset(new FightSounds(Recorded().sounds));
         new Skirmer::Scene::Director();
         Skirmer::Scene::Director* director = Skirmer::Scene::Director::Instance();
         m_camera = new Skirmer::Scene::Camera();
@@ -101,8 +104,6 @@ protected:
     Skirmer::Scene::Camera* m_camera = nullptr;     // the director's
     Skirmer::Scene::CameraTrace* m_trace = nullptr; // the director's
     std::function<void(const char*, bool)> m_savedMusic;
-    FightLevel m_level;
-    Skirmer::Services::Scope<Skirmer::World::LevelLinks> m_levelScope{m_level};
 };
 
 } // namespace BossTest

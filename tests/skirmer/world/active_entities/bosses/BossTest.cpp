@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "BossTestSupport.h"
-#include "skirmer/GameServices.h"
-#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
 
 namespace {
@@ -61,13 +59,12 @@ TEST_F(BossBaseTest, ABossIsNeverPoisoned)
     EXPECT_FLOAT_EQ(boss.GetStat(Humanoid::CA_LIFE), 100);
 }
 
-TEST_F(BossBaseTest, TheGamesSensorLinksStartBossesAndIgnoreOtherEntities)
+TEST_F(BossBaseTest, StartingTheFightOfAnEntityStartsOnlyBosses)
 {
     SampleBoss boss(Vec2(200, 200), true);
-    Skirmer::World::LevelLinks& level = Skirmer::GameServices::GameLevelLinks();
-    level.StartFight(&boss);
-    level.StartFight(m_hero);
-    level.StartFight(nullptr);
+    Boss::StartFightOf(&boss);
+    Boss::StartFightOf(m_hero.get());
+    Boss::StartFightOf(nullptr);
     EXPECT_EQ(boss.m_started, 1);
 }
 

@@ -8,14 +8,13 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/EntityConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/CollisionObject.h"
 #include "skirmer/scene/SkeletonAnimDirected.h"
 #include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/world/LevelLinks.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -222,7 +221,7 @@ SnakeBoss::~SnakeBoss()
 
 void SnakeBoss::StopChewing()
 {
-    if (m_chewing) Skirmer::Services::LevelLinks().StopLoop(m_chew);
+    if (m_chewing) Sfx::SoundManager::StopNow(m_chew);
     m_chewing = false;
     m_chew = Sfx::SoundHandle();
 }
@@ -274,7 +273,7 @@ void SnakeBoss::StartFight()
     }
     // A restarted fight keeps one chewing loop, not two.
     StopChewing();
-    m_chew = Skirmer::Services::LevelLinks().PlayLoop(SoundConstants::ID_SFX_SNAKE_CHEW_LOOP);
+    m_chew = Sfx::SoundManager::LoopNow(SoundConstants::ID_SFX_SNAKE_CHEW_LOOP);
     m_chewing = true;
 }
 
