@@ -16,11 +16,9 @@
 #include "anime_studio/AtlasMgr.h"
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/scene/Renderer.h"
-#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -47,13 +45,6 @@ void LoadScript()
         "=boss bench");
 }
 
-// Loops play silently.
-class SilentLevel : public Skirmer::World::LevelLinks {
-public:
-    Skirmer::Sfx::SoundHandle PlayLoop(const std::string&) override { return Skirmer::Sfx::SoundHandle(); }
-    void StopLoop(Skirmer::Sfx::SoundHandle&) override {}
-};
-
 struct Scene {
     Scene()
     {
@@ -72,8 +63,6 @@ struct Scene {
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
         RigArchive::Release();
     }
-    SilentLevel level;
-    Skirmer::Services::Scope<Skirmer::World::LevelLinks> levelScope{level};
     WorldMap* world;
 };
 

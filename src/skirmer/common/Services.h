@@ -1,15 +1,13 @@
 #pragma once
-// The services by which one module of the game reaches answers that live in
-// another: a few small interfaces, each grouped by who answers. Until the
-// game's implementation is installed an interface answers with its own
-// methods, so a module runs alone: those of Ui::HudLinks
-// answer "nothing there"; the others answer "nothing
-// there" where the answer lives in a module above theirs and call the real
-// registry or manager where one below them owns it (each header says which).
-// At start-up, right after the singletons are made, GameServices::Join
-// installs the game's implementation of each. Tests swap one interface for a
-// fake with a Services::Scope, which puts the previous one back. Each
-// accessor is named after the interface it returns.
+// The services by which a module of the game reaches answers that live in a
+// layer above it; a call to the same or a lower layer is a plain call. Until
+// the game's implementation is installed an interface answers with its own
+// methods, so a module runs alone: "nothing there" where the answer lives
+// above, the game's own managers where a test keeps a seam on them (each
+// header says which). At start-up, right after the singletons are made,
+// GameServices::Join installs the game's implementation of each. Tests swap
+// one interface for a fake with a Services::Scope, which puts the previous
+// one back. Each accessor is named after the interface it returns.
 //
 //   World::CreatureLinks  the creatures: the daylight, boss music, the play
 //                         screen, whether dropped loot expires

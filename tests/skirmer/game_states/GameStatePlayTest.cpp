@@ -74,8 +74,6 @@ public:
     void Update(float) override {}
 };
 
-};
-
 class GameStatePlayTest : public UiTest::HudFixture {
 protected:
     GameStatePlayTest() : m_machine(-1)

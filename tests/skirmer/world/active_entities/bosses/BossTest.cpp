@@ -63,7 +63,7 @@ TEST_F(BossBaseTest, StartingTheFightOfAnEntityStartsOnlyBosses)
 {
     SampleBoss boss(Vec2(200, 200), true);
     Boss::StartFightOf(&boss);
-    Boss::StartFightOf(m_hero.get());
+    Boss::StartFightOf(m_hero);
     Boss::StartFightOf(nullptr);
     EXPECT_EQ(boss.m_started, 1);
 }
