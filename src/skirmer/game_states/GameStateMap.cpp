@@ -53,7 +53,7 @@ const char* const BOSS_CAP_NOTICE_KEY = "/progress/map/bossfight/cap_notificatio
 // The creature script's highest player level; 0 without a script.
 int ScriptMaxLevel()
 {
-    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    Logic::EntityParamsDb* script = Logic::EntityParamsDb::s_pInstance;
     return script ? script->GetMaxPlayerLevel() : 0;
 }
 

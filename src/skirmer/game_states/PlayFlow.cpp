@@ -1,9 +1,9 @@
 #include "skirmer/game_states/PlayFlow.h"
 
-#include "pellux/patterns/Singleton.h"
 #include "skirmer/common/Collectibles.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/StoreManager.h"
 #include "skirmer/logic/missions/Mission.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/world/WorldMap.h"
@@ -15,14 +15,13 @@ namespace PlayFlow {
 
 namespace {
 
-const char* const COLLECTIBLE_BRANCH = "/progress/inventory/collectible/";
 const float EXPERIENCE_PER_LEVEL = 100.0f;
 
-std::string CollectibleKey(int index) { return COLLECTIBLE_BRANCH + std::to_string(index); }
+std::string CollectibleKey(int index) { return Logic::StoreManager::CollectiblePath(index); }
 
 // The solver when one exists: without one no mission is held, and asking
 // must not make one.
-Logic::MissionSolver* Solver() { return Pellux::Patterns::CreationPolicy<Logic::MissionSolver>::s_pInstance; }
+Logic::MissionSolver* Solver() { return Logic::MissionSolver::s_pInstance; }
 
 } // namespace
 
@@ -104,13 +103,13 @@ void UpdateMissions(float dt)
 
 void UpdateQuests(float dt)
 {
-    if (Logic::QuestManager* quests = Pellux::Patterns::CreationPolicy<Logic::QuestManager>::s_pInstance)
+    if (Logic::QuestManager* quests = Logic::QuestManager::s_pInstance)
         quests->Update(dt);
 }
 
 void UpdatePotions(Logic::PotionScreen* screen, float dt)
 {
-    if (Logic::PotionDb* potions = Pellux::Patterns::CreationPolicy<Logic::PotionDb>::s_pInstance)
+    if (Logic::PotionDb* potions = Logic::PotionDb::s_pInstance)
         potions->Update(screen, dt);
 }
 

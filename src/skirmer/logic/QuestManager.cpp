@@ -147,7 +147,7 @@ void QuestManager::CreateDailyQuests()
     }
     // The bonus quest's reward follows the creature script's table for the
     // player's level; 1 before the script exists.
-    EntityParamsDb* script = Pellux::Patterns::CreationPolicy<EntityParamsDb>::s_pInstance;
+    EntityParamsDb* script = EntityParamsDb::s_pInstance;
     const float multiplier = script ? script->GetDailyQuestRewardMultiplier() : 1.0f;
     if (Zelk::g_registry) {
         const std::string today = TimeUtils::DateStringAt(Services::LogicLinks().Now());

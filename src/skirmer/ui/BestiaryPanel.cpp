@@ -107,7 +107,7 @@ void BestiaryPanel::Fill(const char* monster, int tier, int kills, bool checkLev
     if (kills < 1) {
         // The level the creature script asks for the tier; none (0) before
         // the script exists.
-        Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+        Logic::EntityParamsDb* script = Logic::EntityParamsDb::s_pInstance;
         const int required = checkLevel && script ? script->GetEntityRequiredLevel(monster, tier) : 0;
         const float level = World::Player::CurrentLevel();
         if (checkLevel && static_cast<int>(level + 0.5f) < required) {

@@ -28,7 +28,7 @@ Zelk::RNG& Random()
 // loaded script every kind may.
 bool KindAvailable(const char* kind)
 {
-    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    Logic::EntityParamsDb* script = Logic::EntityParamsDb::s_pInstance;
     return !script || !script->IsLoaded() || script->IsEntityAvailable(kind);
 }
 

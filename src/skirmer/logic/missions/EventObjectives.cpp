@@ -107,7 +107,7 @@ bool CompleteAdventure::IsAvailable() const
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance())
         progress->GetBossFight(&bossIndex, &bossLevel, false);
     // The creature script's level cap; none (0) before the script exists.
-    EntityParamsDb* script = Pellux::Patterns::CreationPolicy<EntityParamsDb>::s_pInstance;
+    EntityParamsDb* script = EntityParamsDb::s_pInstance;
     return (script ? script->GetMaxPlayerLevel() : 0) >= bossLevel;
 }
 

@@ -225,8 +225,8 @@ void Hud::UpdateCombo(float dt)
 
 bool Hud::DailyQuestsDone()
 {
-    Logic::QuestManager* quests = Pellux::Patterns::CreationPolicy<Logic::QuestManager>::s_pInstance;
-    Logic::MissionSolver* missions = Pellux::Patterns::CreationPolicy<Logic::MissionSolver>::s_pInstance;
+    Logic::QuestManager* quests = Logic::QuestManager::s_pInstance;
+    Logic::MissionSolver* missions = Logic::MissionSolver::s_pInstance;
     if (!quests || !missions) return false;
     Zelk::SmartPtr<Logic::QuestMission> bonus = quests->GetCompleteAllDailyMission();
     const Logic::Mission* mission = bonus ? missions->FindMission(bonus->GetId()) : nullptr;
@@ -266,7 +266,7 @@ void Hud::Update(float dt)
     m_dailyCountdown->SetSize(ZelkExt::UISize(0, 0));
     // The time left until the next daily quests; nothing without the quest
     // manager.
-    const Logic::QuestManager* quests = Pellux::Patterns::CreationPolicy<Logic::QuestManager>::s_pInstance;
+    const Logic::QuestManager* quests = Logic::QuestManager::s_pInstance;
     m_dailyCountdown->SetText(quests ? quests->GetTimeToNextDailyQuests() : Zelk::WideString());
     m_dailyGroup->Layout();
 

@@ -46,13 +46,13 @@ ZelkExt::UIImage* NewBadge()
 // experience and levels have no cap.
 float Requirement(int level)
 {
-    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    Logic::EntityParamsDb* script = Logic::EntityParamsDb::s_pInstance;
     return script ? script->GetLevelUpReq(level) : 0.0f;
 }
 
 int MaxLevel()
 {
-    Logic::EntityParamsDb* script = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    Logic::EntityParamsDb* script = Logic::EntityParamsDb::s_pInstance;
     return script ? script->GetMaxPlayerLevel() : INT_MAX;
 }
 

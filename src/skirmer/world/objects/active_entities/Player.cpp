@@ -157,7 +157,7 @@ Player::Player(const Vec2& position, const char* const files[4], const char* atl
     }
     LoadParameters();
     // The creature script is asked only once it exists.
-    Logic::EntityParamsDb* params = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    Logic::EntityParamsDb* params = Logic::EntityParamsDb::s_pInstance;
     m_levelCap = params ? params->GetMaxPlayerLevel() : 0;
     if (GetStat(CA_WALK_SPEED) > 0) m_walkingSpeed = m_baseWalkingSpeed = GetStat(CA_WALK_SPEED);
 }

@@ -217,7 +217,7 @@ void Player::OnPerkRemoved(Logic::Perk* perk)
 
 float Player::GetLevelUpRequirement()
 {
-    Logic::EntityParamsDb* params = Pellux::Patterns::CreationPolicy<Logic::EntityParamsDb>::s_pInstance;
+    Logic::EntityParamsDb* params = Logic::EntityParamsDb::s_pInstance;
     return params ? params->GetLevelUpReq(static_cast<int>(GetCollectionItem(CI_LEVEL))) : 0.0f;
 }
 
