@@ -15,8 +15,7 @@
 //   Logic::LogicLinks     the store, the quest manager, the potions, the
 //                         level's books and the creature script: the hero as
 //                         customer and his level, the missions, the potions'
-//                         world, whether a monster fights, analytics,
-//                         adverts, achievements, the clock
+//                         world, whether a monster fights
 //   Logic::Missions::MissionLinks  the objectives: the hero's presence,
 //                         level, boss fight and perks
 //   ScreenLinks           the screens: quest hand-in, the creature

@@ -1,11 +1,7 @@
 #include "skirmer/logic/LogicHooks.h"
 
 #include "skirmer/common/Services.h"
-#include "skirmer/io/AnalyticsManager.h"
-#include "skirmer/io/GameCenterManager.h"
-#include "skirmer/io/MonetizationManager.h"
 #include "skirmer/logic/missions/QuestMissionView.h"
-#include "zelk/application/GameClock.h"
 
 namespace Skirmer {
 namespace Logic {
@@ -28,32 +24,6 @@ PotionTargets& LogicLinks::Potions()
     static NoWorld none;
     return none;
 }
-
-// Analytics, adverts and achievements go to the game's service managers when
-// they exist.
-void LogicLinks::LogEvent(const char* name, const char* key, const std::string& value)
-{
-    if (key) Io::AnalyticsManager::LogEvent(name, key, value.c_str());
-    else Io::AnalyticsManager::LogEvent(name);
-}
-
-bool LogicLinks::AdsEnabled()
-{
-    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
-    return !monetization || monetization->AdsEnabled();
-}
-
-void LogicLinks::DisableAds()
-{
-    if (Io::MonetizationManager* monetization = Io::MonetizationManager::Instance()) monetization->DisableAds(false);
-}
-
-void LogicLinks::ReportAchievement(int group, int number)
-{
-    if (Io::GameCenterManager* gameCenter = Io::GameCenterManager::Instance()) gameCenter->ReportAchievement(group, number);
-}
-
-int64_t LogicLinks::Now() { return Zelk::GameClock::Now(); }
 
 } // namespace Logic
 

@@ -3,11 +3,10 @@
 // creature script ask of the parts of the game around them: the player's
 // owned items, equipment, level and perks (the game data's level gates, the
 // script's "PlayerLevel" and perk values too), whether a common monster is
-// fighting, the services
-// (analytics, adverts, achievements, the clock), the missions and the things
+// fighting, the missions and the things
 // potions act on. Reached through
-// Services::LogicLinks(). The services, the missions and the clock answer from
-// the game's own managers here; the customer, its level and perks, the
+// Services::LogicLinks(). The missions answer from
+// the game's own solver here; the customer, its level and perks, the
 // fighting monsters and the potion targets answer "nothing
 // there" (no player, level 0, no perks, none fighting, no world) until the game's implementation, joined to the world
 // map's player and the loot factory, is installed at
@@ -122,14 +121,6 @@ public:
     virtual QuestMissionSource* Missions();
     // What potions act on; here no player, and nothing happens.
     virtual PotionTargets& Potions();
-
-    // An analytics event with one parameter (paramName may be null).
-    virtual void LogEvent(const char* event, const char* paramName, const std::string& value);
-    virtual bool AdsEnabled();
-    virtual void DisableAds();
-    virtual void ReportAchievement(int group, int value);
-    // Seconds since the epoch.
-    virtual int64_t Now();
 };
 
 } // namespace Logic

@@ -7,12 +7,15 @@
 #include "skirmer/common/MissionsConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/TimeUtils.h"
+#include "skirmer/io/AnalyticsManager.h"
+#include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/server/ServerSync.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/RNG.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/Playhaven.h"
@@ -24,6 +27,13 @@ namespace {
 const int RANK_INDEX = 5;
 const int GEMS_INDEX = 3;
 const int ACHIEVEMENT_GROUP_RANK = 0;
+
+// The rank's achievement, when the game's achievement service is there.
+void ReportRank(int rank)
+{
+    if (Io::GameCenterManager* gameCenter = Io::GameCenterManager::Instance())
+        gameCenter->ReportAchievement(ACHIEVEMENT_GROUP_RANK, rank);
+}
 
 std::string MissionsKey(const char* key)
 {
@@ -42,7 +52,7 @@ QuestManager::QuestManager() : Io::GameEventHandler(false)
     s_pInstance = this;
     // The run seed when one is set, else the clock's seconds.
     uint32_t seed = 0;
-    if (!Zelk::RNG::GetRunSeed(seed)) seed = static_cast<uint32_t>(Services::LogicLinks().Now());
+    if (!Zelk::RNG::GetRunSeed(seed)) seed = static_cast<uint32_t>(Zelk::GameClock::Now());
     m_rng.Seed(seed);
     RegisterGame();
 }
@@ -97,7 +107,7 @@ void QuestManager::UpdateDailyQuests()
     const char* stored = nullptr;
     const bool hasDate = Zelk::g_registry &&
                          Zelk::g_registry->GetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), &stored);
-    const std::string today = TimeUtils::DateStringAt(Services::LogicLinks().Now());
+    const std::string today = TimeUtils::DateStringAt(Zelk::GameClock::Now());
     if (!hasDate || today != stored || m_dailyQuests.size() != DAILY_SET_SIZE) {
         CreateDailyQuests();
     } else {
@@ -105,7 +115,7 @@ void QuestManager::UpdateDailyQuests()
         Zelk::g_registry->GetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), &multiplier);
         ApplyMultiplier(multiplier);
     }
-    m_nextDailyTime = TimeUtils::NextMidnightAfter(Services::LogicLinks().Now());
+    m_nextDailyTime = TimeUtils::NextMidnightAfter(Zelk::GameClock::Now());
     SaveMissions();
 
     ::ServerSync* sync = ::ServerSync::Instance();
@@ -150,7 +160,7 @@ void QuestManager::CreateDailyQuests()
     EntityParamsDb* script = EntityParamsDb::s_pInstance;
     const float multiplier = script ? script->GetDailyQuestRewardMultiplier() : 1.0f;
     if (Zelk::g_registry) {
-        const std::string today = TimeUtils::DateStringAt(Services::LogicLinks().Now());
+        const std::string today = TimeUtils::DateStringAt(Zelk::GameClock::Now());
         Zelk::g_registry->SetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), today.c_str());
         Zelk::g_registry->SetFloat(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_MULTIPLIER).c_str(), multiplier);
     }
@@ -161,7 +171,7 @@ void QuestManager::CreateDailyQuests()
 void QuestManager::Update(float)
 {
     if (!m_initialised) return;
-    const int64_t now = Services::LogicLinks().Now();
+    const int64_t now = Zelk::GameClock::Now();
     if (now < m_nextDailyTime) return;
     CreateDailyQuests();
     m_nextDailyTime = TimeUtils::NextMidnightAfter(now);
@@ -211,10 +221,10 @@ bool QuestManager::RankUp()
     if (next <= current) return false;
     char rank[16];
     std::snprintf(rank, sizeof rank, "%04d", next);
-    Services::LogicLinks().LogEvent("rank_up", "rank", rank);
+    Io::AnalyticsManager::LogEvent("rank_up", "rank", rank);
     Zelk::g_registry->SetFloat(StoreManager::CollectiblePath(RANK_INDEX).c_str(), static_cast<float>(next));
     player->SavePlayer();
-    Services::LogicLinks().ReportAchievement(ACHIEVEMENT_GROUP_RANK, next);
+    ReportRank(next);
     return true;
 }
 
@@ -306,7 +316,7 @@ const Zelk::NarrowString& QuestManager::GetRankName(int index) const
 
 Zelk::WideString QuestManager::GetTimeToNextDailyQuests() const
 {
-    const int64_t left = m_nextDailyTime - Services::LogicLinks().Now();
+    const int64_t left = m_nextDailyTime - Zelk::GameClock::Now();
     return TimeUtils::FormatDuration(left > 0 ? static_cast<uint32_t>(left) : 0);
 }
 
@@ -323,7 +333,7 @@ bool QuestManager::OnEvent(const Io::GameEvent& event)
         Zelk::SmartPtr<QuestMission> mission = missions ? missions->FindMission(event.text) : nullptr;
         if (mission && mission->GetId() == COMPLETE_ALL_DAILY) {
             ZelkExt::Playhaven::GetInstance()->ShowContent("daily_quest_done");
-            Services::LogicLinks().LogEvent("daily_quests_completed", nullptr, std::string());
+            Io::AnalyticsManager::LogEvent("daily_quests_completed");
         }
         SaveMissions();
         return true;
@@ -334,7 +344,7 @@ bool QuestManager::OnEvent(const Io::GameEvent& event)
         return true;
     case Io::GameEvent::ACHIEVEMENTS_LOADED:
         if (Services::LogicLinks().Customer())
-            for (int n = 1; n <= PlayerRank(); ++n) Services::LogicLinks().ReportAchievement(ACHIEVEMENT_GROUP_RANK, n);
+            for (int n = 1; n <= PlayerRank(); ++n) ReportRank(n);
         return true;
     default:
         return false;

@@ -1,11 +1,13 @@
 #include "skirmer/logic/StoreData.h"
 
 #include "skirmer/common/Services.h"
+#include "skirmer/io/MonetizationManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/PotionDb.h"
 #include "skirmer/logic/StoreManager.h"
 #include "skirmer/sfx/SoundManager.h"
+#include "zelk/application/GameClock.h"
 
 namespace Skirmer {
 namespace Logic {
@@ -121,7 +123,9 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
                                   pack.GetLocalizedDescription(), category, StoreData::FOR_SALE, Whole(amounts.soft),
                                   Whole(amounts.hard), false);
         cash->discount = Whole(pack.GetDiscount().GetValue());
-        cash->removesAds = pack.GetDisableAds() && Services::LogicLinks().AdsEnabled();
+        // Without the game's monetization manager adverts count as on.
+        const Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+        cash->removesAds = pack.GetDisableAds() && (!monetization || monetization->AdsEnabled());
         entry = cash;
     } else if (category == POTION) {
         const TemporalPotion* found = dynamic_cast<const TemporalPotion*>(item);
@@ -134,7 +138,7 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
             category, running ? StoreData::IN_USE : StoreData::FOR_SALE, GetDiscountedPrice(price.soft),
             GetDiscountedPrice(price.hard), false);
         if (running) {
-            const int64_t left = potion.GetDurationSeconds() + potion.GetTimestamp() - Services::LogicLinks().Now();
+            const int64_t left = potion.GetDurationSeconds() + potion.GetTimestamp() - Zelk::GameClock::Now();
             data->secondsLeft = left > 0 ? static_cast<unsigned int>(left > UINT32_MAX ? UINT32_MAX : left) : 0;
         }
         const int64_t duration = potion.GetDurationSeconds();

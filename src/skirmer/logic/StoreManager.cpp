@@ -7,6 +7,7 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
@@ -88,7 +89,7 @@ void StoreManager::SettleInterrupted()
             }
             CashIap pack;
             if (!m_cashDb.GetCashByBillingId(info.productId, pack)) continue; // kept for a build that knows it
-            Services::LogicLinks().LogEvent("iap_purchase_completed", "item_id", info.productId);
+            Io::AnalyticsManager::LogEvent("iap_purchase_completed", "item_id", info.productId.c_str());
             GrantPack(pack, info.transactionId);
             open.erase(info.transactionId);
         }

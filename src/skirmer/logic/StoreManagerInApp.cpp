@@ -3,14 +3,14 @@
 // (the store charged for a purchase that had already been reported failed);
 // a restore (or an "already purchased" answer) brings back only what lasts
 // (adverts off), so a pack of coins or gems is never granted twice.
-#include "skirmer/common/Services.h"
 #include "skirmer/logic/StoreManager.h"
 
 #include <algorithm>
 
+#include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
-#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/io/MonetizationManager.h"
 #include "zelk/base/Registry.h"
 #include "zelk_ext/monetization/DoruvoriInAppStore.h"
 
@@ -75,9 +75,11 @@ bool StoreManager::AnswerMatches(const ZelkExt::InAppStore::TransactionInfo& inf
 
 void StoreManager::DisableAdsFor(const CashIap& pack)
 {
-    if (!pack.GetDisableAds() || !Services::LogicLinks().AdsEnabled()) return;
-    Services::LogicLinks().LogEvent("ads_removed", nullptr, std::string());
-    Services::LogicLinks().DisableAds();
+    // Without the game's monetization manager adverts count as on.
+    Io::MonetizationManager* monetization = Io::MonetizationManager::Instance();
+    if (!pack.GetDisableAds() || (monetization && !monetization->AdsEnabled())) return;
+    Io::AnalyticsManager::LogEvent("ads_removed");
+    if (monetization) monetization->DisableAds(false);
 }
 
 void StoreManager::ReportPurchaseResolution(int resolution)
@@ -100,7 +102,7 @@ void StoreManager::OnPurchaseCompleted(const ZelkExt::InAppStore::TransactionInf
         m_purchasePending = false;
         m_pendingProduct.clear();
     }
-    Services::LogicLinks().LogEvent("iap_purchase_completed", ITEM_ID, info.productId);
+    Io::AnalyticsManager::LogEvent("iap_purchase_completed", ITEM_ID, info.productId.c_str());
     GrantPack(pack, info.transactionId);
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, DONE); });
     Notify([&](StoreManagerObserver& o) { o.OnItemPurchased(CASH, id); });
@@ -128,7 +130,7 @@ void StoreManager::OnPurchaseCancelled(const ZelkExt::InAppStore::TransactionInf
     if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
-    Services::LogicLinks().LogEvent("iap_purchase_canceled", ITEM_ID, info.productId);
+    Io::AnalyticsManager::LogEvent("iap_purchase_canceled", ITEM_ID, info.productId.c_str());
     const std::string id = pack.GetId();
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, IAP_CANCELLED); });
     ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_CANCELLED);
@@ -140,7 +142,7 @@ void StoreManager::OnPurchaseFailed(const ZelkExt::InAppStore::TransactionInfo& 
     if (m_restoring || info.late || !AnswerMatches(info, pack)) return;
     m_purchasePending = false;
     m_pendingProduct.clear();
-    Services::LogicLinks().LogEvent("iap_purchase_failed", ITEM_ID, info.productId);
+    Io::AnalyticsManager::LogEvent("iap_purchase_failed", ITEM_ID, info.productId.c_str());
     const std::string id = pack.GetId();
     Notify([&](StoreManagerObserver& o) { o.OnPurchaseResult(CASH, id, FAILURE); });
     ReportPurchaseResolution(ZelkExt::Playhaven::RESOLUTION_FAILED);

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "skirmer/common/ProgressConstants.h"
-#include "skirmer/common/Services.h"
-#include "skirmer/logic/LogicHooks.h"
+#include "zelk/application/GameClock.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
 #include "zelk/base/Xml.h"
@@ -53,7 +52,7 @@ void TemporalPotion::SetActive(bool on)
 {
     if (on == m_active) return;
     OnActiveChanged(on);
-    m_timestamp = on ? static_cast<int32_t>(Services::LogicLinks().Now()) : 0;
+    m_timestamp = on ? Zelk::GameClock::Now() : 0;
     m_active = on;
 }
 
@@ -69,7 +68,7 @@ int64_t TemporalPotion::GetDurationSeconds() const
 bool TemporalPotion::IsActive() const
 {
     if (m_timestamp <= 0) return false;
-    return static_cast<int64_t>(m_timestamp) + GetDurationSeconds() > Services::LogicLinks().Now();
+    return static_cast<int64_t>(m_timestamp) + GetDurationSeconds() > Zelk::GameClock::Now();
 }
 
 void TemporalPotion::Update(PotionScreen* screen, float dt)

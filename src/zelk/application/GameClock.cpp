@@ -17,7 +17,12 @@ void GameClock::Fix()
 {
     // A whole second, so that seconds read from the clock turn over at the
     // same steps in every run.
-    s_startMs = static_cast<uint64_t>(GetTimeMs() / 1000u) * 1000u;
+    FixAt(static_cast<uint64_t>(GetTimeMs() / 1000u) * 1000u);
+}
+
+void GameClock::FixAt(uint64_t ms)
+{
+    s_startMs = ms;
     s_elapsedMs = 0;
     s_fixed = true;
 }

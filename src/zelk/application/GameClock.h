@@ -12,6 +12,9 @@ public:
     // Fixes the clock at the current whole second of the wall clock; from
     // then on only Advance moves it. Fixing it again restarts it.
     static void Fix();
+    // Fixes the clock at ms since the epoch, for a test that plays at a
+    // chosen time; from then on only Advance moves it.
+    static void FixAt(uint64_t ms);
     // Back to the wall clock.
     static void Release();
     static bool IsFixed();

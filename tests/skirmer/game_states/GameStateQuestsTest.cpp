@@ -167,7 +167,6 @@ TEST_F(GameStateQuestsTest, TheBestiaryPageAndBackToTheQuests)
     EXPECT_EQ(m_screen.GetPanelSwitch()->GetCurrentPanel(), m_screen.GetBestiaryPage());
     m_screen.OnExit(nullptr, m_machine, 1);
 
-    m_hooks.s_analytics.clear();
     m_screen.OnEnter(nullptr, m_machine, 1);
     EXPECT_EQ(m_screen.GetPanelSwitch()->GetCurrentPanel(), m_screen.GetQuestsPage()) << "every visit opens the log";
     m_log->events.clear();

@@ -3,11 +3,10 @@
 // with a glyph 8 x 16 for every printable ASCII character, blank images of
 // known sizes, the game storage (registry, data and save folders) with the
 // save manager, the touch and game-event dispatchers with a log of the
-// events sent, a fake clock, and a game-state machine to push screens on.
+// events sent, the game's clock fixed, and a game-state machine to push
+// screens on.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,12 @@
 #include "HudFixture.h"
 #include "ScreenFixtureSupport.h"
 #include "UiTestSupport.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/SaveManager.h"
-#include "skirmer/logic/LogicHooks.h"
+#include "support/GameClockScope.h"
 #include "zelk/graphics/text/FontEx.h"
 
 namespace NoticeTest {
@@ -50,8 +48,6 @@ public:
 
 class NoticeFixture : public ::testing::Test {
 protected:
-    static inline int64_t s_now = 1800000000;
-
     NoticeFixture() : m_app(new UiTest::ScreenApp(1024, 600)), m_machine(-1)
     {
         for (const char* font : {"fonts/font_big.xml@linear", "fonts/font_normal.xml@linear",
@@ -71,8 +67,6 @@ protected:
         new Skirmer::Io::TouchEventDispatcher();
         new Skirmer::Io::SaveManager();
         m_events = new Events();
-        s_now = 1800000000;
-        m_clockScope.reset(new Skirmer::Services::Scope<Skirmer::Logic::LogicLinks>(m_clock));
     }
     ~NoticeFixture() override
     {
@@ -80,7 +74,6 @@ protected:
         for (const auto& entry : m_machine.GetRegistry()) ids.push_back(entry.first);
         for (int id : ids) m_machine.Unregister(id);
         delete m_events;
-        m_clockScope.reset();
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::Io::TouchEventDispatcher::DeleteInstance();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
@@ -103,19 +96,12 @@ protected:
     }
     bool Saved(const char* file) const { return !TestSupport::ReadFileBytes(m_storage.SavePath(file)).empty(); }
 
+    TestSupport::GameClockScope m_clock{1800000000};
     SkirmerTest::GameStorage m_storage;
     Zelk::SmartPtr<UiTest::ScreenApp> m_app;
     UiTest::Assets m_assets;
     Skirmer::GameStateMachine m_machine;
     Events* m_events;
-
-private:
-    // The logic's services with the test's clock.
-    struct Clock : Skirmer::Logic::LogicLinks {
-        int64_t Now() override { return s_now; }
-    };
-    Clock m_clock;
-    std::unique_ptr<Skirmer::Services::Scope<Skirmer::Logic::LogicLinks>> m_clockScope;
 };
 
 } // namespace NoticeTest

@@ -184,7 +184,7 @@ protected:
     {
         for (const std::string& id : finished)
             Zelk::g_registry->SetFloat(("/missions/" + id + "/SplashBugs1").c_str(), 1.0f);
-        Zelk::g_registry->SetString("/missions/daily_quest_creation_date", TimeUtils::DateStringAt(s_now).c_str());
+        Zelk::g_registry->SetString("/missions/daily_quest_creation_date", TimeUtils::DateStringAt(m_clock.Now()).c_str());
         Zelk::SmartPtr<Zelk::Xml> doc(Zelk::Xml::CreateFromString("<missions>" + missions + "</missions>"));
         ASSERT_TRUE(doc);
         Zelk::XmlIterator root = Zelk::XmlIterator::Root(doc.Get());
@@ -228,8 +228,8 @@ protected:
 
 TEST_F(DailyQuestsTest, RowsShowTheDailySetAndTheCompleteAllQuestWithALiveCountdown)
 {
-    const int64_t midnight = TimeUtils::NextMidnightAfter(s_now);
-    s_now = midnight - 3661;
+    const int64_t midnight = TimeUtils::NextMidnightAfter(m_clock.Now());
+    m_clock.Set(midnight - 3661);
     Load(DAILIES, {});
     Open();
     const std::vector<std::string> ids = DailyIds();
@@ -239,7 +239,7 @@ TEST_F(DailyQuestsTest, RowsShowTheDailySetAndTheCompleteAllQuestWithALiveCountd
     EXPECT_EQ(m_screen->GetCountdown()->GetText(), Zelk::WideString(U"01:01:01"));
     EXPECT_FALSE(Saved("progress.xml")) << "nothing waits, nothing is saved";
 
-    s_now = midnight + 5;
+    m_clock.Set(midnight + 5);
     Frame();
     EXPECT_EQ(m_screen->GetCountdown()->GetText(), Zelk::WideString(U"00:00:00")) << "never below zero";
 

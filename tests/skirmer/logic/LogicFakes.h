@@ -1,8 +1,9 @@
 #pragma once
 // Stand-ins for what the store, quest and potion logic reaches through its
-// services: a clock, a world that records what potions do to it, a play
-// screen, and a player with owned sets and equipment. LogicHookScope installs
-// them as the logic's services and puts the previous ones back.
+// services: a world that records what potions do to it, a play screen, and a
+// player with owned sets and equipment. LogicHookScope installs them as the
+// logic's services, with the game's clock fixed, and puts the previous ones
+// back. LoggedEvents records the analytics events the logic sends.
 #include <map>
 #include <set>
 #include <string>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "skirmer/common/Services.h"
+#include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/logic/Armor.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/Weapon.h"
+#include "support/GameClockScope.h"
+#include "zelk_ext/network/Analytics.h"
 
 namespace LogicTest {
 
@@ -75,21 +79,28 @@ struct FakeCustomer : Skirmer::Logic::StoreCustomer {
     void SavePlayer() override { ++playerSaves; }
 };
 
-// The clock, world and customer of one test; the missions are the game's
-// solver unless the test sets its own.
+// The names of the analytics events sent while it lives, in order: it is
+// the analytics manager's service until then.
+class LoggedEvents : public DummyAnalytics {
+public:
+    LoggedEvents() { Skirmer::Io::AnalyticsManager::SetService(this); }
+    ~LoggedEvents() override { Skirmer::Io::AnalyticsManager::SetService(nullptr); }
+    void LogEvent(const char* name) override { names.push_back(name); }
+    void LogEvent(const char* name, const char*, const char*) override { names.push_back(name); }
+    void LogEvent(const char* name, const Parameters&) override { names.push_back(name); }
+    std::vector<std::string> names;
+};
+
+// The world and customer of one test, with the game's clock fixed at
+// 1800000000 s; the missions are the game's solver unless the test sets its
+// own.
 class LogicHookScope : public Skirmer::Logic::LogicLinks {
 public:
-    static inline int64_t s_now = 0;
     static inline FakeCustomer* s_customer = nullptr;
-    static inline std::vector<std::string> s_analytics;
-    static inline bool s_ads = true;
 
     LogicHookScope()
     {
-        s_now = 1800000000;
         s_customer = &customer;
-        s_analytics.clear();
-        s_ads = true;
     }
     LogicHookScope(const LogicHookScope&) = delete;
     LogicHookScope& operator=(const LogicHookScope&) = delete;
@@ -100,16 +111,13 @@ public:
         return missions ? missions : Skirmer::Logic::LogicLinks::Missions();
     }
     Skirmer::Logic::PotionTargets& Potions() override { return world; }
-    void LogEvent(const char* event, const char*, const std::string&) override { s_analytics.push_back(event); }
-    bool AdsEnabled() override { return s_ads; }
-    void DisableAds() override { s_ads = false; }
-    int64_t Now() override { return s_now; }
     float PlayerLevel() override { return level ? level() : 0.0f; }
     bool PerkValue(int kind, unsigned int index, float& value) override
     {
         return perkValue && perkValue(kind, index, value);
     }
 
+    TestSupport::GameClockScope clock{1800000000};
     FakeWorld world;
     FakeCustomer customer;
     Skirmer::Logic::QuestMissionSource* missions = nullptr;

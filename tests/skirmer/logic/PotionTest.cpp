@@ -1,6 +1,6 @@
-// The potion catalogue over a fresh registry and a fake clock: loading by
-// kind, starting, expiry across a restart, the run-out-but-flagged case, and
-// what each kind does to the world and the play screen.
+// The potion catalogue over a fresh registry and the game's clock fixed:
+// loading by kind, starting, expiry across a restart, the run-out-but-flagged
+// case, and what each kind does to the world and the play screen.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -87,7 +87,7 @@ TEST_F(PotionTest, KindsComeFromElementNamesAndBadEntriesAreSkipped)
 
 TEST_F(PotionTest, StartedPotionRunsForItsHoursAndSurvivesARestart)
 {
-    const int64_t start = hooks.s_now;
+    const int64_t start = hooks.clock.Now();
     Db().SetActive("Speed", true, true);
     EXPECT_EQ(StoredStart("Speed"), start);
     EXPECT_FLOAT_EQ(hooks.world.speedBonus, 0.3f);
@@ -96,18 +96,18 @@ TEST_F(PotionTest, StartedPotionRunsForItsHoursAndSurvivesARestart)
     hooks.world.speedBonus = 0.0f;
     Zelk::g_registry = new Zelk::Registry;
     ASSERT_TRUE(Skirmer::Io::SaveManager::Instance()->LoadProgress());
-    hooks.s_now = start + 3599;
+    hooks.clock.Set(start + 3599);
     Restart();
     EXPECT_TRUE(Db().IsActive("Speed"));
     EXPECT_FLOAT_EQ(hooks.world.speedBonus, 0.3f);
 
-    hooks.s_now = start + 3600;
+    hooks.clock.Set(start + 3600);
     Restart();
     EXPECT_FALSE(Db().IsActive("Speed"));
     EXPECT_FLOAT_EQ(hooks.world.speedBonus, 0.0f);
 
     // Stopping through the catalogue clears the stored start.
-    hooks.s_now = start + 10;
+    hooks.clock.Set(start + 10);
     Restart();
     Db().SetActive("Speed", false, false);
     EXPECT_EQ(StoredStart("Speed"), 0);
@@ -115,27 +115,27 @@ TEST_F(PotionTest, StartedPotionRunsForItsHoursAndSurvivesARestart)
 
 TEST_F(PotionTest, StartNearTheEndOfThe32BitClockStillRuns)
 {
-    hooks.s_now = INT32_MAX - 100;
+    hooks.clock.Set(INT32_MAX - 100);
     Db().SetActive("Vision", true, false);
-    hooks.s_now = INT32_MAX - 50;
+    hooks.clock.Set(INT32_MAX - 50);
     EXPECT_TRUE(Db().IsActive("Vision"));
 }
 
 TEST_F(PotionTest, BuyingARunOutPotionThatNoFrameStoppedStartsItAfresh)
 {
-    const int64_t start = hooks.s_now;
+    const int64_t start = hooks.clock.Now();
     Db().SetActive("Map", true, false);
-    hooks.s_now = start + 2 * 3600;
+    hooks.clock.Set(start + 2 * 3600);
     ASSERT_FALSE(Db().IsActive("Map"));
 
     Db().SetActive("Map", true, true);
     EXPECT_TRUE(Db().IsActive("Map"));
-    EXPECT_EQ(StoredStart("Map"), hooks.s_now);
+    EXPECT_EQ(StoredStart("Map"), hooks.clock.Now());
     Frame();
     EXPECT_TRUE(screen.indicators[1]);
 
     // A running one keeps its start.
-    hooks.s_now += 60;
+    hooks.clock.Advance(60);
     Db().SetActive("Map", true, false);
     EXPECT_EQ(StoredStart("Map"), start + 2 * 3600);
 }
@@ -174,7 +174,7 @@ TEST_F(PotionTest, HealthPotionRunningOutUnusedHidesItsButton)
 {
     Db().SetActive("Health", true, false);
     Frame();
-    hooks.s_now += 2 * 3600;
+    hooks.clock.Advance(2 * 3600);
     Frame();
     EXPECT_EQ(screen.buttonShown, 0);
     // Stopped: hits no longer reach it.
@@ -222,7 +222,7 @@ TEST_F(PotionTest, MapVisionAndLootPotionsApplyAndRemoveTheirEffects)
     Db().SetActive("Greed", true, false);
     EXPECT_FLOAT_EQ(hooks.world.bonuses["Xp/XpPotionBonus"], 0.5f);
     EXPECT_FLOAT_EQ(hooks.world.bonuses["Coin/CashPotionBonus"], 0.5f);
-    hooks.s_now += 2 * 3600;
+    hooks.clock.Advance(2 * 3600);
     Frame();
     EXPECT_FLOAT_EQ(hooks.world.bonuses["Xp/XpPotionBonus"], 0.0f);
     EXPECT_FLOAT_EQ(hooks.world.bonuses["Coin/CashPotionBonus"], 0.0f);

@@ -1,7 +1,7 @@
-// The quest manager over fake missions, a fresh registry, a fake clock in
-// UTC and a creature script of its own: quest sets and rank-up, the daily
-// draw with a seeded generator, the rollover at midnight, and the choice of
-// the collectible quest.
+// The quest manager over fake missions, a fresh registry, the game's clock
+// fixed in UTC and a creature script of its own: quest sets and rank-up, the
+// daily draw with a seeded generator, the rollover at midnight, and the
+// choice of the collectible quest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,7 +112,7 @@ protected:
         // The creature script gives the bonus quest's multiplier.
         EntityParamsDb::Instance()->LoadText("function GetDailyQuestRewardMultiplier() return 1.5 end\n",
                                              "=quest test");
-        hooks.s_now = BEFORE_MIDNIGHT;
+        hooks.clock.Set(BEFORE_MIDNIGHT);
         new Skirmer::Io::SaveManager();
         new Skirmer::Io::GameEventDispatcher();
         events.reset(new EventCount());
@@ -153,6 +153,7 @@ protected:
 
     SkirmerTest::GameStorage storage;
     LogicTest::LogicHookScope hooks;
+    LogicTest::LoggedEvents analytics;
     FakeSolver solver;
     FakeMission* bonus = nullptr;
     std::unique_ptr<EventCount> events;
@@ -174,7 +175,7 @@ TEST_F(QuestManagerTest, FirstStartDrawsThreeDailiesWithTheSeededGenerator)
     EXPECT_TRUE(bonus->active);
     EXPECT_EQ(bonus->resets, 1);
     EXPECT_FLOAT_EQ(bonus->multiplier, 1.5f);
-    EXPECT_STREQ(Zelk::g_registry->GetStringValue(DATE_KEY), Skirmer::TimeUtils::DateStringAt(hooks.s_now).c_str());
+    EXPECT_STREQ(Zelk::g_registry->GetStringValue(DATE_KEY), Skirmer::TimeUtils::DateStringAt(hooks.clock.Now()).c_str());
     EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue(MULTIPLIER_KEY), 1.5f);
     EXPECT_EQ(events->dailyChanges, 1);
     EXPECT_EQ(Quests().GetRanks().GetRankCount(), 3u);
@@ -190,7 +191,7 @@ TEST_F(QuestManagerTest, FirstStartDrawsThreeDailiesWithTheSeededGenerator)
 TEST_F(QuestManagerTest, RestartOnTheSameDayKeepsACompleteSetOnly)
 {
     AddDailies(3, true);
-    Zelk::g_registry->SetString(DATE_KEY, Skirmer::TimeUtils::DateStringAt(hooks.s_now).c_str());
+    Zelk::g_registry->SetString(DATE_KEY, Skirmer::TimeUtils::DateStringAt(hooks.clock.Now()).c_str());
     Zelk::g_registry->SetFloat(MULTIPLIER_KEY, 2.0f);
     Quests().UpdateDailyQuests();
     EXPECT_EQ(Ids(Quests().GetDailyQuests()), (std::vector<std::string>{"dq_0", "dq_1", "dq_2"}));
@@ -212,14 +213,14 @@ TEST_F(QuestManagerTest, MidnightDrawsANewSetAtTheFirstFrameAfterIt)
     Quests().UpdateDailyQuests();
     ASSERT_EQ(events->dailyChanges, 1);
     EXPECT_EQ(Quests().GetTimeToNextDailyQuests(), Zelk::WideString(U"00:00:10"));
-    hooks.s_now += 9;
+    hooks.clock.Advance(9);
     Quests().Update(0.025f);
     EXPECT_EQ(events->dailyChanges, 1);
-    hooks.s_now += 6; // 5 s past midnight
+    hooks.clock.Advance(6); // 5 s past midnight
     Quests().Update(0.025f);
     EXPECT_EQ(events->dailyChanges, 2);
     EXPECT_EQ(Quests().GetTimeToNextDailyQuests(), Zelk::WideString(U"23:59:55"));
-    EXPECT_STREQ(Zelk::g_registry->GetStringValue(DATE_KEY), Skirmer::TimeUtils::DateStringAt(hooks.s_now).c_str());
+    EXPECT_STREQ(Zelk::g_registry->GetStringValue(DATE_KEY), Skirmer::TimeUtils::DateStringAt(hooks.clock.Now()).c_str());
     Quests().Update(0.025f);
     EXPECT_EQ(events->dailyChanges, 2);
 }
@@ -247,7 +248,7 @@ TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
     EXPECT_FALSE(solver.all[1]->active);
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
     EXPECT_EQ(hooks.customer.playerSaves, 1);
-    EXPECT_EQ(hooks.s_analytics, std::vector<std::string>{"rank_up"});
+    EXPECT_EQ(analytics.names, std::vector<std::string>{"rank_up"});
     EXPECT_EQ(Quests().GetPendingRankReward(), 5);
     EXPECT_EQ(Quests().GetPlayerRank().GetName(), "R1");
 
@@ -300,10 +301,10 @@ TEST_F(QuestManagerTest, FinishingTheBonusQuestIsReportedAndEventsSaveTheMission
 {
     Quests();
     Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::MISSION_COMPLETED, 0.0f, "dq_unknown");
-    EXPECT_TRUE(hooks.s_analytics.empty());
+    EXPECT_TRUE(analytics.names.empty());
     Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::MISSION_COMPLETED, 0.0f,
                                                 QuestManager::COMPLETE_ALL_DAILY);
-    EXPECT_EQ(hooks.s_analytics, std::vector<std::string>{"daily_quests_completed"});
+    EXPECT_EQ(analytics.names, std::vector<std::string>{"daily_quests_completed"});
     ZelkExt::Playhaven::Release();
 }
 

@@ -18,6 +18,7 @@
 #include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/PotionDb.h"
@@ -89,6 +90,8 @@ protected:
         hooks.level = &PlayerLevel;
         new Skirmer::Io::SaveManager();
         new Skirmer::Io::GameEventDispatcher();
+        // The game's adverts setting, with no advert services.
+        new Skirmer::Io::MonetizationManager(Skirmer::Io::MonetizationManager::Services());
         events.reset(new EventLog());
         storage.WriteData(Skirmer::DataConstants::STORE_CASH_DATA_XML,
                           "<store><cash id='Cash_Coins' billing_id='com.t.coins'>"
@@ -131,10 +134,12 @@ protected:
         CharacterDatabase::DeleteInstance();
         ::ServerSync::DeleteInstance();
         events.reset();
+        Skirmer::Io::MonetizationManager::DeleteInstance();
         Skirmer::Io::GameEventDispatcher::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
     }
 
+    static bool AdsOn() { return Skirmer::Io::MonetizationManager::Instance()->AdsEnabled(); }
     static void SetMoney(float coins, float gems)
     {
         Zelk::g_registry->SetFloat(COINS, coins);
@@ -160,6 +165,7 @@ protected:
 
     SkirmerTest::GameStorage storage;
     LogicTest::LogicHookScope hooks;
+    LogicTest::LoggedEvents analytics;
     std::unique_ptr<EventLog> events;
     Recorder recorder;
     StoreManager* store = nullptr;
@@ -233,7 +239,7 @@ TEST_F(StoreManagerTest, EntriesDescribeStateLockPricesAndStrength)
     EXPECT_EQ(map.secondsLeft, 0u);
     EXPECT_EQ(map.duration, 3600u);
     PotionDb::Instance()->SetActive("Potion_Map", true, false);
-    hooks.s_now += 600;
+    hooks.clock.Advance(600);
     store->RefreshStoreList();
     EXPECT_EQ(Entry<PotionInventoryData>("Potion_Map").state, StoreData::IN_USE);
     EXPECT_EQ(Entry<PotionInventoryData>("Potion_Map").secondsLeft, 3000u);
@@ -331,7 +337,7 @@ TEST_F(StoreManagerTest, RunningPotionIsRefusedBeforeAnyChargeAndARunOutOneIsBou
     EXPECT_FLOAT_EQ(Coins(), 85.0f);
 
     // Run out, still flagged (no frame ran): bought again, it starts afresh.
-    hooks.s_now += 3600;
+    hooks.clock.Advance(3600);
     EXPECT_EQ(store->Purchase(4, "Potion_Map"), 0);
     EXPECT_FLOAT_EQ(Coins(), 70.0f);
     EXPECT_TRUE(store->UsePotion(4, "Potion_Map"));
@@ -532,8 +538,8 @@ TEST_F(CashPackTest, AnswersReachTheObserversBeforeTheIssuedCode)
         EXPECT_FLOAT_EQ(Coins(), c.coins) << "a pack is never discounted";
         EXPECT_FALSE(store->IsPurchasePending());
     }
-    EXPECT_EQ(hooks.s_analytics, (std::vector<std::string>{"iap_purchase_completed", "iap_purchase_canceled",
-                                                           "iap_purchase_failed"}));
+    EXPECT_EQ(analytics.names, (std::vector<std::string>{"iap_purchase_completed", "iap_purchase_canceled",
+                                                         "iap_purchase_failed"}));
 }
 
 TEST_F(CashPackTest, OnlyTheOutstandingRequestIsGrantedAndOnlyOnce)
@@ -552,7 +558,7 @@ TEST_F(CashPackTest, OnlyTheOutstandingRequestIsGrantedAndOnlyOnce)
     store->PurchaseAndNotify(5, "Cash_Coins");
     EXPECT_EQ(m_injector.injected, 1);
     EXPECT_FLOAT_EQ(Gems(), 0.0f);
-    EXPECT_TRUE(hooks.s_ads);
+    EXPECT_TRUE(AdsOn());
     EXPECT_FLOAT_EQ(Coins(), 1100.0f);
     Deliver(&StoreManager::OnPurchaseCompleted, "com.t.coins");
     EXPECT_FLOAT_EQ(Coins(), 1100.0f);
@@ -568,7 +574,7 @@ TEST_F(CashPackTest, AlreadyPurchasedRestoresOnlyTheAdvertsAndSendsItsEvent)
     SetMoney(0, 7);
     Answer(ScriptedAnswer::FAILURE, "alreadyPurchased");
     store->PurchaseAndNotify(5, "Cash_NoAds");
-    EXPECT_FALSE(hooks.s_ads);
+    EXPECT_FALSE(AdsOn());
     EXPECT_FLOAT_EQ(Gems(), 7.0f) << "the gems of the pack are not granted again";
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"result 5 Cash_NoAds=0", "result 5 Cash_NoAds=5"}));
     EXPECT_EQ(events->events, (std::vector<std::string>{"46 Cash_NoAds"}));
@@ -617,15 +623,15 @@ TEST_F(CashPackTest, ALateApprovalIsGrantedOnceAndLaterPurchasesWork)
     store->PurchaseAndNotify(5, "Cash_Coins");
     EXPECT_FLOAT_EQ(Coins(), 2100.0f);
     EXPECT_FLOAT_EQ(Gems(), 50.0f);
-    EXPECT_FALSE(hooks.s_ads);
+    EXPECT_FALSE(AdsOn());
     EXPECT_FALSE(store->IsPurchasePending());
     EXPECT_EQ(recorder.calls,
               (std::vector<std::string>{"result 5 Cash_NoAds=-1", "result 5 Cash_NoAds=5", "result 5 Cash_NoAds=0",
                                         "bought 5 Cash_NoAds", "result 5 Cash_Coins=0", "bought 5 Cash_Coins",
                                         "result 5 Cash_Coins=5"}));
-    EXPECT_EQ(hooks.s_analytics, (std::vector<std::string>{"iap_purchase_failed", "iap_purchase_completed",
-                                                           "iap_purchase_failed", "iap_purchase_completed",
-                                                           "ads_removed", "iap_purchase_completed"}));
+    EXPECT_EQ(analytics.names, (std::vector<std::string>{"iap_purchase_failed", "iap_purchase_completed",
+                                                         "iap_purchase_failed", "iap_purchase_completed",
+                                                         "ads_removed", "iap_purchase_completed"}));
 }
 
 TEST_F(CashPackTest, ASilentStoreFailsAfterTheConfiguredWait)

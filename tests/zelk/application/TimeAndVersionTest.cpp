@@ -53,6 +53,22 @@ TEST(GameClock, FixedMovesOnlyByItsStepsReleasedFollowsTheWall)
     EXPECT_LE(now, wall + 1000u);
 }
 
+// A clock fixed at a chosen time reads that time, in the past or near the
+// end of the 32-bit seconds, and moves on from it by its steps only.
+TEST(GameClock, FixedAtAChosenTimeReadsItAndMovesByItsSteps)
+{
+    for (uint64_t ms : {uint64_t(1800000000500), uint64_t(1000), uint64_t(2147483000000)}) {
+        Zelk::GameClock::FixAt(ms);
+        EXPECT_TRUE(Zelk::GameClock::IsFixed());
+        EXPECT_EQ(Zelk::GameClock::NowMs(), ms);
+        Zelk::GameClock::Advance(1500);
+        EXPECT_EQ(Zelk::GameClock::NowMs(), ms + 1500u);
+        EXPECT_EQ(Zelk::GameClock::Now(), static_cast<int32_t>((ms + 1500u) / 1000u));
+    }
+    Zelk::GameClock::Release();
+    EXPECT_FALSE(Zelk::GameClock::IsFixed());
+}
+
 TEST(Version, NamesBranchRevisionAndBuildTime)
 {
     // Form, one character each: 'h' hex digit, 'd' digit, 'U' upper case,
