@@ -1,6 +1,6 @@
 // The message box, the new character and new perks notices, the daily
-// quests screen with a fake clock and the collectibles screen, over missions
-// the solver reads from XML text.
+// quests screen on the fixed game clock and the collectibles screen, over
+// missions the solver reads from XML text.
 #include <gtest/gtest.h>
 
 #include <string>
