@@ -21,8 +21,6 @@
 //                         level, boss fight and perks
 //   ScreenLinks           the screens: quest hand-in, the creature
 //                         script's load
-//   World::WorldFactories what the level's creators build: townsfolk, props,
-//                         critters, the chest, the fish king's weapon
 //   World::LevelLinks     the level's machinery: exits, the tutorial's
 //                         monster and exit
 //
@@ -36,7 +34,6 @@ namespace Skirmer {
 namespace World {
 class CreatureLinks;
 class LevelLinks;
-class WorldFactories;
 }
 namespace Ui {
 class HudLinks;
@@ -59,7 +56,6 @@ public:
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
-    static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
     static World::LevelLinks& LevelLinks() { return Get<World::LevelLinks>(); }
 
     template <class Interface>
@@ -108,7 +104,7 @@ public:
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
                        Skirmer::Logic::Missions::MissionLinks*, Skirmer::ScreenLinks*,
-                       World::WorldFactories*, World::LevelLinks*>
+                       World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
     static Table& Slots();
@@ -128,8 +124,6 @@ template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
 template <>
 Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>();
-template <>
-World::WorldFactories& Services::Absent<World::WorldFactories>();
 template <>
 World::LevelLinks& Services::Absent<World::LevelLinks>();
 
