@@ -1,9 +1,8 @@
 // The game's implementation of every interface Services holds, joined to the
 // subsystem that owns the answer: the world map's player, the mission solver,
 // the quest manager, the collectibles, the creature script, the level's entity
-// lists, the loot factory and the game's screens. The level's makers and
-// machinery are in GameServicesFactories.cpp, the screens' links in
-// GameServicesScreens.cpp.
+// lists, the loot factory and the game's screens. The level's machinery is in
+// GameServicesFactories.cpp, the screens' links in GameServicesScreens.cpp.
 #include "skirmer/GameServices.h"
 
 #include <functional>

@@ -17,7 +17,6 @@ namespace Skirmer {
 
 namespace World {
 class LevelLinks;
-class WorldFactories;
 }
 namespace Logic {
 class LogicLinks;
@@ -50,12 +49,11 @@ struct GameServices {
     // a Services::Scope).
     static Logic::LogicLinks& GameLogicLinks();
     static Logic::Missions::MissionLinks& GameMissionLinks();
-    static World::WorldFactories& GameWorldFactories();
     static World::LevelLinks& GameLevelLinks();
 };
 
-// Installs the game's world factories and level links
-// (GameServicesFactories.cpp); called by GameServices::Join.
+// Installs the game's level links (GameServicesFactories.cpp); called by
+// GameServices::Join.
 void JoinFactoryServices();
 
 } // namespace Skirmer

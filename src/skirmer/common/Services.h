@@ -20,8 +20,6 @@
 //                         level, boss fight and perks
 //   ScreenLinks           the screens: quest hand-in, the creature
 //                         script's load
-//   World::WorldFactories what the level's creators build: townsfolk, props,
-//                         critters, the chest, the fish king's weapon
 //   World::LevelLinks     the level's machinery: exits, the tutorial's
 //                         monster and exit
 //
@@ -35,7 +33,6 @@ namespace Skirmer {
 namespace World {
 class CreatureLinks;
 class LevelLinks;
-class WorldFactories;
 }
 namespace Ui {
 class HudLinks;
@@ -58,7 +55,6 @@ public:
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
     static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
-    static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
     static World::LevelLinks& LevelLinks() { return Get<World::LevelLinks>(); }
 
     template <class Interface>
@@ -107,7 +103,7 @@ public:
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
                        Skirmer::Logic::Missions::MissionLinks*, Skirmer::ScreenLinks*,
-                       World::WorldFactories*, World::LevelLinks*>
+                       World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
     static Table& Slots();
@@ -127,8 +123,6 @@ template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
 template <>
 Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>();
-template <>
-World::WorldFactories& Services::Absent<World::WorldFactories>();
 template <>
 World::LevelLinks& Services::Absent<World::LevelLinks>();
 

@@ -51,7 +51,7 @@ public:
     ~WorldMap() override;
 
     // Prepares a cleared world for a level: collision structures, the player
-    // and the two monster kinds (among those the world's factories allow).
+    // and the two monster kinds (among those the creature script allows).
     void Reset();
     void SetWorldSize(const Vec2& size);
     // Resets the world and fills it with the level of the map file through

@@ -38,7 +38,6 @@
 #include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"

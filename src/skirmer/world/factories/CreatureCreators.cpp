@@ -9,9 +9,11 @@
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
+#include "skirmer/world/objects/PropKinds.h"
+#include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
+#include "skirmer/world/objects/active_entities/bosses/FishKing.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
 #include "zelk/base/RNG.h"
 
@@ -94,7 +96,7 @@ bool TutorialEnemyCreator::Create(const Zelk::XmlIterator& element, WorldMap* wo
     }
     Services::LevelLinks().AddTutorialEnemy(enemy);
     ReseedCreatorRandom();
-    Services::WorldFactories().SetDeathFlies(enemy, 0, 0);
+    if (CommonEnemy* common = dynamic_cast<CommonEnemy*>(enemy)) common->SetFlyCounts(0, 0);
     world->AddEntity(enemy);
     return true;
 }
@@ -106,7 +108,7 @@ bool BossCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, cons
     MonsterMakers::MakeFn make = MonsterMakers::Find(kind);
     ActiveEntity* boss = make ? make(Centre(PlacedBox(element, transform)), -1) : nullptr;
     if (!boss) return false;
-    if (kind == "FishKing") Services::WorldFactories().ArmFishKing(boss);
+    if (kind == "FishKing") FishKing::Arm(boss);
     world->AddEntity(boss);
     return true;
 }
@@ -121,7 +123,7 @@ bool RewardEntityCreator::Create(const Zelk::XmlIterator& element, WorldMap*, co
 {
     std::string kind = DataField::Text(element, "id", m_kind);
     if (kind != "Chest") return false;
-    ActiveEntity* chest = Services::WorldFactories().MakeChest(transform.m_position);
+    ActiveEntity* chest = MakeChest(transform.m_position);
     if (!chest) return false;
     m_chests.push_back(chest);
     return true;

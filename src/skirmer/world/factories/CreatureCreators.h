@@ -2,7 +2,7 @@
 // The creators of a level's inhabitants: monsters (and the tutorial's
 // harmless one), bosses, and the one chest of a level. Monsters and bosses
 // are built through the creature makers table by kind name; a kind without
-// a maker builds nothing. The chest comes from the world's factories.
+// a maker builds nothing. The chest is the real one of PropKinds.h.
 #include <string>
 #include <vector>
 
@@ -27,23 +27,22 @@ public:
 };
 
 // "Enemy" in the tutorial: one snot with 1 life and no damage, handed to the
-// tutorial (Services::LevelLinks()), that leaves no flies when it dies (set
-// through Services::WorldFactories()).
+// tutorial (Services::LevelLinks()), that leaves no flies when it dies.
 class TutorialEnemyCreator : public EntityFactory::Creator {
 public:
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
 // "Boss": the "id" kind ("FishKing") at the centre of the box; the fish king
-// is armed through Services::WorldFactories().
+// gets its "WeaponBase" weapon (FishKing::Arm).
 class BossCreator : public EntityFactory::Creator {
 public:
     bool Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int layer) override;
 };
 
-// "RewardEntity": collects every chest of the load (made by
-// Services::WorldFactories()) and keeps one of them, drawn at random, when the
-// load ends; the others are destroyed.
+// "RewardEntity": collects every chest of the load (made by MakeChest,
+// PropKinds.h) and keeps one of them, drawn at random, when the load ends;
+// the others are destroyed.
 class RewardEntityCreator : public EntityFactory::Creator {
 public:
     explicit RewardEntityCreator(const std::string& kind = "Chest") : m_kind(kind) {}

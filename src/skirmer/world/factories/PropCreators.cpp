@@ -9,11 +9,10 @@
 #include "skirmer/common/AnimConstants.h"
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/AtlasConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
+#include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
@@ -90,7 +89,7 @@ bool CitizenCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, c
     Pellux::Scene::Sphere2 circle = PlacedCircle(element, transform);
     Spec spec{kind,   walking, circle.m_center, circle.m_radius, files[kind],
               walking ? AtlasConstants::GAME_CHARACTER_OLDHAG_PATH : AtlasConstants::GAME_CHARACTER_CITIZEN_PATH};
-    return AddNamedOrDelete(world, id, Services::WorldFactories().MakeCitizen(spec));
+    return AddNamedOrDelete(world, id, MakeCitizen(spec));
 }
 
 bool InteractiveCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
@@ -99,7 +98,7 @@ bool InteractiveCreator::Create(const Zelk::XmlIterator& element, WorldMap* worl
     if (kind != "Statue") return false;
     Pellux::Scene::Sphere2 circle = PlacedCircle(element, transform);
     Pellux::Scene::Sphere2 body(Vec2(0, 0), circle.m_radius), reach(Vec2(0, 0), circle.m_radius * 1.5f);
-    return AddNamedOrDelete(world, kind, Services::WorldFactories().MakeStatue(circle.m_center, reach, body));
+    return AddNamedOrDelete(world, kind, MakeStatue(circle.m_center, reach, body));
 }
 
 bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const Transform& transform, int)
@@ -108,7 +107,6 @@ bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* wor
                                        "game/effects/pot_4.anm"};
     std::string kind = DataField::Text(element, "id", m_kind);
     if (kind != "Pot") return false;
-    WorldFactories& factories = Services::WorldFactories();
     const char* animation = POTS[LayoutRand() % 4];
     int more = 0;
     float canny = 0;
@@ -117,7 +115,7 @@ bool DestructibleCreator::Create(const Zelk::XmlIterator& element, WorldMap* wor
     ReseedCreatorRandom();
     Spec spec{Centre(PlacedBox(element, transform)), 25 * ApplicationSettings::s_gameScale, animation,
               "SFX_COMMON_BREAK_POT", more, more + 8, 1, 3};
-    ActiveEntity* pot = factories.MakePot(spec);
+    ActiveEntity* pot = MakePot(spec);
     if (!pot) return false;
     world->AddEntity(pot);
     return true;
@@ -132,7 +130,7 @@ bool EvanescentCreator::Create(const Zelk::XmlIterator& element, WorldMap* world
     Pellux::Scene::AABB2 local(Vec2(0, 0), half);
     int count = LevelSwarm(element);
     for (int i = 0; i < count; ++i)
-        if (ActiveEntity* crow = Services::WorldFactories().MakeCrow(Centre(box), local)) world->AddEntity(crow);
+        if (ActiveEntity* crow = MakeCrow(Centre(box), local)) world->AddEntity(crow);
     return true;
 }
 
@@ -149,7 +147,7 @@ bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const
     for (int i = 0; i < count; ++i) {
         ActiveEntity* made = nullptr;
         if (snake) {
-            made = Services::WorldFactories().MakeSnake(box);
+            made = MakeSnake(box);
         } else {
             Spec spec{box, FLY, "flies_atlas/black.png@linear", 5, nullptr};
             if (kind == "Firefly") {
@@ -162,7 +160,7 @@ bool BugCreator::Create(const Zelk::XmlIterator& element, WorldMap* world, const
                 spec = Spec{box, SPIDER, SPIDERS[k], layer,
                             k < 2 ? "bugs_atlas/sbug_splat.png@linear" : "bugs_atlas/bug_splat.png@linear"};
             }
-            made = Services::WorldFactories().MakeBug(spec);
+            made = MakeBug(spec);
         }
         if (made) world->AddEntity(made);
     }

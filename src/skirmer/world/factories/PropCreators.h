@@ -1,12 +1,10 @@
 #pragma once
 // The creators of a level's townsfolk and props: citizens, the statue,
 // pots, crows and critters. The classes they build come with their own
-// work; each creator hands what it read to the world's factories
-// (Services::WorldFactories(), see WorldFactories.h), and builds nothing while
-// those have no maker for it. A present "id" field
-// replaces the creator's kind; an unknown kind builds nothing and answers
-// false. Counts from level data are capped and a count of 0 or less builds
-// nothing (and succeeds).
+// work; each creator hands what it read to the makers of PropKinds.h, which
+// build the real entity. A present "id" field replaces the creator's kind;
+// an unknown kind builds nothing and answers false. Counts from level data
+// are capped and a count of 0 or less builds nothing (and succeeds).
 #include <string>
 
 #include "pellux/scene/AABB2.h"
@@ -45,7 +43,7 @@ private:
 };
 
 // "DestructibleEntity" ("Pot"): one of four pot pictures, with more loot for
-// a player who owns the Canny perk (as the factories read his perks).
+// a player who owns the Canny perk (read from the world's player).
 class DestructibleCreator : public EntityFactory::Creator {
 public:
     struct Spec {

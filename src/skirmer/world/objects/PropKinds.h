@@ -1,7 +1,7 @@
 #pragma once
 // The real townsfolk (the old hag walks, the others stand), the statue,
 // pots, crows, critters and snakes, and the level's chest, made from what
-// the prop creators read; the game's world factories build with these.
+// the prop creators read; the level's creators build with these.
 #include "skirmer/world/factories/PropCreators.h"
 
 namespace Skirmer {

@@ -1,5 +1,6 @@
 // The creature creators: swarm counts and kinds of "Enemy" elements, the
-// tutorial's monster, bosses at the centre, and one chest kept per level.
+// tutorial's monster, bosses at the centre, and one chest kept per level;
+// the tutorial's snot, the fish king and the chests are the real ones.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,11 +8,17 @@
 
 #include "../LevelTestSupport.h"
 #include "ObjectsTestSupport.h"
+#include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/Weapon.h"
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/factories/CreatureCreators.h"
-#include "skirmer/world/factories/WorldFactories.h"
+#include "skirmer/world/objects/active_entities/MonsterKinds.h"
+#include "skirmer/world/objects/active_entities/bosses/FishKing.h"
+#include "skirmer/world/objects/static_entities/Chest.h"
 
 namespace {
 
@@ -38,20 +45,22 @@ std::string Element(const std::string& type, float x, float y, const std::string
            (data.empty() ? "" : "<data>" + data + "</data>") + "</entity>";
 }
 
-// What the creators ask of the game, recorded (the script makes snots and
-// rats the level's kinds), and chests are movers.
-class RecordingFactories : public WorldFactories {
-public:
-    void ArmFishKing(ActiveEntity*) override { ++armed; }
-    void SetDeathFlies(ActiveEntity*, int lo, int hi) override
-    {
-        told.push_back("flies " + std::to_string(lo) + "-" + std::to_string(hi));
-    }
-    ActiveEntity* MakeChest(const Vec2& p) override { return new WorldTest::Mover("chest", p, 0); }
+// A real snot, counted among the monsters made.
+ActiveEntity* MakeSnot(const Vec2& p, int tier)
+{
+    Made().push_back("Snot tier " + std::to_string(tier));
+    return new Snot(p, tier);
+}
 
-    int armed = 0;
-    std::vector<std::string> told;
-};
+// A real fish king, counted among the monsters made, handed over without a
+// weapon, so that the one the boss creator gives it shows.
+ActiveEntity* MakeUnarmedFishKing(const Vec2& p, int tier)
+{
+    Made().push_back("FishKing tier " + std::to_string(tier));
+    FishKing* king = new FishKing(p);
+    king->EquipWeapon(Skirmer::Logic::Weapon());
+    return king;
+}
 
 class RecordingLevel : public LevelLinks {
 public:
@@ -62,11 +71,11 @@ private:
     std::vector<std::string>& m_told;
 };
 
-class CreatureCreators : public ObjectsFixture {
+class CreatureCreators : public ArchiveObjectsFixture {
 protected:
     void SetUp() override
     {
-        ObjectsFixture::SetUp();
+        ArchiveObjectsFixture::SetUp();
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
         Skirmer::Logic::EntityParamsDb::Instance()->LoadText(SCRIPT, "=fixture");
         World()->Reset();
@@ -76,7 +85,7 @@ protected:
     void TearDown() override
     {
         EntityFactory::Instance()->UnregisterAll();
-        ObjectsFixture::TearDown();
+        ArchiveObjectsFixture::TearDown();
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
     bool Create(const std::string& xml)
@@ -93,9 +102,17 @@ protected:
         return found;
     }
 
-    RecordingFactories m_factories;
-    RecordingLevel m_level{m_factories.told};
-    Skirmer::Services::Scope<WorldFactories> m_factoriesScope{m_factories};
+    template <class Kind>
+    std::vector<Kind*> Of()
+    {
+        std::vector<Kind*> found;
+        for (ActiveEntity* e : World()->GetEntities())
+            if (auto* k = dynamic_cast<Kind*>(e)) found.push_back(k);
+        return found;
+    }
+
+    std::vector<std::string> m_told;
+    RecordingLevel m_level{m_told};
     Skirmer::Services::Scope<LevelLinks> m_levelScope{m_level};
     std::unique_ptr<EntityFactory::Creator> m_creator;
 };
@@ -139,26 +156,42 @@ TEST_F(CreatureCreators, EnemyElementsMakeTheirKindsSwarmFactorMonsters)
 
 TEST_F(CreatureCreators, BossesStandAtTheCentreAndOnlyKnownKindsAreBuilt)
 {
+    ASSERT_TRUE(
+        Skirmer::Logic::CharacterDatabase::Instance()->LoadWeapons("FishKing", "data/characters/fish_king_weapons.xml"));
+    MonsterMakers::Register("FishKing", MakeUnarmedFishKing);
     m_creator.reset(new BossCreator());
     EXPECT_TRUE(Create(Element("Boss", 200, 100)));
     EXPECT_FALSE(Create(Element("Boss", 200, 100, "<id>Bear</id>")));
     EXPECT_FALSE(Create(Element("Boss", 200, 100, "<id>Ball</id>"))); // no maker yet
-    ASSERT_EQ(Movers().size(), 1u);
-    EXPECT_EQ(Movers()[0]->m_position, Vec2(200, 100));
-    EXPECT_EQ(m_factories.armed, 1);
+    ASSERT_EQ(Of<FishKing>().size(), 1u);
+    EXPECT_EQ(Of<FishKing>()[0]->m_position, Vec2(200, 100));
+    // The fish king carries its base weapon from the character data.
+    EXPECT_EQ(Of<FishKing>()[0]->GetWeaponRecord().GetId(), "WeaponBase");
 }
 
 TEST_F(CreatureCreators, TheTutorialMonsterIsOneHarmlessSnot)
 {
+    MonsterMakers::Register("Snot", MakeSnot);
     m_creator.reset(new TutorialEnemyCreator());
     EXPECT_TRUE(Create(Element("Enemy", 500, 300, "<id>Bear</id>")));
     EXPECT_EQ(Made(), std::vector<std::string>{"Snot tier 2"});
-    EXPECT_EQ(m_factories.told, (std::vector<std::string>{"tutorial", "flies 0-0"}));
-    EXPECT_EQ(Movers().size(), 1u);
+    ASSERT_EQ(Of<CommonEnemy>().size(), 1u);
+    // Handed to the tutorial, and leaves no flies (a snot leaves 4 to 6).
+    const CommonEnemy* snot = Of<CommonEnemy>()[0];
+    m_told.push_back("flies " + std::to_string(snot->GetFlyMinimum()) + "-" + std::to_string(snot->GetFlyMaximum()));
+    EXPECT_EQ(m_told, (std::vector<std::string>{"tutorial", "flies 0-0"}));
 }
 
 TEST_F(CreatureCreators, ALevelKeepsExactlyOneChestOfAllItsChestElements)
 {
+    // A chest stands on its picture's foot: where one made at each place
+    // stands.
+    std::set<std::pair<float, float>> places;
+    for (const Vec2& p : {Vec2(10, 10), Vec2(20, 20), Vec2(530, 30)}) {
+        Chest chest(p);
+        places.insert({chest.m_position.x, chest.m_position.y});
+    }
+    ASSERT_EQ(places.size(), 3u);
     std::set<std::pair<float, float>> kept;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::srand(seed);
@@ -173,17 +206,19 @@ TEST_F(CreatureCreators, ALevelKeepsExactlyOneChestOfAllItsChestElements)
         EntityFactory::Instance()->CreateFromXml(c.root, World(), Vec2(500, 0), 4);
         EntityFactory::Instance()->CreateFromXml(pot.root, World(), Vec2(500, 0), 4);
         EXPECT_EQ(chests->GetPendingCount(), 3u);
-        EXPECT_TRUE(Movers().empty());
+        EXPECT_TRUE(Of<Chest>().empty());
         EntityFactory::Instance()->FinishLoading(World());
         EXPECT_EQ(chests->GetPendingCount(), 0u);
-        ASSERT_EQ(Movers().size(), 1u);
-        Vec2 p = Movers()[0]->m_position;
+        ASSERT_EQ(Of<Chest>().size(), 1u);
+        Vec2 p = Of<Chest>()[0]->m_position;
         kept.insert({p.x, p.y});
-        World()->RemoveEntity(Movers()[0], true);
+        World()->RemoveEntity(Of<Chest>()[0], true);
     }
     // Each of the three places was chosen in some load, and only they.
-    EXPECT_EQ(kept, (std::set<std::pair<float, float>>{{10, 10}, {20, 20}, {530, 30}}));
-    EXPECT_EQ(WorldTest::Mover::s_alive, 0);
+    EXPECT_EQ(kept, places);
+    // No chest lives on: each leaves the level's books when deleted.
+    EXPECT_TRUE(
+        Skirmer::Logic::LevelEntities::Instance()->GetEntities(Skirmer::EntityConstants::ID_REWARD).empty());
 }
 
 } // namespace

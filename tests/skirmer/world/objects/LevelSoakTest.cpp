@@ -11,14 +11,12 @@
 #include "../active_entities/CreatureTestSupport.h"
 #include "ObjectsTestSupport.h"
 #include "skirmer/common/ApplicationSettings.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/WorldFactory.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/PropCreators.h"
 #include "skirmer/world/factories/SceneCreators.h"
-#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/spawners/EnemySpawner.h"
 
@@ -38,13 +36,6 @@ ActiveEntity* MakeCreature(const Vec2& at, int)
 {
     return CreatureTest::Creature(at, "soak");
 }
-
-// Chests and pots as movers; the other props are not built.
-class SoakFactories : public WorldFactories {
-public:
-    ActiveEntity* MakeChest(const Vec2& p) override { return new WorldTest::Mover("chest", p); }
-    ActiveEntity* MakePot(const DestructibleCreator::Spec& s) override { return new WorldTest::Mover("pot", s.centre); }
-};
 
 long ResidentKiB()
 {
@@ -80,6 +71,7 @@ protected:
         PlayerSpawner::ResetCounts();
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
         Skirmer::Logic::LevelEntities::DeleteInstance();
+        DropItemFactory::DeleteInstance();
         m_touches.reset();
         m_games.reset();
         CreatureTest::CreatureFixture::TearDown();
@@ -101,8 +93,6 @@ protected:
         Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::SPAWN_PLAYER);
     }
 
-    SoakFactories m_factories;
-    Skirmer::Services::Scope<WorldFactories> m_factoriesScope{m_factories};
     std::unique_ptr<Skirmer::Io::GameEventDispatcher> m_games;
     std::unique_ptr<Skirmer::Io::TouchEventDispatcher> m_touches;
     ObjectsTest::BodyPlayer* m_player = nullptr;

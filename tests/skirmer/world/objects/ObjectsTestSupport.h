@@ -1,23 +1,31 @@
 #pragma once
 // Fixtures for the world's machinery: a player with a box body, the game
 // and touch dispatchers, a game-event recorder, level links that record
-// looping sounds, boss fights, citizen visits and the tutorial's exit, and
-// a monster maker that counts what it builds.
+// looping sounds, boss fights, citizen visits and the tutorial's exit, a
+// monster maker that counts what it builds, and the same world over the
+// built archive for the real things the level's creators make.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../../scene/SceneTestSupport.h"
 #include "../WorldTestSupport.h"
+#include "anime_studio/AnimeBridge.h"
+#include "anime_studio/AtlasMgr.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/InputDispatchers.h"
+#include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
+#include "skirmer/scene/AnimeStudioApi.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/world/LevelLinks.h"
+#include "skirmer/world/factories/DropItemFactory.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/handlers/SensorHandlers.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
@@ -175,6 +183,32 @@ protected:
     LoopLog m_loops;
     LevelRecorder m_level;
     Skirmer::Services::Scope<Skirmer::World::LevelLinks> m_levelScope{m_level};
+};
+
+// The world of ObjectsFixture with the built archive mounted, so what the
+// level's creators build is the game's own townsfolk, props, chests and
+// monsters, drawn from their real files; the books and services they
+// reach (level statistics, loot, character data) are fresh for each test.
+class ArchiveObjectsFixture : public ObjectsFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SceneTest::MountBuiltArchive(TARNWICK_RES_PAK));
+        AnimeStudio::AnimeBridge::SetApi(new Skirmer::AnimeStudioApi());
+        ObjectsFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        ObjectsFixture::TearDown();
+        Skirmer::World::DropItemFactory::DeleteInstance();
+        Skirmer::Logic::LevelStats::DeleteInstance();
+        Skirmer::Logic::LevelEntities::DeleteInstance();
+        Skirmer::Logic::CharacterDatabase::DeleteInstance();
+        AnimeStudio::AnimeBridge::ReleaseApi();
+        AnimeStudio::AtlasMgr::GetInstance()->Clear();
+        Zelk::g_assetDict = nullptr;
+        Zelk::Vfs::Shutdown();
+    }
 };
 
 } // namespace ObjectsTest

@@ -1,30 +1,29 @@
 // The townsfolk and prop creators: kinds and "id" fields, named entities
 // and taken names, the pot's loot with the Canny perk, swarm counts and the
-// critters' layers.
+// critters' layers, read from the real entities they build.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cmath>
+#include <iterator>
 
 #include "../LevelTestSupport.h"
 #include "ObjectsTestSupport.h"
-#include "skirmer/common/Services.h"
+#include "pellux/scene/Sphere2.h"
+#include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/world/factories/PropCreators.h"
-#include "skirmer/world/factories/WorldFactories.h"
+#include "skirmer/world/objects/active_entities/Bug.h"
+#include "skirmer/world/objects/active_entities/EvanescentEntity.h"
+#include "skirmer/world/objects/active_entities/Snake.h"
+#include "skirmer/world/objects/active_entities/WalkingCitizen.h"
+#include "skirmer/world/objects/static_entities/DestructibleEntity.h"
+#include "skirmer/world/objects/static_entities/Statue.h"
 
 namespace {
 
 using namespace ObjectsTest;
 using namespace Skirmer::World;
 using LevelTest::Doc;
-
-std::vector<std::string> g_made;
-
-ActiveEntity* Made(const std::string& what, const Vec2& at)
-{
-    g_made.push_back(what);
-    return new WorldTest::Mover(what, at, 0);
-}
 
 std::string Element(const std::string& type, const std::string& data = "")
 {
@@ -34,51 +33,76 @@ std::string Element(const std::string& type, const std::string& data = "")
            (data.empty() ? "" : "<data>" + data + "</data>") + "</entity>";
 }
 
-// Makers that record what they were asked for.
-class RecordingFactories : public WorldFactories {
-public:
-    ActiveEntity* MakeCitizen(const CitizenCreator::Spec& s) override
-    {
-        return Made("citizen " + std::to_string(s.kind) + (s.walking ? " walks" : " stands"), s.centre);
-    }
-    ActiveEntity* MakeStatue(const Vec2& c, const Pellux::Scene::Sphere2& reach,
-                             const Pellux::Scene::Sphere2& body) override
-    {
-        return Made("statue " + std::to_string(int(reach.m_radius)) + "/" + std::to_string(int(body.m_radius)), c);
-    }
-    ActiveEntity* MakePot(const DestructibleCreator::Spec& s) override
-    {
-        return Made("pot " + std::to_string(s.lootCountMin) + "-" + std::to_string(s.lootCountMax) + " " +
-                        s.breakSound,
-                    s.centre);
-    }
-    ActiveEntity* MakeCrow(const Vec2& c, const Pellux::Scene::AABB2& local) override
-    {
-        return Made("crow " + std::to_string(int(local.m_max.x)), c);
-    }
-    ActiveEntity* MakeBug(const BugCreator::Spec& s) override
-    {
-        return Made("bug " + std::to_string(s.motion) + " layer " + std::to_string(s.layer), Vec2(0, 0));
-    }
-    ActiveEntity* MakeSnake(const Pellux::Scene::AABB2&) override { return Made("snake", Vec2(0, 0)); }
-};
+std::string Rounded(float value)
+{
+    return std::to_string(std::lround(value));
+}
 
-class PropCreators : public ObjectsFixture {
+// The motion a bug was made with, by its move times (each motion has its
+// own): 0 fly, 1 firefly, 2 ant, 3 spider, -1 another.
+int MotionOf(const Bug& bug)
+{
+    const Bug::MoveParams* const MOTIONS[] = {&Bug::S_FLY_BEHAVIOR, &Bug::S_FIREFLY_BEHAVIOR, &Bug::S_ANT_BEHAVIOR,
+                                              &Bug::S_SPIDER_BEHAVIOR};
+    for (int i = 0; i < 4; ++i)
+        if (bug.GetMotion().moveTime.minimum == MOTIONS[i]->moveTime.minimum &&
+            bug.GetMotion().moveTime.maximum == MOTIONS[i]->moveTime.maximum)
+            return i;
+    return -1;
+}
+
+// A built townsperson or prop as what the creator handed its maker: the
+// citizen's kind and gait, the statue's reach and body radii, the pot's
+// loot count range and sound, the crow's disturb box's half width, the
+// bug's motion and layer; empty for anything else (the statue's glow).
+std::string Describe(ActiveEntity* entity)
+{
+    if (auto* citizen = dynamic_cast<Citizen*>(entity))
+        return "citizen " + std::to_string(citizen->GetCitizenKind()) +
+               (dynamic_cast<WalkingCitizen*>(entity) ? " walks" : " stands");
+    if (auto* statue = dynamic_cast<Statue*>(entity)) {
+        const float reach = Pellux::Scene::Sphere2(*statue->GetCollisionObject()->GetLocalBoundingArea()).m_radius;
+        // The monument stands on the body circle's bottom edge.
+        const float body = statue->GetAnchor().y - statue->m_position.y;
+        return "statue " + Rounded(reach) + "/" + Rounded(body);
+    }
+    if (auto* pot = dynamic_cast<DestructibleEntity*>(entity))
+        return "pot " + std::to_string(pot->GetLootCountMin()) + "-" + std::to_string(pot->GetLootCountMax()) + " " +
+               pot->GetSoundId();
+    if (auto* crow = dynamic_cast<Crow*>(entity)) {
+        const Pellux::Scene::AABB2 box(*crow->GetCollisionObject()->GetBoundingArea());
+        return "crow " + Rounded(box.m_max.x - crow->m_position.x);
+    }
+    if (auto* bug = dynamic_cast<Bug*>(entity))
+        return "bug " + std::to_string(MotionOf(*bug)) + " layer " + std::to_string(bug->GetRenderObject()->m_layer);
+    if (dynamic_cast<Snake*>(entity)) return "snake";
+    return "";
+}
+
+class PropCreators : public ArchiveObjectsFixture {
 protected:
     void SetUp() override
     {
-        ObjectsFixture::SetUp();
+        ArchiveObjectsFixture::SetUp();
         Skirmer::ApplicationSettings::SetGameScale(1.0f);
-        g_made.clear();
     }
+    // Runs the creator on the element; m_made then describes what it added
+    // to the world.
     bool Create(EntityFactory::Creator& creator, const std::string& xml)
     {
         Doc doc(xml);
-        return creator.Create(doc.root, World(), PlaceElement(doc.root, Vec2(0, 0)), 4);
+        const size_t before = World()->GetEntities().size();
+        const bool result = creator.Create(doc.root, World(), PlaceElement(doc.root, Vec2(0, 0)), 4);
+        m_made.clear();
+        const auto& entities = World()->GetEntities();
+        for (auto it = std::next(entities.begin(), static_cast<long>(before)); it != entities.end(); ++it) {
+            const std::string what = Describe(*it);
+            if (!what.empty()) m_made.push_back(what);
+        }
+        return result;
     }
 
-    RecordingFactories m_factories;
-    Skirmer::Services::Scope<WorldFactories> m_scope{m_factories};
+    std::vector<std::string> m_made;
 };
 
 TEST_F(PropCreators, KindsCountsAndResults)
@@ -114,9 +138,8 @@ TEST_F(PropCreators, KindsCountsAndResults)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.data);
-        g_made.clear();
         EXPECT_EQ(Create(*c.creator, Element(c.type, c.data)), c.result);
-        EXPECT_EQ(g_made, c.made);
+        EXPECT_EQ(m_made, c.made);
     }
     EXPECT_NE(World()->GetEntityByName("Smith"), nullptr);
     EXPECT_NE(World()->GetEntityByName("Statue"), nullptr);
@@ -125,10 +148,12 @@ TEST_F(PropCreators, KindsCountsAndResults)
 TEST_F(PropCreators, ATakenNameDeletesTheSecondEntity)
 {
     CitizenCreator citizens;
-    int before = WorldTest::Mover::s_alive;
+    // A citizen is in the level's books while it lives.
+    const auto alive = [] { return Skirmer::Logic::LevelEntities::Instance()->GetEntities(Citizen::NAME_SMITH).size(); };
+    size_t before = alive();
     EXPECT_TRUE(Create(citizens, Element("Citizen", "<id>Smith</id>")));
     EXPECT_FALSE(Create(citizens, Element("Citizen", "<id>Smith</id>")));
-    EXPECT_EQ(WorldTest::Mover::s_alive, before + 1);
+    EXPECT_EQ(alive(), before + 1);
 }
 
 TEST_F(PropCreators, CannyPerkRaisesThePotsLoot)
@@ -136,10 +161,10 @@ TEST_F(PropCreators, CannyPerkRaisesThePotsLoot)
     m_player->AddPerk(new Skirmer::Logic::Perk(Skirmer::Logic::Perk::CANNY, {2.4f}));
     DestructibleCreator pots;
     EXPECT_TRUE(Create(pots, Element("DestructibleEntity")));
-    EXPECT_EQ(g_made, std::vector<std::string>{"pot 2-10 SFX_COMMON_BREAK_POT"});
+    EXPECT_EQ(m_made, std::vector<std::string>{"pot 2-10 SFX_COMMON_BREAK_POT"});
     m_player->AddPerk(new Skirmer::Logic::Perk(Skirmer::Logic::Perk::CANNY, {})); // a perk with no value
     EXPECT_TRUE(Create(pots, Element("DestructibleEntity")));
-    EXPECT_EQ(g_made.back(), "pot 0-8 SFX_COMMON_BREAK_POT");
+    EXPECT_EQ(m_made.back(), "pot 0-8 SFX_COMMON_BREAK_POT");
 }
 
 } // namespace

@@ -1,15 +1,12 @@
-// The prop creators joined to their classes through the game's world
-// factories and level links: the levels of the built archive
-// load their townsfolk, statue, pots, chest and critters as the real kinds,
-// each critter kind gets its own motion and squash rule, and the hero's
-// blow breaks a pot it reaches.
+// The prop creators and the classes they build: the levels of the built
+// archive load their townsfolk, statue, pots, chest and critters as the
+// real kinds, each critter kind gets its own motion and squash rule, and
+// the hero's blow breaks a pot it reaches.
 #include <gtest/gtest.h>
 
 #include "../LevelTestSupport.h"
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/OBB2.h"
-#include "skirmer/GameServices.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/scene/Renderer.h"
@@ -18,7 +15,6 @@
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/EntityFactory.h"
 #include "skirmer/world/factories/PropCreators.h"
-#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
 #include "skirmer/world/objects/active_entities/EvanescentEntity.h"
@@ -56,7 +52,7 @@ protected:
     {
         EntityFactory::Instance()->UnregisterAll();
         TownsfolkFixture::TearDown();
-        // The game's factories ask the creature script for the level's kinds.
+        // The world map asks the creature script for the level's kinds.
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
     std::vector<ActiveEntity*> Create(EntityFactory::Creator& creator, const std::string& type, const std::string& data)
@@ -71,8 +67,6 @@ protected:
         made.erase(made.begin(), made.begin() + static_cast<long>(before));
         return made;
     }
-
-    Skirmer::Services::Scope<WorldFactories> m_factories{Skirmer::GameServices::GameWorldFactories()};
 };
 
 TEST_F(PropKinds, TheVillageHoldsItsTownsfolkAndTheStatue)

@@ -59,6 +59,8 @@ public:
     float GetMoveTimeLeft() const { return m_moveTimeLeft; }
     float GetPauseTimeLeft() const { return m_pauseTimeLeft; }
     const Pellux::Scene::AABB2& GetArea() const { return m_area; }
+    // The motion it was made with, its speeds scaled to the game.
+    const MoveParams& GetMotion() const { return m_motion; }
     static void OnContact(Scene::CollisionObject* other, Scene::CollisionObject* own);
     // Lets count flies out over a carcass: they swarm in the box, on the
     // render layer above the ground, in the current world map (none

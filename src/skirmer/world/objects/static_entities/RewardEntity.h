@@ -57,6 +57,9 @@ public:
     bool IsAnimated() const { return m_animated; }
     const std::vector<Zelk::SmartPtr<World::DropItem>>& GetDrops() const { return m_drops; }
     const std::string& GetSoundId() const { return m_soundId; }
+    // The range the number of coins was drawn from.
+    int GetLootCountMin() const { return m_countMin; }
+    int GetLootCountMax() const { return m_countMax; }
     Scene::SkeletonAnim* GetBody() const { return m_body; }
 
     // Restarts the random sequence of loot counts, values and idle phases

@@ -14,7 +14,6 @@
 #include "../../CreatureLinksFake.h"
 #include "../../WorldGlTestSupport.h"
 #include "GoldenImage.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/scene/Renderer.h"
@@ -22,7 +21,6 @@
 #include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"
-#include "skirmer/world/factories/WorldFactories.h"
 #include "skirmer/world/factories/WorldObjectCreators.h"
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/Bug.h"
@@ -44,13 +42,6 @@ using Skirmer::World::Player;
 typedef Pellux::Math::Vector2<float> Vec2;
 
 const int WIDTH = 400, HEIGHT = 360, TOLERANCE = 4;
-
-// What the game gives the arenas: the fish king's weapon. The boss-fight
-// sensor starts the fights itself; exits lead as without a game.
-class ArenaFactories : public Skirmer::World::WorldFactories {
-public:
-    void ArmFishKing(Skirmer::World::ActiveEntity* boss) override { Skirmer::World::FishKing::Arm(boss); }
-};
 
 class BossArenaGolden : public ::testing::Test {
 protected:
@@ -154,8 +145,6 @@ protected:
 
     WorldTest::CreatureLinksFake m_creatureLinks;
     WorldTest::GlWorldContext m_gl{WIDTH, HEIGHT};
-    ArenaFactories m_factories;
-    Skirmer::Services::Scope<Skirmer::World::WorldFactories> m_factoriesScope{m_factories};
     Skirmer::World::WorldMap* m_world = nullptr;
 };
 
