@@ -14,13 +14,11 @@
 //   Ui::HudLinks          the heads-up display: the store screen it opens
 //   Logic::LogicLinks     the store, the quest manager, the potions, the
 //                         level's books and the creature script: the hero as
-//                         customer and his level, the missions, the potions'
-//                         world, whether a monster fights, analytics,
+//                         customer and his level, the potions' world,
+//                         whether a monster fights, analytics,
 //                         adverts, achievements, the clock
 //   Logic::Missions::MissionLinks  the objectives: the hero's presence,
 //                         level, boss fight and perks
-//   ScreenLinks           the screens: quest hand-in, the creature
-//                         script's load
 //   World::WorldFactories what the level's creators build: townsfolk, props,
 //                         critters, the chest, the fish king's weapon
 //   World::LevelLinks     the level's machinery: exits, the tutorial's
@@ -47,7 +45,6 @@ namespace Missions {
 class MissionLinks;
 }
 }
-class ScreenLinks;
 
 class Services {
 public:
@@ -58,7 +55,6 @@ public:
     {
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
-    static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
     static World::WorldFactories& WorldFactories() { return Get<World::WorldFactories>(); }
     static World::LevelLinks& LevelLinks() { return Get<World::LevelLinks>(); }
 
@@ -107,8 +103,7 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Skirmer::ScreenLinks*,
-                       World::WorldFactories*, World::LevelLinks*>
+                       Skirmer::Logic::Missions::MissionLinks*, World::WorldFactories*, World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
     static Table& Slots();
@@ -126,8 +121,6 @@ template <>
 Logic::LogicLinks& Services::Absent<Logic::LogicLinks>();
 template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
-template <>
-Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>();
 template <>
 World::WorldFactories& Services::Absent<World::WorldFactories>();
 template <>

@@ -4,7 +4,6 @@
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/MonetizationManager.h"
-#include "skirmer/logic/missions/QuestMissionView.h"
 #include "zelk/application/GameClock.h"
 
 namespace Skirmer {
@@ -20,8 +19,6 @@ public:
     void SetMonsterLifeBars(bool) override {}
 };
 } // namespace
-
-QuestMissionSource* LogicLinks::Missions() { return SolverQuestSource::Current(); }
 
 PotionTargets& LogicLinks::Potions()
 {

@@ -4,9 +4,9 @@
 // owned items, equipment, level and perks (the game data's level gates, the
 // script's "PlayerLevel" and perk values too), whether a common monster is
 // fighting, the services
-// (analytics, adverts, achievements, the clock), the missions and the things
+// (analytics, adverts, achievements, the clock) and the things
 // potions act on. Reached through
-// Services::LogicLinks(). The services, the missions and the clock answer from
+// Services::LogicLinks(). The services and the clock answer from
 // the game's own managers here; the customer, its level and perks, the
 // fighting monsters and the potion targets answer "nothing
 // there" (no player, level 0, no perks, none fighting, no world) until the game's implementation, joined to the world
@@ -118,8 +118,6 @@ public:
     // True, with the value at that index, when the player owns a perk of
     // that kind.
     virtual bool PerkValue(int, unsigned int, float&) { return false; }
-    // The mission solver; null when there are no missions.
-    virtual QuestMissionSource* Missions();
     // What potions act on; here no player, and nothing happens.
     virtual PotionTargets& Potions();
 

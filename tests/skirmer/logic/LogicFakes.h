@@ -75,8 +75,7 @@ struct FakeCustomer : Skirmer::Logic::StoreCustomer {
     void SavePlayer() override { ++playerSaves; }
 };
 
-// The clock, world and customer of one test; the missions are the game's
-// solver unless the test sets its own.
+// The clock, world and customer of one test.
 class LogicHookScope : public Skirmer::Logic::LogicLinks {
 public:
     static inline int64_t s_now = 0;
@@ -95,10 +94,6 @@ public:
     LogicHookScope& operator=(const LogicHookScope&) = delete;
 
     Skirmer::Logic::StoreCustomer* Customer() override { return s_customer; }
-    Skirmer::Logic::QuestMissionSource* Missions() override
-    {
-        return missions ? missions : Skirmer::Logic::LogicLinks::Missions();
-    }
     Skirmer::Logic::PotionTargets& Potions() override { return world; }
     void LogEvent(const char* event, const char*, const std::string&) override { s_analytics.push_back(event); }
     bool AdsEnabled() override { return s_ads; }
@@ -112,7 +107,6 @@ public:
 
     FakeWorld world;
     FakeCustomer customer;
-    Skirmer::Logic::QuestMissionSource* missions = nullptr;
     // The player's level and perks; null: level 0, no perks.
     float (*level)() = nullptr;
     bool (*perkValue)(int kind, unsigned int index, float& value) = nullptr;
