@@ -1,6 +1,6 @@
 // The game's implementation of every interface Services holds, joined to the
-// subsystem that owns the answer: the world map's player, the mission solver,
-// the quest manager, the collectibles, the creature script, the level's entity
+// subsystem that owns the answer: the world map's player,
+// the quest manager, the collectibles, the level's entity
 // lists, the loot factory and the game's screens. The level's makers and
 // machinery are in GameServicesFactories.cpp, the store's customer and the
 // mission kinds in GameServicesScreens.cpp.

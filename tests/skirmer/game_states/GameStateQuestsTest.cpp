@@ -7,7 +7,6 @@
 #include "../logic/LogicFakes.h"
 #include "HudFixture.h"
 #include "skirmer/common/DataConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateQuests.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"

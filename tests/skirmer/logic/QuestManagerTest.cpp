@@ -167,7 +167,7 @@ protected:
     }
     // The quests' objectives done (their interactions), then the solver's
     // frame parks them for the captain, who hands them in.
-    static void HandIn(const std::vector<std::string>& ids)
+    static void HandInQuests(const std::vector<std::string>& ids)
     {
         for (const std::string& id : ids)
             Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::INTERACTION, 1.0f, id);
@@ -267,7 +267,7 @@ TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
 
     // The set is done: the first three quests of the in-progress map, the
     // done ones handed in to the completed map.
-    HandIn({"q_1"});
+    HandInQuests({"q_1"});
     EXPECT_TRUE(Quests().CheckQuestSetCompleted());
     // Two new quests replace the two oldest of the set.
     EXPECT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_2", "q_3", "q_4"}));
@@ -284,7 +284,7 @@ TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 7.0f) << "paid once";
 
     // At the last rank the next set still comes, but no rank and no reward.
-    HandIn({"q_3", "q_4"});
+    HandInQuests({"q_3", "q_4"});
     Add("q_5", "quest", false, QuestObjectives("q_5"));
     Zelk::g_registry->SetFloat(RANK, 2.0f);
     EXPECT_FALSE(Quests().CheckQuestSetCompleted());
