@@ -1,12 +1,12 @@
 // The start-up loader's work on the built res.pak: the font atlases and
 // fonts, the loading screen's, the screens' and the first village's
 // atlases, the sound library and its groups, the saved gifts, progress and
-// missions (defaults, as on a first start) and the creature script, the
-// three lanes run one after the other on the
-// benchmark's thread with fresh singletons each time. Counters: files
-// (the archive files the loader opened) and vs_reads, the loader's time over
-// the time of merely reading those same files whole (best of three): what
-// parsing and decoding add to the archive reads.
+// missions (defaults, as on a first start) and the creature database's
+// load of its script, all as the game loads them; the three lanes run one
+// after the other on the benchmark's thread with fresh singletons each
+// time. Counters: files (the archive files the loader opened) and vs_reads,
+// the loader's time over the time of merely reading those same files whole
+// (best of three): what parsing and decoding add to the archive reads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,14 +18,11 @@
 
 #include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/AtlasManager.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/SaveManager.h"
-#include "skirmer/io/ScriptSandbox.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/AssetDict.h"
-#include "zelk/base/Lua.h"
 #include "zelk/base/Registry.h"
 #include "zelk/sound/mixer/Mixer.h"
 #include "zelk/vfs/PakMount.h"
@@ -51,17 +48,6 @@ public:
 
 private:
     Zelk::SmartPtr<Zelk::PakMount> m_pak;
-};
-
-// The creature database's load until it is plugged in: the creature script
-// in a sandboxed state.
-class CreatureScript : public Skirmer::ScreenLinks {
-public:
-    void LoadCreatures() override
-    {
-        Zelk::SmartPtr<Zelk::Lua> lua(new Zelk::Lua(0));
-        Skirmer::Io::ScriptSandbox::RunSynchronised(*lua, "EntityDbSync");
-    }
 };
 
 struct Startup {
@@ -93,6 +79,7 @@ struct Startup {
     }
     void Close()
     {
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         ServerSync::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::Sfx::SoundManager::DeleteInstance();
@@ -109,8 +96,6 @@ struct Startup {
     }
 
     CountingMount* counting;
-    CreatureScript creatures;
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> creaturesScope{creatures};
 };
 
 void ReadWhole(const std::vector<std::string>& files)

@@ -1,8 +1,8 @@
 // The game's implementation of every interface Services holds, joined to the
-// subsystem that owns the answer: the world map's player, the mission solver,
-// the quest manager, the collectibles, the creature script, the level's entity
-// lists, the loot factory and the game's screens. The level's machinery is in
-// GameServicesFactories.cpp, the screens' links in GameServicesScreens.cpp.
+// subsystem that owns the answer: the world map's player, the quest manager,
+// the collectibles, the level's entity lists, the loot factory and the game's
+// screens. The level's links are in GameServicesFactories.cpp, the store's
+// customer and the mission kinds in GameServicesScreens.cpp.
 #include "skirmer/GameServices.h"
 
 #include <functional>
@@ -188,7 +188,7 @@ GameHudLinks s_hudLinks;
 
 void GameServices::Join()
 {
-    JoinScreenServices();
+    JoinLevelHooks();
     // The creature kinds are the same for every level; the level loader
     // registers them again, to the same effect.
     World::RegisterMonsterKinds();

@@ -25,10 +25,6 @@ class MissionLinks;
 }
 }
 
-// Installs the game's ScreenLinks and joins the level's world
-// hooks (GameServicesScreens.cpp); part of Join.
-void JoinScreenServices();
-
 struct GameServices {
     struct Seam {
         std::string name;

@@ -1,17 +1,13 @@
 // The game's answers for the screens: the store's customer is the current
-// world's hero, the mission kinds a level's mission file names are
-// registered, and the screens' own interface keeps the answers of the game's
-// managers (quest hand-in, the creature script's load).
+// world's hero, the application's game state runs the screens, and the
+// mission kinds a level's mission file names are registered.
 #include "skirmer/GameServicesScreens.h"
 
-#include "skirmer/GameServices.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/missions/MissionFactories.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 
@@ -80,15 +76,6 @@ void JoinLevelHooks()
     // Without its kinds a mission file loads missions with no objectives,
     // which count as done at once and never give their awards.
     Logic::Missions::RegisterKinds();
-}
-
-void JoinScreenServices()
-{
-    // The screens' remaining questions (the quest hand-in, the creature
-    // load) are answered by the game's own managers, as the interface does.
-    static ScreenLinks s_screens;
-    Services::Install<ScreenLinks>(&s_screens);
-    JoinLevelHooks();
 }
 
 AppStateGame* GameAppState()

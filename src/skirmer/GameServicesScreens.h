@@ -1,6 +1,6 @@
 #pragma once
-// The game's screens' services, for the start-up (GameServices::Join runs
-// JoinScreenServices) and for tests that check a screen through what the
+// The game's answers for the screens, for the start-up (GameServices::Join
+// runs JoinLevelHooks) and for tests that check a screen through what the
 // running game gives it.
 #include "skirmer/game_states/GameState.h"
 

@@ -9,13 +9,12 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/DataConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/scene/AtlasUploads.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/sfx/SoundManager.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/Color.h"
@@ -166,10 +165,7 @@ void LoadSaves()
     saves->LoadMissions();
 }
 
-void LoadCreatures()
-{
-    Services::ScreenLinks().LoadCreatures();
-}
+void LoadCreatures() { Logic::EntityParamsDb::LoadOnStartup(); }
 
 // The loading screen that follows shows its frame from the game's UI atlas.
 // Decoded here, in the asset dictionary (which takes loads from any

@@ -14,7 +14,6 @@ std::vector<Services::Entry> Services::Entries()
             {"Ui::HudLinks", Installed<Ui::HudLinks>()},
             {"Logic::LogicLinks", Installed<Logic::LogicLinks>()},
             {"Logic::Missions::MissionLinks", Installed<Logic::Missions::MissionLinks>()},
-            {"ScreenLinks", Installed<Skirmer::ScreenLinks>()},
             {"World::LevelLinks", Installed<World::LevelLinks>()}};
 }
 

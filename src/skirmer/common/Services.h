@@ -2,9 +2,8 @@
 // The services by which a module of the game reaches answers that live in a
 // layer above it; a call to the same or a lower layer is a plain call. Until
 // the game's implementation is installed an interface answers with its own
-// methods, so a module runs alone: "nothing there" where the answer lives
-// above, the game's own managers where a test keeps a seam on them (each
-// header says which). At start-up, right after the singletons are made,
+// methods, so a module runs alone: "nothing there", or the call's plain form
+// without the screens above (each header says which). At start-up, right after the singletons are made,
 // GameServices::Join installs the game's implementation of each. Tests swap
 // one interface for a fake with a Services::Scope, which puts the previous
 // one back. Each accessor is named after the interface it returns.
@@ -14,12 +13,10 @@
 //   Ui::HudLinks          the heads-up display: the store screen it opens
 //   Logic::LogicLinks     the store, the quest manager, the potions, the
 //                         level's books and the creature script: the hero as
-//                         customer and his level, the missions, the potions'
-//                         world, whether a monster fights
+//                         customer and his level, the potions' world,
+//                         whether a monster fights
 //   Logic::Missions::MissionLinks  the objectives: the hero's presence,
 //                         level, boss fight and perks
-//   ScreenLinks           the screens: quest hand-in, the creature
-//                         script's load
 //   World::LevelLinks     the level's machinery: exits, the tutorial's
 //                         monster and exit
 //
@@ -43,7 +40,6 @@ namespace Missions {
 class MissionLinks;
 }
 }
-class ScreenLinks;
 
 class Services {
 public:
@@ -54,7 +50,6 @@ public:
     {
         return Get<Skirmer::Logic::Missions::MissionLinks>();
     }
-    static Skirmer::ScreenLinks& ScreenLinks() { return Get<Skirmer::ScreenLinks>(); }
     static World::LevelLinks& LevelLinks() { return Get<World::LevelLinks>(); }
 
     template <class Interface>
@@ -102,8 +97,7 @@ public:
 
 private:
     typedef std::tuple<World::CreatureLinks*, Ui::HudLinks*, Skirmer::Logic::LogicLinks*,
-                       Skirmer::Logic::Missions::MissionLinks*, Skirmer::ScreenLinks*,
-                       World::LevelLinks*>
+                       Skirmer::Logic::Missions::MissionLinks*, World::LevelLinks*>
         Table;
     // The installed implementations, null where none is.
     static Table& Slots();
@@ -122,7 +116,6 @@ Logic::LogicLinks& Services::Absent<Logic::LogicLinks>();
 template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
 template <>
-Skirmer::ScreenLinks& Services::Absent<Skirmer::ScreenLinks>();
 template <>
 World::LevelLinks& Services::Absent<World::LevelLinks>();
 

@@ -7,7 +7,6 @@
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/FontConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/QuestRecords.h"
@@ -20,11 +19,12 @@
 #include "skirmer/io/ScreenIds.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/RankDb.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/logic/missions/QuestMissionView.h"
 #include "skirmer/ui/BestiaryPanel.h"
 #include "skirmer/ui/PanelSwitch.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/QuestPanel.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
@@ -295,11 +295,14 @@ void GameStateQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
         sounds->PlayExclusive(World::Citizen::GetVoiceOverId(CAPTAIN, GREETING), true);
 
     m_finished.clear();
-    Logic::QuestMissionSource* source = Services::LogicLinks().Missions();
+    Logic::QuestMissionSource* source = Logic::SolverQuestSource::Current();
     if (source)
         for (const auto& mission : source->GetMissions(1, true))
             if (mission) m_finished[mission->GetId()] = mission;
-    Services::ScreenLinks().CompleteQuests();
+    // The captain hands in every quest whose objectives are done: the solver
+    // pays their awards and files them as completed.
+    if (Logic::MissionSolver* solver = Logic::MissionSolver::Instance())
+        solver->CompleteMissionsOfType(Logic::Mission::TYPE_QUEST);
 
     if (!m_root) BuildUi();
     SelectPage(m_questsPage);

@@ -1,7 +1,6 @@
 #include "skirmer/logic/LogicHooks.h"
 
 #include "skirmer/common/Services.h"
-#include "skirmer/logic/missions/QuestMissionView.h"
 
 namespace Skirmer {
 namespace Logic {
@@ -16,8 +15,6 @@ public:
     void SetMonsterLifeBars(bool) override {}
 };
 } // namespace
-
-QuestMissionSource* LogicLinks::Missions() { return SolverQuestSource::Current(); }
 
 PotionTargets& LogicLinks::Potions()
 {

@@ -3,15 +3,12 @@
 // creature script ask of the parts of the game around them: the player's
 // owned items, equipment, level and perks (the game data's level gates, the
 // script's "PlayerLevel" and perk values too), whether a common monster is
-// fighting, the missions and the things
-// potions act on. Reached through
-// Services::LogicLinks(). The missions answer from
-// the game's own solver here; the customer, its level and perks, the
-// fighting monsters and the potion targets answer "nothing
-// there" (no player, level 0, no perks, none fighting, no world) until the game's implementation, joined to the world
-// map's player and the loot factory, is installed at
-// start-up (GameServices::Join).
-// Tests swap in their own with a Services::Scope.
+// fighting and the things potions act on. Reached through
+// Services::LogicLinks(). Until the game's implementation, joined to the
+// world map's player and the loot factory, is installed at start-up
+// (GameServices::Join), they answer "nothing there": no player, level 0, no
+// perks, none fighting, no world. Tests swap in their own with a
+// Services::Scope.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -117,8 +114,6 @@ public:
     // True, with the value at that index, when the player owns a perk of
     // that kind.
     virtual bool PerkValue(int, unsigned int, float&) { return false; }
-    // The mission solver; null when there are no missions.
-    virtual QuestMissionSource* Missions();
     // What potions act on; here no player, and nothing happens.
     virtual PotionTargets& Potions();
 };

@@ -14,6 +14,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/StoreManager.h"
+#include "skirmer/logic/missions/QuestMissionView.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/application/GameClock.h"
 #include "zelk/base/RNG.h"
@@ -40,7 +41,7 @@ std::string MissionsKey(const char* key)
     return std::string(MissionsConstants::BRANCH_MISSIONS) + MissionsConstants::BRANCH_DELIMITER + key;
 }
 
-QuestMissionSource* MissionSource() { return Services::LogicLinks().Missions(); }
+QuestMissionSource* MissionSource() { return SolverQuestSource::Current(); }
 } // namespace
 
 const char* const QuestManager::COMPLETE_ALL_DAILY = "dq_complete_all_daily";

@@ -1,6 +1,6 @@
 // The loading state: its advert phases against scripted services with time
 // limits driven by the frame times, and a start on a real file system with
-// the loader thread held back by its last step.
+// the loader thread held back by its last step, the creature script's read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,12 +20,14 @@
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/CipherKeys.h"
-#include "skirmer/common/Services.h"
+#include "skirmer/common/DataConstants.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/server/ServerSync.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "zelk/base/Registry.h"
 #include "zelk/network/Network.h"
+#include "zelk/vfs/Vfs.h"
+#include "zelk/vfs/VfsMount.h"
 #include "zelk_ext/network/WeatherService.h"
 
 namespace {
@@ -170,7 +172,8 @@ TEST(AppStateLoadDots, ALogoFourHundredWideGivesDotsThirtyApartOfRadiusThreeToSi
 }
 
 // A start on the built-in data and an empty save directory; the loader
-// thread's last step waits until the test lets it go.
+// thread's last step, the creature load, waits for its script until the
+// test lets it go.
 class AppStateLoadStart : public ::testing::Test {
 protected:
     void SetUp() override
@@ -178,25 +181,46 @@ protected:
         new Skirmer::Io::SaveManager();
         s_release = std::promise<void>();
         s_released = s_release.get_future().share();
-        s_creaturesLoaded = false;
+        s_scriptRead = false;
+        m_held = new HeldScript();
+        Zelk::Vfs::Mount(m_held);
         m_machine.Register(2, new NextState());
     }
     void TearDown() override
     {
         m_machine.Unregister(2);
+        Zelk::Vfs::Unmount(m_held);
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         ServerSync::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
     }
 
-    // The creature load, held until the test lets it go.
-    class HeldCreatures : public Skirmer::ScreenLinks {
+    // In front of the built-in data: the creature script is opened only once
+    // the test lets the loader go, and then comes from the data behind.
+    class HeldScript : public Zelk::VfsMount {
     public:
-        void LoadCreatures() override
+        HeldScript() : VfsMount("", FLAG_FALL_THROUGH) {}
+        Zelk::File* OpenRead(const char* path) override
         {
-            s_released.wait();
-            s_creaturesLoaded = true;
+            if (std::string(path) == Skirmer::DataConstants::ENTITY_DB_DATA_SCRIPT) {
+                s_released.wait();
+                s_scriptRead = true;
+            }
+            return nullptr;
         }
+        Zelk::File* OpenWrite(const char*) override { return nullptr; }
+        Zelk::File* OpenAppend(const char*) override { return nullptr; }
     };
+
+    // The script was read and the creature database answers from it. The
+    // database is asked only once the script has been read and the loader
+    // has finished.
+    static bool CreaturesLoaded()
+    {
+        if (!s_scriptRead) return false;
+        Skirmer::Logic::EntityParamsDb* creatures = Skirmer::Logic::EntityParamsDb::s_pInstance;
+        return creatures && creatures->GetMaxPlayerLevel() > 0;
+    }
 
     std::unique_ptr<AppStateLoad> MakeState(bool adsEnabled = true)
     {
@@ -223,17 +247,16 @@ protected:
 
     static std::promise<void> s_release;
     static std::shared_future<void> s_released;
-    static std::atomic<bool> s_creaturesLoaded;
+    static std::atomic<bool> s_scriptRead;
     SkirmerTest::GameStorage m_storage;
-    HeldCreatures m_creatures;
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_creaturesScope{m_creatures};
+    HeldScript* m_held = nullptr; // owned by the file system's mount list
     AppStateMachine m_machine{-1};
     Log m_log;
 };
 
 std::promise<void> AppStateLoadStart::s_release;
 std::shared_future<void> AppStateLoadStart::s_released;
-std::atomic<bool> AppStateLoadStart::s_creaturesLoaded;
+std::atomic<bool> AppStateLoadStart::s_scriptRead;
 
 TEST_F(AppStateLoadStart, AFirstStartShowsNoAdvertAndLeavesWhenTheLoaderHasFinished)
 {
@@ -252,7 +275,7 @@ TEST_F(AppStateLoadStart, AFirstStartShowsNoAdvertAndLeavesWhenTheLoaderHasFinis
     // The loader has no frame count to keep to; wait for it by its flag.
     while (state->IsLoading()) std::this_thread::yield();
     EXPECT_TRUE(RunUntilChanged(*state, 1));
-    EXPECT_TRUE(s_creaturesLoaded);
+    EXPECT_TRUE(CreaturesLoaded());
     // Saved data came in on the loader thread.
     EXPECT_TRUE(Zelk::g_registry->GetInt("/missions/version", &version));
     EXPECT_TRUE(Zelk::g_registry->GetInt("/gifts/version", &version));
@@ -285,7 +308,7 @@ TEST_F(AppStateLoadStart, TheFontsAreDecodedWhileTheDataLaneWorksAndTheUiAtlasIs
         for (int i = 0; i < 2000 && !fontsAdded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_TRUE(fontsAdded());
         EXPECT_TRUE(state->IsLoading());
-        EXPECT_FALSE(s_creaturesLoaded);
+        EXPECT_FALSE(CreaturesLoaded());
         {
             // The UI atlas is not named while the data lane is held.
             std::lock_guard<std::mutex> hold(addedLock);
@@ -365,7 +388,7 @@ TEST_F(AppStateLoadStart, ARunKeyedToFramesHandsOverInTheFirstFrameOfTheLastPhas
         s_release.set_value();
     });
     EXPECT_TRUE(RunUntilChanged(*state, 1));
-    EXPECT_TRUE(s_creaturesLoaded);
+    EXPECT_TRUE(CreaturesLoaded());
     release.join();
     state->OnExit(nullptr, m_machine, 2);
 }

@@ -1,22 +1,25 @@
-// The captain's quests screen over fake missions: a visit with nothing
-// finished runs the sequence through without a save; handing in the last
-// quests of a set ticks them one by one, brings the new quests, raises the
-// rank and pays its gems; the bestiary page and the way back.
+// The captain's quests screen over the real mission solver: a visit with
+// nothing finished runs the sequence through without a save; handing in the
+// last quests of a set ticks them one by one, brings the new quests, raises
+// the rank and pays its gems; the bestiary page and the way back.
 #include <gtest/gtest.h>
 
 #include "../logic/LogicFakes.h"
 #include "HudFixture.h"
 #include "skirmer/common/DataConstants.h"
-#include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateQuests.h"
+#include "skirmer/io/GameEvent.h"
+#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/PanelSwitch.h"
-#include "skirmer/ui/ScreenLinks.h"
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
+#include "zelk/base/Xml.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -25,72 +28,56 @@
 namespace {
 
 using Skirmer::GameStateQuests;
-using Skirmer::Logic::QuestManager;
-using Skirmer::Logic::QuestMission;
-using Skirmer::Logic::QuestMissionList;
+using Skirmer::Io::GameEvent;
 using Skirmer::Io::TouchEvent;
+using Skirmer::Logic::MissionSolver;
+using Skirmer::Logic::QuestManager;
 
-struct Quest : QuestMission {
-    Quest(const std::string& id_, int map_) : id(id_), map(map_) {}
-    const Zelk::NarrowString& GetId() const override { return id; }
-    int GetType() const override { return QUEST; }
-    bool IsActive() const override { return active; }
-    void SetActive(bool on) override { active = on; }
-    void Reset() override {}
-    bool AreObjectivesAvailable() const override { return true; }
-    void SetAwardMultiplier(float) override {}
-    bool UpdateObjectives() override { return map == 0; }
-    Zelk::WideString GetCollectibleName() const override { return Zelk::WideString(); }
-    Zelk::NarrowString id;
-    int map; // 0 in progress, 1 objectives done, 2 completed
-    bool active = true;
-};
+const int QUESTS = 5;
 
-struct Missions : Skirmer::Logic::QuestMissionSource {
-    std::vector<Zelk::SmartPtr<Quest>> all;
-    QuestMissionList GetMissions(int index, bool) override
-    {
-        QuestMissionList list;
-        for (const auto& m : all)
-            if (m->map == index) list.push_back(Zelk::SmartPtr<QuestMission>(m.Get()));
-        return list;
+// The captain's quests q_0 to q_4, each done by one interaction named after
+// it, read by the mission solver as the game reads its mission file.
+void LoadQuests()
+{
+    Skirmer::Logic::Missions::RegisterKinds();
+    std::string xml = "<missions>";
+    for (int i = 0; i < QUESTS; ++i) {
+        const std::string id = "q_" + std::to_string(i);
+        xml += "<mission id='" + id + "' type='quest'><info><briefing>b</briefing></info><objectives>"
+               "<objective id='Interact' type='" + id + "'><info><summary>s</summary></info></objective>"
+               "</objectives></mission>";
     }
-    Zelk::SmartPtr<QuestMission> FindMission(const Zelk::NarrowString& id) override
-    {
-        for (const auto& m : all)
-            if (m->id == id) return Zelk::SmartPtr<QuestMission>(m.Get());
-        return Zelk::SmartPtr<QuestMission>();
-    }
-    void RecheckCompletedMissions() override {}
-};
+    xml += "</missions>";
+    Zelk::SmartPtr<Zelk::Xml> doc(Zelk::Xml::CreateFromString(xml));
+    ASSERT_TRUE(doc);
+    Zelk::XmlIterator root = Zelk::XmlIterator::Root(doc.Get());
+    ASSERT_TRUE(MissionSolver::Instance()->LoadFromXml(root));
+}
 
-// Hands in every quest whose objectives are done, as the solver does.
-class HandIn : public Skirmer::ScreenLinks {
-public:
-    explicit HandIn(Missions& missions) : m_missions(missions) {}
-    void CompleteQuests() override
-    {
-        for (auto& m : m_missions.all)
-            if (m->map == 1) m->map = 2;
+// The solver's map that holds the mission: 0 in progress, 1 objectives done,
+// 2 completed; -1 when it holds none of that id.
+int MapOf(const std::string& id)
+{
+    for (int map = 0; map < MissionSolver::MAP_COUNT; ++map) {
+        std::vector<MissionSolver::MissionPtr> missions;
+        MissionSolver::Instance()->GetMissions(map, missions);
+        for (const MissionSolver::MissionPtr& mission : missions)
+            if (mission->GetId() == id) return map;
     }
-
-private:
-    Missions& m_missions;
-};
+    return -1;
+}
 
 class GameStateQuestsTest : public UiTest::HudFixture {
 protected:
     GameStateQuestsTest() : m_machine(-1)
     {
-        m_hooks.missions = &m_missions;
         new Skirmer::Io::SaveManager();
         m_storage.WriteData("data/characters/player_ranks.xml",
                             "<ranks><rank><name>R0</name></rank><rank><name>R1</name><reward-gem>5</reward-gem>"
                             "</rank></ranks>");
         ::ServerSync::Instance()->AddTask(Skirmer::DataConstants::PLAYER_RANKS_DATA_SYNC_TASK, "save/ranks.dat",
                                           "/ranks.dat", "data/characters/player_ranks.xml");
-        for (int i = 0; i < 5; ++i)
-            m_missions.all.push_back(Zelk::SmartPtr<Quest>(new Quest("q_" + std::to_string(i), 0)));
+        LoadQuests();
         QuestManager::Instance()->UpdateDailyQuests();
         for (const char* image : {"ui/buttons/button_red.png@linear", "ui/buttons/button_green.png@linear"})
             m_assets.Image(image, 120, 48);
@@ -100,6 +87,7 @@ protected:
     {
         m_screen.OnExit(nullptr, m_machine, 1);
         QuestManager::DeleteInstance();
+        MissionSolver::DeleteInstance();
         ::ServerSync::DeleteInstance();
         Skirmer::Io::SaveManager::DeleteInstance();
     }
@@ -117,11 +105,17 @@ protected:
         return phases;
     }
 
+    // The first quests' objectives done, and the solver's pass of the next
+    // frame, which parks them for the captain.
+    static void FinishQuests(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Skirmer::Io::GameEventDispatcher::SendEvent(GameEvent::INTERACTION, 1.0f, "q_" + std::to_string(i));
+        MissionSolver::Instance()->Update(0.05f);
+    }
+
     Skirmer::GameStateMachine m_machine;
     LogicTest::LogicHookScope m_hooks;
-    Missions m_missions;
-    HandIn m_handIn{m_missions};
-    Skirmer::Services::Scope<Skirmer::ScreenLinks> m_handInScope{m_handIn};
     GameStateQuests m_screen;
 };
 
@@ -139,11 +133,11 @@ TEST_F(GameStateQuestsTest, AVisitWithNothingFinishedRunsThroughWithoutSaving)
 
 TEST_F(GameStateQuestsTest, HandingInTheLastQuestsOfASetTicksThemAndRaisesTheRank)
 {
-    for (int i = 0; i < 3; ++i) m_missions.all[static_cast<size_t>(i)]->map = 1;
+    FinishQuests(3);
     Zelk::g_registry->SetFloat("/progress/inventory/collectible/3", 2.0f);
     m_screen.OnEnter(nullptr, m_machine, 1);
     EXPECT_EQ(m_screen.GetFinishedLeft(), 3u);
-    EXPECT_EQ(m_missions.all[0]->map, 2) << "handed in on entry";
+    EXPECT_EQ(MapOf("q_0"), 2) << "handed in on entry";
     EXPECT_EQ(m_screen.GetNewQuestCount(), 2) << "q_3 and q_4 come next";
     EXPECT_EQ(m_screen.GetRankReward(), 5);
     EXPECT_TRUE(m_screen.GetNewRankName()->IsVisible());

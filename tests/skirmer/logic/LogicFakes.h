@@ -92,8 +92,7 @@ public:
 };
 
 // The world and customer of one test, with the game's clock fixed at
-// 1800000000 s; the missions are the game's solver unless the test sets its
-// own.
+// 1800000000 s.
 class LogicHookScope : public Skirmer::Logic::LogicLinks {
 public:
     static inline FakeCustomer* s_customer = nullptr;
@@ -106,10 +105,6 @@ public:
     LogicHookScope& operator=(const LogicHookScope&) = delete;
 
     Skirmer::Logic::StoreCustomer* Customer() override { return s_customer; }
-    Skirmer::Logic::QuestMissionSource* Missions() override
-    {
-        return missions ? missions : Skirmer::Logic::LogicLinks::Missions();
-    }
     Skirmer::Logic::PotionTargets& Potions() override { return world; }
     float PlayerLevel() override { return level ? level() : 0.0f; }
     bool PerkValue(int kind, unsigned int index, float& value) override
@@ -120,7 +115,6 @@ public:
     TestSupport::GameClockScope clock{1800000000};
     FakeWorld world;
     FakeCustomer customer;
-    Skirmer::Logic::QuestMissionSource* missions = nullptr;
     // The player's level and perks; null: level 0, no perks.
     float (*level)() = nullptr;
     bool (*perkValue)(int kind, unsigned int index, float& value) = nullptr;

@@ -1,7 +1,7 @@
-// The quest manager over fake missions, a fresh registry, the game's clock
-// fixed in UTC and a creature script of its own: quest sets and rank-up, the
-// daily draw with a seeded generator, the rollover at midnight, and the
-// choice of the collectible quest.
+// The quest manager over the real mission solver and its missions, a fresh
+// registry, the game's clock fixed in UTC and a creature script of its own:
+// quest sets and rank-up, the daily draw with a seeded generator, the
+// rollover at midnight, and the choice of the collectible quest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +12,24 @@
 
 #include "../io/GameStorage.h"
 #include "LogicFakes.h"
+#include "missions/MissionTestSupport.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/QuestManager.h"
+#include "skirmer/logic/missions/Awards.h"
+#include "skirmer/logic/missions/MissionFactories.h"
+#include "skirmer/logic/missions/MissionSolver.h"
+#include "skirmer/logic/missions/QuestMissionView.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
+#include "zelk/base/Xml.h"
 #include "zelk_ext/monetization/Playhaven.h"
 
 using namespace Skirmer::Logic;
@@ -32,62 +40,27 @@ const char* const DATE_KEY = "/missions/daily_quest_creation_date";
 const char* const MULTIPLIER_KEY = "/missions/daily_quest_multiplier";
 const char* const RANK = "/progress/inventory/collectible/5";
 const char* const GEMS = "/progress/inventory/collectible/3";
+// The bonus quest's progress: how many of the day's dailies are done.
+const char* const BONUS_PROGRESS = "/missions/dq_complete_all_daily/CompleteDailyQuest3";
 // 10 s before a midnight (UTC).
 const int64_t BEFORE_MIDNIGHT = 1800000000 - 1800000000 % 86400 + 86400 - 10;
+// What the bonus quest gives before its multiplier.
+const int BONUS_GEMS = 100;
 
-struct FakeMission : QuestMission {
-    FakeMission(const std::string& id_, int type_, int map_, bool active_)
-        : id(id_), type(type_), map(map_), active(active_)
-    {
-    }
-    const Zelk::NarrowString& GetId() const override { return id; }
-    int GetType() const override { return type; }
-    bool IsActive() const override { return active; }
-    void SetActive(bool on) override { active = on; }
-    void Reset() override { ++resets; }
-    bool AreObjectivesAvailable() const override { return available; }
-    void SetAwardMultiplier(float m) override { multiplier = m; }
-    bool UpdateObjectives() override { return pending; }
-    Zelk::WideString GetCollectibleName() const override { return Zelk::WideString(collectible.c_str()); }
+typedef MissionSolver::MissionPtr MissionPtr;
 
-    Zelk::NarrowString id;
-    int type;
-    int map;
-    bool active;
-    bool available = true;
-    bool pending = false;
-    float multiplier = 0.0f;
-    int resets = 0;
-    std::string collectible;
-};
-
-// Missions in load order; each sits in one of the solver's three maps.
-struct FakeSolver : QuestMissionSource {
-    std::vector<Zelk::SmartPtr<FakeMission>> all;
-
-    FakeMission* Add(const std::string& id, int type, int map = 0, bool active = false)
-    {
-        all.push_back(Zelk::SmartPtr<FakeMission>(new FakeMission(id, type, map, active)));
-        return all.back().Get();
-    }
-    QuestMissionList GetMissions(int index, bool loadOrder) override
-    {
-        QuestMissionList list;
-        for (const auto& m : all)
-            if (m->map == index) list.push_back(Zelk::SmartPtr<QuestMission>(m.Get()));
-        if (!loadOrder)
-            std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->GetId() < b->GetId(); });
-        return list;
-    }
-    Zelk::SmartPtr<QuestMission> FindMission(const Zelk::NarrowString& id) override
-    {
-        for (const auto& m : all)
-            if (m->id == id) return Zelk::SmartPtr<QuestMission>(m.Get());
-        return Zelk::SmartPtr<QuestMission>();
-    }
-    void RecheckCompletedMissions() override {}
-};
-
+// The objectives of the missions here: a quest is done by an interaction
+// named after it; a daily quest wants five splashed bugs; a collectible
+// quest wants one collectible of the given name; a mission with
+// unavailable objectives asks for a perk while there is none to buy.
+std::string QuestObjectives(const std::string& id) { return MissionTest::Objective("id='Interact' type='" + id + "'"); }
+std::string DailyObjectives() { return MissionTest::Objective("id='SplashBugs' count='5'"); }
+std::string CollectibleObjectives(const std::string& name)
+{
+    return MissionTest::Objective("id='GetCollectible'",
+                                  "<collectible id='" + name + "'><name>" + name + "</name></collectible>");
+}
+std::string UnavailableObjectives() { return MissionTest::Objective("id='GetPerks'"); }
 
 struct EventCount : Skirmer::Io::GameEventHandler {
     EventCount() : Skirmer::Io::GameEventHandler(true) {}
@@ -108,7 +81,7 @@ protected:
         m_hadTz = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        hooks.missions = &solver;
+        Missions::RegisterKinds();
         // The creature script gives the bonus quest's multiplier.
         EntityParamsDb::Instance()->LoadText("function GetDailyQuestRewardMultiplier() return 1.5 end\n",
                                              "=quest test");
@@ -121,11 +94,18 @@ protected:
                           "<rank><name>R2</name><reward-gem>9</reward-gem></rank></ranks>");
         ::ServerSync::Instance()->AddTask(Skirmer::DataConstants::PLAYER_RANKS_DATA_SYNC_TASK, "save/ranks.dat",
                                           "/ranks.dat", "data/characters/player_ranks.xml");
-        bonus = solver.Add(QuestManager::COMPLETE_ALL_DAILY, QuestMission::DAILY_QUEST, 0, true);
+        // Yesterday's bonus quest had two of its three dailies.
+        Zelk::g_registry->SetFloat(BONUS_PROGRESS, 2.0f);
+        Add(QuestManager::COMPLETE_ALL_DAILY, "dailyQuest", true,
+            MissionTest::Objective("id='CompleteDailyQuest' count='3'"),
+            "<award id='Inventory' type='Gems' value='" + std::to_string(BONUS_GEMS) + "'/>");
     }
     void TearDown() override
     {
         QuestManager::DeleteInstance();
+        MissionSolver::DeleteInstance();
+        CollectibleManager::DeleteInstance();
+        CharacterDatabase::DeleteInstance();
         EntityParamsDb::DeleteInstance();
         ::ServerSync::DeleteInstance();
         events.reset();
@@ -145,17 +125,59 @@ protected:
         for (const auto& m : list) ids.push_back(m->GetId());
         return ids;
     }
+    // One mission of the type ("quest", "dailyQuest", "collectibleQuest")
+    // read by the solver after the ones it holds, then set active or not.
+    static void Add(const std::string& id, const char* type, bool active, const std::string& objectives,
+                    const std::string& awards = std::string())
+    {
+        const std::string xml =
+            "<missions>" + MissionTest::MissionXml("id='" + id + "' type='" + type + "'", objectives, awards) +
+            "</missions>";
+        Zelk::SmartPtr<Zelk::Xml> doc(Zelk::Xml::CreateFromString(xml));
+        ASSERT_TRUE(doc);
+        Zelk::XmlIterator root = Zelk::XmlIterator::Root(doc.Get());
+        ASSERT_TRUE(MissionSolver::Instance()->LoadFromXml(root));
+        MissionSolver::Instance()->SetMissionActive(id, active);
+    }
+    static Mission* Find(const std::string& id) { return MissionSolver::Instance()->FindMission(id); }
+    static Mission* Bonus() { return Find(QuestManager::COMPLETE_ALL_DAILY); }
+    // Every mission of the solver, in load order.
+    static std::vector<MissionPtr> All()
+    {
+        std::vector<MissionPtr> all;
+        for (int map = 0; map < MissionSolver::MAP_COUNT; ++map) {
+            std::vector<MissionPtr> missions;
+            MissionSolver::Instance()->GetMissions(map, missions);
+            all.insert(all.end(), missions.begin(), missions.end());
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const MissionPtr& a, const MissionPtr& b) { return a->GetOrder() < b->GetOrder(); });
+        return all;
+    }
+    // The bonus quest's award over what it gives before its multiplier.
+    static float BonusMultiplier()
+    {
+        const Missions::Awards::Inventory* gems =
+            dynamic_cast<const Missions::Awards::Inventory*>(Bonus()->GetAwards().at(0));
+        return gems ? static_cast<float>(gems->GetAmount()) / BONUS_GEMS : 0.0f;
+    }
     void AddDailies(int count, bool active)
     {
-        for (int i = 0; i < count; ++i)
-            solver.Add("dq_" + std::to_string(i), QuestMission::DAILY_QUEST, i % 3, active);
+        for (int i = 0; i < count; ++i) Add("dq_" + std::to_string(i), "dailyQuest", active, DailyObjectives());
+    }
+    // The quests' objectives done (their interactions), then the solver's
+    // frame parks them for the captain, who hands them in.
+    static void HandInQuests(const std::vector<std::string>& ids)
+    {
+        for (const std::string& id : ids)
+            Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::INTERACTION, 1.0f, id);
+        MissionSolver::Instance()->Update(0.025f);
+        MissionSolver::Instance()->CompleteMissionsOfType(Mission::TYPE_QUEST);
     }
 
     SkirmerTest::GameStorage storage;
     LogicTest::LogicHookScope hooks;
     LogicTest::LoggedEvents analytics;
-    FakeSolver solver;
-    FakeMission* bonus = nullptr;
     std::unique_ptr<EventCount> events;
     std::string m_savedTz;
     bool m_hadTz = false;
@@ -164,17 +186,17 @@ protected:
 TEST_F(QuestManagerTest, FirstStartDrawsThreeDailiesWithTheSeededGenerator)
 {
     AddDailies(5, false);
-    solver.Add("dq_none", QuestMission::DAILY_QUEST)->available = false;
+    Add("dq_none", "dailyQuest", false, UnavailableObjectives());
     Quests().SeedRandom(7);
     Quests().UpdateDailyQuests();
     const std::vector<std::string> first = Ids(Quests().GetDailyQuests());
     ASSERT_EQ(first.size(), 3u);
     int active = 0;
-    for (const auto& m : solver.all) active += m->active && m->id != QuestManager::COMPLETE_ALL_DAILY;
+    for (const MissionPtr& m : All()) active += m->IsActive() && m->GetId() != QuestManager::COMPLETE_ALL_DAILY;
     EXPECT_EQ(active, 3) << "the ones not drawn are deactivated";
-    EXPECT_TRUE(bonus->active);
-    EXPECT_EQ(bonus->resets, 1);
-    EXPECT_FLOAT_EQ(bonus->multiplier, 1.5f);
+    EXPECT_TRUE(Bonus()->IsActive());
+    EXPECT_EQ(Zelk::g_registry->GetFloatValue(BONUS_PROGRESS), 0.0f) << "the bonus quest starts the day over";
+    EXPECT_FLOAT_EQ(BonusMultiplier(), 1.5f);
     EXPECT_STREQ(Zelk::g_registry->GetStringValue(DATE_KEY), Skirmer::TimeUtils::DateStringAt(hooks.clock.Now()).c_str());
     EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue(MULTIPLIER_KEY), 1.5f);
     EXPECT_EQ(events->dailyChanges, 1);
@@ -190,21 +212,23 @@ TEST_F(QuestManagerTest, FirstStartDrawsThreeDailiesWithTheSeededGenerator)
 
 TEST_F(QuestManagerTest, RestartOnTheSameDayKeepsACompleteSetOnly)
 {
+    // One of today's dailies is done already: it waits among the completed.
+    Zelk::g_registry->SetBool("/missions/dq_2/completed", true);
     AddDailies(3, true);
     Zelk::g_registry->SetString(DATE_KEY, Skirmer::TimeUtils::DateStringAt(hooks.clock.Now()).c_str());
     Zelk::g_registry->SetFloat(MULTIPLIER_KEY, 2.0f);
     Quests().UpdateDailyQuests();
     EXPECT_EQ(Ids(Quests().GetDailyQuests()), (std::vector<std::string>{"dq_0", "dq_1", "dq_2"}));
-    EXPECT_FLOAT_EQ(bonus->multiplier, 2.0f);
+    EXPECT_FLOAT_EQ(BonusMultiplier(), 2.0f);
     EXPECT_EQ(events->dailyChanges, 0);
 
     // Saved with two of the three still active.
     Quests().SetQuestsActive(false);
-    solver.all[1]->active = true;
-    solver.all[2]->active = true;
+    Find("dq_0")->SetActive(true);
+    Find("dq_1")->SetActive(true);
     Quests().UpdateDailyQuests();
     EXPECT_EQ(events->dailyChanges, 1) << "fewer than three active dailies: a new set";
-    EXPECT_FLOAT_EQ(bonus->multiplier, 1.5f);
+    EXPECT_FLOAT_EQ(BonusMultiplier(), 1.5f);
 }
 
 TEST_F(QuestManagerTest, MidnightDrawsANewSetAtTheFirstFrameAfterIt)
@@ -227,25 +251,28 @@ TEST_F(QuestManagerTest, MidnightDrawsANewSetAtTheFirstFrameAfterIt)
 
 TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
 {
-    for (int i = 0; i < 5; ++i) solver.Add("q_" + std::to_string(i), QuestMission::QUEST, 0, true);
+    for (int i = 0; i < 5; ++i) {
+        const std::string id = "q_" + std::to_string(i);
+        Add(id, "quest", true, QuestObjectives(id));
+    }
     Quests().UpdateDailyQuests();
     EXPECT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_0", "q_1", "q_2"}));
-    EXPECT_FALSE(solver.all[4]->active);
-    EXPECT_FALSE(solver.all[5]->active);
+    EXPECT_FALSE(Find("q_3")->IsActive());
+    EXPECT_FALSE(Find("q_4")->IsActive());
 
     // One quest still pending: nothing happens.
-    solver.all[2]->pending = true;
+    for (const char* id : {"q_0", "q_2"})
+        Skirmer::Io::GameEventDispatcher::SendEvent(Skirmer::Io::GameEvent::INTERACTION, 1.0f, id);
     EXPECT_FALSE(Quests().CheckQuestSetCompleted());
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 0.0f);
 
     // The set is done: the first three quests of the in-progress map, the
-    // done ones moved to the completed map.
-    solver.all[2]->pending = false;
-    for (int i = 1; i <= 3; ++i) solver.all[i]->map = 2;
+    // done ones handed in to the completed map.
+    HandInQuests({"q_1"});
     EXPECT_TRUE(Quests().CheckQuestSetCompleted());
     // Two new quests replace the two oldest of the set.
     EXPECT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_2", "q_3", "q_4"}));
-    EXPECT_FALSE(solver.all[1]->active);
+    EXPECT_FALSE(Find("q_0")->IsActive());
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
     EXPECT_EQ(hooks.customer.playerSaves, 1);
     EXPECT_EQ(analytics.names, std::vector<std::string>{"rank_up"});
@@ -258,24 +285,24 @@ TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 7.0f) << "paid once";
 
     // At the last rank the next set still comes, but no rank and no reward.
-    for (int i = 4; i <= 5; ++i) solver.all[i]->map = 2;
-    solver.Add("q_5", QuestMission::QUEST);
+    HandInQuests({"q_3", "q_4"});
+    Add("q_5", "quest", false, QuestObjectives("q_5"));
     Zelk::g_registry->SetFloat(RANK, 2.0f);
     EXPECT_FALSE(Quests().CheckQuestSetCompleted());
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 2.0f);
     EXPECT_EQ(Quests().GetPendingRankReward(), 0);
     EXPECT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_3", "q_4", "q_5"}));
-    EXPECT_TRUE(solver.all.back()->active);
+    EXPECT_TRUE(Find("q_5")->IsActive());
     EXPECT_EQ(Quests().GetRankName(7), "R2");
 }
 
 TEST_F(QuestManagerTest, CollectibleQuestAsksForAnotherCollectibleWhenThereIsOne)
 {
-    FakeMission* current = solver.Add("cq_a", QuestMission::COLLECTIBLE_QUEST, 0, true);
-    current->collectible = "Feather";
-    solver.Add("cq_b", QuestMission::COLLECTIBLE_QUEST)->collectible = "Feather";
-    solver.Add("cq_c", QuestMission::COLLECTIBLE_QUEST)->collectible = "Bone";
-    solver.Add("cq_d", QuestMission::COLLECTIBLE_QUEST)->available = false;
+    Add("cq_a", "collectibleQuest", true, CollectibleObjectives("Feather"));
+    Add("cq_b", "collectibleQuest", false, CollectibleObjectives("Feather"));
+    Add("cq_c", "collectibleQuest", false, CollectibleObjectives("Bone"));
+    Add("cq_d", "collectibleQuest", false, UnavailableObjectives());
+    const QuestMission* current = SolverQuestSource::Current()->FindMission("cq_a").Get();
     Quests().UpdateDailyQuests();
     ASSERT_EQ(Quests().GetCollectibleQuest().Get(), current);
 
@@ -286,13 +313,18 @@ TEST_F(QuestManagerTest, CollectibleQuestAsksForAnotherCollectibleWhenThereIsOne
         EXPECT_TRUE(Quests().GetCollectibleQuest()->IsActive());
         // Back to a Feather quest for the next round.
         Quests().SetQuestsActive(false);
-        for (const auto& m : solver.all) m->active = m.Get() == current;
+        for (const MissionPtr& m : All()) m->SetActive(m->GetId() == "cq_a");
         Quests().UpdateDailyQuests();
     }
 
     // Every candidate asks for the current collectible: the draw still ends.
-    solver.all.back()->collectible = "Feather";
-    solver.all[solver.all.size() - 2]->collectible = "Feather";
+    QuestManager::DeleteInstance();
+    MissionSolver::DeleteInstance();
+    Add("cq_a", "collectibleQuest", true, CollectibleObjectives("Feather"));
+    Add("cq_b", "collectibleQuest", false, CollectibleObjectives("Feather"));
+    Add("cq_c", "collectibleQuest", false, CollectibleObjectives("Feather"));
+    Add("cq_d", "collectibleQuest", false, UnavailableObjectives());
+    Quests().UpdateDailyQuests();
     Quests().RefreshCollectibleQuests();
     EXPECT_EQ(Quests().GetCollectibleQuestItemName(Quests().GetCollectibleQuest()), Zelk::WideString(U"Feather"));
 }
