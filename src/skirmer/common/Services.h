@@ -101,7 +101,7 @@ private:
         Table;
     // The installed implementations, null where none is.
     static Table& Slots();
-    // The interface's own "nothing there" answers, each defined beside its
+    // The interface's own answers, each defined beside its
     // interface, so that this lowest layer needs none of them.
     template <class Interface>
     static Interface& Absent();
@@ -115,7 +115,6 @@ template <>
 Logic::LogicLinks& Services::Absent<Logic::LogicLinks>();
 template <>
 Logic::Missions::MissionLinks& Services::Absent<Logic::Missions::MissionLinks>();
-template <>
 template <>
 World::LevelLinks& Services::Absent<World::LevelLinks>();
 
