@@ -1,40 +1,33 @@
 // The game's implementation of every interface Services holds, joined to the
-// subsystem that owns the answer: the world map's player, the quest manager,
-// the collectibles, the level's entity lists, the loot factory and the game's
-// screens. The level's links are in GameServicesFactories.cpp, the store's
-// customer and the mission kinds in GameServicesScreens.cpp.
+// subsystem that owns the answer: the world map's player, the level's entity
+// lists, the loot factory, the daylight, the play flow's exits, the tutorial
+// and the game's screens. The store's customer and the mission kinds are in
+// GameServicesScreens.cpp.
 #include "skirmer/GameServices.h"
 
-#include <functional>
-#include <memory>
 #include <sstream>
+#include <string>
 
 #include "skirmer/GameServicesScreens.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/LevelCreators.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/game_states/tutorial_states/TutorialState.h"
-#include "skirmer/io/ScreenIds.h"
-#include "skirmer/logic/CollectibleManager.h"
 #include "skirmer/logic/LevelEntities.h"
 #include "skirmer/logic/LogicHooks.h"
-#include "skirmer/logic/QuestBooks.h"
-#include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/missions/MissionLinks.h"
-#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/managers/DaylightManager.h"
 #include "skirmer/ui/game/HudLinks.h"
+#include "skirmer/world/LevelLinks.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/DropItemFactory.h"
-#include "skirmer/world/objects/PropKinds.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/CreatureLinks.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "skirmer/world/objects/active_entities/PlayerStates.h"
-#include "skirmer/world/objects/active_entities/bosses/Boss.h"
 
 namespace Skirmer {
 
@@ -184,6 +177,33 @@ public:
 
 GameHudLinks s_hudLinks;
 
+// The level -------------------------------------------------------------------
+
+// The game state while its screens and tutorial are registered; null
+// outside it (before the game state first runs, after it is left).
+AppStateGame* LiveGame()
+{
+    AppStateGame* game = GameAppState();
+    return game && game->IsRegistered() ? game : nullptr;
+}
+
+// An exit leads where the play flow says; the tutorial village's monster and
+// exit go to the tutorial of the live game.
+class GameLevelLinks : public World::LevelLinks {
+public:
+    void Leave(const std::string& levelPath) override { LevelCreators::ExitReached(levelPath); }
+    void AddTutorialEnemy(World::ActiveEntity* enemy) override
+    {
+        if (LiveGame()) TutorialState::AddTutorialEnemy(dynamic_cast<World::Humanoid*>(enemy));
+    }
+    void SetLevelExitSensor(World::Sensor* sensor) override
+    {
+        if (LiveGame()) TutorialState::SetLevelExitSensor(sensor);
+    }
+};
+
+GameLevelLinks s_levelLinks;
+
 } // namespace
 
 void GameServices::Join()
@@ -192,7 +212,6 @@ void GameServices::Join()
     // The creature kinds are the same for every level; the level loader
     // registers them again, to the same effect.
     World::RegisterMonsterKinds();
-    JoinFactoryServices();
 
     Services::Install<World::CreatureLinks>(&s_creatureLinks);
     Services::Install<Ui::HudLinks>(&s_hudLinks);
@@ -200,6 +219,7 @@ void GameServices::Join()
     Services::Install<Logic::LogicLinks>(&s_logicLinks);
 
     Services::Install<Logic::Missions::MissionLinks>(&s_missionLinks);
+    Services::Install<World::LevelLinks>(&s_levelLinks);
 }
 
 Logic::LogicLinks& GameServices::GameLogicLinks()
@@ -210,6 +230,11 @@ Logic::LogicLinks& GameServices::GameLogicLinks()
 Logic::Missions::MissionLinks& GameServices::GameMissionLinks()
 {
     return s_missionLinks;
+}
+
+World::LevelLinks& GameServices::GameLevelLinks()
+{
+    return s_levelLinks;
 }
 
 std::vector<GameServices::Seam> GameServices::Seams()

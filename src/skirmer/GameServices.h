@@ -48,8 +48,4 @@ struct GameServices {
     static World::LevelLinks& GameLevelLinks();
 };
 
-// Installs the game's level links (GameServicesFactories.cpp); called by
-// GameServices::Join.
-void JoinFactoryServices();
-
 } // namespace Skirmer
