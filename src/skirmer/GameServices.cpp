@@ -35,8 +35,7 @@ namespace {
 
 World::Player* Hero()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return World::WorldMap::CurrentPlayer();
 }
 
 // Potions ---------------------------------------------------------------------

@@ -17,8 +17,7 @@ namespace {
 
 World::Player* Hero()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return World::WorldMap::CurrentPlayer();
 }
 
 // The current world's player as the store sees him: the owned sets and the

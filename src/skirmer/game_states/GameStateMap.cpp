@@ -75,8 +75,7 @@ void SetBannerVisible(bool visible)
 
 World::Player* MapPlayer()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return World::WorldMap::CurrentPlayer();
 }
 
 const char* TypeName(int type)

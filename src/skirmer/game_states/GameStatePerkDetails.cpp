@@ -60,8 +60,7 @@ const char* const PERKS_ATLAS_FILE = AtlasConstants::PERKS_ICONS_PATH;
 
 World::Player* CurrentPlayer()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return World::WorldMap::CurrentPlayer();
 }
 
 void SayTrainer(int situation)

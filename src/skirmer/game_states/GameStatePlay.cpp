@@ -67,8 +67,7 @@ const float LOOT_PROGRESS = 10.0f;    // pixels closer that count as getting the
 void TracePlayer(const std::string& what)
 {
     if (!Platform::Tracing()) return;
-    World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* player = world ? world->GetPlayer() : nullptr;
+    World::Player* player = World::WorldMap::CurrentPlayer();
     std::string line = "play " + what;
     if (player)
         line += " " + std::to_string(static_cast<int>(player->m_position.x)) + " " +

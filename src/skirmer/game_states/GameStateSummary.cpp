@@ -91,8 +91,7 @@ ZelkExt::UIXTextArea* Message(const ZelkExt::UISize& size)
 // The player's collection item: the world's player, or the saved value.
 float Collectible(int index)
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (World::Player* player = world ? world->GetPlayer() : nullptr) return player->GetCollectionItem(index);
+    if (World::Player* player = World::WorldMap::CurrentPlayer()) return player->GetCollectionItem(index);
     return PlayFlow::Collectible(index);
 }
 

@@ -27,8 +27,7 @@ Logic::MissionSolver* Solver() { return Logic::MissionSolver::s_pInstance; }
 
 World::Player* Hero()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return World::WorldMap::CurrentPlayer();
 }
 
 float Collectible(int index)

@@ -79,8 +79,7 @@ void DaylightManager::Apply()
     }
     Scene::LightObject::SetLightsEnabled(night);
     // The world's hero carries his torch at night.
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (World::Player* hero = world ? world->GetPlayer() : nullptr) hero->SetAttachmentVisible(0, night);
+    if (World::Player* hero = World::WorldMap::CurrentPlayer()) hero->SetAttachmentVisible(0, night);
 }
 
 } // namespace Skirmer

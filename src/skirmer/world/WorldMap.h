@@ -72,6 +72,12 @@ public:
 
     void SetPlayer(Player* player) { m_player = player; }
     Player* GetPlayer() const { return m_player; }
+    // The current world's player; null without a world or a player.
+    static Player* CurrentPlayer()
+    {
+        WorldMap* world = Instance();
+        return world ? world->m_player : nullptr;
+    }
 
     // The add operations take ownership.
     void AddEntity(ActiveEntity* entity);

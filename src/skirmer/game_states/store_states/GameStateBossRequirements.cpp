@@ -210,8 +210,7 @@ void GameStateBossRequirements::OnItemEquipped(int category, const std::string& 
 void GameStateBossRequirements::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
     const float dt = static_cast<float>(dtMs) * 0.001f;
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Update(dt);
+    if (World::Player* player = World::WorldMap::CurrentPlayer()) player->Update(dt);
     GameStateTransaction::Update(host, machine, dtMs);
     if (m_root) m_root->Update(dt);
 }

@@ -340,8 +340,7 @@ void GameStateLevelUp::Update(ScreenHost* host, Machine& machine, int dtMs)
     GameStateTransaction::Update(host, machine, dtMs);
     const float t = static_cast<float>(dtMs) * 0.001f;
     if (m_root) m_root->Update(t);
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Update(t);
+    if (World::Player* player = World::WorldMap::CurrentPlayer()) player->Update(t);
     if (!m_glow) return;
     m_glowTime += t;
     const float p = std::sin(7.0f * m_glowTime);

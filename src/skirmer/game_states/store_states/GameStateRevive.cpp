@@ -139,8 +139,7 @@ void GameStateRevive::Update(ScreenHost* host, Machine& machine, int dtMs)
     GameStateTransaction::Update(host, machine, dtMs);
     const float dt = static_cast<float>(dtMs) * 0.001f;
     if (m_root) m_root->Update(dt);
-    World::WorldMap* world = World::WorldMap::Instance();
-    if (World::Player* player = world ? world->GetPlayer() : nullptr) player->Update(dt);
+    if (World::Player* player = World::WorldMap::CurrentPlayer()) player->Update(dt);
 }
 
 void GameStateRevive::OnExit(ScreenHost* host, Machine& machine, const int& next)

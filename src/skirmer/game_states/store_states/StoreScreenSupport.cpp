@@ -138,8 +138,7 @@ void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0
 
 bool PlayerStat(int index, float& out)
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* player = world ? world->GetPlayer() : nullptr;
+    World::Player* player = World::WorldMap::CurrentPlayer();
     if (!player) return false;
     out = player->GetStat(index);
     return true;

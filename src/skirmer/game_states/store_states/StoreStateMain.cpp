@@ -59,8 +59,7 @@ ZelkExt::Tapjoy* OfferWall()
 
 World::Player* ThePlayer()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return World::WorldMap::CurrentPlayer();
 }
 
 std::wstring ToWide(const Zelk::WideString& text) { return std::wstring(text.begin(), text.end()); }

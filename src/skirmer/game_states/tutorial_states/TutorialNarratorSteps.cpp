@@ -49,8 +49,7 @@ void TraceTo(const World::Entity::Vec2& target)
 
 World::Player* ThePlayer()
 {
-    World::WorldMap* world = World::WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return World::WorldMap::CurrentPlayer();
 }
 
 } // namespace

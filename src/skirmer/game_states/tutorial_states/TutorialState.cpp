@@ -108,8 +108,7 @@ void TutorialState::OnEnter(ScreenHost*, Machine& machine, const int&)
     // The counter follows the machine, however the step was reached.
     s_currStateId = machine.GetCurrentId();
     if (Platform::Tracing()) {
-        World::WorldMap* world = World::WorldMap::Instance();
-        const World::Entity* hero = world ? world->GetPlayer() : nullptr;
+        const World::Entity* hero = World::WorldMap::CurrentPlayer();
         std::string line = "tutorial enter " + std::to_string(s_currStateId);
         if (hero) line += " hero " + std::to_string(static_cast<int>(hero->m_position.x)) + " " +
                           std::to_string(static_cast<int>(hero->m_position.y));

@@ -87,8 +87,7 @@ World::Entity::Vec2 ClearOfHero(World::Marker* marker, const World::Entity::Vec2
 {
     const float mw = MarkerWidth(marker);
     World::Entity::Vec2 p(at.x - mw * 0.5f, at.y);
-    World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* hero = world ? world->GetPlayer() : nullptr;
+    World::Player* hero = World::WorldMap::CurrentPlayer();
     Scene::RenderObject* figure = hero ? hero->GetRenderObject() : nullptr;
     Scene::AnimObject* drawn = marker->GetVisual();
     const Pellux::Scene::AABB2* body = figure ? figure->GetBoundingArea() : nullptr;

@@ -60,8 +60,7 @@ void EntityIndicator::Reset()
 void EntityIndicator::Update(const float& dt)
 {
     if (!m_enabled) return;
-    World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* player = world ? world->GetPlayer() : nullptr;
+    World::Player* player = World::WorldMap::CurrentPlayer();
     m_target = nullptr;
     if (player) {
         const World::Entity::Vec2 p = player->m_position;

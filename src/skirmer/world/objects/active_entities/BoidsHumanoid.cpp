@@ -37,8 +37,7 @@ Vec2 UnitOrZero(const Vec2& v)
 // The player's offset from the owner; false without a player.
 bool ToPlayer(BoidsHumanoid* owner, Vec2& d)
 {
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     if (!player) return false;
     d = player->m_position - owner->m_position;
     return true;

@@ -230,8 +230,7 @@ void Bug::Squash()
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::BUG_SPLASHED, 0.0f, std::string());
     float heal = 0;
     if (!Player::CurrentPerkValue(PERK_GEAR_BRYLLS, 0, heal)) return;
-    WorldMap* world = WorldMap::Instance();
-    if (Player* hero = world ? world->GetPlayer() : nullptr) hero->Heal(heal, true);
+    if (Player* hero = WorldMap::CurrentPlayer()) hero->Heal(heal, true);
 }
 
 void Bug::Draw(Zelk::Surface& target)

@@ -334,8 +334,7 @@ void Citizen::Update(float dt)
     m_talkArea->Translate(m_position - before);
 
     if (IsTalking()) {
-        WorldMap* world = WorldMap::Instance();
-        Player* player = world ? world->GetPlayer() : nullptr;
+        Player* player = WorldMap::CurrentPlayer();
         bool touching = false;
         if (player) {
             Scene::CollisionObject* body = player->GetCollisionObject();

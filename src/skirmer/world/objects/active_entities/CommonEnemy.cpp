@@ -52,8 +52,7 @@ const char* CommonEnemy::PickOne(const char* const* names, int count)
 
 Player* CommonEnemy::GetPlayer()
 {
-    WorldMap* world = WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return WorldMap::CurrentPlayer();
 }
 
 CommonEnemy::CommonEnemy(const Vec2& position, const char* const animationFiles[4], const char* atlasPath, int tier,

@@ -197,8 +197,7 @@ void Pickup::Fly(float dt)
 
 void Pickup::Attract(float dt)
 {
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     if (!player) {
         m_collectTimer = 0;
         Collect();

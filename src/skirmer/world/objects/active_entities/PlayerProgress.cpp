@@ -142,15 +142,13 @@ void Player::LoadPerks()
 
 float Player::CurrentLevel()
 {
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     return player ? static_cast<float>(player->GetLevel()) : 0.0f;
 }
 
 bool Player::CurrentPerkValue(int kind, unsigned int index, float& value)
 {
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     const PerkPtr perk = player ? player->GetPerk(kind) : PerkPtr();
     if (!perk) return false;
     value = perk->GetValue(index);

@@ -101,8 +101,7 @@ void Projectile::Update(float dt)
     m_collision->FollowOwner(m_position);
 
     if (m_state == FLYING) {
-        WorldMap* world = WorldMap::Instance();
-        Player* player = world ? world->GetPlayer() : nullptr;
+        Player* player = WorldMap::CurrentPlayer();
         Pellux::Scene::OBB2 body;
         if (player && player->GetBodyArea(body) && m_collision->GetBoundingArea()->Intersects(body)) {
             HitPlayer();
@@ -128,16 +127,14 @@ void Projectile::OnContact(Scene::CollisionObject* mover, Scene::CollisionObject
 {
     if (!mover || !touched) return;
     Projectile* projectile = dynamic_cast<Projectile*>(touched->m_owner);
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     if (!projectile || projectile->m_state != FLYING || !player) return;
     if (mover->m_owner == static_cast<Entity*>(player)) projectile->HitPlayer();
 }
 
 void Projectile::HitPlayer()
 {
-    WorldMap* world = WorldMap::Instance();
-    if (Player* player = world ? world->GetPlayer() : nullptr) player->ReceiveDamage(Vec2(0, 0), m_damage, nullptr);
+    if (Player* player = WorldMap::CurrentPlayer()) player->ReceiveDamage(Vec2(0, 0), m_damage, nullptr);
     Stop();
 }
 

@@ -60,8 +60,7 @@ bool StandardPickup::CanDrop()
     if (m_kind != EntityConstants::PICKUP_ID_XP) return true;
     // A hero who has reached the boss fight gains no experience; without a
     // hero the experience drops.
-    WorldMap* world = WorldMap::Instance();
-    Player* hero = world ? world->GetPlayer() : nullptr;
+    Player* hero = WorldMap::CurrentPlayer();
     return !(hero && hero->IsBossFightAvailable());
 }
 

@@ -92,8 +92,7 @@ void WalkingCitizen::StartTalk()
     if (!wasWaiting || !IsTalking()) return;
     SetSpeed(0);
     SetAutomaticFacing(false);
-    WorldMap* world = WorldMap::Instance();
-    if (Player* player = world ? world->GetPlayer() : nullptr) {
+    if (Player* player = WorldMap::CurrentPlayer()) {
         SetDirection(DirectionFromVector(player->m_position - m_position));
     }
 }

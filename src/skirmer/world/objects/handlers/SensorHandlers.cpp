@@ -15,8 +15,7 @@ namespace World {
 bool PlayerInside(const SensorEvent& event)
 {
     if (!event.m_found || event.m_found->empty()) return false;
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     Scene::CollisionObject* body = player ? player->GetCollisionObject() : nullptr;
     if (!body) return false;
     return std::find(event.m_found->begin(), event.m_found->end(), body) != event.m_found->end();

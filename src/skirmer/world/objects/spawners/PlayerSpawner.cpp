@@ -54,8 +54,7 @@ PlayerSpawner::~PlayerSpawner()
 
 void PlayerSpawner::PlacePlayer()
 {
-    WorldMap* world = WorldMap::Instance();
-    if (Player* player = world ? world->GetPlayer() : nullptr) player->SetPosition(RandomPoint());
+    if (Player* player = WorldMap::CurrentPlayer()) player->SetPosition(RandomPoint());
 }
 
 bool PlayerSpawner::OnEvent(const Io::GameEvent& event)

@@ -102,8 +102,7 @@ void InteractiveEntity::OnPlayerLeft()
 void InteractiveEntity::Update(float)
 {
     if (!m_interactionEnabled || IsArmed()) return;
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     if (!player || !m_leaveArea->Contains(player->m_position)) OnPlayerLeft();
 }
 

@@ -36,8 +36,7 @@ SoundTrigger::~SoundTrigger()
 void SoundTrigger::OnContact(Scene::CollisionObject* mover, Scene::CollisionObject* touched)
 {
     if (!mover || !touched || !mover->m_owner) return;
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     if (!player || mover->m_owner != static_cast<Entity*>(player)) return;
     SoundTrigger* trigger = dynamic_cast<SoundTrigger*>(touched->m_owner);
     if (!trigger) return;
@@ -57,8 +56,7 @@ void SoundTrigger::MarkInside(const Vec2& playerPosition)
 void SoundTrigger::Validate()
 {
     if (!m_playing) return;
-    WorldMap* world = WorldMap::Instance();
-    Player* player = world ? world->GetPlayer() : nullptr;
+    Player* player = WorldMap::CurrentPlayer();
     if (m_playerInside) {
         const float tolerance = Pellux::NumberTraits<float>::ZERO_TOLERANCE;
         if (!player || std::fabs(player->m_position.x - m_contact.x) >= tolerance ||

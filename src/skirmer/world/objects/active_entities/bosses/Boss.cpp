@@ -76,8 +76,7 @@ const char* Boss::PickOfTwo(const char* first, const char* second) const
 
 Player* Boss::GetPlayer()
 {
-    WorldMap* world = WorldMap::Instance();
-    return world ? world->GetPlayer() : nullptr;
+    return WorldMap::CurrentPlayer();
 }
 
 void Boss::PlaySound(const char* id)
