@@ -20,7 +20,6 @@
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/logic/RankDb.h"
 #include "skirmer/logic/missions/MissionSolver.h"
-#include "skirmer/logic/missions/QuestMissionView.h"
 #include "skirmer/ui/BestiaryPanel.h"
 #include "skirmer/ui/PanelSwitch.h"
 #include "skirmer/ui/Popup.h"
@@ -295,10 +294,12 @@ void GameStateQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
         sounds->PlayExclusive(World::Citizen::GetVoiceOverId(CAPTAIN, GREETING), true);
 
     m_finished.clear();
-    Logic::QuestMissionSource* source = Logic::SolverQuestSource::Current();
-    if (source)
-        for (const auto& mission : source->GetMissions(1, true))
+    if (Logic::MissionSolver* solver = Logic::MissionSolver::s_pInstance) {
+        std::vector<Logic::MissionSolver::MissionPtr> done;
+        solver->GetMissions(Logic::MissionSolver::OBJECTIVES_DONE, done);
+        for (const auto& mission : done)
             if (mission) m_finished[mission->GetId()] = mission;
+    }
     // The captain hands in every quest whose objectives are done: the solver
     // pays their awards and files them as completed.
     if (Logic::MissionSolver* solver = Logic::MissionSolver::Instance())

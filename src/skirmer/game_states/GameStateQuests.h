@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "skirmer/game_states/WidgetScreen.h"
-#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/missions/Mission.h"
 #include "zelk_ext/ui/UIPanel.h"
 
 namespace ZelkExt {
@@ -98,7 +98,7 @@ private:
     std::vector<Ui::BestiaryPanel*> m_entries;
     float m_timer = 0.0f;
     int m_phase = PHASE_NONE;
-    std::map<std::string, Zelk::SmartPtr<Logic::QuestMission>> m_finished;
+    std::map<std::string, Zelk::SmartPtr<Logic::Mission>> m_finished;
     int m_handInIndex = 0;
     int m_newCount = 0;
     int m_rankReward = 0;

@@ -1,7 +1,5 @@
 #include "skirmer/game_states/QuestRecords.h"
 
-#include "skirmer/logic/missions/QuestMissionView.h"
-
 namespace Skirmer {
 
 namespace {
@@ -13,18 +11,15 @@ Ui::QuestRecord::Objective ObjectiveOf(const Logic::Mission::Info& info)
 
 } // namespace
 
-Ui::QuestRecord QuestRecordOf(const Logic::QuestMission& quest)
+Ui::QuestRecord QuestRecordOf(const Logic::Mission& quest)
 {
     Ui::QuestRecord record;
     record.name = quest.GetId();
-    const Logic::QuestMissionView* view = dynamic_cast<const Logic::QuestMissionView*>(&quest);
-    const Logic::Mission* mission = view ? view->GetMission() : nullptr;
-    if (!mission) return record;
-    for (const Logic::Mission::Objective* objective : mission->GetPending())
+    for (const Logic::Mission::Objective* objective : quest.GetPending())
         record.pending.push_back(ObjectiveOf(*objective));
-    for (const Logic::Mission::Objective* objective : mission->GetDone())
+    for (const Logic::Mission::Objective* objective : quest.GetDone())
         record.completed.push_back(ObjectiveOf(*objective));
-    for (const Logic::Mission::Award* award : mission->GetAwards())
+    for (const Logic::Mission::Award* award : quest.GetAwards())
         record.awards.push_back(Ui::QuestRecord::Award{award->GetSummary(), award->GetIcon()});
     return record;
 }

@@ -11,10 +11,8 @@
 // Services::Scope.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "zelk/base/NarrowString.h"
-#include "zelk/base/RefCounter.h"
 
 namespace Skirmer {
 namespace World {
@@ -41,39 +39,6 @@ public:
     virtual void EquipArmor(int slot, const Armor& armor) = 0;
     virtual void SaveEquipment() = 0;
     virtual void SavePlayer() = 0;
-};
-
-// A mission as the quest manager drives it.
-class QuestMission : public Zelk::RefCounter {
-public:
-    enum Type { MISSION = 0, QUEST = 1, DAILY_QUEST = 2, COLLECTIBLE_QUEST = 3 };
-
-    virtual const Zelk::NarrowString& GetId() const = 0;
-    virtual int GetType() const = 0;
-    virtual bool IsActive() const = 0;
-    virtual void SetActive(bool active) = 0;
-    // Objectives back to their start, completed flag cleared.
-    virtual void Reset() = 0;
-    virtual bool AreObjectivesAvailable() const = 0;
-    virtual void SetAwardMultiplier(float multiplier) = 0;
-    // Brings the objectives up to date; true while some are still pending.
-    virtual bool UpdateObjectives() = 0;
-    // The collectible the first pending (else first done) collectible
-    // objective asks for, as its localized name; empty when none.
-    virtual Zelk::WideString GetCollectibleName() const = 0;
-};
-
-typedef std::vector<Zelk::SmartPtr<QuestMission>> QuestMissionList;
-
-// The mission solver's three maps: 0 in progress, 1 objectives done,
-// 2 completed.
-class QuestMissionSource {
-public:
-    virtual ~QuestMissionSource() {}
-    // A map's missions in load order, or in id order.
-    virtual QuestMissionList GetMissions(int index, bool loadOrder) = 0;
-    virtual Zelk::SmartPtr<QuestMission> FindMission(const Zelk::NarrowString& id) = 0;
-    virtual void RecheckCompletedMissions() = 0;
 };
 
 // The world a potion acts on.

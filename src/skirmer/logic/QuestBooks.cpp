@@ -20,7 +20,7 @@ Mission* CollectibleMission()
     QuestManager* quests = Quests();
     MissionSolver* solver = Solver();
     if (!quests || !solver) return nullptr;
-    Zelk::SmartPtr<QuestMission> quest = quests->GetCollectibleQuest();
+    const Zelk::SmartPtr<Mission>& quest = quests->GetCollectibleQuests();
     return quest ? solver->FindMission(quest->GetId()) : nullptr;
 }
 
@@ -28,8 +28,9 @@ bool CollectibleQuestOpen()
 {
     QuestManager* quests = Quests();
     if (!quests) return false;
-    Zelk::SmartPtr<QuestMission> quest = quests->GetCollectibleQuest();
-    return quest && quest->UpdateObjectives();
+    // The mission's answer is true once nothing is pending any more.
+    const Zelk::SmartPtr<Mission> quest = quests->GetCollectibleQuests();
+    return quest && !quest->UpdateObjectives();
 }
 
 Mission::Objective* ShownObjective(Mission* mission)
@@ -50,8 +51,8 @@ bool CollectibleQuestReady()
 {
     QuestManager* quests = Quests();
     if (!quests || !quests->IsInitialised()) return false;
-    Zelk::SmartPtr<QuestMission> quest = quests->GetCollectibleQuest();
-    return !quest || !quest->UpdateObjectives();
+    const Zelk::SmartPtr<Mission> quest = quests->GetCollectibleQuests();
+    return !quest || quest->UpdateObjectives();
 }
 
 // A finished quest waits in the solver's map of missions whose objectives

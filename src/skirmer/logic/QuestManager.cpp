@@ -12,9 +12,12 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/Collectible.h"
 #include "skirmer/logic/EntityParamsDb.h"
+#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreManager.h"
-#include "skirmer/logic/missions/QuestMissionView.h"
+#include "skirmer/logic/missions/HookObjectives.h"
+#include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/application/GameClock.h"
 #include "zelk/base/RNG.h"
@@ -41,7 +44,33 @@ std::string MissionsKey(const char* key)
     return std::string(MissionsConstants::BRANCH_MISSIONS) + MissionsConstants::BRANCH_DELIMITER + key;
 }
 
-QuestMissionSource* MissionSource() { return SolverQuestSource::Current(); }
+typedef std::vector<MissionSolver::MissionPtr> MissionList;
+
+// One of the running solver's maps (0 in progress, 1 objectives done,
+// 2 completed) in load order, or in id order; empty while there is no
+// solver.
+MissionList SolverMissions(int index, bool loadOrder)
+{
+    MissionList missions;
+    MissionSolver* solver = MissionSolver::s_pInstance;
+    if (!solver) return missions;
+    if (loadOrder)
+        solver->GetMissions(index, missions);
+    else
+        solver->GetMissionsById(index, missions);
+    return missions;
+}
+
+// The collectible the first pending (else first done) collectible
+// objective of the mission asks for, as its localized name; empty when none.
+Zelk::WideString CollectibleNameOf(const Mission& mission)
+{
+    for (const Mission::ObjectiveList* list : { &mission.GetPending(), &mission.GetDone() })
+        for (Mission::Objective* objective : *list)
+            if (const Missions::Objectives::GetCollectible* wanted = dynamic_cast<const Missions::Objectives::GetCollectible*>(objective))
+                if (wanted->GetCollectibleItem()) return wanted->GetCollectibleItem()->GetLocalizedName();
+    return Zelk::WideString();
+}
 } // namespace
 
 const char* const QuestManager::COMPLETE_ALL_DAILY = "dq_complete_all_daily";
@@ -83,22 +112,22 @@ int QuestManager::Draw(size_t count)
 void QuestManager::UpdateDailyQuests()
 {
     if (m_initialised) return;
-    if (QuestMissionSource* missions = MissionSource()) {
+    if (MissionSolver::s_pInstance) {
         int slots = QUEST_SET_SIZE;
         for (int index = 0; index < 3; ++index) {
-            for (const auto& mission : missions->GetMissions(index, true)) {
+            for (const auto& mission : SolverMissions(index, true)) {
                 if (!mission->IsActive()) continue;
                 const int type = mission->GetType();
-                if (type == QuestMission::QUEST) {
+                if (type == Mission::TYPE_QUEST) {
                     if (slots == 0) {
                         mission->SetActive(false);
                     } else {
                         m_quests.push_back(mission);
                         --slots;
                     }
-                } else if (type == QuestMission::DAILY_QUEST && mission->GetId() != COMPLETE_ALL_DAILY) {
+                } else if (type == Mission::TYPE_DAILY_QUEST && mission->GetId() != COMPLETE_ALL_DAILY) {
                     m_dailyQuests.push_back(mission);
-                } else if (type == QuestMission::COLLECTIBLE_QUEST) {
+                } else if (type == Mission::TYPE_COLLECTIBLE_QUEST) {
                     m_collectibleQuest = mission;
                     mission->SetActive(true);
                 }
@@ -128,16 +157,16 @@ void QuestManager::UpdateDailyQuests()
 
 void QuestManager::ApplyMultiplier(float multiplier)
 {
-    if (Zelk::SmartPtr<QuestMission> bonus = GetCompleteAllDailyMission()) bonus->SetAwardMultiplier(multiplier);
+    if (Zelk::SmartPtr<Mission> bonus = GetCompleteAllDailyMission()) bonus->SetAwardMultiplier(multiplier);
 }
 
 void QuestManager::CreateDailyQuests()
 {
     m_dailyQuests.clear();
-    if (QuestMissionSource* missions = MissionSource()) {
+    if (MissionSolver* solver = MissionSolver::s_pInstance) {
         for (int index = 0; index < 3; ++index) {
-            for (const auto& mission : missions->GetMissions(index, false)) {
-                if (mission->GetType() != QuestMission::DAILY_QUEST) continue;
+            for (const auto& mission : SolverMissions(index, false)) {
+                if (mission->GetType() != Mission::TYPE_DAILY_QUEST) continue;
                 mission->Reset();
                 mission->SetActive(true);
                 // The bonus quest stays active and restarts every day.
@@ -148,7 +177,7 @@ void QuestManager::CreateDailyQuests()
                     mission->SetActive(false);
             }
         }
-        missions->RecheckCompletedMissions();
+        solver->RecheckCompletedMissions();
     }
     while (m_dailyQuests.size() > DAILY_SET_SIZE) {
         auto drawn = m_dailyQuests.begin();
@@ -181,8 +210,9 @@ void QuestManager::Update(float)
 bool QuestManager::CheckQuestSetCompleted()
 {
     m_pendingRankReward = 0;
+    // The mission's answer is true once nothing is pending any more.
     for (const auto& quest : m_quests)
-        if (quest->UpdateObjectives()) return false;
+        if (!quest->UpdateObjectives()) return false;
     ActivateNextQuests();
     if (!RankUp()) return false;
     m_pendingRankReward = GetPlayerRank().GetRewardGem();
@@ -192,13 +222,12 @@ bool QuestManager::CheckQuestSetCompleted()
 
 void QuestManager::ActivateNextQuests()
 {
-    QuestMissionSource* missions = MissionSource();
-    if (!missions) return;
+    if (!MissionSolver::s_pInstance) return;
     int slots = QUEST_SET_SIZE;
     bool activated = false;
-    for (const auto& mission : missions->GetMissions(0, true)) {
+    for (const auto& mission : SolverMissions(0, true)) {
         if (slots == 0) break;
-        if (mission->GetType() != QuestMission::QUEST) continue;
+        if (mission->GetType() != Mission::TYPE_QUEST) continue;
         if (!m_quests.empty()) {
             m_quests.front()->SetActive(false);
             m_quests.pop_front();
@@ -241,30 +270,30 @@ void QuestManager::GrantRankReward()
 
 void QuestManager::RefreshCollectibleQuests()
 {
-    QuestMissionSource* missions = MissionSource();
-    if (!missions) return;
-    std::vector<Zelk::SmartPtr<QuestMission>> candidates;
+    MissionSolver* solver = MissionSolver::s_pInstance;
+    if (!solver) return;
+    MissionList candidates;
     for (int index = 0; index < 3; ++index) {
-        for (const auto& mission : missions->GetMissions(index, false)) {
-            if (mission->GetType() != QuestMission::COLLECTIBLE_QUEST) continue;
+        for (const auto& mission : SolverMissions(index, false)) {
+            if (mission->GetType() != Mission::TYPE_COLLECTIBLE_QUEST) continue;
             mission->Reset();
             mission->SetActive(false);
             if (mission->AreObjectivesAvailable()) candidates.push_back(mission);
         }
     }
-    missions->RecheckCompletedMissions();
+    solver->RecheckCompletedMissions();
     if (candidates.empty()) return;
     const Zelk::WideString current = GetCollectibleQuestItemName(m_collectibleQuest);
     // At most one draw per candidate; when they all ask for the current
     // collectible, the first that does not (if any) is taken.
-    Zelk::SmartPtr<QuestMission> chosen;
+    Zelk::SmartPtr<Mission> chosen;
     for (size_t tries = 0; tries < candidates.size(); ++tries) {
         chosen = candidates[Draw(candidates.size())];
-        if (chosen->GetCollectibleName() != current) break;
+        if (CollectibleNameOf(*chosen) != current) break;
     }
-    if (chosen->GetCollectibleName() == current) {
+    if (CollectibleNameOf(*chosen) == current) {
         for (const auto& candidate : candidates) {
-            if (candidate->GetCollectibleName() == current) continue;
+            if (CollectibleNameOf(*candidate) == current) continue;
             chosen = candidate;
             break;
         }
@@ -275,11 +304,11 @@ void QuestManager::RefreshCollectibleQuests()
 
 void QuestManager::SetQuestsActive(bool active)
 {
-    if (QuestMissionSource* missions = MissionSource()) {
+    if (MissionSolver::s_pInstance) {
         for (int index = 0; index < 3; ++index) {
-            for (const auto& mission : missions->GetMissions(index, true)) {
+            for (const auto& mission : SolverMissions(index, true)) {
                 const int type = mission->GetType();
-                if (type == QuestMission::QUEST || type == QuestMission::DAILY_QUEST) mission->SetActive(active);
+                if (type == Mission::TYPE_QUEST || type == Mission::TYPE_DAILY_QUEST) mission->SetActive(active);
             }
         }
     }
@@ -290,10 +319,10 @@ void QuestManager::SetQuestsActive(bool active)
     m_initialised = false;
 }
 
-Zelk::SmartPtr<QuestMission> QuestManager::GetCompleteAllDailyMission() const
+Zelk::SmartPtr<Mission> QuestManager::GetCompleteAllDailyMission() const
 {
-    QuestMissionSource* missions = MissionSource();
-    return missions ? missions->FindMission(COMPLETE_ALL_DAILY) : Zelk::SmartPtr<QuestMission>();
+    MissionSolver* solver = MissionSolver::s_pInstance;
+    return solver ? solver->FindMission(COMPLETE_ALL_DAILY) : nullptr;
 }
 
 const Rank& QuestManager::GetPlayerRank() const
@@ -321,17 +350,17 @@ Zelk::WideString QuestManager::GetTimeToNextDailyQuests() const
     return TimeUtils::FormatDuration(left > 0 ? static_cast<uint32_t>(left) : 0);
 }
 
-Zelk::WideString QuestManager::GetCollectibleQuestItemName(const Zelk::SmartPtr<QuestMission>& quest) const
+Zelk::WideString QuestManager::GetCollectibleQuestItemName(const Zelk::SmartPtr<Mission>& quest) const
 {
-    return quest ? quest->GetCollectibleName() : Zelk::WideString();
+    return quest ? CollectibleNameOf(*quest) : Zelk::WideString();
 }
 
-bool QuestManager::OnEvent(const Io::GameEvent& event)
+bool QuestManager::OnGameEvent(const Io::GameEvent& event)
 {
     switch (event.type) {
     case Io::GameEvent::MISSION_COMPLETED: {
-        QuestMissionSource* missions = MissionSource();
-        Zelk::SmartPtr<QuestMission> mission = missions ? missions->FindMission(event.text) : nullptr;
+        MissionSolver* solver = MissionSolver::s_pInstance;
+        const Mission* mission = solver ? solver->FindMission(event.text) : nullptr;
         if (mission && mission->GetId() == COMPLETE_ALL_DAILY) {
             ZelkExt::Playhaven::GetInstance()->ShowContent("daily_quest_done");
             Io::AnalyticsManager::LogEvent("daily_quests_completed");

@@ -10,8 +10,8 @@
 
 #include "pellux/patterns/Singleton.h"
 #include "skirmer/io/EventHandlers.h"
-#include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/RankDb.h"
+#include "skirmer/logic/missions/Mission.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -20,7 +20,7 @@ namespace Logic {
 class QuestManager : public Pellux::Patterns::Singleton<QuestManager, Pellux::Patterns::LazyCreation>,
                      public Io::GameEventHandler {
 public:
-    typedef std::list<Zelk::SmartPtr<QuestMission>> QuestList;
+    typedef std::list<Zelk::SmartPtr<Mission>> QuestList;
     static const char* const COMPLETE_ALL_DAILY;
     static const int QUEST_SET_SIZE = 3;
     static const int DAILY_SET_SIZE = 3;
@@ -47,20 +47,31 @@ public:
 
     const QuestList& GetQuests() const { return m_quests; }
     const QuestList& GetDailyQuests() const { return m_dailyQuests; }
-    Zelk::SmartPtr<QuestMission> GetCollectibleQuest() const { return m_collectibleQuest; }
-    Zelk::SmartPtr<QuestMission> GetCompleteAllDailyMission() const;
+    // The collectible quest now offered; null when none. The collectible
+    // pickups and the townsfolk read it as GetCollectibleQuests.
+    const Zelk::SmartPtr<Mission>& GetCollectibleQuest() const { return m_collectibleQuest; }
+    const Zelk::SmartPtr<Mission>& GetCollectibleQuests() const { return m_collectibleQuest; }
+    // The bonus quest "dq_complete_all_daily"; null when absent.
+    Zelk::SmartPtr<Mission> GetCompleteAllDailyMission() const;
     // The record of the player's rank, limited to the last; an empty record
     // when the table is empty.
     const Rank& GetPlayerRank() const;
     const Zelk::NarrowString& GetRankName(int index) const;
     // "hh:mm:ss" until the next daily set.
     Zelk::WideString GetTimeToNextDailyQuests() const;
-    Zelk::WideString GetCollectibleQuestItemName(const Zelk::SmartPtr<QuestMission>& quest) const;
+    // The localized name of the collectible the quest's first pending (else
+    // first done) collectible objective asks for; empty for a null quest or
+    // one without such an objective.
+    Zelk::WideString GetCollectibleQuestItemName(const Zelk::SmartPtr<Mission>& quest) const;
     int GetPendingRankReward() const { return m_pendingRankReward; }
     bool IsInitialised() const { return m_initialised; }
     const RankDb& GetRanks() const { return m_ranks; }
 
-    bool OnEvent(const Io::GameEvent& event) override;
+    bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }
+    // Saves the missions on a finished mission (and announces the finished
+    // bonus quest), on a covered play screen and at a level's end; reports
+    // the rank achievements once they are loaded. True when handled.
+    bool OnGameEvent(const Io::GameEvent& event);
 
     // The generator of the daily and collectible draws.
     void SeedRandom(uint32_t seed) { m_rng.Seed(seed); }
@@ -77,7 +88,7 @@ private:
 
     QuestList m_quests;
     QuestList m_dailyQuests;
-    Zelk::SmartPtr<QuestMission> m_collectibleQuest;
+    Zelk::SmartPtr<Mission> m_collectibleQuest;
     bool m_initialised = false;
     RankDb m_ranks;
     int m_pendingRankReward = 0;

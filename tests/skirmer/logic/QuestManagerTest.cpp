@@ -26,7 +26,6 @@
 #include "skirmer/logic/missions/Awards.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionSolver.h"
-#include "skirmer/logic/missions/QuestMissionView.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
@@ -302,7 +301,7 @@ TEST_F(QuestManagerTest, CollectibleQuestAsksForAnotherCollectibleWhenThereIsOne
     Add("cq_b", "collectibleQuest", false, CollectibleObjectives("Feather"));
     Add("cq_c", "collectibleQuest", false, CollectibleObjectives("Bone"));
     Add("cq_d", "collectibleQuest", false, UnavailableObjectives());
-    const QuestMission* current = SolverQuestSource::Current()->FindMission("cq_a").Get();
+    const Mission* current = Find("cq_a");
     Quests().UpdateDailyQuests();
     ASSERT_EQ(Quests().GetCollectibleQuest().Get(), current);
 

@@ -34,10 +34,10 @@ using ZelkExt::ALIGN_CENTER;
 using ZelkExt::ALIGN_NONE;
 using ZelkExt::ALIGN_START;
 
-Zelk::SmartPtr<Logic::QuestMission> CurrentQuest()
+Zelk::SmartPtr<Logic::Mission> CurrentQuest()
 {
     Logic::QuestManager* quests = Logic::QuestManager::Instance();
-    Zelk::SmartPtr<Logic::QuestMission> quest = quests->GetCollectibleQuest();
+    Zelk::SmartPtr<Logic::Mission> quest = quests->GetCollectibleQuest();
     if (!quest) {
         quests->RefreshCollectibleQuests();
         quest = quests->GetCollectibleQuest();
@@ -121,7 +121,7 @@ void GameStateCollectibles::OnEnter(ScreenHost*, Machine& machine, const int&)
     PlayVoice(VOICE_GREETING);
     if (!m_root) BuildUi();
 
-    const Zelk::SmartPtr<Logic::QuestMission> quest = CurrentQuest();
+    const Zelk::SmartPtr<Logic::Mission> quest = CurrentQuest();
     Notices::ShowQuest(m_current, quest);
     Notices::ShowQuest(m_next, nullptr);
     m_scroll->Layout();
@@ -131,8 +131,8 @@ void GameStateCollectibles::OnEnter(ScreenHost*, Machine& machine, const int&)
     LayOutRoot();
     m_scroll->ScrollTo(ZelkExt::UIXVector(0.0f, 0.0f), false);
 
-    // The quest manager's sense: false when nothing is pending any more.
-    if (quest && !quest->UpdateObjectives()) {
+    // True once nothing is pending any more.
+    if (quest && quest->UpdateObjectives()) {
         Logic::MissionSolver::Instance()->CompleteMissionsOfType(Logic::Mission::TYPE_COLLECTIBLE_QUEST);
         Logic::QuestManager::Instance()->RefreshCollectibleQuests();
         SetState(WAITING);

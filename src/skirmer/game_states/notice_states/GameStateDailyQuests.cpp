@@ -48,7 +48,7 @@ void FollowWidth(ZelkExt::UIComponent* widget)
 }
 
 // The daily list's first three entries; null for the missing ones.
-void DailyQuests(Zelk::SmartPtr<Logic::QuestMission> (&out)[GameStateDailyQuests::ROW_COUNT])
+void DailyQuests(Zelk::SmartPtr<Logic::Mission> (&out)[GameStateDailyQuests::ROW_COUNT])
 {
     const Logic::QuestManager::QuestList& daily = Logic::QuestManager::Instance()->GetDailyQuests();
     auto it = daily.begin();
@@ -174,7 +174,7 @@ void GameStateDailyQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
 void GameStateDailyQuests::RefreshQuests()
 {
     if (!m_root) return;
-    Zelk::SmartPtr<Logic::QuestMission> daily[ROW_COUNT];
+    Zelk::SmartPtr<Logic::Mission> daily[ROW_COUNT];
     DailyQuests(daily);
     for (int i = 0; i < ROW_COUNT; ++i) Notices::ShowQuest(m_rows[i], daily[i]);
     Notices::ShowQuest(m_completeAll, Logic::QuestManager::Instance()->GetCompleteAllDailyMission());

@@ -6,7 +6,6 @@
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/missions/Mission.h"
-#include "skirmer/logic/missions/QuestMissionView.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/UiText.h"
 #include "skirmer/ui/game/Hud.h"
@@ -97,12 +96,6 @@ ZelkExt::UILabel* MakeLabel(const char* font, const Zelk::Color& color, const Ze
     return label;
 }
 
-Logic::Mission* MissionOf(const Zelk::SmartPtr<Logic::QuestMission>& quest)
-{
-    const Logic::QuestMissionView* view = dynamic_cast<const Logic::QuestMissionView*>(quest.Get());
-    return view ? view->GetMission() : nullptr;
-}
-
 Ui::QuestRecord RecordOf(Logic::Mission& mission)
 {
     Ui::QuestRecord record;
@@ -116,10 +109,10 @@ Ui::QuestRecord RecordOf(Logic::Mission& mission)
     return record;
 }
 
-void ShowQuest(Ui::QuestPanel* row, const Zelk::SmartPtr<Logic::QuestMission>& quest)
+void ShowQuest(Ui::QuestPanel* row, const Zelk::SmartPtr<Logic::Mission>& quest)
 {
     if (!row) return;
-    Logic::Mission* mission = MissionOf(quest);
+    Logic::Mission* mission = quest.Get();
     if (!mission) {
         // No quest for this row: it stays empty and hidden.
         row->Clear();

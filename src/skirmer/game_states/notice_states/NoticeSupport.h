@@ -8,7 +8,7 @@
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/io/EventsFwd.h"
 #include "skirmer/io/ScreenIds.h"
-#include "skirmer/logic/LogicHooks.h"
+#include "skirmer/logic/missions/Mission.h"
 #include "skirmer/ui/QuestPanel.h"
 #include "zelk_ext/ui/UIComponent.h"
 #include "zelk_ext/uix/UIFunctor.h"
@@ -72,12 +72,10 @@ ZelkExt::UIImage* MakeImage(const char* name, int vertical, int horizontal);
 ZelkExt::UILabel* MakeLabel(const char* font, const Zelk::Color& color, const Zelk::WideString& text, int vertical,
                             int horizontal);
 
-// The mission behind a quest of the quest manager; null when none.
-Logic::Mission* MissionOf(const Zelk::SmartPtr<Logic::QuestMission>& quest);
 // What a quest panel shows of a mission: its objectives' and awards' texts.
 Ui::QuestRecord RecordOf(Logic::Mission& mission);
 // Gives the row the quest, or empties it when there is none.
-void ShowQuest(Ui::QuestPanel* row, const Zelk::SmartPtr<Logic::QuestMission>& quest);
+void ShowQuest(Ui::QuestPanel* row, const Zelk::SmartPtr<Logic::Mission>& quest);
 
 } // namespace Notices
 } // namespace Skirmer

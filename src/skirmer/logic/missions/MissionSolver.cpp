@@ -75,6 +75,13 @@ void MissionSolver::GetMissions(int index, std::vector<MissionPtr>& out) const
                      [](const MissionPtr& a, const MissionPtr& b) { return a->GetOrder() < b->GetOrder(); });
 }
 
+void MissionSolver::GetMissionsById(int index, std::vector<MissionPtr>& out) const
+{
+    out.clear();
+    if (index < 0 || index >= MAP_COUNT) return;
+    for (const auto& entry : m_maps[index]) out.push_back(entry.second);
+}
+
 bool MissionSolver::SetMissionActive(const std::string& id, bool active)
 {
     Mission* mission = FindMission(id);

@@ -40,6 +40,8 @@ public:
     Mission* FindMission(const std::string& id) const;
     // The missions of one map by load order (id order among equals).
     void GetMissions(int index, std::vector<MissionPtr>& out) const;
+    // The missions of one map by id (byte order).
+    void GetMissionsById(int index, std::vector<MissionPtr>& out) const;
     bool SetMissionActive(const std::string& id, bool active);
 
     void Update(float dt);

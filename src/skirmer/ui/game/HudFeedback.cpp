@@ -228,7 +228,7 @@ bool Hud::DailyQuestsDone()
     Logic::QuestManager* quests = Logic::QuestManager::s_pInstance;
     Logic::MissionSolver* missions = Logic::MissionSolver::s_pInstance;
     if (!quests || !missions) return false;
-    Zelk::SmartPtr<Logic::QuestMission> bonus = quests->GetCompleteAllDailyMission();
+    Zelk::SmartPtr<Logic::Mission> bonus = quests->GetCompleteAllDailyMission();
     const Logic::Mission* mission = bonus ? missions->FindMission(bonus->GetId()) : nullptr;
     return mission && mission->IsCompleted();
 }

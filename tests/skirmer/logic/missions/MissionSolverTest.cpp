@@ -2,7 +2,7 @@
 // per-frame pass by mission type, turning quests in by type, events 38 and
 // 39, and the progress keys it leaves in the registry.
 #include "MissionTestSupport.h"
-#include "skirmer/logic/missions/QuestMissionView.h"
+#include "skirmer/logic/QuestManager.h"
 
 #include "skirmer/io/GameEvent.h"
 
@@ -159,39 +159,44 @@ TEST_F(MissionSolverTest, CompleteDailyQuestCountsOnlyDailyQuests)
 
 namespace {
 
-// The quest manager's view of the solver: one view per mission, the maps in
-// load or id order, and "still pending" as the quest manager means it.
-TEST_F(MissionSolverTest, TheQuestManagerSeesTheSolversMissionsThroughStableViews)
+// What the quest manager reads of the solver: a map's missions in load order
+// or in id order, one mission object per id, and a quest's pending objectives
+// in the mission's own sense (true once nothing is pending).
+TEST_F(MissionSolverTest, TheQuestManagerReadsTheSolversMapsInLoadOrIdOrder)
 {
-    using Skirmer::Logic::QuestMission;
-    using Skirmer::Logic::QuestMissionSource;
-    using Skirmer::Logic::SolverQuestSource;
+    using Skirmer::Logic::Mission;
+    using Skirmer::Logic::QuestManager;
     std::string bear = Objective("id='KillEnemy' type='Bear' count='1'");
     ASSERT_TRUE(LoadSolver("<missions>" + MissionXml("id='q_b' type='quest'", bear, COINS) +
                            MissionXml("id='q_a' type='quest'", bear, COINS) + "</missions>"));
-    QuestMissionSource* source = SolverQuestSource::Current();
-    ASSERT_TRUE(source);
 
-    auto ids = [](const Skirmer::Logic::QuestMissionList& list) {
+    auto ids = [this](int map, bool loadOrder) {
+        std::vector<MissionSolver::MissionPtr> list;
+        if (loadOrder)
+            Solver().GetMissions(map, list);
+        else
+            Solver().GetMissionsById(map, list);
         std::string out;
         for (const auto& mission : list) out += std::string(mission->GetId().c_str()) + " ";
         return out;
     };
-    EXPECT_EQ("q_b q_a ", ids(source->GetMissions(0, true)));
-    EXPECT_EQ("q_a q_b ", ids(source->GetMissions(0, false)));
-    Zelk::SmartPtr<QuestMission> quest = source->FindMission("q_b");
+    EXPECT_EQ("q_b q_a ", ids(0, true));
+    EXPECT_EQ("q_a q_b ", ids(0, false));
+    Zelk::SmartPtr<Mission> quest = Solver().FindMission("q_b");
     ASSERT_TRUE(quest);
-    EXPECT_EQ(quest.Get(), source->FindMission("q_b").Get());
-    EXPECT_EQ(QuestMission::QUEST, quest->GetType());
-    EXPECT_FALSE(source->FindMission("missing"));
-    EXPECT_TRUE(quest->UpdateObjectives()) << "its bear is still to be killed";
-    EXPECT_TRUE(quest->GetCollectibleName().empty());
+    EXPECT_EQ(quest.Get(), Solver().FindMission("q_b"));
+    EXPECT_EQ(Mission::TYPE_QUEST, quest->GetType());
+    EXPECT_FALSE(Solver().FindMission("missing"));
+    EXPECT_FALSE(quest->UpdateObjectives()) << "its bear is still to be killed";
+    EXPECT_TRUE(QuestManager::Instance()->GetCollectibleQuestItemName(quest).empty());
+    QuestManager::DeleteInstance();
 
     Send(KILL, 0.0f, "Bear");
-    EXPECT_FALSE(quest->UpdateObjectives());
+    EXPECT_TRUE(quest->UpdateObjectives());
 
+    // A quest the quest manager holds outlives the solver.
     MissionSolver::DeleteInstance();
-    EXPECT_FALSE(SolverQuestSource::Current());
+    EXPECT_EQ("q_b", std::string(quest->GetId().c_str()));
 }
 
 } // namespace
