@@ -47,8 +47,9 @@ public:
 
     const QuestList& GetQuests() const { return m_quests; }
     const QuestList& GetDailyQuests() const { return m_dailyQuests; }
-    // The collectible quest now offered; null when none. The collectible
-    // pickups and the townsfolk read it as GetCollectibleQuests.
+    // The collectible quest now offered; null when none. The screens ask
+    // for it as GetCollectibleQuest, the quest books (which the collectible
+    // pickups and the townsfolk read) as GetCollectibleQuests.
     const Zelk::SmartPtr<Mission>& GetCollectibleQuest() const { return m_collectibleQuest; }
     const Zelk::SmartPtr<Mission>& GetCollectibleQuests() const { return m_collectibleQuest; }
     // The bonus quest "dq_complete_all_daily"; null when absent.
