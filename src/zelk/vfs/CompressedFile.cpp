@@ -50,11 +50,13 @@ struct CompressedFile::Decoder {
     ~Decoder() { lzma_end(&stream); }
 };
 
+void CompressedFile::FreeBytes::operator()(uint8_t* bytes) const { ZelkFree(bytes); }
+
 // One compressed block, decoded from its start as far as readers needed it
 // (size bytes) or whole (complete). The buffer is allocated on first use and
 // kept for the stream's life.
 struct CompressedFile::Slot {
-    uint8_t* data = nullptr;
+    std::unique_ptr<uint8_t, FreeBytes> data;
     int64_t block = -1;
     uint32_t size = 0;
     bool complete = false;
@@ -65,34 +67,28 @@ struct CompressedFile::Slot {
 };
 
 CompressedFile::CompressedFile()
-    : m_decoder(nullptr), m_declaredDictSize(0), m_length(0), m_position(0), m_dataBase(0), m_blockSize(0),
-      m_table(nullptr), m_blockCount(0), m_slots(nullptr), m_slotCount(0), m_filling(nullptr), m_useClock(0),
-      m_blocksDecoded(0)
+    : m_declaredDictSize(0), m_length(0), m_position(0), m_dataBase(0), m_blockSize(0), m_blockCount(0),
+      m_slotCount(0), m_filling(nullptr), m_useClock(0), m_blocksDecoded(0)
 {
 }
 
-CompressedFile::~CompressedFile()
-{
-    Close();
-}
+CompressedFile::~CompressedFile() {}
 
 void CompressedFile::FreeCache()
 {
-    for (uint32_t i = 0; i < m_slotCount; ++i) ZelkFree(m_slots[i].data);
-    delete[] m_slots;
-    m_slots = nullptr;
+    m_slots.reset();
     m_slotCount = 0;
     m_filling = nullptr;
 }
 
 bool CompressedFile::Close()
 {
-    delete[] m_table;
-    m_table = nullptr;
-    delete m_decoder;
-    m_decoder = nullptr;
+    m_table.reset();
+    m_decoder.reset();
     FreeCache();
     m_blockCount = 0;
+    m_blockSize = 0;
+    m_dataBase = 0;
     m_length = 0;
     m_position = 0;
     m_blocksDecoded = 0;
@@ -101,15 +97,17 @@ bool CompressedFile::Close()
 
 // One LZMA stream never yields more than outputSize bytes, so a dictionary
 // larger than that would never be used; a damaged header can't make it huge.
-// With sizeKnown the stream must produce exactly outputSize bytes and end
-// there, its range coder finished; otherwise it runs until its input ends.
+// With sizeKnown the stream yields exactly outputSize bytes and ends there,
+// with its range coder finished or with an end marker, as encoders that do
+// not store the size write it; otherwise it runs until an end marker or
+// until its input ends.
 bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize)
 {
     uint32_t dictSize = m_declaredDictSize;
     if (dictSize > outputSize) dictSize = outputSize;
     if (dictSize < MIN_DICTIONARY) dictSize = MIN_DICTIONARY;
     m_decoder->options.dict_size = dictSize;
-    m_decoder->options.ext_flags = 0;
+    m_decoder->options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     m_decoder->options.ext_size_low = outputSize;
     m_decoder->options.ext_size_high = 0;
     m_decoder->filters[0].id = sizeKnown ? LZMA_FILTER_LZMA1EXT : LZMA_FILTER_LZMA1;
@@ -123,22 +121,29 @@ bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t 
 }
 
 // A stream of known size that has produced all its bytes may still hold back
-// its end: the decoder checks the range coder's last bytes only when asked
-// once more.
-bool CompressedFile::EndedExactly()
+// its end (the range coder's last bytes, or the end marker): the decoder
+// reads it only when asked once more. What follows the end within the
+// stored bytes is not read.
+bool CompressedFile::EndedAtItsSize()
 {
     if (m_decoder->status == LZMA_OK) {
         uint8_t none;
         Decode(&none, 0);
     }
-    return m_decoder->status == LZMA_STREAM_END && m_decoder->stream.avail_in == 0 && m_decoder->inputLeft == 0;
+    return m_decoder->status == LZMA_STREAM_END;
 }
 
-// A stream of unknown size (the last block) ends well when the decoder took
-// every stored byte without finding an error.
-bool CompressedFile::UsedAllInput() const
+// The last block's size is not stored: its stream ends at an end marker, or
+// where its stored bytes end, the decoder having taken them all without
+// finding an error.
+bool CompressedFile::LastBlockEnded()
 {
+    if (m_decoder->status == LZMA_OK) {
+        uint8_t none;
+        Decode(&none, 0);
+    }
     const lzma_ret status = m_decoder->status;
+    if (status == LZMA_STREAM_END) return true;
     return (status == LZMA_OK || status == LZMA_BUF_ERROR) && m_decoder->stream.avail_in == 0 &&
            m_decoder->inputLeft == 0;
 }
@@ -147,37 +152,35 @@ bool CompressedFile::Open(SeekableStream* source)
 {
     Close();
     m_source = source;
-    if (!source) return false;
+    if (source && ReadLayout()) return true;
+    Close();
+    return false;
+}
 
+bool CompressedFile::ReadLayout()
+{
     uint8_t header[HEADER_SIZE];
     if (!m_source->ReadExact(header, HEADER_SIZE)) return false;
     const uint64_t tableStart = m_source->Tell();
-    uint32_t dataBase = ReadLe32(header);
-    uint32_t blockSize = ReadLe32(header + 4);
-    int64_t tableSize = static_cast<int32_t>(ReadLe32(header + 8));
-    uint32_t props = header[12];
-    uint32_t dictSize = ReadLe32(header + 13);
+    const uint32_t dataBase = ReadLe32(header);
+    const uint32_t blockSize = ReadLe32(header + 4);
+    const int64_t tableSize = static_cast<int32_t>(ReadLe32(header + 8));
+    const uint32_t props = header[12];
+    const uint32_t dictSize = ReadLe32(header + 13);
     if (props >= PROPERTIES_LIMIT || blockSize == 0) return false;
 
-    uint64_t tableBytes = tableSize < 0 ? static_cast<uint64_t>(-tableSize) : static_cast<uint64_t>(tableSize);
-    uint32_t count = static_cast<uint32_t>(tableBytes / 4);
-    uint64_t sourceLength = source->Length();
+    const uint64_t tableBytes = tableSize < 0 ? static_cast<uint64_t>(-tableSize) : static_cast<uint64_t>(tableSize);
+    const uint32_t count = static_cast<uint32_t>(tableBytes / 4);
+    const uint64_t sourceLength = m_source->Length();
     // Every block holds at least one stored byte, so a table can't list more
     // blocks than the source has bytes; this bounds the allocation below.
     // The table lies between the header and the data base.
     if (count == 0 || count > sourceLength || dataBase > sourceLength || dataBase <= tableStart) return false;
-    const uint64_t storedTableSize = dataBase - tableStart;
 
-    if (dictSize == 0) dictSize = 1;
-
-    m_decoder = new (std::nothrow) Decoder;
-    m_table = new (std::nothrow) uint32_t[count];
-    if (!m_decoder || !m_table) {
-        Close();
-        return false;
-    }
+    m_decoder.reset(new (std::nothrow) Decoder);
+    if (!m_decoder) return false;
     memset(&m_decoder->options, 0, sizeof(m_decoder->options));
-    m_declaredDictSize = dictSize;
+    m_declaredDictSize = dictSize == 0 ? 1 : dictSize;
     m_decoder->options.lc = props % 9;
     m_decoder->options.lp = (props / 9) % 5;
     m_decoder->options.pb = props / 45;
@@ -185,79 +188,84 @@ bool CompressedFile::Open(SeekableStream* source)
     m_decoder->filters[0].options = &m_decoder->options;
     m_decoder->filters[1].id = LZMA_VLI_UNKNOWN;
     m_decoder->filters[1].options = nullptr;
+    m_blockSize = blockSize;
+    m_dataBase = dataBase;
+    if (!ReadTable(tableStart, dataBase - tableStart, tableSize, count)) return false;
 
-    // The stored table fills the space up to the data base exactly: a
-    // compressed one ends there with exactly the entries the size field
-    // counts, a raw one is that many entries long.
-    uint8_t* raw = reinterpret_cast<uint8_t*>(m_table);
-    uint32_t rawSize = count * 4;
-    bool tableOk;
-    if (tableSize >= 0)
-        tableOk = ResetDecoder(rawSize, true, tableStart, storedTableSize) && Decode(raw, rawSize) == rawSize &&
-                  EndedExactly();
-    else tableOk = storedTableSize == rawSize && m_source->ReadExact(raw, rawSize);
-    if (!tableOk) {
-        Close();
-        return false;
-    }
-
-    // The blocks fill the data area exactly, each at least one byte long. A
-    // stored block holds block size bytes (the last one at most that many);
-    // a compressed one is an LZMA stream, which starts with a zero byte
-    // followed by the range coder's first four.
-    const uint64_t dataSize = sourceLength - dataBase;
     bool anyCompressed = false;
-    uint32_t previousEnd = 0;
-    bool consistent = true;
-    for (uint32_t i = 0; i < count && consistent; ++i) {
-        uint32_t entry = ReadLe32(raw + i * 4);
-        m_table[i] = entry;
-        uint32_t end = entry & BLOCK_END_MASK;
-        const bool last = i + 1 == count;
-        consistent = end > previousEnd && end <= dataSize && (!last || end == dataSize);
-        if (!consistent) break;
-        const uint32_t stored = end - previousEnd;
-        if (entry & BLOCK_COMPRESSED) {
-            anyCompressed = true;
-            uint8_t first = 1;
-            consistent = stored >= LZMA_STREAM_MIN && SeekSource(static_cast<uint64_t>(dataBase) + previousEnd) &&
-                         m_source->Read(&first, 1) == 1 && first == 0;
-        } else {
-            consistent = last ? stored <= blockSize : stored == blockSize;
-        }
-        previousEnd = end;
-    }
-    if (!consistent) {
-        Close();
-        return false;
-    }
-
+    if (!CheckBlocks(sourceLength - dataBase, anyCompressed)) return false;
     uint64_t length = sourceLength;
     if (anyCompressed) {
         length = static_cast<uint64_t>(blockSize) * count;
         // Compressed blocks are decoded whole, so their size bounds the work
         // of a single read; the decoder must accept the properties.
-        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, false, 0, 0)) {
-            Close();
+        if (length > UINT32_MAX || blockSize > MAX_COMPRESSED_BLOCK || !ResetDecoder(blockSize, false, 0, 0) ||
+            !MakeCache(count))
             return false;
-        }
-        uint32_t slots = CACHE_BUDGET / blockSize;
-        if (slots < MIN_CACHED_BLOCKS) slots = MIN_CACHED_BLOCKS;
-        if (slots > MAX_CACHED_BLOCKS) slots = MAX_CACHED_BLOCKS;
-        if (slots > count) slots = count;
-        m_slots = new (std::nothrow) Slot[slots];
-        if (!m_slots) {
-            Close();
-            return false;
-        }
-        m_slotCount = slots;
     }
-
-    m_blockCount = count;
-    m_blockSize = blockSize;
-    m_dataBase = dataBase;
     m_length = static_cast<uint32_t>(length);
     m_position = 0;
+    return true;
+}
+
+// The table lies in the storedTableSize bytes before the data base: a
+// compressed one is a stream that decodes to exactly the entries the size
+// field counts, a stored one is that many entries long; either may leave
+// bytes unused before the data base.
+bool CompressedFile::ReadTable(uint64_t tableStart, uint64_t storedTableSize, int64_t tableSize, uint32_t count)
+{
+    m_table.reset(new (std::nothrow) uint32_t[count]);
+    if (!m_table) return false;
+    uint8_t* raw = reinterpret_cast<uint8_t*>(m_table.get());
+    const uint32_t rawSize = count * 4;
+    if (tableSize >= 0) {
+        if (!ResetDecoder(rawSize, true, tableStart, storedTableSize) || Decode(raw, rawSize) != rawSize ||
+            !EndedAtItsSize())
+            return false;
+    } else if (storedTableSize < rawSize || !m_source->ReadExact(raw, rawSize)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) m_table[i] = ReadLe32(raw + i * 4);
+    m_blockCount = count;
+    return true;
+}
+
+// The blocks follow each other in the data area, each at least one byte
+// long, the last ending inside the source. A stored block holds block size
+// bytes (the last one at most that many); a compressed one is an LZMA
+// stream, which starts with a zero byte followed by the range coder's first
+// four.
+bool CompressedFile::CheckBlocks(uint64_t dataSize, bool& anyCompressed)
+{
+    uint32_t previousEnd = 0;
+    for (uint32_t i = 0; i < m_blockCount; ++i) {
+        const uint32_t entry = m_table[i];
+        const uint32_t end = entry & BLOCK_END_MASK;
+        if (end <= previousEnd || end > dataSize) return false;
+        const uint32_t stored = end - previousEnd;
+        if (entry & BLOCK_COMPRESSED) {
+            anyCompressed = true;
+            uint8_t first = 1;
+            if (stored < LZMA_STREAM_MIN || !SeekSource(static_cast<uint64_t>(m_dataBase) + previousEnd) ||
+                m_source->Read(&first, 1) != 1 || first != 0)
+                return false;
+        } else if (i + 1 == m_blockCount ? stored > m_blockSize : stored != m_blockSize) {
+            return false;
+        }
+        previousEnd = end;
+    }
+    return true;
+}
+
+bool CompressedFile::MakeCache(uint32_t count)
+{
+    uint32_t slots = CACHE_BUDGET / m_blockSize;
+    if (slots < MIN_CACHED_BLOCKS) slots = MIN_CACHED_BLOCKS;
+    if (slots > MAX_CACHED_BLOCKS) slots = MAX_CACHED_BLOCKS;
+    if (slots > count) slots = count;
+    m_slots.reset(new (std::nothrow) Slot[slots]);
+    if (!m_slots) return false;
+    m_slotCount = slots;
     return true;
 }
 
@@ -339,11 +347,12 @@ bool CompressedFile::SeekSource(uint64_t target)
 // bytes, in steps, so a reader going forward decodes just ahead of itself.
 void CompressedFile::Fill(Slot& slot, uint32_t needed)
 {
+    uint8_t* data = slot.data.get();
     while (!slot.complete && slot.size < needed) {
         uint32_t want = needed - slot.size;
         if (want < DECODE_STEP) want = DECODE_STEP;
         if (want > m_blockSize - slot.size) want = m_blockSize - slot.size;
-        uint32_t got = Decode(slot.data + slot.size, want);
+        uint32_t got = Decode(data + slot.size, want);
         slot.size += got;
         if (got < want || slot.size == m_blockSize) slot.complete = true;
     }
@@ -351,7 +360,7 @@ void CompressedFile::Fill(Slot& slot, uint32_t needed)
         // Every block but the last decodes to exactly the block size from
         // exactly its stored bytes; the last one uses up its stored bytes.
         const bool last = slot.block + 1 == static_cast<int64_t>(m_blockCount);
-        slot.damaged = last ? !UsedAllInput() : slot.size != m_blockSize || !EndedExactly();
+        slot.damaged = last ? !LastBlockEnded() : slot.size != m_blockSize || !EndedAtItsSize();
         m_filling = nullptr;
     }
 }
@@ -379,7 +388,7 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     victim->size = 0;
     victim->complete = false;
     victim->damaged = false;
-    if (!victim->data) victim->data = static_cast<uint8_t*>(ZelkMalloc(m_blockSize));
+    if (!victim->data) victim->data.reset(static_cast<uint8_t*>(ZelkMalloc(m_blockSize)));
     if (!victim->data) return nullptr;
     uint32_t start = BlockStart(block);
     uint32_t end = m_table[block] & BLOCK_END_MASK;
@@ -404,7 +413,7 @@ uint32_t CompressedFile::ReadCompressed(uint8_t* out, uint32_t block, uint32_t o
     if (!slot || slot->damaged || offset >= slot->size) return 0;
     uint32_t n = slot->size - offset;
     if (n > wanted) n = wanted;
-    memcpy(out, slot->data + offset, n);
+    memcpy(out, slot->data.get() + offset, n);
     return n;
 }
 

@@ -17,6 +17,7 @@
 // another, so every block is decoded once while it stays cached. Runs of
 // stored blocks are read from the source in one call.
 #include <cstdint>
+#include <memory>
 
 #include "zelk/base/IOStream.h"
 #include "zelk/base/RefCounter.h"
@@ -49,11 +50,12 @@ public:
     CompressedFile& operator=(const CompressedFile&) = delete;
 
     // Reads the header and block table from the source's current position.
-    // False for a short or inconsistent header or table (a table that does
-    // not end at the data base, blocks that do not fill the data area up to
-    // the end of the source, stored blocks of another size than the block
-    // size, a compressed block that does not start like an LZMA stream); the
-    // stream is then empty.
+    // False for what the format cannot hold: a short header, properties out
+    // of range, a table that does not decode or runs into the data base,
+    // blocks out of order or ending past the source, stored blocks of
+    // another size than the block size, a compressed block that does not
+    // start like an LZMA stream; the stream is then empty. Bytes between the
+    // table and the data base, and after the last block, are no error.
     bool Open(SeekableStream* source);
     bool Open(File* source) { return Open(static_cast<SeekableStream*>(source)); }
 
@@ -69,8 +71,9 @@ public:
     bool Close();
 
     // Decodes block whole and checks it: any block but the last must decode
-    // to exactly the block size from exactly its stored bytes, the last one
-    // must use up its stored bytes. Damage to the block size, the LZMA
+    // to exactly the block size and end there, with or without an end
+    // marker; the last one must end with a marker or use up its stored
+    // bytes, at most the block size. Damage to the block size, the LZMA
     // properties or the dictionary size that the header checks cannot see
     // shows here. Stored blocks were checked by Open.
     bool CheckBlock(uint32_t block);
@@ -89,12 +92,23 @@ public:
 private:
     struct Decoder;
     struct Slot;
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const;
+    };
 
+    // Open's work; any false leaves the members for Close to free.
+    bool ReadLayout();
+    bool ReadTable(uint64_t tableStart, uint64_t storedTableSize, int64_t tableSize, uint32_t count);
+    bool CheckBlocks(uint64_t dataSize, bool& anyCompressed);
+    bool MakeCache(uint32_t count);
     // Starts a new LZMA stream that reads at most inputSize stored bytes from
     // inputStart in the source.
     bool ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize);
-    bool EndedExactly();
-    bool UsedAllInput() const;
+    // Whether the stream being decoded ended where its block or table does:
+    // at its end marker or with its range coder finished (a block of known
+    // size), or else with every stored byte taken (the last block).
+    bool EndedAtItsSize();
+    bool LastBlockEnded();
     // Decodes up to count bytes of the current LZMA stream into out.
     uint32_t Decode(uint8_t* out, uint32_t count);
     uint32_t BlockStart(uint32_t block) const;
@@ -109,15 +123,15 @@ private:
     uint32_t ReadStored(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted);
     void FreeCache();
 
-    Decoder* m_decoder;
+    std::unique_ptr<Decoder> m_decoder;
     uint32_t m_declaredDictSize;
     uint32_t m_length;
     uint32_t m_position;
     uint32_t m_dataBase;
     uint32_t m_blockSize;
-    uint32_t* m_table;
+    std::unique_ptr<uint32_t[]> m_table;
     uint32_t m_blockCount;
-    Slot* m_slots;
+    std::unique_ptr<Slot[]> m_slots;
     uint32_t m_slotCount;
     Slot* m_filling; // the partly decoded slot the decoder is working on
     uint32_t m_useClock;

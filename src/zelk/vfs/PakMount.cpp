@@ -1,7 +1,5 @@
 #include "zelk/vfs/PakMount.h"
 
-#include <algorithm>
-
 #include "zelk/system/ByteOrder.h"
 #include "zelk/vfs/VirtualFile.h"
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
@@ -46,16 +44,16 @@ PakMount::PakMount(SeekableStream* stream, const char* prefix, uint32_t flags) :
 
 PakMount::~PakMount() {}
 
-// Reads and checks the directory; anything inconsistent leaves it empty so a
-// damaged archive answers no lookups instead of reading out of bounds or
-// handing out wrong bytes. Without a checksum in the format, what is checked
-// is what the reads rely on: every name offset starts a name inside the
-// blob, the names are in strictly ascending order, and every entry's data
-// lies inside the content, after the directory and apart from every other
-// entry's data. The blocks that hold the directory, and the last block, are
-// decoded whole and checked (CompressedFile::CheckBlock): damage to the
-// block size or to the LZMA parameters shows there at the mount instead of
-// as wrong bytes later.
+// Reads and checks the directory; anything the format cannot hold leaves it
+// empty, so a damaged archive answers no lookups instead of reading out of
+// bounds. What is checked is what the reads rely on: every name offset
+// starts a name that ends inside the blob, the names are in strictly
+// ascending order (the lookup is a binary search), and every entry's data
+// lies inside the content. Entries may share data and names may share their
+// tails: another writer may store a file once for two names. The blocks that
+// hold the directory, and the last block, are decoded whole and checked
+// (CompressedFile::CheckBlock): damage to the block size or to the LZMA
+// parameters shows there at the mount instead of as wrong bytes later.
 void PakMount::ReadDirectory(CompressedFile& stream)
 {
     uint8_t word[4];
@@ -83,22 +81,11 @@ void PakMount::ReadDirectory(CompressedFile& stream)
         entry.nameOffset = ReadLe32(&raw[i * ENTRY_SIZE]);
         entry.dataOffset = ReadLe32(&raw[i * ENTRY_SIZE + 4]);
         entry.size = ReadLe32(&raw[i * ENTRY_SIZE + 8]);
-        if (entry.nameOffset >= blobSize || (entry.nameOffset > 0 && names[entry.nameOffset - 1] != 0)) return;
+        if (entry.nameOffset >= blobSize) return;
         if (static_cast<uint64_t>(entry.dataOffset) + entry.size > length) return;
-        if (entry.size > 0 && entry.dataOffset < directoryEnd) return;
-        // The lookup is a binary search: the order must hold, and a name
-        // listed twice would make one of the two unreachable.
+        // A name listed twice would make one of the two unreachable.
         if (i > 0 && CompareNames(&names[entries[i - 1].nameOffset], &names[entry.nameOffset]) >= 0) return;
     }
-    std::vector<const PakEntry*> byOffset;
-    byOffset.reserve(entries.size());
-    for (const PakEntry& entry : entries)
-        if (entry.size > 0) byOffset.push_back(&entry);
-    std::sort(byOffset.begin(), byOffset.end(),
-              [](const PakEntry* a, const PakEntry* b) { return a->dataOffset < b->dataOffset; });
-    for (size_t i = 1; i < byOffset.size(); ++i)
-        if (static_cast<uint64_t>(byOffset[i - 1]->dataOffset) + byOffset[i - 1]->size > byOffset[i]->dataOffset)
-            return;
 
     const uint32_t blockSize = stream.GetBlockSize();
     const uint32_t blocks = stream.GetBlockCount();

@@ -189,39 +189,55 @@ TEST_F(CompressedFileTest, CompressedTableMustDecodeToItsFullSize)
     EXPECT_FALSE(Open(bytes).ok);
 }
 
-// Without a checksum, the table and the blocks must fill the file exactly:
-// the table ends at the data base, the blocks at the end of the file, stored
-// blocks hold exactly the block size and compressed ones begin as an LZMA
-// stream does.
-TEST_F(CompressedFileTest, TableAndBlocksMustFillTheFileExactly)
+// What the layout cannot hold fails to open: a table that runs into the data
+// base, blocks that end past the source or out of order, stored blocks of
+// another size than the block size, compressed ones that do not begin as an
+// LZMA stream does. Bytes left between the table and the data base or after
+// the last block are no error.
+TEST_F(CompressedFileTest, OpenRefusesOnlyWhatTheLayoutCannotHold)
 {
     struct Case {
         const char* label;
         int tableForm;
         std::function<void(std::vector<uint8_t>&)> apply;
+        bool opens;
     };
     const Case cases[] = {
-        {"intact raw", -1, [](std::vector<uint8_t>&) {}},
-        {"intact compressed", 1, [](std::vector<uint8_t>&) {}},
-        {"a byte appended", -1, [](std::vector<uint8_t>& b) { b.push_back(0); }},
-        {"a byte appended, compressed table", 1, [](std::vector<uint8_t>& b) { b.push_back(0); }},
-        {"data base one further", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }},
+        {"intact raw", -1, [](std::vector<uint8_t>&) {}, true},
+        {"intact compressed", 1, [](std::vector<uint8_t>&) {}, true},
+        {"a byte appended", -1, [](std::vector<uint8_t>& b) { b.push_back(0); }, true},
+        {"a byte appended, compressed table", 1, [](std::vector<uint8_t>& b) { b.push_back(0); }, true},
+        // Two entries, the third's bytes left over before the data base and
+        // its block after the second: a valid two-block stream.
+        {"table one entry short", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 8, static_cast<uint32_t>(-8)); }, true},
+        {"data base one further", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }, false},
         {"data base one further, compressed table", 1,
-         [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }},
-        {"table one entry short", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 8, static_cast<uint32_t>(-8)); }},
-        {"compressed table one entry short", 1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 8, 8); }},
+         [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }, false},
+        {"data base one earlier", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) - 1); }, false},
+        {"data base one earlier, compressed table", 1,
+         [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 0, VfsTest::GetLE32(b, 0) - 1); }, false},
+        {"compressed table one entry short", 1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 8, 8); }, false},
         {"stored block one byte short", -1, [](std::vector<uint8_t>& b) {
              // Block 1 ends one byte earlier and block 2 starts there.
              VfsTest::SetLE32(b, 17 + 4, VfsTest::GetLE32(b, 17 + 4) - 1);
-         }},
-        {"compressed block not starting with zero", -1, [](std::vector<uint8_t>& b) { b[VfsTest::GetLE32(b, 0)] = 1; }},
-        {"block size not the stored blocks' size", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 4, 4095); }},
+         }, false},
+        {"blocks out of order", -1, [](std::vector<uint8_t>& b) {
+             VfsTest::SetLE32(b, 17, VfsTest::GetLE32(b, 17 + 4) | 0x80000000u);
+         }, false},
+        {"compressed block not starting with zero", -1, [](std::vector<uint8_t>& b) { b[VfsTest::GetLE32(b, 0)] = 1; }, false},
+        {"block size not the stored blocks' size", -1, [](std::vector<uint8_t>& b) { VfsTest::SetLE32(b, 4, 4095); }, false},
     };
     for (const Case& c : cases) {
         m_layout.tableForm = c.tableForm;
         std::vector<uint8_t> bytes = Build(m_layout);
         c.apply(bytes);
-        EXPECT_EQ(Open(bytes).ok, std::string(c.label).compare(0, 6, "intact") == 0) << c.label;
+        Opened o = Open(bytes);
+        EXPECT_EQ(o.ok, c.opens) << c.label;
+        if (o.ok) {
+            std::vector<uint8_t> all(8192);
+            ASSERT_EQ(o.stream->Read(all.data(), 8192), 8192) << c.label;
+            EXPECT_TRUE(std::equal(all.begin(), all.end(), m_content.begin())) << c.label;
+        }
     }
 }
 

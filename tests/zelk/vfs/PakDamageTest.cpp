@@ -76,10 +76,6 @@ TEST(PakDamage, DirectoryDamageMountsEmpty)
          }},
         {"names out of order", [blobSizeAt](std::vector<uint8_t>& c) { c[blobSizeAt + 4] = 'z'; }},
         {"name listed twice", [](std::vector<uint8_t>& c) { SetLE32(c, 4 + 12, VfsTest::GetLE32(c, 4)); }},
-        {"name offset inside a name", [](std::vector<uint8_t>& c) { SetLE32(c, 4 + 12, VfsTest::GetLE32(c, 4 + 12) + 1); }},
-        {"data offset into the directory", [](std::vector<uint8_t>& c) { SetLE32(c, 8, 4); }},
-        {"data offset moved by one", [](std::vector<uint8_t>& c) { SetLE32(c, 8, VfsTest::GetLE32(c, 8) + 1); }},
-        {"size one larger", [](std::vector<uint8_t>& c) { SetLE32(c, 12, VfsTest::GetLE32(c, 12) + 1); }},
     };
     for (const ContentDamage& damage : cases) {
         std::vector<uint8_t> content = good;
@@ -89,6 +85,54 @@ TEST(PakDamage, DirectoryDamageMountsEmpty)
         SmartPtr<PakMount> mount = MountAndReadAll(archive);
         EXPECT_EQ(mount->GetEntryCount(), 0u) << damage.label;
     }
+}
+
+// Directories another writer may make, which the format holds though the
+// packer never writes them: every entry mounts and reads from where its
+// record points.
+TEST(PakDamage, DirectoriesTheFormatHoldsMount)
+{
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(PakPack::BuildContent(Entries(), good));
+    const uint32_t count = VfsTest::GetLE32(good, 0);
+    const ContentDamage cases[] = {
+        // a/one.txt and b/two.bin stored once
+        {"two entries share their data", [](std::vector<uint8_t>& c) {
+             SetLE32(c, 4 + 12 + 4, VfsTest::GetLE32(c, 4 + 4));
+             SetLE32(c, 4 + 12 + 8, VfsTest::GetLE32(c, 4 + 8));
+         }},
+        {"entries overlap", [](std::vector<uint8_t>& c) { SetLE32(c, 12, VfsTest::GetLE32(c, 12) + 1); }},
+        {"an entry holds the directory's bytes", [](std::vector<uint8_t>& c) { SetLE32(c, 8, 0); }},
+    };
+    for (const ContentDamage& layout : cases) {
+        std::vector<uint8_t> content = good;
+        layout.apply(content);
+        std::vector<uint8_t> archive;
+        ASSERT_TRUE(PakPack::EncodeBlocks(content, SmallBlocks(), archive));
+        SmartPtr<PakMount> mount = MountAndReadAll(archive);
+        ASSERT_EQ(mount->GetEntryCount(), count) << layout.label;
+        for (uint32_t i = 0; i < count; ++i) {
+            const PakEntry& entry = mount->GetEntry(i);
+            SmartPtr<File> file = mount->OpenRead(mount->GetName(entry));
+            ASSERT_TRUE(file) << layout.label;
+            const std::vector<uint8_t> want(content.begin() + entry.dataOffset,
+                                            content.begin() + entry.dataOffset + entry.size);
+            EXPECT_EQ(VfsTest::ReadAll(file.Get(), 300), want) << layout.label << " " << mount->GetName(entry);
+        }
+    }
+
+    // A name that is the tail of another ("two.bin" inside "b/two.bin"),
+    // stored once, in a directory whose order still holds.
+    std::vector<uint8_t> content;
+    ASSERT_TRUE(PakPack::BuildContent({{"b/two.bin", MakeData(10, 1)}, {"two.bin", MakeData(20, 2)}}, content));
+    SetLE32(content, 4 + 12, VfsTest::GetLE32(content, 4) + 2);
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(PakPack::EncodeBlocks(content, SmallBlocks(), archive));
+    SmartPtr<PakMount> mount = MountAndReadAll(archive);
+    ASSERT_EQ(mount->GetEntryCount(), 2u);
+    SmartPtr<File> tail = mount->OpenRead("two.bin");
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(VfsTest::ReadAll(tail.Get()), MakeData(20, 2));
 }
 
 struct FileDamage {
@@ -119,7 +163,7 @@ TEST(PakDamage, StoredFileDamageFailsCleanly)
             {"data base past end", [](std::vector<uint8_t>& b) { SetLE32(b, 0, 0xFFFFFFFFu); }, true},
             {"data base 0", [](std::vector<uint8_t>& b) { SetLE32(b, 0, 0); }, true},
             {"data base one further", [](std::vector<uint8_t>& b) { SetLE32(b, 0, VfsTest::GetLE32(b, 0) + 1); }, true},
-            {"a byte appended", [](std::vector<uint8_t>& b) { b.push_back(0); }, true},
+            {"a byte appended", [](std::vector<uint8_t>& b) { b.push_back(0); }, false},
             {"block size 0", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 0); }, true},
             {"block size 1", [](std::vector<uint8_t>& b) { SetLE32(b, 4, 1); }, true},
             {"block size low byte flipped", [](std::vector<uint8_t>& b) { b[4] ^= 0xFF; }, true},
