@@ -309,6 +309,19 @@ void SkirmerApplication::OnFocusChanged(bool focused)
 
 void SkirmerApplication::Update(float seconds)
 {
+    // A block of the pack read since the last frame, on this thread or a
+    // loader's, did not match the pack's digest: whatever was read from it
+    // failed, so the run ends now, as at a start on a damaged pack, before
+    // a picture built without it is shown.
+    std::string problem;
+    if (StartupContent::ContentDamaged(&problem)) {
+        if (!IsQuitRequested()) {
+            if (Platform::Tracing()) Platform::Trace("content damaged");
+            Platform::Notice(problem);
+            QuitWithStatus(1);
+        }
+        return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (m_frameCount >= 0) {
         const double ms = std::chrono::duration<double, std::milli>(now - m_lastFrame).count();
@@ -342,6 +355,7 @@ void SkirmerApplication::Update(float seconds)
 void SkirmerApplication::Render(Zelk::Surface& target)
 {
     target.Clear(Zelk::Color(0, 0, 0, 255));
+    if (StartupContent::ContentDamaged()) return;
     if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->Render(target);
     if (Scene::RenderQueue* queue = Scene::RenderQueue::Instance()) queue->Render(target);
     if (EventNotifier* notifier = EventNotifier::Instance()) notifier->Render(target);

@@ -29,6 +29,26 @@ void Trace(const std::string& line)
     if (Platform::Tracing()) Platform::Trace("content " + line);
 }
 
+// The mounted archive; the file system's list holds it.
+Zelk::PakMount* s_archive = nullptr;
+
+// The message for the user when the archive is "missing", "unreadable" or
+// "damaged".
+std::string Problem(const std::string& why)
+{
+    const std::string path = Platform::MapPath(std::string("./app/native/") + StartupContent::RESOURCE_ARCHIVE);
+    static const char* const DETAILS[][2] = {
+        {"missing", "is missing"},
+        {"unreadable", "cannot be read"},
+        {"damaged", "is damaged (its block table or directory does not check out)"},
+    };
+    std::string detail;
+    for (const auto& d : DETAILS)
+        if (why == d[0]) detail = d[1];
+    return "the resource pack " + path + " " + detail +
+           "; the game cannot run without it (--resources DIR names the folder that holds res.pak)";
+}
+
 // A registry file enciphered with the save key, else plain; change
 // callbacks see every key read.
 bool LoadBranch(const char* file)
@@ -59,24 +79,20 @@ bool StartupContent::MountResources(std::string* problem)
         why = "damaged";
     }
     if (why.empty()) {
+        s_archive = pak;
         Trace(std::string("mount ") + RESOURCE_ARCHIVE + " entries " + std::to_string(pak->GetEntryCount()));
         return true;
     }
     Trace(std::string("mount ") + RESOURCE_ARCHIVE + " " + why);
-    if (problem) {
-        const std::string path = Platform::MapPath(std::string("./app/native/") + RESOURCE_ARCHIVE);
-        static const char* const DETAILS[][2] = {
-            {"missing", "is missing"},
-            {"unreadable", "cannot be read"},
-            {"damaged", "is damaged (its block table or directory does not check out)"},
-        };
-        std::string detail;
-        for (const auto& d : DETAILS)
-            if (why == d[0]) detail = d[1];
-        *problem = "the resource pack " + path + " " + detail +
-                   "; the game cannot run without it (--resources DIR names the folder that holds res.pak)";
-    }
+    if (problem) *problem = Problem(why);
     return false;
+}
+
+bool StartupContent::ContentDamaged(std::string* problem)
+{
+    if (!s_archive || !s_archive->IsDamaged()) return false;
+    if (problem) *problem = Problem("damaged");
+    return true;
 }
 
 void StartupContent::MountSaves()
@@ -138,6 +154,10 @@ void StartupContent::Run()
     LoadSettings();
 }
 
-void StartupContent::Close() { Zelk::Vfs::Shutdown(); }
+void StartupContent::Close()
+{
+    s_archive = nullptr;
+    Zelk::Vfs::Shutdown();
+}
 
 } // namespace Skirmer

@@ -10,6 +10,8 @@
 #include <dirent.h>
 
 #include "support/TestSupport.h"
+#include "zelk/vfs/CachedFile.h"
+#include "zelk/vfs/CompressedFile.h"
 
 namespace {
 
@@ -285,6 +287,88 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
         EXPECT_NE(TestSupport::ReadFileText(output).find(o.second), std::string::npos)
             << TestSupport::ReadFileText(output);
     }
+}
+
+// The built pack with a byte changed in one block after another, each with
+// the digest the build wrote beside it: every run is either refused with the
+// start-up's message and status 1 (the block was read, at the mount or
+// while the game loaded) or draws the village exactly as the pack as built
+// (the block was never read). Each run goes as far as the village's first
+// frames; the blocks tried are the first, the last and every fifth, so the
+// directory, the compressed data and the stored pictures and sounds all
+// get a changed block while the runs stay few.
+TEST(StartupRun, APackChangedInAnyBlockIsRefusedOrDrawsTheVillageAsBuilt)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string native = TestSupport::BinaryDir() + "/app/native/";
+    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    const std::vector<unsigned char> digest = TestSupport::ReadFileBytes(native + "res.pak.sha256");
+    ASSERT_GT(pack.size(), 64u);
+    ASSERT_FALSE(digest.empty()) << "the content build writes the digest beside the pack";
+    Zelk::SmartPtr<Zelk::CachedFile> source =
+        new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
+    Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
+    ASSERT_TRUE(blocks->Open(source.Get()));
+    const uint32_t count = blocks->GetBlockCount();
+
+    const std::string script = dir.Path() + "/village.txt";
+    ASSERT_TRUE(TestSupport::WriteFileText(script, "after \"play enter village\" 6 exit\n"));
+    // A run on the pack in folder "name": started, not waited for.
+    auto start = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string folder = dir.Path() + "/" + name;
+        EXPECT_TRUE(TestSupport::MakeDirs(folder + "/res"));
+        EXPECT_TRUE(TestSupport::WriteFileBytes(folder + "/res/res.pak", bytes));
+        EXPECT_TRUE(TestSupport::WriteFileBytes(folder + "/res/res.pak.sha256", digest));
+        TestSupport::ProgramLaunch launch;
+        launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "600", "--frame-ms", "25",
+                       "--seed", "7", "--script", script, "--trace", folder + "/trace.txt", "--save-dir",
+                       folder + "/saves", "--resources", folder + "/res", "--shot",
+                       folder + "/village.ppm,4,play enter village"};
+        launch.output = folder + "/output.txt";
+        return TestSupport::StartProgram(launch);
+    };
+    auto status = [](pid_t pid) {
+        const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 120000);
+        return end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
+    };
+
+    ASSERT_EQ(status(start("built", pack)), 0);
+    const std::vector<unsigned char> village = TestSupport::ReadFileBytes(dir.Path() + "/built/village.ppm");
+    ASSERT_FALSE(village.empty());
+
+    std::vector<uint32_t> tried;
+    for (uint32_t block = 0; block < count; block += 5) tried.push_back(block);
+    if (tried.back() != count - 1) tried.push_back(count - 1);
+    // Three runs at a time.
+    int refused = 0;
+    for (size_t first = 0; first < tried.size(); first += 3) {
+        std::vector<std::pair<uint32_t, pid_t>> runs;
+        for (size_t i = first; i < tried.size() && i < first + 3; ++i) {
+            uint64_t from = 0, to = 0;
+            blocks->GetStoredRange(tried[i], from, to);
+            std::vector<unsigned char> changed = pack;
+            changed[static_cast<size_t>((from + to) / 2)] ^= 0x10;
+            runs.push_back({tried[i], start("block" + std::to_string(tried[i]), changed)});
+        }
+        for (const auto& run : runs) {
+            SCOPED_TRACE("block " + std::to_string(run.first) + " of " + std::to_string(count));
+            const int code = status(run.second);
+            const std::string folder = dir.Path() + "/block" + std::to_string(run.first);
+            if (code == 1) {
+                ++refused;
+                EXPECT_NE(TestSupport::ReadFileText(folder + "/output.txt")
+                              .find("tarnwick: the resource pack " + folder + "/res/res.pak is damaged"),
+                          std::string::npos)
+                    << TestSupport::ReadFileText(folder + "/output.txt");
+            } else {
+                EXPECT_EQ(code, 0);
+                EXPECT_TRUE(TestSupport::ReadFileBytes(folder + "/village.ppm") == village)
+                    << "the village drawn from a changed pack differs from the pack as built";
+            }
+        }
+    }
+    // The directory's block and the blocks the village is made of are read.
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+#include "zelk/base/Sha256.h"
+
 namespace PakPack {
 
 namespace {
@@ -172,7 +174,8 @@ unsigned WorkerCount(size_t blocks)
 
 } // namespace
 
-bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out)
+bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out,
+                  Layout* layout)
 {
     const uint32_t blockSize = options.blockSize;
     if (blockSize == 0 || blockSize > 0x7FFFFFFF || content.empty()) return false;
@@ -241,18 +244,40 @@ bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, s
     out.insert(out.end(), storedTable.begin(), storedTable.end());
     if (out.size() + blocks.size() > UINT32_MAX) return false;
     SetLE32(out, 0, static_cast<uint32_t>(out.size()));
+    if (layout) {
+        layout->dataBase = static_cast<uint32_t>(out.size());
+        layout->blockEnds.clear();
+        for (uint32_t entry : table) layout->blockEnds.push_back(entry & 0x7FFFFFFFu);
+    }
     out.insert(out.end(), blocks.begin(), blocks.end());
     return true;
 }
 
-bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std::vector<uint8_t>& out)
+bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std::vector<uint8_t>& out,
+                  Layout* layout)
 {
     std::vector<uint8_t> content;
     uint64_t storedFrom = UINT64_MAX;
     if (!BuildContent(entries, options, content, storedFrom)) return false;
     Options encoding = options;
     encoding.storeFrom = std::min(options.storeFrom, storedFrom);
-    return EncodeBlocks(content, encoding, out);
+    return EncodeBlocks(content, encoding, out, layout);
+}
+
+std::string DigestText(const std::vector<uint8_t>& archive, const Layout& layout)
+{
+    auto hex = [&archive](uint64_t from, uint64_t to) {
+        return Zelk::Sha256::Hex(Zelk::Sha256::Of(archive.data() + from, static_cast<size_t>(to - from)));
+    };
+    std::string text = "tarnwick-pack-digest 1\nsize " + std::to_string(archive.size()) + "\n";
+    text += "head " + hex(0, layout.dataBase) + "\n";
+    uint64_t start = layout.dataBase;
+    for (uint32_t end : layout.blockEnds) {
+        text += "block " + hex(start, layout.dataBase + static_cast<uint64_t>(end)) + "\n";
+        start = layout.dataBase + static_cast<uint64_t>(end);
+    }
+    text += "tail " + hex(start, archive.size()) + "\n";
+    return text;
 }
 
 } // namespace PakPack

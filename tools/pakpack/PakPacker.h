@@ -59,11 +59,30 @@ bool BuildContent(std::vector<Entry> entries, const Options& options, std::vecto
 // True when name ends in one of kinds, letter case ignored.
 bool IsStoredKind(const std::string& name, const std::vector<std::string>& kinds);
 
-// Cuts content into blocks and writes the block-compressed file.
-bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out);
+// Where the blocks of an encoded file lie: the data base and each block's
+// end, measured from it.
+struct Layout {
+    uint32_t dataBase = 0;
+    std::vector<uint32_t> blockEnds;
+};
+
+// Cuts content into blocks and writes the block-compressed file; layout,
+// when given, receives where the blocks went.
+bool EncodeBlocks(const std::vector<uint8_t>& content, const Options& options, std::vector<uint8_t>& out,
+                  Layout* layout = nullptr);
 
 // BuildContent followed by EncodeBlocks.
-bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std::vector<uint8_t>& out);
+bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std::vector<uint8_t>& out,
+                  Layout* layout = nullptr);
+
+// The digest file the game checks a pack against (res.pak.sha256 beside
+// res.pak), one item a line, digests in lower-case hexadecimal SHA-256:
+//   tarnwick-pack-digest 1
+//   size <the pack's length in bytes>
+//   head <digest of the bytes before the data base>
+//   block <digest of the block's stored bytes>    (a line a block, in order)
+//   tail <digest of the bytes after the last block>
+std::string DigestText(const std::vector<uint8_t>& archive, const Layout& layout);
 
 // Compresses data as one raw LZMA1 stream without an end marker.
 bool CompressRaw(const uint8_t* data, size_t size, const Options& options, uint32_t dictSize,

@@ -1,11 +1,12 @@
 // pakpack: packs directory trees into a pak archive.
 //
-//   pakpack [-b block-size] [--raw-table] [--stored] <output.pak> <input-dir>...
+//   pakpack [-b block-size] [--raw-table] [--stored] [--digest] <output.pak> <input-dir>...
 // Several input folders are packed as one tree (each file under its path
 // relative to its own folder); a name found in two of them is refused.
 // Files that are compressed already (PNG, Ogg, JPEG) go into blocks stored
 // as they are, after all the others, so the game reads them without an LZMA
-// decode that would gain next to nothing.
+// decode that would gain next to nothing. With --digest the digest file the
+// game checks the pack against is written beside it, as <output.pak>.sha256.
 //   pakpack --seeds <dir>    writes small sample archives (fuzzing corpus)
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +83,7 @@ int WriteSeeds(const fs::path& dir)
 int Usage()
 {
     fprintf(stderr,
-            "usage: pakpack [-b block-size] [--raw-table] [--stored] <output.pak> <input-dir>...\n"
+            "usage: pakpack [-b block-size] [--raw-table] [--stored] [--digest] <output.pak> <input-dir>...\n"
             "       pakpack --seeds <dir>\n");
     return 2;
 }
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     PakPack::Options options;
     options.storedKinds = {".png", ".ogg", ".jpg", ".jpeg"};
     std::vector<std::string> positional;
+    bool digest = false;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--seeds") && i + 1 < argc) return WriteSeeds(argv[i + 1]);
         if (!strcmp(argv[i], "-b") && i + 1 < argc) {
@@ -104,6 +106,8 @@ int main(int argc, char** argv)
             options.rawTable = true;
         } else if (!strcmp(argv[i], "--stored")) {
             options.allStored = true;
+        } else if (!strcmp(argv[i], "--digest")) {
+            digest = true;
         } else if (argv[i][0] == '-') {
             return Usage();
         } else {
@@ -120,13 +124,22 @@ int main(int argc, char** argv)
         }
     }
     std::vector<uint8_t> archive;
-    if (!PakPack::BuildArchive(entries, options, archive)) {
+    PakPack::Layout layout;
+    if (!PakPack::BuildArchive(entries, options, archive, &layout)) {
         fprintf(stderr, "pakpack: cannot pack (empty or clashing names?)\n");
         return 1;
     }
     if (!WriteFile(positional[0], archive)) {
         fprintf(stderr, "pakpack: cannot write %s\n", positional[0].c_str());
         return 1;
+    }
+    if (digest) {
+        const std::string text = PakPack::DigestText(archive, layout);
+        const std::string path = positional[0] + ".sha256";
+        if (!WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()))) {
+            fprintf(stderr, "pakpack: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     printf("pakpack: %zu entries, %zu bytes\n", entries.size(), archive.size());
     return 0;

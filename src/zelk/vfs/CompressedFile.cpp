@@ -8,6 +8,7 @@
 
 #include "zelk/system/ByteOrder.h"
 #include "zelk/system/Memory.h"
+#include "zelk/vfs/PackDigest.h"
 
 namespace Zelk {
 
@@ -335,6 +336,39 @@ uint32_t CompressedFile::BlockStart(uint32_t block) const
     return block == 0 ? 0 : (m_table[block - 1] & BLOCK_END_MASK);
 }
 
+uint64_t CompressedFile::GetBlocksEnd() const
+{
+    if (m_blockCount == 0) return 0;
+    return static_cast<uint64_t>(m_dataBase) + (m_table[m_blockCount - 1] & BLOCK_END_MASK);
+}
+
+void CompressedFile::GetStoredRange(uint32_t block, uint64_t& start, uint64_t& end) const
+{
+    start = end = 0;
+    if (block >= m_blockCount) return;
+    start = static_cast<uint64_t>(m_dataBase) + BlockStart(block);
+    end = static_cast<uint64_t>(m_dataBase) + (m_table[block] & BLOCK_END_MASK);
+}
+
+// The stored bytes are hashed in pieces, so a block of any size costs no
+// allocation.
+bool CompressedFile::BlockTrusted(uint32_t block)
+{
+    if (!m_digest || m_digest->IsTrusted(block)) return true;
+    uint64_t at = static_cast<uint64_t>(m_dataBase) + BlockStart(block);
+    const uint64_t end = static_cast<uint64_t>(m_dataBase) + (m_table[block] & BLOCK_END_MASK);
+    Sha256 hash;
+    uint8_t piece[INPUT_BUFFER_SIZE];
+    while (at < end) {
+        const uint32_t want = end - at < sizeof piece ? static_cast<uint32_t>(end - at) : sizeof piece;
+        if (!SeekSource(at) || !m_source->ReadExact(piece, want)) break;
+        hash.Update(piece, want);
+        at += want;
+    }
+    // A source that ends early hashes short and does not match.
+    return m_digest->Check(block, hash.Finish());
+}
+
 // Seeks only when the source is elsewhere: a seek drops a buffered file's
 // read-ahead.
 bool CompressedFile::SeekSource(uint64_t target)
@@ -379,6 +413,7 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     // reader that comes back to it later (two files read in turns) then
     // finds it whole instead of having it decoded again from its start.
     if (m_filling) Fill(*m_filling, m_blockSize);
+    if (!BlockTrusted(block)) return nullptr;
     Slot* victim = &m_slots[0];
     for (uint32_t i = 1; i < m_slotCount; ++i) {
         Slot& slot = m_slots[i];
@@ -421,13 +456,15 @@ uint32_t CompressedFile::ReadCompressed(uint8_t* out, uint32_t block, uint32_t o
 // through further full stored blocks is one source read.
 uint32_t CompressedFile::ReadStored(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted)
 {
+    wanted = 0;
+    if (!BlockTrusted(block)) return 0;
     uint32_t start = BlockStart(block);
     uint32_t end = m_table[block] & BLOCK_END_MASK;
     uint32_t stored = end - start < m_blockSize ? end - start : m_blockSize;
     uint64_t run = stored > offset ? stored - offset : 0;
     uint32_t next = block + 1;
     while (run < size && end - start == m_blockSize && next < m_blockCount
-           && !(m_table[next] & BLOCK_COMPRESSED)) {
+           && !(m_table[next] & BLOCK_COMPRESSED) && BlockTrusted(next)) {
         start = end;
         end = m_table[next] & BLOCK_END_MASK;
         run += end - start;

@@ -24,6 +24,8 @@
 
 namespace Zelk {
 
+class PackDigest;
+
 class CompressedFile : public SeekableStream {
 public:
     enum {
@@ -78,7 +80,17 @@ public:
     // shows here. Stored blocks were checked by Open.
     bool CheckBlock(uint32_t block);
 
+    // From now on each block's stored bytes are checked against digest the
+    // first time they are used (unless another stream sharing the digest
+    // checked them already); a block that does not match reads as damaged.
+    void SetDigest(std::shared_ptr<PackDigest> digest) { m_digest = std::move(digest); }
+
     uint32_t GetBlockSize() const { return m_blockSize; }
+    // Where the blocks begin in the source, and where the last one ends.
+    uint32_t GetDataBase() const { return m_dataBase; }
+    uint64_t GetBlocksEnd() const;
+    // Where block's stored bytes lie in the source: start and end.
+    void GetStoredRange(uint32_t block, uint64_t& start, uint64_t& end) const;
     uint32_t GetBlockCount() const { return m_blockCount; }
     // How many times a compressed block has been decoded since Open.
     uint32_t GetBlocksDecoded() const { return m_blocksDecoded; }
@@ -112,6 +124,9 @@ private:
     // Decodes up to count bytes of the current LZMA stream into out.
     uint32_t Decode(uint8_t* out, uint32_t count);
     uint32_t BlockStart(uint32_t block) const;
+    // Whether block's stored bytes may be used: no digest, checked before,
+    // or checked now.
+    bool BlockTrusted(uint32_t block);
     bool SeekSource(uint64_t target);
     // The cache slot holding block decoded at least up to needed bytes (or
     // as far as its data goes), or null when it can't be decoded.
@@ -137,6 +152,7 @@ private:
     uint32_t m_useClock;
     uint32_t m_blocksDecoded;
     SmartPtr<SeekableStream> m_source;
+    std::shared_ptr<PackDigest> m_digest;
 };
 
 } // namespace Zelk

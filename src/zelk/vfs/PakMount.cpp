@@ -27,6 +27,7 @@ PakMount::PakMount(const char* path, const char* prefix, uint32_t flags) : VfsMo
     SmartPtr<DoruvoriFile> file = new DoruvoriFile;
     file->OpenRead(path);
     if (!file->IsOpen() || !first->stream.Open(file.Get())) return;
+    if (!LoadDigest(path, *file, first->stream)) return;
     ReadDirectory(first->stream);
     if (m_entries.empty()) return;
     m_path = path;
@@ -43,6 +44,53 @@ PakMount::PakMount(SeekableStream* stream, const char* prefix, uint32_t flags) :
 }
 
 PakMount::~PakMount() {}
+
+namespace {
+
+// The digest of length bytes of file from at, or false when they can't be
+// read.
+bool HashRange(SeekableStream& file, uint64_t at, uint64_t length, Sha256::Digest& digest)
+{
+    Sha256 hash;
+    uint8_t piece[4096];
+    if (length > 0 && (at > INT32_MAX || !file.Seek(static_cast<int32_t>(at), SEEK_ORIGIN_SET))) return false;
+    while (length > 0) {
+        const uint32_t want = length < sizeof piece ? static_cast<uint32_t>(length) : sizeof piece;
+        if (!file.ReadExact(piece, want)) return false;
+        hash.Update(piece, want);
+        length -= want;
+    }
+    digest = hash.Finish();
+    return true;
+}
+
+} // namespace
+
+bool PakMount::LoadDigest(const char* path, SeekableStream& file, CompressedFile& stream)
+{
+    SmartPtr<DoruvoriFile> kept = new DoruvoriFile;
+    if (!kept->OpenRead((std::string(path) + ".sha256").c_str())) return true;
+    // No line of the form is longer than 72 bytes with its newline, and
+    // there is one a block and four more.
+    const uint64_t limit = 72 * (static_cast<uint64_t>(stream.GetBlockCount()) + 4);
+    const uint32_t length = kept->Length();
+    if (length > limit) return false;
+    std::string text(length, '\0');
+    if (length > 0 && !kept->ReadExact(&text[0], length)) return false;
+    std::shared_ptr<PackDigest> digest = PackDigest::Parse(text);
+    if (!digest || digest->GetSize() != file.Length() || digest->GetBlockCount() != stream.GetBlockCount())
+        return false;
+    Sha256::Digest head, tail;
+    const uint64_t blocksEnd = stream.GetBlocksEnd();
+    if (!HashRange(file, 0, stream.GetDataBase(), head) || head != digest->GetHead() ||
+        !HashRange(file, blocksEnd, digest->GetSize() - blocksEnd, tail) || tail != digest->GetTail())
+        return false;
+    m_digest = digest;
+    stream.SetDigest(digest);
+    return true;
+}
+
+bool PakMount::IsDamaged() const { return m_digest && m_digest->IsDamaged(); }
 
 // Reads and checks the directory; anything the format cannot hold leaves it
 // empty, so a damaged archive answers no lookups instead of reading out of
@@ -209,6 +257,7 @@ std::unique_ptr<PakMount::Reader> PakMount::OpenReader()
     uint64_t device = 0, inode = 0;
     if (!file->Identity(device, inode) || device != m_device || inode != m_inode) return nullptr;
     if (!reader->stream.Open(file.Get())) return nullptr;
+    reader->stream.SetDigest(m_digest);
     return reader;
 }
 

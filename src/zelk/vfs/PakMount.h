@@ -13,6 +13,11 @@
 // behind another decoding a compressed block, and loader threads decode in
 // parallel. A read goes to the reader that holds its block. An archive read
 // from a stream has only that stream.
+//
+// An archive opened from a path with a digest file beside it (path.sha256,
+// see PackDigest) is checked against it: the parts outside the blocks at the
+// mount, which mounts it empty when they do not match, each block as it is
+// first read, which makes that read fail and the archive report damage.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "zelk/vfs/CompressedFile.h"
+#include "zelk/vfs/PackDigest.h"
 #include "zelk/vfs/VfsMount.h"
 
 namespace Zelk {
@@ -67,6 +73,12 @@ public:
     // Readers opened so far (1 until two threads read at once).
     uint32_t GetReaderCount();
 
+    // Whether a digest file was found beside the archive and checks it.
+    bool HasDigest() const { return m_digest != nullptr; }
+    // A block read after the mount did not match the digest: the archive
+    // was changed after it was built. Safe from any thread.
+    bool IsDamaged() const;
+
 private:
     struct Reader {
         CompressedFile stream;
@@ -75,6 +87,10 @@ private:
     };
 
     void ReadDirectory(CompressedFile& stream);
+    // Loads path.sha256 when it exists and checks the archive's size and the
+    // parts outside its blocks; false when the digest is there and the
+    // archive does not match it (or the digest cannot be read).
+    bool LoadDigest(const char* path, SeekableStream& file, CompressedFile& stream);
     // A reader for a read at position of the content: an idle one holding
     // its block (any idle one for a stored block), else a new one while the
     // pool may grow, else the idle one used longest ago, else the first to
@@ -86,6 +102,7 @@ private:
     std::unique_ptr<Reader> OpenReader();
 
     std::string m_path; // set once, before any read
+    std::shared_ptr<PackDigest> m_digest; // set once, before any read
     std::vector<PakEntry> m_entries;
     std::vector<char> m_names;
     uint64_t m_device = 0; // the mounted file's identity

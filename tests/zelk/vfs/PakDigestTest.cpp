@@ -1,0 +1,168 @@
+// An archive with the packer's digest file beside it: the parts outside the
+// blocks are checked at the mount, each block when it is first read; an
+// archive without a digest mounts as before.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "VfsTestSupport.h"
+#include "support/TestSupport.h"
+#include "zelk/vfs/PakMount.h"
+#include "zelk/vfs/Vfs.h"
+
+using namespace Zelk;
+using VfsTest::MakeData;
+
+namespace {
+
+class PakDigest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The directory fills the first block; the stored entry (.png) gets
+        // blocks of its own at the end.
+        m_entries = {{"a/text.xml", MakeData(9000, 1)},
+                     {"b/noise.bin", MakeData(3000, 2, true)},
+                     {"c/picture.png", MakeData(5000, 3)}};
+        PakPack::Options options;
+        options.blockSize = 1024;
+        options.storedKinds = {".png"};
+        ASSERT_TRUE(PakPack::BuildArchive(m_entries, options, m_archive, &m_layout));
+        m_digest = PakPack::DigestText(m_archive, m_layout);
+    }
+    void TearDown() override { Vfs::Shutdown(); }
+
+    PakMount* Mount(const std::vector<uint8_t>& archive, const std::string* digest)
+    {
+        VfsTest::InstallArchive("res.pak", archive);
+        std::remove("app/native/res.pak.sha256");
+        if (digest) {
+            EXPECT_TRUE(TestSupport::WriteFileText("app/native/res.pak.sha256", *digest));
+        }
+        Vfs::Init();
+        return Vfs::MountPak("res.pak", "", 0);
+    }
+
+    // The bytes of entry read back whole, by name.
+    std::vector<uint8_t> Read(const PakPack::Entry& entry)
+    {
+        SmartPtr<File> file = Vfs::Open(entry.name.c_str());
+        return file ? VfsTest::ReadAll(file.Get(), 700) : std::vector<uint8_t>();
+    }
+
+    // The block that holds byte offset of the stored file.
+    uint32_t BlockAt(size_t offset) const
+    {
+        uint32_t block = 0;
+        while (m_layout.dataBase + static_cast<size_t>(m_layout.blockEnds[block]) <= offset) ++block;
+        return block;
+    }
+
+    TestSupport::ScopedTempDir m_dir;
+    std::vector<PakPack::Entry> m_entries;
+    std::vector<uint8_t> m_archive;
+    PakPack::Layout m_layout;
+    std::string m_digest;
+};
+
+TEST_F(PakDigest, AnArchiveMatchingItsDigestOrWithoutOneReadsWhole)
+{
+    const std::string* const digests[] = {&m_digest, nullptr};
+    for (const std::string* digest : digests) {
+        PakMount* pak = Mount(m_archive, digest);
+        ASSERT_TRUE(pak);
+        EXPECT_EQ(pak->HasDigest(), digest != nullptr);
+        ASSERT_EQ(pak->GetEntryCount(), m_entries.size());
+        for (const PakPack::Entry& entry : m_entries) EXPECT_EQ(Read(entry), entry.data) << entry.name;
+        EXPECT_FALSE(pak->IsDamaged());
+        Vfs::Shutdown();
+    }
+}
+
+// What the mount checks: the digest's own form, the archive's size, the
+// bytes before the first block and after the last. Each case mounts the
+// archive with no entries, so the game says the pack is damaged.
+TEST_F(PakDigest, AMismatchOutsideTheBlocksMountsEmpty)
+{
+    struct Case {
+        const char* label;
+        std::function<void(std::vector<uint8_t>& archive, std::string& digest)> apply;
+    };
+    auto replaceLine = [](std::string& digest, const std::string& prefix, const std::string& line) {
+        const size_t at = digest.find(prefix);
+        digest.replace(at, digest.find('\n', at) - at, line);
+    };
+    const Case cases[] = {
+        {"empty digest", [](std::vector<uint8_t>&, std::string& d) { d.clear(); }},
+        {"another form", [](std::vector<uint8_t>&, std::string& d) { d[21] = '2'; }},
+        {"a block line missing", [](std::vector<uint8_t>&, std::string& d) {
+             const size_t at = d.find("\nblock ");
+             d.erase(at, d.find('\n', at + 1) - at);
+         }},
+        {"a digest cut short", [](std::vector<uint8_t>&, std::string& d) { d.erase(d.find("tail ") + 10); }},
+        {"a byte appended to the archive",
+         [](std::vector<uint8_t>& a, std::string&) { a.push_back(0); }},
+        // The size matches; the byte after the last block does not.
+        {"a byte after the last block", [&replaceLine](std::vector<uint8_t>& a, std::string& d) {
+             a.push_back(0);
+             replaceLine(d, "size ", "size " + std::to_string(a.size()));
+         }},
+        // The reader takes any dictionary size; only the digest sees this.
+        {"dictionary size changed", [](std::vector<uint8_t>& a, std::string&) { a[16] ^= 0x40; }},
+        {"a block digest for another block", [](std::vector<uint8_t>&, std::string& d) {
+             const size_t first = d.find("\nblock ");
+             const size_t second = d.find("\nblock ", first + 1);
+             d.replace(first + 7, 64, d.substr(second + 7, 64));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> archive = m_archive;
+        std::string digest = m_digest;
+        c.apply(archive, digest);
+        PakMount* pak = Mount(archive, &digest);
+        ASSERT_TRUE(pak) << c.label;
+        EXPECT_EQ(pak->GetEntryCount(), 0u) << c.label;
+        Vfs::Shutdown();
+    }
+}
+
+// A changed byte in a block the mount does not read shows when the block is
+// first read: that read fails, whichever reader makes it, and the archive
+// says it is damaged; entries in other blocks still read.
+TEST_F(PakDigest, AChangedBlockFailsItsFirstReadAndMarksTheArchiveDamaged)
+{
+    const PakPack::Entry& picture = m_entries[2];
+    for (bool stored : {false, true}) {
+        // A block in the middle of the file, or the picture's last, stored.
+        const uint32_t block =
+            stored ? static_cast<uint32_t>(m_layout.blockEnds.size() - 1) : BlockAt(m_archive.size() / 3);
+        ASSERT_GT(block, 0u);
+        const size_t start = m_layout.dataBase + (block == 0 ? 0 : m_layout.blockEnds[block - 1]);
+        std::vector<uint8_t> archive = m_archive;
+        archive[start + 2] ^= 0x01;
+        PakMount* pak = Mount(archive, &m_digest);
+        ASSERT_TRUE(pak) << stored;
+        ASSERT_EQ(pak->GetEntryCount(), m_entries.size()) << stored;
+        EXPECT_FALSE(pak->IsDamaged());
+        bool anyShort = false;
+        std::vector<std::thread> readers;
+        std::vector<std::vector<uint8_t>> got(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            readers.emplace_back([&, i] { got[i] = Read(m_entries[i]); });
+        for (std::thread& reader : readers) reader.join();
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            // No changed byte is ever handed out.
+            EXPECT_TRUE(std::equal(got[i].begin(), got[i].end(), m_entries[i].data.begin())) << i;
+            anyShort = anyShort || got[i].size() < m_entries[i].data.size();
+        }
+        EXPECT_TRUE(anyShort) << stored;
+        if (stored) {
+            EXPECT_LT(got[2].size(), picture.data.size());
+        }
+        EXPECT_TRUE(pak->IsDamaged()) << stored;
+        Vfs::Shutdown();
+    }
+}
+
+} // namespace
