@@ -25,6 +25,10 @@
 #include <vector>
 
 #include "BenchArchive.h"
+#include "PakPacker.h"
+#include "zelk/base/Sha256.h"
+#include "zelk/vfs/CachedFile.h"
+#include "zelk/vfs/CompressedFile.h"
 #include "zelk/vfs/PakMount.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -264,6 +268,59 @@ void BM_PakTwoThreadsAtOnce(benchmark::State& state)
     state.counters["readers"] = mount->GetReaderCount();
 }
 
+// Writes the digest the content build would write beside the archive.
+void WriteDigest(const std::vector<uint8_t>& packed)
+{
+    Zelk::SmartPtr<Zelk::CachedFile> source =
+        new Zelk::CachedFile(packed.data(), static_cast<uint32_t>(packed.size()), false);
+    Zelk::SmartPtr<Zelk::CompressedFile> stream = new Zelk::CompressedFile;
+    if (!stream->Open(source.Get())) return;
+    PakPack::Layout layout;
+    layout.dataBase = stream->GetDataBase();
+    for (uint32_t block = 0; block < stream->GetBlockCount(); ++block) {
+        uint64_t start = 0, end = 0;
+        stream->GetStoredRange(block, start, end);
+        layout.blockEnds.push_back(static_cast<uint32_t>(end - layout.dataBase));
+    }
+    const std::string text = PakPack::DigestText(packed, layout);
+    if (FILE* file = std::fopen("app/native/res.pak.sha256", "wb")) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+}
+
+// Mounting the archive as the game does, without a digest (0) and with the
+// digest the content build writes beside it (1): the mount checks the bytes
+// outside the blocks and the blocks it decodes for the directory.
+void BM_PakMount(benchmark::State& state)
+{
+    const BenchArchive::Archive& archive = BenchArchive::Get();
+    const bool digest = state.range(0) != 0;
+    if (digest) WriteDigest(archive.packed);
+    size_t entries = 0;
+    for (auto _ : state) {
+        Zelk::Vfs::Init();
+        Zelk::PakMount* mount = Zelk::Vfs::MountPak("res.pak", "", 0);
+        entries += mount ? mount->GetEntryCount() : 0;
+        Zelk::Vfs::Shutdown();
+    }
+    benchmark::DoNotOptimize(entries);
+    std::remove("app/native/res.pak.sha256");
+    state.counters["archive_bytes"] = static_cast<double>(archive.packed.size());
+}
+
+// SHA-256 over the whole archive in memory: what checking every byte at the
+// mount would cost, against the mount above.
+void BM_PakWholeHash(benchmark::State& state)
+{
+    const std::vector<uint8_t>& packed = BenchArchive::Get().packed;
+    for (auto _ : state) benchmark::DoNotOptimize(Zelk::Sha256::Of(packed.data(), packed.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packed.size()));
+    state.counters["archive_bytes"] = static_cast<double>(packed.size());
+}
+
+BENCHMARK(BM_PakMount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakWholeHash)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakAllFilesInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakStoredSound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakCompressedLevels)->Unit(benchmark::kMillisecond);
