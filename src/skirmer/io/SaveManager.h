@@ -45,8 +45,8 @@ public:
     void SetSaveEnabled(bool enabled) { m_saveEnabled = enabled; }
     bool IsSaveEnabled() const { return m_saveEnabled; }
 
-    // The branch enciphered into file; false when the branch does not exist
-    // or the write fails. Ignores the enabled flag.
+    // The branch's document, sealed, enciphered into file; false when the
+    // branch does not exist or the write fails. Ignores the enabled flag.
     bool Save(const char* file, const char* branch);
     bool SaveSettings();
     bool SaveGifts();
