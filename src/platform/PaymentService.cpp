@@ -7,8 +7,8 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@ namespace Platform {
 namespace PaymentService {
 
 const char* const UNAVAILABLE_TEXT = "store not available on this platform";
+const char* const UNRECORDED_TEXT = "the purchase could not be recorded; nothing was charged";
 
 namespace {
 
@@ -39,19 +40,79 @@ std::vector<Transaction> s_unfinished;
 
 const char TRANSACTIONS_NAME[] = "store_transactions.txt";
 
-std::vector<Transaction> ReadTransactions()
+// The list is a few lines; a file this large is not one the store wrote.
+const off_t MAX_TRANSACTIONS_FILE = 1024 * 1024;
+
+// Puts what cannot be the store's list aside, so that the list can be
+// written again and nothing in its place is lost.
+bool SetListAside(const std::string& file, const std::string& why)
 {
+    const std::string aside = file + ".bad";
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        Notice("the store's transactions in " + file + " " + why + ", and cannot be moved aside: " +
+               std::strerror(errno));
+        return false;
+    }
+    Notice("the store's transactions in " + file + " " + why + "; kept as " + aside);
+    return true;
+}
+
+// The unfinished approvals on the disk. False when the list cannot be read:
+// rewriting it then would drop the approvals it holds. A regular file only,
+// read with a bound: a FIFO or a device in its place is set aside, never
+// waited on or read without end.
+bool ReadTransactions(std::vector<Transaction>& list)
+{
+    list.clear();
     const std::string file = TransactionsFile();
-    if (file.empty()) return s_unfinished;
-    std::vector<Transaction> list;
-    std::ifstream in(file.c_str());
+    if (file.empty()) {
+        list = s_unfinished;
+        return true;
+    }
+    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        Notice("cannot read the store's transactions in " + file + ": " + std::strerror(errno));
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        const int error = errno;
+        close(fd);
+        Notice("cannot read the store's transactions in " + file + ": " + std::strerror(error));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > MAX_TRANSACTIONS_FILE) {
+        close(fd);
+        return SetListAside(file, S_ISREG(info.st_mode) ? "are too large to be a list" : "are not a file");
+    }
+    std::string text;
+    char buffer[4096];
+    bool ok = true;
+    while (text.size() <= static_cast<size_t>(MAX_TRANSACTIONS_FILE)) {
+        ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    const int error = errno;
+    close(fd);
+    if (!ok) {
+        Notice("cannot read the store's transactions in " + file + ": " + std::strerror(error));
+        return false;
+    }
+    if (text.size() > static_cast<size_t>(MAX_TRANSACTIONS_FILE)) return SetListAside(file, "grew too large to be a list");
+    std::istringstream lines(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         std::istringstream fields(line);
         Transaction transaction;
         if (fields >> transaction.id >> transaction.digitalGoodId) list.push_back(transaction);
     }
-    return list;
+    return true;
 }
 
 // Replaces the list on the disk in one step: a complete new file renamed
@@ -100,16 +161,22 @@ std::string NewTransactionId(int64_t requestId)
            std::to_string(static_cast<long>(getpid())) + '-' + std::to_string(requestId);
 }
 
-// The store keeps an approval before it tells the game.
+// The store keeps an approval before it tells the game. One it cannot keep
+// (the save folder full or read-only) is not given: the answer becomes a
+// failure and nobody is charged, since the game could lose the goods.
 void RecordApproval(Event& event)
 {
     if (event.value != PAYMENT_SUCCESS || event.domain != DOMAIN_PAYMENT) return;
     Transaction transaction;
     transaction.id = NewTransactionId(event.requestId);
     transaction.digitalGoodId = event.text;
-    std::vector<Transaction> list = ReadTransactions();
-    list.push_back(transaction);
-    WriteTransactions(list);
+    std::vector<Transaction> list;
+    if (!ReadTransactions(list) || (list.push_back(transaction), !WriteTransactions(list))) {
+        Trace("payment-declined " + event.text + " unrecorded");
+        event.value = PAYMENT_FAILURE;
+        event.text = UNRECORDED_TEXT;
+        return;
+    }
     event.transactionId = transaction.id;
     Trace("payment-approved " + transaction.id + ' ' + transaction.digitalGoodId);
 }
@@ -266,12 +333,15 @@ std::vector<Transaction> UnfinishedTransactions()
     // A list whose rewrite was cut short never took the old one's place.
     const std::string file = TransactionsFile();
     if (!file.empty()) unlink((file + ".new").c_str());
-    return ReadTransactions();
+    std::vector<Transaction> list;
+    ReadTransactions(list);
+    return list;
 }
 
 bool FinishTransaction(const std::string& id)
 {
-    std::vector<Transaction> list = ReadTransactions();
+    std::vector<Transaction> list;
+    if (!ReadTransactions(list)) return false;
     auto found = std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == id; });
     if (found == list.end()) return false;
     list.erase(found);

@@ -11,8 +11,10 @@
 // game says it is finished: an approval is written to a small file of the
 // store's own in the save folder ("store_transactions.txt") before the game
 // hears of it, and stays there until FinishTransaction, so a game that ends
-// before its goods were saved finds it again at the next start. Without a
-// save folder (tests) the list lives in memory only.
+// before its goods were saved finds it again at the next start. An approval
+// that cannot be written is answered as a failure instead: nothing is
+// charged that nobody recorded. Without a save folder (tests) the list
+// lives in memory only.
 //
 // Everything runs on the main thread, like the rest of the event service.
 #include <cstdint>
@@ -37,6 +39,9 @@ enum ResponseCode {
 
 // The error text of the default store's answers.
 extern const char* const UNAVAILABLE_TEXT;
+// The error text of an approval the store could not record (a full or
+// read-only save folder): it is answered as a failure, nothing charged.
+extern const char* const UNRECORDED_TEXT;
 
 struct PurchaseRequest {
     std::string digitalGoodId;

@@ -2,10 +2,12 @@
 // before a request goes out, and answers that belong to their requests.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/PaymentService.h"
@@ -149,4 +151,70 @@ TEST(PaymentService, ApprovalsAreKeptOnDiskUntilFinished)
     EXPECT_EQ(Payment::GetTransactionId(failed), "");
     Shutdown();
     SetPaths(Paths());
+}
+
+// An approval the store cannot write down (here a folder takes the name its
+// new list is written under, as a full or read-only folder would refuse
+// it) is answered as a failure: nothing is charged that nobody recorded.
+TEST(PaymentService, AnApprovalThatCannotBeRecordedIsAFailure)
+{
+    TestSupport::ScopedTempDir dir;
+    Paths paths;
+    paths.saves = dir.Path();
+    SetPaths(paths);
+    StartPlatform(STORE_SANDBOX);
+    ASSERT_TRUE(Payment::RequestEvents());
+    ASSERT_TRUE(TestSupport::MakeDirs(Payment::TransactionsFile() + ".new/in-the-way"));
+    Payment::PurchaseRequest request;
+    request.digitalGoodId = "coins";
+    int64_t id = 0;
+    ASSERT_TRUE(Payment::Purchase(request, id));
+    Event answer;
+    ASSERT_EQ(Payment::WaitEvent(answer, 10000), Payment::WAIT_EVENT);
+    EXPECT_EQ(answer.value, Payment::PAYMENT_FAILURE);
+    EXPECT_EQ(Payment::GetErrorText(answer), Payment::UNRECORDED_TEXT);
+    EXPECT_EQ(Payment::GetTransactionId(answer), "");
+    EXPECT_TRUE(Payment::UnfinishedTransactions().empty());
+    Shutdown();
+    SetPaths(Paths());
+}
+
+// The list is read only as a regular file of a bounded size: a FIFO in its
+// place used to hang the start, a link to /dev/zero to eat memory without
+// end. What stands in its place is kept aside, and approvals are kept again.
+TEST(PaymentService, ATransactionListThatIsNoFileIsSetAsideNotWaitedOn)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
+        {"a link to /dev/zero", [](const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }},
+        {"a file too large", [](const std::string& path) {
+             return TestSupport::WriteFileText(path, std::string(2 * 1024 * 1024, 'x'));
+         }},
+    };
+    for (const Case& c : cases) {
+        TestSupport::ScopedTempDir dir;
+        Paths paths;
+        paths.saves = dir.Path();
+        SetPaths(paths);
+        StartPlatform(STORE_SANDBOX);
+        ASSERT_TRUE(c.make(Payment::TransactionsFile())) << c.what;
+        EXPECT_TRUE(Payment::UnfinishedTransactions().empty()) << c.what;
+        struct stat aside;
+        EXPECT_EQ(lstat((Payment::TransactionsFile() + ".bad").c_str(), &aside), 0) << c.what << " kept aside";
+
+        ASSERT_TRUE(Payment::RequestEvents());
+        Payment::PurchaseRequest request;
+        request.digitalGoodId = "gems";
+        int64_t id = 0;
+        ASSERT_TRUE(Payment::Purchase(request, id));
+        Event answer;
+        ASSERT_EQ(Payment::WaitEvent(answer, 10000), Payment::WAIT_EVENT);
+        EXPECT_EQ(answer.value, Payment::PAYMENT_SUCCESS) << c.what;
+        ASSERT_EQ(Payment::UnfinishedTransactions().size(), 1u) << c.what;
+        Shutdown();
+        SetPaths(Paths());
+    }
 }

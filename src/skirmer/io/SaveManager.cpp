@@ -7,8 +7,11 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/FileConstants.h"
 #include "skirmer/common/RegistryConstants.h"
+#include "skirmer/io/SaveSeal.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
+#include "zelk/base/Xml.h"
+#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -38,17 +41,78 @@ int64_t SaveFileSize(const char* file)
     return source ? static_cast<int64_t>(source->Length()) : -1;
 }
 
-// A temporary left by an interrupted save is usable when it holds a whole
-// registry document: it deciphers (or is plain) and parses. It is read into a
-// registry of its own, so the game's values are not touched.
-bool CompleteSave(const char* tempPath, void*)
+// The whole text of a save file: deciphered, or as it is when it is not
+// enciphered (a plain document is accepted too). False when the file does
+// not open or cannot be read in full.
+bool ReadSaveText(const char* file, std::string& text)
 {
-    Zelk::SmartPtr<Zelk::Registry> scratch(new Zelk::Registry());
-    return scratch->LoadEncrypted(tempPath, CipherKeys::SAVE_KEY, false, "/check") ||
-           scratch->Load(tempPath, false, "/check");
+    Zelk::SmartPtr<Zelk::File> source(Zelk::Vfs::OpenEncrypted(file, CipherKeys::SAVE_KEY));
+    if (!source) source = Zelk::Vfs::Open(file);
+    if (!source) return false;
+    const uint32_t length = source->Length();
+    if (length > SaveManager::MAX_SAVE_FILE) return false;
+    text.assign(length, '\0');
+    return length == 0 || source->ReadExact(&text[0], length);
+}
+
+// A node path without trailing slashes, so "/settings/" names "/settings".
+std::string BranchName(const char* name)
+{
+    std::string path(name ? name : "");
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
 }
 
 } // namespace
+
+// A save file read and checked, not yet applied to the game's registry.
+struct SaveManager::SaveDocument {
+    enum Verdict { USABLE, MISSING, DAMAGED, OTHER_BRANCH, NEWER };
+    Verdict verdict = MISSING;
+    Zelk::SmartPtr<Zelk::Xml> xml;
+};
+
+// Reads file as a save of branch and judges it whole before anything of it
+// reaches the game: its seal, its parse, the branch it names and its
+// version. A refused save thus leaves nothing behind, neither values nor
+// nodes nor the callbacks they would have set off.
+SaveManager::SaveDocument SaveManager::ReadSave(const Branch& branch, const char* file)
+{
+    SaveDocument save;
+    std::string text;
+    if (!ReadSaveText(file, text)) return save;
+    save.verdict = SaveDocument::DAMAGED;
+    size_t documentLength = 0;
+    if (SaveSeal::Check(text, documentLength) == SaveSeal::BROKEN) return save;
+    text.resize(documentLength);
+    Zelk::SmartPtr<Zelk::Xml> xml(Zelk::Xml::CreateFromString(Zelk::NarrowString(text)));
+    if (!xml) return save;
+    const Zelk::XmlIterator root = Zelk::XmlIterator::Root(xml.Get());
+    const char* rootName = root.GetName();
+    const Zelk::XmlIterator node = root.Child("node");
+    if (!rootName || std::string(rootName) != "registry" || !node.IsValid()) return save;
+    if (BranchName(node.GetAttribute("name")) != branch.path) {
+        save.verdict = SaveDocument::OTHER_BRANCH;
+        return save;
+    }
+    // The version as the registry would read it, from a registry of its own.
+    Zelk::SmartPtr<Zelk::Registry> scratch(new Zelk::Registry());
+    if (!scratch->LoadXml(root, false, branch.path)) return save;
+    int32_t version = 0;
+    scratch->GetInt(branch.versionKey, &version);
+    save.verdict = version <= branch.currentVersion ? SaveDocument::USABLE : SaveDocument::NEWER;
+    save.xml = xml;
+    return save;
+}
+
+// A temporary left by an interrupted save is usable when it holds a whole
+// save of its branch. One of a newer build is put in place too: the load
+// then keeps it aside as a .bad file rather than losing it.
+bool SaveManager::CompleteSave(const char* tempPath, void* branch)
+{
+    const SaveDocument::Verdict verdict = ReadSave(*static_cast<const Branch*>(branch), tempPath).verdict;
+    return verdict == SaveDocument::USABLE || verdict == SaveDocument::NEWER;
+}
 
 SaveManager::SaveManager() : m_saveEnabled(true) { s_pInstance = this; }
 
@@ -99,7 +163,12 @@ bool SaveManager::SaveLocked(const char* file, const char* branch)
 {
     if (!Zelk::g_registry || !file || !branch) return false;
     if (m_protected.count(file)) return false;
-    return Zelk::g_registry->SaveEncrypted(file, CipherKeys::SAVE_KEY, branch);
+    const Zelk::NarrowString document = Zelk::g_registry->ToXml(branch);
+    if (document.empty()) return false;
+    Zelk::SmartPtr<Zelk::File> stored(Zelk::Vfs::CreateEncrypted(file, CipherKeys::SAVE_KEY));
+    if (!stored || !stored->WriteString(Zelk::NarrowString(SaveSeal::Seal(document)))) return false;
+    // The enciphered body is written at the flush; closing flushes once.
+    return static_cast<Zelk::EncryptedFile*>(stored.Get())->Close();
 }
 
 bool SaveManager::SaveBranch(const Branch& branch)
@@ -161,19 +230,24 @@ bool SaveManager::LoadBranch(const Branch& branch)
     // A save killed after its new version was written in full but before
     // it took the file's place left that version beside it: it is the
     // newest state, so it is put in place before the file is read.
-    if (Zelk::RecoverTemporaries(branch.saveFile, &CompleteSave, nullptr))
+    if (Zelk::RecoverTemporaries(branch.saveFile, &CompleteSave, const_cast<Branch*>(&branch)))
         fprintf(stderr, "tarnwick: %s: an interrupted save was completed\n", branch.saveFile);
     const int64_t size = SaveFileSize(branch.saveFile);
+    SaveDocument save;
     if (size > static_cast<int64_t>(MAX_SAVE_FILE))
         fprintf(stderr, "tarnwick: %s holds %lld bytes, more than a save file can; set aside as a .bad file\n",
                 branch.saveFile, static_cast<long long>(size));
-    // The document is loaded into its own branch whatever branch it names, so
-    // a save file can only ever change the branch it belongs to.
-    if (size <= static_cast<int64_t>(MAX_SAVE_FILE) && LoadLocked(branch.saveFile, true, branch.path)) {
-        int32_t version = 0;
-        Zelk::g_registry->GetInt(branch.versionKey, &version);
-        if (version <= branch.currentVersion) return true;
+    else if (size >= 0)
+        save = ReadSave(branch, branch.saveFile);
+    if (save.verdict == SaveDocument::USABLE) {
+        Zelk::g_registry->LoadXml(Zelk::XmlIterator::Root(save.xml.Get()), true, branch.path);
+        return true;
     }
+    const char* reason = save.verdict == SaveDocument::DAMAGED        ? "is damaged"
+                         : save.verdict == SaveDocument::OTHER_BRANCH ? "holds another branch"
+                         : save.verdict == SaveDocument::NEWER        ? "comes from a newer build"
+                                                                      : nullptr;
+    if (reason) fprintf(stderr, "tarnwick: %s %s; set aside as a .bad file\n", branch.saveFile, reason);
     if (!LoadLocked(branch.defaultsFile, true, branch.path)) return false;
     // What could not be used is kept beside, never overwritten.
     if (m_saveEnabled && SetAside(branch.saveFile)) SaveBranch(branch);

@@ -8,15 +8,19 @@
 // | "/missions"  | save/missions.xml  | data/save/missions_defaults.xml        | /missions/version       | 2       |
 // | "/gifts"     | save/gifts.xml     | data/save/gifts_defaults.xml           | /gifts/version          | 1       |
 //
-// Saves go through a temporary sibling that is renamed over the old file. A
-// save file that cannot be read, or is newer than this build understands,
-// is moved aside to "<file>.bad" (then "<file>.bad.1" and on, the oldest
-// dropped beyond MAX_BAD_FILES) before the defaults are written, never
-// overwritten; so is a save file over MAX_SAVE_FILE bytes or anything that is
-// not a regular file in a save file's place. Before a branch is loaded, the
-// temporaries of interrupted saves of its file are settled: a complete one
-// newer than the file takes its place, the others are removed. When a file cannot be moved
-// aside, nothing is written over it for the rest of the run. Every operation serialises with the others, so the main
+// Saves go through a temporary sibling that is renamed over the old file.
+// Each save's document is sealed with its SHA-256 (SaveSeal). A save file is
+// judged whole before any of it is loaded: one that does not decipher or
+// parse, whose seal does not match, that names another branch or is newer
+// than this build understands is refused, and nothing of it reaches the
+// registry. It is moved aside to "<file>.bad" (then "<file>.bad.1" and on,
+// the oldest dropped beyond MAX_BAD_FILES) before the defaults are written,
+// never overwritten; so is a save file over MAX_SAVE_FILE bytes or anything
+// that is not a regular file in a save file's place. Before a branch is
+// loaded, the temporaries of interrupted saves of its file are settled: a
+// complete one newer than the file takes its place, the others are removed.
+// When a file cannot be moved aside, nothing is written over it for the rest
+// of the run. Every operation serialises with the others, so the main
 // thread's and the loader thread's loads never run into each other.
 #include <cstdint>
 #include <mutex>
@@ -41,8 +45,8 @@ public:
     void SetSaveEnabled(bool enabled) { m_saveEnabled = enabled; }
     bool IsSaveEnabled() const { return m_saveEnabled; }
 
-    // The branch enciphered into file; false when the branch does not exist
-    // or the write fails. Ignores the enabled flag.
+    // The branch's document, sealed, enciphered into file; false when the
+    // branch does not exist or the write fails. Ignores the enabled flag.
     bool Save(const char* file, const char* branch);
     bool SaveSettings();
     bool SaveGifts();
@@ -79,6 +83,10 @@ public:
     struct Branch;
 
 private:
+    struct SaveDocument;
+    static SaveDocument ReadSave(const Branch& branch, const char* file);
+    static bool CompleteSave(const char* tempPath, void* branch);
+
     bool LoadBranch(const Branch& branch);
     bool SaveBranch(const Branch& branch);
     bool SaveLocked(const char* file, const char* branch);

@@ -1,6 +1,7 @@
 #include "zelk/vfs/SafeWrite.h"
 
 #include "platform/PlatformPaths.h"
+#include "platform/SaveFolderLock.h"
 
 #include <atomic>
 #include <cerrno>
@@ -25,6 +26,9 @@ namespace {
 
 // Tries with a new name when a leftover file already holds one.
 const int CREATE_ATTEMPTS = 64;
+// Names set aside files may not take, because folders hold them, passed
+// over before moving aside gives up.
+const int MAX_PASSED_OVER = 16;
 
 std::atomic<uint32_t> s_sequence{0};
 
@@ -75,13 +79,25 @@ int CreateTemporary(const NarrowString& target, NarrowString& temporary)
     return -1;
 }
 
+// Whether the process whose id a temporary's name carries may still be
+// writing it. This process's own are in progress; another id is not when
+// no process has it, nor when this process holds the folder's lock: no other
+// game writes there, so a process of that id is a later one that reuses it.
+bool WriterMayRun(long pid, bool folderIsOurs)
+{
+    if (static_cast<pid_t>(pid) == getpid()) return true;
+    if (folderIsOurs) return false;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
 // Temporaries of target left by writers that were killed: a name whose
-// process no longer exists belongs to no save in progress.
+// process no longer writes belongs to no save in progress.
 void RemoveAbandonedTemporaries(const NarrowString& target)
 {
     const NarrowString directory = DirectoryOf(target);
     const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
     const NarrowString namePrefix = prefix.substr(prefix.rfind('/') == NarrowString::npos ? 0 : prefix.rfind('/') + 1);
+    const bool folderIsOurs = Platform::HoldsSaveFolderLock(directory.c_str());
     DIR* dir = opendir(directory.c_str());
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
@@ -89,7 +105,7 @@ void RemoveAbandonedTemporaries(const NarrowString& target)
         char* end = nullptr;
         long pid = std::strtol(entry->d_name + namePrefix.size(), &end, 10);
         if (pid <= 0 || *end != '-') continue;
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (WriterMayRun(pid, folderIsOurs)) continue;
         NarrowString stale = directory;
         stale << "/" << entry->d_name;
         unlink(stale.c_str());
@@ -213,12 +229,14 @@ struct Leftover {
 };
 
 // The temporaries of target in its directory that no running writer owns:
-// those of processes that are gone, and this process's own (the caller
-// guarantees that none of its writes of target is under way).
+// those of processes that no longer write (WriterMayRun), and this
+// process's own (the caller guarantees that none of its writes of target is
+// under way).
 std::vector<Leftover> AbandonedTemporaries(const NarrowString& target)
 {
     std::vector<Leftover> found;
     const NarrowString directory = DirectoryOf(target);
+    const bool folderIsOurs = Platform::HoldsSaveFolderLock(directory.c_str());
     const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
     const NarrowString namePrefix = prefix.substr(prefix.rfind('/') == NarrowString::npos ? 0 : prefix.rfind('/') + 1);
     DIR* dir = opendir(directory.c_str());
@@ -232,7 +250,7 @@ std::vector<Leftover> AbandonedTemporaries(const NarrowString& target)
         const char* sequenceDigits = end + 1;
         unsigned long sequence = std::strtoul(sequenceDigits, &end, 10);
         if (end == sequenceDigits || *end) continue;
-        if (static_cast<pid_t>(pid) != getpid() && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        if (static_cast<pid_t>(pid) != getpid() && WriterMayRun(pid, folderIsOurs)) continue;
         Leftover leftover;
         leftover.name = entry->d_name;
         leftover.sequence = sequence;
@@ -334,11 +352,14 @@ bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
         g_vfsAccess = 1;
         struct stat info;
         if (lstat(target.c_str(), &info) != 0) return errno == ENOENT; // none here: try the next mount
-        // The first free name; when every one is taken, the oldest's.
+        // The first free name; when every one is taken, the oldest's. A
+        // name that something other than a file holds (a folder) is no slot:
+        // it is passed over, never a reason to stop saving.
         NarrowString aside;
         NarrowString oldestName;
-        struct stat oldest;
-        for (int i = 0; i < keep; ++i) {
+        struct stat oldest = {};
+        int slots = 0;
+        for (int i = 0; slots < keep && i < keep + MAX_PASSED_OVER; ++i) {
             NarrowString name(target);
             name += suffix;
             if (i > 0) name << "." << i;
@@ -347,12 +368,20 @@ bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
                 aside = name;
                 break;
             }
+            if (S_ISDIR(taken.st_mode)) continue;
+            ++slots;
             if (oldestName.empty() || NewerThan(oldest, taken)) {
                 oldest = taken;
                 oldestName = name;
             }
         }
         if (aside.empty()) aside = oldestName;
+        if (aside.empty()) {
+            std::fprintf(stderr, "tarnwick: cannot move %s aside: every %s name is taken by a folder\n",
+                         target.c_str(), suffix);
+            moved = false;
+            return false;
+        }
         moved = RenameAside(target, aside, false) == 0;
         return false;
     });

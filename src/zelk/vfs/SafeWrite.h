@@ -26,8 +26,9 @@ bool MoveAside(const char* path, const char* suffix);
 // Renames the file at path to the first free name of path + suffix,
 // path + suffix + ".1", ... path + suffix + "." + (keep - 1); when all are
 // taken the oldest of them (by modification time) is dropped for it, so at
-// most keep files are ever kept. True when the file was moved or there was
-// none; false, with one line on the standard error, when it stays.
+// most keep files are ever kept. A name a folder holds is passed over and
+// the next number takes its place. True when the file was moved or there
+// was none; false, with one line on the standard error, when it stays.
 bool MoveAsideNumbered(const char* path, const char* suffix, int keep);
 
 // Checks a temporary left beside a target: true when it holds a complete,
@@ -37,7 +38,8 @@ typedef bool (*TemporaryCheck)(const char* tempPath, void* user);
 
 // Settles the temporaries that interrupted writes of path left behind
 // (writers of this process must not be writing path meanwhile; those of
-// other running processes are left alone). The newest temporary that check
+// other running processes are left alone, unless this process holds the
+// folder's lock, Platform::HoldsSaveFolderLock: then no other writes there). The newest temporary that check
 // accepts and that is newer than path itself (or path is missing) is renamed
 // over path; every other is removed. True when one was put in place.
 bool RecoverTemporaries(const char* path, TemporaryCheck check, void* user);

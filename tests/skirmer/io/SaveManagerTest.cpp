@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "GameStorage.h"
+#include "platform/SaveFolderLock.h"
 #include "skirmer/common/CipherKeys.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/SaveSeal.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 
@@ -28,6 +31,8 @@ std::string Branch(const std::string& branch, const std::string& keys)
 {
     return "<registry><node name=\"" + branch + "\">" + keys + "</node></registry>";
 }
+
+std::string SaveSealOf(const std::string& document) { return Skirmer::Io::SaveSeal::Seal(document); }
 
 std::string IntKey(const std::string& name, int value)
 {
@@ -170,18 +175,36 @@ TEST_F(SaveManagerTest, SaveFilesThatAreNotRegularOrTooLargeAreKeptAside)
     EXPECT_LT(SaveFile("gifts.xml").size(), 4096u);
 }
 
-TEST_F(SaveManagerTest, ADamagedSaveThatCannotBeMovedAsideIsNeverWritten)
+// Folders in the places a set-aside file may take are passed over: a
+// folder in the oldest .bad name used to stop every save of the run. Only
+// when folders hold every name the moving could try is the file protected.
+TEST_F(SaveManagerTest, FoldersInTheSetAsideNamesDoNotStopSaving)
 {
     const std::string damaged = "\x01 not a whole block";
-    TestSupport::WriteFileText(m_storage.SavePath("missions.xml"), damaged);
-    // Folders that are not empty cannot be replaced by the file, in every
-    // place a set-aside file may take.
-    ASSERT_TRUE(TestSupport::MakeDirs(m_storage.SavePath("missions.xml.bad") + "/full"));
-    for (int i = 1; i < SaveManager::MAX_BAD_FILES; ++i)
-        ASSERT_TRUE(TestSupport::MakeDirs(m_storage.SavePath("missions.xml.bad." + std::to_string(i)) + "/full"));
-    EXPECT_FALSE(Saves().LoadMissions());
-    Saves().SaveMissions();
-    EXPECT_EQ(SaveFile("missions.xml"), damaged);
+    struct Case {
+        const char* what;
+        int folders; // names from .bad on that hold a folder which is not empty
+        bool saved;
+    } cases[] = {
+        {"every kept name", SaveManager::MAX_BAD_FILES, true},
+        {"every name it may try", SaveManager::MAX_BAD_FILES + 16, false},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : SaveNames())
+            if (name.find("missions") == 0) TestSupport::RunProgram({"/bin/rm", "-rf", m_storage.SavePath(name)});
+        TestSupport::WriteFileText(m_storage.SavePath("missions.xml"), damaged);
+        for (int i = 0; i < c.folders; ++i)
+            ASSERT_TRUE(TestSupport::MakeDirs(m_storage.SavePath("missions.xml.bad" + (i ? "." + std::to_string(i) : "")) +
+                                              "/full"));
+        EXPECT_FALSE(Saves().LoadMissions()) << c.what;
+        Saves().SaveMissions();
+        if (c.saved) {
+            EXPECT_EQ(SaveFile("missions.xml.bad." + std::to_string(c.folders)), damaged) << c.what;
+            EXPECT_FALSE(Decipher(SaveFile("missions.xml"), Skirmer::CipherKeys::SAVE_KEY).empty()) << c.what;
+        } else {
+            EXPECT_EQ(SaveFile("missions.xml"), damaged) << c.what << ": never written over";
+        }
+    }
 }
 
 // Each damaged save is kept under its own number; beyond the bound the
@@ -272,6 +295,33 @@ TEST_F(SaveManagerTest, TemporariesOfInterruptedSavesAreRecoveredOrRemoved)
     }
 }
 
+// A process id in a temporary's name that a running process has again:
+// while this game holds the save folder's lock no other game writes there,
+// so the temporary is an interrupted save of an earlier run, and completed.
+TEST_F(SaveManagerTest, ATemporaryWhoseProcessIdIsReusedIsCompletedWhileTheFolderIsLocked)
+{
+    const std::string folder = m_storage.SavePath("").substr(0, m_storage.SavePath("").rfind('/'));
+    WriteSave("progress.xml", Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 2)));
+    const std::string temporary = m_storage.SavePath("progress.xml.tmp." + std::to_string(getppid()) + "-0");
+    TestSupport::WriteFileText(temporary, Encipher(SaveSealOf(Branch("/progress", IntKey("version", 2) +
+                                                                                    IntKey("total-kills", 3))),
+                                                   Skirmer::CipherKeys::SAVE_KEY));
+    struct timespec later[2];
+    clock_gettime(CLOCK_REALTIME, &later[0]);
+    later[0].tv_sec += 5;
+    later[1] = later[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, temporary.c_str(), later, 0), 0);
+
+    ASSERT_TRUE(Saves().LoadProgress());
+    EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 2) << "unlocked, a running process may write it";
+    std::string error;
+    ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
+    EXPECT_TRUE(Saves().LoadProgress());
+    Platform::UnlockSaveFolder();
+    EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 3);
+    EXPECT_NE(access(temporary.c_str(), F_OK), 0);
+}
+
 TEST_F(SaveManagerTest, PlainSaveIsAcceptedAndRewrittenEnciphered)
 {
     TestSupport::WriteFileText(m_storage.SavePath("progress.xml"),
@@ -320,12 +370,98 @@ TEST_F(SaveManagerTest, ReloadMergesAndKeepsKeysOnlyInMemory)
     EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 5);
 }
 
-TEST_F(SaveManagerTest, SaveFileCannotWriteOtherBranches)
+// A save is judged whole before any of it is loaded. A save of a newer
+// build, one naming another branch (settings copied over the progress) and
+// one whose seal does not match are set aside, and none of their values,
+// nodes or change callbacks reach the game; the defaults take their place.
+TEST_F(SaveManagerTest, ARefusedSaveLeavesNothingBehind)
 {
-    WriteSave("settings.xml", Branch("/skirmer", IntKey("lastsynctime", 2000000000) + IntKey("versionSettings", 1)));
-    EXPECT_TRUE(Saves().LoadSettings());
-    EXPECT_FALSE(Registry().FindKey("/skirmer/lastsynctime"));
-    EXPECT_EQ(Registry().GetIntValue("/settings/versionSettings"), 1);
+    const std::string keys = IntKey("total-kills", 77) +
+                             "<node name=\"potions\"><node name=\"Potion_Map\">" + IntKey("timestamp", 1700000000) +
+                             "</node></node><node name=\"from-a-later-build\">" + IntKey("anything", 1) + "</node>";
+    std::string broken = SaveSealOf(Branch("/progress", IntKey("version", 2) + keys));
+    broken.replace(broken.find("77"), 2, "78");
+    struct Case {
+        const char* what;
+        std::string plain;
+    } cases[] = {
+        {"newer build", Branch("/progress", IntKey("version", 3) + keys)},
+        {"another branch", Branch("/settings", IntKey("versionSettings", 2) + keys)},
+        {"another branch's name, sealed", SaveSealOf(Branch("/settings", IntKey("version", 2) + keys))},
+        {"a seal that does not match", broken},
+    };
+    for (const Case& c : cases) {
+        Zelk::g_registry = new Zelk::Registry;
+        int heard = 0;
+        Registry().AddCallback(
+            "/progress/potions", [](void* user, const Zelk::NarrowString&, Zelk::RegistryKey*) { ++*static_cast<int*>(user); },
+            &heard, "heard", __FILE__, __LINE__);
+        const std::string stored = Encipher(c.plain, Skirmer::CipherKeys::SAVE_KEY);
+        TestSupport::WriteFileText(m_storage.SavePath("progress.xml"), stored);
+        std::remove(m_storage.SavePath("progress.xml.bad").c_str());
+
+        EXPECT_FALSE(Saves().LoadProgress()) << c.what;
+        EXPECT_EQ(SaveFile("progress.xml.bad"), stored) << c.what;
+        EXPECT_FALSE(Registry().FindKey("/progress/potions/Potion_Map/timestamp")) << c.what;
+        EXPECT_FALSE(Registry().FindKey("/progress/from-a-later-build/anything")) << c.what;
+        EXPECT_NE(Registry().GetIntValue("/progress/total-kills"), 77) << c.what;
+        EXPECT_EQ(heard, 0) << c.what << ": a potion timer of the refused save was heard";
+        EXPECT_EQ(Registry().GetIntValue("/progress/version"), 2) << c.what << ": the defaults stand";
+    }
+}
+
+// One real save, written by the save manager, with one byte changed in each
+// of its enciphered blocks in turn (and in the marker): every load gives
+// back exactly what was saved, or sets the file aside for the defaults.
+TEST_F(SaveManagerTest, AByteChangedInAnyBlockOfASaveIsReadExactlyOrSetAside)
+{
+    ASSERT_FALSE(Saves().LoadProgress()); // the defaults, written
+    Registry().SetFloat("/progress/inventory/collectible/2", 1234.0f);
+    Registry().SetInt("/progress/total-kills", 321);
+    Registry().SetString("/progress/equipment/weapon", "Sword_007");
+    Saves().SaveProgress();
+    const std::string intact = SaveFile("progress.xml");
+    const Zelk::NarrowString saved = Registry().ToXml("/progress");
+    ASSERT_EQ((intact.size() - 1) % 8, 0u);
+    int kept = 0;
+    int setAside = 0;
+    for (size_t at = 0; at < intact.size(); at = at == 0 ? 1 : at + 8) {
+        std::string damaged = intact;
+        const size_t flipped = at == 0 ? 0 : at + (at / 8) % 8;
+        damaged[flipped] = static_cast<char>(damaged[flipped] ^ (1 << (at % 8)));
+        TestSupport::WriteFileText(m_storage.SavePath("progress.xml"), damaged);
+        std::remove(m_storage.SavePath("progress.xml.bad").c_str());
+        Zelk::g_registry = new Zelk::Registry;
+        if (Saves().LoadProgress()) {
+            ++kept;
+            EXPECT_EQ(Registry().ToXml("/progress"), saved) << "byte " << flipped << " read, but not exactly";
+        } else {
+            ++setAside;
+            EXPECT_EQ(SaveFile("progress.xml.bad"), damaged) << "byte " << flipped;
+        }
+    }
+    EXPECT_GT(setAside, 100) << "kept " << kept;
+}
+
+// Saves written before the seal (the registry's document alone, enciphered)
+// load as they are; a sealed save still reads as a plain registry document,
+// as builds before the seal read it.
+TEST_F(SaveManagerTest, SavesWithoutASealLoadUnchanged)
+{
+    ASSERT_FALSE(Saves().LoadProgress());
+    Registry().SetInt("/progress/total-kills", 55);
+    Registry().SetString("/progress/name", "a <b> & \"c\"");
+    const Zelk::NarrowString document = Registry().ToXml("/progress");
+    TestSupport::WriteFileText(m_storage.SavePath("progress.xml"), Encipher(document, Skirmer::CipherKeys::SAVE_KEY));
+    Zelk::g_registry = new Zelk::Registry;
+    EXPECT_TRUE(Saves().LoadProgress());
+    EXPECT_EQ(Registry().ToXml("/progress"), document);
+
+    Saves().SaveProgress();
+    EXPECT_NE(Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY).find("<!-- sha256 "), std::string::npos);
+    Zelk::SmartPtr<Zelk::Registry> older(new Zelk::Registry);
+    EXPECT_TRUE(older->LoadEncrypted("save/progress.xml", Skirmer::CipherKeys::SAVE_KEY, false, nullptr));
+    EXPECT_EQ(older->ToXml("/progress"), document);
 }
 
 TEST_F(SaveManagerTest, ConfigurationVersionDecidesWhetherTheBuiltInFileApplies)

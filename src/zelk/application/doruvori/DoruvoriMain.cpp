@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformOptions.h"
 #include "platform/PlatformPaths.h"
+#include "platform/SaveFolderLock.h"
 #include "platform/WindowSystem.h"
 #include "platform/sound/PcmSink.h"
 #include "zelk/application/doruvori/DoruvoriApplication.h"
@@ -58,6 +59,11 @@ int main(int argc, char** argv)
     Platform::SetPaths(Platform::ProgramPaths(options));
     // A game that cannot keep its saves would lose all progress silently.
     if (!Platform::CheckSaveFolder(Platform::GetPaths().saves, error)) {
+        std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
+        return 2;
+    }
+    // Two games on one folder would overwrite each other's saves.
+    if (Platform::LockSaveFolder(Platform::GetPaths().saves, error) != Platform::LOCK_TAKEN) {
         std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
         return 2;
     }

@@ -1,0 +1,30 @@
+#pragma once
+// A save file's document sealed with its own digest: the registry document,
+// then one comment line holding the SHA-256 of every byte before it. A change
+// anywhere in the document (a damaged block of the enciphered file) no longer
+// matches, where the document alone would often still parse. Readers that do
+// not know the seal see an XML comment after the root and ignore it; a
+// document without the line (older saves, other writers) is read as it is.
+#include <cstddef>
+#include <string>
+
+namespace Skirmer {
+namespace Io {
+namespace SaveSeal {
+
+// The document followed by its seal line.
+std::string Seal(const std::string& document);
+
+enum Verdict {
+    SEALED,   // the seal matches the document before it
+    UNSEALED, // no seal: the whole text is the document
+    BROKEN,   // a seal line that does not match, or is not whole
+};
+
+// Checks text; documentLength is the length of the document part (the
+// whole text when unsealed).
+Verdict Check(const std::string& text, size_t& documentLength);
+
+} // namespace SaveSeal
+} // namespace Io
+} // namespace Skirmer
