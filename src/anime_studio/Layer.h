@@ -64,6 +64,8 @@ public:
     virtual void GetBounds(Box& box, bool accumulate);
     // The screen box of the first layer whose image name matches (exactly,
     // or as a substring; the empty name matches layers without a name).
+    // With accumulate the box given is extended, unless its size is
+    // negative (a zero-sized box is a point or a line, not empty).
     virtual bool GetImageRect(Vec2* topLeft, Vec2* size, bool accumulate, const Zelk::NarrowString& name, bool exact);
     // The oriented box of the first matching layer: centre, half size (with
     // the layer's own scale) and orientation (m times the transposed draw

@@ -33,6 +33,19 @@ int32_t ToInt(float v)
     return v > -2147483648.0f && v < 2147483648.0f ? static_cast<int32_t>(v) : 0;
 }
 
+// The smallest box holding both.
+void Union(Box& box, const Box& layer)
+{
+    const float left = std::min(box.left, layer.left);
+    const float top = std::min(box.top, layer.top);
+    const float right = std::max(box.left + box.width, layer.left + layer.width);
+    const float bottom = std::max(box.top + box.height, layer.top + layer.height);
+    box.left = left;
+    box.top = top;
+    box.width = right - left;
+    box.height = bottom - top;
+}
+
 } // namespace
 
 void Layer::Corners(Vec2 corners[4], bool integerHalves) const
@@ -57,14 +70,7 @@ void Layer::Unite(Box& box, const Box& layer, bool accumulate)
         box = layer;
         return;
     }
-    const float left = std::min(box.left, layer.left);
-    const float top = std::min(box.top, layer.top);
-    const float right = std::max(box.left + box.width, layer.left + layer.width);
-    const float bottom = std::max(box.top + box.height, layer.top + layer.height);
-    box.left = left;
-    box.top = top;
-    box.width = right - left;
-    box.height = bottom - top;
+    Union(box, layer);
 }
 
 bool Layer::Matches(const Zelk::NarrowString& name, bool exact) const
@@ -120,7 +126,9 @@ bool Layer::GetImageRect(Vec2* topLeft, Vec2* size, bool accumulate, const Zelk:
         box.width = size->x;
         box.height = size->y;
         const Box layer = BoxOf(corners);
-        if (accumulate && size->x >= 0.0f && size->y >= 0.0f) Unite(box, layer, true);
+        // Only a negative size is empty here: a box of zero width or height
+        // (a point, a line) is still united with.
+        if (accumulate && size->x >= 0.0f && size->y >= 0.0f) Union(box, layer);
         else box = layer;
         *topLeft = Vec2(box.left, box.top);
         *size = Vec2(box.width, box.height);

@@ -265,6 +265,25 @@ end
     EXPECT_FALSE(a->GetImageRect(&topLeft, &size, false, "tail", true));
     EXPECT_TRUE(a->GetImageRect(&topLeft, &size, false, "tail_down.png", true));
     EXPECT_FALSE(a->GetImageRect(&topLeft, &size, false, "", false));
+    // Accumulating, a box of zero width or height is united with; only a
+    // negative size is empty and replaced. Layer a.png is (0, 0, 10, 10).
+    struct Case {
+        Vec2 topLeft, size, wantTopLeft, wantSize;
+    } cases[] = {
+        {Vec2(30, 40), Vec2(0, 0), Vec2(0, 0), Vec2(30, 40)},
+        {Vec2(-5, 2), Vec2(0, 3), Vec2(-5, 0), Vec2(15, 10)},
+        {Vec2(2, 20), Vec2(4, 0), Vec2(0, 0), Vec2(10, 20)},
+        {Vec2(30, 40), Vec2(-1, 0), Vec2(0, 0), Vec2(10, 10)},
+        {Vec2(30, 40), Vec2(0, -1), Vec2(0, 0), Vec2(10, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.topLeft.x << "," << c.topLeft.y << " " << c.size.x << "x" << c.size.y);
+        topLeft = c.topLeft;
+        size = c.size;
+        EXPECT_TRUE(a->GetLayers()[0]->GetImageRect(&topLeft, &size, true, "a.png", true));
+        EXPECT_EQ(topLeft, c.wantTopLeft);
+        EXPECT_EQ(size, c.wantSize);
+    }
 
     Vec2 centre, half;
     float m[4];

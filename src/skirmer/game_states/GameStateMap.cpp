@@ -439,6 +439,7 @@ void GameStateMap::Go()
     else
         PlayFlow::AddCollectible(CI_ENERGY, -static_cast<float>(location.energyMin));
     const std::string path = location.GetLevelPath();
+    m_played = m_selected;
     if (Platform::Tracing()) Platform::Trace("map go " + path);
     if (!m_tutorialComplete) Io::GameEventDispatcher::SendEvent(Io::GameEvent::TUTORIAL_FINISHED);
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN);
@@ -448,6 +449,11 @@ void GameStateMap::Go()
 void GameStateMap::GoBack()
 {
     if (Platform::Tracing()) Platform::Trace("map back");
+    // BACK leaves the hero where he was. Every entry selects afresh, so the
+    // map opened from an adventure's exit would otherwise answer for the
+    // place looked at last: that level's win would pay its reward and move
+    // it. The place the last GO sent him to is selected again instead.
+    if (m_played) m_selected = m_played;
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::SPAWN_PLAYER);
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN);
     if (m_play) m_play->RestartMusic();

@@ -225,6 +225,9 @@ private:
     float m_offsetY = 0.0f;
     std::unique_ptr<WorldMapLocations> m_locations;
     LocationPtr m_selected;
+    // The location whose level the last GO loaded: where the hero plays
+    // while the map, opened again from that level's exit, is closed by BACK.
+    LocationPtr m_played;
     bool m_tutorialComplete = false;
     bool m_energyChanged = false;
     bool m_bossCapNoticePending = false;

@@ -5,7 +5,6 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/world/WorldFactory.h"
-#include "skirmer/world/WorldMap.h"
 #include "skirmer/world/factories/CreatureCreators.h"
 #include "skirmer/world/factories/EntityFactory.h"
 #include "skirmer/world/factories/PropCreators.h"
@@ -24,10 +23,11 @@ void LevelCreators::ExitReached(const std::string& level)
     if (Platform::Tracing()) Platform::Trace("play exit-reached " + (named ? level : std::string("-")));
     if (named) {
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::LOAD_LEVEL, 1.0f, level);
-    } else if (World::WorldMap::KeptWorldCount() > 0) {
-        Io::GameEventDispatcher::SendEvent(Io::GameEvent::RETURN_TO_VILLAGE);
     } else {
-        // The village's exit opens the world map; its GO loads the chosen level.
+        // Every exit without a level opens the world map, in the village and
+        // in an adventure alike: its GO loads the chosen place (the village
+        // stays the world set aside), its BACK puts the hero back at the
+        // level's spawn point, from where the HUD's way home leads home.
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(GameStateMap::SCREEN_ID));
     }
 }

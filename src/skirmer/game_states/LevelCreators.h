@@ -15,9 +15,8 @@ struct LevelCreators {
     static void Unregister();
 
     // A level exit reached: the level it names loads with the current world
-    // kept aside; an exit without a level brings back a kept-aside world
-    // (the village, from an adventure) or, from the village, opens the world
-    // map. Writes "play exit-reached <level|->" to the run's trace.
+    // kept aside; an exit without a level opens the world map, wherever it
+    // stands. Writes "play exit-reached <level|->" to the run's trace.
     // The game's level links lead every exit here.
     static void ExitReached(const std::string& level);
 };

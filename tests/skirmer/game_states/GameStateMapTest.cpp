@@ -1,7 +1,8 @@
 // The world map screen over the display stand-in: dragging within the
 // picture, touches taken by the popup and the banner, picking a location,
 // GO and BACK with their events and energy, the won level recorded after
-// the map has closed, an empty locations file, and the out-of-energy screen
+// the map has closed (also when the map was opened again over the level and
+// left by BACK), an empty locations file, and the out-of-energy screen
 // closing once the energy is back; the boss notice in the message box and
 // the boss requirements read from the selected location.
 #include <gtest/gtest.h>
@@ -199,6 +200,31 @@ TEST_F(GameStateMapTest, TheWonLevelIsRecordedAfterTheMapHasClosed)
     Skirmer::Io::GameEventDispatcher::SendEvent(GameEvent::LEVEL_ENDED, 1.0f);
     EXPECT_EQ(Zelk::g_registry->GetIntValue(position), -1);
     EXPECT_STRNE(Zelk::g_registry->GetStringValue("/progress/map/locations/first/lastplayed"), "");
+}
+
+// The map opened again from the level's exit selects its first place; BACK
+// leaves the hero in the level, and that level's win still pays and moves
+// the place GO sent him to, not the one the map showed.
+TEST_F(GameStateMapTest, BackFromTheMapOverALevelKeepsThePlaceItsWinIsRecordedFor)
+{
+    Open(TWO_PLACES);
+    SetEnergy(5.0f);
+    m_map->SelectLocation(Find("second"));
+    m_map->Go();
+    m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP, GameStateMap::SCREEN_ID);
+    m_machine.Update(nullptr, 0);
+    Open(TWO_PLACES);
+    EXPECT_EQ(m_map->GetSelected(), Find("first"));
+    m_map->OnBackKey();
+    EXPECT_EQ(m_map->GetSelected(), Find("second"));
+    GameStateMap::Choice choice{};
+    ASSERT_TRUE(m_map->SelectedReward(choice));
+    EXPECT_EQ(choice.type, 1) << "the daily place's reward";
+    m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP, GameStateMap::SCREEN_ID);
+    m_machine.Update(nullptr, 0);
+    Skirmer::Io::GameEventDispatcher::SendEvent(GameEvent::LEVEL_ENDED, 1.0f);
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/map/locations/second/position"), -1);
+    EXPECT_GE(Zelk::g_registry->GetIntValue("/progress/map/locations/first/position"), 0);
 }
 
 int64_t s_fixedNow = 0;

@@ -460,8 +460,10 @@ public:
     std::vector<std::string> events;
 };
 
-TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrOpensTheWorldMap)
+TEST_F(GameStatePlayTest, AnExitLoadsItsLevelOrOpensTheWorldMap)
 {
+    // With a world set aside (an adventure left from the village) as without
+    // (the village), an exit that names no level opens the world map.
     struct Case {
         const char* level;
         bool keptWorld;
@@ -469,7 +471,7 @@ TEST_F(GameStatePlayTest, AnExitLoadsItsLevelReturnsToTheVillageOrOpensTheWorldM
     } cases[] = {
         {"game/worlds/world_01/level2.xml", false, "0 game/worlds/world_01/level2.xml"},
         {"game/worlds/world_01/level2.xml", true, "0 game/worlds/world_01/level2.xml"},
-        {"", true, "4 "},
+        {"", true, "7 8"},
         {"", false, "7 8"},
         {"../../etc/passwd", false, ""},
         {"/game/worlds/world_01/level2.xml", true, ""},

@@ -2,11 +2,14 @@
 // the village's exit shut; its own run is TutorialRunTest): the village
 // loads, the pad's stick walks the hero into the village exit, the world
 // map opens and its GO loads the chosen adventure with the village kept
-// aside, the hero fights its monsters with the attack
-// button and walks out of it, and the village comes back with the hero on
-// its spawn point. Read back from the trace, keyed to its order, not to
-// frames or time. Played twice under one seed and a fixed frame step, the
-// two traces agree line for line.
+// aside, the hero fights its monsters with the attack button and walks
+// into the level's exit, which opens the world map again. Its BACK leaves
+// him in the level, where he walks into the exit once more; this time GO
+// takes him to the next place, the village still set aside, and the HUD's
+// way home brings the village back with the hero on its spawn point. Read
+// back from the trace, keyed to its order, not to frames or time. Played
+// twice under one seed and a fixed frame step, the two traces agree line
+// for line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,20 +59,34 @@ bool InSpawn(int x, int y, int cx, int cy, int half)
 const int FIGHT_FRAMES = 1200;
 const int FRAME_LIMIT = 4000; // stops a run whose script waits in vain
 
+// The stick held right (the finger put down by the line before) with blows
+// that break the pots in the way, let go when the hero reaches the level's
+// exit.
+void OnToTheExit(PlayThrough::Steps& steps)
+{
+    steps.Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    for (int blow = 0; blow < 80; ++blow) steps.Tap(2, 866, 515, 1);
+    steps.After("play exit-reached", 0, "release 230 515 0");
+}
+
 // The walk, keyed to what the trace shows: the pad's stick held right from
 // the village's first frames to its exit, GO on the map, a few steps into
-// the level, blows both ways, then the stick held right to the level's exit
-// with blows that break the pots in the way, and the end a little after the
-// village is back. A level-up screen, when
-// the fight raises one, is closed by its Back wherever it comes.
+// the level, blows both ways, then on to the level's exit; the map's BACK
+// (the back key), on to the exit again from where BACK put him; GO on the
+// map, the HUD's way home and its Yes in the next place, and the end a
+// little after the village is back. A level-up screen, when the fight
+// raises one, is closed by its Back wherever it comes.
 std::string AdventureWalk()
 {
     PlayThrough::Steps steps;
     steps.IntoTheFirstLevel();
     steps.Fight(FIGHT_FRAMES);
-    steps.Then(2, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    for (int blow = 0; blow < 80; ++blow) steps.Tap(2, 866, 515, 1);
-    steps.After("play exit-reached", 0, "release 230 515 0");
+    OnToTheExit(steps.Then(2, "touch 130 515 0"));
+    steps.After("map button go", 30, "key back");
+    OnToTheExit(steps.After("map back", 20, "touch 130 515 0"));
+    steps.After("map button go", 10, "touch @ 2").Then(2, "release @ 2");
+    steps.After("play hud village", 20, "touch @ 2").Then(2, "release @ 2");
+    steps.After("return open yes", 10, "touch @ 2").Then(2, "release @ 2");
     steps.After("play enter village", 60, "exit");
     return steps.Text();
 }
@@ -186,8 +203,40 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     const int died = TestSupport::FindLine(lines, "play player-died", at);
     EXPECT_TRUE(died < 0 || died > exit);
 
-    // Out of the level: the return road gives the village back.
-    at = exit;
+    // The level's exit opens the world map over the level; its BACK closes
+    // it and leaves the hero in the level, no load between.
+    at = TestSupport::FindLine(lines, "map enter", exit);
+    ASSERT_GE(at, 0) << "the level's exit opens the world map";
+    const int home = TestSupport::FindLine(lines, "load start", exit);
+    EXPECT_TRUE(home < 0 || home > at) << "the exit no longer goes home";
+    at = TestSupport::FindLine(lines, "map back", at);
+    ASSERT_GE(at, 0);
+    const int again = TestSupport::FindLine(lines, "play exit-reached -", at);
+    ASSERT_GE(again, 0) << "the hero, still in the level, reached its exit again";
+    const int loaded = TestSupport::FindLine(lines, "load start", at);
+    EXPECT_TRUE(loaded < 0 || loaded > again) << "BACK loads nothing";
+
+    // GO from there: the next place loads, the village still set aside and
+    // the level left behind cleared.
+    at = TestSupport::FindLine(lines, "map enter", again);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[at], "map enter 4 selected Forest");
+    at = TestSupport::FindLine(lines, "map go", at);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[at], "map go game/worlds/world_01/level1.xml");
+    for (const char* step : {"load start", "load character-data", "load world-clear-kept-aside", "load atlases",
+                             "load level game/worlds/world_01/level1.xml", "load done"}) {
+        at = TestSupport::FindLine(lines, step, at);
+        ASSERT_GE(at, 0) << step;
+    }
+    at = TestSupport::FindLine(lines, "play enter level", at);
+    ASSERT_GE(at, 0);
+    Place(lines[at], "play enter level", x, y);
+    EXPECT_TRUE(InSpawn(x, y, 80, 384, 32)) << "the hero starts in the next place's spawn area: " << lines[at];
+
+    // Home through the HUD: the return road gives the village back.
+    at = TestSupport::FindLine(lines, "return open yes", at);
+    ASSERT_GE(at, 0) << "the HUD's way home opened its prompt";
     const int back = TestSupport::FindLine(lines, "load world-pop", at);
     ASSERT_GE(back, 0);
     at = TestSupport::FindLine(lines, "load event-5", back);
@@ -207,7 +256,8 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
 
 // The screens ask the content-unit service for their advert placements as
 // they open, and the platform's stand-in service reports each: the village,
-// the world map, and the village again when the hero comes back.
+// the world map from the village and twice from the level, and the village
+// again when the hero comes back.
 TEST_F(PlayRunAdventure, TheScreensAskForTheirAdvertPlacementsAsTheyOpen)
 {
     ASSERT_EQ(s_runs->runs[0].status, 0);
@@ -216,12 +266,13 @@ TEST_F(PlayRunAdventure, TheScreensAskForTheirAdvertPlacementsAsTheyOpen)
     Lines asked;
     for (const std::string& line : lines)
         if (line.compare(0, prefix.size(), prefix) == 0) asked.push_back(line.substr(prefix.size()));
-    EXPECT_EQ(asked, (Lines{"village", "map", "village"}));
+    EXPECT_EQ(asked, (Lines{"village", "map", "map", "map", "village"}));
     // Each as its screen opens.
     int at = 0;
     for (const char* step : {"adverts placement village", "play enter village", "adverts placement map", "map enter",
-                             "play enter level", "play exit-reached", "adverts placement village",
-                             "play enter village"}) {
+                             "play enter level", "play exit-reached", "adverts placement map", "map enter",
+                             "map back", "play exit-reached", "adverts placement map", "map enter",
+                             "play enter level", "adverts placement village", "play enter village"}) {
         at = TestSupport::FindLine(lines, step, at);
         ASSERT_GE(at, 0) << step;
     }

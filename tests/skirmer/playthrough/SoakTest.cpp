@@ -79,7 +79,9 @@ const int GO_X = 928, GO_Y = 385;
 //   fallen monsters' stars collected, then the HUD's way home and its Yes
 //   (once more if the first tap went astray); a
 //   level won shows its summary, whose Wait keeps the hero fighting; a fall
-//   is answered by a revive for gems; a level-up by its Back;
+//   is answered by a revive for gems; a level-up by its Back; a level's
+//   exit, should the fight take him into it, opens the world map, whose GO
+//   takes him on to the next place;
 // - any other screen (a notice, an offer, the quests of a citizen bumped
 //   into, a prompt of a stray back key) is shut by the back key.
 std::string SoakScript()

@@ -428,6 +428,37 @@ TEST(ModulePlayer, OddButValidModulesPlaySafely)
     EXPECT_EQ(Render(xm.Get(), 500), std::vector<int16_t>(500, 0));
 }
 
+TEST(ModulePlayer, ALoopPastTheSampleEndPlaysToTheEndAndStops)
+{
+    // 32 samples looping from 16: a loop of 16 stays inside and keeps the
+    // note sounding; a loop of 64 would end past the last sample, so the
+    // note plays to the end and stops there, as though it did not loop.
+    struct Case {
+        uint32_t loopLength;
+        bool sounding;
+    } cases[] = {{16, true}, {64, false}, {17, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loopLength);
+        AudioGen::XmModule module = Song(1, 64, Dc(7000, 32, false));
+        AudioGen::XmSample& sample = module.instruments[0].samples[0];
+        sample.loopType = 1;
+        sample.loopStart = 16;
+        sample.loopLength = c.loopLength;
+        module.patterns[0].At(0, 0, 1) = {49, 1, 0, 0, 0};
+        std::vector<uint8_t> bytes = AudioGen::WriteXm(module);
+        CModuleSong song;
+        ASSERT_TRUE(song.LoadFromStream(new CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), true)));
+        EXPECT_EQ(song.m_instruments[0].samples[0].loopLength, c.loopLength) << "kept as the file gives it";
+        SmartPtr<AudioXM> xm = Load(module);
+        ASSERT_TRUE(xm);
+        const std::vector<int16_t> out = Render(xm.Get(), SAMPLES_PER_TICK_125);
+        EXPECT_NE(out[0], 0);
+        EXPECT_EQ(Channel(xm.Get(), 0).sample == nullptr, !c.sounding);
+        if (!c.sounding) EXPECT_EQ(out.back(), 0) << "silent after the last sample";
+        else EXPECT_NE(out.back(), 0);
+    }
+}
+
 TEST(AudioXM, SourceContract)
 {
     SoundTest::MountedFiles files;

@@ -15,10 +15,13 @@ void Line::MeasureWidth()
 
 void Line::MeasureHeight(FontEx* font)
 {
+    // The tallest word, negative heights included; 0 only without words.
+    bool measured = false;
     int32_t height = 0;
     for (const SmartPtr<Word>& w : m_words) {
         w->MeasureHeight(font);
-        if (w->m_height > height) height = w->m_height;
+        if (!measured || w->m_height > height) height = w->m_height;
+        measured = true;
     }
     m_height = height;
 }

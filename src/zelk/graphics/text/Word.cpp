@@ -67,10 +67,14 @@ void Word::MeasureWidth(bool first, FontEx* font)
 
 void Word::MeasureHeight(FontEx* font)
 {
+    // The tallest glyph, even when every one measures below 0 (a negative
+    // leading offset); 0 only for a word without characters.
+    bool measured = false;
     int32_t height = 0;
     for (const SmartPtr<Character>& c : m_characters) {
         c->MeasureHeight(font);
-        if (c->m_height > height) height = c->m_height;
+        if (!measured || c->m_height > height) height = c->m_height;
+        measured = true;
     }
     m_height = height;
 }

@@ -54,16 +54,16 @@ void ParseSampleHeader(const uint8_t* h, Sample& s)
     s.pitchFactor = 0;
 }
 
-// Loops must lie inside the sample and have a length, or the player would
-// read outside it or never leave the loop.
+// A loop needs a length, or the player would never leave it, and a start
+// inside the sample to ever be reached. A loop whose end lies past the
+// sample's end is kept as the file gives it: the note then plays to the
+// last sample and stops there, before the loop ever turns back.
 void FitLoop(Sample& s)
 {
     if ((s.type & 3) == 0) return;
     if (s.loopLength == 0 || s.loopStart >= s.length) {
         s.type &= ~3u;
         s.loopStart = s.loopLength = 0;
-    } else if (s.loopLength > s.length - s.loopStart) {
-        s.loopLength = s.length - s.loopStart;
     }
 }
 

@@ -1,11 +1,15 @@
-// Ranged monsters: the line of fire, aiming and shooting, and the pool of
-// five projectiles that is reused in turn.
+// Ranged monsters: the line of fire, aiming and shooting, the pool of five
+// projectiles that is reused in turn, and a flying knife that monsters
+// cannot walk through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "EnemyTestSupport.h"
+#include "skirmer/scene/CollisionObject.h"
 #include "skirmer/world/objects/active_entities/CommonEnemyState.h"
+#include "skirmer/world/objects/active_entities/MonsterKinds.h"
 #include "skirmer/world/objects/active_entities/Projectile.h"
 #include "skirmer/world/objects/active_entities/RangedEnemy.h"
 
@@ -85,6 +89,56 @@ TEST_F(RangedEnemyTest, AimsShootsAndClosesInWhenTheHeroComesNear)
 
     HeroAt(Vec2(HOME.x + 100, HOME.y));
     ASSERT_TRUE(RunUntil(earwig.get(), CommonEnemy::STATE_SEEK, 40));
+}
+
+} // namespace
+
+namespace {
+
+// A bear that goes for the hero straight across a knife hanging in the air
+// (launched without speed, so it stays where it is while it flies): the
+// flying knife is solid, so the bear is held by it or turned round it as by
+// any body and never walks over the spot where it hangs. Stopped, the knife
+// holds nobody.
+TEST_F(RangedEnemyTest, AFlyingKnifeHoldsAMonsterThatWalksIntoIt)
+{
+    const Vec2 knifeAt(HOME.x + 90, HOME.y);
+    HeroAt(Vec2(HOME.x + 200, HOME.y));
+    m_hero->SetStat(Humanoid::CA_LIFE, 100000);
+    // The thrower stands aside and never moves; only its knife is used.
+    std::unique_ptr<RangedEnemy> thrower(new Earwig(Vec2(HOME.x, HOME.y + 400), 0));
+    Projectile* knife = thrower->GetProjectile(0);
+    knife->Launch(knifeAt, Vec2(0, 0), 5);
+    Skirmer::Scene::CollisionObject* blade = knife->GetCollisionObject();
+    ASSERT_TRUE(blade->IsBlocking());
+    EXPECT_EQ(blade->m_owner, knife);
+    EXPECT_EQ(blade->m_callback, &Projectile::OnContact);
+    Pellux::Scene::CircleValue circle;
+    ASSERT_TRUE(Pellux::Scene::EnclosingCircle(*blade->GetBoundingArea(), circle));
+
+    CommonEnemy* bear = new Bear(HOME, 0);
+    Arm(bear);
+    bear->SetStat(Humanoid::CA_WALK_SPEED, 60);
+    bear->SetStat(Humanoid::CA_CHASE_SPEED, 120);
+    World()->AddEntity(bear);
+    float closest = 1e9f, furthest = HOME.x;
+    for (int frame = 0; frame < 240; ++frame) {
+        Skirmer::Scene::Renderer::s_camera.SetPosition(m_hero->m_position);
+        World()->Update(1.0f / 30);
+        closest = std::min(closest, (bear->m_position - knifeAt).Length());
+        furthest = std::max(furthest, bear->m_position.x);
+    }
+    EXPECT_GT(furthest, knifeAt.x) << "the bear went for the hero";
+    EXPECT_GT(closest, circle.m_radius) << "the bear walked over the flying knife";
+
+    // Touched by the hero's body, the knife stops and is no longer solid.
+    Skirmer::Scene::CollisionObject body(WorldTest::Box(-5, -5, 5, 5));
+    body.m_owner = m_hero;
+    Projectile::OnContact(&body, blade);
+    EXPECT_NE(knife->GetState(), Projectile::FLYING);
+    EXPECT_FALSE(blade->IsBlocking());
+    EXPECT_EQ(blade->m_owner, nullptr);
+    EXPECT_EQ(blade->m_callback, nullptr);
 }
 
 } // namespace

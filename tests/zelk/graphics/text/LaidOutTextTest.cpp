@@ -248,6 +248,30 @@ TEST(Line, HeightIsTheTallestCharacterWithItsLeading)
     Line empty;
     empty.MeasureHeight(nullptr);
     EXPECT_EQ(0, empty.m_height);
+
+    // A leading offset that pulls every glyph below 0 measures below 0: the
+    // tallest is the least negative, not 0.
+    SmartPtr<Zelk::FontEx> sunk = TextTest::MakeFont(-14, 10);
+    SmartPtr<Zelk::FontEx> lessSunk = TextTest::MakeFont(-12, 10);
+    set->AddFont("sunk", sunk.Get());
+    set->AddFont("less", lessSunk.Get());
+    SmartPtr<Format> c = new Format();
+    c->m_fontSet = set;
+    c->SetFontName("sunk");
+    SmartPtr<Format> d = new Format();
+    d->m_fontSet = set;
+    d->SetFontName("less");
+    Line low;
+    low.m_words.push_back(MakeWord("ab", c.Get()));
+    low.MeasureHeight(nullptr);
+    EXPECT_EQ(-4, low.m_words.front()->m_height);
+    EXPECT_EQ(-4, low.m_height);
+    low.m_words.push_back(MakeWord("c", d.Get()));
+    low.MeasureHeight(nullptr);
+    EXPECT_EQ(-2, low.m_height);
+    SmartPtr<Word> none = new Word();
+    none->MeasureHeight(nullptr);
+    EXPECT_EQ(0, none->m_height);
 }
 
 TEST(ParsedText, CountsAndSingleFont)

@@ -87,6 +87,9 @@ void Projectile::Launch(const Vec2& position, const Vec2& velocity, float damage
     SetHidden(false);
     m_body->SetPosition(position);
     m_collision->FollowOwner(position);
+    // Solid in flight: walkers and monsters are held by it as by any body,
+    // and the player's touch reaches the contact handler.
+    m_collision->SetBlocking(true);
     m_collision->m_owner = this;
     m_collision->m_callback = &Projectile::OnContact;
     m_state = FLYING;
@@ -140,6 +143,7 @@ void Projectile::HitPlayer()
 
 void Projectile::Stop()
 {
+    m_collision->SetBlocking(false);
     m_collision->m_owner = nullptr;
     m_collision->m_callback = nullptr;
     if (m_hasHit) {

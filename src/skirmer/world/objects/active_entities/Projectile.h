@@ -4,7 +4,8 @@
 // again and again; between flights it stays in the world, inactive and
 // hidden. It flies straight, hurts the player when it touches the player's
 // body box, stops at the first wall, and plays its "hit" animation where it
-// stopped when every facing has one. Other creatures are never hurt.
+// stopped when every facing has one. Other creatures are never hurt, but
+// while it flies it is solid: they are held by it as by any body.
 #include "skirmer/world/objects/active_entities/ActiveEntity.h"
 
 namespace Zelk {
