@@ -245,7 +245,7 @@ protected:
         if (!bossReady.empty() && WriteSave(dir, "progress", bossReady))
             s_runs->boss = RunScriptedUntil(dir, BossScript(),
                                             {{"boss_fight", 100, "play boss Ball 0"},
-                                             {"boss_spikes", 6, "play boss Ball 7"},
+                                             {"boss_spikes", 62, "play boss Ball 7"},
                                              {"boss_fallen", 30, "play enemy-killed Ball"}},
                                             "play level-up", 40);
         s_runs->progress = ReadSave(dir, "progress");
