@@ -10,6 +10,12 @@
 //   panel    a framed parchment panel
 //   logo     the title card; arguments: font file, title words
 //   part     a rounded body part with an outline (animation images)
+//   eye      a creature's eye: the white with an ink rim, an iris in the
+//            colour, the pupil and a glint
+//   sweep    a blade's sweep: a bright crescent, thick in the middle and
+//            thin at its ends (where a blow strikes)
+//   spike    a thorn in flight, its point at the top of the picture, dark
+//            at the tip (a missile that says it is one)
 //   spot     the top-left quarter of a lit spot in a veil: clear towards the
 //            bottom-right corner, the colour (with its alpha) at the far edges
 //   puff     a soft cloud of overlapping blobs (fog clouds)
@@ -103,6 +109,64 @@ void DrawPart(Canvas& c, Colour fill)
     float r = std::min(w, h) / 3.0f;
     c.FillRoundRect(0, 0, w, h, r, Shade(fill, 1.15f), Shade(fill, 0.8f));
     c.StrokeRoundRect(0.5f, 0.5f, w - 0.5f, h - 0.5f, r, 1.5f, INK);
+}
+
+// A creature's eye, round in its box: it reads as an eye at a glance, where a
+// plain pale part would read as a patch.
+void DrawEye(Canvas& c, Colour iris)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float r = std::min(w, h) * 0.5f;
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    const Colour white{250, 246, 236, 255};
+    c.FillDisc(cx, cy, r - 0.5f, INK);
+    c.FillDisc(cx, cy, r - std::max(1.5f, r * 0.1f), white);
+    c.FillDisc(cx, cy + r * 0.08f, r * 0.56f, iris);
+    c.FillDisc(cx, cy + r * 0.08f, r * 0.3f, INK);
+    c.FillDisc(cx - r * 0.2f, cy - r * 0.14f, r * 0.12f, white);
+}
+
+// A thorn pointing up the picture: an ink outline, the body in the colour
+// and a darker tip, so a flying spike reads as a missile and its heading
+// shows.
+void DrawSpike(Canvas& c, Colour colour)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float m = std::max(1.0f, w * 0.12f);
+    c.FillPolygon({w * 0.5f, 0.0f, w, h * 0.8f, w * 0.5f, h, 0.0f, h * 0.8f}, INK);
+    c.FillPolygon({w * 0.5f, m * 1.6f, w - m, h * 0.8f, w * 0.5f, h - m, m, h * 0.8f}, colour);
+    c.FillPolygon({w * 0.5f, m * 1.6f, w * 0.5f + (w * 0.5f - m) * 0.4f, h * 0.35f, w * 0.5f - (w * 0.5f - m) * 0.4f,
+                   h * 0.35f},
+                  Shade(colour, 0.45f));
+}
+
+// The crescent a blade leaves in the air, bulging up the picture: it reads
+// as a blow, where a pale box over the hero would read as a thing lying
+// there.
+void DrawSweep(Canvas& c, Colour colour)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float cx = w * 0.5f, cy = h * 1.05f;
+    const int steps = 24;
+    const float a0 = 3.14159265f * 1.08f, a1 = 3.14159265f * 1.92f;
+    auto crescent = [&](float outerX, float outerY, float innerX, float innerY) {
+        std::vector<float> points;
+        for (int i = 0; i <= steps; ++i) {
+            const float a = a0 + (a1 - a0) * i / steps;
+            points.push_back(cx + outerX * std::cos(a));
+            points.push_back(cy + outerY * std::sin(a));
+        }
+        for (int i = steps; i >= 0; --i) {
+            const float a = a0 + (a1 - a0) * i / steps;
+            points.push_back(cx + innerX * std::cos(a));
+            points.push_back(cy + innerY * std::sin(a) * (0.55f + 0.45f * std::fabs(2.0f * i / steps - 1.0f)));
+        }
+        return points;
+    };
+    c.FillPolygon(crescent(w * 0.5f, h * 1.02f, w * 0.47f, h * 1.0f), colour);
+    Colour edge = Shade(colour, 1.2f);
+    edge.a = 255;
+    c.FillPolygon(crescent(w * 0.5f, h * 1.02f, w * 0.49f, h * 0.96f), edge);
 }
 
 float SmoothStep(float lo, float hi, float v)
@@ -423,6 +487,12 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
             DrawPanel(canvas, colour, 0.0f, 0.0f);
         } else if (shape == "part") {
             DrawPart(canvas, colour);
+        } else if (shape == "eye") {
+            DrawEye(canvas, colour);
+        } else if (shape == "sweep") {
+            DrawSweep(canvas, colour);
+        } else if (shape == "spike") {
+            DrawSpike(canvas, colour);
         } else if (shape == "spot") {
             DrawSpot(canvas, colour);
         } else if (shape == "puff") {

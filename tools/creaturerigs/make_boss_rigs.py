@@ -169,11 +169,11 @@ def main():
     ball_atlas, fish_atlas = BALL + "ball_atlas", FISH + "fishking_atlas"
     art = ["# The Ball: body, eye, shadow, claw, spawners; its spike in the earwig atlas.",
            "%s  part  180  180  b0304a  %storso.png" % (ball_atlas, BALL),
-           "%s  part  40  40  f8f0d0  %seye.png" % (ball_atlas, BALL),
+           "%s  eye  56  56  d8a020  %seye.png" % (ball_atlas, BALL),
            "%s  part  150  40  30202a  %sshadow.png" % (ball_atlas, BALL),
-           "%s  part  50  50  f0e0a0  %shit_area.png" % (ball_atlas, BALL)]
-    art += ["%s  part  12  12  f0e0a0  %sball_atlas/%s_spawner.png" % (ball_atlas, BALL, s) for s in SPIKES]
-    art += ["game/characters/earwig/earwig_atlas  part  12  30  e8d8a0  %sspike.png" % BALL,
+           "%s  part  50  50  6a1422  %shit_area.png" % (ball_atlas, BALL)]
+    art += ["%s  part  12  12  5a1a2a  %sball_atlas/%s_spawner.png" % (ball_atlas, BALL, s) for s in SPIKES]
+    art += ["game/characters/earwig/earwig_atlas  spike  14  34  6a3a8a  %sspike.png" % BALL,
             "# The Fish King and its tail.",
             "%s  part  600  200  2a6a8a  %sbody.png" % (fish_atlas, FISH),
             "%s  part  400  460  3a8aaa  %shead.png" % (fish_atlas, FISH),

@@ -1,5 +1,6 @@
 #include "skirmer/game_states/GameStatePlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -32,6 +33,7 @@
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
@@ -358,6 +360,7 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
     if (World::WorldMap* world = World::WorldMap::Instance()) {
         const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
         PlaceCamera();
+        KeepMarkersClearOfControls();
         // The effects may move the camera (a trace pins it on its target):
         // the renderer takes the camera as they leave it.
         if (Scene::Director* director = Scene::Director::Instance()) {
@@ -381,6 +384,36 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
     }
     m_backQuits = m_town && !(host && host->GetCurrentTutorialStateId() == TUTORIAL_CONTROLS_STEP);
     (void)machine;
+}
+
+void GameStatePlay::KeepMarkersClearOfControls()
+{
+    // The display's top strip reaches down to the lowest of its corner
+    // widgets (portrait, level, daily chest, way home) that show.
+    int top = 0;
+    if (m_hud && m_hud->IsActive()) {
+        top = m_hud->GetTopBarSize();
+        const ZelkExt::UIComponent* corner[] = {m_hud->GetCounterPanel(Ui::Hud::COUNTER_LEVEL),
+                                                m_hud->GetDailyGroup(),
+                                                m_hud->GetButton(Ui::Hud::BUTTON_VILLAGE)};
+        for (const ZelkExt::UIComponent* widget : corner)
+            if (widget && widget->IsVisible())
+                top = std::max(top, widget->GetScreenOrigin().y + static_cast<int>(widget->GetHeight()));
+    }
+    // The pad's strip begins at the top of its attack button or its stick.
+    int bottom = 0;
+    if (m_pad && m_pad->IsVisible()) {
+        // The pad's area keeps to the bottom of the screen.
+        const int height = m_pad->GetArea().y + m_pad->GetArea().height;
+        int strip = height;
+        for (const ZelkExt::UIComponent* image : {static_cast<const ZelkExt::UIComponent*>(
+                                                      m_pad->GetKnobImage(Ui::VirtualPad::PAD_HIT)),
+                                                  static_cast<const ZelkExt::UIComponent*>(
+                                                      m_pad->GetBaseImage(Ui::VirtualPad::PAD_MOVE))})
+            if (image) strip = std::min(strip, image->GetScreenOrigin().y);
+        bottom = std::max(0, height - strip);
+    }
+    World::Marker::SetClearBands(static_cast<float>(top), static_cast<float>(bottom));
 }
 
 void GameStatePlay::TraceHudButtons() const

@@ -112,6 +112,9 @@ private:
     void LogPurchase(const Io::GameEvent& event);
 
     void PlaceCamera();
+    // Keeps the world's on-screen arrows clear of the display's top strip
+    // and the pad's strip, which are drawn over the world.
+    void KeepMarkersClearOfControls();
     // The steps of entering the screen, in order: the pad, display,
     // controller and indicators (built on the first entry); the player
     // placed and its progress loaded; once the tutorial is done, adverts,

@@ -228,7 +228,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
 
 void GameStatePlay::ExperienceGained(float value)
 {
-    if (PlayFlow::BossFightAvailable()) return;
+    if (!PlayFlow::CanGainExperience()) return;
     Add(CI_XP, value);
     float x = Get(CI_XP);
     const float r = Requirement();

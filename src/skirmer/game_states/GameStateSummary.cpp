@@ -110,6 +110,14 @@ std::string Ascii(const Zelk::WideString& text)
     return out;
 }
 
+// The experience bar's replay, from the level's start to its end.
+void TraceBar(float fromLevel, float fromXp, float toLevel, float toXp)
+{
+    const auto whole = [](float value) { return std::to_string(static_cast<int>(value + 0.5f)); };
+    Platform::Trace("summary bar " + whole(fromLevel) + " " + whole(fromXp) + " to " + whole(toLevel) + " " +
+                    whole(toXp));
+}
+
 } // namespace
 
 GameStateSummary::GameStateSummary() : Io::GameEventHandler(true) {}
@@ -145,6 +153,7 @@ void GameStateSummary::OnEnter(ScreenHost*, Machine& machine, const int&)
         // Where scripted runs tap the way home, or stay in the level.
         const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
         for (const auto& button : buttons) TraceCentre(std::string("summary button ") + button.first, button.second);
+        TraceBar(m_levelAtStart, m_xpAtStart, m_shownLevel, m_shownXp);
     }
 }
 
@@ -253,11 +262,16 @@ ZelkExt::UIList* GameStateSummary::BuildButtons()
     return buttons;
 }
 
-void GameStateSummary::ShowResults(const Machine& machine)
+void GameStateSummary::ShowCounts()
 {
     m_kills->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")));
     m_experience->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_XP)));
     m_coins->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_COIN)));
+}
+
+void GameStateSummary::ShowResults(const Machine& machine)
+{
+    ShowCounts();
 
     // The world map's selected location is the one just played.
     GameStateMap::Choice location{0, 0, 0};
@@ -268,7 +282,9 @@ void GameStateSummary::ShowResults(const Machine& machine)
         else if (location.currency == 1) m_rewardIcon->SetImage(GEM_ICON);
     }
 
-    m_xpBar->AnimateTo(m_levelAtStart, m_xpAtStart, Collectible(CI_LEVEL), Collectible(CI_XP), 0.0f);
+    m_shownLevel = Collectible(CI_LEVEL);
+    m_shownXp = Collectible(CI_XP);
+    m_xpBar->AnimateTo(m_levelAtStart, m_xpAtStart, m_shownLevel, m_shownXp, 0.0f);
     if (ZelkExt::UIComponent* content = m_popup->GetContent()) content->Layout();
     m_popup->Layout();
     m_root->Layout();
@@ -299,7 +315,27 @@ void GameStateSummary::Update(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = ScreenWidgets::Seconds(dtMs);
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(dt);
+    FollowLateGains();
     if (m_root) m_root->Update(dt);
+}
+
+// The level goes on behind the popup: stars still flying to the hero, and
+// the loot of the last monster, are collected after the results were
+// shown. The bar runs on to what the hero now has and the counts follow,
+// so the popup never shows less than the HUD above it.
+void GameStateSummary::FollowLateGains()
+{
+    if (!m_xpBar) return;
+    const float level = Collectible(CI_LEVEL);
+    const float xp = Collectible(CI_XP);
+    if (level == m_shownLevel && xp == m_shownXp) return;
+    m_shownLevel = level;
+    m_shownXp = xp;
+    m_xpBar->ExtendTo(level, xp);
+    if (Platform::Tracing()) TraceBar(m_levelAtStart, m_xpAtStart, level, xp);
+    ShowCounts();
+    if (ZelkExt::UIComponent* content = m_popup->GetContent()) content->Layout();
+    m_popup->Layout();
 }
 
 } // namespace Skirmer

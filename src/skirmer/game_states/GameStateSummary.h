@@ -64,6 +64,10 @@ private:
     // The results, and the reward of the map's selected location (the one
     // just played) when the machine has the map.
     void ShowResults(const Machine& machine);
+    // The kills and the experience and coin pickups of the level.
+    void ShowCounts();
+    // Experience the hero gained after the results were shown.
+    void FollowLateGains();
     void DeleteUi();
     ZelkExt::UILabel* m_kills = nullptr;
     ZelkExt::UILabel* m_experience = nullptr;
@@ -76,6 +80,8 @@ private:
     ZelkExt::UIXImageLabelButton* m_home = nullptr;
     float m_levelAtStart = 0.0f;
     float m_xpAtStart = 0.0f;
+    float m_shownLevel = 0.0f; // the level and experience the bar runs to
+    float m_shownXp = 0.0f;
 };
 
 } // namespace Skirmer

@@ -126,6 +126,36 @@ TEST_F(GameStateSummaryTest, TheBarReplaysFromTheValuesAtTheLastLevelLoad)
     m_screen->OnExit(nullptr, m_machine, 1);
 }
 
+// The level goes on behind the popup: a star gathered after it opened (one
+// still flying to the hero, the last monster's loot) moves the bar's end on
+// to the hero's new level and experience, and the pickup count with it.
+TEST_F(GameStateSummaryTest, StarsGatheredBehindThePopupMoveTheBarAndTheCountsOn)
+{
+    LevelStats* stats = LevelStats::Instance();
+    stats->RegisterLevelIds();
+    stats->Change("XP", 3);
+    stats->Change("XP", -1);
+    SetCollectible(4, 3.0f);
+    SetCollectible(0, 40.0f);
+    m_screen->OnEvent(GameEvent{GameEvent::LOAD_LEVEL, 1.0f, "levels/a.xml"});
+    SetCollectible(4, 4.0f);
+    SetCollectible(0, 10.0f);
+    Enter();
+    for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);
+    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 4);
+    EXPECT_EQ(Ascii(m_screen->GetExperience()->GetText()), "1");
+
+    // Two more stars: the second raises the hero a level.
+    stats->Change("XP", -2);
+    SetCollectible(4, 5.0f);
+    SetCollectible(0, 5.0f);
+    for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);
+    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 5) << "the bar ends where the display's does";
+    EXPECT_EQ(Ascii(m_screen->GetXpBar()->GetLevelLabel()->GetText()), "5");
+    EXPECT_EQ(Ascii(m_screen->GetExperience()->GetText()), "3");
+    m_screen->OnExit(nullptr, m_machine, 1);
+}
+
 TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
 {
     const struct {

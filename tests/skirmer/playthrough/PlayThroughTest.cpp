@@ -174,6 +174,11 @@ std::string BossScript()
 {
     Steps steps;
     steps.CloseLevelUps();
+    // The summary's Wait keeps the hero in the arena, and each star lying
+    // there turns him towards it, so the fallen Ball's stars come in.
+    steps.On("summary button wait", 20, "touch @ 3").On("summary button wait", 22, "release @ 3");
+    steps.On("play loot xp stick", 0, "touch 130 515 0").On("play loot xp stick", 2, "move @ 0");
+    steps.On("play loot xp stick", 18, "release @ 0");
     std::string script = steps.Text();
     TestSupport::AppendBossRun(script, BOSS_ROUNDS);
     return script + "+20 exit\n";
@@ -226,7 +231,8 @@ protected:
                                             {{"village", 2, "play enter village"},
                                              {"adventure", 2, "play enter level"},
                                              {"level_up", 2, "level-up open back"},
-                                             {"summary", 2, "summary button home"}}));
+                                             {"summary", 2, "summary button home"},
+                                             {"fallen_monsters", 40, "play enemy-killed"}}));
         }
         s_runs->afterAdventure = ReadSave(dir, "progress");
         // The smith's store, on the saves the adventure left.
@@ -237,8 +243,11 @@ protected:
         // saved as the summary shows.
         const std::string bossReady = BossReadyProgress(s_runs->afterStore);
         if (!bossReady.empty() && WriteSave(dir, "progress", bossReady))
-            s_runs->boss = RunScriptedUntil(dir, BossScript(), {{"boss_fight", 100, "play boss Ball 0"}},
-                                            "summary kills", 40);
+            s_runs->boss = RunScriptedUntil(dir, BossScript(),
+                                            {{"boss_fight", 100, "play boss Ball 0"},
+                                             {"boss_spikes", 62, "play boss Ball 7"},
+                                             {"boss_fallen", 30, "play enemy-killed Ball"}},
+                                            "play level-up", 40);
         s_runs->progress = ReadSave(dir, "progress");
         s_runs->missions = ReadSave(dir, "missions");
         s_runs->settings = ReadSave(dir, "settings");
@@ -264,7 +273,7 @@ protected:
             }
             // The pictures too, full size (the README shows some of them).
             for (const char* shot : {"tutorial_village", "village", "adventure", "level_up", "summary", "store",
-                                     "boss_fight"}) {
+                                     "boss_fight", "fallen_monsters", "boss_spikes", "boss_fallen"}) {
                 const std::string file = std::string("/") + shot + ".ppm";
                 TestSupport::WriteFileText(keep + file, TestSupport::ReadFileText(s_runs->dir.Path() + file));
             }
@@ -423,6 +432,16 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     EXPECT_GE(Find(lines, "game screen 5", summary), 0);
     // No picture of the summary either: the level's end behind it, and its
     // kill count, differ from run to run.
+    // The summary's bar runs from where the hero began the level to where
+    // he ends it: to the level and experience the quit saved, stars still
+    // gathered behind the popup included (the HUD shows the same).
+    int bar = -1;
+    for (int i = Find(lines, "summary bar", summary); i >= 0; i = Find(lines, "summary bar", i + 1)) bar = i;
+    ASSERT_GE(bar, 0) << "the summary's bar replays the level";
+    const std::string end = lines[bar].substr(lines[bar].find(" to ") + 4);
+    const int savedLevel = static_cast<int>(std::atof(GetSavedKey(s_runs->afterAdventure, "collectible", "4").c_str()) + 0.5f);
+    const int savedXp = static_cast<int>(std::atof(GetSavedKey(s_runs->afterAdventure, "collectible", "0").c_str()) + 0.5f);
+    EXPECT_EQ(end, std::to_string(savedLevel) + " " + std::to_string(savedXp)) << lines[bar];
     // Back home: the village comes back and the new level is saved.
     const int home = Find(lines, "play enter village", summary);
     EXPECT_GE(home, 0);
@@ -506,6 +525,13 @@ TEST_F(PlayThroughStage, BossLevelWon)
     const int killed = Find(lines, "play enemy-killed Ball", at);
     ASSERT_GE(killed, 0) << "the Ball died; its life was " << life;
     EXPECT_GE(Find(lines, "summary kills 1 reward +", killed), 0) << "the summary shows the win";
+    // No experience while the fight holds the hero back, and the fallen
+    // Ball's stars are its reward: the hero stays to gather them and they
+    // raise him a level.
+    EXPECT_EQ(Find(lines, "play picked xp", at), Find(lines, "play picked xp", killed)) << "experience before the win";
+    const int star = Find(lines, "play picked xp", killed);
+    EXPECT_GE(star, 0) << "the Ball's stars were gathered";
+    EXPECT_GE(Find(lines, "play level-up", star), 0) << "the Ball's stars are worth a level";
     // Saved: the second boss is due, a level step above the first, and the
     // won place is to be placed afresh.
     const std::string& saved = s_runs->progress;

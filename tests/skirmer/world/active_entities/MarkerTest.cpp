@@ -49,6 +49,43 @@ TEST_F(Markers, ClampToTheView)
     }
 }
 
+// The display's top strip and the pad's strip are drawn over the world: an
+// arrow kept on screen stays between them, turned to its target, and never
+// lies hidden under a counter or the attack button. Bands that leave the
+// visual no room are not kept clear.
+TEST_F(Markers, ArrowsStayClearOfTheControlsBands)
+{
+    struct Case {
+        const char* what;
+        float top, bottom;
+        Vec2 p;
+        Vec2 want;
+    } cases[] = {
+        {"above, under the top strip", 60, 100, Vec2(100, -40), Vec2(100, 60)},
+        {"below, under the pad", 60, 100, Vec2(100, 400), Vec2(100, 210)},
+        {"between the bands", 60, 100, Vec2(100, 150), Vec2(100, 150)},
+        {"in the band though on screen", 60, 100, Vec2(100, 20), Vec2(100, 60)},
+        {"bands with no room between", 200, 150, Vec2(100, 400), Vec2(100, 310)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Marker::SetClearBands(c.top, c.bottom);
+        Vec2 p = c.p;
+        Marker::ClampToView(p, WorldTest::Box(0, 0, 10, 10));
+        EXPECT_EQ(p, c.want);
+    }
+    Marker::SetClearBands(60, 100);
+    Marker arrow("ui/tutorial/arrow.png", Vec2(300, -200), 6, false);
+    auto* sprite = static_cast<Skirmer::Scene::MovingSprite*>(arrow.GetVisual());
+    arrow.SetKeepOnScreen(true);
+    arrow.SetPointToTarget(true);
+    arrow.Update(0.016f);
+    EXPECT_TRUE(arrow.IsClamped());
+    EXPECT_GE(sprite->m_position.y + sprite->GetLocalBoundingArea()->m_min.y, 60.0f);
+    EXPECT_NEAR(sprite->m_angle, 0.0f, 1e-6f) << "it points up at its target";
+    Marker::SetClearBands(0, 0);
+}
+
 TEST_F(Markers, TutorialArrowTurnsToItsTargetOffScreen)
 {
     Marker arrow("ui/tutorial/arrow.png", Vec2(600, 100), 6, false);

@@ -63,11 +63,27 @@ void Marker::CreateVisual(const char* file, const Vec2& position, int layer, boo
     }
 }
 
+float Marker::s_clearTop = 0.0f;
+float Marker::s_clearBottom = 0.0f;
+
+void Marker::SetClearBands(float top, float bottom)
+{
+    s_clearTop = top > 0.0f ? top : 0.0f;
+    s_clearBottom = bottom > 0.0f ? bottom : 0.0f;
+}
+
 bool Marker::ClampToView(Vec2& p, const Pellux::Scene::AABB2& local)
 {
     const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
-    const Vec2 lower = view.m_min - local.m_min;
-    const Vec2 upper = view.m_max - local.m_max;
+    Vec2 viewMin = view.m_min, viewMax = view.m_max;
+    // World units are the screen's pixels: the free part of the view lies
+    // between the controls' bands, when the visual fits there.
+    if (viewMax.y - viewMin.y - s_clearTop - s_clearBottom >= local.m_max.y - local.m_min.y) {
+        viewMin.y += s_clearTop;
+        viewMax.y -= s_clearBottom;
+    }
+    const Vec2 lower = viewMin - local.m_min;
+    const Vec2 upper = viewMax - local.m_max;
     const Vec2 before = p;
     if (p.x < lower.x) {
         p.x = lower.x;

@@ -51,6 +51,12 @@ public:
     // camera's view; true when it moved. Lower bounds are tried first, so a
     // visual larger than the view aligns with the view's top-left.
     static bool ClampToView(Vec2& p, const Pellux::Scene::AABB2& local);
+    // The bands along the view's top and bottom edges, in pixels, that the
+    // screen's own controls cover (the heads-up display, the pad): a visual
+    // kept on screen stays between them, so an arrow at the edge is never
+    // hidden under a counter or a button. Both 0 until a screen sets them;
+    // bands that leave no room between them are not kept clear.
+    static void SetClearBands(float top, float bottom);
 
 protected:
     // For subclasses that supply their own visual: kept on screen.
@@ -61,6 +67,9 @@ private:
     void CreateVisual(const char* file, const Vec2& position, int layer, bool depthSorted, const char* atlas);
     // Clamps the visual's drawn point and moves the visual by the correction.
     void ClampVisual();
+
+    static float s_clearTop;
+    static float s_clearBottom;
 
     Scene::AnimObject* m_visual = nullptr; // owned
     bool m_keepOnScreen;
