@@ -482,7 +482,7 @@ TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
         int setAside = 0;
         while (std::getline(lines, line))
             setAside += line.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad: the game stopped while it "
-                                  "was in use for the first time") != std::string::npos;
+                                  "was in use") != std::string::npos;
         EXPECT_EQ(setAside, 1) << next.output;
         ExpectSetAside(download);
         EXPECT_GT(ForestMonsters(next.trace), 0) << "the packaged script makes the forest's monsters";

@@ -17,6 +17,7 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
+#include "zelk/base/Crc32.h"
 #include "zelk/base/Registry.h"
 
 using namespace Skirmer;
@@ -30,7 +31,7 @@ const char* const REMOTE_DIR = "/grimskirmer/sync_data_twk/doruvori/";
 
 std::string Config(int value)
 {
-    return "<registry><node name=\"/configuration\"><key name=\"offer-discount\" type=\"int\">" +
+    return "<registry><node name=\"/configuration\"><key name=\"offer-show-limited-max\" type=\"int\">" +
            std::to_string(value) + "</key></node></registry>";
 }
 
@@ -205,12 +206,13 @@ TEST_F(ServerSyncTest, OpenFallsBackFromTheCopyToTheBackupToTheBuiltInFile)
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
 }
 
-// A downloaded copy is on trial from its first use until a level ends or
-// the run ends in order. A start that finds it still on trial (the program
-// died with it) sets it aside with one line and reads the next copy; a copy
-// that served, or the same bytes under the backup's name, is trusted; a new
-// download in its place goes on trial again.
-TEST_F(ServerSyncTest, ACopyTheProgramDiedWithIsSetAsideAtTheNextStart)
+// Every use of a downloaded copy is on trial: marked in the record from
+// before Open hands it out until its Close, or until the end of the use
+// scope it was read in. A start that finds a mark (the program died or was
+// killed mid-use) sets the copy aside with one line, however often it served
+// before, under whichever name its bytes now lie; a newer download in its
+// place is kept, and the bytes set aside are never written again.
+TEST_F(ServerSyncTest, ACopyTheProgramDiedUsingIsSetAsideAtTheNextStart)
 {
     std::vector<std::string> lines;
     static std::vector<std::string>* s_lines = nullptr;
@@ -218,63 +220,166 @@ TEST_F(ServerSyncTest, ACopyTheProgramDiedWithIsSetAsideAtTheNextStart)
     const ServerSync::LogFn previous = ServerSync::s_log;
     ServerSync::s_log = [](const char* line) { s_lines->push_back(line); };
     const std::string builtIn = TestSupport::ReadFileText(m_storage.DataPath("data/configuration.xml"));
-    // A new run: a fresh synchronisation with its tasks, checked at start.
+    const std::string record = m_storage.SavePath("synctrial.dat");
     auto start = [this] {
         ServerSync::DeleteInstance();
+        Sync().SetClock(&FakeClock);
+        Sync().SetServerHost(m_server->GetHost());
         AddConfigurationTask();
         Sync().SetAsideUnfinishedTrials();
     };
     auto write = [this](const std::string& name, int value) {
         TestSupport::WriteFileText(m_storage.SavePath(name), SkirmerTest::Encipher(Config(value), CipherKeys::SYNC_KEY));
     };
+    // A run killed while a scope's reader still used the copy: the record
+    // as it stood then is what the next start finds.
+    auto killedInUse = [&] {
+        std::string left;
+        {
+            ServerSync::UseScope inUse;
+            ReadTask("ConfigurationSync");
+            left = TestSupport::ReadFileText(record);
+        }
+        EXPECT_EQ(TestSupport::ReadFileText(record).find("use "), std::string::npos) << "the scope's end clears it";
+        TestSupport::WriteFileText(record, left);
+        start();
+    };
 
     write("conf.dat", 1);
     start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
-    EXPECT_NE(Saved("synctrial.dat").find("trial "), std::string::npos);
-    // The run dies: the next start sets the copy aside and reads the built-in file.
-    start();
+    // Served run after run, each use ended in order.
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+        EXPECT_EQ(TestSupport::ReadFileText(record).find("use "), std::string::npos);
+        start();
+    }
+    EXPECT_TRUE(lines.empty());
+    killedInUse();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: the game stopped while it was in use for the first time");
+    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: the game stopped while it was in use");
     EXPECT_EQ(Plain("conf.dat.bad"), Config(1));
     EXPECT_EQ(ReadTask("ConfigurationSync"), builtIn);
 
-    // A copy that served a level stays in use, run after run.
+    // The same bytes moved to the backup's name by a download meanwhile go
+    // too; the newer download in the copy's place stays.
     lines.clear();
     write("conf.dat", 2);
     start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    Sync().EndTrials();
-    start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    EXPECT_TRUE(lines.empty());
-    // Its bytes under the backup's name need no trial either.
+    {
+        std::string left;
+        {
+            ServerSync::UseScope inUse;
+            ReadTask("ConfigurationSync");
+            left = TestSupport::ReadFileText(record);
+        }
+        TestSupport::WriteFileText(record, left);
+    }
     TestSupport::WriteFileText(m_storage.SavePath("conf.dat.bkp"), Saved("conf.dat"));
-    std::remove(m_storage.SavePath("conf.dat").c_str());
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    EXPECT_TRUE(lines.empty());
-
-    // A new download in the same place is on trial again; a crash before it
-    // was read costs nothing.
     write("conf.dat", 3);
     start();
-    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "save/conf.dat.bkp set aside as save/conf.dat.bkp.bad: the game stopped while it was in use");
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(3));
-    write("conf.dat", 4); // downloaded while the run went on, never read
+    // A kill between uses costs nothing.
     start();
-    EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(4));
-    start();
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(3));
     EXPECT_EQ(lines.size(), 1u);
-    // The served backup takes over, and the first copy set aside is kept
-    // beside the second.
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    EXPECT_EQ(Plain("conf.dat.bad"), Config(1));
-    EXPECT_EQ(Plain("conf.dat.bad.1"), Config(4));
+
+    // Bytes set aside are not downloaded again; other bytes are.
+    std::remove(m_storage.SavePath("conf.dat").c_str());
+    Serve("conf.dat", Config(1));
+    RunSync();
+    EXPECT_EQ(m_server->GetRequestCount(), 1u);
+    EXPECT_EQ(Saved("conf.dat"), "");
+    Serve("conf.dat", Config(4));
+    s_now += ServerSync::SYNC_INTERVAL_SECONDS + 1;
+    RunSync();
+    EXPECT_EQ(Plain("conf.dat"), Config(4));
+    ServerSync::s_log = previous;
+}
+
+// Four bytes patched at offset so that the CRC-32 of bytes becomes target:
+// the CRC is affine in the bits of the patch, so 32 independent columns
+// solve it over GF(2).
+bool ForgeCrc(std::string& bytes, size_t offset, uint32_t target)
+{
+    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = 0;
+    const uint32_t base = Zelk::Crc32(bytes.data(), bytes.size());
+    uint32_t columns[32];
+    for (int bit = 0; bit < 32; ++bit) {
+        std::string flipped = bytes;
+        flipped[offset + bit / 8] = static_cast<char>(1 << (bit % 8));
+        columns[bit] = Zelk::Crc32(flipped.data(), flipped.size()) ^ base;
+    }
+    // Rows of [column bits | which patch bits make them], reduced.
+    uint64_t rows[32];
+    for (int bit = 0; bit < 32; ++bit) rows[bit] = columns[bit] | (uint64_t(1) << (32 + bit));
+    uint32_t want = target ^ base;
+    uint64_t chosen = 0;
+    for (int pivot = 0, row = 0; pivot < 32; ++pivot) {
+        int found = -1;
+        for (int r = row; r < 32 && found < 0; ++r)
+            if (rows[r] >> pivot & 1) found = r;
+        if (found < 0) return false;
+        std::swap(rows[row], rows[found]);
+        for (int r = 0; r < 32; ++r)
+            if (r != row && (rows[r] >> pivot & 1)) rows[r] ^= rows[row];
+        ++row;
+    }
+    for (int pivot = 0; pivot < 32; ++pivot)
+        if (want >> pivot & 1) chosen ^= rows[pivot] >> 32;
+    for (int bit = 0; bit < 32; ++bit)
+        if (chosen >> bit & 1) bytes[offset + bit / 8] ^= static_cast<char>(1 << (bit % 8));
+    return Zelk::Crc32(bytes.data(), bytes.size()) == target;
+}
+
+// Copies are known by the SHA-256 of their stored bytes: a forged copy of
+// the same size and CRC-32 as one set aside is still downloaded and tried.
+// A record an earlier build left (size and CRC-32) is still honoured: its
+// copy on trial is set aside, and so is one forged to match it.
+TEST_F(ServerSyncTest, CopiesAreKnownByTheirHashNotTheirChecksum)
+{
+    std::vector<std::string> lines;
+    static std::vector<std::string>* s_lines = nullptr;
+    s_lines = &lines;
+    const ServerSync::LogFn previous = ServerSync::s_log;
+    ServerSync::s_log = [](const char* line) { s_lines->push_back(line); };
+    const std::string task = DataConstants::ENTITY_DB_DATA_SYNC_TASK;
+    auto start = [&] {
+        ServerSync::DeleteInstance();
+        Sync().SetClock(&FakeClock);
+        Sync().SetServerHost(m_server->GetHost());
+        Sync().AddTask(task, "save/script.dat", (std::string(REMOTE_DIR) + "script.dat").c_str(), "data/none.lua");
+        Sync().SetAsideUnfinishedTrials();
+    };
+    const std::string served = SkirmerTest::Encipher("-- " + std::string(64, 'a') + "\nreturn 1\n", CipherKeys::SYNC_KEY);
+    // Another block changed, and four bytes of the block before it put the
+    // checksum back (the enciphered text is all comment).
+    std::string forged = served;
+    forged[20] ^= 1;
+    ASSERT_TRUE(ForgeCrc(forged, 9, Zelk::Crc32(served.data(), served.size())));
+    ASSERT_NE(forged, served);
+
+    start();
+    TestSupport::WriteFileText(m_storage.SavePath("script.dat"), served);
+    ASSERT_TRUE(Sync().SetAside(task, "save/script.dat"));
+    TestSupport::WriteFileText(m_serverDir + "/script.dat", forged);
+    RunSync();
+    EXPECT_EQ(Saved("script.dat"), forged) << "the forged copy is downloaded";
+    Zelk::SmartPtr<Zelk::File> stream = Sync().Open(task);
+    EXPECT_TRUE(stream.Get()) << "and tried";
+    Sync().Close(task, stream);
+
+    // An earlier build's record: the copy on trial (and its forgery) go,
+    // what had served means nothing now.
+    lines.clear();
+    TestSupport::WriteFileText(m_storage.SavePath("synctrial.dat"),
+                               "served 10 20 save/other.dat\ntrial " + std::to_string(served.size()) + " " +
+                                   std::to_string(Zelk::Crc32(served.data(), served.size())) + " save/script.dat\n");
+    start();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Saved("script.dat"), "");
+    EXPECT_EQ(TestSupport::ReadFileText(m_storage.SavePath("synctrial.dat")).find("served"), std::string::npos);
     ServerSync::s_log = previous;
 }
 
