@@ -21,6 +21,7 @@
 #include "../io/GameStorage.h"
 #include "GameRun.h"
 #include "skirmer/common/CipherKeys.h"
+#include "zelk/base/Crc32.h"
 #include "support/BossRunScript.h"
 #include "support/TestSupport.h"
 
@@ -431,46 +432,61 @@ TEST(PlayRun, HostileCreatureScriptsLeaveThePackagedScriptToSpawnTheMonsters)
     }
 }
 
-// A downloaded creature script is on trial until it has served a level or
-// the run has ended in order. Whatever kills the program while the copy is
-// on trial (here a signal from outside, at the start-up load and in the
-// forest's load, where the copy's functions are called), the next start
-// sets the copy aside with one line and plays with the packaged script.
-TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
+// The packaged script under a newer version, spending a moment of every
+// load in its chunk so that a kill falls into the copy's use; the long
+// comment leaves room for a forgery's changed blocks.
+std::string SpinningScript()
 {
     const std::string newer = NewerPackagedScript();
-    ASSERT_FALSE(newer.empty());
+    return newer.empty() ? newer
+                         : newer + "--[==[" + std::string(64, 'x') +
+                               "]==]\nlocal spin = 0 for i = 1, 1500000 do spin = spin + i end\n";
+}
+
+// Runs the walk into the forest and sends signal while the record marks the
+// downloaded script in use: at the start-up load, or, with inTheForest, at
+// the forest's load (after the map's GO). True when the signal was sent.
+bool StopWhileInUse(const std::string& dir, bool inTheForest, int signal, OutputRun& run)
+{
+    bool sent = false;
+    run = RunWithOutput(dir, IntoTheForest(), [&](pid_t pid) {
+        if (sent) return;
+        if (inTheForest && TestSupport::FindLine(TestSupport::ReadFileLines(dir + "/trace.txt"), "map button go") < 0)
+            return;
+        const std::string record = TestSupport::ReadFileText(dir + "/saves/save_synctrial.dat");
+        if (record.find("use ") == std::string::npos || record.find("TheCh3Xe") == std::string::npos) return;
+        kill(pid, signal);
+        sent = true;
+    });
+    return sent;
+}
+
+// A downloaded creature script is on trial while it is in use. Whatever
+// kills the program then (here a signal from outside, at the start-up load
+// and in the forest's load, where the copy's functions are called), the
+// next start sets the copy aside with one line and plays with the packaged
+// script.
+TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
+{
+    const std::string script = SpinningScript();
+    ASSERT_FALSE(script.empty());
     struct Case {
         const char* what;
         int signal;
-        bool inTheForest; // killed once the forest's load has run the copy
+        bool inTheForest; // killed in the forest's load
     } cases[] = {
-        {"a crash at the start-up load", SIGSEGV, false},
+        // An abort: a sanitizer's report of a sent SIGSEGV takes long enough
+        // for the loader to finish its use meanwhile.
+        {"a crash at the start-up load", SIGABRT, false},
         {"a kill in the forest's load", SIGKILL, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::ScopedTempDir dir;
-        const std::string saves = dir.Path() + "/saves";
-        const std::string download = PlantDownload(dir.Path(), newer);
+        const std::string download = PlantDownload(dir.Path(), script);
         ASSERT_FALSE(download.empty());
-        bool killed = false;
-        const OutputRun crashed = RunWithOutput(dir.Path(), IntoTheForest(), [&](pid_t pid) {
-            if (killed) return;
-            bool now;
-            if (c.inTheForest) {
-                const Lines trace = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
-                const int go = TestSupport::FindLine(trace, "map button go");
-                now = go >= 0 && TestSupport::FindLine(trace, "load creature-script", go) >= 0;
-            } else {
-                now = TestSupport::ReadFileText(saves + "/save_synctrial.dat").find("TheCh3Xe") != std::string::npos;
-            }
-            if (now) {
-                kill(pid, c.signal);
-                killed = true;
-            }
-        });
-        ASSERT_TRUE(killed);
+        OutputRun crashed;
+        ASSERT_TRUE(StopWhileInUse(dir.Path(), c.inTheForest, c.signal, crashed));
         ASSERT_EQ(crashed.end.how, TestSupport::ProgramEnd::SIGNALLED) << crashed.output;
         ASSERT_EQ(access(download.c_str(), F_OK), 0) << "the crashed run set nothing aside";
 
@@ -484,6 +500,67 @@ TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
             setAside += line.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad: the game stopped while it "
                                   "was in use") != std::string::npos;
         EXPECT_EQ(setAside, 1) << next.output;
+        ExpectSetAside(download);
+        EXPECT_GT(ForestMonsters(next.trace), 0) << "the packaged script makes the forest's monsters";
+    }
+}
+
+// The run that starts in the village and ends there in order.
+std::string VillageOnly()
+{
+    PlayThrough::Steps steps;
+    steps.After("play enter village", 20, "exit");
+    return steps.Text();
+}
+
+// A downloaded creature script that has served whole runs is still on trial
+// at every later use. Killed while a later start loads it (a copy forged to
+// the size and CRC-32 of the one that served, which the program knows by
+// its SHA-256) or while a later level's load runs it, the next start sets
+// it aside with one line and plays with the packaged script.
+TEST(PlayRun, ACopyThatServedIsSetAsideWhenALaterUseStopsTheGame)
+{
+    const std::string script = SpinningScript();
+    ASSERT_FALSE(script.empty());
+    struct Case {
+        const char* what;
+        bool forged;     // the copy is replaced by a forgery after it served
+        bool laterLevel; // killed in the forest's load, else at the start-up load
+    } cases[] = {
+        {"a forged copy at a later start", true, false},
+        {"a later level", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string download = PlantDownload(dir.Path(), script);
+        ASSERT_FALSE(download.empty());
+        const OutputRun served = RunWithOutput(dir.Path(), VillageOnly(), nullptr);
+        ASSERT_EQ(served.end.how, TestSupport::ProgramEnd::EXITED);
+        ASSERT_EQ(served.end.code, 0) << served.output;
+        ASSERT_EQ(access(download.c_str(), F_OK), 0) << "the copy served a whole run";
+        if (c.forged) {
+            // Two blocks inside the long comment: one changed, four bytes of
+            // the other put the checksum back.
+            std::string stored = TestSupport::ReadFileText(download);
+            const uint32_t crc = Zelk::Crc32(stored.data(), stored.size());
+            const size_t comment = script.find("--[==[") + 6;
+            const size_t block = 1 + (comment / 8 + 1) * 8;
+            stored[block + 8] ^= 1;
+            ASSERT_TRUE(SkirmerTest::ForgeCrc(stored, block, crc));
+            ASSERT_TRUE(TestSupport::WriteFileText(download, stored));
+        }
+        OutputRun stopped;
+        ASSERT_TRUE(StopWhileInUse(dir.Path(), c.laterLevel, SIGKILL, stopped));
+        ASSERT_EQ(stopped.end.how, TestSupport::ProgramEnd::SIGNALLED) << stopped.output;
+
+        const OutputRun next = RunWithOutput(dir.Path(), IntoTheForest(), nullptr);
+        ASSERT_EQ(next.end.how, TestSupport::ProgramEnd::EXITED);
+        EXPECT_EQ(next.end.code, 0) << next.output;
+        EXPECT_NE(next.output.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad: the game stopped while it "
+                                   "was in use"),
+                  std::string::npos)
+            << next.output;
         ExpectSetAside(download);
         EXPECT_GT(ForestMonsters(next.trace), 0) << "the packaged script makes the forest's monsters";
     }
