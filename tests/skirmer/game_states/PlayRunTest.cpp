@@ -566,6 +566,112 @@ TEST(PlayRun, ACopyThatServedIsSetAsideWhenALaterUseStopsTheGame)
     }
 }
 
+// The walk played with the plain file lying in save storage as a download
+// of `local`; its output.
+OutputRun RunWithDownload(const std::string& dir, const std::string& local, const std::string& plain,
+                          const std::string& walk)
+{
+    const std::string saves = dir + "/saves";
+    if (!WritePinnedMapProgress(saves) ||
+        !TestSupport::WriteFileText(saves + "/save_" + local, SkirmerTest::Encipher(plain, Skirmer::CipherKeys::SYNC_KEY)))
+        return OutputRun();
+    return RunWithOutput(dir, walk, nullptr);
+}
+
+// The player's energy in the progress save, enciphered or still plain; -1
+// when it is not there.
+float SavedEnergy(const std::string& dir)
+{
+    std::string progress = PlayThrough::ReadSave(dir, "progress");
+    if (progress.empty()) progress = TestSupport::ReadFileText(dir + "/saves/save_progress.xml");
+    const std::string energy = PlayThrough::GetSavedKey(progress, "collectible", "1");
+    return energy.empty() ? -1.0f : std::stof(energy);
+}
+
+// Downloaded data sets outside their bounds, each read at start-up or by the
+// village's load: a configuration whose energy maximum is 0 (which drained
+// the saved energy), a daily-quest list far over its bound (whose quests
+// spilled into the missions save), nesting deeper than any data set in the
+// configuration and in the version file (a crash by recursion), a weapons
+// file past its size bound (seconds on every load). Each is set aside with
+// one line before anything of it is applied; the run plays on with the
+// packaged data, the saved energy as it was (the map's GO takes the hero
+// into the forest) and the missions save the size it has without a download.
+TEST(PlayRun, DownloadedDataSetsOutsideTheirBoundsAreSetAsideBeforeUse)
+{
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    std::string quests = "<missions>";
+    for (int i = 0; i < 1100; ++i)
+        quests += "<mission id=\"dq_" + std::to_string(i) +
+                  "\" type=\"dailyQuest\"><objectives><objective id=\"KillEnemy\" count=\"2\"/></objectives>"
+                  "<awards><award id=\"Inventory\" type=\"Coins\" value=\"1\"/></awards></mission>";
+    quests += "</missions>";
+    const std::string nesting = repeat("<node name=\"n\">", 40000) + repeat("</node>", 40000);
+    struct Case {
+        const char* what;
+        const char* local;
+        std::string plain;
+        const char* cause;
+        bool forest = false; // the walk goes on through the map's GO
+    } cases[] = {
+        {"an energy maximum of 0", "muKu9AwR.dat",
+         "<registry><node name=\"/configuration\"><key name=\"version\" type=\"int\">9</key>"
+         "<key name=\"player-energy-max\" type=\"float\">0</key></node></registry>",
+         "player-energy-max", true},
+        {"daily quests over their bound", "cachU6Ub.dat", quests, "more than 1024 mission records"},
+        {"deep nesting in the configuration", "muKu9AwR.dat",
+         "<registry><node name=\"/configuration\">" + nesting + "</node></registry>", "nested deeper"},
+        {"deep nesting in the version file", "version.dat",
+         "<registry><node name=\"/app-version\">" + nesting + "</node></registry>", "nested deeper"},
+        {"a weapons file past its size", "4aWupA4a.dat",
+         "<weapons>" + std::string(2 * 1024 * 1024, ' ') + "</weapons>", "more than"},
+    };
+    // The saves as a run without any download leaves them.
+    TestSupport::ScopedTempDir plainDir;
+    ASSERT_TRUE(WritePinnedMapProgress(plainDir.Path() + "/saves"));
+    const std::string energyBefore =
+        PlayThrough::GetSavedKey(TestSupport::ReadFileText(plainDir.Path() + "/saves/save_progress.xml"), "collectible", "1");
+    ASSERT_FALSE(energyBefore.empty());
+    const OutputRun plain = RunWithOutput(plainDir.Path(), VillageOnly(), nullptr);
+    ASSERT_EQ(plain.end.how, TestSupport::ProgramEnd::EXITED);
+    const size_t missionsSize = TestSupport::ReadFileText(plainDir.Path() + "/saves/save_missions.xml").size();
+    ASSERT_GT(missionsSize, 0u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const OutputRun run = RunWithDownload(dir.Path(), c.local, c.plain, c.forest ? IntoTheForest() : VillageOnly());
+        ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output.substr(0, 2000);
+        EXPECT_EQ(run.end.code, 0);
+        ExpectSetAside(dir.Path() + "/saves/save_" + c.local);
+        int lines = 0;
+        std::istringstream output(run.output);
+        std::string line;
+        while (std::getline(output, line)) {
+            if (line.find("set aside") == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find(std::string("save/") + c.local + " set aside as save/" + c.local + ".bad: "),
+                      std::string::npos) << line;
+            EXPECT_NE(line.find(c.cause), std::string::npos) << line;
+            EXPECT_LT(line.size(), 200u);
+        }
+        EXPECT_EQ(lines, 1) << run.output.substr(0, 2000);
+        EXPECT_GE(TestSupport::FindLine(run.trace, "play enter village"), 0) << "the village was played";
+        if (c.forest) {
+            EXPECT_GE(TestSupport::FindLine(run.trace, "play enter level"), 0) << "GO found energy to spend";
+            EXPECT_GE(SavedEnergy(dir.Path()), std::stof(energyBefore) - 1.0f) << "GO spent one";
+        } else {
+            EXPECT_EQ(SavedEnergy(dir.Path()), std::stof(energyBefore)) << "the saved energy is kept";
+        }
+        const size_t missions = TestSupport::ReadFileText(dir.Path() + "/saves/save_missions.xml").size();
+        EXPECT_LT(missions, missionsSize + 1024) << "the missions save keeps its size";
+    }
+}
+
 // Downloaded scripts that stay within every call's bound yet cost the game
 // in other ways: every call spends nearly the whole bound and asks for the
 // largest swarm, every call raises a long error, an answer lies outside its
