@@ -348,6 +348,34 @@ TEST_F(ServerSyncTest, CopiesAreKnownByTheirHashNotTheirChecksum)
     ServerSync::s_log = previous;
 }
 
+// The start-up loader and the main thread (later the level loader) read
+// copies at once, each in its own scope: every mark made is cleared when its
+// own thread's use ends, whatever the other thread does meanwhile.
+TEST_F(ServerSyncTest, UsesOnTwoThreadsKeepAndClearTheirOwnMarks)
+{
+    AddConfigurationTask();
+    Sync().AddTask(DataConstants::ENTITY_DB_DATA_SYNC_TASK, "save/script.dat", "/script.dat", "data/none.lua");
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), SkirmerTest::Encipher(Config(1), CipherKeys::SYNC_KEY));
+    TestSupport::WriteFileText(m_storage.SavePath("script.dat"), SkirmerTest::Encipher("return 1", CipherKeys::SYNC_KEY));
+    const std::string record = m_storage.SavePath("synctrial.dat");
+    auto reader = [this](const std::string& task, bool scoped) {
+        for (int round = 0; round < 20; ++round) {
+            std::unique_ptr<ServerSync::UseScope> inUse(scoped ? new ServerSync::UseScope() : nullptr);
+            EXPECT_FALSE(ReadTask(task).empty());
+        }
+    };
+    std::thread loader(reader, std::string(DataConstants::ENTITY_DB_DATA_SYNC_TASK), true);
+    reader("ConfigurationSync", false);
+    {
+        // A scope's copy stays marked after its Close until the scope ends.
+        ServerSync::UseScope inUse;
+        ReadTask("ConfigurationSync");
+        EXPECT_NE(TestSupport::ReadFileText(record).find("save/conf.dat"), std::string::npos);
+    }
+    loader.join();
+    EXPECT_EQ(TestSupport::ReadFileText(record).find("use "), std::string::npos);
+}
+
 TEST_F(ServerSyncTest, ReaderHoldingACopyDelaysTheDownloadsWrite)
 {
     AddConfigurationTask();
