@@ -419,9 +419,12 @@ bool ServerSync::MoveAside(const std::string& file, const Digest* digest)
 bool ServerSync::CheckBounds(const std::string& name, const std::string& file, const Digest& digest,
                              Zelk::File& stream)
 {
+    // Checked once per run for each task and identity: the same bytes for
+    // another task meet that task's bounds.
+    const std::pair<std::string, Digest> checked(name, digest);
     {
         std::lock_guard<std::mutex> lock(m_trialMutex);
-        if (std::find(m_checked.begin(), m_checked.end(), digest) != m_checked.end()) return true;
+        if (std::find(m_checked.begin(), m_checked.end(), checked) != m_checked.end()) return true;
     }
     std::string text(stream.Length(), '\0');
     std::string cause;
@@ -431,7 +434,7 @@ bool ServerSync::CheckBounds(const std::string& name, const std::string& file, c
     if (cause.empty()) cause = Skirmer::SyncBounds::Check(name, text);
     if (cause.empty()) {
         std::lock_guard<std::mutex> lock(m_trialMutex);
-        m_checked.push_back(digest);
+        m_checked.push_back(checked);
         return true;
     }
     const bool moved = MoveAside(file, &digest);

@@ -35,6 +35,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pellux/patterns/Singleton.h"
@@ -181,7 +182,7 @@ private:
     std::map<std::string, Mark> m_marks;
     // Identities of copies set aside, newest last, at most MAX_BAD kept.
     std::vector<Digest> m_bad;
-    std::vector<Digest> m_checked;
+    std::vector<std::pair<std::string, Digest>> m_checked;
     std::atomic<bool> m_running;
     std::atomic<bool> m_stopping;
     struct DownloadThread {

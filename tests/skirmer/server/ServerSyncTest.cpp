@@ -17,6 +17,7 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
+#include "skirmer/server/SyncBounds.h"
 #include "zelk/base/Crc32.h"
 #include "zelk/base/Registry.h"
 
@@ -374,6 +375,40 @@ TEST_F(ServerSyncTest, UsesOnTwoThreadsKeepAndClearTheirOwnMarks)
     }
     loader.join();
     EXPECT_EQ(TestSupport::ReadFileText(record).find("use "), std::string::npos);
+}
+
+// A copy outside its data set's bounds is set aside at Open, with one line,
+// before its reader sees any of it, and the next copy in line answers; the
+// same bytes for a task whose bounds they keep are read; a stored file past
+// the size bound is set aside unread.
+TEST_F(ServerSyncTest, CopiesOutsideTheirBoundsAreSetAsideAtOpen)
+{
+    std::vector<std::string> lines;
+    static std::vector<std::string>* s_lines = nullptr;
+    s_lines = &lines;
+    const ServerSync::LogFn previous = ServerSync::s_log;
+    ServerSync::s_log = [](const char* line) { s_lines->push_back(line); };
+    AddConfigurationTask();
+    Sync().AddTask(DataConstants::PLAYER_RANKS_DATA_SYNC_TASK, "save/ranks.dat", "/ranks.dat", "data/none.xml");
+    const std::string drained = SkirmerTest::Encipher(
+        "<registry><node name=\"/configuration\"><key name=\"player-energy-max\" type=\"float\">0</key></node>"
+        "</registry>",
+        CipherKeys::SYNC_KEY);
+    TestSupport::WriteFileText(m_storage.SavePath("ranks.dat"), drained);
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), drained);
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat.bkp"), SkirmerTest::Encipher(Config(1), CipherKeys::SYNC_KEY));
+
+    EXPECT_NE(ReadTask(DataConstants::PLAYER_RANKS_DATA_SYNC_TASK).find("player-energy-max"), std::string::npos);
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: player-energy-max \"0\" outside 1 to 1000");
+
+    lines.clear();
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), std::string(SyncBounds::MAX_STORED + 1, 'x'));
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("save/conf.dat set aside as save/conf.dat.bad: it holds more than"), std::string::npos);
+    ServerSync::s_log = previous;
 }
 
 TEST_F(ServerSyncTest, ReaderHoldingACopyDelaysTheDownloadsWrite)
