@@ -243,13 +243,6 @@ bool ServerSync::IsDownloadedCopy(const std::string& name, const std::string& fi
     return task && (file == task->m_localFile || file == task->m_backupFile);
 }
 
-bool ServerSync::IsTaskFile(const std::string& file) const
-{
-    for (const auto& entry : m_tasks)
-        if (file == entry.second->m_localFile || file == entry.second->m_backupFile) return true;
-    return false;
-}
-
 // The record, a line each: "use <sha-256> <path>" for a copy in use,
 // "bad <sha-256>" for bytes set aside. Lines that do not read so are
 // dropped. An earlier build wrote "trial <size> <crc-32> <path>" for a copy

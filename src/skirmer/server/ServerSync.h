@@ -172,7 +172,6 @@ private:
     // once per run and per identity; false (and set aside) when outside.
     bool CheckBounds(const std::string& name, const std::string& file, const Digest& digest,
                      Zelk::File& stream);
-    bool IsTaskFile(const std::string& file) const;
 
     std::map<std::string, Zelk::SmartPtr<SyncTask>> m_tasks;
     std::mutex m_trialMutex;
