@@ -275,8 +275,6 @@ void SkirmerApplication::OnShutdown()
     // their requests cancelled: their threads end at once and are joined
     // while the file system they write to is still there.
     PictureDownload::JoinStopped();
-    // The run ends in order: the downloaded copies it used have served.
-    if (ServerSync* sync = ServerSync::s_pInstance) sync->EndTrials();
     // A running download is joined while the network, the file system and
     // the registry it uses are still there.
     ServerSync::DeleteInstance();

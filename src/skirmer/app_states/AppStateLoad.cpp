@@ -165,7 +165,13 @@ void LoadSaves()
     saves->LoadMissions();
 }
 
-void LoadCreatures() { Logic::EntityParamsDb::LoadOnStartup(); }
+// The downloaded creature script stays marked in use until its load, calls
+// and all, is over.
+void LoadCreatures()
+{
+    ServerSync::UseScope inUse;
+    Logic::EntityParamsDb::LoadOnStartup();
+}
 
 // The loading screen that follows shows its frame from the game's UI atlas.
 // Decoded here, in the asset dictionary (which takes loads from any

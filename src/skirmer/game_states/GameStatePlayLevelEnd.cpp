@@ -13,7 +13,6 @@
 #include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/LevelStats.h"
-#include "skirmer/server/ServerSync.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
@@ -59,8 +58,6 @@ float Collectible(int index) { return PlayFlow::Collectible(index); }
 
 void GameStatePlay::HandleLevelEnd(ScreenHost*, Machine& machine, bool won)
 {
-    // The downloaded copies in use have served a level load and its play.
-    ServerSync::Instance()->EndTrials();
     GameStateMap::Choice location{0, 0, 0};
     // Without a selected location the reward steps are skipped (the summary
     // shows +0) and the level still ends.

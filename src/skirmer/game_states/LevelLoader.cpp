@@ -56,6 +56,9 @@ void GameStateLoad::LoadCharacterData()
 void GameStateLoad::RunLoader()
 {
     const auto started = std::chrono::steady_clock::now();
+    // The downloaded copies this load reads stay marked in use until it is
+    // over: a load that crashes or stalls on one costs one start at most.
+    ServerSync::UseScope inUse;
     SetProgress(0.0f);
     Step("start");
     if (!World::WorldMap::Instance()) new World::WorldMap();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/server/SyncBounds.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/Crc32.h"
 #include "zelk/base/Registry.h"
@@ -50,8 +51,11 @@ namespace {
 
 void LogToStandardError(const char* line) { fprintf(stderr, "tarnwick: %s\n", line); }
 
-// Longest record read back; it holds a line per downloaded file.
+// Longest record read back; it holds a line per downloaded file and per
+// identity set aside.
 const int32_t MAX_TRIAL_RECORD = 64 * 1024;
+// Identities of copies set aside that the record keeps.
+const size_t MAX_BAD = 64;
 
 } // namespace
 
@@ -185,6 +189,8 @@ bool ServerSync::Download(SyncTask& task)
     int32_t length = request->GetContentLength();
     if (length <= 0 || !request->GetBody()) return false;
 
+    // Bytes once set aside are not taken again.
+    if (IsKnownBad(Zelk::Sha256::Of(request->GetBody(), static_cast<size_t>(length)))) return false;
     std::lock_guard<std::mutex> lock(task.m_mutex);
     BackupFile(task);
     return Zelk::SafeWriteFile(task.m_localFile.c_str(), request->GetBody(), static_cast<uint32_t>(length));
@@ -218,15 +224,17 @@ void ServerSync::BackupFile(SyncTask& task)
     Zelk::SafeWriteFile(task.m_backupFile.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-bool ServerSync::Identify(const std::string& file, Trial& identity)
+bool ServerSync::ReadStored(const std::string& file, std::vector<uint8_t>& bytes, bool* tooLarge)
 {
+    if (tooLarge) *tooLarge = false;
     Zelk::SmartPtr<Zelk::File> stream(Zelk::Vfs::Open(file.c_str()));
     if (!stream) return false;
-    std::vector<uint8_t> bytes(stream->Length());
-    if (!bytes.empty() && !stream->ReadExact(bytes.data(), static_cast<uint32_t>(bytes.size()))) return false;
-    identity.size = static_cast<uint32_t>(bytes.size());
-    identity.checksum = Zelk::Crc32(bytes.data(), bytes.size());
-    return true;
+    if (stream->Length() > Skirmer::SyncBounds::MAX_STORED) {
+        if (tooLarge) *tooLarge = true;
+        return false;
+    }
+    bytes.resize(stream->Length());
+    return bytes.empty() || stream->ReadExact(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 bool ServerSync::IsDownloadedCopy(const std::string& name, const std::string& file) const
@@ -235,15 +243,13 @@ bool ServerSync::IsDownloadedCopy(const std::string& name, const std::string& fi
     return task && (file == task->m_localFile || file == task->m_backupFile);
 }
 
-bool ServerSync::IsTaskFile(const std::string& file) const
-{
-    for (const auto& entry : m_tasks)
-        if (file == entry.second->m_localFile || file == entry.second->m_backupFile) return true;
-    return false;
-}
-
-// One line per copy: "trial" or "served", its size, its checksum and its
-// path. Lines that do not read so are dropped.
+// The record, a line each: "use <sha-256> <path>" for a copy in use,
+// "bad <sha-256>" for bytes set aside. Lines that do not read so are
+// dropped. An earlier build wrote "trial <size> <crc-32> <path>" for a copy
+// on trial and "served ..." for one that had served: a copy on trial is
+// read as a mark left (it is matched by size and CRC-32, so a forged copy
+// of the same size and checksum is set aside with it, the safe side);
+// "served" means nothing now that every use is on trial.
 void ServerSync::LoadTrials()
 {
     if (m_trialsLoaded) return;
@@ -257,23 +263,46 @@ void ServerSync::LoadTrials()
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string state, path;
-        Trial trial;
-        if (!(fields >> state >> trial.size >> trial.checksum) || (state != "trial" && state != "served")) continue;
+        Mark mark;
+        if (!(fields >> state)) continue;
+        if (state == "use" || state == "bad") {
+            std::string hex;
+            if (!(fields >> hex) || !Zelk::Sha256::ParseHex(hex, mark.digest)) continue;
+            if (state == "bad") {
+                if (m_bad.size() < MAX_BAD) m_bad.push_back(mark.digest);
+                continue;
+            }
+        } else if (state == "trial") {
+            if (!(fields >> mark.size >> mark.crc)) continue;
+            mark.legacy = true;
+        } else {
+            continue;
+        }
         fields >> std::ws;
         std::getline(fields, path);
-        if (path.empty()) continue;
-        trial.served = state == "served";
-        m_trials[path] = trial;
+        if (!path.empty()) m_marks[path] = mark;
     }
 }
 
 bool ServerSync::SaveTrials()
 {
     std::string text;
-    for (const auto& entry : m_trials)
-        text += std::string(entry.second.served ? "served " : "trial ") + std::to_string(entry.second.size) + " " +
-                std::to_string(entry.second.checksum) + " " + entry.first + "\n";
+    for (const auto& entry : m_marks) {
+        const Mark& mark = entry.second;
+        if (mark.legacy)
+            text += "trial " + std::to_string(mark.size) + " " + std::to_string(mark.crc) + " " + entry.first + "\n";
+        else
+            text += "use " + Zelk::Sha256::Hex(mark.digest) + " " + entry.first + "\n";
+    }
+    for (const Digest& bad : m_bad) text += "bad " + Zelk::Sha256::Hex(bad) + "\n";
     return Zelk::SafeWriteFile(TRIAL_FILE, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+bool ServerSync::IsKnownBad(const Digest& digest)
+{
+    std::lock_guard<std::mutex> lock(m_trialMutex);
+    LoadTrials();
+    return std::find(m_bad.begin(), m_bad.end(), digest) != m_bad.end();
 }
 
 void ServerSync::SetAsideUnfinishedTrials()
@@ -282,68 +311,128 @@ void ServerSync::SetAsideUnfinishedTrials()
     if (m_trialsChecked) return;
     m_trialsChecked = true;
     LoadTrials();
+    if (m_marks.empty()) return;
+    // Every file of a task that holds bytes left in use goes, under whichever
+    // name: a download may have turned the copy into the backup meanwhile. A
+    // newer download in its place has not been used and stays.
+    std::vector<std::string> files;
+    for (const auto& entry : m_tasks)
+        for (const std::string* file : {&entry.second->m_localFile, &entry.second->m_backupFile}) files.push_back(*file);
+    for (const std::string& file : files) {
+        std::vector<uint8_t> bytes;
+        if (!ReadStored(file, bytes, nullptr)) continue;
+        const Digest digest = Zelk::Sha256::Of(bytes.data(), bytes.size());
+        const uint32_t crc = Zelk::Crc32(bytes.data(), bytes.size());
+        bool left = false;
+        for (const auto& entry : m_marks)
+            left = left || (entry.second.legacy ? entry.second.size == bytes.size() && entry.second.crc == crc
+                                                : entry.second.digest == digest);
+        if (!left) continue;
+        const bool moved = Zelk::MoveAsideNumbered(file.c_str(), ".bad", KEPT_BAD_COPIES);
+        if (moved && std::find(m_bad.begin(), m_bad.end(), digest) == m_bad.end()) m_bad.push_back(digest);
+        if (m_bad.size() > MAX_BAD) m_bad.erase(m_bad.begin());
+        const std::string line = file + (moved ? " set aside as " + file + ".bad" : " could not be set aside") +
+                                 ": the game stopped while it was in use";
+        s_log(line.c_str());
+    }
+    m_marks.clear();
+    SaveTrials();
+}
+
+bool ServerSync::BeginUse(const std::string& file, const Digest& digest)
+{
+    std::lock_guard<std::mutex> lock(m_trialMutex);
+    LoadTrials();
+    auto found = m_marks.find(file);
+    if (found != m_marks.end() && !found->second.legacy && found->second.digest == digest && found->second.uses > 0) {
+        ++found->second.uses;
+        return true;
+    }
+    const bool had = found != m_marks.end();
+    const Mark previous = had ? found->second : Mark();
+    Mark& mark = m_marks[file];
+    mark = Mark();
+    mark.digest = digest;
+    mark.uses = 1;
+    if (SaveTrials()) return true;
+    if (had) m_marks[file] = previous;
+    else m_marks.erase(file);
+    if (!m_trialFailureSaid) s_log((file + " not used: its use cannot be recorded").c_str());
+    m_trialFailureSaid = true;
+    return false;
+}
+
+void ServerSync::EndUses(const std::vector<std::string>& files)
+{
+    if (files.empty()) return;
+    std::lock_guard<std::mutex> lock(m_trialMutex);
     bool changed = false;
-    for (auto it = m_trials.begin(); it != m_trials.end();) {
-        if (it->second.served) {
-            ++it;
-            continue;
-        }
-        // Only a file of a task, and only the very copy that was on trial:
-        // a newer download in its place has not been tried yet.
-        Trial now;
-        const std::string file = it->first;
-        if (IsTaskFile(file) && Identify(file, now) && now.size == it->second.size &&
-            now.checksum == it->second.checksum) {
-            const bool moved = Zelk::MoveAsideNumbered(file.c_str(), ".bad", KEPT_BAD_COPIES);
-            const std::string line = file + (moved ? " set aside as " + file + ".bad" : " could not be set aside") +
-                                     ": the game stopped while it was in use for the first time";
-            s_log(line.c_str());
-        }
-        it = m_trials.erase(it);
+    for (const std::string& file : files) {
+        auto found = m_marks.find(file);
+        if (found == m_marks.end() || --found->second.uses > 0) continue;
+        m_marks.erase(found);
         changed = true;
     }
     if (changed) SaveTrials();
 }
 
-bool ServerSync::BeginTrial(const std::string& file)
+namespace {
+
+thread_local ServerSync::UseScope* t_scope = nullptr;
+
+} // namespace
+
+ServerSync::UseScope::UseScope() : m_outer(t_scope) { t_scope = this; }
+
+ServerSync::UseScope::~UseScope()
 {
-    Trial identity;
-    if (!Identify(file, identity)) return false;
-    std::lock_guard<std::mutex> lock(m_trialMutex);
-    LoadTrials();
-    auto same = [&identity](const Trial& trial) {
-        return trial.size == identity.size && trial.checksum == identity.checksum;
-    };
-    auto found = m_trials.find(file);
-    // Recorded already: it has served, or it is on trial in this very run
-    // (what an earlier run left on trial is gone by now).
-    if (found != m_trials.end() && same(found->second)) return true;
-    // The same bytes that served under another name (a backup made of a
-    // copy that served) need no trial either.
-    bool served = false;
-    for (const auto& other : m_trials) served = served || (other.second.served && same(other.second));
-    const bool had = found != m_trials.end();
-    const Trial previous = had ? found->second : Trial();
-    Trial& entry = m_trials[file];
-    entry = identity;
-    entry.served = served;
-    if (SaveTrials()) return true;
-    if (had) m_trials[file] = previous;
-    else m_trials.erase(file);
-    if (!m_trialFailureSaid) s_log((file + " not used: its first use cannot be recorded").c_str());
-    m_trialFailureSaid = true;
-    return false;
+    t_scope = m_outer;
+    if (m_outer) {
+        m_outer->m_files.insert(m_outer->m_files.end(), m_files.begin(), m_files.end());
+        return;
+    }
+    if (ServerSync* sync = ServerSync::s_pInstance) sync->EndUses(m_files);
 }
 
-void ServerSync::EndTrials()
+bool ServerSync::MoveAside(const std::string& file, const Digest* digest)
 {
-    std::lock_guard<std::mutex> lock(m_trialMutex);
-    bool changed = false;
-    for (auto& entry : m_trials) {
-        changed = changed || !entry.second.served;
-        entry.second.served = true;
+    if (!Zelk::MoveAsideNumbered(file.c_str(), ".bad", KEPT_BAD_COPIES)) return false;
+    std::lock_guard<std::mutex> trials(m_trialMutex);
+    LoadTrials();
+    bool changed = m_marks.erase(file) > 0;
+    if (digest && std::find(m_bad.begin(), m_bad.end(), *digest) == m_bad.end()) {
+        m_bad.push_back(*digest);
+        if (m_bad.size() > MAX_BAD) m_bad.erase(m_bad.begin());
+        changed = true;
     }
     if (changed) SaveTrials();
+    return true;
+}
+
+bool ServerSync::CheckBounds(const std::string& name, const std::string& file, const Digest& digest,
+                             Zelk::File& stream)
+{
+    // Checked once per run for each task and identity: the same bytes for
+    // another task meet that task's bounds.
+    const std::pair<std::string, Digest> checked(name, digest);
+    {
+        std::lock_guard<std::mutex> lock(m_trialMutex);
+        if (std::find(m_checked.begin(), m_checked.end(), checked) != m_checked.end()) return true;
+    }
+    std::string text(stream.Length(), '\0');
+    std::string cause;
+    if (!text.empty() && !stream.ReadExact(&text[0], static_cast<uint32_t>(text.size())))
+        cause = "it cannot be read";
+    stream.Seek(0, SEEK_SET);
+    if (cause.empty()) cause = Skirmer::SyncBounds::Check(name, text);
+    if (cause.empty()) {
+        std::lock_guard<std::mutex> lock(m_trialMutex);
+        m_checked.push_back(checked);
+        return true;
+    }
+    const bool moved = MoveAside(file, &digest);
+    s_log((file + (moved ? " set aside as " + file + ".bad: " : " not used: ") + cause).c_str());
+    return false;
 }
 
 Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name) { return Open(name, nullptr); }
@@ -356,12 +445,25 @@ Zelk::SmartPtr<Zelk::File> ServerSync::Open(const std::string& name, std::string
     SetAsideUnfinishedTrials();
     task->m_mutex.lock();
     for (const std::string* copy : {&task->m_localFile, &task->m_backupFile}) {
-        Zelk::SmartPtr<Zelk::File> stream(Zelk::Vfs::OpenEncrypted(copy->c_str(), Skirmer::CipherKeys::SYNC_KEY));
-        if (stream && BeginTrial(*copy)) {
-            task->m_holder.store(std::this_thread::get_id());
-            if (openedFile) *openedFile = *copy;
-            return stream;
+        std::vector<uint8_t> stored;
+        bool tooLarge = false;
+        if (!ReadStored(*copy, stored, &tooLarge)) {
+            if (tooLarge) {
+                const bool moved = MoveAside(*copy, nullptr);
+                s_log((*copy + (moved ? " set aside as " + *copy + ".bad: " : " not used: ") + "it holds more than " +
+                       std::to_string(Skirmer::SyncBounds::MAX_STORED) + " bytes")
+                          .c_str());
+            }
+            continue;
         }
+        Zelk::SmartPtr<Zelk::File> stream(Zelk::Vfs::OpenEncrypted(copy->c_str(), Skirmer::CipherKeys::SYNC_KEY));
+        if (!stream) continue;
+        const Digest digest = Zelk::Sha256::Of(stored.data(), stored.size());
+        if (!CheckBounds(name, *copy, digest, *stream) || !BeginUse(*copy, digest)) continue;
+        task->m_holder.store(std::this_thread::get_id());
+        task->m_heldFile = *copy;
+        if (openedFile) *openedFile = *copy;
+        return stream;
     }
     Zelk::SmartPtr<Zelk::File> fallback(Zelk::Vfs::Open(task->m_fallbackFile.c_str()));
     task->m_mutex.unlock();
@@ -374,10 +476,11 @@ bool ServerSync::SetAside(const std::string& name, const std::string& file)
     SyncTask* task = FindTask(name);
     if (!task || (file != task->m_localFile && file != task->m_backupFile)) return false;
     std::lock_guard<std::mutex> lock(task->m_mutex);
-    if (!Zelk::MoveAsideNumbered(file.c_str(), ".bad", KEPT_BAD_COPIES)) return false;
-    std::lock_guard<std::mutex> trials(m_trialMutex);
-    if (m_trials.erase(file)) SaveTrials();
-    return true;
+    std::vector<uint8_t> stored;
+    Digest digest{};
+    const bool identified = ReadStored(file, stored, nullptr);
+    if (identified) digest = Zelk::Sha256::Of(stored.data(), stored.size());
+    return MoveAside(file, identified ? &digest : nullptr);
 }
 
 void ServerSync::Close(const std::string& name, Zelk::SmartPtr<Zelk::File>& stream)
@@ -387,8 +490,11 @@ void ServerSync::Close(const std::string& name, Zelk::SmartPtr<Zelk::File>& stre
     stream = nullptr;
     // After a fallback read the lock is already free; another reader's lock
     // is not this caller's to release.
-    if (task->m_holder.load() == std::this_thread::get_id()) {
-        task->m_holder.store(std::thread::id());
-        task->m_mutex.unlock();
-    }
+    if (task->m_holder.load() != std::this_thread::get_id()) return;
+    const std::string file = task->m_heldFile;
+    task->m_holder.store(std::thread::id());
+    task->m_mutex.unlock();
+    // Within a scope the reader goes on using what it read.
+    if (t_scope) t_scope->m_files.push_back(file);
+    else EndUses({file});
 }

@@ -11,14 +11,21 @@
 // through a temporary sibling, so a failed, truncated or refused download
 // leaves the old copy and its backup as they were.
 //
-// A downloaded copy is on trial until it has served: before Open first hands
-// out a copy it has not handed out before (told by size and checksum), it
-// records on disk that the copy is on trial, and EndTrials clears the record
-// once a level has been played to its end or the run has ended in order. A
-// copy still on trial when the program starts again is one the program died
-// with, whatever the cause: it is moved aside to ".bad" with one line, and
-// the next copy in line (the backup or the built-in file) is read instead.
-// Any crash, foreseen or not, thus costs one start at most.
+// Every use of a downloaded copy is on trial: before Open hands a copy out
+// it records on disk that the copy (told by the SHA-256 of its stored
+// bytes) is in use, and the record is cleared when the use ends: at Close,
+// or, when the reader keeps using what it read (the creature script, a
+// level load), at the end of its UseScope. A start that finds a copy still
+// marked in use is one the program died or was killed with, whatever the
+// cause and however often the copy served before: every file of a task with
+// those bytes is moved aside to ".bad" with one line, and the next copy in
+// line (the backup or the built-in file) is read instead. Bytes once set
+// aside are not written again by a later download. Any crash or stall,
+// foreseen or not, thus costs one start at most.
+//
+// Before a copy is used at all it must keep its data set's bounds (size,
+// nesting, records, the range of every value; SyncBounds): one outside
+// them is set aside before anything of it is applied.
 #include <pthread.h>
 
 #include <atomic>
@@ -28,10 +35,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "pellux/patterns/Singleton.h"
 #include "zelk/base/IOStream.h"
 #include "zelk/base/RefCounter.h"
+#include "zelk/base/Sha256.h"
 
 class ServerSync : public Pellux::Patterns::Singleton<ServerSync, Pellux::Patterns::LazyCreation> {
 public:
@@ -45,8 +55,26 @@ public:
         std::string m_fallbackFile;
         std::mutex m_mutex;
         // The reader thread to which Open handed a downloaded copy or a
-        // backup, leaving the lock held until its Close.
+        // backup, leaving the lock held until its Close, and that copy.
         std::atomic<std::thread::id> m_holder;
+        std::string m_heldFile;
+    };
+
+    // While a scope is open on a thread, the downloaded copies that thread
+    // reads stay marked in use after their Close, until the outermost scope
+    // ends: the reader goes on running or applying what it read. Scopes
+    // nest; they belong to the thread that made them.
+    class UseScope {
+    public:
+        UseScope();
+        ~UseScope();
+        UseScope(const UseScope&) = delete;
+        UseScope& operator=(const UseScope&) = delete;
+
+    private:
+        friend class ServerSync;
+        UseScope* m_outer;
+        std::vector<std::string> m_files;
     };
 
     // Seconds since 1970; tests replace it.
@@ -90,14 +118,11 @@ public:
     // True when file is the task's downloaded copy or its backup, not the
     // built-in file.
     bool IsDownloadedCopy(const std::string& name, const std::string& file) const;
-    // Moves every downloaded copy still on trial from an earlier run aside,
+    // Moves every downloaded copy an earlier run left marked in use aside,
     // one line each. Runs once, by the first Open at the latest; call it at
     // start-up once the tasks are added.
     void SetAsideUnfinishedTrials();
-    // The copies handed out so far have served: they are not put on trial
-    // again. Called when a level ends and when the run ends in order.
-    void EndTrials();
-    // The record of copies on trial and copies that have served.
+    // The record of copies in use and of bytes set aside.
     static const char* const TRIAL_FILE;
     // Receives the lines about copies set aside; standard error by default.
     typedef void (*LogFn)(const char* line);
@@ -118,28 +143,45 @@ private:
     void BackupFile(SyncTask& task);
     void DisposeThread();
 
-    // A copy in the trial record: its identity and whether it has served.
-    struct Trial {
+    typedef Zelk::Sha256::Digest Digest;
+    // A copy marked in use: its identity (a record from an earlier build
+    // names it by size and CRC-32 instead) and the uses open in this run.
+    struct Mark {
+        Digest digest{};
+        bool legacy = false;
         uint32_t size = 0;
-        uint32_t checksum = 0;
-        bool served = false;
+        uint32_t crc = 0;
+        int uses = 0;
     };
-    // The identity of a file's stored bytes; false when it cannot be read.
-    static bool Identify(const std::string& file, Trial& identity);
+    // A file's stored bytes, or false when it cannot be read; a file over
+    // the stored-size bound is not read (tooLarge).
+    static bool ReadStored(const std::string& file, std::vector<uint8_t>& bytes, bool* tooLarge);
     // Reads the record once; m_trialMutex held.
     void LoadTrials();
     bool SaveTrials();
-    // Puts the copy on trial unless it has served before; false when that
+    // Marks the copy in use (durably when it was not yet); false when that
     // cannot be recorded, and the copy is then not to be used.
-    bool BeginTrial(const std::string& file);
-    bool IsTaskFile(const std::string& file) const;
+    bool BeginUse(const std::string& file, const Digest& digest);
+    // Ends uses of copies; the record is written once.
+    void EndUses(const std::vector<std::string>& files);
+    // Moves a task's file aside and remembers its bytes as bad; the task's
+    // lock is the caller's.
+    bool MoveAside(const std::string& file, const Digest* digest);
+    bool IsKnownBad(const Digest& digest);
+    // The task's downloaded copy, checked against its data set's bounds
+    // once per run and per identity; false (and set aside) when outside.
+    bool CheckBounds(const std::string& name, const std::string& file, const Digest& digest,
+                     Zelk::File& stream);
 
     std::map<std::string, Zelk::SmartPtr<SyncTask>> m_tasks;
     std::mutex m_trialMutex;
     bool m_trialsLoaded = false;
     bool m_trialsChecked = false;
     bool m_trialFailureSaid = false;
-    std::map<std::string, Trial> m_trials;
+    std::map<std::string, Mark> m_marks;
+    // Identities of copies set aside, newest last, at most MAX_BAD kept.
+    std::vector<Digest> m_bad;
+    std::vector<std::pair<std::string, Digest>> m_checked;
     std::atomic<bool> m_running;
     std::atomic<bool> m_stopping;
     struct DownloadThread {

@@ -162,6 +162,24 @@ void ApplyNode(Notifications& changed, Registry::Node& node, const XmlIterator& 
     }
 }
 
+// Whether the saved node nests no deeper than a registry path can name: each
+// level adds at least "/" and one character to a path of at most
+// MAX_PATH_LENGTH. Walked without recursion, so a document nested far
+// deeper is refused before it is applied, whatever stack the reader has.
+bool FitsPathDepth(const XmlIterator& saved)
+{
+    const size_t maxDepth = Registry::MAX_PATH_LENGTH / 2;
+    std::vector<std::pair<XmlIterator, size_t>> pending{{saved, 1}};
+    while (!pending.empty()) {
+        const std::pair<XmlIterator, size_t> at = pending.back();
+        pending.pop_back();
+        if (at.second > maxDepth) return false;
+        for (XmlIterator child = at.first.Child("node"); child.IsValid(); child.Next())
+            pending.emplace_back(child, at.second + 1);
+    }
+    return true;
+}
+
 } // namespace
 
 bool Registry::LoadXml(XmlIterator root, bool notify, const char* targetPath)
@@ -169,7 +187,7 @@ bool Registry::LoadXml(XmlIterator root, bool notify, const char* targetPath)
     const char* rootName = root.GetName();
     if (!rootName || std::strcmp(rootName, "registry") != 0) return false;
     XmlIterator saved = root.Child("node");
-    if (!saved.IsValid()) return false;
+    if (!saved.IsValid() || !FitsPathDepth(saved)) return false;
     const char* destination = (targetPath && *targetPath) ? targetPath : saved.GetAttribute("name");
     if (!destination) return false;
     NarrowString path(destination);

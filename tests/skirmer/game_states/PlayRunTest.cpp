@@ -24,6 +24,7 @@
 #include "../io/GameStorage.h"
 #include "GameRun.h"
 #include "skirmer/common/CipherKeys.h"
+#include "zelk/base/Crc32.h"
 #include "support/BossRunScript.h"
 #include "support/TestSupport.h"
 
@@ -482,46 +483,61 @@ TEST(PlayRun, HostileCreatureScriptsLeaveThePackagedScriptToSpawnTheMonsters)
     }
 }
 
-// A downloaded creature script is on trial until it has served a level or
-// the run has ended in order. Whatever kills the program while the copy is
-// on trial (here a signal from outside, at the start-up load and in the
-// forest's load, where the copy's functions are called), the next start
-// sets the copy aside with one line and plays with the packaged script.
-TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
+// The packaged script under a newer version, spending a moment of every
+// load in its chunk so that a kill falls into the copy's use; the long
+// comment leaves room for a forgery's changed blocks.
+std::string SpinningScript()
 {
     const std::string newer = NewerPackagedScript();
-    ASSERT_FALSE(newer.empty());
+    return newer.empty() ? newer
+                         : newer + "--[==[" + std::string(64, 'x') +
+                               "]==]\nlocal spin = 0 for i = 1, 1500000 do spin = spin + i end\n";
+}
+
+// Runs the walk into the forest and sends signal while the record marks the
+// downloaded script in use: at the start-up load, or, with inTheForest, at
+// the forest's load (after the map's GO). True when the signal was sent.
+bool StopWhileInUse(const std::string& dir, bool inTheForest, int signal, OutputRun& run)
+{
+    bool sent = false;
+    run = RunWithOutput(dir, IntoTheForest(), [&](pid_t pid) {
+        if (sent) return;
+        if (inTheForest && TestSupport::FindLine(TestSupport::ReadFileLines(dir + "/trace.txt"), "map button go") < 0)
+            return;
+        const std::string record = TestSupport::ReadFileText(dir + "/saves/save_synctrial.dat");
+        if (record.find("use ") == std::string::npos || record.find("TheCh3Xe") == std::string::npos) return;
+        kill(pid, signal);
+        sent = true;
+    });
+    return sent;
+}
+
+// A downloaded creature script is on trial while it is in use. Whatever
+// kills the program then (here a signal from outside, at the start-up load
+// and in the forest's load, where the copy's functions are called), the
+// next start sets the copy aside with one line and plays with the packaged
+// script.
+TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
+{
+    const std::string script = SpinningScript();
+    ASSERT_FALSE(script.empty());
     struct Case {
         const char* what;
         int signal;
-        bool inTheForest; // killed once the forest's load has run the copy
+        bool inTheForest; // killed in the forest's load
     } cases[] = {
-        {"a crash at the start-up load", SIGSEGV, false},
+        // An abort: a sanitizer's report of a sent SIGSEGV takes long enough
+        // for the loader to finish its use meanwhile.
+        {"a crash at the start-up load", SIGABRT, false},
         {"a kill in the forest's load", SIGKILL, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::ScopedTempDir dir;
-        const std::string saves = dir.Path() + "/saves";
-        const std::string download = PlantDownload(dir.Path(), newer);
+        const std::string download = PlantDownload(dir.Path(), script);
         ASSERT_FALSE(download.empty());
-        bool killed = false;
-        const OutputRun crashed = RunWithOutput(dir.Path(), IntoTheForest(), [&](pid_t pid) {
-            if (killed) return;
-            bool now;
-            if (c.inTheForest) {
-                const Lines trace = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
-                const int go = TestSupport::FindLine(trace, "map button go");
-                now = go >= 0 && TestSupport::FindLine(trace, "load creature-script", go) >= 0;
-            } else {
-                now = TestSupport::ReadFileText(saves + "/save_synctrial.dat").find("TheCh3Xe") != std::string::npos;
-            }
-            if (now) {
-                kill(pid, c.signal);
-                killed = true;
-            }
-        });
-        ASSERT_TRUE(killed);
+        OutputRun crashed;
+        ASSERT_TRUE(StopWhileInUse(dir.Path(), c.inTheForest, c.signal, crashed));
         ASSERT_EQ(crashed.end.how, TestSupport::ProgramEnd::SIGNALLED) << crashed.output;
         ASSERT_EQ(access(download.c_str(), F_OK), 0) << "the crashed run set nothing aside";
 
@@ -533,10 +549,177 @@ TEST(PlayRun, ACrashWithADownloadedScriptOnTrialCostsOneStart)
         int setAside = 0;
         while (std::getline(lines, line))
             setAside += line.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad: the game stopped while it "
-                                  "was in use for the first time") != std::string::npos;
+                                  "was in use") != std::string::npos;
         EXPECT_EQ(setAside, 1) << next.output;
         ExpectSetAside(download);
         EXPECT_GT(ForestMonsters(next.trace), 0) << "the packaged script makes the forest's monsters";
+    }
+}
+
+// The run that starts in the village and ends there in order.
+std::string VillageOnly()
+{
+    PlayThrough::Steps steps;
+    steps.After("play enter village", 20, "exit");
+    return steps.Text();
+}
+
+// A downloaded creature script that has served whole runs is still on trial
+// at every later use. Killed while a later start loads it (a copy forged to
+// the size and CRC-32 of the one that served, which the program knows by
+// its SHA-256) or while a later level's load runs it, the next start sets
+// it aside with one line and plays with the packaged script.
+TEST(PlayRun, ACopyThatServedIsSetAsideWhenALaterUseStopsTheGame)
+{
+    const std::string script = SpinningScript();
+    ASSERT_FALSE(script.empty());
+    struct Case {
+        const char* what;
+        bool forged;     // the copy is replaced by a forgery after it served
+        bool laterLevel; // killed in the forest's load, else at the start-up load
+    } cases[] = {
+        {"a forged copy at a later start", true, false},
+        {"a later level", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string download = PlantDownload(dir.Path(), script);
+        ASSERT_FALSE(download.empty());
+        const OutputRun served = RunWithOutput(dir.Path(), VillageOnly(), nullptr);
+        ASSERT_EQ(served.end.how, TestSupport::ProgramEnd::EXITED);
+        ASSERT_EQ(served.end.code, 0) << served.output;
+        ASSERT_EQ(access(download.c_str(), F_OK), 0) << "the copy served a whole run";
+        if (c.forged) {
+            // Two blocks inside the long comment: one changed, four bytes of
+            // the other put the checksum back.
+            std::string stored = TestSupport::ReadFileText(download);
+            const uint32_t crc = Zelk::Crc32(stored.data(), stored.size());
+            const size_t comment = script.find("--[==[") + 6;
+            const size_t block = 1 + (comment / 8 + 1) * 8;
+            stored[block + 8] ^= 1;
+            ASSERT_TRUE(SkirmerTest::ForgeCrc(stored, block, crc));
+            ASSERT_TRUE(TestSupport::WriteFileText(download, stored));
+        }
+        OutputRun stopped;
+        ASSERT_TRUE(StopWhileInUse(dir.Path(), c.laterLevel, SIGKILL, stopped));
+        ASSERT_EQ(stopped.end.how, TestSupport::ProgramEnd::SIGNALLED) << stopped.output;
+
+        const OutputRun next = RunWithOutput(dir.Path(), IntoTheForest(), nullptr);
+        ASSERT_EQ(next.end.how, TestSupport::ProgramEnd::EXITED);
+        EXPECT_EQ(next.end.code, 0) << next.output;
+        EXPECT_NE(next.output.find("save/TheCh3Xe.dat set aside as save/TheCh3Xe.dat.bad: the game stopped while it "
+                                   "was in use"),
+                  std::string::npos)
+            << next.output;
+        ExpectSetAside(download);
+        EXPECT_GT(ForestMonsters(next.trace), 0) << "the packaged script makes the forest's monsters";
+    }
+}
+
+// The walk played with the plain file lying in save storage as a download
+// of `local`; its output.
+OutputRun RunWithDownload(const std::string& dir, const std::string& local, const std::string& plain,
+                          const std::string& walk)
+{
+    const std::string saves = dir + "/saves";
+    if (!WritePinnedMapProgress(saves) ||
+        !TestSupport::WriteFileText(saves + "/save_" + local, SkirmerTest::Encipher(plain, Skirmer::CipherKeys::SYNC_KEY)))
+        return OutputRun();
+    return RunWithOutput(dir, walk, nullptr);
+}
+
+// The player's energy in the progress save, enciphered or still plain; -1
+// when it is not there.
+float SavedEnergy(const std::string& dir)
+{
+    std::string progress = PlayThrough::ReadSave(dir, "progress");
+    if (progress.empty()) progress = TestSupport::ReadFileText(dir + "/saves/save_progress.xml");
+    const std::string energy = PlayThrough::GetSavedKey(progress, "collectible", "1");
+    return energy.empty() ? -1.0f : std::stof(energy);
+}
+
+// Downloaded data sets outside their bounds, each read at start-up or by the
+// village's load: a configuration whose energy maximum is 0 (which drained
+// the saved energy), a daily-quest list far over its bound (whose quests
+// spilled into the missions save), nesting deeper than any data set in the
+// configuration and in the version file (a crash by recursion), a weapons
+// file past its size bound (seconds on every load). Each is set aside with
+// one line before anything of it is applied; the run plays on with the
+// packaged data, the saved energy as it was (the map's GO takes the hero
+// into the forest) and the missions save the size it has without a download.
+TEST(PlayRun, DownloadedDataSetsOutsideTheirBoundsAreSetAsideBeforeUse)
+{
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    std::string quests = "<missions>";
+    for (int i = 0; i < 1100; ++i)
+        quests += "<mission id=\"dq_" + std::to_string(i) +
+                  "\" type=\"dailyQuest\"><objectives><objective id=\"KillEnemy\" count=\"2\"/></objectives>"
+                  "<awards><award id=\"Inventory\" type=\"Coins\" value=\"1\"/></awards></mission>";
+    quests += "</missions>";
+    const std::string nesting = repeat("<node name=\"n\">", 40000) + repeat("</node>", 40000);
+    struct Case {
+        const char* what;
+        const char* local;
+        std::string plain;
+        const char* cause;
+        bool forest = false; // the walk goes on through the map's GO
+    } cases[] = {
+        {"an energy maximum of 0", "muKu9AwR.dat",
+         "<registry><node name=\"/configuration\"><key name=\"version\" type=\"int\">9</key>"
+         "<key name=\"player-energy-max\" type=\"float\">0</key></node></registry>",
+         "player-energy-max", true},
+        {"daily quests over their bound", "cachU6Ub.dat", quests, "more than 1024 mission records"},
+        {"deep nesting in the configuration", "muKu9AwR.dat",
+         "<registry><node name=\"/configuration\">" + nesting + "</node></registry>", "nested deeper"},
+        {"deep nesting in the version file", "version.dat",
+         "<registry><node name=\"/app-version\">" + nesting + "</node></registry>", "nested deeper"},
+        {"a weapons file past its size", "4aWupA4a.dat",
+         "<weapons>" + std::string(2 * 1024 * 1024, ' ') + "</weapons>", "more than"},
+    };
+    // The saves as a run without any download leaves them.
+    TestSupport::ScopedTempDir plainDir;
+    ASSERT_TRUE(WritePinnedMapProgress(plainDir.Path() + "/saves"));
+    const std::string energyBefore =
+        PlayThrough::GetSavedKey(TestSupport::ReadFileText(plainDir.Path() + "/saves/save_progress.xml"), "collectible", "1");
+    ASSERT_FALSE(energyBefore.empty());
+    const OutputRun plain = RunWithOutput(plainDir.Path(), VillageOnly(), nullptr);
+    ASSERT_EQ(plain.end.how, TestSupport::ProgramEnd::EXITED);
+    const size_t missionsSize = TestSupport::ReadFileText(plainDir.Path() + "/saves/save_missions.xml").size();
+    ASSERT_GT(missionsSize, 0u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const OutputRun run = RunWithDownload(dir.Path(), c.local, c.plain, c.forest ? IntoTheForest() : VillageOnly());
+        ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output.substr(0, 2000);
+        EXPECT_EQ(run.end.code, 0);
+        ExpectSetAside(dir.Path() + "/saves/save_" + c.local);
+        int lines = 0;
+        std::istringstream output(run.output);
+        std::string line;
+        while (std::getline(output, line)) {
+            if (line.find("set aside") == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find(std::string("save/") + c.local + " set aside as save/" + c.local + ".bad: "),
+                      std::string::npos) << line;
+            EXPECT_NE(line.find(c.cause), std::string::npos) << line;
+            EXPECT_LT(line.size(), 200u);
+        }
+        EXPECT_EQ(lines, 1) << run.output.substr(0, 2000);
+        EXPECT_GE(TestSupport::FindLine(run.trace, "play enter village"), 0) << "the village was played";
+        if (c.forest) {
+            EXPECT_GE(TestSupport::FindLine(run.trace, "play enter level"), 0) << "GO found energy to spend";
+            EXPECT_GE(SavedEnergy(dir.Path()), std::stof(energyBefore) - 1.0f) << "GO spent one";
+        } else {
+            EXPECT_EQ(SavedEnergy(dir.Path()), std::stof(energyBefore)) << "the saved energy is kept";
+        }
+        const size_t missions = TestSupport::ReadFileText(dir.Path() + "/saves/save_missions.xml").size();
+        EXPECT_LT(missions, missionsSize + 1024) << "the missions save keeps its size";
     }
 }
 

@@ -1,5 +1,8 @@
 #include "GameStorage.h"
 
+#include <utility>
+
+#include "zelk/base/Crc32.h"
 #include "zelk/base/RawCrypto.h"
 #include "zelk/base/Registry.h"
 #include "zelk/vfs/Vfs.h"
@@ -65,6 +68,40 @@ std::string Decipher(const std::string& stored, const char* key)
     if (padding < 1 || padding > 8) return std::string();
     plain.resize(plain.size() - padding);
     return plain;
+}
+
+// The CRC is affine in the bits of the patch, so 32 independent columns
+// solve it over GF(2).
+bool ForgeCrc(std::string& bytes, size_t offset, uint32_t target)
+{
+    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = 0;
+    const uint32_t base = Zelk::Crc32(bytes.data(), bytes.size());
+    uint32_t columns[32];
+    for (int bit = 0; bit < 32; ++bit) {
+        std::string flipped = bytes;
+        flipped[offset + bit / 8] = static_cast<char>(1 << (bit % 8));
+        columns[bit] = Zelk::Crc32(flipped.data(), flipped.size()) ^ base;
+    }
+    // Rows of [column bits | which patch bits make them], reduced.
+    uint64_t rows[32];
+    for (int bit = 0; bit < 32; ++bit) rows[bit] = columns[bit] | (uint64_t(1) << (32 + bit));
+    uint32_t want = target ^ base;
+    uint64_t chosen = 0;
+    for (int pivot = 0, row = 0; pivot < 32; ++pivot) {
+        int found = -1;
+        for (int r = row; r < 32 && found < 0; ++r)
+            if (rows[r] >> pivot & 1) found = r;
+        if (found < 0) return false;
+        std::swap(rows[row], rows[found]);
+        for (int r = 0; r < 32; ++r)
+            if (r != row && (rows[r] >> pivot & 1)) rows[r] ^= rows[row];
+        ++row;
+    }
+    for (int pivot = 0; pivot < 32; ++pivot)
+        if (want >> pivot & 1) chosen ^= rows[pivot] >> 32;
+    for (int bit = 0; bit < 32; ++bit)
+        if (chosen >> bit & 1) bytes[offset + bit / 8] ^= static_cast<char>(1 << (bit % 8));
+    return Zelk::Crc32(bytes.data(), bytes.size()) == target;
 }
 
 } // namespace SkirmerTest

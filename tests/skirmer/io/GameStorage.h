@@ -2,6 +2,8 @@
 // A game's file system for tests: the built-in data (copies of content/pak's
 // text data) under "", save storage under "save/", both in a temporary folder,
 // and a fresh global registry. Everything is undone on destruction.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -29,5 +31,8 @@ private:
 std::string Encipher(const std::string& text, const char* key);
 // The plain text of an enciphered file's bytes; empty when they do not decipher.
 std::string Decipher(const std::string& stored, const char* key);
+// Patches the four bytes at offset so that the CRC-32 of bytes becomes
+// target; false when it cannot.
+bool ForgeCrc(std::string& bytes, size_t offset, uint32_t target);
 
 } // namespace SkirmerTest

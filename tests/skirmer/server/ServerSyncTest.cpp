@@ -17,6 +17,8 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/server/ServerSync.h"
+#include "skirmer/server/SyncBounds.h"
+#include "zelk/base/Crc32.h"
 #include "zelk/base/Registry.h"
 
 using namespace Skirmer;
@@ -30,7 +32,7 @@ const char* const REMOTE_DIR = "/grimskirmer/sync_data_twk/doruvori/";
 
 std::string Config(int value)
 {
-    return "<registry><node name=\"/configuration\"><key name=\"offer-discount\" type=\"int\">" +
+    return "<registry><node name=\"/configuration\"><key name=\"offer-show-limited-max\" type=\"int\">" +
            std::to_string(value) + "</key></node></registry>";
 }
 
@@ -205,12 +207,13 @@ TEST_F(ServerSyncTest, OpenFallsBackFromTheCopyToTheBackupToTheBuiltInFile)
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
 }
 
-// A downloaded copy is on trial from its first use until a level ends or
-// the run ends in order. A start that finds it still on trial (the program
-// died with it) sets it aside with one line and reads the next copy; a copy
-// that served, or the same bytes under the backup's name, is trusted; a new
-// download in its place goes on trial again.
-TEST_F(ServerSyncTest, ACopyTheProgramDiedWithIsSetAsideAtTheNextStart)
+// Every use of a downloaded copy is on trial: marked in the record from
+// before Open hands it out until its Close, or until the end of the use
+// scope it was read in. A start that finds a mark (the program died or was
+// killed mid-use) sets the copy aside with one line, however often it served
+// before, under whichever name its bytes now lie; a newer download in its
+// place is kept, and the bytes set aside are never written again.
+TEST_F(ServerSyncTest, ACopyTheProgramDiedUsingIsSetAsideAtTheNextStart)
 {
     std::vector<std::string> lines;
     static std::vector<std::string>* s_lines = nullptr;
@@ -218,63 +221,193 @@ TEST_F(ServerSyncTest, ACopyTheProgramDiedWithIsSetAsideAtTheNextStart)
     const ServerSync::LogFn previous = ServerSync::s_log;
     ServerSync::s_log = [](const char* line) { s_lines->push_back(line); };
     const std::string builtIn = TestSupport::ReadFileText(m_storage.DataPath("data/configuration.xml"));
-    // A new run: a fresh synchronisation with its tasks, checked at start.
+    const std::string record = m_storage.SavePath("synctrial.dat");
     auto start = [this] {
         ServerSync::DeleteInstance();
+        Sync().SetClock(&FakeClock);
+        Sync().SetServerHost(m_server->GetHost());
         AddConfigurationTask();
         Sync().SetAsideUnfinishedTrials();
     };
     auto write = [this](const std::string& name, int value) {
         TestSupport::WriteFileText(m_storage.SavePath(name), SkirmerTest::Encipher(Config(value), CipherKeys::SYNC_KEY));
     };
+    // A run killed while a scope's reader still used the copy: the record
+    // as it stood then is what the next start finds.
+    auto killedInUse = [&] {
+        std::string left;
+        {
+            ServerSync::UseScope inUse;
+            ReadTask("ConfigurationSync");
+            left = TestSupport::ReadFileText(record);
+        }
+        EXPECT_EQ(TestSupport::ReadFileText(record).find("use "), std::string::npos) << "the scope's end clears it";
+        TestSupport::WriteFileText(record, left);
+        start();
+    };
 
     write("conf.dat", 1);
     start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
-    EXPECT_NE(Saved("synctrial.dat").find("trial "), std::string::npos);
-    // The run dies: the next start sets the copy aside and reads the built-in file.
-    start();
+    // Served run after run, each use ended in order.
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+        EXPECT_EQ(TestSupport::ReadFileText(record).find("use "), std::string::npos);
+        start();
+    }
+    EXPECT_TRUE(lines.empty());
+    killedInUse();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: the game stopped while it was in use for the first time");
+    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: the game stopped while it was in use");
     EXPECT_EQ(Plain("conf.dat.bad"), Config(1));
     EXPECT_EQ(ReadTask("ConfigurationSync"), builtIn);
 
-    // A copy that served a level stays in use, run after run.
+    // The same bytes moved to the backup's name by a download meanwhile go
+    // too; the newer download in the copy's place stays.
     lines.clear();
     write("conf.dat", 2);
     start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    Sync().EndTrials();
-    start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    EXPECT_TRUE(lines.empty());
-    // Its bytes under the backup's name need no trial either.
+    {
+        std::string left;
+        {
+            ServerSync::UseScope inUse;
+            ReadTask("ConfigurationSync");
+            left = TestSupport::ReadFileText(record);
+        }
+        TestSupport::WriteFileText(record, left);
+    }
     TestSupport::WriteFileText(m_storage.SavePath("conf.dat.bkp"), Saved("conf.dat"));
-    std::remove(m_storage.SavePath("conf.dat").c_str());
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    start();
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    EXPECT_TRUE(lines.empty());
-
-    // A new download in the same place is on trial again; a crash before it
-    // was read costs nothing.
     write("conf.dat", 3);
     start();
-    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "save/conf.dat.bkp set aside as save/conf.dat.bkp.bad: the game stopped while it was in use");
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(3));
-    write("conf.dat", 4); // downloaded while the run went on, never read
+    // A kill between uses costs nothing.
     start();
-    EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(4));
-    start();
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(3));
     EXPECT_EQ(lines.size(), 1u);
-    // The served backup takes over, and the first copy set aside is kept
-    // beside the second.
-    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(2));
-    EXPECT_EQ(Plain("conf.dat.bad"), Config(1));
-    EXPECT_EQ(Plain("conf.dat.bad.1"), Config(4));
+
+    // Bytes set aside are not downloaded again; other bytes are.
+    std::remove(m_storage.SavePath("conf.dat").c_str());
+    Serve("conf.dat", Config(1));
+    RunSync();
+    EXPECT_EQ(m_server->GetRequestCount(), 1u);
+    EXPECT_EQ(Saved("conf.dat"), "");
+    Serve("conf.dat", Config(4));
+    s_now += ServerSync::SYNC_INTERVAL_SECONDS + 1;
+    RunSync();
+    EXPECT_EQ(Plain("conf.dat"), Config(4));
+    ServerSync::s_log = previous;
+}
+
+// Copies are known by the SHA-256 of their stored bytes: a forged copy of
+// the same size and CRC-32 as one set aside is still downloaded and tried.
+// A record an earlier build left (size and CRC-32) is still honoured: its
+// copy on trial is set aside, and so is one forged to match it.
+TEST_F(ServerSyncTest, CopiesAreKnownByTheirHashNotTheirChecksum)
+{
+    std::vector<std::string> lines;
+    static std::vector<std::string>* s_lines = nullptr;
+    s_lines = &lines;
+    const ServerSync::LogFn previous = ServerSync::s_log;
+    ServerSync::s_log = [](const char* line) { s_lines->push_back(line); };
+    const std::string task = DataConstants::ENTITY_DB_DATA_SYNC_TASK;
+    auto start = [&] {
+        ServerSync::DeleteInstance();
+        Sync().SetClock(&FakeClock);
+        Sync().SetServerHost(m_server->GetHost());
+        Sync().AddTask(task, "save/script.dat", (std::string(REMOTE_DIR) + "script.dat").c_str(), "data/none.lua");
+        Sync().SetAsideUnfinishedTrials();
+    };
+    const std::string served = SkirmerTest::Encipher("-- " + std::string(64, 'a') + "\nreturn 1\n", CipherKeys::SYNC_KEY);
+    // Another block changed, and four bytes of the block before it put the
+    // checksum back (the enciphered text is all comment).
+    std::string forged = served;
+    forged[20] ^= 1;
+    ASSERT_TRUE(SkirmerTest::ForgeCrc(forged, 9, Zelk::Crc32(served.data(), served.size())));
+    ASSERT_NE(forged, served);
+
+    start();
+    TestSupport::WriteFileText(m_storage.SavePath("script.dat"), served);
+    ASSERT_TRUE(Sync().SetAside(task, "save/script.dat"));
+    TestSupport::WriteFileText(m_serverDir + "/script.dat", forged);
+    RunSync();
+    EXPECT_EQ(Saved("script.dat"), forged) << "the forged copy is downloaded";
+    Zelk::SmartPtr<Zelk::File> stream = Sync().Open(task);
+    EXPECT_TRUE(stream.Get()) << "and tried";
+    Sync().Close(task, stream);
+
+    // An earlier build's record: the copy on trial (and its forgery) go,
+    // what had served means nothing now.
+    lines.clear();
+    TestSupport::WriteFileText(m_storage.SavePath("synctrial.dat"),
+                               "served 10 20 save/other.dat\ntrial " + std::to_string(served.size()) + " " +
+                                   std::to_string(Zelk::Crc32(served.data(), served.size())) + " save/script.dat\n");
+    start();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Saved("script.dat"), "");
+    EXPECT_EQ(TestSupport::ReadFileText(m_storage.SavePath("synctrial.dat")).find("served"), std::string::npos);
+    ServerSync::s_log = previous;
+}
+
+// The start-up loader and the main thread (later the level loader) read
+// copies at once, each in its own scope: every mark made is cleared when its
+// own thread's use ends, whatever the other thread does meanwhile.
+TEST_F(ServerSyncTest, UsesOnTwoThreadsKeepAndClearTheirOwnMarks)
+{
+    AddConfigurationTask();
+    Sync().AddTask(DataConstants::ENTITY_DB_DATA_SYNC_TASK, "save/script.dat", "/script.dat", "data/none.lua");
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), SkirmerTest::Encipher(Config(1), CipherKeys::SYNC_KEY));
+    TestSupport::WriteFileText(m_storage.SavePath("script.dat"), SkirmerTest::Encipher("return 1", CipherKeys::SYNC_KEY));
+    const std::string record = m_storage.SavePath("synctrial.dat");
+    auto reader = [this](const std::string& task, bool scoped) {
+        for (int round = 0; round < 20; ++round) {
+            std::unique_ptr<ServerSync::UseScope> inUse(scoped ? new ServerSync::UseScope() : nullptr);
+            EXPECT_FALSE(ReadTask(task).empty());
+        }
+    };
+    std::thread loader(reader, std::string(DataConstants::ENTITY_DB_DATA_SYNC_TASK), true);
+    reader("ConfigurationSync", false);
+    {
+        // A scope's copy stays marked after its Close until the scope ends.
+        ServerSync::UseScope inUse;
+        ReadTask("ConfigurationSync");
+        EXPECT_NE(TestSupport::ReadFileText(record).find("save/conf.dat"), std::string::npos);
+    }
+    loader.join();
+    EXPECT_EQ(TestSupport::ReadFileText(record).find("use "), std::string::npos);
+}
+
+// A copy outside its data set's bounds is set aside at Open, with one line,
+// before its reader sees any of it, and the next copy in line answers; the
+// same bytes for a task whose bounds they keep are read; a stored file past
+// the size bound is set aside unread.
+TEST_F(ServerSyncTest, CopiesOutsideTheirBoundsAreSetAsideAtOpen)
+{
+    std::vector<std::string> lines;
+    static std::vector<std::string>* s_lines = nullptr;
+    s_lines = &lines;
+    const ServerSync::LogFn previous = ServerSync::s_log;
+    ServerSync::s_log = [](const char* line) { s_lines->push_back(line); };
+    AddConfigurationTask();
+    Sync().AddTask(DataConstants::PLAYER_RANKS_DATA_SYNC_TASK, "save/ranks.dat", "/ranks.dat", "data/none.xml");
+    const std::string drained = SkirmerTest::Encipher(
+        "<registry><node name=\"/configuration\"><key name=\"player-energy-max\" type=\"float\">0</key></node>"
+        "</registry>",
+        CipherKeys::SYNC_KEY);
+    TestSupport::WriteFileText(m_storage.SavePath("ranks.dat"), drained);
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), drained);
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat.bkp"), SkirmerTest::Encipher(Config(1), CipherKeys::SYNC_KEY));
+
+    EXPECT_NE(ReadTask(DataConstants::PLAYER_RANKS_DATA_SYNC_TASK).find("player-energy-max"), std::string::npos);
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: player-energy-max \"0\" outside 1 to 1000");
+
+    lines.clear();
+    TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), std::string(SyncBounds::MAX_STORED + 1, 'x'));
+    EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("save/conf.dat set aside as save/conf.dat.bad: it holds more than"), std::string::npos);
     ServerSync::s_log = previous;
 }
 

@@ -117,6 +117,27 @@ TEST(RegistryXml, LoadRulesTargetsMergeAndOrder)
     for (const Bad& b : bad) EXPECT_FALSE(reg->LoadFromString(b.text, false)) << b.text;
 }
 
+// A document nested deeper than a registry path can name is refused whole,
+// without a crash and before anything of it is applied; the deepest nesting
+// a path can hold still loads.
+TEST(RegistryXml, NestingDeeperThanAPathCanNameIsRefusedWhole)
+{
+    auto nested = [](size_t depth) {
+        std::string text = "<registry><node name=\"/deep\"><key name=\"top\" type=\"int\">1</key>";
+        for (size_t i = 1; i < depth; ++i) text += "<node name=\"n\">";
+        text += "<key name=\"leaf\" type=\"int\">2</key>";
+        for (size_t i = 1; i < depth; ++i) text += "</node>";
+        return text + "</node></registry>";
+    };
+    const size_t fits = Registry::MAX_PATH_LENGTH / 2;
+    SmartPtr<Registry> reg(new Registry());
+    EXPECT_FALSE(reg->LoadFromString(nested(200000), true));
+    EXPECT_EQ(reg->FindKey("/deep/top"), nullptr) << "nothing of it applied";
+    EXPECT_TRUE(reg->LoadFromString(nested(fits), true, "/fits"));
+    EXPECT_EQ(reg->GetIntValue("/fits/top"), 1);
+    EXPECT_FALSE(reg->LoadFromString(nested(fits + 1), true, "/over"));
+}
+
 TEST(RegistryXml, MachineKeysIgnoreLoadsButStillNotify)
 {
     SmartPtr<Registry> reg(new Registry());

@@ -1,0 +1,33 @@
+#pragma once
+// The bounds a downloaded copy of each synchronised data set must keep
+// before anything of it is applied: a size, a nesting depth, a number of
+// records, and a range for every value the game reads from it. They are
+// wide: a newer data set with many more items, keys or elements this build
+// does not read passes; what no reader can sensibly use (an energy maximum
+// of 0, tens of thousands of daily quests, a value that is not a number,
+// nesting deeper than any data set has) does not.
+#include <cstdint>
+#include <string>
+
+namespace Skirmer {
+namespace SyncBounds {
+
+// Largest plain text of any synchronised file, the creature script included.
+const uint32_t MAX_TEXT = 1024 * 1024;
+// Largest stored (enciphered) file: the text, its marker byte and padding.
+const uint32_t MAX_STORED = MAX_TEXT + 16;
+// Deepest element nesting of an XML data set.
+const int MAX_DEPTH = 32;
+// Most records (weapons, armours, perks, ranks, quests, packs, potions) in
+// one data set, and most elements of any kind.
+const int MAX_RECORDS = 1024;
+const int MAX_ELEMENTS = 65536;
+// Longest text or attribute value.
+const size_t MAX_VALUE_TEXT = 4096;
+
+// Empty when the plain text of a downloaded copy of the task keeps the
+// task's bounds; otherwise the first cause, one short phrase.
+std::string Check(const std::string& task, const std::string& text);
+
+} // namespace SyncBounds
+} // namespace Skirmer
