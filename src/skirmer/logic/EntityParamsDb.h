@@ -117,6 +117,10 @@ public:
     // restricted); for tools and tests that bring their own script.
     void LoadText(const std::string& text, const char* chunkName);
 
+    // One call of a script function as the program makes it (see the
+    // queries).
+    struct ScriptCall;
+
 private:
     void CreateState(bool sandboxed);
     void RunPackaged();
@@ -130,13 +134,22 @@ private:
     // answers true, so the query is asked again of the packaged script.
     bool FellBack();
     int ReadVersion();
-    // Publishes "PlayerLevel" and checks the function exists; false (with a
-    // log line) when the query cannot be made.
-    bool BeginQuery(const char* function);
-    // Calls the function with argCount pushed arguments and one result.
-    // False, with the stack restored and a log line, on failure.
-    bool CallForNumber(const char* function, int argCount, double& result);
-    const char* CallScript(const char* function, int argCount, int resultCount);
+    // Makes the call with all of the program's own work on the state
+    // protected. False when that work failed (a fault of a downloaded
+    // copy, set aside after the query; otherwise a log line).
+    bool MakeProtected(ScriptCall& call);
+    // The same, on the copy's budgets when the state is restricted; a broken
+    // bound or a failed call of a downloaded copy is a fault.
+    bool CallScript(ScriptCall& call);
+    // The global is a function (looked up protected).
+    bool Defined(const char* function);
+    // Publishes "PlayerLevel" and makes the call; false (with a log line, or
+    // a fault of a downloaded copy) when the function is missing, the call
+    // failed or the program's work failed.
+    bool Query(ScriptCall& call);
+    // The call's first result as a number; false, with a log line, when the
+    // call failed or the result is not a number.
+    bool Answered(const ScriptCall& call, double& result);
     // A query cannot be answered as asked. With a downloaded copy, a fault
     // sets the copy aside (after the query); otherwise one line per
     // function and kind of cause.
