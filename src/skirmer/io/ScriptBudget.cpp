@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -49,6 +50,9 @@ struct Clock {
         return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
     }
 };
+
+// Set for good once the program is asked to end.
+std::atomic<bool> s_stopAll(false);
 
 struct Budget {
     size_t used = 0;
@@ -103,6 +107,10 @@ int RaiseStop(lua_State* L, const Budget& budget)
 void Spend(Budget& budget, int64_t units)
 {
     if (budget.broken) return;
+    if (s_stopAll.load(std::memory_order_relaxed)) {
+        MarkBroken(budget, "ended");
+        return;
+    }
     budget.work -= units;
     if (budget.work < 0) MarkBroken(budget, "work");
     else if (Clock::now() > budget.deadline) MarkBroken(budget, "time");
@@ -132,6 +140,7 @@ void CountInstructions(lua_State* L, lua_Debug* event)
     if (!budget || !budget->armed) return;
     if (event->event == LUA_HOOKCOUNT) Spend(*budget, HOOK_STEP);
     else if (!budget->broken && StackLeft() < STACK_GUARD) MarkBroken(*budget, "stack");
+    else if (s_stopAll.load(std::memory_order_relaxed)) MarkBroken(*budget, "ended");
     if (budget->broken) RaiseStop(L, *budget);
 }
 
@@ -188,6 +197,7 @@ void Arm(lua_State* L, int64_t workUnits, uint32_t timeLimitMs)
     budget->state = L;
     budget->armed = true;
     lua_sethook(L, &CountInstructions, LUA_MASKCOUNT | LUA_MASKCALL, HOOK_STEP);
+    if (s_stopAll.load(std::memory_order_relaxed)) MarkBroken(*budget, "ended");
 }
 
 void Disarm(lua_State* L)
@@ -234,6 +244,12 @@ const char* Broken(lua_State* L)
 {
     Budget* budget = Find(L);
     return budget ? budget->broken : nullptr;
+}
+
+void StopAll()
+{
+    static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+    s_stopAll.store(true, std::memory_order_relaxed);
 }
 
 size_t StackLeft()

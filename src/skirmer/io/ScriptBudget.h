@@ -9,6 +9,8 @@
 // every later instruction and allocation of the same run fails too, so a
 // pcall inside the script cannot catch the stop and carry on.
 //
+// StopAll stops every script at once when the program is asked to end.
+//
 // The C stack. Lua runs a script's own calls without C recursion, but a
 // library function that calls back into Lua (gsub with a function, sort
 // with a comparator, tostring, pcall) and every metamethod nest C frames,
@@ -72,6 +74,10 @@ size_t MemoryUsed(lua_State* L);
 int64_t Remaining(lua_State* L);
 // The bound the last armed run or call broke; null when none did.
 const char* Broken(lua_State* L);
+// The program has been asked to end: every script that runs now or is armed
+// later, in any state, stops at its next look with the bound "ended", which
+// is no fault of the script. Safe in a signal handler.
+void StopAll();
 // Bytes of the calling thread's stack below the caller's frame.
 size_t StackLeft();
 // False, the "stack" bound broken when armed, when less than the guard and

@@ -247,6 +247,13 @@ void EntityParamsDb::LoadSyncedScript()
         m_budgetWork -= work - Io::ScriptBudget::Remaining(m_lua->GetState());
         m_budgetMs -= ThreadCpuMs() - started;
     }
+    // Stopped because the program is ending: no fault of the copy, which
+    // stays for the next start.
+    const char* stopped = ran ? nullptr : Io::ScriptSandbox::BrokenBound(*m_lua);
+    if (stopped && strcmp(stopped, "ended") == 0) {
+        RunPackaged();
+        return;
+    }
     std::string problem;
     if (!ran) {
         // A stopped script's own error text may be lost with its memory.
@@ -308,6 +315,7 @@ struct EntityParamsDb::ScriptCall {
     bool defined = false;  // the global is a function
     bool called = false;   // the call was made
     bool failed = false;   // the script's call raised an error, text in error
+    bool ended = false;    // stopped because the program is ending (no fault)
     bool isNumber = false; // the first result converts to a number
     double value = 0;
     int type = LUA_TNONE;  // the first result's type
@@ -423,7 +431,10 @@ bool EntityParamsDb::CallScript(ScriptCall& call)
         m_budgetMs -= ThreadCpuMs() - started;
     }
     // The state is swapped only once the query is over.
-    if (const char* bound = call.called ? Io::ScriptSandbox::BrokenBound(*m_lua) : nullptr) {
+    const char* bound = call.called ? Io::ScriptSandbox::BrokenBound(*m_lua) : nullptr;
+    if (bound && strcmp(bound, "ended") == 0) {
+        call.ended = true;
+    } else if (bound) {
         if (m_pendingReject.empty()) {
             const char* shared = std::string(bound) == "work" ? workBudget
                                  : std::string(bound) == "time" ? timeBudget : nullptr;
@@ -448,7 +459,7 @@ int EntityParamsDb::ReadVersion()
     if (!m_lua || !m_lua->IsValid())
         return 0;
     ScriptCall call("GetScriptVersion");
-    if (!CallScript(call) || !call.defined)
+    if (!CallScript(call) || !call.defined || call.ended)
         return 0;
     double version = 0;
     int result = 0;
@@ -528,7 +539,8 @@ bool EntityParamsDb::Query(ScriptCall& call)
     }
     call.publishLevel = true;
     call.level = Services::LogicLinks().PlayerLevel();
-    if (!CallScript(call))
+    // A call stopped because the program is ending answers the default.
+    if (!CallScript(call) || call.ended)
         return false;
     if (!call.defined) {
         // A downloaded copy that has dropped a function of the packaged

@@ -7,6 +7,7 @@
 // program to end while a copy stalls a level load.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -66,9 +67,9 @@ struct OutputRun {
     std::string output;
 };
 
-// Runs the program headless on the walk at a fixed step; poll is called
-// with its process id while it runs.
-OutputRun RunGame(const std::string& dir, const std::function<void(pid_t)>& poll)
+// Runs the program headless on the walk, at a fixed step unless realTime;
+// poll is called with its process id while it runs.
+OutputRun RunGame(const std::string& dir, const std::function<void(pid_t)>& poll, bool realTime = false)
 {
     OutputRun run;
     const std::string script = dir + "/script.txt";
@@ -76,8 +77,8 @@ OutputRun RunGame(const std::string& dir, const std::function<void(pid_t)>& poll
     if (!TestSupport::WriteFileText(script, IntoTheForest())) return run;
     TestSupport::ProgramLaunch launch;
     launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", std::to_string(FRAME_LIMIT),
-                   "--frame-ms", "25", "--script", script, "--trace", trace, "--save-dir", dir + "/saves",
-                   "--seed", "7"};
+                   "--script", script, "--trace", trace, "--save-dir", dir + "/saves", "--seed", "7"};
+    if (!realTime) launch.args.insert(launch.args.end(), {"--frame-ms", "25"});
     launch.output = dir + "/output.txt";
     const pid_t pid = TestSupport::StartProgram(launch);
     run.end = TestSupport::WaitProgram(pid, 0, poll ? std::function<void()>([&] { poll(pid); }) : nullptr, 5);
@@ -160,6 +161,58 @@ TEST(ScriptRun, CopiesThatTurnOnTheRuntimeAreSetAsideAndThePackagedScriptPlays)
         EXPECT_NE(lines[0].find("set aside as save/TheCh3Xe.dat.bad"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
         EXPECT_LT(lines[0].size(), 400u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A copy that would spend the most it may in every call of the forest's load.
+// A signal that asks the program to end, sent while the forest loads, stops
+// the copy at once and the program ends in order within a second (its last
+// trace line; a sanitizer's own scan at the process's exit aside); the copy
+// is not blamed for the stop and stays for the next start.
+TEST(ScriptRun, SignalsEndTheProgramPromptlyWhileACopyStallsALevelLoad)
+{
+    const std::string newer = NewerPackagedScript();
+    ASSERT_FALSE(newer.empty());
+    // Asked only while an adventure's monsters are made.
+    const std::string stall = newer + "function GetEntitySwarmFactor(name) while true do end end\n";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TestSupport::ScopedTempDir dir;
+        const std::string download = PlantDownload(dir.Path(), stall);
+        ASSERT_FALSE(download.empty());
+        bool sent = false;
+        std::chrono::steady_clock::time_point sentAt;
+        long endedAfterMs = -1;
+        // In real time the main thread goes on drawing the loading screen,
+        // and traces the load's steps as they come.
+        const OutputRun run = RunGame(dir.Path(), [&](pid_t pid) {
+            const Lines trace = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
+            if (sent) {
+                if (endedAfterMs < 0 && TestSupport::FindLine(trace, "destroy-context") >= 0)
+                    endedAfterMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - sentAt).count());
+                return;
+            }
+            const int go = TestSupport::FindLine(trace, "map button go");
+            if (go >= 0 && TestSupport::FindLine(trace, "load creature-script", go) >= 0) {
+                kill(pid, signal);
+                sentAt = std::chrono::steady_clock::now();
+                sent = true;
+            }
+        }, true);
+        ASSERT_TRUE(sent);
+        ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output;
+        EXPECT_EQ(run.end.code, 0) << run.output;
+        EXPECT_GE(endedAfterMs, 0);
+        EXPECT_LT(endedAfterMs, 1000);
+        EXPECT_GE(TestSupport::FindLine(run.trace, "signal"), 0);
+        EXPECT_EQ(TestSupport::FindLine(run.trace, "play enter level"), -1);
+        EXPECT_TRUE(ScriptLines(run.output).empty()) << run.output;
+        EXPECT_EQ(access(download.c_str(), F_OK), 0);
     }
 }
 
