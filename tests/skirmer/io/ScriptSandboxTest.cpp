@@ -190,6 +190,45 @@ TEST(ScriptSandbox, HostileLibraryCallsEndWithinTheirBounds)
     }
 }
 
+// Lua 5.1's quicksort takes some n^2 / 4 comparisons on an input made for
+// it (McIlroy's adversary, run here in a plain state to make one), and
+// compares numbers without an instruction a hook could count: the sort
+// charges each comparison, so the input breaks a budget that n log n
+// comparisons would fit in many times over.
+TEST(ScriptSandbox, SortingAnInputMadeForQuicksortIsChargedPerComparison)
+{
+    const char* adversary = R"(
+local n = 3000
+local val, gas, solid, candidate = {}, 3001, 0, nil
+local items = {}
+for i = 1, n do val[i] = gas items[i] = i end
+Comparisons = 0
+table.sort(items, function(x, y)
+    Comparisons = Comparisons + 1
+    if val[x] == gas and val[y] == gas then
+        solid = solid + 1
+        if x == candidate then val[x] = solid else val[y] = solid end
+    end
+    if val[x] == gas then candidate = x elseif val[y] == gas then candidate = y end
+    return val[x] < val[y]
+end)
+Result = 'local t = {' .. table.concat(val, ',') .. '} table.sort(t)'
+)";
+    Zelk::SmartPtr<Zelk::Lua> plain = OpenLibraries(Zelk::SmartPtr<Zelk::Lua>(new Zelk::Lua(0)));
+    ASSERT_EQ(luaL_dostring(plain->GetState(), adversary), 0) << lua_tostring(plain->GetState(), -1);
+    lua_getglobal(plain->GetState(), "Comparisons");
+    const double comparisons = lua_tonumber(plain->GetState(), -1);
+    const double nLogN = 3000 * 12;
+    EXPECT_GT(comparisons, 20 * nLogN);
+    const std::string chunk = Result(*plain);
+    ASSERT_FALSE(chunk.empty());
+    Zelk::SmartPtr<Zelk::Lua> lua = NewState();
+    std::string error;
+    EXPECT_FALSE(ScriptSandbox::RunText(*lua, chunk.data(), static_cast<uint32_t>(chunk.size()), "=sort",
+                                        static_cast<uint32_t>(10 * nLogN), &error));
+    EXPECT_STREQ(ScriptSandbox::BrokenBound(*lua), "work") << error;
+}
+
 // Library functions that call back into Lua nest up to Lua's C-call limit,
 // each level with C frames of its own (gsub's buffer alone is 8 KiB): on
 // the start-up loader's stack that would overflow it. Each case recurses
