@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -17,8 +18,13 @@ namespace {
 
 std::unique_ptr<State> s_state(new State());
 volatile std::sig_atomic_t s_endSignal = 0;
+std::atomic<void (*)()> s_endSignalHook(nullptr);
 
-extern "C" void OnEndSignal(int) { s_endSignal = 1; }
+extern "C" void OnEndSignal(int)
+{
+    s_endSignal = 1;
+    if (void (*hook)() = s_endSignalHook.load()) hook();
+}
 
 // A URL we pass on: a scheme (a letter, then letters, digits, '+', '-' or
 // '.', then ':') and no control characters or spaces. This keeps anything
@@ -281,6 +287,13 @@ void EndOnSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+void SetEndSignalHook(void (*hook)())
+{
+    static_assert(std::atomic<void (*)()>::is_always_lock_free, "a signal handler reads the hook");
+    s_endSignalHook.store(hook);
 }
 
 } // namespace Platform

@@ -80,8 +80,13 @@ void ReportOutputFailure(const std::string& what);
 // know about a choice the platform made or could not make.
 void Notice(const std::string& line);
 
-// From now on SIGINT and SIGTERM end the run in order: the next poll for
-// events posts a navigator exit.
+// From now on SIGINT, SIGTERM and SIGHUP end the run in order: the next
+// poll for events posts a navigator exit, and the hook set below is called
+// at once, from the signal handler, so that work on another thread that
+// the main thread waits for can stop.
 void EndOnSignals();
+// Called from the signal handler on every such signal: it may only do what
+// a handler may (set a lock-free atomic flag). Null for none.
+void SetEndSignalHook(void (*hook)());
 
 } // namespace Platform

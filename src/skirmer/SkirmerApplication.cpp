@@ -24,6 +24,7 @@
 #include "skirmer/io/MonetizationManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/io/ScriptBudget.h"
 #include "skirmer/managers/DaylightManager.h"
 #include "skirmer/managers/EventNotifier.h"
 #include "skirmer/managers/NetworkListener.h"
@@ -134,6 +135,9 @@ SkirmerApplication::SkirmerApplication(FrameLimiter::Clock& clock)
     // Set here rather than during static initialisation, where the name's
     // own construction may not have happened yet.
     Zelk::g_applicationName = "Skirmer";
+    // A signal that asks the program to end stops a downloaded script at
+    // once, so that a loader the main thread waits for ends promptly.
+    Platform::SetEndSignalHook(&Io::ScriptBudget::StopAll);
 }
 
 // The machine's containers go without calling any state; shut-down has

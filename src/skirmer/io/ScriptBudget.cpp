@@ -1,16 +1,34 @@
 #include "skirmer/io/ScriptBudget.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <new>
 
 #include "zelk/base/RefCounter.h"
 #include "zelk/system/Memory.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BUDGET_STACK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BUDGET_STACK_SANITIZED 1
+#endif
+#endif
+
 namespace Skirmer {
 namespace Io {
 namespace ScriptBudget {
+
+#ifdef BUDGET_STACK_SANITIZED
+const size_t STACK_GUARD = 256 * 1024;
+#else
+const size_t STACK_GUARD = 64 * 1024;
+#endif
 
 namespace {
 
@@ -32,6 +50,9 @@ struct Clock {
         return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
     }
 };
+
+// Set for good once the program is asked to end.
+std::atomic<bool> s_stopAll(false);
 
 struct Budget {
     size_t used = 0;
@@ -86,16 +107,40 @@ int RaiseStop(lua_State* L, const Budget& budget)
 void Spend(Budget& budget, int64_t units)
 {
     if (budget.broken) return;
+    if (s_stopAll.load(std::memory_order_relaxed)) {
+        MarkBroken(budget, "ended");
+        return;
+    }
     budget.work -= units;
     if (budget.work < 0) MarkBroken(budget, "work");
     else if (Clock::now() > budget.deadline) MarkBroken(budget, "time");
 }
 
-void CountInstructions(lua_State* L, lua_Debug*)
+// The lowest address of the calling thread's stack, asked once per thread;
+// 0 when the thread cannot tell.
+uintptr_t StackLow()
+{
+    thread_local uintptr_t low = UINTPTR_MAX;
+    if (low == UINTPTR_MAX) {
+        low = 0;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            void* address = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attributes, &address, &size) == 0) low = reinterpret_cast<uintptr_t>(address);
+            pthread_attr_destroy(&attributes);
+        }
+    }
+    return low;
+}
+
+void CountInstructions(lua_State* L, lua_Debug* event)
 {
     Budget* budget = Find(L);
     if (!budget || !budget->armed) return;
-    Spend(*budget, HOOK_STEP);
+    if (event->event == LUA_HOOKCOUNT) Spend(*budget, HOOK_STEP);
+    else if (!budget->broken && StackLeft() < STACK_GUARD) MarkBroken(*budget, "stack");
+    else if (s_stopAll.load(std::memory_order_relaxed)) MarkBroken(*budget, "ended");
     if (budget->broken) RaiseStop(L, *budget);
 }
 
@@ -151,7 +196,8 @@ void Arm(lua_State* L, int64_t workUnits, uint32_t timeLimitMs)
     budget->broken = nullptr;
     budget->state = L;
     budget->armed = true;
-    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT, HOOK_STEP);
+    lua_sethook(L, &CountInstructions, LUA_MASKCOUNT | LUA_MASKCALL, HOOK_STEP);
+    if (s_stopAll.load(std::memory_order_relaxed)) MarkBroken(*budget, "ended");
 }
 
 void Disarm(lua_State* L)
@@ -198,6 +244,34 @@ const char* Broken(lua_State* L)
 {
     Budget* budget = Find(L);
     return budget ? budget->broken : nullptr;
+}
+
+void StopAll()
+{
+    static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+    s_stopAll.store(true, std::memory_order_relaxed);
+}
+
+size_t StackLeft()
+{
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    const uintptr_t low = StackLow();
+    // A thread that cannot tell its stack is taken to have enough.
+    if (!low) return SIZE_MAX;
+    return here > low ? here - low : 0;
+}
+
+bool StackFits(lua_State* L, size_t extra)
+{
+    if (StackLeft() >= STACK_GUARD + extra) return true;
+    if (Budget* budget = Find(L))
+        if (budget->armed) MarkBroken(*budget, "stack");
+    return false;
+}
+
+void CheckStack(lua_State* L)
+{
+    if (!StackFits(L)) Break(L, "stack");
 }
 
 } // namespace ScriptBudget

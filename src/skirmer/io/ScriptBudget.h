@@ -5,9 +5,29 @@
 // functions (ScriptLibrary.h) are counted against one budget of work units.
 // A deadline backs the count up: a single instruction can work through a
 // long string without allocating, which no count sees. When a bound ("work",
-// "memory", "time") breaks, the script stops with an error and every later
-// instruction and allocation of the same run fails too, so a pcall inside
-// the script cannot catch the stop and carry on.
+// "memory", "time", "stack") breaks, the script stops with an error and
+// every later instruction and allocation of the same run fails too, so a
+// pcall inside the script cannot catch the stop and carry on.
+//
+// StopAll stops every script at once when the program is asked to end.
+//
+// The C stack. Lua runs a script's own calls without C recursion, but a
+// library function that calls back into Lua (gsub with a function, sort
+// with a comparator, tostring, pcall) and every metamethod nest C frames,
+// up to Lua's C-call limit (LUAI_MAXCCALLS, 200): at about 9 KiB a level
+// for gsub and its buffer that is some 1.8 MiB, past a loader thread's
+// stack. While armed, every call into a function goes through the call
+// hook, which stops the script once less than STACK_GUARD bytes are left
+// below it; the bounded matcher checks the same before each level. The
+// guard holds the largest stretch run between two checks (one library
+// function with its buffer, the matcher's frames between two levels, a
+// formatted number) and the stop's own unwinding several times over, so no
+// nesting the script can build reaches the end of the stack, on whatever
+// thread the script runs and whatever is left there. The parser calls no
+// hook: it nests at most LUAI_MAXCCALLS levels of under 1 KiB each, so a
+// chunk is compiled only where PARSE_STACK bytes are left above the guard.
+// Sanitizers make the program's frames several times larger (Lua's own are
+// not instrumented); the guard grows with them.
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +45,9 @@ namespace ScriptBudget {
 const size_t PROGRAM_RESERVE = 1024 * 1024;
 // One work unit is spent for this many bytes allocated.
 const size_t BYTES_PER_UNIT = 256;
+// Stack left below a call (see above), and the stack the parser may take.
+extern const size_t STACK_GUARD;
+const size_t PARSE_STACK = 192 * 1024;
 
 // A state whose allocations are capped at memoryLimit bytes while a run or
 // call is armed (memoryLimit + PROGRAM_RESERVE otherwise).
@@ -51,6 +74,17 @@ size_t MemoryUsed(lua_State* L);
 int64_t Remaining(lua_State* L);
 // The bound the last armed run or call broke; null when none did.
 const char* Broken(lua_State* L);
+// The program has been asked to end: every script that runs now or is armed
+// later, in any state, stops at its next look with the bound "ended", which
+// is no fault of the script. Safe in a signal handler.
+void StopAll();
+// Bytes of the calling thread's stack below the caller's frame.
+size_t StackLeft();
+// False, the "stack" bound broken when armed, when less than the guard and
+// extra bytes more are left on the calling thread's stack.
+bool StackFits(lua_State* L, size_t extra = 0);
+// The same, raising the stop error when the stack does not fit.
+void CheckStack(lua_State* L);
 
 } // namespace ScriptBudget
 

@@ -64,6 +64,8 @@ void Begin(MatchState& ms, lua_State* L, const char* s, size_t length)
     ms.steps = 0;
 }
 
+// Steps are charged before the work they stand for is done, so that no
+// walk, however long, runs past a spent budget or the deadline.
 void Spend(MatchState* ms, int64_t steps)
 {
     ms->steps += steps;
@@ -71,6 +73,14 @@ void Spend(MatchState* ms, int64_t steps)
         ScriptBudget::Charge(ms->L, ms->steps);
         ms->steps = 0;
     }
+}
+
+// Charges the steps still in the batch: a script that calls the matcher
+// again and again pays for every step, not only for full batches.
+void Settle(MatchState& ms)
+{
+    if (ms.steps > 0) ScriptBudget::Charge(ms.L, ms.steps);
+    ms.steps = 0;
 }
 
 int CheckCapture(MatchState* ms, int l)
@@ -148,6 +158,10 @@ int MatchBracketClass(int c, const char* p, const char* ec)
     return !sig;
 }
 
+// Steps of matching one character against the single class at p..ep: a set
+// "[...]" is walked from end to end, once to find its end and once to match.
+int64_t ClassSteps(const char* p, const char* ep) { return *p == '[' ? 2 * (ep - p) : 1; }
+
 int SingleMatch(int c, const char* p, const char* ep)
 {
     switch (*p) {
@@ -180,9 +194,13 @@ const char* MatchBalance(MatchState* ms, const char* s, const char* p)
 
 const char* MaxExpand(MatchState* ms, const char* s, const char* p, const char* ep)
 {
+    const int64_t steps = ClassSteps(p, ep);
     ptrdiff_t i = 0;
-    while (s + i < ms->sourceEnd && SingleMatch(Byte(*(s + i)), p, ep)) i++;
-    Spend(ms, i);
+    while (s + i < ms->sourceEnd) {
+        Spend(ms, steps);
+        if (!SingleMatch(Byte(*(s + i)), p, ep)) break;
+        i++;
+    }
     while (i >= 0) {
         const char* result = Match(ms, s + i, ep + 1);
         if (result) return result;
@@ -193,9 +211,11 @@ const char* MaxExpand(MatchState* ms, const char* s, const char* p, const char* 
 
 const char* MinExpand(MatchState* ms, const char* s, const char* p, const char* ep)
 {
+    const int64_t steps = ClassSteps(p, ep);
     for (;;) {
         const char* result = Match(ms, s, ep + 1);
         if (result) return result;
+        Spend(ms, steps);
         if (s < ms->sourceEnd && SingleMatch(Byte(*s), p, ep)) s++;
         else return nullptr;
     }
@@ -254,6 +274,7 @@ init:
             p += 2;
             if (*p != '[') luaL_error(ms->L, "missing '[' after '%%f' in pattern");
             const char* ep = ClassEnd(ms, p);
+            Spend(ms, 3 * (ep - p));
             const char previous = (s == ms->sourceStart) ? '\0' : *(s - 1);
             const char current = s < ms->sourceEnd ? *s : '\0';
             if (MatchBracketClass(Byte(previous), p, ep - 1) || !MatchBracketClass(Byte(current), p, ep - 1))
@@ -279,6 +300,7 @@ init:
     default:
     single: {
         const char* ep = ClassEnd(ms, p);
+        Spend(ms, ClassSteps(p, ep));
         const int m = s < ms->sourceEnd && SingleMatch(Byte(*s), p, ep);
         switch (*ep) {
         case '?': {
@@ -303,6 +325,9 @@ init:
 const char* Match(MatchState* ms, const char* s, const char* p)
 {
     if (++ms->depth > MAX_MATCH_DEPTH) luaL_error(ms->L, "pattern too complex");
+    // Each level takes a few hundred bytes of the C stack, far more with
+    // sanitizers: checked at every level, as the call hook checks calls.
+    ScriptBudget::CheckStack(ms->L);
     const char* result = DoMatch(ms, s, p);
     ms->depth--;
     return result;
@@ -378,6 +403,7 @@ int FindOrMatch(lua_State* L, bool find)
             ms.level = 0;
             const char* result = Match(&ms, s1, p);
             if (result) {
+                Settle(ms);
                 if (find) {
                     lua_pushinteger(L, s1 - s + 1);
                     lua_pushinteger(L, result - s);
@@ -386,6 +412,7 @@ int FindOrMatch(lua_State* L, bool find)
                 return PushCaptures(&ms, s1, result);
             }
         } while (s1++ < ms.sourceEnd && !anchor);
+        Settle(ms);
     }
     lua_pushnil(L);
     return 1;
@@ -406,6 +433,7 @@ int GMatchStep(lua_State* L)
         ms.level = 0;
         const char* e = Match(&ms, source, p);
         if (e) {
+            Settle(ms);
             lua_Integer next = e - s;
             if (e == source) next++; // an empty match moves on by one
             lua_pushinteger(L, next);
@@ -413,6 +441,7 @@ int GMatchStep(lua_State* L)
             return PushCaptures(&ms, source, e);
         }
     }
+    Settle(ms);
     return 0;
 }
 
@@ -506,6 +535,7 @@ int GSub(lua_State* L)
         else break;
         if (anchor) break;
     }
+    Settle(ms);
     luaL_addlstring(&b, source, ms.sourceEnd - source);
     luaL_pushresult(&b);
     lua_pushinteger(L, count);
@@ -561,11 +591,152 @@ int ChargeLength(lua_State* L)
     return CallOriginal(L);
 }
 
+// table.sort as Lua 5.1's own, step for step, so scripts see the same
+// order; what it adds is the charge for each comparison. Its quicksort
+// takes n^2 comparisons on an input made for it, and compares numbers and
+// strings without running an instruction a hook could count.
+struct SortState {
+    lua_State* L;
+    int64_t steps;
+};
+
+// Compares the values at a and b (a[b] < a[a] for the caller's order) with
+// the comparator at 2 or with "<".
+int SortLess(SortState& sort, int a, int b)
+{
+    lua_State* L = sort.L;
+    if (++sort.steps >= STEP_BATCH / 4) {
+        ScriptBudget::Charge(L, sort.steps);
+        sort.steps = 0;
+    }
+    if (lua_isnil(L, 2)) return lua_lessthan(L, a, b);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, a - 1);
+    lua_pushvalue(L, b - 2);
+    lua_call(L, 2, 1);
+    const int less = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    return less;
+}
+
+void SetTwo(lua_State* L, int i, int j)
+{
+    lua_rawseti(L, 1, i);
+    lua_rawseti(L, 1, j);
+}
+
+void SortRange(SortState& sort, int l, int u)
+{
+    lua_State* L = sort.L;
+    while (l < u) {
+        // Sort a[l], a[(l + u) / 2] and a[u].
+        lua_rawgeti(L, 1, l);
+        lua_rawgeti(L, 1, u);
+        if (SortLess(sort, -1, -2)) SetTwo(L, l, u);
+        else lua_pop(L, 2);
+        if (u - l == 1) break;
+        int i = l + (u - l) / 2;
+        lua_rawgeti(L, 1, i);
+        lua_rawgeti(L, 1, l);
+        if (SortLess(sort, -2, -1)) {
+            SetTwo(L, i, l);
+        } else {
+            lua_pop(L, 1);
+            lua_rawgeti(L, 1, u);
+            if (SortLess(sort, -1, -2)) SetTwo(L, i, u);
+            else lua_pop(L, 2);
+        }
+        if (u - l == 2) break;
+        // The pivot P goes to u - 1: a[l] <= P == a[u - 1] <= a[u].
+        lua_rawgeti(L, 1, i);
+        lua_pushvalue(L, -1);
+        lua_rawgeti(L, 1, u - 1);
+        SetTwo(L, i, u - 1);
+        i = l;
+        int j = u - 1;
+        for (;;) { // a[l..i] <= P <= a[j..u]
+            while (lua_rawgeti(L, 1, ++i), SortLess(sort, -1, -2)) {
+                if (i > u) luaL_error(L, "invalid order function for sorting");
+                lua_pop(L, 1);
+            }
+            while (lua_rawgeti(L, 1, --j), SortLess(sort, -3, -1)) {
+                if (j < l) luaL_error(L, "invalid order function for sorting");
+                lua_pop(L, 1);
+            }
+            if (j < i) {
+                lua_pop(L, 3);
+                break;
+            }
+            SetTwo(L, i, j);
+        }
+        lua_rawgeti(L, 1, u - 1);
+        lua_rawgeti(L, 1, i);
+        SetTwo(L, u - 1, i);
+        // The smaller part recursively, the larger one by the loop: the
+        // recursion stays within log2(n) levels.
+        if (i - l < u - i) {
+            j = l;
+            i = i - 1;
+            l = i + 2;
+        } else {
+            j = i + 1;
+            i = u;
+            u = j - 2;
+        }
+        SortRange(sort, j, i);
+    }
+}
+
 int Sort(lua_State* L)
 {
-    const double n = TableLength(L);
-    ScriptBudget::Charge(L, Units(1 + n * (std::log2(n + 1) + 1)));
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const int n = static_cast<int>(std::min<size_t>(lua_objlen(L, 1), INT_MAX - 2));
+    luaL_checkstack(L, 40, "");
+    if (!lua_isnoneornil(L, 2)) luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_settop(L, 2);
+    SortState sort = {L, 0};
+    SortRange(sort, 1, n);
+    if (sort.steps > 0) ScriptBudget::Charge(L, sort.steps);
+    return 0;
+}
+
+// tonumber walks a string argument to its end without allocating: charged
+// by the string's length.
+int ToNumber(lua_State* L)
+{
+    if (lua_type(L, 1) == LUA_TSTRING) ScriptBudget::Charge(L, Units(static_cast<double>(lua_objlen(L, 1)) / 16));
     return CallOriginal(L);
+}
+
+// xpcall as Lua 5.1's own, except that the handler runs once the failed
+// call has unwound, as a plain call: Lua's runs the handler where the error
+// was raised, and an error there raises it again, so a stop raised near the
+// end of the stack (ScriptBudget.h) would recurse there up to Lua's C-call
+// limit. A data script has no debug library to look at the failed call's
+// frames with, so it sees no difference; an error in the handler gives
+// false and "error in error handling", as Lua's does.
+int XPCall(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    lua_insert(L, 1); // the handler below the function
+    if (lua_pcall(L, 0, LUA_MULTRET, 0) == 0) {
+        lua_pushboolean(L, 1);
+        lua_replace(L, 1);
+        return lua_gettop(L);
+    }
+    // A broken bound ends the run; the handler cannot catch it either.
+    if (ScriptBudget::Broken(L)) return lua_error(L);
+    lua_pushvalue(L, 1);
+    lua_insert(L, -2);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        if (ScriptBudget::Broken(L)) return lua_error(L);
+        lua_pop(L, 1);
+        lua_pushliteral(L, "error in error handling");
+    }
+    lua_pushboolean(L, 0);
+    lua_insert(L, -2);
+    return 2;
 }
 
 int Maxn(lua_State* L)
@@ -712,12 +883,14 @@ const Replacement REPLACEMENTS[] = {
     {"table", "insert", &Insert, true},
     {"table", "remove", &ChargeLength, true},
     {"table", "concat", &Concat, true},
-    {"table", "sort", &Sort, true},
+    {"table", "sort", &Sort, false},
     {"table", "maxn", &Maxn, false},
     {"table", "foreach", nullptr, false},
     {"table", "foreachi", nullptr, false},
     {nullptr, "collectgarbage", &CollectGarbage, true},
     {nullptr, "unpack", &Unpack, false},
+    {nullptr, "tonumber", &ToNumber, true},
+    {nullptr, "xpcall", &XPCall, false},
     {nullptr, "coroutine", nullptr, false},
     {nullptr, "newproxy", nullptr, false},
     {nullptr, "print", nullptr, false},
@@ -731,10 +904,12 @@ int InstallAll(lua_State* L)
 
 } // namespace
 
-void Install(lua_State* L)
+bool Install(lua_State* L)
 {
     // Protected: replacing allocates.
-    if (lua_cpcall(L, &InstallAll, nullptr) != 0) lua_pop(L, 1);
+    if (lua_cpcall(L, &InstallAll, nullptr) == 0) return true;
+    lua_pop(L, 1);
+    return false;
 }
 
 } // namespace ScriptLibrary

@@ -28,10 +28,10 @@ void SetError(std::string* error, const char* text)
 
 Zelk::SmartPtr<Zelk::Lua> ScriptSandbox::NewState(size_t memoryLimit) { return ScriptBudget::NewState(memoryLimit); }
 
-void ScriptSandbox::Restrict(Zelk::Lua& lua)
+namespace {
+
+int RestrictAll(lua_State* L)
 {
-    lua_State* L = lua.GetState();
-    if (!L) return;
     // Raw: a state that ran a script before may carry its metatables.
     for (const char* name : REMOVED_GLOBALS) {
         lua_pushstring(L, name);
@@ -41,7 +41,21 @@ void ScriptSandbox::Restrict(Zelk::Lua& lua)
     // Loaded modules stay reachable through package.loaded otherwise.
     lua_pushnil(L);
     lua_setfield(L, LUA_REGISTRYINDEX, "_LOADED");
-    ScriptLibrary::Install(L);
+    if (!ScriptLibrary::Install(L)) return luaL_error(L, "the bounded library could not be installed");
+    return 0;
+}
+
+} // namespace
+
+bool ScriptSandbox::Restrict(Zelk::Lua& lua)
+{
+    lua_State* L = lua.GetState();
+    if (!L) return false;
+    // Protected: naming the globals allocates, in a state a script may have
+    // filled to its cap.
+    if (lua_cpcall(L, &RestrictAll, nullptr) == 0) return true;
+    lua_pop(L, 1);
+    return false;
 }
 
 const char* ScriptSandbox::Call(Zelk::Lua& lua, const char* name, int argCount, int resultCount,
@@ -69,7 +83,10 @@ bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, con
         SetError(error, "no script");
         return false;
     }
-    Restrict(lua);
+    if (!Restrict(lua)) {
+        SetError(error, "its state cannot be restricted");
+        return false;
+    }
     // Precompiled chunks start with the escape byte; they bypass the
     // compiler's checks and are never accepted from save storage.
     if (size > 0 && text[0] == LUA_SIGNATURE[0]) {
@@ -78,10 +95,19 @@ bool ScriptSandbox::RunText(Zelk::Lua& lua, const char* text, uint32_t size, con
     }
     int top = lua_gettop(L);
     ScriptBudget::Arm(L, instructionLimit, timeLimitMs);
+    // The parser nests without a hook to stop it: it runs only where its
+    // deepest nesting fits.
+    if (!ScriptBudget::StackFits(L, ScriptBudget::PARSE_STACK)) {
+        ScriptBudget::Disarm(L);
+        SetError(error, "too little stack left to compile it");
+        return false;
+    }
     int status = luaL_loadbuffer(L, text, size, chunkName ? chunkName : "=script");
     if (status == 0) status = lua_pcall(L, 0, 0, 0);
     ScriptBudget::Disarm(L);
-    if (status != 0) SetError(error, lua_tostring(L, -1));
+    // Only a string is read: converting another error value would allocate
+    // outside any protected call.
+    if (status != 0) SetError(error, lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "error object is not a string");
     lua_settop(L, top);
     return status == 0;
 }

@@ -34,8 +34,9 @@ public:
     // the libraries it needs before the first Run.
     static Zelk::SmartPtr<Zelk::Lua> NewState(size_t memoryLimit = DEFAULT_MEMORY_LIMIT);
     // Removes the dangerous globals from the state for good and puts the
-    // bounded library functions in place.
-    static void Restrict(Zelk::Lua& lua);
+    // bounded library functions in place; false when that could not be done
+    // (the state is out of memory), and nothing may run in it.
+    static bool Restrict(Zelk::Lua& lua);
     // Restricts the state, then runs the rest of the stream as a text chunk.
     // False for a precompiled chunk, a syntax or run-time error, or a chunk
     // that broke a bound; what it defined before stays. error, when given,

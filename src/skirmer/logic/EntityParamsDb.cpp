@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/DataConstants.h"
@@ -182,7 +183,7 @@ void EntityParamsDb::Load()
     m_scriptVersion = ReadVersion();
     m_packagedFunctions.clear();
     for (const char* function : CONTRACT_FUNCTIONS)
-        if (m_lua->IsFunction(function)) m_packagedFunctions.push_back(function);
+        if (Defined(function)) m_packagedFunctions.push_back(function);
     LoadSyncedScript();
     EndLevelLoad();
 }
@@ -190,7 +191,8 @@ void EntityParamsDb::Load()
 std::string EntityParamsDb::MissingFunction()
 {
     for (const std::string& function : m_packagedFunctions)
-        if (!m_lua->IsFunction(function.c_str())) return "it lacks " + function + ", which the packaged script has";
+        if (!Defined(function.c_str()))
+            return m_pendingReject.empty() ? "it lacks " + function + ", which the packaged script has" : std::string();
     return std::string();
 }
 
@@ -245,6 +247,13 @@ void EntityParamsDb::LoadSyncedScript()
         m_budgetWork -= work - Io::ScriptBudget::Remaining(m_lua->GetState());
         m_budgetMs -= ThreadCpuMs() - started;
     }
+    // Stopped because the program is ending: no fault of the copy, which
+    // stays for the next start.
+    const char* stopped = ran ? nullptr : Io::ScriptSandbox::BrokenBound(*m_lua);
+    if (stopped && strcmp(stopped, "ended") == 0) {
+        RunPackaged();
+        return;
+    }
     std::string problem;
     if (!ran) {
         // A stopped script's own error text may be lost with its memory.
@@ -277,44 +286,184 @@ void EntityParamsDb::LoadText(const std::string& text, const char* chunkName)
     }
 }
 
-const char* EntityParamsDb::CallScript(const char* function, int argCount, int resultCount)
-{
-    if (!m_sandboxed)
-        return m_lua->Call(function, argCount, resultCount);
+// One call of a script function as the program makes it. Everything the
+// program does on the state for it (publishing "PlayerLevel", looking the
+// function up, pushing the arguments, calling, reading the answer,
+// releasing the lent objects) runs inside one protected call: an
+// allocation of the program's own can fail in a state whose memory is
+// capped, and must end as an error, never in Lua's panic. Plain data only,
+// since an error leaves the step by a long jump.
+struct EntityParamsDb::ScriptCall {
+    explicit ScriptCall(const char* name) : function(name) { }
+
+    // What to do.
+    const char* function;  // the global looked up; null: none
+    bool call = true;      // call it when it is a function
+    bool publishLevel = false;
+    double level = 0;
+    bool lend = false;     // the humanoid (nil when null) is the first argument
+    ScriptHumanoid* humanoid = nullptr;
+    const char* name = nullptr; // pushed next when not null
+    size_t nameLength = 0;
+    bool hasNumber = false; // pushed last
+    double number = 0;
+    int resultCount = 1;
+    bool budgeted = false;
     int64_t work = 0;
     uint32_t ms = 0;
+    // What came of it.
+    bool defined = false;  // the global is a function
+    bool called = false;   // the call was made
+    bool failed = false;   // the script's call raised an error, text in error
+    bool ended = false;    // stopped because the program is ending (no fault)
+    bool isNumber = false; // the first result converts to a number
+    double value = 0;
+    int type = LUA_TNONE;  // the first result's type
+    bool truth = false;
+    char error[MAX_MESSAGE + 2] = {};
+};
+
+namespace {
+
+void CopyError(lua_State* L, char* out, size_t size)
+{
+    size_t length = 0;
+    const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+    if (!text) {
+        text = "error object is not a string";
+        length = strlen(text);
+    }
+    length = std::min(length, size - 1);
+    memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+// The protected step of a ScriptCall (its only argument, a light userdata).
+int MakeCall(lua_State* L)
+{
+    EntityParamsDb::ScriptCall& c = *static_cast<EntityParamsDb::ScriptCall*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    // Raw: a metatable the script put on its globals never runs from here.
+    if (c.publishLevel) {
+        lua_pushliteral(L, "PlayerLevel");
+        lua_pushnumber(L, c.level);
+        lua_rawset(L, LUA_GLOBALSINDEX);
+    }
+    if (!c.function) return 0;
+    lua_pushstring(L, c.function);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    c.defined = lua_isfunction(L, -1);
+    if (!c.defined || !c.call) return 0;
+    int arguments = 0;
+    if (c.lend) {
+        ScriptBinding::Lend(L, c.humanoid);
+        ++arguments;
+    }
+    if (c.name) {
+        lua_pushlstring(L, c.name, c.nameLength);
+        ++arguments;
+    }
+    if (c.hasNumber) {
+        lua_pushnumber(L, c.number);
+        ++arguments;
+    }
+    c.called = true;
+    if (c.budgeted) Io::ScriptBudget::Arm(L, c.work, c.ms);
+    const int status = lua_pcall(L, arguments, c.resultCount, 0);
+    if (c.budgeted) Io::ScriptBudget::Disarm(L);
+    if (status != 0) {
+        c.failed = true;
+        CopyError(L, c.error, sizeof c.error);
+    } else if (c.resultCount > 0) {
+        c.type = lua_type(L, 1);
+        c.isNumber = lua_isnumber(L, 1) != 0;
+        c.value = lua_tonumber(L, 1);
+        c.truth = lua_toboolean(L, 1) != 0;
+    }
+    lua_settop(L, 0);
+    // The humanoid may die before the next call; a script that kept it or
+    // its equipment in a global must find them unusable, not dangling.
+    if (c.lend && c.humanoid) {
+        ScriptBinding::Release(L, c.humanoid);
+        ScriptBinding::Release(L, c.humanoid->GetWeaponItem());
+        for (int slot = 0; slot < NUM_ARMOR_TYPES; ++slot)
+            ScriptBinding::Release(L, c.humanoid->GetArmorItem(slot));
+    }
+    return 0;
+}
+
+} // namespace
+
+bool EntityParamsDb::MakeProtected(ScriptCall& call)
+{
+    lua_State* L = m_lua ? m_lua->GetState() : nullptr;
+    if (!L) return false;
+    const int top = lua_gettop(L);
+    const int status = lua_cpcall(L, &MakeCall, &call);
+    if (status == 0) return true;
+    char text[MAX_MESSAGE + 2];
+    CopyError(L, text, sizeof text);
+    lua_settop(L, top);
+    const std::string reason = std::string("the program's own work on its state failed (") + Cut(text) + ")";
+    // A copy whose state cannot take the program's work is at fault; the
+    // packaged script's state has no cap, so there it means the machine is
+    // out of memory.
+    if (m_sandboxed) {
+        if (m_pendingReject.empty()) m_pendingReject = std::string(call.function ? call.function : "PlayerLevel") + ": " + reason;
+    } else {
+        Log(call.function ? call.function : "PlayerLevel", reason.c_str());
+    }
+    return false;
+}
+
+bool EntityParamsDb::CallScript(ScriptCall& call)
+{
+    if (!m_sandboxed || !call.call)
+        return MakeProtected(call);
     const char* workBudget = nullptr;
     const char* timeBudget = nullptr;
-    NextCallBudget(work, ms, workBudget, timeBudget);
+    NextCallBudget(call.work, call.ms, workBudget, timeBudget);
+    call.budgeted = true;
     const double started = ThreadCpuMs();
-    const char* error = Io::ScriptSandbox::Call(*m_lua, function, argCount, resultCount,
-                                                static_cast<uint32_t>(work), ms);
-    if (m_downloaded) {
-        m_budgetWork -= work - Io::ScriptBudget::Remaining(m_lua->GetState());
+    const bool made = MakeProtected(call);
+    if (m_downloaded && call.called) {
+        m_budgetWork -= call.work - Io::ScriptBudget::Remaining(m_lua->GetState());
         m_budgetMs -= ThreadCpuMs() - started;
     }
-    // The state is swapped only once the caller has restored its stack.
-    if (const char* bound = Io::ScriptSandbox::BrokenBound(*m_lua)) {
+    // The state is swapped only once the query is over.
+    const char* bound = call.called ? Io::ScriptSandbox::BrokenBound(*m_lua) : nullptr;
+    if (bound && strcmp(bound, "ended") == 0) {
+        call.ended = true;
+    } else if (bound) {
         if (m_pendingReject.empty()) {
             const char* shared = std::string(bound) == "work" ? workBudget
                                  : std::string(bound) == "time" ? timeBudget : nullptr;
-            m_pendingReject = std::string(function) + " broke the " + (shared ? std::string(shared) + " " : "") +
+            m_pendingReject = std::string(call.function) + " broke the " + (shared ? std::string(shared) + " " : "") +
                               bound + " limit";
         }
-    } else if (error && m_downloaded && m_pendingReject.empty()) {
-        m_pendingReject = std::string(function) + " failed: " + Cut(error);
+    } else if (call.failed && m_downloaded && m_pendingReject.empty()) {
+        m_pendingReject = std::string(call.function) + " failed: " + Cut(call.error);
     }
-    return error;
+    return made;
+}
+
+bool EntityParamsDb::Defined(const char* function)
+{
+    ScriptCall call(function);
+    call.call = false;
+    return MakeProtected(call) && call.defined;
 }
 
 int EntityParamsDb::ReadVersion()
 {
-    if (!m_lua || !m_lua->IsFunction("GetScriptVersion"))
+    if (!m_lua || !m_lua->IsValid())
+        return 0;
+    ScriptCall call("GetScriptVersion");
+    if (!CallScript(call) || !call.defined || call.ended)
         return 0;
     double version = 0;
     int result = 0;
-    if (!CallForNumber("GetScriptVersion", 0, version)
-        || !TruncateToInt("GetScriptVersion", version + 0.5, result))
+    if (!Answered(call, version) || !TruncateToInt("GetScriptVersion", version + 0.5, result))
         return 0;
     return result;
 }
@@ -331,8 +480,10 @@ void EntityParamsDb::SetPlayerLevel()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_lua || !m_lua->IsValid())
         return;
-    lua_pushnumber(m_lua->GetState(), Services::LogicLinks().PlayerLevel());
-    m_lua->SetGlobal("PlayerLevel");
+    ScriptCall call(nullptr);
+    call.publishLevel = true;
+    call.level = Services::LogicLinks().PlayerLevel();
+    MakeProtected(call);
 }
 
 void EntityParamsDb::Log(const char* function, const char* reason, const char* kind, bool fault)
@@ -380,32 +531,45 @@ bool EntityParamsDb::IsLoaded()
     return m_lua && m_lua->IsValid();
 }
 
-bool EntityParamsDb::BeginQuery(const char* function)
+bool EntityParamsDb::Query(ScriptCall& call)
 {
     if (!m_lua || !m_lua->IsValid()) {
-        Log(function, "no script loaded", "missing", false);
+        Log(call.function, "no script loaded", "missing", false);
         return false;
     }
-    SetPlayerLevel();
-    if (!m_lua->IsFunction(function)) {
-        Log(function, "not defined by the script", "missing", false);
+    call.publishLevel = true;
+    call.level = Services::LogicLinks().PlayerLevel();
+    // A call stopped because the program is ending answers the default.
+    if (!CallScript(call) || call.ended)
+        return false;
+    if (!call.defined) {
+        // A downloaded copy that has dropped a function of the packaged
+        // script since its load (removed it, or swapped its globals) is at
+        // fault like one that lacked it from the start.
+        const bool packagedHasIt = std::find(m_packagedFunctions.begin(), m_packagedFunctions.end(),
+                                             std::string(call.function)) != m_packagedFunctions.end();
+        Log(call.function, "not defined by the script", "missing", packagedHasIt);
+        return false;
+    }
+    if (call.failed) {
+        Log(call.function, call.error);
         return false;
     }
     return true;
 }
 
-bool EntityParamsDb::CallForNumber(const char* function, int argCount, double& result)
+bool EntityParamsDb::Answered(const ScriptCall& call, double& result)
 {
-    lua_State* L = m_lua->GetState();
-    int base = lua_gettop(L) - argCount;
-    const char* error = CallScript(function, argCount, 1);
-    bool number = !error && lua_isnumber(L, -1);
-    if (number)
-        result = lua_tonumber(L, -1);
-    else
-        Log(function, error ? error : "the result is not a number", error ? "failed" : "type");
-    lua_settop(L, base);
-    return number;
+    if (call.failed) {
+        Log(call.function, call.error);
+        return false;
+    }
+    if (!call.isNumber) {
+        Log(call.function, "the result is not a number", "type");
+        return false;
+    }
+    result = call.value;
+    return true;
 }
 
 // Each query runs its call once more when the synchronised copy broke a
@@ -414,10 +578,11 @@ int EntityParamsDb::GetMaxPlayerLevel()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this]() {
+        ScriptCall call("GetMaxPlayerLevel");
         double result = 0;
         float value = 0;
         int level = 0;
-        if (!BeginQuery("GetMaxPlayerLevel") || !CallForNumber("GetMaxPlayerLevel", 0, result))
+        if (!Query(call) || !Answered(call, result))
             return 0;
         if (!ToFloat("GetMaxPlayerLevel", result, value)
             || !TruncateToInt("GetMaxPlayerLevel", value + 0.5f, level)
@@ -433,12 +598,12 @@ float EntityParamsDb::GetLevelUpReq(int level)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this, level]() {
+        ScriptCall call("GetLevelUpReq");
+        call.hasNumber = true;
+        call.number = level;
         double result = 0;
         float value = 0;
-        if (!BeginQuery("GetLevelUpReq"))
-            return 0.0f;
-        lua_pushnumber(m_lua->GetState(), level);
-        if (!CallForNumber("GetLevelUpReq", 1, result) || !ToFloat("GetLevelUpReq", result, value))
+        if (!Query(call) || !Answered(call, result) || !ToFloat("GetLevelUpReq", result, value))
             return 0.0f;
         // Nothing to gain would raise level after level at once.
         if (!InRange("GetLevelUpReq", value > 0 ? value : -1, 0, MAX_LEVEL_UP_REQ))
@@ -453,12 +618,12 @@ int EntityParamsDb::GetRandomTier(const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this, &name]() {
+        ScriptCall call("GetRandomTier");
+        call.name = name.data();
+        call.nameLength = name.size();
         double result = 0;
         int tier = 0;
-        if (!BeginQuery("GetRandomTier"))
-            return 0;
-        lua_pushlstring(m_lua->GetState(), name.data(), name.size());
-        if (!CallForNumber("GetRandomTier", 1, result) || !TruncateToInt("GetRandomTier", result, tier)
+        if (!Query(call) || !Answered(call, result) || !TruncateToInt("GetRandomTier", result, tier)
             || !InRange("GetRandomTier", tier, 0, NUM_ENTITY_TIERS - 1))
             return 0;
         return tier;
@@ -471,13 +636,14 @@ int EntityParamsDb::GetEntityRequiredLevel(const std::string& name, int tier)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this, &name, tier]() {
+        ScriptCall call("GetEntityRequiredLevel");
+        call.name = name.data();
+        call.nameLength = name.size();
+        call.hasNumber = true;
+        call.number = tier;
         double result = 0;
         int level = 0;
-        if (!BeginQuery("GetEntityRequiredLevel"))
-            return 0;
-        lua_pushlstring(m_lua->GetState(), name.data(), name.size());
-        lua_pushnumber(m_lua->GetState(), tier);
-        if (!CallForNumber("GetEntityRequiredLevel", 2, result)
+        if (!Query(call) || !Answered(call, result)
             || !TruncateToInt("GetEntityRequiredLevel", result + 0.5, level)
             || !InRange("GetEntityRequiredLevel", level, 0, MAX_LEVEL))
             return 0;
@@ -491,12 +657,12 @@ int EntityParamsDb::GetEntitySwarmFactor(const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this, &name]() {
+        ScriptCall call("GetEntitySwarmFactor");
+        call.name = name.data();
+        call.nameLength = name.size();
         double result = 0;
         int factor = 0;
-        if (!BeginQuery("GetEntitySwarmFactor"))
-            return 0;
-        lua_pushlstring(m_lua->GetState(), name.data(), name.size());
-        if (!CallForNumber("GetEntitySwarmFactor", 1, result)
+        if (!Query(call) || !Answered(call, result)
             || !TruncateToInt("GetEntitySwarmFactor", result + 0.5, factor)
             || !InRange("GetEntitySwarmFactor", factor, 0, MAX_SWARM))
             return 0;
@@ -510,18 +676,16 @@ bool EntityParamsDb::IsEntityAvailable(const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this, &name]() {
-        if (!BeginQuery("IsEntityAvailable"))
+        ScriptCall call("IsEntityAvailable");
+        call.name = name.data();
+        call.nameLength = name.size();
+        if (!Query(call))
             return false;
-        lua_State* L = m_lua->GetState();
-        int base = lua_gettop(L);
-        lua_pushlstring(L, name.data(), name.size());
-        const char* error = CallScript("IsEntityAvailable", 1, 1);
-        bool boolean = !error && lua_isboolean(L, -1);
-        bool available = boolean && lua_toboolean(L, -1);
-        if (!boolean)
-            Log("IsEntityAvailable", error ? error : "the result is not a boolean", error ? "failed" : "type");
-        lua_settop(L, base);
-        return available;
+        if (call.type != LUA_TBOOLEAN) {
+            Log("IsEntityAvailable", "the result is not a boolean", "type");
+            return false;
+        }
+        return call.truth;
     };
     const bool answer = query();
     return FellBack() ? query() : answer;
@@ -531,10 +695,10 @@ float EntityParamsDb::GetDailyQuestRewardMultiplier()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this]() {
+        ScriptCall call("GetDailyQuestRewardMultiplier");
         double result = 0;
         float value = 0;
-        if (!BeginQuery("GetDailyQuestRewardMultiplier")
-            || !CallForNumber("GetDailyQuestRewardMultiplier", 0, result))
+        if (!Query(call) || !Answered(call, result))
             return 0.0f;
         return ToFloat("GetDailyQuestRewardMultiplier", result, value)
                 && InRange("GetDailyQuestRewardMultiplier", value, 0, MAX_DAILY_MULTIPLIER) ? value : 0.0f;
@@ -547,29 +711,17 @@ std::string EntityParamsDb::SetEntityParams(ScriptHumanoid* humanoid, const std:
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto query = [this, humanoid, &name]() {
-        std::string failure;
-        if (!BeginQuery("SetEntityParams"))
-            return std::string("SetEntityParams is not available");
-        lua_State* L = m_lua->GetState();
-        int base = lua_gettop(L);
-        ScriptBinding::Lend(L, humanoid);
-        lua_pushlstring(L, name.data(), name.size());
-        if (const char* error = CallScript("SetEntityParams", 2, 0)) {
-            failure = Cut(error);
-            Log("SetEntityParams", error);
-        } else if (humanoid && m_downloaded) {
+        ScriptCall call("SetEntityParams");
+        call.lend = true;
+        call.humanoid = humanoid;
+        call.name = name.data();
+        call.nameLength = name.size();
+        call.resultCount = 0;
+        if (!Query(call))
+            return std::string(call.failed ? Cut(call.error) : "SetEntityParams is not available");
+        if (humanoid && m_downloaded)
             CheckStats(humanoid->GetStats());
-        }
-        lua_settop(L, base);
-        // The humanoid may die before the next call; a script that kept it or
-        // its equipment in a global must find them unusable, not dangling.
-        if (humanoid) {
-            ScriptBinding::Release(L, humanoid);
-            ScriptBinding::Release(L, humanoid->GetWeaponItem());
-            for (int slot = 0; slot < NUM_ARMOR_TYPES; ++slot)
-                ScriptBinding::Release(L, humanoid->GetArmorItem(slot));
-        }
-        return failure;
+        return std::string();
     };
     // A copy set aside after the call leaves no stat of its own behind.
     float before[NUM_CHARACTER_ATTRIBS] = {};

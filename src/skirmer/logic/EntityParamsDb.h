@@ -10,15 +10,22 @@
 // is capped, and its load and every call into it run on a bounded budget of
 // work; on top of that, all of its work during one level load (the run of
 // the chunk and every call until EndLevelLoad) and all of it during one
-// frame share a budget each. A copy that fails to run, lacks a function the
-// packaged script has, breaks a bound, fails a call or answers outside the
-// range a query allows (at load or in any later call) is not used: it is
+// frame share a budget each. Everything the program itself does on the
+// state (publishing a global, pushing arguments, reading answers) runs
+// protected, so an allocation that the copy's memory leaves no room for
+// fails as an error, never in Lua's panic. A copy that fails to run, lacks
+// a function the packaged script has, breaks a bound, fails a call, answers
+// outside the range a query allows or leaves no room for the program's
+// step (at load or in any later call; a function removed after the load,
+// or the globals swapped, counts as lacking it) is not used: it is
 // moved aside to "<file>.bad", the packaged script takes its place (the
 // query that met the fault is asked again of the packaged script, with the
 // humanoid's stats as they were before the call), and one log line says why.
 // With the packaged script, a missing function, a failed call or a result of
 // the wrong type gives the query's default (0, 0.0, false) and one log line
-// per query and cause. Text from a script is cut to MAX_MESSAGE bytes in
+// per query and cause. A script stopped because the program is ending
+// (ScriptBudget::StopAll) is no fault of the copy: the query gives its
+// default. Text from a script is cut to MAX_MESSAGE bytes in
 // every line. One thread at a time: the loaders run while only a loading
 // screen shows; a lock keeps the state whole should two threads meet.
 #include <atomic>
@@ -117,6 +124,10 @@ public:
     // restricted); for tools and tests that bring their own script.
     void LoadText(const std::string& text, const char* chunkName);
 
+    // One call of a script function as the program makes it (see the
+    // queries).
+    struct ScriptCall;
+
 private:
     void CreateState(bool sandboxed);
     void RunPackaged();
@@ -130,13 +141,22 @@ private:
     // answers true, so the query is asked again of the packaged script.
     bool FellBack();
     int ReadVersion();
-    // Publishes "PlayerLevel" and checks the function exists; false (with a
-    // log line) when the query cannot be made.
-    bool BeginQuery(const char* function);
-    // Calls the function with argCount pushed arguments and one result.
-    // False, with the stack restored and a log line, on failure.
-    bool CallForNumber(const char* function, int argCount, double& result);
-    const char* CallScript(const char* function, int argCount, int resultCount);
+    // Makes the call with all of the program's own work on the state
+    // protected. False when that work failed (a fault of a downloaded
+    // copy, set aside after the query; otherwise a log line).
+    bool MakeProtected(ScriptCall& call);
+    // The same, on the copy's budgets when the state is restricted; a broken
+    // bound or a failed call of a downloaded copy is a fault.
+    bool CallScript(ScriptCall& call);
+    // The global is a function (looked up protected).
+    bool Defined(const char* function);
+    // Publishes "PlayerLevel" and makes the call; false (with a log line, or
+    // a fault of a downloaded copy) when the function is missing, the call
+    // failed or the program's work failed.
+    bool Query(ScriptCall& call);
+    // The call's first result as a number; false, with a log line, when the
+    // call failed or the result is not a number.
+    bool Answered(const ScriptCall& call, double& result);
     // A query cannot be answered as asked. With a downloaded copy, a fault
     // sets the copy aside (after the query); otherwise one line per
     // function and kind of cause.

@@ -3,7 +3,11 @@
 // functions answer as Lua's own do.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/mman.h>
+
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -52,6 +56,31 @@ std::string Result(Zelk::Lua& lua)
     lua_pop(lua.GetState(), 1);
     return text;
 }
+
+// Runs body on a thread of its own with a stack of that many bytes, as the
+// loaders run downloaded scripts. The stack is the test's own: a stack the
+// C library keeps for reuse may be larger than asked.
+void OnThread(size_t stackBytes, const std::function<void()>& body)
+{
+    void* stack = mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(stack, MAP_FAILED);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack, stackBytes);
+    pthread_t thread;
+    auto entry = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    const bool started = pthread_create(&thread, &attributes, entry, const_cast<std::function<void()>*>(&body)) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) pthread_join(thread, nullptr);
+    munmap(stack, stackBytes);
+    ASSERT_TRUE(started);
+}
+
+// The start-up loader's stack in a build without sanitizers.
+const size_t LOADER_STACK = 512 * 1024;
 
 bool GlobalIsNil(Zelk::Lua& lua, const char* name)
 {
@@ -132,6 +161,18 @@ TEST(ScriptSandbox, HostileLibraryCallsEndWithinTheirBounds)
          SMALL, "work"},
         {"a pattern deeper than the stack", "string.find(string.rep('a', 100000), string.rep('a?', 100000))", FULL,
          nullptr},
+        // A set is walked from end to end for every character it is matched
+        // against: these cost some 10^10 steps, charged so before they run.
+        {"a large set tried at every position",
+         "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e5) .. ']')", FULL, "work"},
+        {"a large set repeated", "string.find(string.rep('a', 1e5), '[' .. string.rep('b', 1e5) .. 'a]*c')", FULL,
+         "work"},
+        {"a large set as a frontier", "string.gsub(string.rep('a', 1e5), '%f[' .. string.rep('b', 1e5) .. ']', '')",
+         FULL, "work"},
+        {"small matches again and again",
+         "local s = string.rep('a', 400) for i = 1, 1e9 do string.find(s, 'a*b') end", SMALL, "work"},
+        {"converting a long string again and again",
+         "local s = string.rep(' ', 2^20) .. '1' for i = 1, 1e6 do tonumber(s) end", SMALL, "work"},
         {"a collector hook outside the budget", "newproxy(true)", FULL, nullptr},
         {"coroutines", "coroutine.create(function() end)", FULL, nullptr},
     };
@@ -146,6 +187,138 @@ TEST(ScriptSandbox, HostileLibraryCallsEndWithinTheirBounds)
         // Once its garbage is collected, the program can still use the state.
         lua_gc(lua->GetState(), LUA_GCCOLLECT, 0);
         EXPECT_TRUE(ScriptSandbox::RunText(*lua, "Value = 7", 9, "=after", 1000)) << c.what;
+    }
+}
+
+// Lua 5.1's quicksort takes some n^2 / 4 comparisons on an input made for
+// it (McIlroy's adversary, run here in a plain state to make one), and
+// compares numbers without an instruction a hook could count: the sort
+// charges each comparison, so the input breaks a budget that n log n
+// comparisons would fit in many times over.
+TEST(ScriptSandbox, SortingAnInputMadeForQuicksortIsChargedPerComparison)
+{
+    const char* adversary = R"(
+local n = 3000
+local val, gas, solid, candidate = {}, 3001, 0, nil
+local items = {}
+for i = 1, n do val[i] = gas items[i] = i end
+Comparisons = 0
+table.sort(items, function(x, y)
+    Comparisons = Comparisons + 1
+    if val[x] == gas and val[y] == gas then
+        solid = solid + 1
+        if x == candidate then val[x] = solid else val[y] = solid end
+    end
+    if val[x] == gas then candidate = x elseif val[y] == gas then candidate = y end
+    return val[x] < val[y]
+end)
+Result = 'local t = {' .. table.concat(val, ',') .. '} table.sort(t)'
+)";
+    Zelk::SmartPtr<Zelk::Lua> plain = OpenLibraries(Zelk::SmartPtr<Zelk::Lua>(new Zelk::Lua(0)));
+    ASSERT_EQ(luaL_dostring(plain->GetState(), adversary), 0) << lua_tostring(plain->GetState(), -1);
+    lua_getglobal(plain->GetState(), "Comparisons");
+    const double comparisons = lua_tonumber(plain->GetState(), -1);
+    const double nLogN = 3000 * 12;
+    EXPECT_GT(comparisons, 20 * nLogN);
+    const std::string chunk = Result(*plain);
+    ASSERT_FALSE(chunk.empty());
+    Zelk::SmartPtr<Zelk::Lua> lua = NewState();
+    std::string error;
+    EXPECT_FALSE(ScriptSandbox::RunText(*lua, chunk.data(), static_cast<uint32_t>(chunk.size()), "=sort",
+                                        static_cast<uint32_t>(10 * nLogN), &error));
+    EXPECT_STREQ(ScriptSandbox::BrokenBound(*lua), "work") << error;
+}
+
+// Library functions that call back into Lua nest up to Lua's C-call limit,
+// each level with C frames of its own (gsub's buffer alone is 8 KiB): on
+// the start-up loader's stack that would overflow it. Each case recurses
+// without end through one such path. On the loader's stack it stops with
+// the stack bound broken or Lua's own refusal at its limit; on a stack with
+// little more than the guard left it stops at the guard, whatever the path;
+// never a crash, and the state is usable after. The parser, which nests
+// without a hook, compiles only where its deepest nesting fits.
+TEST(ScriptSandbox, NestedCallbacksAtTheCCallLimitStopCleanlyOnALoaderStack)
+{
+    struct Case {
+        const char* what;
+        const char* body;
+        bool stack; // on the loader's stack too, the stack bound must stop it
+    } cases[] = {
+        {"gsub calling gsub", "local function f() string.gsub('a', 'a', f) end f()", true},
+        {"gsub through a table's index", "local t = {} setmetatable(t, {__index = function(_, k)"
+                                         " return (string.gsub('a', 'a', t)) end}) local _ = t.x", true},
+        {"gsub with a deep pattern in every level",
+         "local s = string.rep('a', 150) local p = string.rep('a?', 150)"
+         " local function f() string.find(s, p) string.gsub('a', 'a', f) end f()", true},
+        {"sort comparing by sorting",
+         "local function less(a, b) table.sort({3, 2, 1}, less) return a < b end table.sort({3, 2, 1}, less)", false},
+        {"an index metamethod", "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) local _ = t.x",
+         false},
+        {"tostring", "local mt = {} mt.__tostring = function(s) return tostring(s) end tostring(setmetatable({}, mt))",
+         false},
+        {"pcall", "local function f() pcall(f) end f()", false},
+        {"xpcall with a handler that nests", "local function f() xpcall(f, function() return f() end) end f()", false},
+        {"a comparison metamethod",
+         "local mt = {} mt.__lt = function(a, b) return a < b end local a, b = setmetatable({}, mt), setmetatable({}, mt)"
+         " local _ = a < b", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string chunk = std::string("function Nest() ") + c.body + " end";
+        Zelk::SmartPtr<Zelk::Lua> lua = NewState();
+        ASSERT_TRUE(ScriptSandbox::RunText(*lua, chunk.data(), static_cast<uint32_t>(chunk.size()), "=test"));
+        OnThread(LOADER_STACK, [&] {
+            const char* error = ScriptSandbox::Call(*lua, "Nest", 0, 0);
+            const std::string text = error ? error : "";
+            if (error) lua_pop(lua->GetState(), 1);
+            const char* bound = ScriptSandbox::BrokenBound(*lua);
+            if (c.stack) {
+                EXPECT_STREQ(bound, "stack") << text;
+            } else if (error) {
+                EXPECT_TRUE((bound && std::string(bound) == "stack") || text.find("stack overflow") != std::string::npos)
+                    << text;
+            }
+        });
+        // The guard is checked at every call, not at one path's own levels.
+        OnThread(Skirmer::Io::ScriptBudget::STACK_GUARD + 16 * 1024, [&] {
+            EXPECT_NE(ScriptSandbox::Call(*lua, "Nest", 0, 0), nullptr);
+            lua_pop(lua->GetState(), 1);
+            EXPECT_STREQ(ScriptSandbox::BrokenBound(*lua), "stack");
+        });
+        lua_gc(lua->GetState(), LUA_GCCOLLECT, 0);
+        EXPECT_TRUE(ScriptSandbox::RunText(*lua, "Value = 7", 9, "=after", 1000));
+    }
+    // Where the stack is deep enough, the same paths nest as far as a data
+    // script may want.
+    OnThread(8 << 20, [] {
+        Zelk::SmartPtr<Zelk::Lua> lua = NewState();
+        const char* chunk = "Value = 0 local function f() Value = Value + 1"
+                            " if Value < 100 then string.gsub('a', 'a', f) end end f()";
+        std::string error;
+        EXPECT_TRUE(ScriptSandbox::RunText(*lua, chunk, static_cast<uint32_t>(strlen(chunk)), "=deep",
+                                           ScriptSandbox::DEFAULT_INSTRUCTION_LIMIT, &error))
+            << error;
+    });
+    // A chunk nested as deep as the parser allows compiles on the loader's
+    // stack, and is refused, not compiled, where the parser's nesting does
+    // not fit.
+    std::string nested = "Value = ";
+    for (int i = 0; i < 95; ++i) nested += "function() return ";
+    nested += "1";
+    for (int i = 0; i < 95; ++i) nested += " end";
+    for (const size_t stack : {LOADER_STACK, Skirmer::Io::ScriptBudget::STACK_GUARD + 64 * 1024}) {
+        SCOPED_TRACE(stack);
+        OnThread(stack, [&] {
+            Zelk::SmartPtr<Zelk::Lua> lua = NewState();
+            std::string error;
+            const bool fits = stack == LOADER_STACK;
+            EXPECT_EQ(ScriptSandbox::RunText(*lua, nested.data(), static_cast<uint32_t>(nested.size()), "=nested",
+                                             ScriptSandbox::DEFAULT_INSTRUCTION_LIMIT, &error),
+                      fits)
+                << error;
+            if (fits) EXPECT_EQ(ScriptSandbox::BrokenBound(*lua), nullptr);
+            else EXPECT_STREQ(ScriptSandbox::BrokenBound(*lua), "stack");
+        });
     }
 }
 
@@ -169,7 +342,8 @@ TEST(ScriptSandbox, MetatablesOnTheGlobalsNeverRunForTheProgram)
 }
 
 // The bounded matcher gives what Lua's own gives, captures, anchors,
-// classes, sets, balances, frontiers and back-references included.
+// classes, sets, balances, frontiers and back-references included; the
+// charged sort orders as Lua's own, ties and bad comparators included.
 TEST(ScriptSandbox, PatternFunctionsAnswerAsLuasOwn)
 {
     const char* chunk = R"(
@@ -226,6 +400,20 @@ put(pcall(string.find, 'a', '[a'))
 put(pcall(string.find, 'a', '%'))
 put(pcall(string.gsub, 'a', '(a', 'b'))
 put(pcall(string.match, 'a', '%1'))
+local records = {}
+for i = 1, 200 do records[i] = {key = (i * 7919) % 13, id = i} end
+table.sort(records, function(a, b) return a.key < b.key end)
+local ids = {}
+for i, r in ipairs(records) do ids[i] = r.id end
+put(table.concat(ids, ','))
+local numbers = {}
+for i = 1, 100 do numbers[i] = (i * 37) % 101 end
+table.sort(numbers)
+put(table.concat(numbers, ','))
+put(pcall(table.sort, {3, 1, 2, 5, 4}, function() return true end))
+put(xpcall(function() return 1, 2 end, error))
+put(xpcall(function() error('x', 0) end, function(e) return e .. '!' end))
+put(tonumber('  12  '), tonumber('z', 36), tonumber('1e', 16))
 Result = table.concat(out, '\n')
 )";
     Zelk::SmartPtr<Zelk::Lua> own = OpenLibraries(Zelk::SmartPtr<Zelk::Lua>(new Zelk::Lua(0)));
@@ -263,10 +451,13 @@ TEST(ScriptSandbox, SynchronisedScriptRunsFromTheDownloadedCopy)
 // Every function a downloaded script can reach, one row each, with how it
 // is bounded. Each is called with every combination of up to three extreme
 // arguments (int limits, 2^53, infinities, NaN, empty and long strings, a
-// pattern character, a table, nil) and with the calls of its row, each on a
-// call's budget: none may crash or break the sanitizers, and every call
-// ends, with its answer, an error or a broken bound (string.rep of 2^31
-// bytes, table.insert at -2^31 and table.concat over int's whole range stop
+// pattern character, a set of 10^4 characters, a table, nil, and a callback
+// that calls the same function with the same arguments again, so that a
+// function which calls back nests to Lua's C-call limit) and with the calls
+// of its row, each on a call's budget and on the start-up loader's stack:
+// none may crash or break the sanitizers, and every call ends, with its
+// answer, an error or a broken bound (string.rep of 2^31 bytes,
+// table.insert at -2^31 and table.concat over int's whole range stop
 // there). A function exposed without a row fails the test.
 struct LibraryRow {
     const char* name;
@@ -297,7 +488,7 @@ const LibraryRow LIBRARY_ROWS[] = {
      "assert(not pcall(setfenv, 2^31 - 1, {})) assert(not pcall(setfenv, print or tostring, {}))"},
     {"setmetatable", "safe as is: class metatables are protected; tables have no collector hook in Lua 5.1",
      "setmetatable({}, {__gc = function() end})"},
-    {"tonumber", "safe as is: the base is checked (2 to 36)",
+    {"tonumber", "charged by the length of a string; the base is checked (2 to 36)",
      "assert(not pcall(tonumber, '1', 2^31 - 1)) assert(tonumber(string.rep('9', 1e5)) == 1/0)"},
     {"tostring", "safe as is", "tostring(0/0) tostring(-1/0)"},
     {"type", "safe as is", "assert(type(nil) == 'nil')"},
@@ -305,7 +496,9 @@ const LibraryRow LIBRARY_ROWS[] = {
      "assert(not pcall(unpack, {}, 0, 2147483647)) assert(not pcall(unpack, {}, -2147483648, 2147483647))"
      " assert(not pcall(unpack, {}, 1, 2^40)) assert(select('#', unpack({}, 1, 1000)) == 1000)"
      " assert(not pcall(unpack, {}, 1, 8001)) assert(select('#', unpack({1, 2, 3})) == 3)"},
-    {"xpcall", "safe as is: an error in the handler ends as an error", "assert(not xpcall(error, error))"},
+    {"xpcall", "the handler runs once the failed call has unwound; an error in it ends as an error",
+     "assert(not xpcall(error, error)) assert(select(2, xpcall(error, function(e) return 'handled' end)) == 'handled')"
+     " assert(select(2, xpcall(function() return 1 end, error)) == 1)"},
     {"math.abs", "safe as is: arithmetic on doubles", nullptr},
     {"math.acos", "safe as is", nullptr},
     {"math.asin", "safe as is", nullptr},
@@ -340,7 +533,8 @@ const LibraryRow LIBRARY_ROWS[] = {
     {"string.byte", "positions clamped to the string; the count of results is checked against the stack",
      "assert(not pcall(string.byte, string.rep('x', 1e5), -2^31, 2^31 - 1)) assert(string.byte('x', 2^53) == nil)"},
     {"string.char", "safe as is: every code checked to 0..255", "assert(not pcall(string.char, 256)) assert(not pcall(string.char, -1))"},
-    {"string.find", "the bounded matcher: every step charged, 200 levels deep at most",
+    {"string.find", "the bounded matcher: every step charged, a set by its length; 200 levels deep at most, and "
+                    "only while the stack has room",
      "assert(string.find('abc', 'b', -2^31) == 2) assert(string.find('abc', 'b', 2^53) == nil)"},
     {"string.format", "safe as is: flags, width and precision are checked (two digits at most)",
      "assert(not pcall(string.format, '%100d', 1)) string.format('%99.99f', -1e308) string.format('%q', string.rep('\\0', 1e5))"},
@@ -367,8 +561,11 @@ const LibraryRow LIBRARY_ROWS[] = {
     {"table.remove", "charged by the table's length; the position is checked against it",
      "assert(table.remove({}, -2^31) == nil) assert(table.remove({1}, 2^31 - 1) == nil)"},
     {"table.setn", "safe as is: always an error", "assert(not pcall(table.setn, {}, 2^31 - 1))"},
-    {"table.sort", "charged n log n; a comparator's own work counts per instruction; a bad order is an error",
-     "pcall(table.sort, {3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)"},
+    {"table.sort", "Lua 5.1's own order, each comparison charged; a comparator's own work counts per instruction; "
+                   "a bad order is an error",
+     "pcall(table.sort, {3, 1, 2, 5, 4, 7, 6, 9, 8}, function() return true end)"
+     " local t = {5, 3, 9, 1} table.sort(t) assert(t[1] == 1 and t[4] == 9)"
+     " table.sort(t, function(a, b) return a > b end) assert(t[1] == 9 and t[4] == 1)"},
 };
 
 // The driver a sweep runs: Names() lists the exposed functions as
@@ -386,12 +583,14 @@ end
 Collect('', _G)
 for _, lib in pairs({'string', 'table', 'math'}) do Collect(lib .. '.', _G[lib]) end
 local long = rep('x', 1000)
-local values = {0, -1, 2^31 - 1, -2^31, 2^53, -1/0, 0/0, 1e308, '', long, '%', 'table', 'nil'}
+local set = '[' .. rep('y', 1e4) .. ']'
+local values = {0, -1, 2^31 - 1, -2^31, 2^53, -1/0, 0/0, 1e308, '', long, '%', set, 'table', 'nil', 'callback'}
 local count = #values
-local function Value(i)
+local function Value(i, callback)
     local v = values[i]
     if v == 'table' then return {1, 2, 3} end
     if v == 'nil' then return nil end
+    if v == 'callback' then return callback end
     return v
 end
 SweepCount = count * count * count
@@ -402,8 +601,12 @@ function Names()
     return list
 end
 function Try(name, i)
-    local a, b, c = Value(i % count + 1), Value(floor(i / count) % count + 1), Value(floor(i / count / count) % count + 1)
-    return pcall(functions[name], a, b, c)
+    local f = functions[name]
+    local a, b, c
+    local function Again() return f(a, b, c) end
+    a, b, c = Value(i % count + 1, Again), Value(floor(i / count) % count + 1, Again),
+              Value(floor(i / count / count) % count + 1, Again)
+    return pcall(f, a, b, c)
 end
 )";
 
@@ -464,19 +667,21 @@ TEST(ScriptLibrary, EveryExposedFunctionTakesExtremeArguments)
         // A state of its own: a sweep may change the globals (setfenv).
         SweepState state;
         lua_State* L = state.L;
-        for (int i = 0; i < state.combinations; ++i) {
-            Skirmer::Io::ScriptBudget::Arm(L, 1000000, ScriptSandbox::TIME_LIMIT_MS);
-            lua_rawgeti(L, LUA_REGISTRYINDEX, state.tryRef);
-            lua_pushstring(L, row.name);
-            lua_pushinteger(L, i);
-            const int status = lua_pcall(L, 2, 0, 0);
-            Skirmer::Io::ScriptBudget::Disarm(L);
-            if (status != 0) {
-                // Only a broken bound stops the protected call itself.
-                EXPECT_NE(ScriptSandbox::BrokenBound(*state.lua), nullptr) << i << ": " << lua_tostring(L, -1);
-                lua_pop(L, 1);
+        OnThread(LOADER_STACK, [&] {
+            for (int i = 0; i < state.combinations; ++i) {
+                Skirmer::Io::ScriptBudget::Arm(L, 1000000, ScriptSandbox::TIME_LIMIT_MS);
+                lua_rawgeti(L, LUA_REGISTRYINDEX, state.tryRef);
+                lua_pushstring(L, row.name);
+                lua_pushinteger(L, i);
+                const int status = lua_pcall(L, 2, 0, 0);
+                Skirmer::Io::ScriptBudget::Disarm(L);
+                if (status != 0) {
+                    // Only a broken bound stops the protected call itself.
+                    EXPECT_NE(ScriptSandbox::BrokenBound(*state.lua), nullptr) << i << ": " << lua_tostring(L, -1);
+                    lua_pop(L, 1);
+                }
             }
-        }
+        });
         if (row.calls) {
             SweepState fresh;
             std::string error;

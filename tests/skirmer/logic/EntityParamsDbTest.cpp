@@ -368,6 +368,12 @@ struct PlantedDownload {
     const std::string stored; // the copy as it lies in the save folder
 };
 
+// A chunk that leaves its globals table full at 2^18 entries of 40 bytes:
+// the next new global doubles it, 21 MB, more than the state's cap and the
+// program's reserve above it.
+const char* const FULL_GLOBALS =
+    "local n = 0 for _ in pairs(_G) do n = n + 1 end for i = 1, 2^18 - n do _G[i + 0.5] = true end\n";
+
 // A download that cannot be used, at its load or in any later call, is moved
 // aside to ".bad" with one log line; the packaged script answers, the query
 // that met the fault included, and the bad copy is never loaded again.
@@ -482,6 +488,18 @@ TEST(ScriptSandboxing, DownloadedCopiesThatFailOrAnswerOutOfRangeAreSetAside)
         {"a flood of error text",
          copy("function GetRandomTier() error(string.rep('x', 2^20)) end"),
          [](EntityParamsDb& db, FakeHumanoid&) { return db.GetRandomTier("Rat") == 1; }, "GetRandomTier failed"},
+        // The contract broken after the load check: a function removed, the
+        // globals swapped for an empty table.
+        {"a function removed after the load", copy("function GetRandomTier() GetMaxPlayerLevel = nil return 1 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetRandomTier("Rat") == 1 && db.GetMaxPlayerLevel() == 30; },
+         "GetMaxPlayerLevel: not defined"},
+        {"the globals swapped after the load", copy("function GetRandomTier() setfenv(0, {}) return 1 end"),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetRandomTier("Rat") == 1 && db.GetMaxPlayerLevel() == 30; },
+         "GetMaxPlayerLevel: not defined"},
+        // Globals filled until their table is full: publishing "PlayerLevel"
+        // makes it twice as large, more than the program's reserve.
+        {"memory filled for the program's next step", copy(FULL_GLOBALS),
+         [](EntityParamsDb& db, FakeHumanoid&) { return db.GetMaxPlayerLevel() == 30; }, "not enough memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
