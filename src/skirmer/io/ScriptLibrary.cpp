@@ -591,113 +591,33 @@ int ChargeLength(lua_State* L)
     return CallOriginal(L);
 }
 
-// table.sort as Lua 5.1's own, step for step, so scripts see the same
-// order; what it adds is the charge for each comparison. Its quicksort
-// takes n^2 comparisons on an input made for it, and compares numbers and
-// strings without running an instruction a hook could count.
-struct SortState {
-    lua_State* L;
-    int64_t steps;
-};
-
-// Compares the values at a and b (a[b] < a[a] for the caller's order) with
-// the comparator at 2 or with "<".
-int SortLess(SortState& sort, int a, int b)
+// table.sort is Lua's own, handed a comparator that charges each
+// comparison: its quicksort takes n^2 comparisons on an input made for it,
+// and compares numbers and strings without running an instruction a hook
+// could count. The script's comparator (or "<" when it gave none) is the
+// closure's upvalue, so the order is Lua's own, ties and bad comparators
+// included.
+int ChargedLess(lua_State* L)
 {
-    lua_State* L = sort.L;
-    if (++sort.steps >= STEP_BATCH / 4) {
-        ScriptBudget::Charge(L, sort.steps);
-        sort.steps = 0;
+    ScriptBudget::Charge(L, 1);
+    if (lua_isnil(L, lua_upvalueindex(1))) {
+        lua_pushboolean(L, lua_lessthan(L, 1, 2));
+        return 1;
     }
-    if (lua_isnil(L, 2)) return lua_lessthan(L, a, b);
-    lua_pushvalue(L, 2);
-    lua_pushvalue(L, a - 1);
-    lua_pushvalue(L, b - 2);
+    lua_settop(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
     lua_call(L, 2, 1);
-    const int less = lua_toboolean(L, -1);
-    lua_pop(L, 1);
-    return less;
-}
-
-void SetTwo(lua_State* L, int i, int j)
-{
-    lua_rawseti(L, 1, i);
-    lua_rawseti(L, 1, j);
-}
-
-void SortRange(SortState& sort, int l, int u)
-{
-    lua_State* L = sort.L;
-    while (l < u) {
-        // Sort a[l], a[(l + u) / 2] and a[u].
-        lua_rawgeti(L, 1, l);
-        lua_rawgeti(L, 1, u);
-        if (SortLess(sort, -1, -2)) SetTwo(L, l, u);
-        else lua_pop(L, 2);
-        if (u - l == 1) break;
-        int i = l + (u - l) / 2;
-        lua_rawgeti(L, 1, i);
-        lua_rawgeti(L, 1, l);
-        if (SortLess(sort, -2, -1)) {
-            SetTwo(L, i, l);
-        } else {
-            lua_pop(L, 1);
-            lua_rawgeti(L, 1, u);
-            if (SortLess(sort, -1, -2)) SetTwo(L, i, u);
-            else lua_pop(L, 2);
-        }
-        if (u - l == 2) break;
-        // The pivot P goes to u - 1: a[l] <= P == a[u - 1] <= a[u].
-        lua_rawgeti(L, 1, i);
-        lua_pushvalue(L, -1);
-        lua_rawgeti(L, 1, u - 1);
-        SetTwo(L, i, u - 1);
-        i = l;
-        int j = u - 1;
-        for (;;) { // a[l..i] <= P <= a[j..u]
-            while (lua_rawgeti(L, 1, ++i), SortLess(sort, -1, -2)) {
-                if (i > u) luaL_error(L, "invalid order function for sorting");
-                lua_pop(L, 1);
-            }
-            while (lua_rawgeti(L, 1, --j), SortLess(sort, -3, -1)) {
-                if (j < l) luaL_error(L, "invalid order function for sorting");
-                lua_pop(L, 1);
-            }
-            if (j < i) {
-                lua_pop(L, 3);
-                break;
-            }
-            SetTwo(L, i, j);
-        }
-        lua_rawgeti(L, 1, u - 1);
-        lua_rawgeti(L, 1, i);
-        SetTwo(L, u - 1, i);
-        // The smaller part recursively, the larger one by the loop: the
-        // recursion stays within log2(n) levels.
-        if (i - l < u - i) {
-            j = l;
-            i = i - 1;
-            l = i + 2;
-        } else {
-            j = i + 1;
-            i = u;
-            u = j - 2;
-        }
-        SortRange(sort, j, i);
-    }
+    return 1;
 }
 
 int Sort(lua_State* L)
 {
     luaL_checktype(L, 1, LUA_TTABLE);
-    const int n = static_cast<int>(std::min<size_t>(lua_objlen(L, 1), INT_MAX - 2));
-    luaL_checkstack(L, 40, "");
     if (!lua_isnoneornil(L, 2)) luaL_checktype(L, 2, LUA_TFUNCTION);
     lua_settop(L, 2);
-    SortState sort = {L, 0};
-    SortRange(sort, 1, n);
-    if (sort.steps > 0) ScriptBudget::Charge(L, sort.steps);
-    return 0;
+    lua_pushcclosure(L, ChargedLess, 1);
+    return CallOriginal(L);
 }
 
 // tonumber walks a string argument to its end without allocating: charged
@@ -883,7 +803,7 @@ const Replacement REPLACEMENTS[] = {
     {"table", "insert", &Insert, true},
     {"table", "remove", &ChargeLength, true},
     {"table", "concat", &Concat, true},
-    {"table", "sort", &Sort, false},
+    {"table", "sort", &Sort, true},
     {"table", "maxn", &Maxn, false},
     {"table", "foreach", nullptr, false},
     {"table", "foreachi", nullptr, false},
