@@ -1,15 +1,18 @@
-// The X11 backend's input under Xvfb: the left button is touch 0, closing
-// the window is the navigator's exit, unmapping and mapping are window states.
+// The X11 backend's input under Xvfb: the left button is touch 0, keys are
+// further fingers on the pad, closing the window is the navigator's exit,
+// unmapping and mapping are window states.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <unistd.h>
 
 #include "XvfbServer.h"
+#include "platform/KeyFingers.h"
 #include "platform/Platform.h"
 #include "platform/WindowSystem.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -56,6 +59,17 @@ public:
         event.xmotion.y = y;
         event.xmotion.state = Button1Mask;
         XSendEvent(m_display, window, False, Button1MotionMask, &event);
+        XFlush(m_display);
+    }
+
+    void Key(::Window window, int type, KeySym symbol)
+    {
+        XEvent event = {};
+        event.xkey.type = type;
+        event.xkey.window = window;
+        event.xkey.display = m_display;
+        event.xkey.keycode = XKeysymToKeycode(m_display, symbol);
+        XSendEvent(m_display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
         XFlush(m_display);
     }
 
@@ -147,6 +161,79 @@ TEST(X11Backend, MouseAndWindowEventsBecomePlatformEvents)
         EXPECT_EQ(events[i].x, expected[i].x);
         EXPECT_EQ(events[i].y, expected[i].y);
         EXPECT_EQ(events[i].touchId, 0);
+    }
+    EXPECT_TRUE(Platform::DestroyContext(context));
+    unsetenv("DISPLAY");
+}
+
+// The mouse holds the stick while the space bar strikes, or the arrow keys
+// walk while the mouse strikes: two fingers at once, as two thumbs on the
+// tablet. Every key touch carries its own finger, never the mouse's.
+TEST(X11Backend, KeysAreFingersBesideTheMouse)
+{
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+
+    Platform::Options options;
+    options.backend = Platform::BACKEND_X11;
+    std::string error;
+    ASSERT_TRUE(Platform::Configure(options, error));
+    Platform::Initialize();
+    ASSERT_TRUE(Platform::RequestNavigatorEvents());
+    Platform::Context* context = Platform::CreateContext();
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(Platform::RequestScreenEvents(context));
+    ASSERT_TRUE(Platform::CreateWindow(context));
+    ASSERT_EQ(Collect(1).size(), 1u); // mapped
+
+    XUser user(server.Display());
+    ASSERT_TRUE(user.Ok());
+    ::Window window = user.FindWindow();
+    ASSERT_NE(window, 0u);
+    using Platform::KeyFingers;
+    user.Button(window, ButtonPress, Button1, 130, 515);
+    user.Motion(window, 230, 515);
+    user.Key(window, KeyPress, XK_space);
+    user.Key(window, KeyPress, XK_space); // a repeat: still one finger down
+    user.Key(window, KeyRelease, XK_space);
+    user.Button(window, ButtonRelease, Button1, 230, 515);
+    user.Key(window, KeyPress, XK_Left);
+    user.Key(window, KeyPress, XK_Up);
+    user.Button(window, ButtonPress, Button1, 866, 515);
+    user.Button(window, ButtonRelease, Button1, 866, 515);
+    user.Key(window, KeyRelease, XK_Left);
+    user.Key(window, KeyRelease, XK_Up);
+
+    struct Expected {
+        int code, x, y, finger;
+    };
+    const int diagonal = 71; // 100 / sqrt(2), rounded
+    const Expected expected[] = {
+        {Platform::SCREEN_TOUCH, 130, 515, 0},
+        {Platform::SCREEN_MOVE, 230, 515, 0},
+        {Platform::SCREEN_TOUCH, 866, 515, KeyFingers::ATTACK_FINGER},
+        {Platform::SCREEN_RELEASE, 866, 515, KeyFingers::ATTACK_FINGER},
+        {Platform::SCREEN_RELEASE, 230, 515, 0},
+        {Platform::SCREEN_TOUCH, 130, 515, KeyFingers::STICK_FINGER},
+        {Platform::SCREEN_MOVE, 30, 515, KeyFingers::STICK_FINGER},
+        {Platform::SCREEN_MOVE, 130 - diagonal, 515 - diagonal, KeyFingers::STICK_FINGER},
+        {Platform::SCREEN_TOUCH, 866, 515, 0},
+        {Platform::SCREEN_RELEASE, 866, 515, 0},
+        {Platform::SCREEN_MOVE, 130, 415, KeyFingers::STICK_FINGER},
+        {Platform::SCREEN_RELEASE, 130, 415, KeyFingers::STICK_FINGER},
+    };
+    const size_t count = sizeof expected / sizeof expected[0];
+    std::vector<Platform::Event> events = Collect(count);
+    ASSERT_EQ(events.size(), count);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].domain, Platform::DOMAIN_SCREEN);
+        EXPECT_EQ(events[i].code, expected[i].code);
+        EXPECT_EQ(events[i].x, expected[i].x);
+        EXPECT_EQ(events[i].y, expected[i].y);
+        EXPECT_EQ(events[i].touchId, expected[i].finger);
     }
     EXPECT_TRUE(Platform::DestroyContext(context));
     unsetenv("DISPLAY");

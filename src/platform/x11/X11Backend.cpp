@@ -1,9 +1,11 @@
 // The X11 backend: one top-level window; the left mouse button acts as touch
-// id 0, closing the window is the navigator's exit, unmapping and mapping it
-// are window-state changes. A window destroyed from outside, or a lost
+// id 0 and keys as further fingers on the pad (KeyFingers.h), closing the
+// window is the navigator's exit, unmapping and mapping it are window-state
+// changes. A window destroyed from outside, or a lost
 // connection to the server, is the navigator's exit too, posted once: the
 // program then ends in order instead of drawing into nothing.
 #include "platform/Backend.h"
+#include "platform/KeyFingers.h"
 
 #include <cerrno>
 #include <spawn.h>
@@ -91,6 +93,7 @@ public:
         if (!m_window) return false;
         m_width = width;
         m_height = height;
+        m_fingers.SetWindowSize(width, height);
         XStoreName(m_display, m_window, "Tarnwick");
         // A fixed-size window, as the tablet's screen is.
         XSizeHints* hints = XAllocSizeHints();
@@ -105,7 +108,7 @@ public:
         XSetWMProtocols(m_display, m_window, &m_deleteAtom, 1);
         XSelectInput(m_display, m_window,
                      ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask | KeyPressMask |
-                         KeyReleaseMask);
+                         KeyReleaseMask | FocusChangeMask);
         // A held key then repeats presses without releases between them, so
         // one press of Escape is one back key however long it is held.
         Bool detectable = False;
@@ -192,9 +195,15 @@ private:
             break;
         case KeyPress:
         case KeyRelease: {
-            // Escape is the desktop's back key: once per press, not per repeat.
             XKeyEvent key = xe.xkey;
-            if (XLookupKeysym(&key, 0) != XK_Escape) return;
+            const KeySym symbol = XLookupKeysym(&key, 0);
+            const int finger = FingerKey(symbol);
+            if (finger >= 0) {
+                m_fingers.OnKey(static_cast<KeyFingers::Key>(finger), xe.type == KeyPress, events);
+                return;
+            }
+            // Escape is the desktop's back key: once per press, not per repeat.
+            if (symbol != XK_Escape) return;
             const bool wasDown = m_escapeDown;
             m_escapeDown = xe.type == KeyPress;
             if (!m_escapeDown || wasDown) return;
@@ -203,9 +212,14 @@ private:
             event.value = KEYBOARD_BACK;
             break;
         }
+        case FocusOut:
+            // Keys let go elsewhere send no release here.
+            m_fingers.ReleaseAll(events);
+            return;
         case ConfigureNotify:
             m_width = xe.xconfigure.width;
             m_height = xe.xconfigure.height;
+            m_fingers.SetWindowSize(m_width, m_height);
             return;
         case MapNotify:
         case UnmapNotify:
@@ -230,6 +244,19 @@ private:
             return;
         }
         events.push_back(event);
+    }
+
+    // The finger a key holds (a KeyFingers key), or -1 for other keys.
+    static int FingerKey(KeySym symbol)
+    {
+        switch (symbol) {
+        case XK_Up: case XK_w: return KeyFingers::KEY_UP;
+        case XK_Down: case XK_s: return KeyFingers::KEY_DOWN;
+        case XK_Left: case XK_a: return KeyFingers::KEY_LEFT;
+        case XK_Right: case XK_d: return KeyFingers::KEY_RIGHT;
+        case XK_space: return KeyFingers::KEY_ATTACK;
+        default: return -1;
+        }
     }
 
     // The navigator's exit, once.
@@ -259,6 +286,7 @@ private:
     ::Window m_window = 0;
     Atom m_deleteAtom = 0;
     bool m_escapeDown = false;
+    KeyFingers m_fingers;
     bool m_ended = false; // the window or the connection is gone
     int m_width = DEFAULT_WINDOW_WIDTH;
     int m_height = DEFAULT_WINDOW_HEIGHT;

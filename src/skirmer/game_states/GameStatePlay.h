@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "skirmer/game_states/GameState.h"
 #include "skirmer/game_states/PlaySights.h"
@@ -107,6 +108,10 @@ private:
     void ComboEnded(float hits);
     void TalkTo(int kind);
     void EntityInReach(const Io::GameEvent& event, bool citizen);
+    void EntityOutOfReach(const std::string& name);
+    // Gives the attack button to the entity: its pictures and an observer
+    // that talks to it or uses it.
+    void LendHitButton(const std::string& name, bool citizen);
     void RestorePad();
     void LogDeath();
     void LogPurchase(const Io::GameEvent& event);
@@ -152,6 +157,14 @@ private:
     Zelk::SmartPtr<Zelk::Surface> m_savedHitBase;
     Zelk::SmartPtr<Zelk::Surface> m_savedHitKnob;
     bool m_hitImagesSaved = false;
+    // The citizens and entities within the hero's reach, the latest last:
+    // the attack button acts on the latest while it stays, and on the one
+    // before it once it is left.
+    struct Reach {
+        std::string name;
+        bool citizen;
+    };
+    std::vector<Reach> m_inReach;
     Sfx::SoundHandle m_music;
     Zelk::RNG m_random;
     bool m_town = false;

@@ -208,8 +208,11 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
         TalkTo(static_cast<int>(event.value));
         return true;
     case GameEvent::CITIZEN_STOPS:
+        if (Platform::Tracing() && !event.text.empty()) Platform::Trace("play citizen-leaves " + event.text);
+        EntityOutOfReach(event.text);
+        return true;
     case GameEvent::ENTITY_USED:
-        RestorePad();
+        EntityOutOfReach(event.text);
         return true;
     case GameEvent::ENTITY_ACTIVATED:
         EntityInReach(event, false);
@@ -277,7 +280,43 @@ void GameStatePlay::TalkTo(int kind)
 void GameStatePlay::EntityInReach(const Io::GameEvent& event, bool citizen)
 {
     World::WorldMap* world = World::WorldMap::Instance();
-    World::Entity* entity = world ? world->GetEntityByName(event.text) : nullptr;
+    if (!m_pad || !world || !world->GetEntityByName(event.text)) return;
+    // The latest reach takes the button; one reached again moves up to it.
+    for (auto it = m_inReach.begin(); it != m_inReach.end(); ++it) {
+        if (it->name != event.text) continue;
+        m_inReach.erase(it);
+        break;
+    }
+    m_inReach.push_back({event.text, citizen});
+    LendHitButton(event.text, citizen);
+}
+
+void GameStatePlay::EntityOutOfReach(const std::string& name)
+{
+    for (auto it = m_inReach.begin(); it != m_inReach.end(); ++it) {
+        if (it->name != name) continue;
+        const bool holder = it + 1 == m_inReach.end();
+        m_inReach.erase(it);
+        if (!holder) return;
+        // Another one still within reach keeps the button from the attack:
+        // two townsfolk side by side are talked to one after the other.
+        if (!m_inReach.empty()) {
+            LendHitButton(m_inReach.back().name, m_inReach.back().citizen);
+            return;
+        }
+        RestorePad();
+        return;
+    }
+    // A leave that names no reach held here (the tutorial's, as it closes
+    // the store) gives the pad back to the hero.
+    m_inReach.clear();
+    RestorePad();
+}
+
+void GameStatePlay::LendHitButton(const std::string& name, bool citizen)
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    World::Entity* entity = world ? world->GetEntityByName(name) : nullptr;
     if (!m_pad || !entity) return;
     // The attack button shows the entity's own pictures (a speech bubble
     // for a citizen, the statue's sign) while it talks or uses instead of
@@ -290,14 +329,14 @@ void GameStatePlay::EntityInReach(const Io::GameEvent& event, bool citizen)
             button = person->GetPadButtonImage();
             background = person->GetPadBackgroundImage();
         }
-        observer = new CitizenHitObserver(event.text);
+        observer = new CitizenHitObserver(name);
     } else {
         World::InteractiveEntity* object = dynamic_cast<World::InteractiveEntity*>(entity);
         if (object) {
             button = object->GetPadButtonImage();
             background = object->GetPadBackgroundImage();
         }
-        observer = new InteractiveObjObserver(event.text);
+        observer = new InteractiveObjObserver(name);
     }
     Zelk::SmartPtr<Zelk::Surface> base = m_pad->SetBaseImage(Ui::VirtualPad::PAD_HIT, button);
     Zelk::SmartPtr<Zelk::Surface> knob = m_pad->SetKnobImage(Ui::VirtualPad::PAD_HIT, background);

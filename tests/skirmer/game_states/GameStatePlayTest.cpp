@@ -270,6 +270,78 @@ TEST_F(GameStatePlayTest, NearAnInteractiveEntityTheAttackButtonUsesItInItsOwnPi
     if (ownAtlases) Skirmer::AtlasManager::DeleteInstance();
 }
 
+// Two entities within the hero's reach: the attack button acts on the
+// latest to come that is still there and wears its pictures; it goes back
+// to the attack only when none is left, or when a leave names none of them
+// (the tutorial's, as it closes the store).
+TEST_F(GameStatePlayTest, WithTwoInReachTheButtonActsOnTheLatestStillThere)
+{
+    class Well : public Skirmer::World::InteractiveEntity {
+    public:
+        explicit Well(const char* name, const char* push, const char* button)
+            : InteractiveEntity(Vec2(10, 10), Pellux::Scene::Sphere2(20), Pellux::Scene::Sphere2(5), name, push,
+                                button)
+        {
+        }
+        void Interact() override { ++uses; }
+        int uses = 0;
+    };
+    m_assets.Image("a/push.png", 90, 90);
+    m_assets.Image("a/button.png", 92, 92);
+    m_assets.Image("b/push.png", 70, 70);
+    m_assets.Image("b/button.png", 72, 72);
+    const bool ownAtlases = !Skirmer::AtlasManager::Instance();
+    if (ownAtlases) new Skirmer::AtlasManager();
+    Well* a = new Well("A", "a/push.png", "a/button.png");
+    Well* b = new Well("B", "b/push.png", "b/button.png");
+    WorldMap::Instance()->AddNamedEntity("A", a);
+    WorldMap::Instance()->AddNamedEntity("B", b);
+    Skirmer::Ui::VirtualPad* pad = m_play->GetPad();
+    const Zelk::SmartPtr<Zelk::Surface> attack = m_assets.Image("attack/push.png", 80, 80);
+    pad->SetBaseImage(0, attack);
+
+    struct Step {
+        int type;
+        const char* name;
+    };
+    const int IN = GameEvent::ENTITY_ACTIVATED, OUT = GameEvent::ENTITY_USED;
+    const struct {
+        std::vector<Step> steps;
+        const Well* acted; // null: the attack button
+    } cases[] = {
+        {{{IN, "A"}, {IN, "B"}}, b},
+        {{{IN, "A"}, {IN, "B"}, {OUT, "B"}}, a},
+        {{{IN, "A"}, {IN, "B"}, {OUT, "A"}}, b},
+        {{{IN, "A"}, {IN, "B"}, {OUT, "A"}, {OUT, "B"}}, nullptr},
+        {{{IN, "A"}, {IN, "B"}, {IN, "A"}}, a},
+        {{{IN, "A"}, {IN, "B"}, {IN, "A"}, {OUT, "A"}}, b},
+        {{{IN, "A"}, {IN, "B"}, {OUT, ""}}, nullptr},
+        {{{OUT, "A"}, {IN, "B"}}, b},
+    };
+    const Skirmer::Ui::VirtualPad::Vec2 zero(0, 0);
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        SCOPED_TRACE(i);
+        for (const Step& step : cases[i].steps) Send(step.type, 0, step.name);
+        a->uses = b->uses = 0;
+        Skirmer::Ui::VirtualPad::Observer* button = pad->GetObserver(0);
+        button->OnPadMoved(0, zero, true);
+        button->OnPadMoved(0, zero, false);
+        if (!cases[i].acted) {
+            EXPECT_EQ(button, m_play->GetController());
+            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attack);
+        } else {
+            EXPECT_EQ(a->uses, cases[i].acted == a ? 1 : 0);
+            EXPECT_EQ(b->uses, cases[i].acted == b ? 1 : 0);
+            Well* acted = cases[i].acted == a ? a : b;
+            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), acted->GetPadButtonImage());
+        }
+        // Both left: the next case starts from the attack button.
+        Send(OUT, 0, "");
+        ASSERT_EQ(pad->GetObserver(0), m_play->GetController());
+    }
+    if (ownAtlases) Skirmer::AtlasManager::DeleteInstance();
+}
+
 TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "PlayerTestSupport.h"
 
 #include <algorithm>
+#include <random>
 
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -573,6 +574,78 @@ TEST_F(Hero, VoiceLinesAndHitSoundsStayInTheirTables)
     for (int i = 0; i < 50; ++i) {
         const std::string hit = m_hero->GetRandomHitSound();
         EXPECT_TRUE(hit >= "SFX_PLAYER_HIT_1" && hit <= "SFX_PLAYER_HIT_6") << hit;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every state that takes the hero's controls gives them back: under any
+// mix of presses, sticks, turns, hits, level-ups, level ends, voice lines,
+// pauses and frame lengths, the hero stands with his controls and can be
+// hit in every state that does not take them, and once the input stops he
+// is back on his feet, steerable, within a few seconds.
+TEST_F(Hero, EveryStateThatTakesTheControlsGivesThemBack)
+{
+    std::mt19937 random(5);
+    const auto roll = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto check = [&](int round) {
+        const int state = m_hero->GetCurrentStateId();
+        if (state <= Player::STATE_ATTACK) {
+            ASSERT_TRUE(m_hero->AreControlsEnabled()) << "state " << state << " round " << round;
+        }
+    };
+    for (int round = 0; round < 3000; ++round) {
+        switch (roll(12)) {
+        case 0: case 1: case 2: m_hero->Attack(); break;
+        case 3: m_hero->Move(Vec2(roll(3) - 1.0f, roll(3) - 1.0f)); break;
+        case 4: m_hero->SetDirection(roll(4)); break;
+        case 5: if (roll(4) == 0) m_hero->ReceiveDamage(Vec2(roll(200) - 100.0f, 50), 1, nullptr); break;
+        case 6: if (roll(10) == 0) m_hero->LevelUp(); break;
+        case 7: if (roll(20) == 0) m_hero->EndLevel(); break;
+        case 8: if (roll(5) == 0) m_hero->OnResume(); break;
+        case 9: if (roll(5) == 0) m_hero->SayVoiceLine(roll(6)); break;
+        case 10: if (roll(10) == 0) m_hero->FinishAction(); break;
+        default: break;
+        }
+        m_hero->SetStat(Humanoid::CA_LIFE, 100);
+        Step(0.005f * static_cast<float>(1 + roll(10)));
+        check(round);
+        if (HasFatalFailure()) return;
+    }
+    for (int i = 0; i < 200; ++i) Step(0.05f);
+    EXPECT_TRUE(m_hero->AreControlsEnabled()) << "state " << m_hero->GetCurrentStateId();
+}
+
+// The states that take the controls end with the hero's animation, so it
+// runs on while he is out of the camera's view (the camera traced to a boss
+// or a place, a shake at a level's edge): a strong attack, a level-up or a
+// victory begun there still ends and gives the controls back.
+TEST_F(Hero, StatesThatTakeTheControlsEndOutOfTheCamerasViewToo)
+{
+    const auto culledFor = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            m_hero->GetSkeleton()->m_flags |= Skirmer::Scene::RenderObject::CULLED;
+            Step(0.025f);
+        }
+    };
+    StartAttack();
+    EXPECT_EQ(EndAttack(0.85f), Player::STATE_ATTACK);
+    EXPECT_EQ(EndAttack(0.85f), Player::STATE_STRONG_ATTACK);
+    ASSERT_FALSE(m_hero->AreControlsEnabled());
+    culledFor(80);
+    EXPECT_EQ(m_hero->GetCurrentStateId(), Player::STATE_IDLE);
+    EXPECT_TRUE(m_hero->AreControlsEnabled());
+
+    for (int state : {Player::STATE_LEVEL_UP, Player::STATE_END_LEVEL, Player::STATE_REVIVE}) {
+        m_hero->GetMachine().RequestChange(state);
+        culledFor(1);
+        ASSERT_EQ(m_hero->GetCurrentStateId(), state);
+        ASSERT_FALSE(m_hero->AreControlsEnabled());
+        culledFor(400);
+        EXPECT_NE(m_hero->GetCurrentStateId(), state) << state;
+        EXPECT_TRUE(m_hero->AreControlsEnabled()) << state;
     }
 }
 

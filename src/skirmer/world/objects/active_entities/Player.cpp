@@ -133,6 +133,11 @@ Player::Player(const Vec2& position, const char* const files[4], const char* atl
 
     EquipDefault();
     SetTurnDelay(0.05f);
+    // His states end with his animation, and the strong attack, the
+    // level-up, the revive and the victory hold his controls until then: it
+    // runs on while he is out of the camera's view (a camera trace away from
+    // him), or they would keep the controls for good.
+    SetAnimateWhenCulled(true);
     GetOwnedItems(0).insert("Weapon_001");
 
     Marker* torch = new Marker("game/effects/torch.anm", m_position, 4, true, "game/items/items_atlas.xml@linear");
