@@ -50,8 +50,11 @@ std::string TwoFingers()
     steps.After("play hunt stick", 0, "touch 130 515 0");
     steps.Whenever("play hunt stick").Then(1, "move @ 0");
     for (int tap = 0; tap < 3; ++tap) steps.Tap(2, 866, 515, 1);
-    steps.After("summary kills", 0, "release 130 515 0");
-    steps.After("summary button home", 40, "exit");
+    // The fight ends at the summary, or where the stick led the hero into
+    // the level's exit and the world map opened over the level.
+    steps.On("summary kills", 0, "release 130 515 0");
+    steps.On("summary button home", 40, "exit");
+    steps.After("map enter", 30, "exit");
     return steps.Text();
 }
 
@@ -144,7 +147,10 @@ TEST_F(ControlsRunFights, TwoFingersWalkAndStrikeAtOnce)
     ASSERT_GE(walked, 0);
     const int held = Find(lines, "event screen touch 100 130 515 0", walked);
     ASSERT_GE(held, 0);
-    const int summary = Find(lines, "summary kills", held);
+    // The fight's end: the summary, or the world map opened by the exit.
+    int summary = Find(lines, "summary kills", held);
+    const int map = Find(lines, "map enter", held);
+    if (summary < 0 || (map >= 0 && map < summary)) summary = map;
     ASSERT_GE(summary, 0);
     int kills = 0, strikes = 0;
     const std::string release = "event screen release 102 ";
