@@ -155,22 +155,21 @@ GameCreatureLinks s_creatureLinks;
 // The store's id in the game's screen table.
 
 // The store screen of the game's screen machine, before the HUD pushes it.
-void PrepareStore(int kind, bool visit, int packCurrency)
+void PrepareStore(int kind, bool visit)
 {
     AppStateGame* game = GameAppState();
     GameStateStore* store = game ? dynamic_cast<GameStateStore*>(game->GetState(SCREEN_STORE)) : nullptr;
     if (!store) return;
     store->SetStoreKind(kind);
     store->SetPlacementsEnabled(visit);
-    store->SetPackCurrency(packCurrency);
 }
 
 // What the heads-up display asks of the screens: the store.
 class GameHudLinks : public Ui::HudLinks {
 public:
-    void PrepareStore(int kind, bool visit, int packCurrency) override
+    void PrepareStore(int kind, bool visit) override
     {
-        Skirmer::PrepareStore(kind, visit, packCurrency);
+        Skirmer::PrepareStore(kind, visit);
     }
 };
 

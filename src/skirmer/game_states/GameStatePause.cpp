@@ -54,9 +54,7 @@ const char* const SEPARATOR = "ui/game/menu/separator_long.png@linear";
 const char* const RANKS_ATLAS_ID = "PAUSE_RANKS";
 const char* const RANKS_ATLAS_FILE = AtlasConstants::RANKS_PATH;
 const Zelk::Color WHITE(255, 255, 255, 255);
-// Opaque, as every popup's: the pause menu's texts stand over the village,
-// which must not show through them.
-const Zelk::Color PANEL_BACKGROUND(16, 14, 12, 255);
+const Zelk::Color PANEL_BACKGROUND(0, 0, 0, 215);
 const Zelk::Color BAR_COLOR(50, 115, 31, 255);
 
 const char* const VALUE_IDS[GameStatePause::ROW_COUNT][MODES] = {

@@ -33,14 +33,12 @@ namespace Skirmer {
 
 namespace {
 
-// The store opens on its currency packs, with the shop's placements and the
-// packs of the currency the perk costs first.
-void PrepareCurrencyStore(GameState* screen, int collectible)
+// The store opens on its currency packs, with the shop's placements.
+void PrepareCurrencyStore(GameState* screen)
 {
     if (GameStateStore* store = dynamic_cast<GameStateStore*>(screen)) {
         store->SetStoreKind(GameStateStore::KIND_CASH);
         store->SetPlacementsEnabled(true);
-        store->SetPackCurrency(collectible);
     }
 }
 
@@ -180,14 +178,13 @@ void GameStatePerkDetails::Back()
 void GameStatePerkDetails::Buy()
 {
     if (!m_perk) return;
-    const int currency = CounterOf(m_perk->GetCurrencyType());
-    const std::string key = CounterKey(currency);
+    const std::string key = CounterKey(CounterOf(m_perk->GetCurrencyType()));
     float balance = 0.0f;
     if (Zelk::g_registry) Zelk::g_registry->GetFloat(key.c_str(), &balance);
     const float price = m_perk->GetCost();
     if (balance < price) {
         GameState* store = m_machine ? static_cast<GameState*>(m_machine->GetState(STORE_SCREEN_ID)) : nullptr;
-        if (store) PrepareCurrencyStore(store, currency);
+        if (store) PrepareCurrencyStore(store);
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(STORE_SCREEN_ID));
         return;
     }

@@ -16,6 +16,7 @@
 #include "skirmer/game_states/notice_states/GameStateNewNPCAvailable.h"
 #include "skirmer/game_states/notice_states/GameStateNewPerks.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
+#include "skirmer/game_states/store_states/GameStateTapjoy.h"
 #include "skirmer/io/GameCenterManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
@@ -236,7 +237,6 @@ void GameStatePlay::PlacePlayer()
 
 void GameStatePlay::EnterAfterTutorial(Machine& machine)
 {
-    GameStateNewPerks::NoteKnownPerks();
     if (m_town) {
         Io::MonetizationManager::ShowPlacement("village");
         // Back in the village: at most one notice, the first that is due.
@@ -383,7 +383,19 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
         }
     }
     m_backQuits = m_town && !(host && host->GetCurrentTutorialStateId() == TUTORIAL_CONTROLS_STEP);
-    (void)machine;
+    ShowOfferWallPoints(machine);
+}
+
+void GameStatePlay::ShowOfferWallPoints(Machine& machine)
+{
+    Io::MonetizationManager* money = Io::MonetizationManager::Instance();
+    if (!money || money->m_pendingOfferWallPoints == 0) return;
+    // The points stay pending while no notice is there to show them.
+    GameStateTapjoy* notice = dynamic_cast<GameStateTapjoy*>(machine.GetState(SCREEN_OFFER_WALL));
+    if (!notice) return;
+    notice->SetAmount(money->m_pendingOfferWallPoints);
+    PushScreen(machine, SCREEN_OFFER_WALL);
+    money->m_pendingOfferWallPoints = 0;
 }
 
 void GameStatePlay::KeepMarkersClearOfControls()

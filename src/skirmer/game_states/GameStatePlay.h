@@ -145,6 +145,9 @@ private:
     // it back; the player never owns it.
     void AttachController(bool attach);
     void PushScreen(Machine& machine, int id);
+    // Points the offer wall reported go to their notice (screen 30), which
+    // is pushed at once.
+    void ShowOfferWallPoints(Machine& machine);
     void SavePlayer();
 
     std::unique_ptr<Ui::Hud> m_hud;

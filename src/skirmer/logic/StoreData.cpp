@@ -143,8 +143,6 @@ StoreData* StoreManager::CreateStoreData(int category, const DbItem* item, Store
         }
         const int64_t duration = potion.GetDurationSeconds();
         data->duration = static_cast<unsigned int>(duration > UINT32_MAX ? UINT32_MAX : duration);
-        if (const GainPotion* gain = dynamic_cast<const GainPotion*>(found))
-            data->gainPercent = Whole(gain->GetGain().GetValue() * 100.0f);
         entry = data;
     } else {
         // The record must be of the category: a weapon, or an armour.

@@ -69,9 +69,6 @@ public:
 
     unsigned int secondsLeft = 0;
     unsigned int duration = 0;
-    // What the potion adds, in whole percent (experience, coins, speed); 0
-    // for a potion without a gain.
-    unsigned int gainPercent = 0;
 };
 
 } // namespace Logic

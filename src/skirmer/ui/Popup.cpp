@@ -12,9 +12,7 @@ namespace Ui {
 using ZelkExt::UIPoint;
 using ZelkExt::UISize;
 
-// Opaque: over a bright village a popup that let a sixth of the scene
-// through showed the villagers and houses behind its text.
-const Zelk::Color Popup::BACKGROUND_COLOR(16, 14, 12, 255);
+const Zelk::Color Popup::BACKGROUND_COLOR(0, 0, 0, 215);
 
 namespace {
 

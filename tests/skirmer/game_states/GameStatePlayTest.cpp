@@ -19,7 +19,10 @@
 #include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 #include "skirmer/game_states/store_states/GameStateNewOffer.h"
+#include "skirmer/game_states/store_states/GameStateTapjoy.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/MonetizationManager.h"
+#include "skirmer/io/ScreenIds.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
@@ -476,6 +479,35 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
     EXPECT_EQ(play.GetLimitedCountdown(), 0) << "the limited offer has no items";
     machine.Unregister(15);
     Skirmer::Logic::CharacterDatabase::DeleteInstance();
+}
+
+// Points the offer wall reported are handed to their notice, which is
+// pushed at once; with no notice to take them they wait.
+TEST_F(GameStatePlayTest, OfferWallPointsGoToTheirNoticeOnTheNextFrame)
+{
+    new Skirmer::Io::MonetizationManager(Skirmer::Io::MonetizationManager::Services());
+    Skirmer::Io::MonetizationManager* money = Skirmer::Io::MonetizationManager::Instance();
+    Skirmer::GameStateMachine machine(-1);
+
+    money->OnPointsEarned(40);
+    m_play->Update(nullptr, machine, 16);
+    EXPECT_EQ(money->m_pendingOfferWallPoints, 40) << "no notice registered: nothing is lost";
+    EXPECT_TRUE(machine.GetRequests().empty());
+
+    Skirmer::GameStateTapjoy* notice = new Skirmer::GameStateTapjoy();
+    machine.Register(Skirmer::SCREEN_OFFER_WALL, notice);
+    money->OnPointsEarned(60);
+    m_play->Update(nullptr, machine, 16);
+    EXPECT_EQ(notice->GetAmount(), 100);
+    EXPECT_EQ(money->m_pendingOfferWallPoints, 0);
+    ASSERT_EQ(machine.GetRequests().size(), 1u);
+    EXPECT_EQ(machine.GetRequests().front().kind, Skirmer::GameStateMachine::REQUEST_PUSH);
+    EXPECT_EQ(machine.GetRequests().front().id, Skirmer::SCREEN_OFFER_WALL);
+
+    m_play->Update(nullptr, machine, 16);
+    EXPECT_EQ(machine.GetRequests().size(), 1u) << "no points, no second push";
+    machine.Unregister(Skirmer::SCREEN_OFFER_WALL);
+    Skirmer::Io::MonetizationManager::DeleteInstance();
 }
 
 TEST_F(GameStatePlayTest, BackInTheVillageAtMostTheFirstDueNoticeIsPushed)

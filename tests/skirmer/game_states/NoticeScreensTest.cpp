@@ -112,19 +112,18 @@ TEST_F(NoticesTest, TheOldHagNoticeIsDueOnceFromLevelOneAndIsSavedOnEntry)
 
 TEST_F(NoticesTest, TheNewPerksNoticeWaitsForTheLearnablePerkCountToGrow)
 {
-    Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", 1.0f);
+    // Two perks the hero can learn at his level (the fixture's has none: 0),
+    // one he cannot yet.
+    m_storage.WriteData("perks.xml", "<perks><perkGroup minLevel='0'><perk id='a'><type>Block</type></perk>"
+                                     "<perk id='b'><type>Athlete</type></perk></perkGroup><perkGroup minLevel='2'>"
+                                     "<perk id='c'><type>Medic</type></perk></perkGroup></perks>");
+    ASSERT_TRUE(Logic::CharacterDatabase::Instance()->LoadPerks("perks.xml"));
     const int learnable = Logic::CharacterDatabase::Instance()->CountUnlockedPerks();
-    // A hero never told of perks takes those learnable now as known, so
-    // the first return to the village has no news; a count once stored
-    // stays as it is, and perks gained since are still news.
+    ASSERT_EQ(learnable, 2);
+    // A hero never told of perks counts from none: the perks he can learn
+    // are news as soon as he comes home from the tutorial.
     int32_t known = -1;
     ASSERT_FALSE(Zelk::g_registry->GetInt("/progress/perks/notified", &known));
-    GameStateNewPerks::NoteKnownPerks();
-    EXPECT_TRUE(Zelk::g_registry->GetInt("/progress/perks/notified", &known));
-    EXPECT_EQ(known, learnable);
-    EXPECT_FALSE(GameStateNewPerks::ShouldShow());
-    Zelk::g_registry->SetInt("/progress/perks/notified", learnable - 1);
-    GameStateNewPerks::NoteKnownPerks();
     EXPECT_TRUE(GameStateNewPerks::ShouldShow());
     struct Case {
         int stored;

@@ -52,8 +52,7 @@ const StepShot SHOTS[] = {
     {1, 2, "tutorial_player_focus"},  // the camera at the statue, on its way back
     {2, 4, "tutorial_controls"},      // the dimmer, the two instructions and the fingers
     {3, 4, "tutorial_attack"},        // the pad back, the task, the arrow over the first snot
-    {3, 275, "tutorial_attack_heels"}, // a snot at the hero's back, the arrow under his feet pointing at it
-    {4, 4, "tutorial_collect_stars"}, // the hint to fetch the fallen snots' stars
+    {4, 4, "tutorial_level_up_wait"}, // the level-up step waits: the village and the stars, nothing over them
 };
 // Those of the steps after the level-up.
 const StepShot LATE_SHOTS[] = {
@@ -170,10 +169,6 @@ TEST_F(TutorialRun, AFreshSavePlaysTheStepsInOrderUntilTheFirstMonstersFall)
     // The attack step names where the monsters stand; both die to the hero.
     EXPECT_EQ(TestSupport::FindLine(lines, "tutorial enemy ", at), at + 1);
     EXPECT_EQ(TestSupport::FindLine(lines, "tutorial enemy ", at + 2), at + 2);
-    // A snot at the hero's back: the arrow pointing at it moves below his
-    // feet rather than over his face (the picture shows it).
-    const int below = TestSupport::FindLine(lines, "tutorial arrow below-hero", at);
-    EXPECT_GT(below, at) << "the snots never reached the hero's back, or the arrow covered him";
     const int first = TestSupport::FindLine(lines, "play enemy-killed Snot", at);
     ASSERT_GT(first, at) << "the first snot falls";
     EXPECT_GT(TestSupport::FindLine(lines, "play enemy-killed Snot", first + 1), first) << "and the second";

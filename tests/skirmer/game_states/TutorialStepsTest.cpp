@@ -130,16 +130,18 @@ TEST_F(TutorialStepsTest, LevelUpShowsItsPanelOnlyOnceTheLevelUpScreenCloses)
 {
     Skirmer::TutorialStateLevelUp* step = Enter<Skirmer::TutorialStateLevelUp>(4);
     ASSERT_NE(step->GetPanel(), nullptr);
-    ASSERT_NE(step->GetHint(), nullptr);
-    EXPECT_FALSE(step->GetPanel()->IsVisible());
-    EXPECT_TRUE(step->GetHint()->IsVisible()) << "until the level-up, the stars are to be fetched";
+    ASSERT_NE(step->GetRoot(), nullptr);
+    // While it waits, the step shows nothing and takes no touch.
+    const auto shown = [&] { return step->GetRoot()->IsVisible() && step->GetRoot()->IsEnabled(); };
+    EXPECT_FALSE(step->GetRoot()->IsVisible());
+    EXPECT_FALSE(step->GetRoot()->IsEnabled());
     const void* touch = static_cast<Skirmer::Io::TouchEventHandler*>(step);
+    EXPECT_FALSE(Listens(touch));
 
     Send(GameEvent::PUSH_SCREEN, 2); // pause, not the level-up screen
     Frame();
     Send(GameEvent::POP_SCREEN);
-    EXPECT_FALSE(step->GetPanel()->IsVisible()) << "a pop of another screen changes nothing";
-    EXPECT_TRUE(step->GetHint()->IsVisible());
+    EXPECT_FALSE(step->GetRoot()->IsVisible()) << "a pop of another screen changes nothing";
     EXPECT_FALSE(Listens(touch));
     Frame();
 
@@ -147,12 +149,11 @@ TEST_F(TutorialStepsTest, LevelUpShowsItsPanelOnlyOnceTheLevelUpScreenCloses)
         SCOPED_TRACE(round);
         Play()->GetHud()->SetMode(Skirmer::Ui::Hud::MODE_ADVENTURE, true);
         Send(GameEvent::PUSH_SCREEN, LEVEL_UP);
-        EXPECT_FALSE(step->GetPanel()->IsVisible());
-        EXPECT_FALSE(step->GetHint()->IsVisible());
+        EXPECT_FALSE(step->GetRoot()->IsVisible());
+        EXPECT_FALSE(step->GetRoot()->IsEnabled());
         Frame();
         Send(GameEvent::POP_SCREEN);
-        EXPECT_TRUE(step->GetPanel()->IsVisible());
-        EXPECT_FALSE(step->GetHint()->IsVisible());
+        EXPECT_TRUE(shown());
         EXPECT_TRUE(step->IsPanelPending());
         EXPECT_NE(Play()->GetHud()->GetMode(), Skirmer::Ui::Hud::MODE_TUTORIAL) << "switched one update later";
         Frame();

@@ -391,19 +391,6 @@ TEST_F(ScreenLayout, CashPacksAndOptions)
         ASSERT_TRUE(Centre(lines[at], x, y)) << lines[at];
         EXPECT_TRUE(y >= 0 && y < HEIGHT) << lines[at];
     }
-    // The gem plus brought every gem pack whole into view: its card (a
-    // little wider than its button) lies right of the player card and
-    // inside the screen.
-    EXPECT_LT(Find(lines, "store cell Cash_001 "), 0) << "the first coin pack was scrolled away";
-    const int halfCard = 100, playerCardRight = 240;
-    for (const char* pack : {"store cell Cash_003 ", "store cell Cash_004 ", "store cell Cash_012 "}) {
-        const int at = Find(lines, pack);
-        ASSERT_GE(at, 0) << pack << "is not in view";
-        int x = 0, y = 0;
-        ASSERT_TRUE(Centre(lines[at], x, y)) << lines[at];
-        EXPECT_GE(x - halfCard, playerCardRight) << lines[at];
-        EXPECT_LE(x + halfCard, WIDTH) << lines[at];
-    }
     EXPECT_GE(Find(lines, "game screen 2"), 0) << "the pause menu opened";
     for (const char* shot : {"screen_cash_packs", "screen_pause_options"}) {
         SCOPED_TRACE(shot);

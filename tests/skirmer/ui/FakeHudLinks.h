@@ -18,10 +18,9 @@ namespace UiTest {
 struct FakeHudLinks : Skirmer::Ui::HudLinks {
     std::vector<std::string> calls;
 
-    void PrepareStore(int kind, bool visit, int packCurrency) override
+    void PrepareStore(int kind, bool visit) override
     {
-        calls.push_back("store " + std::to_string(kind) + (visit ? " visit" : "") +
-                        (packCurrency >= 0 ? " packs " + std::to_string(packCurrency) : ""));
+        calls.push_back("store " + std::to_string(kind) + (visit ? " visit" : ""));
     }
 };
 

@@ -70,7 +70,7 @@ TEST_F(PopupTest, TheBoxIsTheContentPlusTheMarginWithTheContentCentred)
         EXPECT_EQ(popup.GetBackgroundPanel()->GetChildren().at(0)->GetSize(), box) << "the fill covers the box";
         const UIFrame* fill = dynamic_cast<const UIFrame*>(popup.GetBackgroundPanel()->GetChildren().at(0));
         ASSERT_NE(fill, nullptr);
-        EXPECT_EQ(fill->GetColor().a, 255) << "nothing of the scene shows behind the text";
+        EXPECT_EQ(fill->GetColor(), Zelk::Color(0, 0, 0, 215));
         const UIPoint inside = Within(content, &popup);
         EXPECT_EQ(inside, UIPoint(c.margin / 2, c.margin / 2));
         EXPECT_EQ(popup.GetChildren().back(), content);

@@ -16,10 +16,8 @@
 #include "skirmer/ui/store/StoreCell.h"
 #include "skirmer/ui/store/StoreContent.h"
 #include "skirmer/ui/store/StoreFileConstants.h"
-#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/uix/UIXImageIconButton.h"
-#include "zelk_ext/uix/UIXImageLabelButton.h"
 #include "zelk_ext/uix/UIXPageIndicator.h"
 #include "zelk_ext/uix/UIXRadioGroup.h"
 #include "zelk_ext/uix/UIXScrolledComponent.h"
@@ -171,83 +169,6 @@ TEST_F(StoreContentTest, StatesSwitchByIdAndOnlyOneCardWaitsForConfirmation)
     EXPECT_EQ(2, content.FindCell("dup")->GetState());
     content.SetCellState("dup", 3);
     EXPECT_EQ(3, content.FindCell("dup")->GetState());
-}
-
-TEST_F(StoreContentTest, ABuyTheMoneyDoesNotCoverIsGreyedYetStillPressable)
-{
-    struct Case {
-        const char* what;
-        int64_t coins, gems; // -1: the page never told the money
-        unsigned soft, hard;
-        bool cash;
-        bool affordable;
-    } cases[] = {
-        { "money never told", -1, -1, 500, 5, false, true },
-        { "exactly enough", 500, 5, 500, 5, false, true },
-        { "a coin short", 499, 5, 500, 5, false, false },
-        { "a gem short", 500, 4, 500, 5, false, false },
-        { "free", 0, 0, 0, 0, false, true },
-        { "a cash pack is paid with real money", 0, 0, 2000, 20, true, true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        StoreContent content(StoreContent::KIND_EQUIPMENT);
-        if (c.coins >= 0) content.SetPlayerMoney(c.coins, c.gems);
-        Zelk::SmartPtr<StoreData> item;
-        if (c.cash)
-            item = new Skirmer::Logic::CashInventoryData("pack", "ui/game/store/item.png@linear", Zelk::WideString("x"),
-                                                         Zelk::WideString(), 5, 0, c.soft, c.hard, false);
-        else
-            item = new Skirmer::Logic::StoreInventoryData("item", "ui/game/store/item.png@linear",
-                                                          Zelk::WideString("x"), Zelk::WideString(), 0, 0, c.soft,
-                                                          c.hard, false);
-        content.SetItems({ item }, true);
-        StoreCell* cell = content.FindCell(c.cash ? "pack" : "item");
-        ASSERT_NE(nullptr, cell);
-        EXPECT_EQ(c.affordable, cell->IsAffordable());
-        ZelkExt::UIXImageLabelButton* buy = cell->GetButton(StoreCell::BUTTON_BUY);
-        EXPECT_TRUE(buy->IsEnabled() && buy->IsVisible()) << "the store answers a press it cannot pay for";
-        EXPECT_EQ(c.affordable ? 1.0f : StoreCell::UNAFFORDABLE_CAPTION_ALPHA, buy->GetCaption()->GetAlpha());
-        EXPECT_EQ(c.affordable ? 255 : StoreCell::UNAFFORDABLE_PLATE.r, buy->GetImageChild()->m_tint.r);
-    }
-
-    // Money told after the cards: they follow at once.
-    StoreContent content(StoreContent::KIND_EQUIPMENT);
-    content.SetItems({ Item("a") }, true); // 10 coins
-    content.SetPlayerMoney(9, 0);
-    EXPECT_FALSE(content.FindCell("a")->IsAffordable());
-    content.SetPlayerMoney(10, 0);
-    EXPECT_TRUE(content.FindCell("a")->IsAffordable());
-}
-
-TEST_F(StoreContentTest, ACardScrolledToStartsTheViewAsFarAsTheStripReaches)
-{
-    StoreContent content(StoreContent::KIND_EQUIPMENT);
-    content.SetSize(ZelkExt::UISize(600 + 330, 500));
-    content.SetCellFixedSize(0, 330, true);
-    content.Layout();
-    Items twenty;
-    for (int i = 0; i < 20; ++i) twenty.push_back(Item("item" + std::to_string(i)));
-    content.SetItems(twenty, true);
-    ZelkExt::UIXScrolledComponent* scroller = content.GetScroller();
-
-    EXPECT_TRUE(content.ScrollToCell(content.FindCell("item3")));
-    EXPECT_FLOAT_EQ(-3.0f * 164.0f, scroller->GetTargetOffset().x);
-    EXPECT_FLOAT_EQ(scroller->GetTargetOffset().x, scroller->GetScrollOffset().x) << "it jumps, no glide";
-    // The last card cannot start the view: the strip stops with it whole at
-    // the right edge.
-    EXPECT_TRUE(content.ScrollToCell(content.FindCell("item19")));
-    ZelkExt::UIXVector end(-1e9f, 0.0f);
-    scroller->ClampOffset(end);
-    EXPECT_FLOAT_EQ(end.x, scroller->GetTargetOffset().x);
-    EXPECT_GT(end.x, -19.0f * 164.0f);
-
-    // A card the strip does not hold changes nothing.
-    StoreContent other(StoreContent::KIND_EQUIPMENT);
-    other.SetItems({ Item("elsewhere") }, true);
-    EXPECT_FALSE(content.ScrollToCell(other.FindCell("elsewhere")));
-    EXPECT_FALSE(content.ScrollToCell(nullptr));
-    EXPECT_FLOAT_EQ(end.x, scroller->GetTargetOffset().x);
 }
 
 TEST_F(StoreContentTest, PlayerCardShowsWhatThePageWrites)

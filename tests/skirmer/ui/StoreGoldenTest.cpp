@@ -114,7 +114,7 @@ protected:
 // A potion entry as the store makes it; icon and name are the potion's own
 // ("xp" draws potion_xp.png and reads IDS_POTION_XP_NAME).
 Zelk::SmartPtr<Skirmer::Logic::StoreData> Potion(const std::string& kind, int state, unsigned coins, unsigned gems,
-                                                 unsigned hours, unsigned gain, unsigned left)
+                                                 unsigned hours, unsigned left)
 {
     std::string upper = kind;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -123,66 +123,34 @@ Zelk::SmartPtr<Skirmer::Logic::StoreData> Potion(const std::string& kind, int st
         id, "ui/game/store/icons/potion_" + kind + ".png", Zelk::g_textDict->Get(("IDS_POTION_" + upper + "_NAME").c_str()),
         Zelk::WideString("the whole description"), 4, state, coins, gems, false);
     potion->duration = hours * 3600;
-    potion->gainPercent = gain;
     potion->secondsLeft = left;
     return potion;
 }
 
-// Each potion card says what the potion does and for how long above its
-// name, clear of the prices and the button; a potion the player's money does
-// not cover has a greyed Buy button, which still takes the press.
-TEST_F(PotionCardsGolden, SayWhatEachPotionDoesAndGreyWhatIsTooDear)
+// Each potion card shows its flask, its name and its prices; a running
+// potion counts its time down on the Equipped button. The Buy button looks
+// the same whatever the price: the info button tells what a potion does.
+TEST_F(PotionCardsGolden, ShowEachPotionsNamePricesAndTimeLeft)
 {
     StoreContent content(StoreContent::KIND_POTIONS);
     content.SetSize(ZelkExt::UISize(1024, 600));
     content.Layout();
-    content.SetPlayerMoney(200, 3);
-    content.SetItems({ Potion("xp", 0, 200, 3, 2, 25, 0), Potion("greed", 0, 250, 4, 2, 50, 0),
-                       Potion("health", 3, 150, 2, 2, 0, 3725), Potion("speed", 0, 150, 2, 1, 20, 0) },
+    content.SetItems({ Potion("xp", 0, 200, 3, 2, 0), Potion("greed", 0, 250, 4, 2, 0), Potion("health", 3, 150, 2, 2, 3725),
+                       Potion("speed", 0, 150, 2, 1, 0) },
                      true);
     content.SetPlayerName(L"Villager");
 
-    StoreCell* xp = content.FindCell("Potion_Xp");
-    StoreCell* greed = content.FindCell("Potion_Greed");
-    ASSERT_TRUE(xp && greed);
-    EXPECT_TRUE(xp->IsAffordable());
-    EXPECT_FALSE(greed->IsAffordable());
-    EXPECT_TRUE(greed->GetButton(StoreCell::BUTTON_BUY)->IsEnabled()) << "a greyed Buy still takes the press";
-    PotionCell* potion = dynamic_cast<PotionCell*>(xp);
-    ASSERT_TRUE(potion);
-    EXPECT_EQ(Zelk::WideString(U"+25% XP for 2 h"), potion->GetSummaryLabel()->GetText());
-    // The line stands between the picture and the bar a running potion
-    // shows, within the card's width.
-    const auto top = [](const ZelkExt::UIComponent* w) { return w->GetScreenOrigin().y; };
-    const auto bottom = [](const ZelkExt::UIComponent* w) { return w->GetScreenOrigin().y + w->GetHeight(); };
-    StoreCell* running = content.FindCell("Potion_Health");
-    ASSERT_TRUE(running && running->GetBarPanel()->IsVisible());
-    for (const auto& entry : content.GetCells()) {
-        SCOPED_TRACE(entry.first);
-        const PotionCell* card = dynamic_cast<const PotionCell*>(entry.second);
-        ASSERT_TRUE(card);
-        EXPECT_GE(top(card->GetSummaryLabel()), bottom(card->GetPicture()));
-        EXPECT_LE(bottom(card->GetSummaryLabel()), top(running->GetBarPanel()));
-    }
-    // Every potion's line, with two-digit figures, fits inside a card.
-    for (const char* kind : { "xp", "health", "greed", "speed", "vision", "map" }) {
-        SCOPED_TRACE(kind);
-        ZelkExt::UILabel line(ZelkExt::UIPoint(0, 0), Skirmer::FontConstants::STORE_FONT_DEFAULT,
-                              Skirmer::FontConstants::DEFAULT_FONT_COLOR);
-        const Zelk::SmartPtr<Skirmer::Logic::StoreData> entry = Potion(kind, 0, 1, 1, 12, 50, 0);
-        line.SetText(PotionCell::Summary(static_cast<const Skirmer::Logic::PotionInventoryData&>(*entry)));
-        EXPECT_GT(line.GetWidth(), 0);
-        EXPECT_LE(line.GetWidth(), xp->GetWidth() - 2 * xp->GetBorderInsetX());
-    }
+    PotionCell* xp = dynamic_cast<PotionCell*>(content.FindCell("Potion_Xp"));
+    PotionCell* health = dynamic_cast<PotionCell*>(content.FindCell("Potion_Health"));
+    ASSERT_TRUE(xp && health);
+    EXPECT_EQ(Zelk::g_textDict->Get("IDS_POTION_XP_NAME"), xp->GetNameLabel()->GetText());
+    EXPECT_NE(nullptr, xp->GetInfoButton()) << "a potion with a description has its info button";
+    EXPECT_EQ(Zelk::WideString("1H 2M"), health->GetButton(StoreCell::BUTTON_EQUIPPED)->GetCaption()->GetText());
 
     m_screen->Clear(Zelk::Color(30, 60, 30));
     content.Render(m_screen.Get());
     Zelk::g_batcher->Flush();
     EXPECT_TRUE(TestSupport::MatchesGolden(m_context, std::string(UI_GOLDEN_DIR) + "/store_potion_cards.png", 8, 300));
-
-    // More money: the card is no longer greyed.
-    content.SetPlayerMoney(250, 4);
-    EXPECT_TRUE(greed->IsAffordable());
 }
 
 } // namespace

@@ -21,14 +21,6 @@ bool GameStateNewPerks::ShouldShow()
     return Logic::CharacterDatabase::Instance()->CountUnlockedPerks() > notified;
 }
 
-void GameStateNewPerks::NoteKnownPerks()
-{
-    int32_t notified = 0;
-    if (!Zelk::g_registry || Zelk::g_registry->GetInt(ProgressConstants::BRANCH_PERKS_NOTIFIED, &notified)) return;
-    Zelk::g_registry->SetInt(ProgressConstants::BRANCH_PERKS_NOTIFIED,
-                             Logic::CharacterDatabase::Instance()->CountUnlockedPerks());
-}
-
 void GameStateNewPerks::OnShown()
 {
     if (Zelk::g_registry)

@@ -15,12 +15,6 @@ public:
 
     // More perks learnable now than at the last showing.
     static bool ShouldShow();
-    // Once the tutorial is over, a hero who was never told of perks takes
-    // those learnable now as known: a never-shown notice would otherwise
-    // count from 0 and greet the first return to the village with "New
-    // perks!" for perks the hero had from the start, with no level gained.
-    // Nothing changes once the notice has a count.
-    static void NoteKnownPerks();
 
 protected:
     void OnShown() override;

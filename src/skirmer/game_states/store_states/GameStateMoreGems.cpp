@@ -1,6 +1,5 @@
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 
-#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/PlayFlow.h"
@@ -172,7 +171,6 @@ void GameStateMoreGems::Choose(int option)
                 dynamic_cast<GameStateStore*>(m_machine ? m_machine->GetState(SCREEN_STORE) : nullptr)) {
             store->SetStoreKind(GameStateStore::KIND_CASH);
             store->SetPlacementsEnabled(true);
-            store->SetPackCurrency(CI_GEMS);
         }
         Io::AnalyticsManager::LogEvent("more_gems_sceen", "button", "buy_gems");
         Io::GameEventDispatcher::SendEvent(Io::GameEvent::PUSH_SCREEN, static_cast<float>(SCREEN_STORE));

@@ -93,10 +93,8 @@ void GameStateStore::OnEnter(ScreenHost* host, Machine& machine, const int& prev
 
     m_pages.Request(StorePageMachine::REQUEST_POP_ALL, m_pages.GetCurrentId());
     m_pages.RequestChange(pageId);
-    if (StoreStateMain* page = dynamic_cast<StoreStateMain*>(m_pages.GetState(pageId))) {
+    if (StoreStateMain* page = dynamic_cast<StoreStateMain*>(m_pages.GetState(pageId)))
         page->SetPlacementsEnabled(m_placementsEnabled);
-        page->SetPackCurrency(m_packCurrency);
-    }
 
     if (money && money->GetOfferWall()) money->GetOfferWall()->RequestPoints();
     m_bannerPending = true;
@@ -123,7 +121,6 @@ void GameStateStore::OnExit(ScreenHost* host, Machine& machine, const int& next)
     GameStateTransaction::OnExit(host, machine, next);
     UnregisterTouch();
     m_npcName.clear();
-    m_packCurrency = NO_CURRENCY;
     // The page leaves now, not at the next visit's first update.
     m_pages.Request(StorePageMachine::REQUEST_POP_ALL, m_pages.GetCurrentId());
     m_pages.Update(this, 1);

@@ -21,7 +21,6 @@ class Hud;
 class GameStateStore : public GameStateTransaction, public Io::TouchEventHandler, public Io::GameEventHandler {
 public:
     enum Kind { KIND_SMITH = 0, KIND_HERBALIST = 1, KIND_CASH = 2 };
-    static constexpr int NO_CURRENCY = -1;
 
     GameStateStore();
     ~GameStateStore() override;
@@ -47,11 +46,6 @@ public:
     // Set before the push; kept between visits.
     void SetStoreKind(int kind) { m_storeKind = kind; }
     void SetPlacementsEnabled(bool enabled) { m_placementsEnabled = enabled; }
-    // The currency the player came for (collectible index, coins or gems):
-    // the cash page opens with the first pack granting it in view. Set
-    // before the push; forgotten when the store closes, so a later visit
-    // starts at the first pack.
-    void SetPackCurrency(int collectible) { m_packCurrency = collectible; }
 
     Ui::StoreCell* FocusItem(const std::string& id);
     ZelkExt::UIXImageButton* FocusCategory(int category);
@@ -63,7 +57,6 @@ public:
 
     int GetStoreKind() const { return m_storeKind; }
     bool ArePlacementsEnabled() const { return m_placementsEnabled; }
-    int GetPackCurrency() const { return m_packCurrency; }
     const std::string& GetNpcName() const { return m_npcName; }
     ScreenHost* GetOwner() const { return m_owner; }
     Ui::Hud* GetHud() const { return m_hud; }
@@ -84,7 +77,6 @@ private:
     ScreenHost* m_owner;
     int m_storeKind;
     bool m_placementsEnabled;
-    int m_packCurrency = NO_CURRENCY;
     int m_savedHudMode;
 };
 

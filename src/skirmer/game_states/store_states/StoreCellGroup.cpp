@@ -1,7 +1,6 @@
 #include "skirmer/game_states/store_states/StoreCellGroup.h"
 
 #include "platform/Platform.h"
-#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/LogicHooks.h"
@@ -36,13 +35,6 @@ void StoreCellGroup::Build(const StoreChoices::ItemList& items, int width, int h
         m_cells[data->id] = cell;
         row->AddChild(cell);
     }
-    ShowAffordability();
-}
-
-void StoreCellGroup::ShowAffordability()
-{
-    const int64_t coins = Logic::StoreManager::Balance(CI_COINS), gems = Logic::StoreManager::Balance(CI_GEMS);
-    for (auto& entry : m_cells) entry.second->ShowAffordability(coins, gems);
 }
 
 Ui::StoreCell* StoreCellGroup::Find(const std::string& id) const
@@ -96,7 +88,6 @@ void StoreCellGroup::OnBuyRequested(const std::string& id)
 void StoreCellGroup::OnItemPurchased(int type, const std::string& id)
 {
     SetState(id, type == Logic::StoreManager::CASH ? Logic::StoreData::FOR_SALE : Logic::StoreData::OWNED);
-    ShowAffordability();
 }
 
 void StoreCellGroup::OnItemEquipped(const std::string& previousId, const std::string& newId,
@@ -106,7 +97,6 @@ void StoreCellGroup::OnItemEquipped(const std::string& previousId, const std::st
     SetState(previousId, Logic::StoreData::OWNED);
     SetState(newId, Logic::StoreData::IN_USE);
     Refresh(items);
-    ShowAffordability();
 }
 
 bool PurchaseRetry::OnPurchaseResult(int type, const std::string& id, int result)

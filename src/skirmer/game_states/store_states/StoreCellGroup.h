@@ -36,10 +36,6 @@ public:
     // of its buy button, where the confirm and equip buttons show too.
     void TraceButtons(const std::string& prefix) const;
 
-    // Greys the Buy buttons of the cells the player's coins and gems do not
-    // cover; done by Build and after every purchase and equip.
-    void ShowAffordability();
-
     // The store events common to the selling screens.
     void OnBuyRequested(const std::string& id);
     void OnItemPurchased(int type, const std::string& id);

@@ -1,7 +1,6 @@
 #include "skirmer/game_states/store_states/StoreStateMain.h"
 
 #include "platform/Platform.h"
-#include "skirmer/common/Collectibles.h"
 #include "skirmer/game_states/store_states/GameStatePopup.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
 #include "skirmer/io/MonetizationManager.h"
@@ -202,30 +201,9 @@ void StoreStateMain::ChangeCategory(int category, bool initial)
         if (money && money->GetContentUnits()) money->GetContentUnits()->ShowContent("store_cash");
     }
     if (!usable || !m_content) return;
-    ShowMoney();
     m_content->SetItems(store->GetStoreList(), true);
-    if (initial && category == Logic::StoreManager::CASH) ShowPacksOfCurrency();
     m_focusedCell = nullptr;
     m_tracePending = true;
-}
-
-void StoreStateMain::ShowMoney()
-{
-    if (m_content)
-        m_content->SetPlayerMoney(Logic::StoreManager::Balance(CI_COINS), Logic::StoreManager::Balance(CI_GEMS));
-}
-
-void StoreStateMain::ShowPacksOfCurrency()
-{
-    if (m_packCurrency != CI_COINS && m_packCurrency != CI_GEMS) return;
-    const Logic::StoreData* first = nullptr;
-    for (const Zelk::SmartPtr<Logic::StoreData>& pack : Logic::StoreManager::Instance()->GetStoreList()) {
-        const unsigned int granted = m_packCurrency == CI_GEMS ? pack->hardPrice : pack->softPrice;
-        if (granted == 0) continue;
-        first = pack.Get();
-        break;
-    }
-    if (first) m_content->ScrollToCell(m_content->FindCell(std::string(first->id)));
 }
 
 void StoreStateMain::SelectCategory(int category)
@@ -260,7 +238,6 @@ void StoreStateMain::Update(GameStateStore* store, Machine& machine, int dt)
     if (m_refreshPending && m_content) {
         Logic::StoreManager* store = Logic::StoreManager::Instance();
         if (m_reloadList) store->RefreshStoreList();
-        ShowMoney();
         if (m_focusedCell) {
             const std::string focused = m_focusedCell->GetData() ? std::string(m_focusedCell->GetData()->id) : "";
             m_content->SetItems(store->GetStoreList(), false);

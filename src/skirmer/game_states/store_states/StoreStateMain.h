@@ -83,9 +83,6 @@ public:
     void TraceButtons() const;
 
     void SetPlacementsEnabled(bool enabled) { m_placementsEnabled = enabled; }
-    // The currency (collectible index) whose first pack the cash list shows
-    // in view when it opens; any other value starts at the first pack.
-    void SetPackCurrency(int collectible) { m_packCurrency = collectible; }
     bool ArePlacementsEnabled() const { return m_placementsEnabled; }
     int GetKind() const { return m_kind; }
     int GetCurrentCategory() const { return m_currentCategory; }
@@ -98,11 +95,6 @@ public:
 
 private:
     void ReleaseTree();
-    // Tells the cards the player's coins and gems, so those the player
-    // cannot pay for grey their Buy button.
-    void ShowMoney();
-    // Scrolls the cash list to the first pack granting the pack currency.
-    void ShowPacksOfCurrency();
 
     bool m_refreshPending;
     bool m_reloadList;
@@ -113,7 +105,6 @@ private:
     ZelkExt::UIPanel* m_freeGemsPanel;
     int m_currentCategory;
     bool m_placementsEnabled;
-    int m_packCurrency = -1;
     bool m_tracePending;
     // The content inside the root (owned through it).
     Ui::StoreContent* m_content;

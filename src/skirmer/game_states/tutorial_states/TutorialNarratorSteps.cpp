@@ -124,20 +124,16 @@ void TutorialStateLevelUp::OnEnter(ScreenHost* owner, Machine& machine, const in
     BuildRoot();
     m_panel = CreateLectorPanel("IDS_TUTORIAL_LEVEL_UP", true, Zelk::SmartPtr<ZelkExt::UIFunctor>(new ButtonPress()));
     m_root->AddChild(m_panel);
-    // Between the fight and the level-up the stars lie about: the player
-    // is told to fetch them, or he would not know what the step waits for.
-    m_hint = CreateTextPopup("IDS_TUTORIAL_COLLECT_STARS");
-    m_root->AddChild(m_hint);
-    ShowPanel(false);
+    // Nothing shows until the level-up screen has come and gone.
+    ShowRoot(false);
     m_panelPending = false;
 }
 
-void TutorialStateLevelUp::ShowPanel(bool shown)
+void TutorialStateLevelUp::ShowRoot(bool shown)
 {
-    if (m_panel) {
-        m_panel->m_visible = shown;
-        m_panel->SetEnabled(shown);
-    }
+    if (!m_root) return;
+    m_root->m_visible = shown;
+    m_root->SetEnabled(shown);
 }
 
 void TutorialStateLevelUp::Update(ScreenHost* owner, Machine& machine, int dtMs)
@@ -155,23 +151,18 @@ void TutorialStateLevelUp::OnExit(ScreenHost* owner, Machine& machine, const int
     TutorialLectorStep::OnExit(owner, machine, next);
     m_owner = nullptr;
     m_panel = nullptr;
-    m_hint = nullptr;
 }
 
 bool TutorialStateLevelUp::OnGameEvent(const Io::GameEvent& event)
 {
     switch (event.type) {
     case Io::GameEvent::PUSH_SCREEN:
-        if (m_root && static_cast<int>(event.value) == SCREEN_LEVEL_UP) {
-            ShowPanel(false);
-            if (m_hint) m_hint->m_visible = false;
-        }
+        if (static_cast<int>(event.value) == SCREEN_LEVEL_UP) ShowRoot(false);
         return true;
     case Io::GameEvent::POP_SCREEN:
         // The pop is only queued: the level-up screen is still current.
         if (m_root && m_owner && m_owner->GetCurrentStateId() == SCREEN_LEVEL_UP) {
-            ShowPanel(true);
-            if (m_hint) m_hint->m_visible = false;
+            ShowRoot(true);
             m_panelPending = true;
             AddTouchHandler();
             TraceContinue();

@@ -44,17 +44,15 @@ public:
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
     bool OnGameEvent(const Io::GameEvent& event);
     bool IsPanelPending() const { return m_panelPending; }
-    // The narrator's panel, shown once the level-up screen has closed, and
-    // the hint to pick up the stars, shown until the level-up screen opens.
+    // The narrator's panel; the step's root, which holds it, is hidden and
+    // disabled until the level-up screen has closed.
     Ui::Popup* GetPanel() const { return m_panel; }
-    Ui::Popup* GetHint() const { return m_hint; }
 
 private:
-    void ShowPanel(bool shown);
+    void ShowRoot(bool shown);
 
     ScreenHost* m_owner = nullptr;
     Ui::Popup* m_panel = nullptr;
-    Ui::Popup* m_hint = nullptr;
     bool m_panelPending = false;
 };
 

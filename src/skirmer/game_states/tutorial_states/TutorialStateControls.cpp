@@ -2,11 +2,7 @@
 
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
-#include "skirmer/game_states/GameStatePlay.h"
-#include "skirmer/game_states/ScreenHost.h"
-#include "skirmer/io/ScreenIds.h"
 #include "skirmer/ui/Popup.h"
-#include "skirmer/ui/game/VirtualPad.h"
 #include "zelk/base/TextDict.h"
 #include "zelk_ext/ui/UIFrame.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -38,16 +34,14 @@ ZelkExt::UIImage* Image(const char* name, int vertical, int horizontal)
     return image;
 }
 
-// A quarter of the screen, left or right, with its instruction. The quarters
-// lie at the bottom, beside the stick and the attack button the texts speak
-// of; in the top quarters the texts stood half a screen away from them.
+// A quarter of the screen at the top, left or right, with its instruction.
 ZelkExt::UIPanel* Half(int horizontal, const char* textId)
 {
     ZelkExt::UIPanel* half = new ZelkExt::UIPanel(UIPoint(0, 0));
     half->m_relativeMask = UIComponent::RELATIVE_WIDTH | UIComponent::RELATIVE_HEIGHT;
     half->m_relativeWidth = 0.5f;
     half->m_relativeHeight = 0.5f;
-    half->SetAlignment(UIAlignment(ZelkExt::ALIGN_END, horizontal), true);
+    half->SetAlignment(UIAlignment(ZelkExt::ALIGN_START, horizontal), true);
     half->ApplyRelativeLayout(nullptr);
     ZelkExt::UIXTextArea* text = new ZelkExt::UIXTextArea(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR);
     text->SetText(Text(textId));
@@ -57,23 +51,6 @@ ZelkExt::UIPanel* Half(int horizontal, const char* textId)
     text->m_relativeWidth = 0.5f;
     half->AddChild(text);
     return half;
-}
-
-// The pad stays hidden while this step explains it (and would lie under the
-// dimmer), so its stick and attack button are drawn as pictures where the
-// play screen's pad has them, for the thumbs to press.
-void AddPadPictures(ZelkExt::UIPanel* root, ScreenHost* owner)
-{
-    GameStatePlay* play = owner ? dynamic_cast<GameStatePlay*>(owner->GetState(SCREEN_PLAY)) : nullptr;
-    Ui::VirtualPad* pad = play ? play->GetPad() : nullptr;
-    if (!pad) return;
-    for (ZelkExt::UIImage* source : {pad->GetBaseImage(Ui::VirtualPad::PAD_MOVE), pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE),
-                                     pad->GetKnobImage(Ui::VirtualPad::PAD_HIT)}) {
-        if (!source || !source->IsVisible() || !source->GetImage()) continue;
-        ZelkExt::UIImage* picture = new ZelkExt::UIImage(source->GetScreenOrigin());
-        picture->SetImage(source->GetImage());
-        root->AddChild(picture);
-    }
 }
 
 TutorialStateControls::Point PositionOf(const ZelkExt::UIImage* image)
@@ -180,7 +157,7 @@ TutorialStateControls::~TutorialStateControls() { Release(); }
 void TutorialStateControls::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
-    CreateUi(owner);
+    CreateUi();
 }
 
 void TutorialStateControls::Update(ScreenHost* owner, Machine& machine, int dtMs)
@@ -205,7 +182,7 @@ bool TutorialStateControls::OnTouch(const Io::TouchEvent&)
     return true;
 }
 
-void TutorialStateControls::CreateUi(ScreenHost* owner)
+void TutorialStateControls::CreateUi()
 {
     AddTouchHandler();
     BuildRoot();
@@ -223,10 +200,8 @@ void TutorialStateControls::CreateUi(ScreenHost* owner)
     m_tapMark->SetPosition(UIPoint((m_tapMark->GetWidth() * 3) / 4 - m_rightFinger->GetWidth(),
                                    (m_tapMark->GetHeight() * 3) / 4 - m_rightFinger->GetHeight()));
     for (UIComponent* widget : {static_cast<UIComponent*>(dimmer), static_cast<UIComponent*>(left),
-                                static_cast<UIComponent*>(right), static_cast<UIComponent*>(divider)})
-        m_root->AddChild(widget);
-    AddPadPictures(m_root.get(), owner);
-    for (UIComponent* widget : {static_cast<UIComponent*>(m_leftFinger), static_cast<UIComponent*>(m_tapMark),
+                                static_cast<UIComponent*>(right), static_cast<UIComponent*>(divider),
+                                static_cast<UIComponent*>(m_leftFinger), static_cast<UIComponent*>(m_tapMark),
                                 static_cast<UIComponent*>(m_rightFinger)})
         m_root->AddChild(widget);
     m_root->AddChild(CreateTextPopup("IDS_TUTORIAL_TAP_TO_CONTINUE"));

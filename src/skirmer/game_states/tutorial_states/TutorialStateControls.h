@@ -86,7 +86,7 @@ public:
     Zelk::RNG& GetRandom() { return m_random; }
 
 private:
-    void CreateUi(ScreenHost* owner);
+    void CreateUi();
     void Release();
 
     ZelkExt::UIImage* m_leftFinger;

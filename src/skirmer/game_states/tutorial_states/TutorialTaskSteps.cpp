@@ -79,36 +79,9 @@ World::Marker* AddGuideMarker(const World::Entity::Vec2& at)
     return nullptr;
 }
 
-// Where the marker for `at` stands: at the place itself, under it and
-// pointing up at it, or, when its drawn box there would cover the hero (a
-// monster at his heels), moved straight down until it clears his feet, so
-// it still points up at the place and never hides his face.
-World::Entity::Vec2 ClearOfHero(World::Marker* marker, const World::Entity::Vec2& at)
-{
-    const float mw = MarkerWidth(marker);
-    World::Entity::Vec2 p(at.x - mw * 0.5f, at.y);
-    World::Player* hero = World::WorldMap::CurrentPlayer();
-    Scene::RenderObject* figure = hero ? hero->GetRenderObject() : nullptr;
-    Scene::AnimObject* drawn = marker->GetVisual();
-    const Pellux::Scene::AABB2* body = figure ? figure->GetBoundingArea() : nullptr;
-    const Pellux::Scene::AABB2* local = drawn ? drawn->GetLocalBoundingArea() : nullptr;
-    if (!body || !local) return p;
-    const bool across = p.x + local->m_min.x < body->m_max.x && p.x + local->m_max.x > body->m_min.x;
-    const bool along = p.y + local->m_min.y < body->m_max.y && p.y + local->m_max.y > body->m_min.y;
-    // A little room for the arrow's bob.
-    const bool moved = across && along;
-    if (moved) p.y = body->m_max.y - local->m_min.y + mw * 0.25f;
-    // "tutorial arrow below-hero" / "tutorial arrow at-place", at each change.
-    static bool s_moved = false;
-    if (moved != s_moved && moved) Platform::Trace("tutorial arrow below-hero");
-    else if (moved != s_moved) Platform::Trace("tutorial arrow at-place");
-    s_moved = moved;
-    return p;
-}
-
 void MoveGuideMarker(World::Marker* marker, const World::Entity::Vec2& at)
 {
-    marker->SetPosition(ClearOfHero(marker, at));
+    marker->SetPosition(World::Entity::Vec2(at.x - MarkerWidth(marker) * 0.5f, at.y));
 }
 
 // Takes the marker out of the world (deleting it) while the world still

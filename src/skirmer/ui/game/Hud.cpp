@@ -1,6 +1,5 @@
 #include "skirmer/ui/game/Hud.h"
 
-#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/HudCallbacks.h"
@@ -147,8 +146,8 @@ void Hud::Build()
     // soon as a touch goes down on it.
     for (int i = BUTTON_ENERGY_PLUS; i <= BUTTON_GEMS_PLUS; ++i) m_buttons[i]->SetEnabled(false);
     Attach(BUTTON_ENERGY_PLUS, new EnergyButtonCallback(), true);
-    Attach(BUTTON_CASH_PLUS, new AddCashButtonCallback(CI_COINS), true);
-    Attach(BUTTON_GEMS_PLUS, new AddCashButtonCallback(CI_GEMS), true);
+    Attach(BUTTON_CASH_PLUS, new AddCashButtonCallback(), true);
+    Attach(BUTTON_GEMS_PLUS, new AddCashButtonCallback(), true);
 
     SetHealthBar(1.0f, false);
     SetExperienceBar(0.0f, false);

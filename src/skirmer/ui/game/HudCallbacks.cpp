@@ -42,12 +42,9 @@ void ShowOfferWall()
 
 void Send(int type, float value = 0.0f) { Io::GameEventDispatcher::SendEvent(type, value, std::string()); }
 
-// No currency's packs first.
-const int ANY_CURRENCY = -1;
-
-void OpenStore(bool visit, const char* button, int packCurrency)
+void OpenStore(bool visit, const char* button)
 {
-    Services::HudLinks().PrepareStore(STORE_KIND_CURRENCY, visit, packCurrency);
+    Services::HudLinks().PrepareStore(STORE_KIND_CURRENCY, visit);
     Log("hud", "button", button);
     Send(Io::GameEvent::PUSH_SCREEN, SCREEN_STORE);
 }
@@ -82,7 +79,7 @@ void DailyQuestsButtonCallback::operator()(ZelkExt::UIComponent*, int, int, cons
 void AddCashButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
 {
     Click();
-    OpenStore(true, "cash", m_collectible);
+    OpenStore(true, "cash");
 }
 
 void EnergyButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
@@ -95,7 +92,7 @@ void EnergyButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const Zel
 void FreeGemsButtonCallback::operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*)
 {
     Click();
-    OpenStore(false, "free_gems", ANY_CURRENCY);
+    OpenStore(false, "free_gems");
     ShowOfferWall();
 }
 

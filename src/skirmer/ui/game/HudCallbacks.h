@@ -31,15 +31,10 @@ public:
     void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override;
 };
 
-// The store on its currency packs, those of the counter's currency first
-// (collectible index, coins or gems): {7, 4}.
+// The store on its currency packs: {7, 4}.
 class AddCashButtonCallback : public ZelkExt::UIFunctor {
 public:
-    explicit AddCashButtonCallback(int collectible) : m_collectible(collectible) {}
     void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override;
-
-private:
-    int m_collectible;
 };
 
 // The out-of-energy screen: {7, 3}.

@@ -17,9 +17,8 @@ class HudLinks {
 public:
     virtual ~HudLinks() {}
     // Prepares the store screen before the display asks for it: the kind of
-    // goods it opens on, whether the opening counts as a visit, and the
-    // currency (collectible index, or -1) whose packs it shows first.
-    virtual void PrepareStore(int, bool, int) {}
+    // goods it opens on and whether the opening counts as a visit.
+    virtual void PrepareStore(int, bool) {}
 };
 
 } // namespace Ui

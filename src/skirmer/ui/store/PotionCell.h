@@ -1,8 +1,7 @@
 #pragma once
-// The card of a potion: a short line of what it does and for how long, its
-// name, prices and a Use button; while the potion runs the Equipped button
-// counts the time left down and, when it runs out, the card offers the
-// potion again.
+// The card of a potion: its name, prices and a Use button; while the potion
+// runs the Equipped button counts the time left down and, when it runs out,
+// the card offers the potion again.
 #include "skirmer/ui/store/StoreCell.h"
 
 namespace ZelkExt {
@@ -29,19 +28,12 @@ public:
     // Writes the time left into the Equipped button: "1H 2M", "5M", "59S".
     void RefreshTimeLabel();
     static Zelk::WideString FormatTime(float seconds);
-    // The card's short line: the text "IDS_<ID>_SHORT" of the potion's id
-    // (upper case) with its gain ("GAIN", whole percent) and duration
-    // ("TIME", in hours or minutes) put in; empty when the text table has
-    // no line for the potion.
-    static Zelk::WideString Summary(const Logic::PotionInventoryData& potion);
 
     float GetRemaining() const { return m_remaining; }
     ZelkExt::UILabel* GetNameLabel() const { return m_nameLabel; }
-    ZelkExt::UILabel* GetSummaryLabel() const { return m_summaryLabel; }
 
 private:
     ZelkExt::UILabel* m_nameLabel;
-    ZelkExt::UILabel* m_summaryLabel;
     float m_accumulator;
     float m_remaining;
 };

@@ -72,8 +72,6 @@ const BorderPiece BORDER[8] = {
 
 } // namespace
 
-const Zelk::Color StoreCell::UNAFFORDABLE_PLATE(110, 110, 110, 255);
-
 Zelk::WideString StoreCell::Text(const char* id)
 {
     return Zelk::g_textDict ? Zelk::g_textDict->Get(id) : Zelk::WideString(id);
@@ -88,28 +86,8 @@ StoreCell::StoreCell()
     : ZelkExt::UIPanel(UIPoint(0, 0)), m_softPrice(nullptr), m_hardPrice(nullptr), m_picture(nullptr), m_buttons{},
       m_infoButton(nullptr), m_mainGrid(nullptr), m_lowerGrid(nullptr), m_ownedMark(nullptr), m_barPanel(nullptr),
       m_lowerBar(nullptr), m_upperBackground(nullptr), m_lowerBackground(nullptr), m_upperBar(nullptr), m_state(-1),
-      m_insetX(0), m_insetY(0), m_affordable(true)
+      m_insetX(0), m_insetY(0)
 {
-}
-
-void StoreCell::SetAffordable(bool affordable)
-{
-    m_affordable = affordable;
-    ZelkExt::UIXImageLabelButton* buy = m_buttons[BUTTON_BUY];
-    if (!buy) return;
-    // The tint stays on through the pressed picture.
-    buy->GetImageChild()->m_tint = affordable ? WHITE : UNAFFORDABLE_PLATE;
-    if (ZelkExt::UILabel* caption = buy->GetCaption())
-        caption->SetAlpha(affordable ? 1.0f : UNAFFORDABLE_CAPTION_ALPHA);
-}
-
-void StoreCell::ShowAffordability(int64_t coins, int64_t gems)
-{
-    if (!m_data || m_data->GetType() == Logic::StoreData::CASH_PACK) {
-        SetAffordable(true);
-        return;
-    }
-    SetAffordable(static_cast<int64_t>(m_data->softPrice) <= coins && static_cast<int64_t>(m_data->hardPrice) <= gems);
 }
 
 StoreCell::~StoreCell()

@@ -48,19 +48,6 @@ public:
     const Zelk::Color& GetTextColor() const;
     int GetImageIndex() const;
 
-    // Greys the Buy button's plate and caption when the player's money does
-    // not cover the entry's price. The button stays enabled: pressing it
-    // still goes through the store, which answers with its not-enough-money
-    // popup.
-    void SetAffordable(bool affordable);
-    // Greys the Buy button when the entry's coin or gem price is more than
-    // the player has; a cash pack, paid with real money, never.
-    void ShowAffordability(int64_t coins, int64_t gems);
-    // How such a Buy button looks: a darkened plate, and its caption (drawn
-    // in the font's own colours) faded into it.
-    static const Zelk::Color UNAFFORDABLE_PLATE;
-    static constexpr float UNAFFORDABLE_CAPTION_ALPHA = 0.55f;
-    bool IsAffordable() const { return m_affordable; }
     int GetState() const { return m_state; }
     int GetBorderInsetX() const { return m_insetX; }
     int GetBorderInsetY() const { return m_insetY; }
@@ -120,7 +107,6 @@ protected:
     int m_state;
     int m_insetX;
     int m_insetY;
-    bool m_affordable;
 };
 
 } // namespace Ui

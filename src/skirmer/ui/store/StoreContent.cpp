@@ -145,7 +145,6 @@ void StoreContent::SetItems(const std::list<Zelk::SmartPtr<Logic::StoreData>>& i
         cell->SetPosition(UIPoint(at, 0));
         x = static_cast<float>(at) +
             static_cast<float>(static_cast<int>(static_cast<float>(width) + 2.0f * cell->GetBorderInsetX()));
-        MarkAffordable(cell);
         m_cells.emplace(item->id, cell);
         content->AddChild(cell);
         last = cell;
@@ -168,30 +167,6 @@ void StoreContent::SetItems(const std::list<Zelk::SmartPtr<Logic::StoreData>>& i
     pages = std::min(std::max(pages, 1), static_cast<int>(MAX_PAGES));
     m_indicator->SetPageCount(pages);
     if (m_indicatorCell) m_indicatorCell->Layout();
-}
-
-void StoreContent::SetPlayerMoney(int64_t coins, int64_t gems)
-{
-    m_coins = coins;
-    m_gems = gems;
-    for (const auto& entry : m_cells) MarkAffordable(entry.second);
-}
-
-void StoreContent::MarkAffordable(StoreCell* cell) const
-{
-    // Money never told greys nothing.
-    if (m_coins < 0) cell->SetAffordable(true);
-    else cell->ShowAffordability(m_coins, m_gems);
-}
-
-bool StoreContent::ScrollToCell(const StoreCell* cell)
-{
-    const ZelkExt::UIComponent* content = m_scroller->GetContent();
-    if (!cell || !content || cell->GetParent() != content) return false;
-    // Offsets are negative towards the strip's end; the scroller keeps the
-    // last card at the view's right edge at most.
-    m_scroller->ScrollTo(ZelkExt::UIXVector(-static_cast<float>(cell->GetX()), 0.0f), false);
-    return true;
 }
 
 void StoreContent::SetCategoryCallback(int category, const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback)

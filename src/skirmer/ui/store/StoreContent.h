@@ -4,7 +4,6 @@
 // cards and a page indicator. The store page fills it with a category's
 // store list and switches the cards' states; the cards are made by a
 // factory keyed by the entry's type.
-#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -35,14 +34,6 @@ public:
 
     // Replaces every card; entries of a type without creator are skipped.
     void SetItems(const std::list<Zelk::SmartPtr<Logic::StoreData>>& items, bool resetScroll);
-    // The player's coins and gems: cards whose price they do not cover get a
-    // greyed Buy button, now and after every SetItems. Cash packs are paid
-    // with real money and are never greyed.
-    void SetPlayerMoney(int64_t coins, int64_t gems);
-    // Scrolls the strip at once so the card starts at the left edge of the
-    // view, as far as the strip reaches; false, changing nothing, for a card
-    // the strip does not hold.
-    bool ScrollToCell(const StoreCell* cell);
     void SetCategoryCallback(int category, const Zelk::SmartPtr<ZelkExt::UIFunctor>& callback);
     void SelectCategory(int category);
     ZelkExt::UIXImageIconButton* GetCategoryButton(int category) const;
@@ -72,8 +63,6 @@ public:
     static constexpr int MAX_PAGES = 15;
 
 private:
-    void MarkAffordable(StoreCell* cell) const;
-
     std::map<std::string, StoreCell*> m_cells;
     AvatarPanel* m_playerPanel;
     ZelkExt::UIXScrolledComponent* m_scroller;
@@ -83,9 +72,6 @@ private:
     ZelkExt::UIXRadioGroup* m_tabBar;
     int m_storeKind;
     StoreCellFactory m_factory;
-    // The player's money for greying Buy buttons; -1 until told.
-    int64_t m_coins = -1;
-    int64_t m_gems = -1;
 };
 
 } // namespace Ui

@@ -9,7 +9,6 @@
 
 #include "StoreFixture.h"
 #include "skirmer/app_states/AppStateGame.h"
-#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlaceholderScreen.h"
@@ -237,36 +236,6 @@ TEST_F(GameStateStoreTest, EachShopFrontOpensOnItsFirstTabAndLeavesAtOnce)
     EXPECT_EQ(m_store->GetTopPage(), nullptr) << "an unknown kind shows no page";
     m_store->ShowCategory(5);
     EXPECT_EQ(m_store->FocusItem("W_Cheap"), nullptr);
-}
-
-TEST_F(GameStateStoreTest, TheCurrencyAskedForLastsOneVisitOfTheCashPage)
-{
-    const auto offset = [this] { return Page()->GetContent()->GetScroller()->GetTargetOffset().x; };
-    const auto startOf = [this](const char* id) {
-        ZelkExt::UIXVector at(-static_cast<float>(Cell(id)->GetX()), 0.0f);
-        Page()->GetContent()->GetScroller()->ClampOffset(at);
-        return at.x;
-    };
-    m_store->SetPackCurrency(CI_GEMS);
-    Visit(GameStateStore::KIND_CASH);
-    ASSERT_NE(Page(), nullptr);
-    // The first pack in the list that grants gems starts the view, as far as
-    // the strip reaches (here it fits its view whole, so it stays put; the
-    // screen-layout run sees the real packs scroll).
-    EXPECT_FLOAT_EQ(startOf("Cash_Gems"), offset());
-    m_store->Close();
-    Frame();
-    EXPECT_EQ(m_store->GetPackCurrency(), GameStateStore::NO_CURRENCY) << "forgotten when the store closed";
-
-    m_store->SetPackCurrency(CI_COINS);
-    Visit(GameStateStore::KIND_CASH);
-    EXPECT_FLOAT_EQ(0.0f, offset()) << "the first pack grants coins";
-    m_store->Close();
-    Frame();
-    Visit(GameStateStore::KIND_CASH);
-    EXPECT_FLOAT_EQ(0.0f, offset());
-    m_store->Close();
-    Frame();
 }
 
 TEST_F(GameStateStoreTest, BuyConfirmAndEquipMoveTheCellsThroughTheirStates)

@@ -169,16 +169,12 @@ TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
     Frame();
 
     SetPlayer(13.0f, 7.0f, 120.0f, 3.0f);
-    Store(2, 499.0f); // a coin short of the great sword
     Show(7);
     EXPECT_EQ(m_screen->GetGains().strength, 3);
     EXPECT_EQ(m_screen->GetGains().life, 20);
     ASSERT_EQ(m_screen->GetUpgradeItems().size(), 1u);
     EXPECT_EQ(m_screen->GetUpgradeItems()[0].first->GetId(), "W_Great");
-    Skirmer::Ui::StoreCell* great = m_screen->GetCells().Find("W_Great");
-    ASSERT_NE(great, nullptr);
-    EXPECT_FALSE(great->IsAffordable()) << "its Buy button is greyed";
-    EXPECT_TRUE(great->GetButton(Skirmer::Ui::StoreCell::BUTTON_BUY)->IsEnabled()) << "and still takes the press";
+    EXPECT_NE(m_screen->GetCells().Find("W_Great"), nullptr);
 }
 
 // The tutorial's script and the play-through know the back button by two
