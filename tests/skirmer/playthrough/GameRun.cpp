@@ -1,4 +1,5 @@
 #include "GameRun.h"
+#include "skirmer/io/SaveSeal.h"
 
 #include <algorithm>
 #include <csignal>
@@ -335,8 +336,13 @@ bool WritePlayedProgress(const std::string& dir, const std::string& perks, const
 
 bool WriteSave(const std::string& dir, const std::string& name, const std::string& text)
 {
+    // A save read back and edited still carries the seal of what the game
+    // wrote: the edited document is sealed afresh, as the game would.
+    const size_t seal = text.rfind("<!-- sha256 ");
+    const std::string document = seal == std::string::npos ? text : text.substr(0, seal);
     return TestSupport::WriteFileText(dir + "/saves/save_" + name + ".xml",
-                                      SkirmerTest::Encipher(text, Skirmer::CipherKeys::SAVE_KEY));
+                                      SkirmerTest::Encipher(Skirmer::Io::SaveSeal::Seal(document),
+                                                            Skirmer::CipherKeys::SAVE_KEY));
 }
 
 int Find(const Lines& lines, const std::string& prefix, int from) { return TestSupport::FindLine(lines, prefix, from); }
