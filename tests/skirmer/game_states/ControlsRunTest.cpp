@@ -186,10 +186,10 @@ std::string TwoVillagers()
         steps.After("game screen " + screen, 30, "key back");
     };
     tapAndClose("37");
-    steps.Then(20, "touch " + StickAt(0, 0)).Then(1, "move " + StickAt(50, 0)).Then(1, "move " + StickAt(100, 0));
+    steps.Then(20, "touch " + StickAt(0, 0)).Then(1, "move " + StickAt(100, 0));
     steps.After("play citizen-leaves OldHag", 0, "release " + StickAt(100, 0));
     tapAndClose("22");
-    steps.Then(20, "touch " + StickAt(0, 0)).Then(1, "move " + StickAt(-50, 0)).Then(1, "move " + StickAt(-100, 0));
+    steps.Then(20, "touch " + StickAt(0, 0)).Then(1, "move " + StickAt(-100, 0));
     steps.After("play citizen-leaves Trainer", 0, "release " + StickAt(-100, 0));
     tapAndClose("37");
     steps.Then(20, "exit");
@@ -219,6 +219,12 @@ TEST(ControlsRun, TheTalkButtonStaysWhileAVillagerIsStillInReach)
     ASSERT_GE(first, 0) << "the button talks while both are in reach";
     EXPECT_EQ(lines[first], "play citizen-visited OldHag") << "to the latest to come";
     EXPECT_GT(Find(lines, "play citizen-leaves ", both), first) << "both were still in reach at the tap";
+
+    // The stick flicked off its base in one move and held walks the hero
+    // east (a finger that crosses the base's edge in one move is followed).
+    const int flick = Find(lines, "event screen move 101 230 515 0", first);
+    ASSERT_GE(flick, 0);
+    EXPECT_GE(Find(lines, "play walk at ", flick), 0) << "the stick moved nothing";
 
     // She is left; he is still beside the hero.
     const int herLeave = Find(lines, "play citizen-leaves OldHag", first);
