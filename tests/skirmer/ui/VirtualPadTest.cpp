@@ -133,9 +133,9 @@ TEST_F(VirtualPadTest, TouchSequencesGiveStickVectorsAndButtonPresses)
               // A press on the base pulls the knob toward the finger at once.
               { D, 110, 529, 0, 10 / r, 0, true, false },
               { M, 100, 519, 0, 0, -10 / r, true, false },
-              // Leaving the base is not a drag; moving on outside is, and the
-              // knob stops on the radius while the finger leaves it.
-              { M, 200, 529, 0, 0, -10 / r, false, false },
+              // Leaving the base in one move is a drag like moving on outside:
+              // the knob stops on the radius while the finger leaves it.
+              { M, 200, 529, 0, 1, 0, false, false },
               { M, 220, 529, 0, 1, 0, false, false },
               // A second finger takes the button while the first holds the stick.
               { D, 688, 529, 1, 1, 0, false, true },
@@ -147,9 +147,9 @@ TEST_F(VirtualPadTest, TouchSequencesGiveStickVectorsAndButtonPresses)
           {
               // The stick appears centred under a press anywhere in its half.
               { D, 200, 400, 0, 0, 0, true, false },
-              { M, 205, 400, 0, 0, 0, true, false }, // enters the moved base
+              { M, 205, 400, 0, 5 / r, 0, true, false }, // enters the moved base
               { M, 215, 400, 0, 15 / r, 0, true, false },
-              { M, 215, 300, 0, 15 / r, 0, false, false }, // leaves the base
+              { M, 215, 300, 0, 3 / r, -21 / r, false, false }, // leaves the base
               { M, 200, 290, 0, 0, -1, false, false },
               { D, 688, 529, 1, 0, -1, false, true },
               // Sliding off the button releases it.
@@ -162,9 +162,9 @@ TEST_F(VirtualPadTest, TouchSequencesGiveStickVectorsAndButtonPresses)
               // Any touch in the right half presses the undrawn button.
               { D, 600, 300, 1, 0, 0, false, true },
               { D, 100, 300, 0, 0, 0, true, true },
-              { M, 110, 300, 0, 0, 0, true, true },
+              { M, 110, 300, 0, 10 / r, 0, true, true },
               { M, 120, 300, 0, 20 / r, 0, true, true },
-              { M, 160, 300, 0, 20 / r, 0, false, true }, // leaves the base
+              { M, 160, 300, 0, 1, 0, false, true }, // leaves the base
               { M, 170, 300, 0, 1, 0, false, true },
               { U, 600, 300, 1, 1, 0, false, false },
               { U, 170, 300, 0, 0, 0, false, false },

@@ -19,7 +19,9 @@ namespace Ui {
 namespace {
 
 // The events each control listens to on its image.
-const int DRAG_EVENTS[] = { 0, 10, 1, 11, 12, 13, 6, 8 };
+// The drag exit and enter (7, 5) too: the move that carries the finger
+// across the base's edge is a drag like any other.
+const int DRAG_EVENTS[] = { 0, 10, 1, 11, 12, 13, 6, 8, 5, 7 };
 const int HIT_EVENTS[] = { 0, 10, 1, 11, 13, 12, 6, 8, 5, 7 };
 
 int Truncate(float value) { return static_cast<int>(value); }

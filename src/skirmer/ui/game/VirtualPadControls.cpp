@@ -138,7 +138,11 @@ void UIDragControl::Release(UIComponent*)
 bool UIDragControl::Track(UIComponent* sender, int event, int touchId, const UIPoint* position)
 {
     if (touchId != m_touchId) return false;
-    if (event == UIComponent::EVENT_DRAG_INSIDE || event == UIComponent::EVENT_DRAG_OUTSIDE) {
+    // Crossing the base's edge moves the knob as well: a finger flicked off
+    // the base in one move and held there would otherwise leave the stick at
+    // rest until it moved again.
+    if (event == UIComponent::EVENT_DRAG_INSIDE || event == UIComponent::EVENT_DRAG_OUTSIDE ||
+        event == UIComponent::EVENT_DRAG_ENTER || event == UIComponent::EVENT_DRAG_EXIT) {
         if (position) Drag(*position);
         return true;
     }
