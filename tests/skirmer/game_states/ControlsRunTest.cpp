@@ -16,17 +16,6 @@ namespace {
 using PlayThrough::Find;
 using PlayThrough::Lines;
 
-// The tutorial-done progress with the world map's places pinned, the forest
-// to its first level, so that GO always leads to the same rats and snots.
-bool WritePinnedMapProgress(const std::string& saveDir)
-{
-    if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
-    const std::string file = saveDir + "/save_progress.xml";
-    std::string progress = TestSupport::ReadFileText(file);
-    if (!PlayThrough::ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory")) return false;
-    return TestSupport::WriteFileText(file, progress);
-}
-
 // Quick taps with one finger, as a mouse gives in a window: every half
 // second a nudge of the stick at the nearest monster, then three taps of the
 // attack button that chain into the strong blow.
@@ -67,7 +56,7 @@ protected:
         const std::string scripts[2] = {OneFingerChains(), TwoFingers()};
         for (int i = 0; i < 2; ++i) {
             const std::string dir = s_runs->dirs[i].Path();
-            if (WritePinnedMapProgress(dir + "/saves")) pids[i] = PlayThrough::StartGame(dir, scripts[i], FRAMES, {});
+            if (PlayThrough::WritePinnedMapProgress(dir + "/saves")) pids[i] = PlayThrough::StartGame(dir, scripts[i], FRAMES, {});
         }
         for (int i = 0; i < 2; ++i) {
             if (pids[i] <= 0) continue;

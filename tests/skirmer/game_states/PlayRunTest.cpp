@@ -39,18 +39,6 @@ void Place(const std::string& line, const std::string& prefix, int& x, int& y)
     in >> x >> y;
 }
 
-// The tutorial-done progress with the world map's places pinned to their
-// spots, the forest to its first level, so that the map's random placement
-// cannot put a place under the pad's stick or send the hero elsewhere.
-bool WritePinnedMapProgress(const std::string& saveDir)
-{
-    if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
-    const std::string file = saveDir + "/save_progress.xml";
-    std::string progress = TestSupport::ReadFileText(file);
-    if (!PlayThrough::ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory")) return false;
-    return TestSupport::WriteFileText(file, progress);
-}
-
 // Whether the place lies in the square spawn area of that centre and half side.
 bool InSpawn(int x, int y, int cx, int cy, int half)
 {
@@ -121,7 +109,7 @@ protected:
         s_runs = new Runs();
         for (int i = 0; i < 2; ++i) {
             const std::string dir = s_runs->dirs[i].Path();
-            if (!WritePinnedMapProgress(dir + "/saves")) return;
+            if (!PlayThrough::WritePinnedMapProgress(dir + "/saves")) return;
             s_runs->runs[i] = PlayThrough::RunGame(dir, AdventureWalk(), FRAME_LIMIT, {});
         }
     }
@@ -429,7 +417,7 @@ std::string PlantDownload(const std::string& dir, const std::string& script)
 {
     const std::string saves = dir + "/saves";
     const std::string download = saves + "/save_TheCh3Xe.dat";
-    if (!WritePinnedMapProgress(saves) ||
+    if (!PlayThrough::WritePinnedMapProgress(saves) ||
         !TestSupport::WriteFileText(download, SkirmerTest::Encipher(script, Skirmer::CipherKeys::SYNC_KEY)))
         return std::string();
     return download;
@@ -623,7 +611,7 @@ OutputRun RunWithDownload(const std::string& dir, const std::string& local, cons
                           const std::string& walk)
 {
     const std::string saves = dir + "/saves";
-    if (!WritePinnedMapProgress(saves) ||
+    if (!PlayThrough::WritePinnedMapProgress(saves) ||
         !TestSupport::WriteFileText(saves + "/save_" + local, SkirmerTest::Encipher(plain, Skirmer::CipherKeys::SYNC_KEY)))
         return OutputRun();
     return RunWithOutput(dir, walk, nullptr);
@@ -683,7 +671,7 @@ TEST(PlayRun, DownloadedDataSetsOutsideTheirBoundsAreSetAsideBeforeUse)
     };
     // The saves as a run without any download leaves them.
     TestSupport::ScopedTempDir plainDir;
-    ASSERT_TRUE(WritePinnedMapProgress(plainDir.Path() + "/saves"));
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(plainDir.Path() + "/saves"));
     const std::string energyBefore =
         PlayThrough::GetSavedKey(TestSupport::ReadFileText(plainDir.Path() + "/saves/save_progress.xml"), "collectible", "1");
     ASSERT_FALSE(energyBefore.empty());

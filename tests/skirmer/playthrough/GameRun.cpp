@@ -334,6 +334,15 @@ bool WritePlayedProgress(const std::string& dir, const std::string& perks, const
     return TestSupport::WriteFileText(file, progress);
 }
 
+bool WritePinnedMapProgress(const std::string& saveDir)
+{
+    if (!TestSupport::WriteTutorialDoneProgress(saveDir)) return false;
+    const std::string file = saveDir + "/save_progress.xml";
+    std::string progress = TestSupport::ReadFileText(file);
+    if (!ReplaceSavedNode(progress, "map", TestSupport::PinnedMapNode(), "inventory")) return false;
+    return TestSupport::WriteFileText(file, progress);
+}
+
 bool WriteSave(const std::string& dir, const std::string& name, const std::string& text)
 {
     // A save read back and edited still carries the seal of what the game

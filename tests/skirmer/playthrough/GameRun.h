@@ -134,6 +134,10 @@ bool WritePlayedProgress(const std::string& dir, const std::string& perks, const
 std::string ReadSave(const std::string& dir, const std::string& name);
 // Enciphers text into that save file; false when it cannot be written.
 bool WriteSave(const std::string& dir, const std::string& name, const std::string& text);
+// The tutorial-done progress with the world map's places pinned to their
+// spots, the forest to its first level, so that the map's random placement
+// cannot put a place under the pad's stick or send the hero elsewhere.
+bool WritePinnedMapProgress(const std::string& saveDir);
 
 // The index of the first line from `from` on that starts with prefix; -1
 // when there is none.
