@@ -1,11 +1,13 @@
-// The quest rows as the real program shows them at 1024 x 600. Three saves
-// hold the captain's quests in turn (three, three, the last two) and three
-// daily quests each, so that between them every quest and daily quest of
-// the content is shown with its counter: the daily
-// challenges and the pause menu's quests tab are opened by their buttons and
-// read back against goldens under tests/skirmer/game_states/data
+// The quest rows as the real program shows them at 1024 x 600, and the
+// captain's rank. Three saves hold the captain's quests in turn (three,
+// three, the last two) and three daily quests each, so that between them
+// every quest and daily quest of the content is shown with its counter: the
+// daily challenges and the pause menu's quests tab are opened by their
+// buttons and read back against goldens under tests/skirmer/game_states/data
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
-// committed).
+// committed). A fourth save has every quest of the captain done, the last
+// set not yet counted: his screen opened twice raises the rank and pays its
+// gems once.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,10 +60,17 @@ std::string TodayInTheRuns()
     return std::to_string(day.tm_year) + "-" + std::to_string(day.tm_mon) + "-" + std::to_string(day.tm_mday);
 }
 
-std::string MissionNode(const std::string& id, bool active, bool completed)
+// A mission's keys; `progress` holds the objectives' counted progress keys.
+std::string MissionNode(const std::string& id, bool active, bool completed, const std::string& progress = "")
 {
     return "<node name=\"" + id + "\"><key name=\"active\" type=\"bool\">" + (active ? "true" : "false") +
-           "</key><key name=\"completed\" type=\"bool\">" + (completed ? "true" : "false") + "</key></node>";
+           "</key><key name=\"completed\" type=\"bool\">" + (completed ? "true" : "false") + "</key>" + progress +
+           "</node>";
+}
+
+std::string Progress(const std::string& key, int value)
+{
+    return "<key name=\"" + key + "\" type=\"float\">" + std::to_string(value) + ".0</key>";
 }
 
 std::string Missions(const std::string& nodes)
@@ -104,6 +113,22 @@ std::string RowsScript()
     TapTraced(steps, "play hud button pause", 30);
     TapTraced(steps, "pause tab 3", PAUSE_SETTLE);
     steps.Then(PAGE_SETTLE + 20, "exit");
+    return steps.Text();
+}
+
+// Up and to the right from the spawn point to the captain; the stick is let
+// go when he talks, and the attack button, his while he does, opens his
+// quests, closed with back, twice.
+std::string CaptainScript()
+{
+    Steps steps;
+    steps.After("play hud button pause", 40, "touch 130 515 0").Then(1, "move 170 485 0").Then(1, "move 210 455 0");
+    steps.After("play citizen-talks Captain", 0, "release 210 455 0");
+    steps.Then(10, "touch 866 515 1").Then(2, "release 866 515 1");
+    steps.After("game screen 11", SETTLE + 60, "key back");
+    steps.Then(30, "touch 866 515 1").Then(2, "release 866 515 1");
+    steps.After("game screen 11", SETTLE + 60, "key back");
+    steps.Then(30, "exit");
     return steps.Text();
 }
 
@@ -160,4 +185,38 @@ TEST(QuestRowsRun, EveryQuestAndDailyQuestRowOfTheContent)
         EXPECT_TRUE(MatchesShot(runDir, daily));
         EXPECT_TRUE(MatchesShot(runDir, pause));
     }
+}
+
+TEST(QuestRowsRun, OpeningTheCaptainTwiceAfterHisLastSetRaisesTheRankOnce)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string runDir = dir.Path();
+    TestSupport::MakeDirs(runDir + "/saves");
+    // Every quest handed in, its objectives' progress kept; the last set
+    // (the two last quests and the one left over from the set before) still
+    // the current one, its rank not yet given.
+    std::string progress = PlayedProgress();
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "5", "2.0"));
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "7.0"));
+    ASSERT_TRUE(WriteSave(runDir, "progress", progress));
+    std::string nodes;
+    nodes += MissionNode("q_bears", false, true, Progress("KillEnemyBear10", 10));
+    nodes += MissionNode("q_coins", false, true, Progress("CollectItemCoin500", 500));
+    nodes += MissionNode("q_herbalist", false, true, Progress("CitizenVisitHerbalist1", 1));
+    nodes += MissionNode("q_potion", false, true, Progress("BuyItemPotion1", 1));
+    nodes += MissionNode("q_chests", false, true, Progress("RewardHitChest5", 5));
+    nodes += MissionNode("q_combo", true, true, Progress("ComboX10", 10));
+    nodes += MissionNode("q_rats_night", true, true, Progress("KillEnemyRat8", 8));
+    nodes += MissionNode("q_no_hit", true, true, Progress("StageNoHit1", 1) + Progress("CompleteAdventureRandom1", 1));
+    ASSERT_TRUE(WriteSave(runDir, "missions", Missions(nodes)));
+
+    const RunResult run = RunScripted(runDir, CaptainScript(), {});
+    Keep(runDir, run, {}, "captain");
+    EXPECT_EQ(run.status, 0);
+    const int first = Find(run.trace, "game screen 11");
+    ASSERT_GE(first, 0) << "the captain's quests opened";
+    ASSERT_GE(Find(run.trace, "game screen 11", first + 1), 0) << "and opened again";
+    const std::string saved = ReadSave(runDir, "progress");
+    EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "5").c_str()), 3.0) << "one rank for the one set";
+    EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "3").c_str()), 27.0) << "the third rank's 20 gems, once";
 }
