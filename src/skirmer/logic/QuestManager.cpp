@@ -213,18 +213,26 @@ bool QuestManager::CheckQuestSetCompleted()
     // The mission's answer is true once nothing is pending any more.
     for (const auto& quest : m_quests)
         if (!quest->UpdateObjectives()) return false;
-    ActivateNextQuests();
-    if (!RankUp()) return false;
+    // A rank is earned once per completed set. An empty set completed
+    // nothing; it only takes up the quests there are. A done set that no new
+    // quest replaces is handed over whole once it has been counted, so that
+    // neither the next visit nor a restart (which picks up the active
+    // quests) counts it again.
+    const bool completedSet = !m_quests.empty();
+    const int activated = ActivateNextQuests();
+    const bool rose = completedSet && RankUp();
+    if (completedSet && activated == 0) ReleaseQuestSet();
+    if (!rose) return false;
     m_pendingRankReward = GetPlayerRank().GetRewardGem();
     ZelkExt::Playhaven::GetInstance()->ShowContent("rank_up");
     return true;
 }
 
-void QuestManager::ActivateNextQuests()
+int QuestManager::ActivateNextQuests()
 {
-    if (!MissionSolver::s_pInstance) return;
+    if (!MissionSolver::s_pInstance) return 0;
     int slots = QUEST_SET_SIZE;
-    bool activated = false;
+    int activated = 0;
     for (const auto& mission : SolverMissions(0, true)) {
         if (slots == 0) break;
         if (mission->GetType() != Mission::TYPE_QUEST) continue;
@@ -235,9 +243,17 @@ void QuestManager::ActivateNextQuests()
         mission->SetActive(true);
         m_quests.push_back(mission);
         --slots;
-        activated = true;
+        ++activated;
     }
     if (activated) SaveMissions();
+    return activated;
+}
+
+void QuestManager::ReleaseQuestSet()
+{
+    for (const auto& quest : m_quests) quest->SetActive(false);
+    m_quests.clear();
+    SaveMissions();
 }
 
 bool QuestManager::RankUp()

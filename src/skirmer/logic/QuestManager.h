@@ -36,8 +36,8 @@ public:
     void SetQuestsActive(bool active);
     // Draws a new daily set at the first frame after local midnight.
     void Update(float dt);
-    // When every quest of the set is done: activates the next set and raises
-    // the rank (true when it rose).
+    // When every quest of the set is done: activates the next set and, for a
+    // set not counted before, raises the rank (true when it rose).
     bool CheckQuestSetCompleted();
     // Pays the gems of the last rank-up, once.
     void GrantRankReward();
@@ -79,7 +79,10 @@ public:
 
 private:
     void CreateDailyQuests();
-    void ActivateNextQuests();
+    // The number of quests activated.
+    int ActivateNextQuests();
+    // Deactivates the done set that nothing replaced and forgets it.
+    void ReleaseQuestSet();
     bool RankUp();
     void ApplyMultiplier(float multiplier);
     // Whole part of the player's rank (collection item 5); 0 when absent.

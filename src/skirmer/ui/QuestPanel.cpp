@@ -1,7 +1,5 @@
 #include "skirmer/ui/QuestPanel.h"
 
-#include <algorithm>
-
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/UiText.h"
 #include "zelk_ext/ui/UIList.h"
@@ -42,23 +40,6 @@ ZelkExt::UIList* List(int orientation)
 
 // A label moved down by a tenth of its height, to sit on the icons' line.
 void Lower(ZelkExt::UILabel* label) { label->SetPosition(UIPoint(0, static_cast<int>(0.1f * label->GetHeight()))); }
-
-// Cuts the label's text short, ending in "...", until it is at most room
-// wide; a text that fits keeps all of it. Without room nothing is left.
-void FitText(ZelkExt::UILabel* label, int room)
-{
-    if (label->GetWidth() <= room) return;
-    const Zelk::WideString text = label->GetText();
-    const Zelk::WideString dots = U"...";
-    for (size_t keep = text.size(); keep-- > 0;) {
-        // No space left hanging before the dots.
-        size_t end = keep;
-        while (end > 0 && text[end - 1] == U' ') --end;
-        label->SetText(text.substr(0, end) + dots);
-        if (end > 0 && label->GetWidth() <= room) return;
-    }
-    label->SetText(Zelk::WideString());
-}
 
 } // namespace
 
@@ -119,8 +100,7 @@ void QuestPanel::Build(const QuestRecord& quest)
     const UIAlignment centre(ALIGN_CENTER, ALIGN_CENTER);
 
     ZelkExt::UIList* line = List(ZelkExt::UIList::HORIZONTAL);
-    const int gap = static_cast<int>(0.05f * width);
-    line->SetSpacing(ZelkExt::UIList::SPACING_FIXED, gap);
+    line->SetSpacing(ZelkExt::UIList::SPACING_FIXED, static_cast<int>(0.05f * width));
 
     ZelkExt::UIPanel* iconBox = new ZelkExt::UIPanel(UIPoint(0, 0));
     iconBox->SetVerticalAlignment(ALIGN_CENTER, false);
@@ -131,23 +111,13 @@ void QuestPanel::Build(const QuestRecord& quest)
     iconBox->AddChild(icon);
     line->AddChild(iconBox);
 
-    // The status sits at the right end, a gap after the texts: in a panel
-    // with a width of its own the objective's text is cut short to leave it
-    // room (lists never shrink, so before it joins the line).
-    ZelkExt::UIPanel* status = BuildStatus(quest, shown);
-    status->Layout();
-    ZelkExt::UILabel* briefing = SmallLabel(FontConstants::DEFAULT_FONT_COLOR);
-    briefing->SetText(shown.briefing);
-    if (width > 0) {
-        const int room = width - iconSide - 2 * gap - status->GetWidth();
-        FitText(briefing, room > 0 ? room : 0);
-    }
-
     ZelkExt::UIList* texts = List(ZelkExt::UIList::VERTICAL);
     texts->SetAlignment(centre, false);
     texts->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
     texts->m_relativeHeight = 0.85f;
     texts->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+    ZelkExt::UILabel* briefing = SmallLabel(FontConstants::DEFAULT_FONT_COLOR);
+    briefing->SetText(shown.briefing);
     texts->AddChild(briefing);
 
     ZelkExt::UIList* rewards = List(ZelkExt::UIList::HORIZONTAL);
@@ -168,11 +138,8 @@ void QuestPanel::Build(const QuestRecord& quest)
     texts->AddChild(rewards);
     line->AddChild(texts);
 
-    // Without a width of its own the panel grows to hold the line and the
-    // status side by side, a text's height apart.
-    if (width <= 0) SetSize(UISize(line->GetWidth() + briefing->GetHeight() + status->GetWidth(), 0));
     AddChild(line);
-    AddChild(status);
+    AddChild(BuildStatus(quest, shown));
 }
 
 void QuestPanel::SetCompleted(bool completed, float fadeSeconds)
@@ -256,24 +223,10 @@ void DailyQuestPanel::Build(const QuestRecord& quest)
     ZelkExt::UIPanel* status = BuildStatus(quest, shown);
     status->Layout();
     AddChild(status);
-    // Room for the texts, the rewards and the status side by side, a
-    // text's height apart.
-    m_minWidth = status->GetWidth() + line->GetWidth() + briefing->GetHeight();
+    // Room for the line and the status side by side.
+    m_minWidth = status->GetWidth() + line->GetWidth();
     m_minHeight = 0;
     Layout();
-}
-
-void DailyQuestPanel::ApplyRelativeLayout(ZelkExt::UIComponent* parent)
-{
-    QuestPanel::ApplyRelativeLayout(parent);
-    // Built as line, then status; the line's first child is the briefing.
-    if (m_children.size() != 2 || !m_children[1]) return;
-    ZelkExt::UIPanel* line = dynamic_cast<ZelkExt::UIPanel*>(m_children[0]);
-    if (!line || line->GetChildren().empty() || !line->GetChildren().front()) return;
-    const int gap = line->GetChildren().front()->GetHeight();
-    const int room = GetWidth() - m_children[1]->GetWidth() - gap;
-    if (room > 0 && line->GetWidth() > room)
-        line->SetSize(UISize(std::max(room, line->m_minWidth), line->GetHeight()));
 }
 
 } // namespace Ui

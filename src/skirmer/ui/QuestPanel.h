@@ -90,9 +90,6 @@ public:
 
     void Reserved() override {}
     void Build(const QuestRecord& quest) override;
-    // The line follows the panel's width as the look has it, but always
-    // ends a text's height short of the status at the right end.
-    void ApplyRelativeLayout(ZelkExt::UIComponent* parent) override;
 
     bool IsBonus() const { return m_bonus; }
 

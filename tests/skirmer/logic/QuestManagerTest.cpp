@@ -295,6 +295,45 @@ TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
     EXPECT_EQ(Quests().GetRankName(7), "R2");
 }
 
+TEST_F(QuestManagerTest, TheLastSetRaisesTheRankOnceNotAtEveryVisitOrRestart)
+{
+    // The captain's last set, followed by no other quest.
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = "q_" + std::to_string(i);
+        Add(id, "quest", true, QuestObjectives(id));
+    }
+    Quests().UpdateDailyQuests();
+    HandInQuests({"q_0", "q_1", "q_2"});
+    EXPECT_TRUE(Quests().CheckQuestSetCompleted());
+    Quests().GrantRankReward();
+    ASSERT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
+    ASSERT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 5.0f);
+
+    // Each later visit to the captain checks the set again; so does a
+    // restart, which picks up the quests saved as active.
+    for (const char* visit : {"the next visit", "the one after", "after a restart"}) {
+        SCOPED_TRACE(visit);
+        if (std::string(visit) == "after a restart") {
+            QuestManager::DeleteInstance();
+            Quests().UpdateDailyQuests();
+        }
+        EXPECT_FALSE(Quests().CheckQuestSetCompleted());
+        Quests().GrantRankReward();
+        EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f) << "the set's rank was earned once";
+        EXPECT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 5.0f);
+        EXPECT_EQ(Quests().GetPendingRankReward(), 0);
+    }
+    EXPECT_EQ(analytics.names, std::vector<std::string>{"rank_up"});
+
+    // Quests that come later are still taken up; having had none done, the
+    // empty set earns nothing.
+    Add("q_3", "quest", false, QuestObjectives("q_3"));
+    EXPECT_FALSE(Quests().CheckQuestSetCompleted());
+    EXPECT_EQ(Ids(Quests().GetQuests()), std::vector<std::string>{"q_3"});
+    EXPECT_TRUE(Find("q_3")->IsActive());
+    EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
+}
+
 TEST_F(QuestManagerTest, CollectibleQuestAsksForAnotherCollectibleWhenThereIsOne)
 {
     Add("cq_a", "collectibleQuest", true, CollectibleObjectives("Feather"));

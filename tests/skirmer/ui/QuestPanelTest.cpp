@@ -93,50 +93,41 @@ TEST_F(QuestPanelTest, ThePanelShowsThePendingObjectiveOrTheOneCompletedFirst)
     }
 }
 
-TEST_F(QuestPanelTest, TheObjectivesTextEndsBeforeTheCounter)
+TEST_F(QuestPanelTest, TextsStayWholeAndTheDailyLineTakesItsShareOfTheWidth)
 {
-    // A text that fits is kept whole; a longer one is cut short with dots
-    // before the counter; a panel without a width puts the two side by side.
-    struct Case {
-        const char* what;
-        int width;
-        std::u32string briefing;
-        bool cut;
-    };
-    const Case cases[] = {
-        { "short, in a row", 300, U"FIND THE WELL", false },
-        { "long, in a row", 300, U"FIND THE WELL BEHIND THE OLD MILL AND BRING BACK ITS BUCKET", true },
-        { "long, in a panel of no width", 0, U"FIND THE WELL BEHIND THE OLD MILL AND BRING BACK ITS BUCKET", false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QuestPanel panel;
-        panel.SetSize(UISize(c.width, 0));
-        QuestRecord quest = Mission(true);
-        quest.pending[0].briefing = c.briefing;
-        quest.pending[0].summary = U"WELLS 0/1";
-        panel.SetQuest(&quest);
-        panel.Layout();
-        const UILabel* briefing = dynamic_cast<const UILabel*>(
-            dynamic_cast<const UIList*>(dynamic_cast<const UIList*>(panel.GetChildren().at(0))->GetChildren().at(1))
-                ->GetChildren()
-                .at(0));
-        ASSERT_NE(briefing, nullptr);
-        const std::u32string text = briefing->GetText();
-        if (c.cut) {
-            ASSERT_GT(text.size(), 3u);
-            EXPECT_EQ(text.substr(text.size() - 3), U"...");
-            EXPECT_EQ(c.briefing.compare(0, text.size() - 3, text, 0, text.size() - 3), 0) << "the text's start";
-        } else {
-            EXPECT_EQ(text, c.briefing);
-        }
-        const UILabel* counter = panel.GetProgressLabel();
-        EXPECT_LT(briefing->GetScreenOrigin().x + briefing->GetWidth(), counter->GetScreenOrigin().x)
-            << "the text runs into the counter";
-        if (c.width > 0) {
-            EXPECT_EQ(panel.GetWidth(), c.width) << "the row keeps its width";
-        }
-    }
+    // How a text fits its row is the content's business: the panels show it
+    // whole, and the daily line keeps 82% of the panel's width.
+    const std::u32string longText = U"FIND THE WELL BEHIND THE OLD MILL AND BRING BACK ITS BUCKET";
+    QuestRecord quest = Mission(true);
+    quest.pending[0].briefing = longText;
+    quest.pending[0].summary = U"WELLS DRAWN FROM SO FAR 0/1";
+
+    QuestPanel panel;
+    panel.SetSize(UISize(300, 0));
+    panel.SetQuest(&quest);
+    EXPECT_NE(FindLabel(&panel, longText), nullptr);
+    EXPECT_EQ(panel.GetWidth(), 300);
+
+    // A long counter beside a short text: at the panel's minimum width the
+    // line still takes its share and reaches under the counter.
+    quest.pending[0].briefing = U"FIND THE WELL";
+    UIPanel parent(UIPoint(0, 0), UISize(0, 40));
+    DailyQuestPanel* daily = new DailyQuestPanel(false);
+    daily->m_relativeMask = UIComponent::RELATIVE_WIDTH;
+    daily->m_relativeWidth = 1.0f;
+    parent.AddChild(daily);
+    daily->SetQuest(&quest);
+    const UIPanel* line = dynamic_cast<const UIPanel*>(daily->GetChildren().at(0));
+    const UIPanel* status = dynamic_cast<const UIPanel*>(daily->GetChildren().at(1));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(daily->m_minWidth, status->GetWidth() + line->GetWidth());
+    const int width = daily->m_minWidth;
+    parent.SetSize(UISize(width, 40));
+    parent.ApplyRelativeLayout(nullptr);
+    parent.Layout();
+    EXPECT_EQ(daily->GetWidth(), width);
+    EXPECT_EQ(line->GetWidth(), static_cast<int>(0.82f * static_cast<float>(width) + 0.5f));
 }
 
 TEST_F(QuestPanelTest, SetCompletedCrossFadesOrSwitchesAtOnce)

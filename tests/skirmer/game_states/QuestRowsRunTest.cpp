@@ -1,0 +1,222 @@
+// The quest rows as the real program shows them at 1024 x 600, and the
+// captain's rank. Three saves hold the captain's quests in turn (three,
+// three, the last two) and three daily quests each, so that between them
+// every quest and daily quest of the content is shown with its counter: the
+// daily challenges and the pause menu's quests tab are opened by their
+// buttons and read back against goldens under tests/skirmer/game_states/data
+// (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
+// committed). A fourth save has every quest of the captain done, the last
+// set not yet counted: his screen opened twice raises the rank and pays its
+// gems once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "support/ProgramShots.h"
+#include "support/TestSupport.h"
+
+using namespace PlayThrough;
+
+namespace {
+
+// Frames a screen is given to slide in and settle before its picture; the
+// pause menu's tab column takes longest, five quarters of a second.
+const int SETTLE = 40;
+const int PAUSE_SETTLE = 60;
+const int PAGE_SETTLE = 30;
+
+// The captain's quests and the daily quests of the content (the bonus quest
+// aside), in their files' order. A mission without saved keys is active.
+const char* const QUESTS[] = {"q_bears",  "q_coins", "q_herbalist",  "q_potion",
+                              "q_chests", "q_combo", "q_rats_night", "q_no_hit"};
+const char* const DAILIES[] = {"dq_kill_monsters", "dq_collect_xp", "dq_splash_bugs", "dq_daily_adventure",
+                               "dq_buy_potion",    "dq_revive",     "dq_break_pots",  "dq_gain_level"};
+
+struct Set {
+    const char* name;
+    std::vector<const char*> quests;
+    std::vector<const char*> dailies; // three, kept as today's set
+};
+const Set SETS[] = {
+    {"1", {"q_bears", "q_coins", "q_herbalist"}, {"dq_kill_monsters", "dq_collect_xp", "dq_splash_bugs"}},
+    {"2", {"q_potion", "q_chests", "q_combo"}, {"dq_daily_adventure", "dq_buy_potion", "dq_revive"}},
+    {"3", {"q_rats_night", "q_no_hit"}, {"dq_break_pots", "dq_gain_level", "dq_kill_monsters"}},
+};
+
+// The game's date string ("year-month-day" as the C library counts them) of
+// today where the runs see the local hour 14.
+std::string TodayInTheRuns()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc;
+    gmtime_r(&now, &utc);
+    const std::time_t local = now + static_cast<std::time_t>(14 - utc.tm_hour) * 3600;
+    std::tm day;
+    gmtime_r(&local, &day);
+    return std::to_string(day.tm_year) + "-" + std::to_string(day.tm_mon) + "-" + std::to_string(day.tm_mday);
+}
+
+// A mission's keys; `progress` holds the objectives' counted progress keys.
+std::string MissionNode(const std::string& id, bool active, bool completed, const std::string& progress = "")
+{
+    return "<node name=\"" + id + "\"><key name=\"active\" type=\"bool\">" + (active ? "true" : "false") +
+           "</key><key name=\"completed\" type=\"bool\">" + (completed ? "true" : "false") + "</key>" + progress +
+           "</node>";
+}
+
+std::string Progress(const std::string& key, int value)
+{
+    return "<key name=\"" + key + "\" type=\"float\">" + std::to_string(value) + ".0</key>";
+}
+
+std::string Missions(const std::string& nodes)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<registry><node name=\"/missions\">"
+           "<key name=\"version\" type=\"int\">2</key>"
+           "<key name=\"daily_quest_creation_date\" type=\"string\">" +
+           TodayInTheRuns() +
+           "</key><key name=\"daily_quest_multiplier\" type=\"float\">1.0</key>" + nodes + "</node></registry>\n";
+}
+
+bool Holds(const std::vector<const char*>& ids, const std::string& id)
+{
+    for (const char* one : ids)
+        if (id == one) return true;
+    return false;
+}
+
+// The set's quests and dailies active, the others not, nothing done.
+std::string SetMissions(const Set& set)
+{
+    std::string nodes;
+    for (const char* id : QUESTS) nodes += MissionNode(id, Holds(set.quests, id), false);
+    for (const char* id : DAILIES) nodes += MissionNode(id, Holds(set.dailies, id), false);
+    return Missions(nodes);
+}
+
+// A tap where the trace line starting with prefix says, `frames` after it.
+void TapTraced(Steps& steps, const std::string& prefix, int frames)
+{
+    steps.After(prefix, frames, "touch @ 2").Then(2, "release @ 2");
+}
+
+// The daily challenges, closed with back; then the pause menu's quests tab.
+std::string RowsScript()
+{
+    Steps steps;
+    TapTraced(steps, "play hud button daily", 30);
+    steps.After("game screen 21", SETTLE + 10, "key back");
+    TapTraced(steps, "play hud button pause", 30);
+    TapTraced(steps, "pause tab 3", PAUSE_SETTLE);
+    steps.Then(PAGE_SETTLE + 20, "exit");
+    return steps.Text();
+}
+
+// Up and to the right from the spawn point to the captain; the stick is let
+// go when he talks, and the attack button, his while he does, opens his
+// quests, closed with back, twice.
+std::string CaptainScript()
+{
+    Steps steps;
+    steps.After("play hud button pause", 40, "touch 130 515 0").Then(1, "move 170 485 0").Then(1, "move 210 455 0");
+    steps.After("play citizen-talks Captain", 0, "release 210 455 0");
+    steps.Then(10, "touch 866 515 1").Then(2, "release 866 515 1");
+    steps.After("game screen 11", SETTLE + 60, "key back");
+    steps.Then(30, "touch 866 515 1").Then(2, "release 866 515 1");
+    steps.After("game screen 11", SETTLE + 60, "key back");
+    steps.Then(30, "exit");
+    return steps.Text();
+}
+
+std::string PlayedProgress()
+{
+    std::string progress =
+        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data-premium/save/progress_defaults.xml");
+    SetSavedKey(progress, "tutorial", "complete", "true");
+    SetSavedKey(progress, "/progress", "oldhag", "true");
+    SetSavedKey(progress, "perks", "notified", "100");
+    return progress;
+}
+
+// TARNWICK_SCREENS_KEEP=DIR keeps a run's trace and its full-size shots.
+void Keep(const std::string& runDir, const RunResult& run, const std::vector<std::string>& shots,
+          const std::string& label)
+{
+    const char* keepDir = std::getenv("TARNWICK_SCREENS_KEEP");
+    if (!keepDir) return;
+    std::string text;
+    for (const std::string& line : run.trace) text += line + "\n";
+    TestSupport::WriteFileText(std::string(keepDir) + "/" + label + ".trace", text);
+    TestSupport::WriteFileText(std::string(keepDir) + "/" + label + ".missions.xml", ReadSave(runDir, "missions"));
+    for (const std::string& shot : shots)
+        TestSupport::WriteFileText(std::string(keepDir) + "/" + shot + ".ppm",
+                                   TestSupport::ReadFileText(runDir + "/" + shot + ".ppm"));
+}
+
+::testing::AssertionResult MatchesShot(const std::string& dir, const std::string& name)
+{
+    return TestSupport::MatchesShot(dir + "/" + name + ".ppm",
+                                    TestSupport::SourceDir() + "/tests/skirmer/game_states/data/" + name + ".png");
+}
+
+} // namespace
+
+TEST(QuestRowsRun, EveryQuestAndDailyQuestRowOfTheContent)
+{
+    TestSupport::ScopedTempDir dir;
+    for (const Set& set : SETS) {
+        SCOPED_TRACE(set.name);
+        const std::string runDir = dir.Path() + "/set" + set.name;
+        TestSupport::MakeDirs(runDir + "/saves");
+        ASSERT_TRUE(WriteSave(runDir, "progress", PlayedProgress()));
+        ASSERT_TRUE(WriteSave(runDir, "missions", SetMissions(set)));
+        const std::string daily = std::string("quest_rows_daily_") + set.name;
+        const std::string pause = std::string("quest_rows_pause_") + set.name;
+        const RunResult run = RunScripted(runDir, RowsScript(),
+                                          {{daily, SETTLE, "game screen 21"}, {pause, PAUSE_SETTLE - 4, "pause tab 3"}});
+        Keep(runDir, run, {daily, pause}, std::string("set") + set.name);
+        EXPECT_EQ(run.status, 0);
+        ASSERT_GE(Find(run.trace, "game screen 21"), 0) << "the daily challenges opened";
+        ASSERT_GE(Find(run.trace, "game screen 2"), 0) << "the pause menu opened";
+        EXPECT_TRUE(MatchesShot(runDir, daily));
+        EXPECT_TRUE(MatchesShot(runDir, pause));
+    }
+}
+
+TEST(QuestRowsRun, OpeningTheCaptainTwiceAfterHisLastSetRaisesTheRankOnce)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string runDir = dir.Path();
+    TestSupport::MakeDirs(runDir + "/saves");
+    // Every quest handed in, its objectives' progress kept; the last set
+    // (the two last quests and the one left over from the set before) still
+    // the current one, its rank not yet given.
+    std::string progress = PlayedProgress();
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "5", "2.0"));
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "7.0"));
+    ASSERT_TRUE(WriteSave(runDir, "progress", progress));
+    std::string nodes;
+    nodes += MissionNode("q_bears", false, true, Progress("KillEnemyBear10", 10));
+    nodes += MissionNode("q_coins", false, true, Progress("CollectItemCoin500", 500));
+    nodes += MissionNode("q_herbalist", false, true, Progress("CitizenVisitHerbalist1", 1));
+    nodes += MissionNode("q_potion", false, true, Progress("BuyItemPotion1", 1));
+    nodes += MissionNode("q_chests", false, true, Progress("RewardHitChest5", 5));
+    nodes += MissionNode("q_combo", true, true, Progress("ComboX10", 10));
+    nodes += MissionNode("q_rats_night", true, true, Progress("KillEnemyRat8", 8));
+    nodes += MissionNode("q_no_hit", true, true, Progress("StageNoHit1", 1) + Progress("CompleteAdventureRandom1", 1));
+    ASSERT_TRUE(WriteSave(runDir, "missions", Missions(nodes)));
+
+    const RunResult run = RunScripted(runDir, CaptainScript(), {});
+    Keep(runDir, run, {}, "captain");
+    EXPECT_EQ(run.status, 0);
+    const int first = Find(run.trace, "game screen 11");
+    ASSERT_GE(first, 0) << "the captain's quests opened";
+    ASSERT_GE(Find(run.trace, "game screen 11", first + 1), 0) << "and opened again";
+    const std::string saved = ReadSave(runDir, "progress");
+    EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "5").c_str()), 3.0) << "one rank for the one set";
+    EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "3").c_str()), 27.0) << "the third rank's 20 gems, once";
+}
