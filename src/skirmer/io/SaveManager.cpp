@@ -11,7 +11,6 @@
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
-#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -163,12 +162,7 @@ bool SaveManager::SaveLocked(const char* file, const char* branch)
 {
     if (!Zelk::g_registry || !file || !branch) return false;
     if (m_protected.count(file)) return false;
-    const Zelk::NarrowString document = Zelk::g_registry->ToXml(branch);
-    if (document.empty()) return false;
-    Zelk::SmartPtr<Zelk::File> stored(Zelk::Vfs::CreateEncrypted(file, CipherKeys::SAVE_KEY));
-    if (!stored || !stored->WriteString(Zelk::NarrowString(SaveSeal::Seal(document)))) return false;
-    // The enciphered body is written at the flush; closing flushes once.
-    return static_cast<Zelk::EncryptedFile*>(stored.Get())->Close();
+    return Zelk::g_registry->SaveEncrypted(file, CipherKeys::SAVE_KEY, branch, &SaveSeal::Seal);
 }
 
 bool SaveManager::SaveBranch(const Branch& branch)
