@@ -553,6 +553,66 @@ TEST_F(SaveManagerTest, SavesWithoutASealLoadUnchanged)
     EXPECT_EQ(older->ToXml("/progress"), document);
 }
 
+// A save that fails (a folder in the save file's place stands in for a full
+// disk: the new version cannot take the file's place) is owed: any later
+// save point, of any branch, writes it, and so does the end of the run. The
+// player is told once when a spell of failures begins, not at every save,
+// and not at all when everything was kept before he could be told.
+TEST_F(SaveManagerTest, AFailedSaveIsOwedUntilALaterSaveOrTheEndWritesIt)
+{
+    ASSERT_FALSE(Saves().LoadSettings());
+    ASSERT_FALSE(Saves().LoadGifts());
+    ASSERT_FALSE(Saves().LoadProgress());
+    const std::string progress = m_storage.SavePath("progress.xml");
+    const auto block = [&] { return std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0; };
+    const auto savedKills = [&] {
+        const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+        const size_t at = plain.find("<key name=\"total-kills\" type=\"int\">");
+        return at == std::string::npos ? -1 : std::atoi(plain.c_str() + plain.find('>', at) + 1);
+    };
+    EXPECT_FALSE(Saves().TakeFailureNotice());
+
+    struct Case {
+        const char* what;
+        int failures;                                 // saves of the progress while the folder is blocked
+        std::function<bool(SaveManager&)> savePoint;  // after the folder is free again
+    } cases[] = {
+        {"a settings save", 1, [](SaveManager& saves) { return saves.SaveSettings(); }},
+        {"a gifts save", 3, [](SaveManager& saves) { return saves.SaveGifts(); }},
+        {"the end of the run", 2, [](SaveManager& saves) { return saves.SaveOwed(); }},
+    };
+    int kills = 100;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(block()) << c.what;
+        for (int i = 0; i < c.failures; ++i) {
+            Registry().SetInt("/progress/total-kills", ++kills);
+            EXPECT_FALSE(Saves().CommitProgress()) << c.what;
+            EXPECT_EQ(Saves().TakeFailureNotice(), i == 0) << c.what << ": told once, at the first failure";
+        }
+        EXPECT_EQ(Saves().OwedCount(), 1) << c.what;
+        EXPECT_FALSE(Saves().SaveOwed()) << c.what << ": still blocked";
+        ASSERT_EQ(rmdir(progress.c_str()), 0);
+        EXPECT_TRUE(c.savePoint(Saves())) << c.what;
+        EXPECT_EQ(Saves().OwedCount(), 0) << c.what;
+        EXPECT_EQ(savedKills(), kills) << c.what;
+    }
+
+    // Kept again before the notice was shown: nothing to tell.
+    ASSERT_TRUE(block());
+    Saves().SaveProgress();
+    ASSERT_EQ(rmdir(progress.c_str()), 0);
+    Saves().SaveMissions();
+    EXPECT_FALSE(Saves().TakeFailureNotice());
+    // Neither a missing branch nor a save held back during the tutorial is
+    // a failure to tell or to owe.
+    EXPECT_FALSE(Saves().Save("save/other.xml", "/nothing"));
+    Saves().SetSaveEnabled(false);
+    ASSERT_TRUE(block());
+    Saves().SaveProgress();
+    EXPECT_EQ(Saves().OwedCount(), 0);
+    EXPECT_FALSE(Saves().TakeFailureNotice());
+}
+
 TEST_F(SaveManagerTest, ConfigurationVersionDecidesWhetherTheBuiltInFileApplies)
 {
     struct Case {
