@@ -274,7 +274,12 @@ void SkirmerApplication::OnShutdown()
         Platform::Trace(line);
     }
     Io::AnalyticsManager::Stop();
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    const int owed = saves ? saves->OwedCount() : 0;
+    // The screens make their own last saves as they go; each of those
+    // writes what is owed too.
     UnregisterStates();
+    if (owed > 0) SaveOwed();
     // The highscores screen's picture downloads, stopped with it, have had
     // their requests cancelled: their threads end at once and are joined
     // while the file system they write to is still there.
@@ -290,6 +295,19 @@ void SkirmerApplication::OnShutdown()
     FacebookProvider::Release();
     Zelk::Network::Unacquire();
     StartupContent::Close();
+}
+
+// Every orderly end (the quit dialog, a closed window, a signal, a frame
+// limit) passes here when saves were owed as it began, after the screens
+// have made their own last saves: what a full or read-only folder kept from
+// the disk gets its last chance.
+void SkirmerApplication::SaveOwed()
+{
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    if (!saves) return;
+    const bool kept = saves->SaveOwed();
+    if (Platform::Tracing()) Platform::Trace(kept ? "saves owed kept at the end" : "saves owed lost at the end");
+    if (!kept) Platform::Notice("progress could not be saved: the save folder is full or cannot be written");
 }
 
 void SkirmerApplication::OnKeyDown(int key)

@@ -75,6 +75,8 @@ private:
     // A state, or the current state's screen, has asked for another, to be
     // carried out at the next update.
     bool ChangeRequested() const;
+    // Writes the saves still owed at the run's orderly end.
+    void SaveOwed();
 
     static void OnMusicVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
     static void OnSoundVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);

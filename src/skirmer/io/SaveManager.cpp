@@ -1,5 +1,6 @@
 #include "skirmer/io/SaveManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
-#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -53,6 +53,12 @@ bool ReadSaveText(const char* file, std::string& text)
     if (length > SaveManager::MAX_SAVE_FILE) return false;
     text.assign(length, '\0');
     return length == 0 || source->ReadExact(&text[0], length);
+}
+
+bool BranchExists(const char* path)
+{
+    const auto lock = Zelk::g_registry->LockTree();
+    return Zelk::g_registry->ResolveNode(path, false) != nullptr;
 }
 
 // A node path without trailing slashes, so "/settings/" names "/settings".
@@ -114,7 +120,7 @@ bool SaveManager::CompleteSave(const char* tempPath, void* branch)
     return verdict == SaveDocument::USABLE || verdict == SaveDocument::NEWER;
 }
 
-SaveManager::SaveManager() : m_saveEnabled(true) { s_pInstance = this; }
+SaveManager::SaveManager() : m_saveEnabled(true), m_failureNoticeDue(false) { s_pInstance = this; }
 
 SaveManager::~SaveManager() {}
 
@@ -163,20 +169,55 @@ bool SaveManager::SaveLocked(const char* file, const char* branch)
 {
     if (!Zelk::g_registry || !file || !branch) return false;
     if (m_protected.count(file)) return false;
-    const Zelk::NarrowString document = Zelk::g_registry->ToXml(branch);
-    if (document.empty()) return false;
-    Zelk::SmartPtr<Zelk::File> stored(Zelk::Vfs::CreateEncrypted(file, CipherKeys::SAVE_KEY));
-    if (!stored || !stored->WriteString(Zelk::NarrowString(SaveSeal::Seal(document)))) return false;
-    // The enciphered body is written at the flush; closing flushes once.
-    return static_cast<Zelk::EncryptedFile*>(stored.Get())->Close();
+    return Zelk::g_registry->SaveEncrypted(file, CipherKeys::SAVE_KEY, branch, &SaveSeal::Seal);
+}
+
+bool SaveManager::WriteBranch(const Branch& branch)
+{
+    const bool saved = SaveLocked(branch.saveFile, branch.path);
+    const auto owed = std::find(m_owed.begin(), m_owed.end(), &branch);
+    if (saved) {
+        if (owed != m_owed.end()) m_owed.erase(owed);
+        // Everything reached the disk before the player was told otherwise.
+        if (m_owed.empty()) m_failureNoticeDue = false;
+    } else if (owed == m_owed.end() && BranchExists(branch.path)) {
+        if (m_owed.empty()) m_failureNoticeDue = true;
+        m_owed.push_back(&branch);
+    }
+    return saved;
+}
+
+void SaveManager::RetryOwed(const Branch* except)
+{
+    const std::vector<const Branch*> owed(m_owed);
+    for (const Branch* branch : owed)
+        if (branch != except) WriteBranch(*branch);
 }
 
 bool SaveManager::SaveBranch(const Branch& branch)
 {
     if (!m_saveEnabled || !Zelk::g_registry) return false;
     if (branch.stampsVersion) Zelk::g_registry->SetInt(branch.versionKey, branch.currentVersion);
-    return SaveLocked(branch.saveFile, branch.path);
+    const bool saved = WriteBranch(branch);
+    // Every save is a chance for what earlier ones could not write.
+    RetryOwed(&branch);
+    return saved;
 }
+
+bool SaveManager::SaveOwed()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_saveEnabled && Zelk::g_registry) RetryOwed(nullptr);
+    return m_owed.empty();
+}
+
+int SaveManager::OwedCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<int>(m_owed.size());
+}
+
+bool SaveManager::TakeFailureNotice() { return m_failureNoticeDue.exchange(false); }
 
 bool SaveManager::SaveSettings()
 {

@@ -22,10 +22,18 @@
 // When a file cannot be moved aside, nothing is written over it for the rest
 // of the run. Every operation serialises with the others, so the main
 // thread's and the loader thread's loads never run into each other.
+//
+// A branch whose save fails (a full or read-only folder) is owed: every
+// later save, of any branch, writes it again, and so does SaveOwed at the
+// game's orderly end, until it reaches the disk. From the first failure
+// until nothing is owed any more the saves are failing; the game tells the
+// player once for each such spell (TakeFailureNotice).
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pellux/patterns/Singleton.h"
 
@@ -56,6 +64,14 @@ public:
     // SaveProgress, true only when the branch reached the disk: what must
     // not be done before the progress holding it is safe waits for this.
     bool CommitProgress();
+
+    // Writes every owed branch; true when none is owed afterwards.
+    bool SaveOwed();
+    // The number of branches whose last save failed.
+    int OwedCount();
+    // True once for each spell of failing saves, when it begins: the
+    // player is to be told that progress is not being kept.
+    bool TakeFailureNotice();
 
     // Enciphered first, then plain; true when either loaded.
     bool Load(const char* file);
@@ -89,6 +105,10 @@ private:
 
     bool LoadBranch(const Branch& branch);
     bool SaveBranch(const Branch& branch);
+    // One write of the branch's file; a failed one leaves the branch owed,
+    // a kept one settles it.
+    bool WriteBranch(const Branch& branch);
+    void RetryOwed(const Branch* except);
     bool SaveLocked(const char* file, const char* branch);
     bool LoadLocked(const char* file, bool notify, const char* targetPath);
     bool LoadSynchronised(const char* taskName, const char* branch, bool* hadStream);
@@ -101,6 +121,11 @@ private:
     std::recursive_mutex m_mutex;
     // Save files that could not be moved aside: never written this run.
     std::set<std::string> m_protected;
+    // Branches whose last save failed, in the order they failed.
+    std::vector<const Branch*> m_owed;
+    // A spell of failures began and the player has not been told yet; read
+    // each frame without waiting for a load that holds the lock.
+    std::atomic<bool> m_failureNoticeDue;
 };
 
 } // namespace Io

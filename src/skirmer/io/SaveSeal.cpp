@@ -13,31 +13,54 @@ const char CLOSE[] = " -->\n";
 const size_t OPEN_LENGTH = sizeof(OPEN) - 1;
 const size_t CLOSE_LENGTH = sizeof(CLOSE) - 1;
 const size_t HEX_LENGTH = 2 * Zelk::Sha256::DIGEST_SIZE;
+const size_t LINE_LENGTH = OPEN_LENGTH + HEX_LENGTH + CLOSE_LENGTH;
+
+// The end tag of a registry document's root; XML allows white space before
+// its closing ">".
+const char ROOT_END[] = "</registry";
+const size_t ROOT_END_LENGTH = sizeof(ROOT_END) - 1;
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+size_t SkipSpace(const std::string& text, size_t at)
+{
+    while (at < text.size() && IsXmlSpace(text[at])) ++at;
+    return at;
+}
+
+// Just past the root's end tag; npos when the text has none. The last one
+// is the root's: the writer escapes "<" in every name and value.
+size_t DocumentEnd(const std::string& text)
+{
+    const size_t tag = text.rfind(ROOT_END);
+    if (tag == std::string::npos) return std::string::npos;
+    const size_t close = SkipSpace(text, tag + ROOT_END_LENGTH);
+    if (close >= text.size() || text[close] != '>') return std::string::npos;
+    return close + 1;
+}
+
+// The seal line of the document's bytes.
+std::string SealLine(const char* document, size_t length)
+{
+    return OPEN + Zelk::Sha256::Hex(Zelk::Sha256::Of(document, length)) + CLOSE;
+}
 
 } // namespace
 
-std::string Seal(const std::string& document)
-{
-    std::string sealed(document);
-    sealed += OPEN;
-    sealed += Zelk::Sha256::Hex(Zelk::Sha256::Of(document.data(), document.size()));
-    sealed += CLOSE;
-    return sealed;
-}
+std::string Seal(const std::string& document) { return document + SealLine(document.data(), document.size()); }
 
 Verdict Check(const std::string& text, size_t& documentLength)
 {
     documentLength = text.size();
-    const size_t at = text.rfind(OPEN);
-    if (at == std::string::npos) return UNSEALED;
-    // Nothing but the digest and the close may follow: a line cut short or
-    // changed is as damaged as the document it guards.
-    if (text.size() != at + OPEN_LENGTH + HEX_LENGTH + CLOSE_LENGTH ||
-        text.compare(at + OPEN_LENGTH + HEX_LENGTH, CLOSE_LENGTH, CLOSE) != 0)
+    const size_t end = DocumentEnd(text);
+    if (end == std::string::npos) return BROKEN;
+    const size_t at = SkipSpace(text, end);
+    if (at == text.size()) return UNSEALED;
+    // What follows the root must be the very line Seal writes, ending the
+    // text: a line cut short, changed or opened wrongly is as damaged as the
+    // document it guards.
+    if (text.size() - at != LINE_LENGTH || text.compare(at, LINE_LENGTH, SealLine(text.data(), at)) != 0)
         return BROKEN;
-    Zelk::Sha256::Digest stored;
-    if (!Zelk::Sha256::ParseHex(text.substr(at + OPEN_LENGTH, HEX_LENGTH), stored)) return BROKEN;
-    if (Zelk::Sha256::Of(text.data(), at) != stored) return BROKEN;
     documentLength = at;
     return SEALED;
 }

@@ -3,8 +3,12 @@
 // then one comment line holding the SHA-256 of every byte before it. A change
 // anywhere in the document (a damaged block of the enciphered file) no longer
 // matches, where the document alone would often still parse. Readers that do
-// not know the seal see an XML comment after the root and ignore it; a
-// document without the line (older saves, other writers) is read as it is.
+// not know the seal see an XML comment after the root and ignore it.
+//
+// Saves of builds before the seal hold the document alone: the registry's
+// root ends the text, followed by nothing but white space (those builds
+// wrote one line feed). Anything else after the root, a seal line damaged
+// at its opening as much as one with a wrong digest, marks a damaged save.
 #include <cstddef>
 #include <string>
 
@@ -17,8 +21,8 @@ std::string Seal(const std::string& document);
 
 enum Verdict {
     SEALED,   // the seal matches the document before it
-    UNSEALED, // no seal: the whole text is the document
-    BROKEN,   // a seal line that does not match, or is not whole
+    UNSEALED, // the registry's root ends the text (white space aside)
+    BROKEN,   // no root end, or anything after it but a whole, matching seal
 };
 
 // Checks text; documentLength is the length of the document part (the

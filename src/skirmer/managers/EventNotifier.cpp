@@ -1,6 +1,8 @@
 #include "skirmer/managers/EventNotifier.h"
 
+#include "platform/Platform.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/missions/MissionNotice.h"
 
 #include "zelk/application/AbstractApp.h"
@@ -11,6 +13,9 @@
 namespace Skirmer {
 
 const char* const EventNotifier::ACHIEVEMENT_ICON = "ui/game/hud/achievement.png@linear";
+const char* const EventNotifier::SAVE_FAILED_ICON = "ui/game/hud/exclamation_mark.png@linear";
+const char* const EventNotifier::SAVE_FAILED_TITLE = "IDS_SAVE_FAILED_TITLE";
+const char* const EventNotifier::SAVE_FAILED_TEXT = "IDS_SAVE_FAILED_TEXT";
 
 namespace {
 
@@ -81,6 +86,14 @@ void EventNotifier::CreateBanner()
 
 void EventNotifier::Update(float seconds)
 {
+    // Saves that began to fail: the player hears it once, whatever screen
+    // is up, rather than believing what the screens show is kept.
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    if (saves && saves->TakeFailureNotice()) {
+        if (Platform::Tracing()) Platform::Trace("saves failing");
+        Notify(Zelk::SmartPtr<NotificationData>(
+            new Ui::Notification::NoticeNotificationData(SAVE_FAILED_ICON, SAVE_FAILED_TITLE, SAVE_FAILED_TEXT)));
+    }
     if (m_root) m_root->Update(seconds);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Shows short notices over whatever screen is active: completed quests,
-// daily quests and collectible quests, unlocked achievements, and the gift
-// notices the network listener hands over. The banner is made with the first
+// daily quests and collectible quests, unlocked achievements, the gift
+// notices the network listener hands over, and, once for each spell of
+// failing saves, that progress cannot be saved. The banner is made with the first
 // notice and lives outside the screens, so a notice survives screen changes;
 // the application updates it after the screens and draws it last. A
 // completed mission's notice is looked up in the mission solver.
@@ -26,6 +27,10 @@ public:
     typedef Ui::Notification::NotificationData NotificationData;
 
     static const char* const ACHIEVEMENT_ICON;
+    // The notice that saves fail: its icon (a warning mark) and its two text ids.
+    static const char* const SAVE_FAILED_ICON;
+    static const char* const SAVE_FAILED_TITLE;
+    static const char* const SAVE_FAILED_TEXT;
 
     EventNotifier();
     ~EventNotifier() override;

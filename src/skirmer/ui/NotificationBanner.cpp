@@ -132,6 +132,10 @@ void Notification::Show(const NotificationData& data)
         const Logic::QuestManager* quests = Logic::QuestManager::s_pInstance;
         const Zelk::NarrowString rankName = quests ? quests->GetRankName(rank) : Zelk::NarrowString();
         m_secondLine->SetText(rankName.empty() ? Zelk::WideString() : Text(rankName));
+    } else if (data.kind == KIND_NOTICE) {
+        const auto& notice = static_cast<const NoticeNotificationData&>(data);
+        m_firstLine->SetText(Text(notice.title));
+        m_secondLine->SetText(Text(notice.text));
     }
 
     const UISize none(0, 0);

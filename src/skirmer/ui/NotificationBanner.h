@@ -1,7 +1,8 @@
 #pragma once
 // The notice banner: a framed box that slides up from the bottom edge of the
 // screen to announce a completed quest, daily quest or collectible set, a
-// friend's gift or an unlocked achievement, stays four seconds and slides
+// friend's gift, an unlocked achievement or a notice of the game's own (saves
+// that fail), stays four seconds and slides
 // down again. Notices that arrive meanwhile wait in a queue and follow one
 // by one, each taking 5.75 seconds: sliding up 0.5, shown 4.0, sliding down
 // 0.75, a hidden pause of 0.5.
@@ -22,7 +23,7 @@ class Popup;
 
 class Notification : public ZelkExt::UIPanel {
 public:
-    enum Kind { KIND_QUEST = 0, KIND_SOCIAL_GIFT = 1, KIND_ACHIEVEMENT = 2 };
+    enum Kind { KIND_QUEST = 0, KIND_SOCIAL_GIFT = 1, KIND_ACHIEVEMENT = 2, KIND_NOTICE = 3 };
     enum State {
         STATE_NONE = -1,
         STATE_IDLE = 0,
@@ -67,6 +68,15 @@ public:
             : NotificationData(iconName, KIND_SOCIAL_GIFT), giftName(gift), senderName(sender) {}
         std::wstring giftName;
         std::wstring senderName;
+    };
+
+    // A notice of the game's own: two lines, each a text id.
+    class NoticeNotificationData : public NotificationData {
+    public:
+        NoticeNotificationData(const std::string& iconName, const std::string& titleId, const std::string& textId)
+            : NotificationData(iconName, KIND_NOTICE), title(titleId), text(textId) {}
+        std::string title;
+        std::string text;
     };
 
     static const float SLIDE_UP_SECONDS;

@@ -236,10 +236,11 @@ bool Registry::Save(const char* filePath, const char* subtree) const
     return SafeWriteFile(filePath, text.data(), static_cast<uint32_t>(text.size()));
 }
 
-bool Registry::SaveEncrypted(const char* filePath, const char* key, const char* subtree) const
+bool Registry::SaveEncrypted(const char* filePath, const char* key, const char* subtree, DocumentFinish finish) const
 {
     NarrowString text = ToXml(subtree);
     if (text.empty()) return false;
+    if (finish) text = NarrowString(finish(text));
     SmartPtr<File> file(Vfs::CreateEncrypted(filePath, key));
     if (!file) return false;
     if (!file->WriteString(text)) return false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -443,6 +444,94 @@ TEST_F(SaveManagerTest, AByteChangedInAnyBlockOfASaveIsReadExactlyOrSetAside)
     EXPECT_GT(setAside, 100) << "kept " << kept;
 }
 
+// The seal line and the document's last bytes of a real save, each byte
+// changed in turn (a bit flipped, the letter case turned, white space put
+// in): every load gives back exactly what was saved or refuses the file.
+// A seal damaged at its opening used to pass for the seal-less save of an
+// earlier build, so a document changed as well was loaded and its damage
+// sealed in by the next save; with the document changed too, every one of
+// them is refused.
+TEST_F(SaveManagerTest, AChangedSealIsReadExactlyOrRefusedNeverTakenForAnOlderSave)
+{
+    ASSERT_FALSE(Saves().LoadProgress()); // the defaults, written
+    Registry().SetFloat("/progress/inventory/collectible/2", 1234.0f);
+    Registry().SetInt("/progress/total-kills", 321);
+    Saves().SaveProgress();
+    const std::string sealed = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+    const Zelk::NarrowString saved = Registry().ToXml("/progress");
+    ASSERT_EQ(sealed.compare(0, saved.size(), saved), 0);
+    const size_t seal = saved.size();
+    ASSERT_EQ(sealed.size() - seal, 81u) << "one seal line";
+
+    std::vector<size_t> positions = {0, saved.find("321"), seal - 12, seal - 2, seal - 1};
+    for (size_t at = seal; at < sealed.size(); ++at) positions.push_back(at);
+    const std::function<char(char)> changes[] = {
+        [](char c) { return static_cast<char>(c ^ 0x01); },
+        [](char c) { return static_cast<char>(c ^ 0x20); },
+        [](char) { return ' '; },
+    };
+    // Refused saves stay where they are (setting them aside is shown above),
+    // which spares the table a synced write for each.
+    Saves().SetSaveEnabled(false);
+    int kept = 0;
+    for (size_t at : positions) {
+        for (const auto& change : changes) {
+            for (bool documentChanged : {false, true}) {
+                std::string damaged = sealed;
+                damaged[at] = change(damaged[at]);
+                if (damaged == sealed) continue;
+                if (documentChanged) damaged.replace(damaged.find("1234.000000"), 4, "9234");
+                TestSupport::WriteFileText(m_storage.SavePath("progress.xml"),
+                                           Encipher(damaged, Skirmer::CipherKeys::SAVE_KEY));
+                Zelk::g_registry = new Zelk::Registry;
+                const std::string what = "byte " + std::to_string(at) + (at >= seal ? " of the seal" : "") +
+                                         (documentChanged ? ", the document changed too" : "");
+                if (Saves().LoadProgress()) {
+                    ++kept;
+                    EXPECT_FALSE(documentChanged) << what << ": a changed document was loaded";
+                    EXPECT_EQ(Registry().ToXml("/progress"), saved) << what << " read, but not exactly";
+                } else {
+                    EXPECT_NE(Registry().GetFloatValue("/progress/inventory/collectible/2"), 9234.0f) << what;
+                }
+            }
+        }
+    }
+    // A change of the white space between the document and its seal is in
+    // the sealed bytes too: nothing of it is read.
+    EXPECT_EQ(kept, 0);
+}
+
+// Earlier builds wrote the document alone, ending in a line feed: white
+// space after the root still makes an older save; anything else after it,
+// but its own seal, makes a damaged one.
+TEST_F(SaveManagerTest, WhatFollowsTheDocumentTellsAnOlderSaveFromADamagedOne)
+{
+    const std::string document = Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 9));
+    const std::string seal = SaveSealOf(document).substr(document.size());
+    struct Case {
+        const char* what;
+        std::string tail;
+        bool kept;
+    } cases[] = {
+        {"nothing", "", true},
+        {"a line feed, as earlier builds wrote", "\n", true},
+        {"white space", " \r\n\t\n", true},
+        {"its seal", seal, true},
+        {"another comment", "<!-- note -->\n", false},
+        {"its seal without the line's end", seal.substr(0, seal.size() - 1), false},
+        {"its seal twice", seal + seal, false},
+        {"its seal, then a line feed", seal + "\n", false},
+        {"another document's seal", SaveSealOf(document + " ").substr(document.size() + 1), false},
+    };
+    for (const Case& c : cases) {
+        Zelk::g_registry = new Zelk::Registry;
+        WriteSave("progress.xml", document + c.tail);
+        std::remove(m_storage.SavePath("progress.xml.bad").c_str());
+        EXPECT_EQ(Saves().LoadProgress(), c.kept) << c.what;
+        EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), c.kept ? 9 : 0) << c.what;
+    }
+}
+
 // Saves written before the seal (the registry's document alone, enciphered)
 // load as they are; a sealed save still reads as a plain registry document,
 // as builds before the seal read it.
@@ -462,6 +551,66 @@ TEST_F(SaveManagerTest, SavesWithoutASealLoadUnchanged)
     Zelk::SmartPtr<Zelk::Registry> older(new Zelk::Registry);
     EXPECT_TRUE(older->LoadEncrypted("save/progress.xml", Skirmer::CipherKeys::SAVE_KEY, false, nullptr));
     EXPECT_EQ(older->ToXml("/progress"), document);
+}
+
+// A save that fails (a folder in the save file's place stands in for a full
+// disk: the new version cannot take the file's place) is owed: any later
+// save point, of any branch, writes it, and so does the end of the run. The
+// player is told once when a spell of failures begins, not at every save,
+// and not at all when everything was kept before he could be told.
+TEST_F(SaveManagerTest, AFailedSaveIsOwedUntilALaterSaveOrTheEndWritesIt)
+{
+    ASSERT_FALSE(Saves().LoadSettings());
+    ASSERT_FALSE(Saves().LoadGifts());
+    ASSERT_FALSE(Saves().LoadProgress());
+    const std::string progress = m_storage.SavePath("progress.xml");
+    const auto block = [&] { return std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0; };
+    const auto savedKills = [&] {
+        const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+        const size_t at = plain.find("<key name=\"total-kills\" type=\"int\">");
+        return at == std::string::npos ? -1 : std::atoi(plain.c_str() + plain.find('>', at) + 1);
+    };
+    EXPECT_FALSE(Saves().TakeFailureNotice());
+
+    struct Case {
+        const char* what;
+        int failures;                                 // saves of the progress while the folder is blocked
+        std::function<bool(SaveManager&)> savePoint;  // after the folder is free again
+    } cases[] = {
+        {"a settings save", 1, [](SaveManager& saves) { return saves.SaveSettings(); }},
+        {"a gifts save", 3, [](SaveManager& saves) { return saves.SaveGifts(); }},
+        {"the end of the run", 2, [](SaveManager& saves) { return saves.SaveOwed(); }},
+    };
+    int kills = 100;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(block()) << c.what;
+        for (int i = 0; i < c.failures; ++i) {
+            Registry().SetInt("/progress/total-kills", ++kills);
+            EXPECT_FALSE(Saves().CommitProgress()) << c.what;
+            EXPECT_EQ(Saves().TakeFailureNotice(), i == 0) << c.what << ": told once, at the first failure";
+        }
+        EXPECT_EQ(Saves().OwedCount(), 1) << c.what;
+        EXPECT_FALSE(Saves().SaveOwed()) << c.what << ": still blocked";
+        ASSERT_EQ(rmdir(progress.c_str()), 0);
+        EXPECT_TRUE(c.savePoint(Saves())) << c.what;
+        EXPECT_EQ(Saves().OwedCount(), 0) << c.what;
+        EXPECT_EQ(savedKills(), kills) << c.what;
+    }
+
+    // Kept again before the notice was shown: nothing to tell.
+    ASSERT_TRUE(block());
+    Saves().SaveProgress();
+    ASSERT_EQ(rmdir(progress.c_str()), 0);
+    Saves().SaveMissions();
+    EXPECT_FALSE(Saves().TakeFailureNotice());
+    // Neither a missing branch nor a save held back during the tutorial is
+    // a failure to tell or to owe.
+    EXPECT_FALSE(Saves().Save("save/other.xml", "/nothing"));
+    Saves().SetSaveEnabled(false);
+    ASSERT_TRUE(block());
+    Saves().SaveProgress();
+    EXPECT_EQ(Saves().OwedCount(), 0);
+    EXPECT_FALSE(Saves().TakeFailureNotice());
 }
 
 TEST_F(SaveManagerTest, ConfigurationVersionDecidesWhetherTheBuiltInFileApplies)

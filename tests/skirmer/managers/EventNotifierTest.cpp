@@ -2,12 +2,16 @@
 // with the first notice, and notices shown one after another.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "GameStorage.h"
 #include "skirmer/managers/EventNotifier.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/missions/MissionFactories.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "zelk/base/Xml.h"
@@ -130,6 +134,38 @@ TEST_F(EventNotifierTest, TheBannerComesWithTheFirstNoticeAndShowsNoticesInTurn)
     Notifier().Resize(800, 480);
     EXPECT_EQ(Notifier().GetRootPanel()->GetWidth(), 800);
     EXPECT_EQ(Notifier().GetRootPanel()->GetHeight(), 480);
+}
+
+// Saves that fail make one notice, over whatever screen is up, however
+// many saves fail before one is kept again; a new spell makes another.
+TEST_F(EventNotifierTest, FailingSavesMakeOneNoticeForEachSpell)
+{
+    Skirmer::Io::SaveManager* saves = new Skirmer::Io::SaveManager();
+    ASSERT_FALSE(saves->LoadProgress());
+    const std::string progress = m_storage.SavePath("progress.xml");
+    const auto savedNotices = [&](int failures) {
+        EXPECT_EQ(std::remove(progress.c_str()), 0);
+        EXPECT_EQ(mkdir(progress.c_str(), 0700), 0);
+        const size_t before = Notices();
+        for (int i = 0; i < failures; ++i) {
+            saves->SaveProgress();
+            Notifier().Update(0.0f);
+        }
+        EXPECT_EQ(rmdir(progress.c_str()), 0);
+        saves->SaveProgress();
+        Notifier().Update(0.0f);
+        return Notices() - before;
+    };
+    EXPECT_EQ(savedNotices(3), 1u);
+    Notification::NotificationData* notice = Notifier().GetBanner()->Current();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->kind, Notification::KIND_NOTICE);
+    EXPECT_EQ(notice->icon, EventNotifier::SAVE_FAILED_ICON);
+    auto* texts = static_cast<Notification::NoticeNotificationData*>(notice);
+    EXPECT_EQ(texts->title, EventNotifier::SAVE_FAILED_TITLE);
+    EXPECT_EQ(texts->text, EventNotifier::SAVE_FAILED_TEXT);
+    EXPECT_EQ(savedNotices(1), 1u);
+    Skirmer::Io::SaveManager::DeleteInstance();
 }
 
 } // namespace

@@ -150,6 +150,8 @@ TEST_F(NotificationBannerTest, EachKindShowsItsLines)
         { Achievement("tarnwick.rank.2"), U"IDS_ACHIEVEMENT_UNLOCKED", U"CAPTAIN", false, true },
         { Achievement("2"), U"IDS_ACHIEVEMENT_UNLOCKED", U"CAPTAIN", false, true },
         { Achievement("tarnwick.rank"), U"IDS_ACHIEVEMENT_UNLOCKED", U"RECRUIT", false, true },
+        { SmartPtr<Data>(new Notification::NoticeNotificationData("", "IDS_SAVE_FAILED_TITLE", "IDS_SAVE_FAILED_TEXT")),
+          U"IDS_SAVE_FAILED_TITLE", U"IDS_SAVE_FAILED_TEXT", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Zelk::NarrowString(Zelk::WideString(c.first)));

@@ -6,11 +6,7 @@
 // room is made the next start finds nothing charged and nothing owed.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <string>
@@ -18,6 +14,7 @@
 
 #include "GameStorage.h"
 #include "skirmer/common/CipherKeys.h"
+#include "support/FullFolder.h"
 #include "support/StoreRunScript.h"
 #include "support/TestSupport.h"
 
@@ -43,19 +40,6 @@ int RunGame(const std::string& dir, const std::string& name, const std::string& 
     return end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
 }
 
-// Fills the file system that holds path; false when it did not fill.
-bool Fill(const std::string& path)
-{
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    const std::vector<char> chunk(4096, 'x');
-    while (write(fd, chunk.data(), chunk.size()) > 0) {
-    }
-    const bool full = errno == ENOSPC;
-    close(fd);
-    return full;
-}
-
 // The coins of the saved progress, plain or enciphered; -1 when absent.
 double SavedCoins(const std::string& saves)
 {
@@ -68,11 +52,6 @@ double SavedCoins(const std::string& saves)
     return at == std::string::npos ? -1 : std::atof(progress.c_str() + progress.find('>', at) + 1);
 }
 
-struct Unmount {
-    std::string path;
-    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
-};
-
 } // namespace
 
 TEST(PurchaseFullFolderRun, APurchaseWithTheSaveFolderFullIsNeitherChargedNorBought)
@@ -80,11 +59,10 @@ TEST(PurchaseFullFolderRun, APurchaseWithTheSaveFolderFullIsNeitherChargedNorBou
     TestSupport::ScopedTempDir dir;
     const std::string saves = dir.Path() + "/saves";
     ASSERT_TRUE(TestSupport::MakeDirs(saves));
-    if (mount("tarnwick-full", saves.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0)
-        GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(errno);
-    const Unmount unmount{saves};
+    const TestSupport::SmallFileSystem small(saves, "256k");
+    if (!small.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here: " << small.Error();
     ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(saves));
-    ASSERT_TRUE(Fill(saves + "/filler"));
+    ASSERT_TRUE(TestSupport::FillFileSystem(saves + "/filler"));
 
     // The store's visit up to the failed popup's button; the page is not
     // traced again after a failure, so the run ends from there.
