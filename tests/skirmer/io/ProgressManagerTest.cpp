@@ -237,9 +237,6 @@ TEST_F(ProgressManagerTest, SuppressedWritesSkipObserversButKeepTheEnergyRules)
     EXPECT_EQ(NONE, Progress().GetEnergyRestoreTime());
 }
 
-const char* const XP = "/progress/inventory/collectible/0";
-const char* const COINS = "/progress/inventory/collectible/2";
-const char* const GEMS = "/progress/inventory/collectible/3";
 const char* const LEVEL = "/progress/inventory/collectible/4";
 
 // A progress document as a save holds it, with one collection value.
