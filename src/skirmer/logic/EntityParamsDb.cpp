@@ -101,7 +101,6 @@ EntityParamsDb::EntityParamsDb()
     , m_budgetWork(0)
     , m_budgetMs(0)
     , m_budgetFrame(0)
-    , m_publishing(false)
 {
     s_pInstance = this;
 }
@@ -180,12 +179,14 @@ void EntityParamsDb::NextCallBudget(int64_t& work, uint32_t& ms, const char*& wo
 
 void EntityParamsDb::Load()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    RunPackaged();
-    m_scriptVersion = ReadVersion();
-    m_packagedFunctions.clear();
-    for (const char* function : CONTRACT_FUNCTIONS)
-        if (Defined(function)) m_packagedFunctions.push_back(function);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        RunPackaged();
+        m_scriptVersion = ReadVersion();
+        m_packagedFunctions.clear();
+        for (const char* function : CONTRACT_FUNCTIONS)
+            if (Defined(function)) m_packagedFunctions.push_back(function);
+    }
     LoadSyncedScript();
     EndLevelLoad();
 }
@@ -217,25 +218,21 @@ bool EntityParamsDb::FellBack()
     const std::string reason = m_pendingReject;
     m_pendingReject.clear();
     Reject(reason);
-    PublishLevelCap();
     return true;
-}
-
-void EntityParamsDb::PublishLevelCap()
-{
-    Io::ProgressManager* progress = Io::ProgressManager::s_pInstance;
-    if (!progress || m_publishing || !m_lua || !m_lua->IsValid()) return;
-    m_publishing = true;
-    const int cap = GetMaxPlayerLevel();
-    m_publishing = false;
-    progress->SetLevelCap(cap);
 }
 
 void EntityParamsDb::LoadSyncedScript()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    RunSyncedScript();
-    PublishLevelCap();
+    Io::ProgressManager* progress = Io::ProgressManager::s_pInstance;
+    int cap = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        RunSyncedScript();
+        if (progress && m_lua && m_lua->IsValid()) cap = GetMaxPlayerLevel();
+    }
+    // Outside the lock: the progress manager's observers ask this object
+    // while they hear a change, which they may on another thread.
+    if (progress) progress->SetLevelCap(cap);
 }
 
 void EntityParamsDb::RunSyncedScript()

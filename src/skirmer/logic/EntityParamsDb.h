@@ -88,7 +88,8 @@ public:
     void Load();
     // A fresh state running the synchronised copy, or the packaged script
     // when that copy is older than the packaged one or when there is none.
-    // Equal versions keep the synchronised copy.
+    // Equal versions keep the synchronised copy. Then the progress manager
+    // learns the level cap of the script that runs.
     void LoadSyncedScript();
 
     // The version of the script now running; 0 without "GetScriptVersion".
@@ -169,11 +170,9 @@ private:
     void BeginLoadBudget();
     // The answer lies in [low, high]; otherwise a fault of the copy.
     bool InRange(const char* function, double value, double low, double high);
-    // The body of LoadSyncedScript.
+    // LoadSyncedScript but for telling the progress manager the level cap
+    // of the script now running, which bounds every level the player keeps.
     void RunSyncedScript();
-    // Tells the progress manager the level cap of the script now running,
-    // which bounds every level the player keeps.
-    void PublishLevelCap();
     // A downloaded copy's SetEntityParams left every stat within the range
     // where play stays possible.
     void CheckStats(const float* stats);
@@ -202,7 +201,6 @@ private:
     double m_budgetMs;
     uint32_t m_budgetFrame;
     static std::atomic<uint32_t> s_frame;
-    bool m_publishing;
     // The causes already said (function and kind).
     std::set<std::string> m_said;
 };
