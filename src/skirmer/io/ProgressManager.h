@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the player's progress in the registry's "/progress" branch: the
-// bounds of what the player keeps, the energy rules (maximum, restore interval, next restore time, the catch-up
-// after the game was closed and the "bar full" notification), the observers
+// bounds of what the player keeps, the energy rules (maximum, restore
+// interval, next restore time, the catch-up after the game was closed and
+// the "bar full" notification), the observers
 // of the collection items, and the world map's boss-fight choice. The
 // registry is the only store; the manager reacts to its change callbacks.
 //
@@ -11,8 +12,8 @@
 // gems and experience never below zero, the level never past the level
 // cap, energy between zero and its maximum, and the next energy point due
 // within one interval from now while the bar is not full.
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -97,11 +98,11 @@ public:
     static int32_t FullEnergyTime(int32_t restoreTime, float energy, float energyMax, int32_t interval);
 
     // The highest level a player may reach, told by the creature script
-    // whenever it is asked (0: not known yet, no bound). A stored level
+    // each time one is loaded (0: not known yet, no bound). A stored level
     // above a new cap is brought down to it.
     void SetLevelCap(int cap);
     int GetLevelCap() const { return m_levelCap.load(); }
-    // Collection value index as play could make it of the written value.
+    // What play could make of value written to collection value index.
     float Bounded(int index, float value) const;
 
     // Seconds since the epoch; Zelk::GetTime unless a test supplies a clock.

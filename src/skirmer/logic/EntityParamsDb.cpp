@@ -533,8 +533,8 @@ namespace {
 // negative damage, never heals its foe by a blow, steps at most MAX_SPEED
 // pixels a second (a tenth of a second, the longest frame, moves it a
 // hundred pixels: a stride inside any level and its walls), pushes back by
-// at most MAX_KNOCKBACK, strikes at most once a frame and at least once a
-// minute, and its coins, stars and prices are worth nothing below zero.
+// at most MAX_KNOCKBACK, waits at most a minute between blows, and its
+// coins, stars and prices are worth nothing below zero.
 struct StatRange {
     double low;
     double high;
