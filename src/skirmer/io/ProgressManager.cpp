@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/io/ProgressHolder.h"
@@ -225,11 +226,37 @@ void ProgressManager::NotifyObservers(int index, float value)
     m_observers.Notify([&](ProgressObserver* observer) { observer->OnCollectibleChanged(index, value); });
 }
 
+float ProgressManager::Bounded(int index, float value) const
+{
+    if (index < 0 || index > CI_LEVEL) return value;
+    if (!(value >= 0.0f)) return 0.0f;
+    if (index == CI_LEVEL) {
+        const int cap = m_levelCap.load();
+        return cap > 0 && value > static_cast<float>(cap) ? static_cast<float>(cap) : value;
+    }
+    return std::min(value, MAX_FIGURE);
+}
+
+void ProgressManager::SetLevelCap(int cap)
+{
+    m_levelCap.store(cap > 0 ? cap : 0);
+    float level = 0.0f;
+    if (cap > 0 && Zelk::g_registry && Zelk::g_registry->GetFloat(CollectiblePath(CI_LEVEL).c_str(), &level) &&
+        level > static_cast<float>(cap))
+        Zelk::g_registry->SetFloat(CollectiblePath(CI_LEVEL).c_str(), static_cast<float>(cap));
+}
+
 void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
     ProgressManager* manager = Instance();
     if (!manager || !key) return;
-    manager->NotifyObservers(static_cast<int>(reinterpret_cast<intptr_t>(user)), key->GetData().AsFloat());
+    const int index = static_cast<int>(reinterpret_cast<intptr_t>(user));
+    const float written = key->GetData().AsFloat();
+    const float value = manager->Bounded(index, written);
+    // Straight into the key object, as the energy clamp: no second round of
+    // callbacks, and every later callback of this write reads the bound.
+    if (value != written || key->GetType() != Zelk::RegistryKey::TYPE_FLOAT) key->SetFloat(value);
+    manager->NotifyObservers(index, value);
 }
 
 void ProgressManager::OnEnergyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
@@ -247,14 +274,32 @@ void ProgressManager::OnEnergyChanged(void* user, const Zelk::NarrowString&, Zel
 
 void ProgressManager::OnRestoreTimeChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
-    if (key) static_cast<ProgressManager*>(user)->m_energyRestoreTime = key->GetData().AsInt();
+    ProgressManager* manager = static_cast<ProgressManager*>(user);
+    if (!key) return;
+    // A time of another type than the int the key holds is no time.
+    const int32_t written =
+        key->GetType() == Zelk::RegistryKey::TYPE_INT ? key->GetData().AsInt() : NO_RESTORE;
+    // The next point is due within one interval from now whenever the bar
+    // is not full, whatever wrote the time (a save edited by hand, a clock
+    // set back).
+    int32_t restoreTime = written;
+    const int64_t latest = static_cast<int64_t>(s_clock()) + manager->m_energyRestoreInterval;
+    float energy = 0.0f;
+    const bool notFull = Zelk::g_registry && Zelk::g_registry->GetFloat(EnergyPath().c_str(), &energy) &&
+                         energy < manager->m_energyMax;
+    if (restoreTime > latest && (restoreTime != NO_RESTORE || notFull)) restoreTime = ClampToInt32(latest);
+    if (restoreTime != written || key->GetType() != Zelk::RegistryKey::TYPE_INT) key->SetInt(restoreTime);
+    manager->m_energyRestoreTime = restoreTime;
 }
 
 void ProgressManager::OnEnergyMaxChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
     ProgressManager* manager = static_cast<ProgressManager*>(user);
-    if (!key) return;
-    manager->m_energyMax = key->GetData().AsFloat();
+    // Read as the float it is; a key of another type or outside the range
+    // leaves the maximum as it was.
+    float maximum = 0.0f;
+    if (!ConfigurationKeys::ReadFloat(key, RegistryConstants::KEY_PLAYER_ENERGY_MAX, maximum)) return;
+    manager->m_energyMax = maximum;
     float energy = 0.0f;
     if (Zelk::g_registry->GetFloat(EnergyPath().c_str(), &energy) && energy > manager->m_energyMax)
         Zelk::g_registry->SetFloat(EnergyPath().c_str(), manager->m_energyMax);
@@ -263,11 +308,10 @@ void ProgressManager::OnEnergyMaxChanged(void* user, const Zelk::NarrowString&, 
 void ProgressManager::OnRestoreIntervalChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
     ProgressManager* manager = static_cast<ProgressManager*>(user);
-    if (!key) return;
-    const int32_t interval = key->GetData().AsInt();
-    // A zero or negative interval would divide by zero in the catch-up and
-    // schedule points in the past: keep the previous one.
-    if (interval <= 0) return;
+    // Read as the int it is; a key of another type or outside the range
+    // (zero would divide by zero in the catch-up) keeps the previous one.
+    int32_t interval = 0;
+    if (!ConfigurationKeys::ReadInt(key, RegistryConstants::KEY_PLAYER_ENERGY_RESTORE_INTERVAL, interval)) return;
     manager->m_energyRestoreInterval = interval;
     float energy = 0.0f;
     if (Zelk::g_registry->GetFloat(EnergyPath().c_str(), &energy)) manager->UpdateEnergyRestore(energy);

@@ -1,9 +1,18 @@
 #pragma once
 // Keeps the player's progress in the registry's "/progress" branch: the
-// energy rules (maximum, restore interval, next restore time, the catch-up
-// after the game was closed and the "bar full" notification), the observers
+// bounds of what the player keeps, the energy rules (maximum, restore
+// interval, next restore time, the catch-up after the game was closed and
+// the "bar full" notification), the observers
 // of the collection items, and the world map's boss-fight choice. The
 // registry is the only store; the manager reacts to its change callbacks.
+//
+// Every write of a collection value passes the manager's callback, whoever
+// writes it (a pickup, an award, a purchase, a level-up, a save being
+// loaded), and there the value is bounded as play could make it: coins,
+// gems and experience never below zero, the level never past the level
+// cap, energy between zero and its maximum, and the next energy point due
+// within one interval from now while the bar is not full.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -28,6 +37,9 @@ public:
     // The restore time that means no energy point is due.
     static const int32_t NO_RESTORE = 2147483647;
     static const int COLLECTIBLE_KEYS = COLLECTIBLE_COUNT;
+    // Largest coins, gems or experience a counter holds: the hero's whole
+    // number copy of each stays an int.
+    static constexpr float MAX_FIGURE = 1e9f;
 
     typedef int32_t (*Clock)();
 
@@ -85,6 +97,14 @@ public:
     // each further point. Whole seconds, summed without loss at epoch values.
     static int32_t FullEnergyTime(int32_t restoreTime, float energy, float energyMax, int32_t interval);
 
+    // The highest level a player may reach, told by the creature script
+    // each time one is loaded (0: not known yet, no bound). A stored level
+    // above a new cap is brought down to it.
+    void SetLevelCap(int cap);
+    int GetLevelCap() const { return m_levelCap.load(); }
+    // What play could make of value written to collection value index.
+    float Bounded(int index, float value) const;
+
     // Seconds since the epoch; Zelk::GetTime unless a test supplies a clock.
     static void SetClock(Clock clock);
 
@@ -108,6 +128,7 @@ private:
     float m_energyMax = 5.0f;
     int32_t m_energyRestoreInterval = 600;
     int32_t m_energyRestoreTime = NO_RESTORE;
+    std::atomic<int> m_levelCap{0};
 };
 
 } // namespace Io

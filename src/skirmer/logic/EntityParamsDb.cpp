@@ -10,6 +10,7 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/ScriptBudget.h"
 #include "skirmer/io/ScriptSandbox.h"
 #include "skirmer/logic/Armor.h"
@@ -178,12 +179,14 @@ void EntityParamsDb::NextCallBudget(int64_t& work, uint32_t& ms, const char*& wo
 
 void EntityParamsDb::Load()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    RunPackaged();
-    m_scriptVersion = ReadVersion();
-    m_packagedFunctions.clear();
-    for (const char* function : CONTRACT_FUNCTIONS)
-        if (Defined(function)) m_packagedFunctions.push_back(function);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        RunPackaged();
+        m_scriptVersion = ReadVersion();
+        m_packagedFunctions.clear();
+        for (const char* function : CONTRACT_FUNCTIONS)
+            if (Defined(function)) m_packagedFunctions.push_back(function);
+    }
     LoadSyncedScript();
     EndLevelLoad();
 }
@@ -220,7 +223,20 @@ bool EntityParamsDb::FellBack()
 
 void EntityParamsDb::LoadSyncedScript()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Io::ProgressManager* progress = Io::ProgressManager::s_pInstance;
+    int cap = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        RunSyncedScript();
+        if (progress && m_lua && m_lua->IsValid()) cap = GetMaxPlayerLevel();
+    }
+    // Outside the lock: the progress manager's observers ask this object
+    // while they hear a change, which they may on another thread.
+    if (progress) progress->SetLevelCap(cap);
+}
+
+void EntityParamsDb::RunSyncedScript()
+{
     ServerSync* sync = ServerSync::Instance();
     std::string file;
     Zelk::SmartPtr<Zelk::File> stream = sync->Open(DataConstants::ENTITY_DB_DATA_SYNC_TASK, &file);
@@ -509,16 +525,56 @@ bool EntityParamsDb::InRange(const char* function, double value, double low, dou
     return false;
 }
 
+namespace {
+
+// Where each stat a creature script sets keeps the game playable, taken from
+// the game's rules and the packaged script's numbers: a creature lives with
+// a life of at least a sliver and at most a million, takes and deals no
+// negative damage, never heals its foe by a blow, steps at most MAX_SPEED
+// pixels a second (a tenth of a second, the longest frame, moves it a
+// hundred pixels: a stride inside any level and its walls), pushes back by
+// at most MAX_KNOCKBACK, waits at most a minute between blows, and its
+// coins, stars and prices are worth nothing below zero.
+struct StatRange {
+    double low;
+    double high;
+    bool aboveLow; // the low end itself is outside
+};
+
+const double MAX_SPEED = 1000;
+const double MAX_KNOCKBACK = 1000;
+const double MAX_MULTIPLIER = 100;
+
+StatRange RangeOf(int stat)
+{
+    const double most = EntityParamsDb::MAX_STAT;
+    switch (stat) {
+    case CA_LIFE:
+    case CA_LIFE_MAX: return {0, most, true};
+    case CA_WALK_SPEED:
+    case CA_CHASE_SPEED: return {0, MAX_SPEED, false};
+    case CA_KNOCKBACK: return {0, MAX_KNOCKBACK, false};
+    case CA_ATTACK_DELAY: return {0, 60, false};
+    case CA_DAMAGE_MULTIPLIER:
+    case CA_ARMOR_MULTIPLIER: return {0, MAX_MULTIPLIER, false};
+    case CA_COINS_DROP:
+    case CA_STARS_DROP: return {0, static_cast<double>(EntityParamsDb::MAX_DROPS), false};
+    default: return {0, most, false};
+    }
+}
+
+} // namespace
+
 void EntityParamsDb::CheckStats(const float* stats)
 {
     for (int stat = 0; stat < NUM_CHARACTER_ATTRIBS; ++stat) {
-        const bool count = stat == CA_COINS_DROP || stat == CA_STARS_DROP;
-        const double low = count ? 0 : -MAX_STAT;
-        const double high = count ? MAX_DROPS : MAX_STAT;
-        if (!(stats[stat] >= low && stats[stat] <= high)) {
+        const StatRange range = RangeOf(stat);
+        const double value = stats[stat];
+        const bool inside = (range.aboveLow ? value > range.low : value >= range.low) && value <= range.high;
+        if (!inside) {
             char reason[128];
-            snprintf(reason, sizeof reason, "stat %d set to %g, outside %g to %g", stat,
-                     static_cast<double>(stats[stat]), low, high);
+            snprintf(reason, sizeof reason, "stat %d set to %g, outside %s%g to %g", stat, value,
+                     range.aboveLow ? "above " : "", range.low, range.high);
             Log("SetEntityParams", reason, "range");
             return;
         }

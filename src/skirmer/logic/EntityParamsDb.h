@@ -15,7 +15,9 @@
 // protected, so an allocation that the copy's memory leaves no room for
 // fails as an error, never in Lua's panic. A copy that fails to run, lacks
 // a function the packaged script has, breaks a bound, fails a call, answers
-// outside the range a query allows or leaves no room for the program's
+// outside the range a query allows (a stat where play stops being possible:
+// a life of nothing, a stride past the level, coins worth less than
+// nothing) or leaves no room for the program's
 // step (at load or in any later call; a function removed after the load,
 // or the globals swapped, counts as lacking it) is not used: it is
 // moved aside to "<file>.bad", the packaged script takes its place (the
@@ -86,7 +88,8 @@ public:
     void Load();
     // A fresh state running the synchronised copy, or the packaged script
     // when that copy is older than the packaged one or when there is none.
-    // Equal versions keep the synchronised copy.
+    // Equal versions keep the synchronised copy. Then the progress manager
+    // learns the level cap of the script that runs.
     void LoadSyncedScript();
 
     // The version of the script now running; 0 without "GetScriptVersion".
@@ -167,8 +170,11 @@ private:
     void BeginLoadBudget();
     // The answer lies in [low, high]; otherwise a fault of the copy.
     bool InRange(const char* function, double value, double low, double high);
-    // A downloaded copy's SetEntityParams left every stat finite and within
-    // its range.
+    // LoadSyncedScript but for telling the progress manager the level cap
+    // of the script now running, which bounds every level the player keeps.
+    void RunSyncedScript();
+    // A downloaded copy's SetEntityParams left every stat within the range
+    // where play stays possible.
     void CheckStats(const float* stats);
     // Conversions of a script number; false, with a log line, when the
     // number has no value of the type (NaN, out of range).

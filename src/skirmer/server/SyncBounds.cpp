@@ -8,7 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/DataConstants.h"
+#include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
 #include "zelk/system/CUtils.h"
 
@@ -22,6 +24,8 @@ const double MAX_LEVEL = 1000;
 // Largest price, reward or pack amount: far above any economy the game
 // has, far below where float counters lose whole coins.
 const double MAX_AMOUNT = 1e8;
+// The fullest energy bar any configuration may set.
+const double MAX_ENERGY = 1000;
 
 enum Kind { INT, FLOAT };
 
@@ -51,7 +55,6 @@ const ValueRule ITEM_RULES[] = {
     TUNING("discount", 0, 100),   // per cent
     TUNING("duration", 0, 8760),  // hours: a year at most
     TUNING("gain", 0, 100),       // a fraction added; 100 is a hundredfold
-    TUNING("", -1e9, 1e9),        // a tuning value of a quantity this build does not read
     {"cost", "value", "", FLOAT, 0, MAX_AMOUNT},
     {"value", "", "values", FLOAT, -1e6, 1e6},
     {"perkGroup", "minLevel", "", INT, 0, MAX_LEVEL},
@@ -59,34 +62,9 @@ const ValueRule ITEM_RULES[] = {
     {"objective", "count", "", FLOAT, 0, 1e6},
     {"objective", "tier", "", INT, 0, 2},
     {"objective", "level", "", INT, 0, MAX_LEVEL},
-    {"award", "value", "", INT, 0, MAX_AMOUNT},
     {"rate", "rate", "", FLOAT, 0, 1},
 };
 #undef TUNING
-
-// A key of a registry data set, by its path below the saved node.
-struct KeyRule {
-    const char* path;
-    double low;
-    double high;
-};
-
-const KeyRule CONFIGURATION_RULES[] = {
-    {"player-energy-max", 1, 1000},
-    {"player-energy-restore-interval", 1, 7 * 86400},
-    {"offer-show-min-level", 0, MAX_LEVEL},
-    {"offer-show-limited-min", 0, 1000},
-    {"offer-show-limited-max", 0, 1000},
-    {"offer-show-every-adventure-min", 0, 1000},
-    {"offer-show-every-adventure-max", 0, 1000},
-    {"offer-discount", 0, 1},
-    {"more-gems-show-threshold", 0, MAX_AMOUNT},
-    {"gift-energy-pack-delay", 0, 365 * 86400},
-    {"purchase-wait", 1, 120},
-};
-
-// The published version's text and flag.
-const size_t MAX_VERSION_TEXT = 64;
 
 // The number as the game's readers convert it: "%i" for integers (false
 // when nothing converts, as the reader then sets nothing, or when the
@@ -132,7 +110,8 @@ std::string CheckValue(const std::string& what, const char* text, Kind kind, dou
 
 const char* Name(const pugi::xml_node& node) { return node.name(); }
 
-// Size, depth, element count and value lengths, common to every XML set.
+// Depth and element count, common to every XML set. Values are looked at
+// only where the game reads them.
 std::string CheckShape(const pugi::xml_node& root)
 {
     struct Frame {
@@ -146,15 +125,8 @@ std::string CheckShape(const pugi::xml_node& root)
         stack.pop_back();
         if (frame.depth > MAX_DEPTH) return "elements nested deeper than " + std::to_string(MAX_DEPTH);
         if (++elements > MAX_ELEMENTS) return "more than " + std::to_string(MAX_ELEMENTS) + " elements";
-        for (pugi::xml_attribute attribute : frame.node.attributes())
-            if (std::strlen(attribute.value()) > MAX_VALUE_TEXT) return "a value longer than " +
-                                                                        std::to_string(MAX_VALUE_TEXT) + " bytes";
-        for (pugi::xml_node child : frame.node.children()) {
-            if (child.type() == pugi::node_element)
-                stack.push_back({child, frame.depth + 1});
-            else if (std::strlen(child.value()) > MAX_VALUE_TEXT)
-                return "a text longer than " + std::to_string(MAX_VALUE_TEXT) + " bytes";
-        }
+        for (pugi::xml_node child : frame.node.children())
+            if (child.type() == pugi::node_element) stack.push_back({child, frame.depth + 1});
     }
     return std::string();
 }
@@ -166,6 +138,72 @@ const ValueRule* FindRule(const char* element, const char* attribute, const char
             (!*rule.parent || std::strcmp(rule.parent, parent) == 0))
             return &rule;
     return nullptr;
+}
+
+// The texts the item readers take: ids and kinds as attributes, names,
+// descriptions, icons and a mission's lines as element texts.
+const char* const READ_ATTRIBUTES[] = {"id", "billing_id", "type", "enemyId", "item", "effect"};
+const char* const READ_TEXTS[] = {"name",     "description", "storeIconPath", "icon",    "iconDisabled",
+                                  "iconGray", "animation",   "briefing",      "summary", "type"};
+
+template <size_t N>
+bool Listed(const char* const (&names)[N], const char* name)
+{
+    for (const char* listed : names)
+        if (std::strcmp(listed, name) == 0) return true;
+    return false;
+}
+
+std::string TooLong(const std::string& what)
+{
+    return what + " longer than " + std::to_string(MAX_VALUE_TEXT) + " bytes";
+}
+
+// What one mission's awards grant together, as the award readers take
+// them: each amount of an Inventory award of a known kind and each
+// PlayerLevelUp (a level). No mission may grant more of a figure than play
+// could ever hold of it, nor take any away.
+struct AwardBound {
+    const char* kind;
+    double high;
+};
+const AwardBound AWARD_BOUNDS[] = {
+    {"Coins", MAX_AMOUNT}, {"Gems", MAX_AMOUNT}, {"Xp", MAX_AMOUNT}, {"Energy", MAX_ENERGY}, {"Level", MAX_LEVEL},
+};
+
+std::string CheckAwards(const pugi::xml_node& awards)
+{
+    double granted[sizeof AWARD_BOUNDS / sizeof *AWARD_BOUNDS] = {};
+    const size_t level = sizeof AWARD_BOUNDS / sizeof *AWARD_BOUNDS - 1;
+    for (pugi::xml_node award : awards.children()) {
+        if (award.type() != pugi::node_element) continue;
+        const char* id = award.attribute("id").value();
+        if (std::strcmp(id, "PlayerLevelUp") == 0) {
+            granted[level] += 1;
+            if (granted[level] > MAX_LEVEL)
+                return "awards granting more than " + std::to_string(static_cast<int>(MAX_LEVEL)) + " levels";
+            continue;
+        }
+        if (std::strcmp(id, "Inventory") != 0) continue;
+        const char* kind = award.attribute("type").value();
+        for (size_t i = 0; i < sizeof AWARD_BOUNDS / sizeof *AWARD_BOUNDS; ++i) {
+            if (std::strcmp(AWARD_BOUNDS[i].kind, kind) != 0) continue;
+            const char* text = award.attribute("value").value();
+            bool converted = false;
+            double value = 0;
+            const std::string what = std::string("award/") + kind;
+            if (!ReadInt(text, converted, value)) return OutOfRange(what, text, 0, AWARD_BOUNDS[i].high);
+            if (!converted) break;
+            if (value < 0) return OutOfRange(what, text, 0, AWARD_BOUNDS[i].high);
+            granted[i] += value;
+            if (granted[i] > AWARD_BOUNDS[i].high) {
+                char high[32];
+                std::snprintf(high, sizeof high, "%g", AWARD_BOUNDS[i].high);
+                return std::string("awards granting more than ") + high + " " + kind;
+            }
+        }
+    }
+    return std::string();
 }
 
 // Every value an item set sets, and its number of records.
@@ -181,14 +219,21 @@ std::string CheckItems(const pugi::xml_node& root, const char* record)
         if (node != root && std::strcmp(name, record) == 0 && ++records > MAX_RECORDS)
             return std::string("more than ") + std::to_string(MAX_RECORDS) + " " + record + " records";
         for (pugi::xml_attribute attribute : node.attributes()) {
+            if (Listed(READ_ATTRIBUTES, attribute.name()) && std::strlen(attribute.value()) > MAX_VALUE_TEXT)
+                return TooLong(std::string(name) + "/" + attribute.name());
             const ValueRule* rule = FindRule(name, attribute.name(), parent);
             if (!rule) continue;
             const std::string cause = CheckValue(std::string(name) + "/" + attribute.name(), attribute.value(),
                                                  rule->kind, rule->low, rule->high);
             if (!cause.empty()) return cause;
         }
+        if (Listed(READ_TEXTS, name) && std::strlen(node.child_value()) > MAX_VALUE_TEXT) return TooLong(name);
         if (const ValueRule* rule = FindRule(name, "", parent)) {
             const std::string cause = CheckValue(name, node.child_value(), rule->kind, rule->low, rule->high);
+            if (!cause.empty()) return cause;
+        }
+        if (std::strcmp(name, "awards") == 0) {
+            const std::string cause = CheckAwards(node);
             if (!cause.empty()) return cause;
         }
         for (pugi::xml_node child : node.children())
@@ -197,45 +242,13 @@ std::string CheckItems(const pugi::xml_node& root, const char* record)
     return std::string();
 }
 
-// The saved node of a registry document, read as the registry reads it:
-// every key's number must convert to what its type holds and lie in the
-// range of a key the game reads.
-std::string CheckRegistry(const pugi::xml_node& root, const KeyRule* rules, size_t ruleCount, bool version)
+// A registry document, loaded as the game loads it (into a registry of its
+// own): every key the game reads must read as its reader takes it.
+std::string CheckRegistry(const std::string& text, const ConfigurationKeys::Table& table)
 {
-    if (std::strcmp(Name(root), "registry") != 0) return "not a registry document";
-    const pugi::xml_node saved = root.child("node");
-    if (!saved) return "no saved node";
-    int keys = 0;
-    struct Frame {
-        pugi::xml_node node;
-        std::string path;
-    };
-    std::vector<Frame> stack{{saved, std::string()}};
-    while (!stack.empty()) {
-        const Frame frame = stack.back();
-        stack.pop_back();
-        for (pugi::xml_node key : frame.node.children("key")) {
-            if (++keys > MAX_ELEMENTS) return "too many keys";
-            const std::string path = frame.path + key.attribute("name").value();
-            const std::string type = key.attribute("type").value();
-            const char* text = key.child_value();
-            const KeyRule* rule = nullptr;
-            for (size_t i = 0; i < ruleCount; ++i)
-                if (path == rules[i].path) rule = &rules[i];
-            if (version && path == "value" && (type != "string" || std::strlen(text) > MAX_VERSION_TEXT))
-                return "a version text that is not a short string";
-            if (type != "int" && type != "float") {
-                if (rule) return path + " is not a number";
-                continue;
-            }
-            const double low = rule ? rule->low : -3.4e38, high = rule ? rule->high : 3.4e38;
-            const std::string cause = CheckValue(path, text, type == "int" ? INT : FLOAT, low, high);
-            if (!cause.empty()) return cause;
-        }
-        for (pugi::xml_node child : frame.node.children("node"))
-            stack.push_back({child, frame.path + child.attribute("name").value() + "/"});
-    }
-    return std::string();
+    Zelk::SmartPtr<Zelk::Registry> scratch(new Zelk::Registry());
+    if (!scratch->LoadFromString(text, false, table.branch)) return "not a registry document";
+    return ConfigurationKeys::Check(*scratch, table);
 }
 
 // The record element of each item set.
@@ -271,10 +284,9 @@ std::string Check(const std::string& task, const std::string& text)
     std::string cause = CheckShape(root);
     if (cause.empty()) {
         if (task == DataConstants::CONFIGURATION_DATA_SYNC_TASK)
-            cause = CheckRegistry(root, CONFIGURATION_RULES, sizeof CONFIGURATION_RULES / sizeof *CONFIGURATION_RULES,
-                                  false);
+            cause = CheckRegistry(text, ConfigurationKeys::CONFIGURATION);
         else if (task == DataConstants::APP_VERSION_SYNC_TASK)
-            cause = CheckRegistry(root, nullptr, 0, true);
+            cause = CheckRegistry(text, ConfigurationKeys::APP_VERSION);
         for (const ItemSet& set : ITEM_SETS) {
             if (task != *set.task) continue;
             // Potions are records of any kind name: every child of the root.

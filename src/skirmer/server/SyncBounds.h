@@ -1,11 +1,13 @@
 #pragma once
 // The bounds a downloaded copy of each synchronised data set must keep
 // before anything of it is applied: a size, a nesting depth, a number of
-// records, and a range for every value the game reads from it. They are
-// wide: a newer data set with many more items, keys or elements this build
-// does not read passes; what no reader can sensibly use (an energy maximum
-// of 0, tens of thousands of daily quests, a value that is not a number,
-// nesting deeper than any data set has) does not.
+// records, and a range for every value the game reads from it, read as the
+// game reads it (a configuration key of another type than its reader takes
+// is refused). The ranges are where play stays possible: an energy maximum
+// of at least one point, no award that takes from the player or grants one
+// mission more than play could ever hold. Keys, elements and texts this
+// build does not read are not looked at: a newer data set with more of
+// them passes, whatever they hold, within the size of the whole.
 #include <cstdint>
 #include <string>
 
@@ -22,7 +24,7 @@ const int MAX_DEPTH = 32;
 // one data set, and most elements of any kind.
 const int MAX_RECORDS = 1024;
 const int MAX_ELEMENTS = 65536;
-// Longest text or attribute value.
+// Longest id, kind, name, description or icon the game reads.
 const size_t MAX_VALUE_TEXT = 4096;
 
 // Empty when the plain text of a downloaded copy of the task keeps the

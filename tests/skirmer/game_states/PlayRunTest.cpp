@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "../io/GameStorage.h"
@@ -756,6 +757,163 @@ TEST(PlayRun, DownloadedScriptsThatSpendFailOrAnswerOutOfRangeAreSetAside)
         }
         EXPECT_EQ(lines, 1) << run.output.substr(0, 2000);
     }
+}
+
+// The five figures the player keeps (experience, energy, coins, gems,
+// level) as the progress save holds them after a run, and its next energy
+// point; empty texts where a key is missing.
+struct Kept {
+    std::string figures[5];
+    std::string restoreTime;
+};
+Kept SavedFigures(const std::string& dir)
+{
+    std::string progress = PlayThrough::ReadSave(dir, "progress");
+    if (progress.empty()) progress = TestSupport::ReadFileText(dir + "/saves/save_progress.xml");
+    Kept kept;
+    for (int index = 0; index < 5; ++index)
+        kept.figures[index] = PlayThrough::GetSavedKey(progress, "collectible", std::to_string(index));
+    kept.restoreTime = PlayThrough::GetSavedKey(progress, "inventory", "energy-restore-time");
+    return kept;
+}
+
+// The lines of a run's output that say a download was set aside.
+Lines SetAsideLines(const std::string& output)
+{
+    Lines lines;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("set aside") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// Downloads whose values lie inside the old ranges, or past them by another
+// route, that cost the player what he keeps: a creature script whose coins
+// or stars are worth minus a million, whose hero has a life below nothing
+// or takes 25,000-pixel strides; daily quests granting a level of two
+// hundred million or three thousand level-ups; a configuration whose energy
+// maximum is stored as an int (read as a float, 7e-45) or whose restore
+// interval is stored as a float (read as an int, past 2038). The downloads
+// share two starts, each set aside with one line naming its cause, and the
+// player's saved figures are those of a run without any download, the next
+// energy point within one interval. A save edited by hand to hold negative
+// coins and experience, a level of two hundred million and a point due in
+// 2036 is kept as play could make it.
+TEST(PlayRun, DownloadsThatAskForMoreThanPlayGivesAreSetAsideAndTheFiguresKept)
+{
+    const std::string newer = NewerPackagedScript();
+    ASSERT_FALSE(newer.empty());
+    auto scriptSetting = [&](const std::string& what) {
+        return newer + "local Set = SetEntityParams\nfunction SetEntityParams(h, name)\n    Set(h, name)\n" + what +
+               "end\n";
+    };
+    auto dailyQuest = [](const std::string& awards) {
+        return "<missions><mission id=\"dq_more\" type=\"dailyQuest\"><objectives><objective id=\"KillEnemy\" "
+               "count=\"2\"/></objectives><awards>" +
+               awards + "</awards></mission></missions>";
+    };
+    auto configuration = [](const std::string& key) {
+        return "<registry><node name=\"/configuration\"><key name=\"version\" type=\"int\">9</key>" + key +
+               "</node></registry>";
+    };
+    std::string levelUps;
+    for (int i = 0; i < 3000; ++i) levelUps += "<award id=\"PlayerLevelUp\"/>";
+    // A task's downloaded copy and its backup are both read in one run: the
+    // data sets' at their one opening, the creature script's at the
+    // village's load (the copy) and at the forest's (the backup, once the
+    // copy is set aside).
+    struct Download {
+        const char* file;
+        std::string plain;
+        const char* cause;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Download> downloads;
+    } cases[] = {
+        {"worths below nothing, huge level awards, energy settings of the other type",
+         {{"TheCh3Xe.dat", scriptSetting("    h:SetStat(CharacterAttrib.CA_CASH_IN_COIN, -1000000)\n"), "stat 14"},
+          {"TheCh3Xe.dat.bkp", scriptSetting("    h:SetStat(CharacterAttrib.CA_XP_IN_STAR, -1000000)\n"), "stat 15"},
+          {"cachU6Ub.dat", dailyQuest("<award id=\"Inventory\" type=\"Level\" value=\"200000000\"/>"),
+           "more than 1000 Level"},
+          {"cachU6Ub.dat.bkp", dailyQuest(levelUps), "more than 1000 levels"},
+          {"muKu9AwR.dat", configuration("<key name=\"player-energy-max\" type=\"int\">5</key>"),
+           "stored as int, not float"},
+          {"muKu9AwR.dat.bkp", configuration("<key name=\"player-energy-restore-interval\" type=\"float\">600</key>"),
+           "stored as float, not int"}}},
+        {"a hero with no life, a hero taking huge strides",
+         {{"TheCh3Xe.dat",
+           scriptSetting("    if name == 'Player' then\n        h:SetStat(CharacterAttrib.CA_LIFE, -1000000)\n"
+                         "        h:SetStat(CharacterAttrib.CA_LIFE_MAX, -1000000)\n    end\n"),
+           "stat 0"},
+          {"TheCh3Xe.dat.bkp",
+           scriptSetting("    if name == 'Player' then h:SetStat(CharacterAttrib.CA_WALK_SPEED, 1000000) end\n"),
+           "stat 7"}}},
+    };
+    // What play alone makes of the same save and walk.
+    TestSupport::ScopedTempDir plainDir;
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(plainDir.Path() + "/saves"));
+    const OutputRun plain = RunWithOutput(plainDir.Path(), IntoTheForest(), nullptr);
+    ASSERT_EQ(plain.end.how, TestSupport::ProgramEnd::EXITED);
+    ASSERT_GE(TestSupport::FindLine(plain.trace, "play enter level"), 0);
+    const Kept played = SavedFigures(plainDir.Path());
+    for (const std::string& figure : played.figures) ASSERT_FALSE(figure.empty());
+    // Within one interval (600 s) of now, with room for the runs' own time.
+    auto dueSoon = [](const std::string& restoreTime) {
+        return !restoreTime.empty() && (std::stoll(restoreTime) == 2147483647LL ||
+                                        std::stoll(restoreTime) <= static_cast<long long>(std::time(nullptr)) + 600);
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string saves = dir.Path() + "/saves";
+        ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(saves));
+        for (const Download& download : c.downloads)
+            ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_" + download.file,
+                                                   SkirmerTest::Encipher(download.plain, Skirmer::CipherKeys::SYNC_KEY)));
+        const OutputRun run = RunWithOutput(dir.Path(), IntoTheForest(), nullptr);
+        ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output.substr(0, 2000);
+        EXPECT_EQ(run.end.code, 0);
+        EXPECT_GE(TestSupport::FindLine(run.trace, "play enter level"), 0) << "GO took the hero into the forest";
+        const Lines lines = SetAsideLines(run.output);
+        EXPECT_EQ(lines.size(), c.downloads.size()) << run.output.substr(0, 3000);
+        for (const Download& download : c.downloads) {
+            ExpectSetAside(saves + "/save_" + download.file);
+            const std::string said = std::string("save/") + download.file + " set aside as save/" + download.file + ".bad:";
+            int found = 0;
+            for (const std::string& line : lines) {
+                if (line.find(said) == std::string::npos) continue;
+                ++found;
+                EXPECT_NE(line.find(download.cause), std::string::npos) << line;
+                EXPECT_LT(line.size(), 300u);
+            }
+            EXPECT_EQ(found, 1) << said;
+        }
+        const Kept kept = SavedFigures(dir.Path());
+        for (int index = 0; index < 5; ++index) EXPECT_EQ(kept.figures[index], played.figures[index]) << index;
+        EXPECT_TRUE(dueSoon(kept.restoreTime)) << kept.restoreTime;
+    }
+
+    // A save edited by hand, without any download.
+    TestSupport::ScopedTempDir edited;
+    const std::string saves = edited.Path() + "/saves";
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(saves));
+    std::string progress = TestSupport::ReadFileText(saves + "/save_progress.xml");
+    ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "collectible", "0", "-321000000.0"));
+    ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "collectible", "1", "4.0"));
+    ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "collectible", "2", "-131999896.0"));
+    ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "collectible", "4", "200000000.0"));
+    ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "inventory", "energy-restore-time", "2100000000"));
+    ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_progress.xml", progress));
+    const OutputRun run = RunWithOutput(edited.Path(), IntoTheForest(), nullptr);
+    ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output.substr(0, 2000);
+    const Kept kept = SavedFigures(edited.Path());
+    EXPECT_EQ(std::stof(kept.figures[0]), 0.0f);
+    EXPECT_EQ(std::stof(kept.figures[2]), 0.0f);
+    EXPECT_EQ(std::stof(kept.figures[4]), 20.0f) << "the packaged script's level cap";
+    EXPECT_TRUE(dueSoon(kept.restoreTime)) << kept.restoreTime;
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 // configuration, the collection-item observers and the boss-fight choice.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -231,6 +235,218 @@ TEST_F(ProgressManagerTest, SuppressedWritesSkipObserversButKeepTheEnergyRules)
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_EQ(5.0f, Energy());
     EXPECT_EQ(NONE, Progress().GetEnergyRestoreTime());
+}
+
+const char* const LEVEL = "/progress/inventory/collectible/4";
+
+// A progress document as a save holds it, with one collection value.
+std::string SavedValue(int index, const char* type, const std::string& value)
+{
+    return "<registry><node name=\"/progress\"><node name=\"inventory\"><node name=\"collectible\"><key name=\"" +
+           std::to_string(index) + "\" type=\"" + type + "\">" + value + "</key></node></node></node></registry>";
+}
+
+// Whoever writes a value (a pickup's worth, an award, a save edited by
+// hand), the key keeps what play could make of it and the observers hear
+// that.
+TEST_F(ProgressManagerTest, WritesFromAnySourceKeepWhatPlayCouldMake)
+{
+    Progress().SetLevelCap(20);
+    struct Case {
+        const char* what;
+        int index;
+        float written;
+        float kept;
+    };
+    const Case cases[] = {
+        {"coins after a pickup worth minus a million", 2, -131999896.0f, 0.0f},
+        {"experience after stars worth minus a million", 0, -321000000.0f, 0.0f},
+        {"gems that are not a number", 3, std::nanf(""), 0.0f},
+        {"coins past what a counter holds", 2, 1e12f, ProgressManager::MAX_FIGURE},
+        {"a level award of two hundred million", 4, 2e8f, 20.0f},
+        {"three thousand level-ups", 4, 6001.0f, 20.0f},
+        {"a level below the cap", 4, 7.0f, 7.0f},
+        {"energy below zero", 1, -3.0f, 0.0f},
+        {"coins as play makes them", 2, 40.0f, 40.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = "/progress/inventory/collectible/" + std::to_string(c.index);
+        for (bool fromSave : {false, true}) {
+            Recorder recorder;
+            if (fromSave) {
+                char text[64];
+                // Plain decimals: the engine's number parser takes no exponent.
+                std::snprintf(text, sizeof text, "%.3f", static_cast<double>(c.written));
+                ASSERT_TRUE(Registry().LoadFromString(SavedValue(c.index, "float", text), true));
+            } else {
+                Registry().SetFloat(key.c_str(), c.written);
+            }
+            EXPECT_EQ(c.kept, Registry().GetFloatValue(key.c_str())) << fromSave;
+            ASSERT_FALSE(recorder.calls.empty());
+            EXPECT_EQ(std::make_pair(c.index, c.kept), recorder.calls[0]) << fromSave;
+        }
+    }
+}
+
+// The cap comes from the creature script after the saves have loaded, and
+// again with every script: a stored level above it comes down, a raised one
+// takes nothing back.
+TEST_F(ProgressManagerTest, ALevelCapBringsAStoredLevelDownToIt)
+{
+    Registry().SetFloat(LEVEL, 6001.0f);
+    EXPECT_EQ(6001.0f, Registry().GetFloatValue(LEVEL)) << "no cap known yet";
+    Recorder recorder;
+    Progress().SetLevelCap(20);
+    EXPECT_EQ(20.0f, Registry().GetFloatValue(LEVEL));
+    ASSERT_EQ(1u, recorder.calls.size());
+    EXPECT_EQ(std::make_pair(4, 20.0f), recorder.calls[0]);
+    Progress().SetLevelCap(30);
+    EXPECT_EQ(20.0f, Registry().GetFloatValue(LEVEL));
+    Registry().SetFloat(LEVEL, 31.0f);
+    EXPECT_EQ(30.0f, Registry().GetFloatValue(LEVEL));
+}
+
+TEST_F(ProgressManagerTest, TheNextEnergyPointIsDueWithinOneIntervalWhileTheBarIsNotFull)
+{
+    Registry().SetFloat(ENERGY, 2.0f);
+    struct Case {
+        const char* what;
+        int32_t written;
+        int32_t kept;
+    };
+    const Case cases[] = {
+        {"a point due in 2038", INT32_MAX - 1, T + 600},
+        {"no point due on a bar not full", NONE, T + 600},
+        {"a point due sooner", T + 300, T + 300},
+        {"a point long overdue", T - 5000, T - 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Registry().SetInt(RESTORE_TIME, c.written);
+        EXPECT_EQ(c.kept, Registry().GetIntValue(RESTORE_TIME));
+        EXPECT_EQ(c.kept, Progress().GetEnergyRestoreTime());
+    }
+    // A time written as a float is no time.
+    Registry().SetFloat(RESTORE_TIME, 1e9f);
+    EXPECT_EQ(T + 600, Progress().GetEnergyRestoreTime());
+    // A full bar has no point due.
+    Registry().SetFloat(ENERGY, 5.0f);
+    Registry().SetInt(RESTORE_TIME, NONE);
+    EXPECT_EQ(NONE, Progress().GetEnergyRestoreTime());
+}
+
+// The registry keeps a typed word; read as the other type, the int 5 is a
+// maximum of 7e-45 and the float 600 an interval past 2038. Such a key, or
+// one outside where play stays possible, leaves the setting as it was.
+TEST_F(ProgressManagerTest, AConfigurationKeyOfAnotherTypeIsRefusedNotReinterpreted)
+{
+    Registry().SetFloat(ENERGY, 4.0f);
+    const int32_t due = Progress().GetEnergyRestoreTime();
+    ASSERT_EQ(T + 600, due);
+    Registry().SetInt(ENERGY_MAX, 5);
+    Registry().SetBool(ENERGY_MAX, true);
+    Registry().SetFloat(ENERGY_MAX, 0.0f);
+    Registry().SetString(ENERGY_MAX, "3");
+    EXPECT_EQ(5.0f, Progress().GetEnergyMax());
+    EXPECT_EQ(4.0f, Energy());
+    g_now = T + 10;
+    Registry().SetFloat(INTERVAL, 60.0f);
+    Registry().SetInt(INTERVAL, 8 * 86400);
+    EXPECT_EQ(600, Progress().GetEnergyRestoreInterval());
+    EXPECT_EQ(due, Progress().GetEnergyRestoreTime());
+    Registry().SetFloat(ENERGY_MAX, 4.0f);
+    EXPECT_EQ(4.0f, Progress().GetEnergyMax());
+}
+
+// Random writes of every kind a download, a save or play can make (each
+// type, sign and size, straight or added to what is held, one key or a whole
+// document, the configuration and the level cap, time passing) to the
+// progress, checked after every one: coins, gems and experience between
+// zero and what a counter holds, the level within the cap, energy between
+// zero and its maximum, and the next point due within one interval from now
+// when one is due.
+TEST_F(ProgressManagerTest, RandomWritesOfEveryKindLeaveWhatPlayCouldMake)
+{
+    std::mt19937 random(20261217);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto number = [&]() -> double {
+        switch (pick(6)) {
+        case 0: return std::nan("");
+        case 1: return (pick(2) ? 1 : -1) * HUGE_VAL;
+        case 2: return pick(2001) - 1000;
+        default: return (pick(2) ? 1.0 : -1.0) * std::pow(10.0, pick(80) - 20) * (random() % 1000) / 100.0;
+        }
+    };
+    const char* const types[] = {"int", "float", "bool", "string"};
+    Recorder heard;
+    Progress().SetLevelCap(20);
+    int cap = 20;
+    for (int step = 0; step < 3000; ++step) {
+        const double value = number();
+        const int index = pick(5);
+        const std::string key = "/progress/inventory/collectible/" + std::to_string(index);
+        const float asFloat = static_cast<float>(value);
+        const int32_t asInt = value >= -2147483648.0 && value < 2147483648.0 ? static_cast<int32_t>(value) : 0;
+        switch (pick(9)) {
+        case 0: Registry().SetFloat(key.c_str(), asFloat); break;
+        case 1: Registry().SetInt(key.c_str(), asInt); break;
+        case 2: Registry().SetBool(key.c_str(), value > 0); break;
+        case 3: Registry().SetString(key.c_str(), std::to_string(value).c_str()); break;
+        case 4: Registry().SetFloat(key.c_str(), Registry().GetFloatValue(key.c_str()) + asFloat); break;
+        case 5: {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.3f", value);
+            Registry().LoadFromString(SavedValue(index, types[pick(4)], text), true);
+            break;
+        }
+        case 6:
+            if (pick(2)) Registry().SetInt(RESTORE_TIME, asInt);
+            else Registry().SetFloat(RESTORE_TIME, asFloat);
+            break;
+        case 7: {
+            const char* setting = pick(2) ? ENERGY_MAX : INTERVAL;
+            switch (pick(3)) {
+            case 0: Registry().SetFloat(setting, asFloat); break;
+            case 1: Registry().SetInt(setting, asInt); break;
+            default: Registry().SetBool(setting, value > 0); break;
+            }
+            break;
+        }
+        default:
+            if (pick(2)) {
+                cap = 1 + pick(1000);
+                Progress().SetLevelCap(cap);
+            } else {
+                g_now += pick(100000);
+                Progress().Update(0.025f);
+            }
+            break;
+        }
+        SCOPED_TRACE("step " + std::to_string(step));
+        for (int figure : {0, 2, 3}) {
+            const float held = Registry().GetFloatValue(("/progress/inventory/collectible/" + std::to_string(figure)).c_str());
+            ASSERT_TRUE(held >= 0.0f && held <= ProgressManager::MAX_FIGURE) << figure << " " << held;
+        }
+        const float level = Registry().GetFloatValue(LEVEL);
+        ASSERT_TRUE(level >= 0.0f && level <= static_cast<float>(cap)) << level;
+        const float energy = Energy();
+        ASSERT_TRUE(energy >= 0.0f && energy <= Progress().GetEnergyMax()) << energy;
+        ASSERT_GE(Progress().GetEnergyMax(), 1.0f);
+        // The manager's time, and the saved one (which a catch-up that finds
+        // the bar full leaves as it was).
+        int32_t stored = NONE;
+        Registry().GetInt(RESTORE_TIME, &stored);
+        for (int32_t due : {Progress().GetEnergyRestoreTime(), stored})
+            ASSERT_TRUE(due == NONE || static_cast<int64_t>(due) <=
+                                           static_cast<int64_t>(g_now) + Progress().GetEnergyRestoreInterval())
+                << due;
+        for (const auto& call : heard.calls) {
+            if (call.first == 1) continue;
+            ASSERT_TRUE(call.second >= 0.0f) << call.first << " " << call.second;
+        }
+        heard.calls.clear();
+    }
 }
 
 TEST_F(ProgressManagerTest, BossFightKeepsTheCallersValuesUntilChosen)

@@ -401,7 +401,7 @@ TEST_F(ServerSyncTest, CopiesOutsideTheirBoundsAreSetAsideAtOpen)
     EXPECT_NE(ReadTask(DataConstants::PLAYER_RANKS_DATA_SYNC_TASK).find("player-energy-max"), std::string::npos);
     EXPECT_EQ(ReadTask("ConfigurationSync"), Config(1));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: player-energy-max \"0\" outside 1 to 1000");
+    EXPECT_EQ(lines[0], "save/conf.dat set aside as save/conf.dat.bad: player-energy-max 0 is outside 1 to 1000");
 
     lines.clear();
     TestSupport::WriteFileText(m_storage.SavePath("conf.dat"), std::string(SyncBounds::MAX_STORED + 1, 'x'));

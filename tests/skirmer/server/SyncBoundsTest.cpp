@@ -67,21 +67,54 @@ TEST(SyncBounds, EveryShippedDataSetKeepsItsBoundsWithRoomToGrow)
         const std::string body = text.substr(open, close - open);
         EXPECT_EQ(SyncBounds::Check(set.task, text.substr(0, open) + Repeat(body, 30) + text.substr(close)), "");
     }
-    // The version file as the data server publishes it, and keys and
-    // elements this build does not read.
+    // The version file as the data server publishes it.
     EXPECT_EQ(SyncBounds::Check(APP_VERSION_SYNC_TASK,
                                 "<registry><node name=\"/app-version\"><key name=\"value\" type=\"string\">1.0.0</key>"
                                 "<key name=\"mandatory\" type=\"bool\">false</key></node></registry>"),
               "");
-    EXPECT_EQ(SyncBounds::Check(CONFIGURATION_DATA_SYNC_TASK,
-                                Configuration("<key name=\"new-feature-rate\" type=\"float\">-12.5</key>"
-                                              "<node name=\"a\"><node name=\"b\"><key name=\"c\" type=\"string\">x"
-                                              "</key></node></node>")),
-              "");
-    EXPECT_EQ(SyncBounds::Check(PLAYER_WEAPONS_DATA_SYNC_TASK,
-                                "<weapons><weapon id=\"W\"><sparkle><exact_value val=\"-3\"/></sparkle>"
-                                "<level><fuzzy_value min=\"1\" max=\"999\"/></level></weapon></weapons>"),
-              "");
+}
+
+// Keys, elements and texts this build never reads hold whatever a newer data
+// set puts there: numbers of any size and sign, texts of any length within
+// the size of the whole. The values the game reads beside them are still
+// checked.
+TEST(SyncBounds, WhatTheGameDoesNotReadIsNotLookedAt)
+{
+    using namespace DataConstants;
+    const std::string longText(100 * 1024, 'x');
+    const struct {
+        const char* what;
+        const char* task;
+        std::string unread; // the set with the unread content
+        std::string read;   // the same with a value the game reads out of range, "" for none
+    } cases[] = {
+        {"an unknown key past any range", CONFIGURATION_DATA_SYNC_TASK,
+         Configuration("<key name=\"new-feature-rate\" type=\"int\">99999999999</key>"
+                       "<key name=\"new-feature-scale\" type=\"float\">-1e39</key>"),
+         Configuration("<key name=\"new-feature-rate\" type=\"int\">99999999999</key>"
+                       "<key name=\"purchase-wait\" type=\"int\">0</key>")},
+        {"an unknown key with a long text", CONFIGURATION_DATA_SYNC_TASK,
+         Configuration("<node name=\"a\"><key name=\"b\" type=\"string\">" + longText + "</key></node>"),
+         Configuration("<node name=\"services\"><key name=\"weather-feed-host\" type=\"string\">" + longText +
+                       "</key></node>")},
+        {"an unknown tuning value", PLAYER_WEAPONS_DATA_SYNC_TASK,
+         "<weapons><weapon id=\"W\"><sparkle><exact_value val=\"-1e12\"/></sparkle></weapon></weapons>",
+         "<weapons><weapon id=\"W\"><sparkle><exact_value val=\"-1e12\"/></sparkle>"
+         "<level><exact_value val=\"5000\"/></level></weapon></weapons>"},
+        {"an unknown element and attribute with long texts", PLAYER_PERKS_DATA_SYNC_TASK,
+         "<perks><perk id=\"P\" lore=\"" + longText + "\"><legend>" + longText + "</legend></perk></perks>",
+         "<perks><perk id=\"P\"><legend>" + longText + "</legend><name>" + longText + "</name></perk></perks>"},
+        {"an award of a kind this build does not know", MISSION_DAILY_QUESTS_SYNC_TASK,
+         "<missions><mission><awards><award id=\"Inventory\" type=\"Stars\" value=\"-99999999999\"/>"
+         "<award id=\"Trophy\" value=\"-5\"/></awards></mission></missions>",
+         "<missions><mission><awards><award id=\"Inventory\" type=\"Stars\" value=\"-99999999999\"/>"
+         "<award id=\"Inventory\" type=\"Gems\" value=\"-5\"/></awards></mission></missions>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SyncBounds::Check(c.task, c.unread), "");
+        EXPECT_NE(SyncBounds::Check(c.task, c.read), "");
+    }
 }
 
 TEST(SyncBounds, WhatNoReaderCanUseIsRefusedWithItsCause)
@@ -96,15 +129,23 @@ TEST(SyncBounds, WhatNoReaderCanUseIsRefusedWithItsCause)
         const char* cause;
     } cases[] = {
         {"energy maximum 0", CONFIGURATION_DATA_SYNC_TASK,
-         Configuration("<key name=\"player-energy-max\" type=\"float\">0</key>"), "player-energy-max \"0\" outside 1"},
+         Configuration("<key name=\"player-energy-max\" type=\"float\">0</key>"), "player-energy-max 0 is outside 1"},
         {"energy maximum nan", CONFIGURATION_DATA_SYNC_TASK,
          Configuration("<key name=\"player-energy-max\" type=\"float\">nan</key>"), "player-energy-max"},
         {"energy maximum as text", CONFIGURATION_DATA_SYNC_TASK,
-         Configuration("<key name=\"player-energy-max\" type=\"string\">5</key>"), "is not a number"},
-        {"an int past its type", CONFIGURATION_DATA_SYNC_TASK,
-         Configuration("<key name=\"anything\" type=\"int\">99999999999</key>"), "anything"},
-        {"a float past its type", CONFIGURATION_DATA_SYNC_TASK,
-         Configuration("<key name=\"anything\" type=\"float\">" + std::string(60, '9') + "</key>"), "anything"},
+         Configuration("<key name=\"player-energy-max\" type=\"string\">5</key>"), "stored as string, not float"},
+        // Read as the float the game takes, the int 5's word is 7e-45.
+        {"energy maximum as an int", CONFIGURATION_DATA_SYNC_TASK,
+         Configuration("<key name=\"player-energy-max\" type=\"int\">5</key>"), "stored as int, not float"},
+        // Read as the int the game takes, 600.0's word is past 2038.
+        {"restore interval as a float", CONFIGURATION_DATA_SYNC_TASK,
+         Configuration("<key name=\"player-energy-restore-interval\" type=\"float\">600</key>"),
+         "stored as float, not int"},
+        {"a key of no type the registry knows", CONFIGURATION_DATA_SYNC_TASK,
+         Configuration("<key name=\"purchase-wait\" type=\"double\">20</key>"), "purchase-wait is stored as no type"},
+        {"a configuration version as a float", CONFIGURATION_DATA_SYNC_TASK,
+         "<registry><node name=\"/configuration\"><key name=\"version\" type=\"float\">9</key></node></registry>",
+         "version is stored as float"},
         {"a discount in the wrong unit", CONFIGURATION_DATA_SYNC_TASK,
          Configuration("<key name=\"offer-discount\" type=\"float\">25</key>"), "offer-discount"},
         {"deep nesting in the configuration", CONFIGURATION_DATA_SYNC_TASK,
@@ -115,7 +156,7 @@ TEST(SyncBounds, WhatNoReaderCanUseIsRefusedWithItsCause)
          "nested deeper than 32"},
         {"a version that is not a short text", APP_VERSION_SYNC_TASK,
          "<registry><node name=\"/app-version\"><key name=\"value\" type=\"int\">1</key></node></registry>",
-         "version text"},
+         "value is stored as int, not string"},
         {"tens of thousands of daily quests", MISSION_DAILY_QUESTS_SYNC_TASK,
          "<missions>" + Repeat(mission, 20000) + "</missions>", "more than 1024 mission records"},
         {"a weapon level beyond the game's", PLAYER_WEAPONS_DATA_SYNC_TASK,
@@ -136,6 +177,21 @@ TEST(SyncBounds, WhatNoReaderCanUseIsRefusedWithItsCause)
         {"a long text", PLAYER_PERKS_DATA_SYNC_TASK, "<perks><perk><name>" + std::string(5000, 'x') + "</name></perk></perks>",
          "longer than 4096"},
         {"not XML", STORE_CASH_DATA_SYNC_TASK, "<store><cash>", "not well-formed"},
+        {"a Level award past any level", MISSION_DAILY_QUESTS_SYNC_TASK,
+         "<missions><mission><awards><award id=\"Inventory\" type=\"Level\" value=\"200000000\"/></awards>"
+         "</mission></missions>",
+         "awards granting more than 1000 Level"},
+        {"thousands of level-ups in one quest", MISSION_DAILY_QUESTS_SYNC_TASK,
+         "<missions><mission><awards>" + Repeat("<award id=\"PlayerLevelUp\"/>", 3000) + "</awards></mission></missions>",
+         "awards granting more than 1000 levels"},
+        {"coins taken by an award", PLAYER_COLLECTIBLES_DATA_SYNC_TASK,
+         "<missions><mission><awards><award id=\"Inventory\" type=\"Coins\" value=\"-1000000\"/></awards>"
+         "</mission></missions>",
+         "award/Coins \"-1000000\" outside 0"},
+        {"energy awards past the fullest bar", MISSION_DAILY_QUESTS_SYNC_TASK,
+         "<missions><mission><awards>" + Repeat("<award id=\"Inventory\" type=\"Energy\" value=\"600\"/>", 2) +
+             "</awards></mission></missions>",
+         "more than 1000 Energy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
