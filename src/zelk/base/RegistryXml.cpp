@@ -152,15 +152,15 @@ struct PendingNode {
     XmlIterator element;
     Registry::Node* node;
     NarrowString path;  // kept only when notifying
-    size_t pathLength;  // length of the node's registry path
+    size_t shortest;    // length of the shortest path a node this deep can have
 };
 
 // Reads a node element and everything below it into node, depth first, in
 // document order, keys before the child nodes of the same element. A node
-// whose path would be longer than any registry path is skipped with
-// everything below it: no path can name it, and the rest of the document
+// nested deeper than any registry path can name (each level adds at least
+// a "/") is skipped with everything below it, and the rest of the document
 // still loads. Walked with a list instead of recursion, so a hostile
-// nesting depth costs memory of the document's own size, not stack.
+// nesting depth costs no stack.
 void ApplyNode(Notifications& changed, Registry::Node& node, const XmlIterator& element, bool notify,
                const NarrowString& nodePath)
 {
@@ -176,13 +176,13 @@ void ApplyNode(Notifications& changed, Registry::Node& node, const XmlIterator& 
         for (XmlIterator child = at.element.Child("node"); child.IsValid(); child.Next()) {
             const char* name = child.GetAttribute("name");
             if (!name) continue;
-            const size_t childLength = at.pathLength + 1 + std::strlen(name);
-            if (childLength > Registry::MAX_PATH_LENGTH) continue;
+            const size_t shortest = at.shortest + 1;
+            if (shortest > Registry::MAX_PATH_LENGTH) continue;
             auto it = at.node->children.find(name);
             if (it == at.node->children.end())
                 it = at.node->children.emplace(name, std::make_unique<Registry::Node>()).first;
             children.push_back({child, it->second.get(), notify ? JoinPath(at.path, name) : NarrowString(),
-                                childLength});
+                                shortest});
         }
         // Last child on top, so the first is read next.
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));

@@ -117,10 +117,10 @@ TEST(RegistryXml, LoadRulesTargetsMergeAndOrder)
     for (const Bad& b : bad) EXPECT_FALSE(reg->LoadFromString(b.text, false)) << b.text;
 }
 
-// Nodes nested deeper than a registry path can name are skipped with what
-// lies below them; the rest of the document loads, the deepest nameable node
-// included, and a hostile depth costs no stack. Names of one character and
-// empty names (each level then adds only "/") reach different depths.
+// Nodes nested deeper than a registry path can name (empty names add only
+// "/" a level) are skipped with what lies below them; the rest of the
+// document loads, the deepest such node included, whatever the names'
+// length, and a hostile depth costs no stack.
 TEST(RegistryXml, NodesDeeperThanAPathCanNameAreSkipped)
 {
     auto nested = [](size_t depth, const std::string& name) {
@@ -144,9 +144,9 @@ TEST(RegistryXml, NodesDeeperThanAPathCanNameAreSkipped)
         hasLeaf = node->keys.count("leaf") == 1;
         return depth;
     };
-    for (const std::string name : {"n", ""}) {
-        // "/d" and then "/" + name for each level, within MAX_PATH_LENGTH.
-        const size_t limit = (Registry::MAX_PATH_LENGTH - 2) / (1 + name.size());
+    for (const std::string& name : {std::string(), std::string("n"), std::string(40, 'n')}) {
+        // "/d", then at least "/" a level, within MAX_PATH_LENGTH.
+        const size_t limit = Registry::MAX_PATH_LENGTH - 2;
         for (size_t depth : {limit, limit + 1, size_t(200000)}) {
             SmartPtr<Registry> reg(new Registry());
             ASSERT_TRUE(reg->LoadFromString(nested(depth, name), true)) << depth;
