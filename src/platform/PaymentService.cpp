@@ -10,11 +10,13 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_set>
 #include <unistd.h>
 
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
 #include "platform/PlatformState.h"
+#include "platform/SaveFolderLock.h"
 
 namespace Platform {
 namespace PaymentService {
@@ -126,6 +128,13 @@ bool WriteTransactions(const std::vector<Transaction>& list)
     }
     std::string text;
     for (const Transaction& transaction : list) text += transaction.id + ' ' + transaction.digitalGoodId + '\n';
+    // The save folder may have been removed under the game: it is made (and
+    // locked) again before anything goes into it.
+    const std::string folder = GetPaths().saves;
+    if (!MakeSaveFolder(folder)) {
+        Notice("cannot keep the store's transactions in " + file + ": the save folder is not this game's");
+        return false;
+    }
     const std::string fresh = file + ".new";
     int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool ok = fd >= 0;
@@ -144,7 +153,6 @@ bool WriteTransactions(const std::vector<Transaction>& list)
         unlink(fresh.c_str());
         return false;
     }
-    const std::string folder = GetPaths().saves;
     int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
@@ -338,16 +346,26 @@ std::vector<Transaction> UnfinishedTransactions()
     return list;
 }
 
-bool FinishTransaction(const std::string& id)
+bool FinishTransaction(const std::string& id) { return !FinishTransactions({id}).empty(); }
+
+std::vector<std::string> FinishTransactions(const std::vector<std::string>& ids)
 {
+    std::vector<std::string> finished;
     std::vector<Transaction> list;
-    if (!ReadTransactions(list)) return false;
-    auto found = std::find_if(list.begin(), list.end(), [&](const Transaction& t) { return t.id == id; });
-    if (found == list.end()) return false;
-    list.erase(found);
-    if (!WriteTransactions(list)) return false;
-    Trace("payment-finished " + id);
-    return true;
+    if (ids.empty() || !ReadTransactions(list)) return finished;
+    const std::unordered_set<std::string> wanted(ids.begin(), ids.end());
+    std::vector<Transaction> kept;
+    kept.reserve(list.size());
+    for (Transaction& transaction : list) {
+        if (wanted.count(transaction.id)) finished.push_back(transaction.id);
+        else kept.push_back(std::move(transaction));
+    }
+    if (finished.empty()) return finished;
+    // One rewrite for them all: a kill before it leaves every one of them
+    // unfinished, after it none.
+    if (!WriteTransactions(kept)) return std::vector<std::string>();
+    for (const std::string& id : finished) Trace("payment-finished " + id);
+    return finished;
 }
 
 void ScriptAnswer(const ScriptedAnswer& answer) { s_script.push_back(answer); }

@@ -105,6 +105,9 @@ std::vector<Transaction> UnfinishedTransactions();
 // Tells the store the transaction's goods are safely the player's; it is
 // dropped from the unfinished ones. False when it was not unfinished.
 bool FinishTransaction(const std::string& id);
+// The same for many at once, in one rewrite of the list: the ids that were
+// unfinished and are finished now (none when the list cannot be written).
+std::vector<std::string> FinishTransactions(const std::vector<std::string>& ids);
 // The store's own file of unfinished approvals, "" without a save folder.
 std::string TransactionsFile();
 

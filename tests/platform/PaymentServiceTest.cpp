@@ -153,6 +153,43 @@ TEST(PaymentService, ApprovalsAreKeptOnDiskUntilFinished)
     SetPaths(Paths());
 }
 
+// Many transactions are finished in one rewrite of the list: those it
+// holds, in its order, whatever else was asked; when the rewrite fails none
+// is. A save folder removed meanwhile is made again for the list.
+TEST(PaymentService, ManyTransactionsAreFinishedInOneRewrite)
+{
+    TestSupport::ScopedTempDir dir;
+    Paths paths;
+    paths.saves = dir.Path() + "/saves";
+    SetPaths(paths);
+    StartPlatform(STORE_SANDBOX);
+    ASSERT_TRUE(TestSupport::MakeDirs(paths.saves));
+    ASSERT_TRUE(TestSupport::WriteFileText(Payment::TransactionsFile(), "a coins\nb gems\nc coins\n"));
+    ASSERT_TRUE(TestSupport::MakeDirs(Payment::TransactionsFile() + ".new/in-the-way"));
+    EXPECT_TRUE(Payment::FinishTransactions({"b", "a"}).empty());
+    EXPECT_EQ(TestSupport::ReadFileText(Payment::TransactionsFile()), "a coins\nb gems\nc coins\n");
+    ASSERT_EQ(rmdir((Payment::TransactionsFile() + ".new/in-the-way").c_str()), 0);
+    ASSERT_EQ(rmdir((Payment::TransactionsFile() + ".new").c_str()), 0);
+
+    EXPECT_EQ(Payment::FinishTransactions({"b", "x", "a", "a"}), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(TestSupport::ReadFileText(Payment::TransactionsFile()), "c coins\n");
+    EXPECT_TRUE(Payment::FinishTransactions({"a"}).empty()) << "finished once";
+
+    ASSERT_EQ(unlink(Payment::TransactionsFile().c_str()), 0);
+    ASSERT_EQ(rmdir(paths.saves.c_str()), 0);
+    ASSERT_TRUE(Payment::RequestEvents());
+    Payment::PurchaseRequest request;
+    request.digitalGoodId = "gems";
+    int64_t id = 0;
+    ASSERT_TRUE(Payment::Purchase(request, id));
+    Event answer;
+    ASSERT_EQ(Payment::WaitEvent(answer, 10000), Payment::WAIT_EVENT);
+    EXPECT_EQ(answer.value, Payment::PAYMENT_SUCCESS);
+    EXPECT_EQ(Payment::UnfinishedTransactions().size(), 1u);
+    Shutdown();
+    SetPaths(Paths());
+}
+
 // An approval the store cannot write down (here a folder takes the name its
 // new list is written under, as a full or read-only folder would refuse
 // it) is answered as a failure: nothing is charged that nobody recorded.

@@ -64,12 +64,12 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
     EXPECT_TRUE(Has(lines, "content locale locale-doruvori/english.xml texts "));
     EXPECT_TRUE(Has(lines, "load configuration loaded"));
     EXPECT_TRUE(Has(lines, "load settings defaults"));
-    // A first start writes every saved branch from its defaults, beside the
-    // lock file by which a game holds its folder.
+    // A first start writes every saved branch from its defaults, and nothing
+    // else: the game holds its folder by a lock on the folder itself.
     std::vector<std::string> written = List(saves);
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"save_gifts.xml", "save_missions.xml", "save_progress.xml",
-                                                 "save_settings.xml", "tarnwick.lock"}));
+                                                 "save_settings.xml"}));
     // The working directory holds only what the test put there.
     EXPECT_EQ(List(dir.Path()).size(), 2u);
 }

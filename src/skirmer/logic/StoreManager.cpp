@@ -78,23 +78,34 @@ void StoreManager::SettleInterrupted()
         m_registeredStore = store;
         const std::vector<ZelkExt::InAppStore::TransactionInfo> unfinished = store->UnfinishedTransactions();
         std::set<std::string> open;
+        // Settled in one pass however long the list: every pack granted with
+        // its note, one save holding them all, then one word to the store.
+        // A game ended before the save grants them again at its next start;
+        // after it, the notes tell them granted.
+        std::vector<std::string> saved;   // goods in the save already
+        std::vector<std::string> granted; // goods given now
         for (const ZelkExt::InAppStore::TransactionInfo& info : unfinished) {
             open.insert(info.transactionId);
-            const char* granted = nullptr;
-            if (Zelk::g_registry && Zelk::g_registry->GetString(GrantedPath(info.transactionId).c_str(), &granted)) {
-                // Its goods are in the save already: the store only had not
-                // heard so.
-                store->FinishTransaction(info.transactionId);
+            const char* note = nullptr;
+            if (Zelk::g_registry && Zelk::g_registry->GetString(GrantedPath(info.transactionId).c_str(), &note)) {
+                // The store only had not heard so.
+                saved.push_back(info.transactionId);
                 continue;
             }
             CashIap pack;
             if (!m_cashDb.GetCashByBillingId(info.productId, pack)) continue; // kept for a build that knows it
             Io::AnalyticsManager::LogEvent("iap_purchase_completed", "item_id", info.productId.c_str());
-            GrantPack(pack, info.transactionId);
-            open.erase(info.transactionId);
+            AddPack(pack, info.transactionId);
+            granted.push_back(info.transactionId);
         }
+        if (!granted.empty()) {
+            Io::SaveManager* saves = Io::SaveManager::Instance();
+            if (saves && saves->CommitProgress()) saved.insert(saved.end(), granted.begin(), granted.end());
+        }
+        if (!saved.empty()) store->FinishTransactions(saved);
         // Records of transactions the store no longer holds have done their
-        // work; they leave with the next save.
+        // work; they leave with the next save. Those it held at this start
+        // stay until a start where it holds them no more.
         for (const std::string& id : KeyNames(GRANTED_TRANSACTIONS))
             if (!open.count(id)) RemoveKey(GRANTED_TRANSACTIONS, id);
     }
@@ -111,7 +122,7 @@ std::string StoreManager::GrantedPath(const std::string& transactionId)
     return std::string(GRANTED_TRANSACTIONS) + '/' + transactionId;
 }
 
-void StoreManager::GrantPack(const CashIap& pack, const std::string& transactionId)
+void StoreManager::AddPack(const CashIap& pack, const std::string& transactionId)
 {
     // The amounts the entry showed; a pack is never discounted.
     const PriceDraw amounts = DrawPrices(CASH, pack);
@@ -125,6 +136,11 @@ void StoreManager::GrantPack(const CashIap& pack, const std::string& transaction
     AddCurrency(amounts.soft > 0.0f ? static_cast<int64_t>(amounts.soft) : 0,
                 amounts.hard > 0.0f ? static_cast<int64_t>(amounts.hard) : 0, false);
     DisableAdsFor(pack);
+}
+
+void StoreManager::GrantPack(const CashIap& pack, const std::string& transactionId)
+{
+    AddPack(pack, transactionId);
     // Saved even when the pack brought no money (adverts off only), so that
     // the note is kept and the transaction can be finished.
     Io::SaveManager* saves = Io::SaveManager::Instance();

@@ -160,6 +160,8 @@ private:
     // Grants a pack the store approved, and finishes the transaction once
     // the save holds it.
     void GrantPack(const CashIap& pack, const std::string& transactionId);
+    // Its goods and the note of its transaction, not yet saved.
+    void AddPack(const CashIap& pack, const std::string& transactionId);
     static std::string GrantedPath(const std::string& transactionId);
     // A known pack for the product of the outstanding request (or of a
     // restore, or of a late answer); null otherwise.

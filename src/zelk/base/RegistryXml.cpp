@@ -147,37 +147,46 @@ void ApplyKey(Notifications& changed, Registry::Node& node, const XmlIterator& e
     if (notify) changed.emplace_back(JoinPath(nodePath, name), key);
 }
 
+// One node element still to read, with the registry node it goes into.
+struct PendingNode {
+    XmlIterator element;
+    Registry::Node* node;
+    NarrowString path;  // kept only when notifying
+    size_t shortest;    // length of the shortest path a node this deep can have
+};
+
+// Reads a node element and everything below it into node, depth first, in
+// document order, keys before the child nodes of the same element. A node
+// nested deeper than any registry path can name (each level adds at least
+// a "/") is skipped with everything below it, and the rest of the document
+// still loads. Walked with a list instead of recursion, so a hostile
+// nesting depth costs no stack.
 void ApplyNode(Notifications& changed, Registry::Node& node, const XmlIterator& element, bool notify,
                const NarrowString& nodePath)
 {
-    // Keys first, then child nodes, whatever their order in the file.
-    for (XmlIterator key = element.Child("key"); key.IsValid(); key.Next())
-        ApplyKey(changed, node, key, notify, nodePath);
-    for (XmlIterator child = element.Child("node"); child.IsValid(); child.Next()) {
-        const char* name = child.GetAttribute("name");
-        if (!name) continue;
-        auto it = node.children.find(name);
-        if (it == node.children.end()) it = node.children.emplace(name, std::make_unique<Registry::Node>()).first;
-        ApplyNode(changed, *it->second, child, notify, notify ? JoinPath(nodePath, name) : NarrowString());
-    }
-}
-
-// Whether the saved node nests no deeper than a registry path can name: each
-// level adds at least "/" and one character to a path of at most
-// MAX_PATH_LENGTH. Walked without recursion, so a document nested far
-// deeper is refused before it is applied, whatever stack the reader has.
-bool FitsPathDepth(const XmlIterator& saved)
-{
-    const size_t maxDepth = Registry::MAX_PATH_LENGTH / 2;
-    std::vector<std::pair<XmlIterator, size_t>> pending{{saved, 1}};
+    std::vector<PendingNode> pending;
+    pending.push_back({element, &node, nodePath, nodePath == "/" ? 0 : nodePath.size()});
+    std::vector<PendingNode> children;
     while (!pending.empty()) {
-        const std::pair<XmlIterator, size_t> at = pending.back();
+        PendingNode at = std::move(pending.back());
         pending.pop_back();
-        if (at.second > maxDepth) return false;
-        for (XmlIterator child = at.first.Child("node"); child.IsValid(); child.Next())
-            pending.emplace_back(child, at.second + 1);
+        for (XmlIterator key = at.element.Child("key"); key.IsValid(); key.Next())
+            ApplyKey(changed, *at.node, key, notify, at.path);
+        children.clear();
+        for (XmlIterator child = at.element.Child("node"); child.IsValid(); child.Next()) {
+            const char* name = child.GetAttribute("name");
+            if (!name) continue;
+            const size_t shortest = at.shortest + 1;
+            if (shortest > Registry::MAX_PATH_LENGTH) continue;
+            auto it = at.node->children.find(name);
+            if (it == at.node->children.end())
+                it = at.node->children.emplace(name, std::make_unique<Registry::Node>()).first;
+            children.push_back({child, it->second.get(), notify ? JoinPath(at.path, name) : NarrowString(),
+                                shortest});
+        }
+        // Last child on top, so the first is read next.
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));
     }
-    return true;
 }
 
 } // namespace
@@ -187,7 +196,7 @@ bool Registry::LoadXml(XmlIterator root, bool notify, const char* targetPath)
     const char* rootName = root.GetName();
     if (!rootName || std::strcmp(rootName, "registry") != 0) return false;
     XmlIterator saved = root.Child("node");
-    if (!saved.IsValid() || !FitsPathDepth(saved)) return false;
+    if (!saved.IsValid()) return false;
     const char* destination = (targetPath && *targetPath) ? targetPath : saved.GetAttribute("name");
     if (!destination) return false;
     NarrowString path(destination);

@@ -55,8 +55,7 @@ bool NativeMount::MakePath(const char* path, NarrowString& out) const
 bool NativeMount::MakeWritePath(const char* path, NarrowString& out) const
 {
     if (!MakePath(path, out)) return false;
-    if (IsSaveStorage()) DoruvoriGameSaveFile(m_dataDir.c_str()).MakeDataDir();
-    return true;
+    return !IsSaveStorage() || DoruvoriGameSaveFile(m_dataDir.c_str()).MakeDataDir();
 }
 
 File* NativeMount::OpenFile(const char* path, Mode mode)

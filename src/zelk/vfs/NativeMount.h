@@ -35,7 +35,8 @@ public:
     // long for the native path buffer; such paths are refused rather than
     // cut short.
     bool MakePath(const char* path, NarrowString& out) const;
-    // The same for a file about to be written: a save directory is made first.
+    // The same for a file about to be written: a save directory is made first
+    // (false when nothing may be written there, DoruvoriGameSaveFile::MakeDataDir).
     bool MakeWritePath(const char* path, NarrowString& out) const;
 
     bool IsSaveStorage() const { return (GetFlags() & FLAG_SAVE_STORAGE) != 0; }

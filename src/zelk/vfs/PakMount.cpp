@@ -95,10 +95,13 @@ bool PakMount::IsDamaged() const { return m_digest && m_digest->IsDamaged(); }
 // Reads and checks the directory; anything the format cannot hold leaves it
 // empty, so a damaged archive answers no lookups instead of reading out of
 // bounds. What is checked is what the reads rely on: every name offset
-// starts a name that ends inside the blob, the names are in strictly
-// ascending order (the lookup is a binary search), and every entry's data
-// lies inside the content. Entries may share data and names may share their
-// tails: another writer may store a file once for two names. The blocks that
+// starts a name that ends inside the blob, the names are in ascending order
+// (the lookup is a binary search), and every entry's data lies inside the
+// content. Entries may share data and names may share their tails: another
+// writer may store a file once for two names. A name may be listed twice
+// (or in two letter cases): the order still holds for the search, which
+// finds the one of them it meets first. Bytes of the blob that no entry
+// names are never read, whatever they hold. The blocks that
 // hold the directory, and the last block, are decoded whole and checked
 // (CompressedFile::CheckBlock): damage to the block size or to the LZMA
 // parameters shows there at the mount instead of as wrong bytes later.
@@ -119,8 +122,12 @@ void PakMount::ReadDirectory(CompressedFile& stream)
     if (blobSize == 0 || blobSize > MAX_NAME_BLOB || blobSize > length - directoryEnd) return;
     std::vector<char> names(blobSize);
     if (stream.Read(names.data(), blobSize) != static_cast<int32_t>(blobSize)) return;
-    // Every name must end inside the blob.
-    if (names[blobSize - 1] != 0) return;
+    // A name ends inside the blob when it starts at or before the blob's
+    // last terminator.
+    uint32_t lastTerminator = blobSize;
+    while (lastTerminator > 0 && names[lastTerminator - 1] != 0) --lastTerminator;
+    if (lastTerminator == 0) return;
+    const uint32_t nameLimit = lastTerminator - 1;
     directoryEnd += blobSize;
 
     std::vector<PakEntry> entries(static_cast<size_t>(count));
@@ -129,10 +136,9 @@ void PakMount::ReadDirectory(CompressedFile& stream)
         entry.nameOffset = ReadLe32(&raw[i * ENTRY_SIZE]);
         entry.dataOffset = ReadLe32(&raw[i * ENTRY_SIZE + 4]);
         entry.size = ReadLe32(&raw[i * ENTRY_SIZE + 8]);
-        if (entry.nameOffset >= blobSize) return;
+        if (entry.nameOffset > nameLimit) return;
         if (static_cast<uint64_t>(entry.dataOffset) + entry.size > length) return;
-        // A name listed twice would make one of the two unreachable.
-        if (i > 0 && CompareNames(&names[entries[i - 1].nameOffset], &names[entry.nameOffset]) >= 0) return;
+        if (i > 0 && CompareNames(&names[entries[i - 1].nameOffset], &names[entry.nameOffset]) > 0) return;
     }
 
     const uint32_t blockSize = stream.GetBlockSize();

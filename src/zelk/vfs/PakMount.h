@@ -60,7 +60,8 @@ public:
     File* OpenWrite(const char*) override { return nullptr; }
     File* OpenAppend(const char*) override { return nullptr; }
 
-    // The entry of path (compared case-insensitively) or null.
+    // The entry of path (compared case-insensitively) or null. Of a name the
+    // directory lists more than once, the one the binary search meets first.
     const PakEntry* Find(const char* path) const;
 
     uint32_t GetEntryCount() const { return static_cast<uint32_t>(m_entries.size()); }

@@ -68,6 +68,11 @@ void DoruvoriInAppStore::FinishTransaction(const std::string& transactionId)
     if (!transactionId.empty()) Payment::FinishTransaction(transactionId);
 }
 
+void DoruvoriInAppStore::FinishTransactions(const std::vector<std::string>& transactionIds)
+{
+    Payment::FinishTransactions(transactionIds);
+}
+
 void DoruvoriInAppStore::Poll()
 {
     // Answers are looked for only while one is owed: nothing else is ever

@@ -48,6 +48,7 @@ public:
     // The payment service's approvals not finished yet, and finishing one.
     std::vector<TransactionInfo> UnfinishedTransactions() override;
     void FinishTransaction(const std::string& transactionId) override;
+    void FinishTransactions(const std::vector<std::string>& transactionIds) override;
 
     // Requests that stopped waiting and whose answer has not come yet.
     size_t GetOpenRequestCount() const { return m_open.size(); }

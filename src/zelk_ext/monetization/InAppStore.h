@@ -60,6 +60,12 @@ public:
     // Called once the goods of the transaction are safely saved; the store
     // then forgets it.
     virtual void FinishTransaction(const std::string& transactionId) { (void)transactionId; }
+    // The same for many transactions at once, which a store may settle in
+    // one step.
+    virtual void FinishTransactions(const std::vector<std::string>& transactionIds)
+    {
+        for (const std::string& id : transactionIds) FinishTransaction(id);
+    }
 
     // Makes a new store of this platform the current one (an existing current
     // store is not deleted: its owner releases it).

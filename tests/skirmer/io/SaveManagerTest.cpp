@@ -318,7 +318,6 @@ TEST_F(SaveManagerTest, ATemporaryWhoseProcessIdIsReusedIsCompletedWhileTheFolde
     std::string error;
     ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
     EXPECT_TRUE(Saves().LoadProgress());
-    Platform::UnlockSaveFolder();
     EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 3);
     EXPECT_NE(access(temporary.c_str(), F_OK), 0);
 }

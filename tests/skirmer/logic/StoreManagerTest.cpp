@@ -14,6 +14,7 @@
 #include "LogicFakes.h"
 #include "platform/PaymentService.h"
 #include "platform/Platform.h"
+#include "platform/PlatformPaths.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/io/EventHandlers.h"
 #include "skirmer/io/GameEvent.h"
@@ -731,6 +732,45 @@ TEST_F(CashPackTest, ApprovalsLeftOpenAreGrantedOnceAtTheNextStart)
     const char* note = nullptr;
     EXPECT_FALSE(Zelk::g_registry->GetString((std::string(StoreManager::GRANTED_TRANSACTIONS) + "/old").c_str(), &note));
     store->AddObserver(&recorder);
+}
+
+// A list of open approvals at the store's bound (1 MiB), in the store's
+// file, is settled at one start in one pass: every approval of a known pack
+// granted once, in one save, and the list written once, keeping what this
+// build does not know. A start on the kept list grants nothing more.
+TEST_F(CashPackTest, AListOfOpenApprovalsAtItsBoundIsSettledInOnePass)
+{
+    const Platform::Paths before = Platform::GetPaths();
+    Platform::Paths paths = before;
+    paths.saves = "store";
+    Platform::SetPaths(paths);
+    ASSERT_TRUE(TestSupport::MakeDirs("store"));
+    std::string list, unknown;
+    int known = 0;
+    for (int i = 0;; ++i) {
+        const bool isKnown = i % 8 != 0;
+        const std::string line = "1700000000000-4242-" + std::to_string(i) + (isKnown ? " com.t.coins\n" : " com.t.later\n");
+        if (list.size() + line.size() > 1024 * 1024) break;
+        list += line;
+        if (isKnown) ++known;
+        else unknown += line;
+    }
+    ASSERT_TRUE(TestSupport::WriteFileText(Payment::TransactionsFile(), list));
+    const float coins = Coins();
+
+    for (int start = 0; start < 2; ++start) {
+        const size_t traced = Platform::TraceLines().size();
+        StoreManager::DeleteInstance();
+        store = StoreManager::Instance();
+        EXPECT_FLOAT_EQ(Coins(), coins + 1000.0f * static_cast<float>(known)) << "start " << start;
+        EXPECT_EQ(TestSupport::ReadFileText(Payment::TransactionsFile()), unknown) << "start " << start;
+        int finished = 0;
+        for (size_t i = traced; i < Platform::TraceLines().size(); ++i)
+            finished += Platform::TraceLines()[i].compare(0, 17, "payment-finished ") == 0;
+        EXPECT_EQ(finished, start == 0 ? known : 0) << "start " << start;
+    }
+    store->AddObserver(&recorder);
+    Platform::SetPaths(before);
 }
 
 // A potion is saved as the player's in the write that charges for it; when

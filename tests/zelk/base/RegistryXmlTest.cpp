@@ -119,25 +119,46 @@ TEST(RegistryXml, LoadRulesTargetsMergeAndOrder)
     for (const Bad& b : bad) EXPECT_FALSE(reg->LoadFromString(b.text, false)) << b.text;
 }
 
-// A document nested deeper than a registry path can name is refused whole,
-// without a crash and before anything of it is applied; the deepest nesting
-// a path can hold still loads.
-TEST(RegistryXml, NestingDeeperThanAPathCanNameIsRefusedWhole)
+// Nodes nested deeper than a registry path can name (empty names add only
+// "/" a level) are skipped with what lies below them; the rest of the
+// document loads, the deepest such node included, whatever the names'
+// length, and a hostile depth costs no stack.
+TEST(RegistryXml, NodesDeeperThanAPathCanNameAreSkipped)
 {
-    auto nested = [](size_t depth) {
-        std::string text = "<registry><node name=\"/deep\"><key name=\"top\" type=\"int\">1</key>";
-        for (size_t i = 1; i < depth; ++i) text += "<node name=\"n\">";
+    auto nested = [](size_t depth, const std::string& name) {
+        std::string text = "<registry><node name=\"/d\"><key name=\"top\" type=\"int\">1</key>";
+        for (size_t i = 0; i < depth; ++i) text += "<node name=\"" + name + "\">";
         text += "<key name=\"leaf\" type=\"int\">2</key>";
-        for (size_t i = 1; i < depth; ++i) text += "</node>";
-        return text + "</node></registry>";
+        for (size_t i = 0; i < depth; ++i) text += "</node>";
+        return text + "<node name=\"after\"><key name=\"x\" type=\"int\">3</key></node></node></registry>";
     };
-    const size_t fits = Registry::MAX_PATH_LENGTH / 2;
-    SmartPtr<Registry> reg(new Registry());
-    EXPECT_FALSE(reg->LoadFromString(nested(200000), true));
-    EXPECT_EQ(reg->FindKey("/deep/top"), nullptr) << "nothing of it applied";
-    EXPECT_TRUE(reg->LoadFromString(nested(fits), true, "/fits"));
-    EXPECT_EQ(reg->GetIntValue("/fits/top"), 1);
-    EXPECT_FALSE(reg->LoadFromString(nested(fits + 1), true, "/over"));
+    // The chain below /d as loaded: its length, and whether its last node
+    // holds the leaf key.
+    auto chain = [](const Registry& reg, const std::string& name, bool& hasLeaf) {
+        const Registry::Node* node = reg.ResolveNode("/d", false);
+        size_t depth = 0;
+        for (;;) {
+            auto it = node->children.find(name);
+            if (it == node->children.end()) break;
+            node = it->second.get();
+            ++depth;
+        }
+        hasLeaf = node->keys.count("leaf") == 1;
+        return depth;
+    };
+    for (const std::string& name : {std::string(), std::string("n"), std::string(40, 'n')}) {
+        // "/d", then at least "/" a level, within MAX_PATH_LENGTH.
+        const size_t limit = Registry::MAX_PATH_LENGTH - 2;
+        for (size_t depth : {limit, limit + 1, size_t(200000)}) {
+            SmartPtr<Registry> reg(new Registry());
+            ASSERT_TRUE(reg->LoadFromString(nested(depth, name), true)) << depth;
+            EXPECT_EQ(reg->GetIntValue("/d/top"), 1) << depth;
+            EXPECT_EQ(reg->GetIntValue("/d/after/x"), 3) << depth;
+            bool hasLeaf = false;
+            EXPECT_EQ(chain(*reg, name, hasLeaf), limit) << "name '" << name << "' depth " << depth;
+            EXPECT_EQ(hasLeaf, depth == limit) << "name '" << name << "' depth " << depth;
+        }
+    }
 }
 
 TEST(RegistryXml, MachineKeysIgnoreLoadsButStillNotify)

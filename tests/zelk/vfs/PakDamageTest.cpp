@@ -75,7 +75,6 @@ TEST(PakDamage, DirectoryDamageMountsEmpty)
              c[blobSizeAt + 4 + blob - 1] = 'x';
          }},
         {"names out of order", [blobSizeAt](std::vector<uint8_t>& c) { c[blobSizeAt + 4] = 'z'; }},
-        {"name listed twice", [](std::vector<uint8_t>& c) { SetLE32(c, 4 + 12, VfsTest::GetLE32(c, 4)); }},
     };
     for (const ContentDamage& damage : cases) {
         std::vector<uint8_t> content = good;
@@ -103,6 +102,15 @@ TEST(PakDamage, DirectoriesTheFormatHoldsMount)
          }},
         {"entries overlap", [](std::vector<uint8_t>& c) { SetLE32(c, 12, VfsTest::GetLE32(c, 12) + 1); }},
         {"an entry holds the directory's bytes", [](std::vector<uint8_t>& c) { SetLE32(c, 8, 0); }},
+        {"unused bytes after the last name", [count](std::vector<uint8_t>& c) {
+             const size_t blobSizeAt = 4 + count * 12;
+             const uint32_t blob = VfsTest::GetLE32(c, blobSizeAt);
+             const std::string unused = "padding, no terminator";
+             c.insert(c.begin() + static_cast<long>(blobSizeAt + 4 + blob), unused.begin(), unused.end());
+             SetLE32(c, blobSizeAt, blob + static_cast<uint32_t>(unused.size()));
+             for (uint32_t i = 0; i < count; ++i)
+                 SetLE32(c, 4 + i * 12 + 4, VfsTest::GetLE32(c, 4 + i * 12 + 4) + static_cast<uint32_t>(unused.size()));
+         }},
     };
     for (const ContentDamage& layout : cases) {
         std::vector<uint8_t> content = good;
@@ -133,6 +141,42 @@ TEST(PakDamage, DirectoriesTheFormatHoldsMount)
     SmartPtr<File> tail = mount->OpenRead("two.bin");
     ASSERT_TRUE(tail);
     EXPECT_EQ(VfsTest::ReadAll(tail.Get()), MakeData(20, 2));
+}
+
+// A name listed twice, or twice in different letter cases, keeps the order
+// the search needs: the archive mounts, every other name is found, and the
+// repeated name opens one of its entries.
+TEST(PakDamage, RepeatedNamesMount)
+{
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(PakPack::BuildContent(Entries(), good));
+    const uint32_t count = VfsTest::GetLE32(good, 0);
+    const size_t blobAt = 4 + count * 12 + 4;
+    const ContentDamage cases[] = {
+        {"same name offset", [](std::vector<uint8_t>& c) { SetLE32(c, 4 + 12, VfsTest::GetLE32(c, 4)); }},
+        {"same name in capitals", [blobAt](std::vector<uint8_t>& c) {
+             const std::string upper = "A/ONE.TXT"; // over b/two.bin, as long
+             std::copy(upper.begin(), upper.end(), c.begin() + static_cast<long>(blobAt + 10));
+         }},
+    };
+    for (const ContentDamage& repeat : cases) {
+        std::vector<uint8_t> content = good;
+        repeat.apply(content);
+        std::vector<uint8_t> archive;
+        ASSERT_TRUE(PakPack::EncodeBlocks(content, SmallBlocks(), archive));
+        SmartPtr<PakMount> mount = MountAndReadAll(archive);
+        ASSERT_EQ(mount->GetEntryCount(), count) << repeat.label;
+        EXPECT_FALSE(mount->OpenRead("b/two.bin")) << repeat.label;
+        SmartPtr<File> last = mount->OpenRead("C/Three");
+        ASSERT_TRUE(last) << repeat.label;
+        EXPECT_EQ(VfsTest::ReadAll(last.Get()), MakeData(2000, 3)) << repeat.label;
+        const PakEntry* found = mount->Find("a/one.txt");
+        ASSERT_TRUE(found) << repeat.label;
+        EXPECT_TRUE(found == &mount->GetEntry(0) || found == &mount->GetEntry(1)) << repeat.label;
+        SmartPtr<File> file = mount->OpenRead("a/one.txt");
+        ASSERT_TRUE(file) << repeat.label;
+        EXPECT_EQ(VfsTest::ReadAll(file.Get()).size(), found->size) << repeat.label;
+    }
 }
 
 struct FileDamage {

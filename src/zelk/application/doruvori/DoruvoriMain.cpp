@@ -62,10 +62,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
         return 2;
     }
-    // Two games on one folder would overwrite each other's saves.
-    if (Platform::LockSaveFolder(Platform::GetPaths().saves, error) != Platform::LOCK_TAKEN) {
-        std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
-        return 2;
+    // Two games on one folder would overwrite each other's saves. A file
+    // system without locks still keeps saves: the game plays on, as it
+    // would have before there was a lock, and says so.
+    switch (Platform::LockSaveFolder(Platform::GetPaths().saves, error)) {
+    case Platform::LOCK_TAKEN: break;
+    case Platform::LOCK_UNSUPPORTED: std::fprintf(stderr, "tarnwick: %s\n", error.c_str()); break;
+    default: std::fprintf(stderr, "tarnwick: %s\n", error.c_str()); return 2;
     }
     Platform::Trace("paths resources " + Platform::GetPaths().resources + " saves " + Platform::GetPaths().saves);
 

@@ -25,11 +25,13 @@ void ErrorExit(j_common_ptr info)
     longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// Level -1 is a warning about corrupt data (a truncated file among them);
-// such an image is refused. Trace messages are ignored.
+// Level -1 is a warning: libjpeg has met corrupt data (stray bytes, a file
+// that ends early) and goes on decoding it as best it can, so the image
+// still loads; only errors (ErrorExit) fail it. Warnings are counted as the
+// standard manager does; trace messages are ignored.
 void EmitMessage(j_common_ptr info, int level)
 {
-    if (level < 0) longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+    if (level < 0) ++info->err->num_warnings;
 }
 
 void OutputMessage(j_common_ptr) {}
@@ -49,8 +51,10 @@ namespace {
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
-// At the stream's end libjpeg gets an end-of-image marker and a warning,
-// which refuses the image: a truncated file is a failure.
+// At the stream's end libjpeg gets an end-of-image marker and a warning, as
+// from its own memory source: a file cut inside its image data decodes with
+// the missing part filled in, one cut before it fails on the missing
+// header.
 boolean FillInput(j_decompress_ptr info)
 {
     StreamSource* source = reinterpret_cast<StreamSource*>(info->src);

@@ -1,7 +1,7 @@
 #pragma once
 // One libjpeg decompressor reading a JPEG file from a stream. Library
-// errors, and the warnings libjpeg gives for corrupt or truncated data,
-// return here as failures instead of ending the process.
+// errors return here as failures instead of ending the process; warnings
+// (corrupt or truncated data that libjpeg decodes anyway) do not fail.
 #include <cstddef>
 #include <cstdint>
 

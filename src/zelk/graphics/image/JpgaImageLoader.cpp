@@ -26,6 +26,13 @@ bool ReadTextLine(SeekableStream* stream, NarrowString& line)
     return !line.empty();
 }
 
+// Reads past the next "\n" (or to the end of the stream).
+void SkipLine(SeekableStream* stream)
+{
+    char c = 0;
+    while (stream->Read(&c, 1) == 1 && c != '\n') {}
+}
+
 } // namespace
 
 JpgaImageLoader::JpgaImageLoader() : m_width(0), m_height(0) {}
@@ -70,8 +77,10 @@ bool JpgaImageLoader::ReadHeader()
 {
     m_width = m_height = 0;
     if (!m_stream) return false;
-    NarrowString header, colorPath, alphaPath;
-    if (!ReadTextLine(m_stream.Get(), header) || header != "JPGA 1") return false;
+    // The sniffer has matched the first line's start; the rest of it is
+    // not read.
+    SkipLine(m_stream.Get());
+    NarrowString colorPath, alphaPath;
     if (!ReadTextLine(m_stream.Get(), colorPath)) return false;
     if (!ReadTextLine(m_stream.Get(), alphaPath)) return false;
     if (!StartPart(m_color, colorPath) || !StartPart(m_alpha, alphaPath)) return false;

@@ -1,6 +1,7 @@
 #include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
 #include "platform/PlatformPaths.h"
+#include "platform/SaveFolderLock.h"
 
 namespace Zelk {
 
@@ -14,9 +15,9 @@ NarrowString DoruvoriGameSaveFile::StoragePath(const char* path) const
     return native;
 }
 
-void DoruvoriGameSaveFile::MakeDataDir() const
+bool DoruvoriGameSaveFile::MakeDataDir() const
 {
-    Platform::MakeDirs(m_dataDir.empty() ? Platform::SaveFolder() : std::string(m_dataDir.c_str()));
+    return Platform::MakeSaveFolder(m_dataDir.empty() ? Platform::SaveFolder() : std::string(m_dataDir.c_str()));
 }
 
 bool DoruvoriGameSaveFile::OpenRead(const char* path)
@@ -34,7 +35,10 @@ bool DoruvoriGameSaveFile::OpenWrite(const char* path)
         Close();
         return false;
     }
-    MakeDataDir();
+    if (!MakeDataDir()) {
+        Close();
+        return false;
+    }
     return PosixFile::OpenWrite(StoragePath(path).c_str());
 }
 
@@ -46,7 +50,10 @@ bool DoruvoriGameSaveFile::OpenAppend(const char* path)
         Close();
         return false;
     }
-    MakeDataDir();
+    if (!MakeDataDir()) {
+        Close();
+        return false;
+    }
     return PosixFile::OpenAppend(StoragePath(path).c_str());
 }
 

@@ -16,15 +16,17 @@ public:
     explicit DoruvoriGameSaveFile(const char* dataDir = nullptr);
 
     bool OpenRead(const char* path) override;
-    // Writing and appending make the directory first when it is missing.
+    // Writing and appending make the directory first when it is missing
+    // (and lock it again when it is the locked save folder, remade).
     bool OpenWrite(const char* path) override;
     bool OpenAppend(const char* path) override;
 
     // The native name path is stored under: the directory, '/', and path
     // with every '/' turned into '_'.
     NarrowString StoragePath(const char* path) const;
-    // Makes the directory when it does not exist yet.
-    void MakeDataDir() const;
+    // Makes the directory when it does not exist yet (Platform::MakeSaveFolder);
+    // false when nothing may be written there.
+    bool MakeDataDir() const;
 
 private:
     NarrowString m_dataDir;

@@ -49,7 +49,11 @@ struct Lie {
 struct Format {
     const char* name;
     Bytes good;
-    size_t loadableTail; // truncations by at most this many bytes may still load
+    // Cut shorter than refusedBelow the file gives no surface; cut to
+    // loadableFrom or longer it loads (the lost data filled in). In between
+    // the decoder may do either. What loads has the file's whole size.
+    size_t refusedBelow;
+    size_t loadableFrom;
     std::vector<Lie> lies;
 };
 
@@ -75,7 +79,7 @@ std::vector<Format> Formats()
     ImageGen::PngOptions interlaced;
     interlaced.interlace = true;
     Bytes png = ImageGen::MakePng(8, 8, Pixels(64), ImageGen::PngOptions());
-    formats.push_back({ "png", png, 0, {
+    formats.push_back({ "png", png, png.size(), png.size(), {
         { "zero width", PngHeader(png, 0, 8, 8, 6) },
         { "huge width", PngHeader(png, 0x7FFFFFFF, 8, 8, 6) },
         { "wider than the limit", PngHeader(png, 20000, 8, 8, 6) },
@@ -83,7 +87,8 @@ std::vector<Format> Formats()
         { "colour type 5", PngHeader(png, 8, 8, 8, 5) },
         { "bit depth 3", PngHeader(png, 8, 8, 3, 6) },
     } });
-    formats.push_back({ "interlaced png", ImageGen::MakePng(8, 8, Pixels(64), interlaced), 0, {} });
+    Bytes interlacedPng = ImageGen::MakePng(8, 8, Pixels(64), interlaced);
+    formats.push_back({ "interlaced png", interlacedPng, interlacedPng.size(), interlacedPng.size(), {} });
 
     Bytes rgb;
     for (int i = 0; i < 16 * 16 * 3; ++i) rgb.push_back(static_cast<uint8_t>(i * 5));
@@ -93,8 +98,13 @@ std::vector<Format> Formats()
     SetBe(zeroWide, sof + 7, 0, 2);
     SetBe(hugeJpeg, sof + 5, 60000, 2);
     SetBe(hugeJpeg, sof + 7, 60000, 2);
-    formats.push_back({ "jpeg", jpeg, 2, { { "zero width", zeroWide }, { "huge size", hugeJpeg } } });
-    formats.push_back({ "progressive jpeg", ImageGen::MakeJpeg(16, 16, rgb, 3, 90, true), 2, {} });
+    // libjpeg decodes a file cut inside its image data, with a warning; a
+    // cut scan header's last fields may only draw a warning too. A
+    // progressive file cut in a later scan's tables fails, in its data loads.
+    formats.push_back({ "jpeg", jpeg, JpegScanHeader(jpeg), JpegScanData(jpeg),
+                        { { "zero width", zeroWide }, { "huge size", hugeJpeg } } });
+    Bytes progressive = ImageGen::MakeJpeg(16, 16, rgb, 3, 90, true);
+    formats.push_back({ "progressive jpeg", progressive, JpegScanHeader(progressive), progressive.size(), {} });
 
     Bytes dds = ImageGen::MakeDds(8, 8, "DXT5", Ramp(64 + 16 + 16), 3);
     Bytes ddsZero = dds, ddsNegative = dds, ddsWide = dds, ddsLevels = dds, ddsFourCC = dds;
@@ -105,7 +115,7 @@ std::vector<Format> Formats()
     memcpy(&ddsFourCC[84], "XXXX", 4);
     Bytes dx10 = ImageGen::MakeDds(8, 8, "DX10", Ramp(32), 0, 71);
     dx10.resize(140);
-    formats.push_back({ "dds", dds, 0, {
+    formats.push_back({ "dds", dds, dds.size(), dds.size(), {
         { "zero width", ddsZero }, { "negative height", ddsNegative }, { "too wide", ddsWide },
         { "1000 levels", ddsLevels }, { "unknown FourCC", ddsFourCC }, { "extended header cut", dx10 },
     } });
@@ -116,7 +126,7 @@ std::vector<Format> Formats()
     SetLe32(pvrZero, 8, 0);
     SetLe32(pvrTall, 4, 0x7FFFFFFF);
     SetLe32(pvrLevels, 12, 100);
-    formats.push_back({ "pvr v2", pvr2, 0, {
+    formats.push_back({ "pvr v2", pvr2, pvr2.size(), pvr2.size(), {
         { "3 bits per pixel", bpp3 }, { "zero width", pvrZero }, { "huge height", pvrTall }, { "100 levels", pvrLevels },
     } });
     Bytes pvr3 = ImageGen::MakePvrV3(16, 8, 1, 2, Bytes(7, 1), Ramp(32 + 32));
@@ -124,7 +134,7 @@ std::vector<Format> Formats()
     SetLe32(metadata, 48, 0x7FFFFFF0u);
     SetLe32(pvr3Levels, 44, 0xFFFFFFFFu);
     SetLe32(pvr3Wide, 28, 0x80000010u);
-    formats.push_back({ "pvr v3", pvr3, 0, {
+    formats.push_back({ "pvr v3", pvr3, pvr3.size(), pvr3.size(), {
         { "huge metadata", metadata }, { "all levels", pvr3Levels }, { "negative width", pvr3Wide },
     } });
 
@@ -132,21 +142,21 @@ std::vector<Format> Formats()
     Bytes etcTall = etc, etcLevels = etc;
     SetLe32(etcTall, 24, 70000);
     SetLe32(etcLevels, 44, 40);
-    formats.push_back({ "etc1", etc, 0, { { "too tall", etcTall }, { "40 levels", etcLevels } } });
+    formats.push_back({ "etc1", etc, etc.size(), etc.size(), { { "too tall", etcTall }, { "40 levels", etcLevels } } });
 
     Bytes c565 = ImageGen::MakeC565(3, 2, { 1, 2, 3, 4, 5, 6 });
     Bytes c565Huge = c565, c565Zero = c565, c565Lie = c565;
     SetLe32(c565Huge, 4, 0xFFFFFFFFu);
     SetLe32(c565Zero, 8, 0);
     SetLe32(c565Lie, 8, 3);
-    formats.push_back({ "c565", c565, 0, {
+    formats.push_back({ "c565", c565, c565.size(), c565.size(), {
         { "huge width", c565Huge }, { "zero height", c565Zero }, { "more rows than data", c565Lie },
     } });
 
     Bytes pvrPlus = ImageGen::MakePvrPlus(0x08, png, ImageGen::MakePvrV3(8, 8, 6, 1, {}, Ramp(32)));
     Bytes badKind = pvrPlus;
     badKind[4] = 0x03;
-    formats.push_back({ "pvr+", pvrPlus, 0, { { "colour kind 3", badKind } } });
+    formats.push_back({ "pvr+", pvrPlus, pvrPlus.size(), pvrPlus.size(), { { "colour kind 3", badKind } } });
     return formats;
 }
 
@@ -169,13 +179,22 @@ protected:
     ScopedCaps m_caps;
 };
 
-TEST_P(DamagedImageTest, TruncatedFilesGiveNoSurface)
+TEST_P(DamagedImageTest, TruncatedFilesGiveNoSurfaceOrTheirWholeSize)
 {
     for (const Format& f : Formats()) {
         SCOPED_TRACE(f.name);
-        ASSERT_FALSE(Load(f.good).IsNull()) << "the undamaged file loads";
-        for (size_t size = 0; size + f.loadableTail < f.good.size(); ++size)
-            ASSERT_TRUE(Load(Bytes(f.good.begin(), f.good.begin() + size)).IsNull()) << "cut to " << size;
+        ASSERT_GT(f.refusedBelow, 0u);
+        SmartPtr<Surface> good = Load(f.good);
+        ASSERT_FALSE(good.IsNull()) << "the undamaged file loads";
+        for (size_t size = 0; size < f.good.size(); ++size) {
+            SmartPtr<Surface> cut = Load(Bytes(f.good.begin(), f.good.begin() + size));
+            if (size < f.refusedBelow) ASSERT_TRUE(cut.IsNull()) << "cut to " << size;
+            if (size >= f.loadableFrom) ASSERT_FALSE(cut.IsNull()) << "cut to " << size;
+            if (cut) {
+                EXPECT_EQ(cut->GetWidth(), good->GetWidth());
+                EXPECT_EQ(cut->GetHeight(), good->GetHeight());
+            }
+        }
     }
 }
 
@@ -215,8 +234,11 @@ TEST(DamagedJpgaTest, TruncatedContainerAndParts)
     // Without its final line break the file still names both parts.
     for (size_t size = 0; size + 1 < jpga.size(); ++size)
         EXPECT_TRUE(Load(Bytes(jpga.begin(), jpga.begin() + size)).IsNull()) << size;
-    for (size_t size = 0; size + 2 < alpha.size(); size += 7) {
+    // A part cut inside its image data still decodes; cut before its scan,
+    // it fails.
+    for (size_t size = 0; size < alpha.size(); size += 7) {
         ASSERT_TRUE(assets.Put("a.jpg", Bytes(alpha.begin(), alpha.begin() + size)));
-        EXPECT_TRUE(Load(jpga).IsNull()) << size;
+        if (size < JpegScanHeader(alpha)) EXPECT_TRUE(Load(jpga).IsNull()) << size;
+        if (size >= JpegScanData(alpha)) EXPECT_FALSE(Load(jpga).IsNull()) << size;
     }
 }

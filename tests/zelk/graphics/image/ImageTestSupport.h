@@ -31,6 +31,21 @@ inline Zelk::SmartPtr<Zelk::Surface> Load(const Bytes& bytes)
     return Zelk::SmartPtr<Zelk::Surface>(Zelk::ImageLoader::LoadImage(s.Get()));
 }
 
+// Where a JPEG's first start-of-scan marker stands (0 when it has none).
+inline size_t JpegScanHeader(const Bytes& jpeg)
+{
+    for (size_t i = 0; i + 3 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i;
+    return 0;
+}
+
+// Where its first entropy-coded data begins, past that segment.
+inline size_t JpegScanData(const Bytes& jpeg)
+{
+    const size_t at = JpegScanHeader(jpeg);
+    return at == 0 ? 0 : at + 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+}
+
 // The memory pixels behind a software-decoded surface (null for others).
 inline const Zelk::PixelData* MemoryOf(const Zelk::Surface* surface)
 {

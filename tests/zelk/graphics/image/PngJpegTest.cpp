@@ -180,6 +180,36 @@ TEST(JpegImageTest, ColourAndGreyJpegs)
     }
 }
 
+// libjpeg warns about data it can decode anyway; such a file loads. Stray
+// bytes before a marker decode to the very pixels of the clean file; a file
+// cut inside its image data decodes whole-sized, its first rows intact.
+TEST(JpegImageTest, WarningsAreNotFailures)
+{
+    const std::vector<Rgba> pixels = Blocks(16, 64);
+    const Bytes clean = ImageGen::MakeJpeg(16, 64, Samples(pixels, 3), 3, 100);
+    SmartPtr<Surface> want = Load(clean);
+    ASSERT_FALSE(want.IsNull());
+    const Bytes wantPixels = PixelsOf(want.Get());
+
+    Bytes stray = clean;
+    const size_t afterApp0 = 4 + (clean[4] << 8 | clean[5]); // FF D8, then FF E0 and its length
+    ASSERT_EQ(clean[afterApp0], 0xFF);
+    stray.insert(stray.begin() + static_cast<long>(afterApp0), { 0x12, 0x34, 0x56 });
+    SmartPtr<Surface> s = Load(stray);
+    ASSERT_FALSE(s.IsNull()) << "stray bytes";
+    EXPECT_EQ(PixelsOf(s.Get()), wantPixels);
+
+    const size_t scan = JpegScanData(clean);
+    ASSERT_GT(scan, 0u);
+    SmartPtr<Surface> cut = Load(Bytes(clean.begin(), clean.begin() + static_cast<long>(scan + (clean.size() - scan) / 2)));
+    ASSERT_FALSE(cut.IsNull()) << "cut in the image data";
+    EXPECT_EQ(cut->GetHeight(), 64);
+    const size_t firstRows = 16 * 16 * 3;
+    const Bytes got = PixelsOf(cut.Get());
+    ASSERT_EQ(got.size(), wantPixels.size());
+    EXPECT_EQ(Bytes(got.begin(), got.begin() + firstRows), Bytes(wantPixels.begin(), wantPixels.begin() + firstRows));
+}
+
 class JpgaImageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -209,15 +239,22 @@ TEST_F(JpgaImageTest, ColourAndAlphaPartsMakeOneImage)
         EXPECT_EQ(FormatOf(s.Get()), RGBA8888);
         ExpectNear(PixelsOf(s.Get()), want, 12);
     }
-    SmartPtr<Surface> noFinalBreak = LoadText("JPGA 1\nimg/c.jpg\nimg/a.jpg");
-    EXPECT_FALSE(noFinalBreak.IsNull());
+    // The first line is skipped past its first six bytes, whatever follows
+    // them; the last line needs no line break.
+    const std::string texts[] = {
+        "JPGA 1\nimg/c.jpg\nimg/a.jpg",
+        "JPGA 1x\nimg/c.jpg\nimg/a.jpg\n",
+        "JPGA 1 written by hand\r\nimg/c.jpg\r\nimg/a.jpg\r\n",
+        "JPGA 1" + std::string(5000, ' ') + "\nimg/c.jpg\nimg/a.jpg\n",
+    };
+    for (const std::string& text : texts) EXPECT_FALSE(LoadText(text).IsNull()) << text.substr(0, 30);
 }
 
 TEST_F(JpgaImageTest, BadPartsAreRefused)
 {
     ASSERT_TRUE(m_assets.Put("img/small.jpg", ImageGen::MakeJpeg(8, 8, Bytes(64, 128), 1, 90)));
     ASSERT_TRUE(m_assets.Put("save/a.jpg", m_alpha));
-    ASSERT_TRUE(m_assets.Put("img/broken.jpg", Bytes(m_alpha.begin(), m_alpha.begin() + m_alpha.size() / 2)));
+    ASSERT_TRUE(m_assets.Put("img/broken.jpg", Bytes(m_alpha.begin(), m_alpha.begin() + JpegScanHeader(m_alpha))));
     struct Case {
         const char* name;
         std::string text;
@@ -237,7 +274,6 @@ TEST_F(JpgaImageTest, BadPartsAreRefused)
         { "save storage in capitals", ImageGen::MakeJpga("img/c.jpg", "SAVE/a.jpg") },
         { "no alpha line", "JPGA 1\nimg/c.jpg\n" },
         { "empty path", ImageGen::MakeJpga("img/c.jpg", "") },
-        { "wrong header line", "JPGA 1x\nimg/c.jpg\nimg/a.jpg\n" },
         { "overlong line", "JPGA 1\n" + std::string(5000, 'a') + "\nimg/a.jpg\n" },
     };
     for (const Case& c : cases) EXPECT_TRUE(LoadText(c.text).IsNull()) << c.name;

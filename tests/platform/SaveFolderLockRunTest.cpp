@@ -1,0 +1,127 @@
+// Runs of the real program on a save folder: the lock a running game holds
+// on it survives the removal of anything inside it and of the folder
+// itself, and no file inside it stops a start.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+const int RUN_LIMIT_MS = 300000;
+
+std::vector<std::string> GameArgs(const std::string& dir, const std::string& name, const std::string& frames)
+{
+    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", frames, "--script",
+            dir + "/script-" + name + ".txt", "--trace", dir + "/trace-" + name + ".txt", "--save-dir",
+            dir + "/saves", "--seed", "7", "--frame-ms", "25", "--no-launch-urls"};
+}
+
+// A game's run to its end; its output in dir/out-<name>.txt.
+TestSupport::ProgramEnd RunGame(const std::string& dir, const std::string& name, std::vector<std::string> args)
+{
+    TestSupport::ProgramLaunch launch;
+    launch.args = std::move(args);
+    launch.output = dir + "/out-" + name + ".txt";
+    return TestSupport::WaitProgram(TestSupport::StartProgram(launch), RUN_LIMIT_MS);
+}
+
+bool Exited(const TestSupport::ProgramEnd& end, int code)
+{
+    return end.how == TestSupport::ProgramEnd::EXITED && end.code == code;
+}
+
+// A second game on the folder: refused at once, saying why.
+void ExpectRefused(const std::string& dir, const std::string& name)
+{
+    TestSupport::WriteFileText(dir + "/script-" + name + ".txt", "frame 5 exit\n");
+    const TestSupport::ProgramEnd end = RunGame(dir, name, GameArgs(dir, name, "4000"));
+    const std::string out = TestSupport::ReadFileText(dir + "/out-" + name + ".txt");
+    EXPECT_TRUE(Exited(end, 2)) << name << ": " << end.how << " " << end.code << "\n" << out;
+    EXPECT_NE(out.find("is in use by another copy of the game"), std::string::npos) << name << ": " << out;
+}
+
+} // namespace
+
+// A running game keeps its folder when the lock file of earlier builds is
+// removed, and when the whole folder is (as a player starting over does):
+// the game makes it again at its next save and holds it before it writes,
+// so a second start is refused each time.
+TEST(SaveFolderLockRun, ASecondGameIsRefusedAfterTheLockFileOrTheFolderWasRemoved)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string saves = dir.Path() + "/saves";
+    ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(saves));
+    ASSERT_TRUE(TestSupport::WriteFileText(saves + "/tarnwick.lock", ""));
+    // The first game opens and closes the pause menu again and again; each
+    // opening covers the play screen, which saves the progress.
+    TestSupport::WriteFileText(dir.Path() + "/script-first.txt",
+                               "on \"play hud button pause\" 30 touch @ 0\n"
+                               "on \"play hud button pause\" 32 release @ 0\n"
+                               "on \"pause tab\" 20 key back\n");
+    TestSupport::ProgramLaunch first;
+    first.args = GameArgs(dir.Path(), "first", "0"); // no end of its own
+    first.output = dir.Path() + "/out-first.txt";
+    const pid_t pid = TestSupport::StartProgram(first);
+    ASSERT_GT(pid, 0);
+
+    enum Step { WAIT_VILLAGE, WAIT_REMADE, DONE } step = WAIT_VILLAGE;
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, RUN_LIMIT_MS, [&]() {
+        if (step == WAIT_VILLAGE) {
+            if (TestSupport::FindLine(TestSupport::ReadFileLines(dir.Path() + "/trace-first.txt"),
+                                      "play enter village") < 0)
+                return;
+            ASSERT_EQ(unlink((saves + "/tarnwick.lock").c_str()), 0);
+            ExpectRefused(dir.Path(), "after-lock-file");
+            // The game may be writing meanwhile: removed until it is gone.
+            std::error_code error;
+            while (std::filesystem::exists(saves)) std::filesystem::remove_all(saves, error);
+            step = WAIT_REMADE;
+        } else if (step == WAIT_REMADE) {
+            struct stat info;
+            if (stat((saves + "/save_progress.xml").c_str(), &info) != 0) return;
+            ExpectRefused(dir.Path(), "after-folder");
+            step = DONE;
+            kill(pid, SIGKILL);
+        }
+    });
+    EXPECT_EQ(step, DONE) << "ended " << end.how << " " << end.code << "\n"
+                          << TestSupport::ReadFileText(dir.Path() + "/out-first.txt");
+}
+
+// A lock file that an earlier build left, owned by another user and
+// read-only, is no part of the lock: the game starts and saves. The game
+// runs as an unprivileged user, for whom that file could not be opened.
+TEST(SaveFolderLockRun, AnotherUsersReadOnlyLockFileDoesNotStopTheStart)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
+    const uid_t nobody = 65534;
+    TestSupport::ScopedTempDir dir;
+    const std::string saves = dir.Path() + "/saves";
+    const std::string runs = dir.Path() + "/runs";
+    ASSERT_TRUE(TestSupport::MakeDirs(saves));
+    ASSERT_TRUE(TestSupport::MakeDirs(runs));
+    ASSERT_TRUE(TestSupport::WriteFileText(saves + "/tarnwick.lock", ""));
+    ASSERT_EQ(chmod((saves + "/tarnwick.lock").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chown(saves.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(runs.c_str(), nobody, nobody), 0);
+    TestSupport::WriteFileText(runs + "/script-nobody.txt", "after \"load resources loaded\" 5 exit\n");
+
+    std::vector<std::string> args = GameArgs(runs, "nobody", "4000");
+    args[9] = saves; // the folder after --save-dir
+    args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const TestSupport::ProgramEnd end = RunGame(dir.Path(), "nobody", args);
+    EXPECT_TRUE(Exited(end, 0)) << end.how << " " << end.code << "\n"
+                                << TestSupport::ReadFileText(dir.Path() + "/out-nobody.txt");
+    struct stat info;
+    ASSERT_EQ(stat((saves + "/save_settings.xml").c_str(), &info), 0) << "the game saved";
+    EXPECT_EQ(info.st_uid, nobody);
+}

@@ -1,0 +1,131 @@
+// The save folder's lock, held in this process and tried from a child
+// process (flock locks of one process never conflict with each other).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/SaveFolderLock.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The result another process gets when it tries to lock folder.
+Platform::LockResult LockFromAnotherProcess(const std::string& folder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        _exit(static_cast<int>(Platform::LockSaveFolder(folder, error)));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return Platform::LOCK_FAILED;
+    return static_cast<Platform::LockResult>(WEXITSTATUS(status));
+}
+
+bool RemoveTree(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::remove_all(path, error) > 0 && !error;
+}
+
+int NoLocks(int, int)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+} // namespace
+
+// The lock is on the folder itself: files inside it (one named like the
+// lock file of earlier builds, another user's, read-only) neither block it
+// nor undo it when they go; a folder removed under it is made again and
+// locked before the next write.
+TEST(SaveFolderLock, TheFolderItselfIsHeldAndARemovedOneIsLockedAgainBeforeAWrite)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string folder = dir.Path() + "/saves";
+    ASSERT_TRUE(TestSupport::MakeDirs(folder));
+    const std::string old = folder + "/tarnwick.lock";
+    ASSERT_TRUE(TestSupport::WriteFileText(old, ""));
+    ASSERT_EQ(chmod(old.c_str(), 0444), 0);
+
+    std::string error;
+    ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
+    EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_TRUE(Platform::HoldsSaveFolderLock(dir.Path() + "/./saves/")) << "the same folder, spelt otherwise";
+    EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE);
+    ASSERT_EQ(unlink(old.c_str()), 0);
+    EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << "no file inside undoes it";
+
+    ASSERT_TRUE(RemoveTree(folder));
+    EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder));
+    ASSERT_TRUE(Platform::MakeSaveFolder(folder));
+    EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << "the folder made again is held";
+    EXPECT_TRUE(Platform::MakeSaveFolder(dir.Path() + "/other")) << "any other folder is only made";
+    EXPECT_FALSE(Platform::HoldsSaveFolderLock(dir.Path() + "/other"));
+}
+
+// Another game that takes the folder made again before this one wrote
+// there keeps it: this game's writes there are refused.
+TEST(SaveFolderLock, AFolderRemovedAndTakenByAnotherGameIsNotWritten)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string folder = dir.Path() + "/saves";
+    ASSERT_TRUE(TestSupport::MakeDirs(folder));
+    std::string error;
+    ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
+    ASSERT_TRUE(RemoveTree(folder));
+    ASSERT_TRUE(TestSupport::MakeDirs(folder));
+
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        close(done[1]);
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        char byte = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+        if (write(ready[1], &byte, 1) != 1 || read(done[0], &byte, 1) < 0) _exit(1);
+        _exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 1);
+    EXPECT_FALSE(Platform::MakeSaveFolder(folder));
+    EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder));
+    // Once that game has ended, the folder is this game's again.
+    close(done[1]);
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(Platform::MakeSaveFolder(folder));
+    EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder));
+    for (int fd : {ready[0], ready[1], done[0]}) close(fd);
+}
+
+// A file system without locks: the lock is not taken and says why, and the
+// folder is still made for writes; a folder another game holds is still
+// refused.
+TEST(SaveFolderLock, AFileSystemWithoutLocksPlaysOnUnlocked)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string folder = dir.Path() + "/saves";
+    ASSERT_TRUE(TestSupport::MakeDirs(folder));
+    std::string error;
+    EXPECT_EQ(Platform::LockSaveFolder(folder, error, NoLocks), Platform::LOCK_UNSUPPORTED);
+    EXPECT_NE(error.find("playing on without the lock"), std::string::npos) << error;
+    EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_TAKEN) << "nothing held";
+    ASSERT_TRUE(RemoveTree(folder));
+    EXPECT_TRUE(Platform::MakeSaveFolder(folder));
+
+    const std::string missing = dir.Path() + "/missing";
+    EXPECT_EQ(Platform::LockSaveFolder(missing, error), Platform::LOCK_FAILED);
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
+}
