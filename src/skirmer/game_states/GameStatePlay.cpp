@@ -166,6 +166,9 @@ void GameStatePlay::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     s_entered = s_onTop = this;
     BuildControls();
+    // Nothing is within the hero's reach yet in the world now shown.
+    m_reachWorld = World::WorldMap::Generation();
+    ForgetReach();
     RegisterTouch();
     RegisterKey();
     RegisterGame();
@@ -357,6 +360,7 @@ void GameStatePlay::PlaceCamera()
 
 void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
+    ForgetReachOfOtherWorld();
     if (World::WorldMap* world = World::WorldMap::Instance()) {
         const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
         PlaceCamera();

@@ -109,6 +109,13 @@ private:
     void TalkTo(int kind);
     void EntityInReach(const Io::GameEvent& event, bool citizen);
     void EntityOutOfReach(const std::string& name);
+    // Drops what is within reach when the world it was found in has been
+    // replaced since (the attack button then attacks again).
+    void ForgetReachOfOtherWorld();
+    // Empties the reach list and gives the attack button back.
+    void ForgetReach();
+    // Drops the entries whose entity the world no longer holds.
+    void DropGoneReach();
     // Gives the attack button to the entity: its pictures and an observer
     // that talks to it or uses it.
     void LendHitButton(const std::string& name, bool citizen);
@@ -162,12 +169,14 @@ private:
     bool m_hitImagesSaved = false;
     // The citizens and entities within the hero's reach, the latest last:
     // the attack button acts on the latest while it stays, and on the one
-    // before it once it is left.
+    // before it once it is left. All of them are of the world whose
+    // generation is kept beside them.
     struct Reach {
         std::string name;
         bool citizen;
     };
     std::vector<Reach> m_inReach;
+    unsigned m_reachWorld = 0;
     Sfx::SoundHandle m_music;
     Zelk::RNG m_random;
     bool m_town = false;
