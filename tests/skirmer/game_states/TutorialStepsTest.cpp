@@ -129,8 +129,8 @@ TEST_F(TutorialStepsTest, TheRightThumbRestsStillAndFlashesOnlyAfterATap)
 TEST_F(TutorialStepsTest, LevelUpShowsItsPanelOnlyOnceTheLevelUpScreenCloses)
 {
     Skirmer::TutorialStateLevelUp* step = Enter<Skirmer::TutorialStateLevelUp>(4);
-    ASSERT_NE(step->GetPanel(), nullptr);
     ASSERT_NE(step->GetRoot(), nullptr);
+    ASSERT_NE(ContinueButton(), nullptr) << "the narrator's panel, with its Continue";
     // While it waits, the step shows nothing and takes no touch.
     const auto shown = [&] { return step->GetRoot()->IsVisible() && step->GetRoot()->IsEnabled(); };
     EXPECT_FALSE(step->GetRoot()->IsVisible());
