@@ -355,8 +355,8 @@ TEST_F(GameStatePlayTest, TheAttackComesBackWhenWhatHeldTheButtonIsGone)
     class Well : public Skirmer::World::InteractiveEntity {
     public:
         explicit Well(const std::string& name)
-            : InteractiveEntity(Vec2(10, 10), Pellux::Scene::Sphere2(20), Pellux::Scene::Sphere2(5), name.c_str(),
-                                "well/push.png", "well/button.png")
+            : InteractiveEntity(Vec2(10, 10), Pellux::Scene::Sphere2(20), Pellux::Scene::Sphere2(5),
+                                name.c_str(), "well/push.png", "well/button.png")
         {
         }
         void Interact() override { ++uses; }
