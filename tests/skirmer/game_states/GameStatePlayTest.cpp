@@ -421,8 +421,9 @@ TEST_F(GameStatePlayTest, TheAttackComesBackWhenWhatHeldTheButtonIsGone)
         button->OnPadMoved(0, zero, false);
         for (const char* name : {"A", "B", "C"}) {
             const Well* w = well(name);
+            if (!w) continue; // taken out of the world
             const bool acted = cases[i].acted && std::string(cases[i].acted) == name;
-            if (w) EXPECT_EQ(w->uses, acted ? 1 : 0) << name;
+            EXPECT_EQ(w->uses, acted ? 1 : 0) << name;
         }
         if (!cases[i].acted) {
             EXPECT_EQ(button, m_play->GetController());
