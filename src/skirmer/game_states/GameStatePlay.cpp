@@ -34,7 +34,6 @@
 #include "skirmer/ui/game/EntityIndicator.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/world/WorldMap.h"
-#include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Citizen.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
@@ -166,6 +165,9 @@ void GameStatePlay::OnEnter(ScreenHost*, Machine& machine, const int&)
 {
     s_entered = s_onTop = this;
     BuildControls();
+    // Nothing is within the hero's reach yet in the world now shown.
+    m_reachWorld = World::WorldMap::Generation();
+    ForgetReach();
     RegisterTouch();
     RegisterKey();
     RegisterGame();
@@ -357,10 +359,11 @@ void GameStatePlay::PlaceCamera()
 
 void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
 {
+    ForgetReachOfOtherWorld();
     if (World::WorldMap* world = World::WorldMap::Instance()) {
         const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
         PlaceCamera();
-        KeepMarkersClearOfControls();
+        MeasureControlsBands();
         // The effects may move the camera (a trace pins it on its target):
         // the renderer takes the camera as they leave it.
         if (Scene::Director* director = Scene::Director::Instance()) {
@@ -398,7 +401,7 @@ void GameStatePlay::ShowOfferWallPoints(Machine& machine)
     money->m_pendingOfferWallPoints = 0;
 }
 
-void GameStatePlay::KeepMarkersClearOfControls()
+void GameStatePlay::MeasureControlsBands()
 {
     // The display's top strip reaches down to the lowest of its corner
     // widgets (portrait, level, daily chest, way home) that show.
@@ -425,7 +428,8 @@ void GameStatePlay::KeepMarkersClearOfControls()
             if (image) strip = std::min(strip, image->GetScreenOrigin().y);
         bottom = std::max(0, height - strip);
     }
-    World::Marker::SetClearBands(static_cast<float>(top), static_cast<float>(bottom));
+    m_controlsTop = static_cast<float>(top);
+    m_controlsBottom = static_cast<float>(bottom);
 }
 
 void GameStatePlay::TraceHudButtons() const

@@ -100,6 +100,14 @@ public:
     Ui::DestructibleIndicator* GetDestructibleIndicator() const { return m_destructibleIndicator.get(); }
     bool IsFirstEntry() const { return m_firstEntry; }
     bool IsBackKeyQuitting() const { return m_backQuits; }
+    // The bands along the screen's top and bottom edges, in pixels, that the
+    // display's top strip and the pad's strip covered over the world in the
+    // last frame; an arrow kept on screen stays clear of them.
+    void GetControlsBands(float& top, float& bottom) const
+    {
+        top = m_controlsTop;
+        bottom = m_controlsBottom;
+    }
 
 private:
     // The play screen's game events (GameStatePlayEvents.cpp).
@@ -109,6 +117,13 @@ private:
     void TalkTo(int kind);
     void EntityInReach(const Io::GameEvent& event, bool citizen);
     void EntityOutOfReach(const std::string& name);
+    // Drops what is within reach when the world it was found in has been
+    // replaced since (the attack button then attacks again).
+    void ForgetReachOfOtherWorld();
+    // Empties the reach list and gives the attack button back.
+    void ForgetReach();
+    // Drops the entries whose entity the world no longer holds.
+    void DropGoneReach();
     // Gives the attack button to the entity: its pictures and an observer
     // that talks to it or uses it.
     void LendHitButton(const std::string& name, bool citizen);
@@ -117,9 +132,9 @@ private:
     void LogPurchase(const Io::GameEvent& event);
 
     void PlaceCamera();
-    // Keeps the world's on-screen arrows clear of the display's top strip
-    // and the pad's strip, which are drawn over the world.
-    void KeepMarkersClearOfControls();
+    // Measures the display's top strip and the pad's strip, which are drawn
+    // over the world.
+    void MeasureControlsBands();
     // The steps of entering the screen, in order: the pad, display,
     // controller and indicators (built on the first entry); the player
     // placed and its progress loaded; once the tutorial is done, adverts,
@@ -162,12 +177,14 @@ private:
     bool m_hitImagesSaved = false;
     // The citizens and entities within the hero's reach, the latest last:
     // the attack button acts on the latest while it stays, and on the one
-    // before it once it is left.
+    // before it once it is left. All of them are of the world whose
+    // generation is kept beside them.
     struct Reach {
         std::string name;
         bool citizen;
     };
     std::vector<Reach> m_inReach;
+    unsigned m_reachWorld = 0;
     Sfx::SoundHandle m_music;
     Zelk::RNG m_random;
     bool m_town = false;
@@ -188,6 +205,7 @@ private:
     };
     std::map<const void*, LootAim> m_lootAims;
     int m_stickX = 0, m_stickY = 0; // the stick's centre, traced at entry
+    float m_controlsTop = 0.0f, m_controlsBottom = 0.0f;
     int m_limitedCountdown = 0;
     int m_adventureCountdown = 0;
 };

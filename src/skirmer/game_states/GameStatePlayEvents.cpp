@@ -2,6 +2,7 @@
 // the health bar, experience level-ups, a talk with a citizen its screen;
 // and the two pad observers through which the attack button talks to a
 // citizen or uses an interactive entity while one is within reach.
+#include <algorithm>
 #include <map>
 
 #include "platform/Platform.h"
@@ -279,6 +280,7 @@ void GameStatePlay::TalkTo(int kind)
 
 void GameStatePlay::EntityInReach(const Io::GameEvent& event, bool citizen)
 {
+    ForgetReachOfOtherWorld();
     World::WorldMap* world = World::WorldMap::Instance();
     if (!m_pad || !world || !world->GetEntityByName(event.text)) return;
     // The latest reach takes the button; one reached again moves up to it.
@@ -288,29 +290,54 @@ void GameStatePlay::EntityInReach(const Io::GameEvent& event, bool citizen)
         break;
     }
     m_inReach.push_back({event.text, citizen});
+    DropGoneReach();
     LendHitButton(event.text, citizen);
 }
 
 void GameStatePlay::EntityOutOfReach(const std::string& name)
 {
-    for (auto it = m_inReach.begin(); it != m_inReach.end(); ++it) {
-        if (it->name != name) continue;
-        const bool holder = it + 1 == m_inReach.end();
-        m_inReach.erase(it);
-        if (!holder) return;
-        // Another one still within reach keeps the button from the attack:
-        // two townsfolk side by side are talked to one after the other.
-        if (!m_inReach.empty()) {
-            LendHitButton(m_inReach.back().name, m_inReach.back().citizen);
-            return;
-        }
-        RestorePad();
-        return;
-    }
+    ForgetReachOfOtherWorld();
+    auto left = m_inReach.begin();
+    while (left != m_inReach.end() && left->name != name) ++left;
     // A leave that names no reach held here (the tutorial's, as it closes
     // the store) gives the pad back to the hero.
+    if (left == m_inReach.end()) {
+        ForgetReach();
+        return;
+    }
+    const std::string holder = m_inReach.back().name;
+    m_inReach.erase(left);
+    // Another one still within reach keeps the button from the attack:
+    // two townsfolk side by side are talked to one after the other. One
+    // that has gone from the world meanwhile is passed over.
+    DropGoneReach();
+    if (m_inReach.empty()) RestorePad();
+    else if (m_inReach.back().name != holder) LendHitButton(m_inReach.back().name, m_inReach.back().citizen);
+}
+
+void GameStatePlay::ForgetReachOfOtherWorld()
+{
+    const unsigned generation = World::WorldMap::Generation();
+    if (generation == m_reachWorld) return;
+    m_reachWorld = generation;
+    ForgetReach();
+}
+
+void GameStatePlay::ForgetReach()
+{
     m_inReach.clear();
-    RestorePad();
+    if (!m_pad) return;
+    if (m_hitImagesSaved || m_pad->GetObserver(Ui::VirtualPad::PAD_HIT) != m_controller.get()) RestorePad();
+}
+
+void GameStatePlay::DropGoneReach()
+{
+    World::WorldMap* world = World::WorldMap::Instance();
+    m_inReach.erase(std::remove_if(m_inReach.begin(), m_inReach.end(),
+                                   [world](const Reach& reach) {
+                                       return !world || !world->GetEntityByName(reach.name);
+                                   }),
+                    m_inReach.end());
 }
 
 void GameStatePlay::LendHitButton(const std::string& name, bool citizen)

@@ -1,6 +1,7 @@
 #include "skirmer/world/WorldMap.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "pellux/patterns/Singleton.h"
 #include "skirmer/common/EntityConstants.h"
@@ -43,6 +44,9 @@ size_t Pick(size_t n)
 // world's own larger side when that is more.
 const float DYNAMIC_MARGIN = 2048.0f;
 
+// Counts the changes of the current world (the loader thread makes them).
+std::atomic<unsigned> s_generation{0};
+
 // Worlds kept aside by PushWorld, the most recent last.
 std::vector<WorldMap*>& KeptWorlds()
 {
@@ -59,6 +63,7 @@ void WorldMap::SeedRandom(unsigned seed)
 WorldMap::WorldMap() : m_worldSize(0, 0)
 {
     s_pInstance = this;
+    ++s_generation;
 }
 
 WorldMap::~WorldMap()
@@ -149,6 +154,7 @@ void WorldMap::SetWorldSize(const Vec2& size)
 
 void WorldMap::Clear()
 {
+    ++s_generation;
     // Each list is taken out first, so destructors that reach back into the
     // world find nothing half deleted.
     std::vector<Entity*> statics;
@@ -200,10 +206,13 @@ void WorldMap::PopWorld()
     }
     s_pInstance = kept.back();
     kept.pop_back();
+    ++s_generation;
     s_pInstance->ResumeAll();
 }
 
 size_t WorldMap::KeptWorldCount() { return KeptWorlds().size(); }
+
+unsigned WorldMap::Generation() { return s_generation.load(); }
 
 void WorldMap::AddEntity(ActiveEntity* entity)
 {

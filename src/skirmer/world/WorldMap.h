@@ -69,6 +69,10 @@ public:
     static void PopWorld();
     // How many worlds are kept aside.
     static size_t KeptWorldCount();
+    // Changes whenever a world becomes current, or the current one is
+    // cleared: what was found by name in the world before may be gone, or
+    // another entity of that name. Any thread.
+    static unsigned Generation();
 
     void SetPlayer(Player* player) { m_player = player; }
     Player* GetPlayer() const { return m_player; }

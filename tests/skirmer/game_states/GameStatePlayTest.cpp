@@ -345,6 +345,97 @@ TEST_F(GameStatePlayTest, WithTwoInReachTheButtonActsOnTheLatestStillThere)
     if (ownAtlases) Skirmer::AtlasManager::DeleteInstance();
 }
 
+// What is within the hero's reach belongs to one world: an entity taken out
+// of the world is passed over when the button goes back, and a world that
+// is replaced (a level loaded, with or without leaving the screen) takes
+// its whole reach with it, so the attack comes back and a townsman of the
+// same name in the new world is never talked to from afar.
+TEST_F(GameStatePlayTest, TheAttackComesBackWhenWhatHeldTheButtonIsGone)
+{
+    class Well : public Skirmer::World::InteractiveEntity {
+    public:
+        explicit Well(const std::string& name)
+            : InteractiveEntity(Vec2(10, 10), Pellux::Scene::Sphere2(20), Pellux::Scene::Sphere2(5),
+                                name.c_str(), "well/push.png", "well/button.png")
+        {
+        }
+        void Interact() override { ++uses; }
+        int uses = 0;
+    };
+    m_assets.Image("well/push.png", 90, 90);
+    m_assets.Image("well/button.png", 92, 92);
+    const bool ownAtlases = !Skirmer::AtlasManager::Instance();
+    if (ownAtlases) new Skirmer::AtlasManager();
+    Skirmer::Ui::VirtualPad* pad = m_play->GetPad();
+    const Zelk::SmartPtr<Zelk::Surface> attack = m_assets.Image("attack/push.png", 80, 80);
+    pad->SetBaseImage(0, attack);
+    // A new current world with its own A, B and C.
+    const auto newWorld = [] {
+        WorldMap::PushWorld();
+        WorldMap::Instance()->Reset();
+        for (const char* name : {"A", "B", "C"}) WorldMap::Instance()->AddNamedEntity(name, new Well(name));
+    };
+    const auto well = [](const std::string& name) {
+        return dynamic_cast<Well*>(WorldMap::Instance()->GetEntityByName(name));
+    };
+
+    enum Kind { IN, OUT, GONE, NEW_WORLD, REENTER, FRAME };
+    struct Step {
+        Kind kind;
+        const char* name;
+    };
+    const struct {
+        std::vector<Step> steps;
+        const char* acted; // null: the attack button
+    } cases[] = {
+        {{{IN, "A"}, {IN, "B"}, {GONE, "A"}, {OUT, "B"}}, nullptr},
+        {{{IN, "A"}, {IN, "B"}, {GONE, "B"}, {OUT, "A"}}, nullptr},
+        {{{IN, "A"}, {IN, "B"}, {IN, "C"}, {GONE, "B"}, {OUT, "C"}}, "A"},
+        {{{IN, "A"}, {REENTER, ""}}, nullptr},
+        {{{IN, "A"}, {REENTER, ""}, {IN, "B"}, {OUT, "B"}}, nullptr},
+        {{{IN, "A"}, {NEW_WORLD, ""}, {IN, "B"}, {OUT, "B"}}, nullptr},
+        {{{IN, "A"}, {NEW_WORLD, ""}, {FRAME, ""}}, nullptr},
+        {{{IN, "A"}, {NEW_WORLD, ""}, {IN, "B"}}, "B"},
+    };
+    const size_t keptBefore = WorldMap::KeptWorldCount();
+    const Skirmer::Ui::VirtualPad::Vec2 zero(0, 0);
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        SCOPED_TRACE(i);
+        newWorld();
+        for (const Step& step : cases[i].steps) {
+            switch (step.kind) {
+            case IN: Send(GameEvent::ENTITY_ACTIVATED, 0, step.name); break;
+            case OUT: Send(GameEvent::ENTITY_USED, 0, step.name); break;
+            case GONE: WorldMap::Instance()->RemoveNamedEntity(step.name, true); break;
+            case NEW_WORLD: newWorld(); break;
+            case REENTER:
+                m_play->OnExit(nullptr, m_machine, 0);
+                newWorld();
+                m_play->OnEnter(nullptr, m_machine, 0);
+                break;
+            case FRAME: m_play->Update(nullptr, m_machine, 16); break;
+            }
+        }
+        Skirmer::Ui::VirtualPad::Observer* button = pad->GetObserver(0);
+        button->OnPadMoved(0, zero, true);
+        button->OnPadMoved(0, zero, false);
+        for (const char* name : {"A", "B", "C"}) {
+            const Well* w = well(name);
+            if (!w) continue; // taken out of the world
+            const bool acted = cases[i].acted && std::string(cases[i].acted) == name;
+            EXPECT_EQ(w->uses, acted ? 1 : 0) << name;
+        }
+        if (!cases[i].acted) {
+            EXPECT_EQ(button, m_play->GetController());
+            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attack);
+        }
+        Send(GameEvent::ENTITY_USED, 0, "");
+        while (WorldMap::KeptWorldCount() > keptBefore) WorldMap::PopWorld();
+        ASSERT_EQ(pad->GetObserver(0), m_play->GetController());
+    }
+    if (ownAtlases) Skirmer::AtlasManager::DeleteInstance();
+}
+
 TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
 {
     struct Case {

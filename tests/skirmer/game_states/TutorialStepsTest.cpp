@@ -11,6 +11,8 @@
 #include "skirmer/game_states/tutorial_states/TutorialTaskSteps.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/scene/AnimObject.h"
+#include "skirmer/scene/Renderer.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
@@ -129,8 +131,8 @@ TEST_F(TutorialStepsTest, TheRightThumbRestsStillAndFlashesOnlyAfterATap)
 TEST_F(TutorialStepsTest, LevelUpShowsItsPanelOnlyOnceTheLevelUpScreenCloses)
 {
     Skirmer::TutorialStateLevelUp* step = Enter<Skirmer::TutorialStateLevelUp>(4);
-    ASSERT_NE(step->GetPanel(), nullptr);
     ASSERT_NE(step->GetRoot(), nullptr);
+    ASSERT_NE(ContinueButton(), nullptr) << "the narrator's panel, with its Continue";
     // While it waits, the step shows nothing and takes no touch.
     const auto shown = [&] { return step->GetRoot()->IsVisible() && step->GetRoot()->IsEnabled(); };
     EXPECT_FALSE(step->GetRoot()->IsVisible());
@@ -218,6 +220,38 @@ TEST_F(TutorialStepsTest, VisitWithoutItsCitizenShowsNoMarkerAndStillMovesOn)
     Send(GameEvent::CITIZEN_VISITED, 0);
     Frame();
     EXPECT_EQ(Step(), 12);
+}
+
+// The arrow over a citizen who stands off screen below waits at the view's
+// edge above the pad's strip, which the play screen measured in its frame,
+// not under the attack button.
+TEST_F(TutorialStepsTest, TheGuideArrowKeepsClearOfThePlayScreensPad)
+{
+    struct Smith : Skirmer::World::ActiveEntity {
+        Smith() : ActiveEntity(Vec2(300, 5000), "Citizen") {}
+        void Update(float) override {}
+    };
+    Skirmer::World::WorldMap* world = Skirmer::World::WorldMap::Instance();
+    ASSERT_TRUE(world->AddNamedEntity("Smith", new Smith()));
+    // The screen's view of the world, 1024 x 600 from the origin.
+    Skirmer::Scene::Camera& camera = Skirmer::Scene::Renderer::s_camera;
+    const Skirmer::Scene::Camera before = camera;
+    camera.SetViewSize(1024, 600);
+    camera.SetPosition(Skirmer::Scene::Camera::Vec2(512, 300));
+    Skirmer::TutorialStateVisit* visit = Enter<Skirmer::TutorialStateVisit>(6);
+    ASSERT_NE(visit, nullptr);
+    ASSERT_NE(visit->GetMarker(), nullptr);
+    Frame();
+    Frame();
+    float top = 0.0f, bottom = 0.0f;
+    Play()->GetControlsBands(top, bottom);
+    EXPECT_GT(top, 0.0f) << "the display's top strip";
+    EXPECT_GT(bottom, 0.0f) << "the pad's strip";
+    Skirmer::Scene::AnimObject* arrow = visit->GetMarker()->GetVisual();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(visit->GetMarker()->IsClamped());
+    EXPECT_FLOAT_EQ(arrow->m_position.y + arrow->GetLocalBoundingArea()->m_max.y, 600.0f - bottom);
+    camera = before;
 }
 
 TEST_F(TutorialStepsTest, QuestExitWaitsForTheQuestsScreenItself)

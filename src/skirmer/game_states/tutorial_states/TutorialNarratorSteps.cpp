@@ -122,8 +122,8 @@ void TutorialStateLevelUp::OnEnter(ScreenHost* owner, Machine& machine, const in
     m_owner = owner;
     RegisterGame();
     BuildRoot();
-    m_panel = CreateLectorPanel("IDS_TUTORIAL_LEVEL_UP", true, Zelk::SmartPtr<ZelkExt::UIFunctor>(new ButtonPress()));
-    m_root->AddChild(m_panel);
+    Zelk::SmartPtr<ZelkExt::UIFunctor> next(new ButtonPress());
+    m_root->AddChild(CreateLectorPanel("IDS_TUTORIAL_LEVEL_UP", true, next));
     // Nothing shows until the level-up screen has come and gone.
     ShowRoot(false);
     m_panelPending = false;
@@ -150,7 +150,6 @@ void TutorialStateLevelUp::OnExit(ScreenHost* owner, Machine& machine, const int
     UnregisterGame();
     TutorialLectorStep::OnExit(owner, machine, next);
     m_owner = nullptr;
-    m_panel = nullptr;
 }
 
 bool TutorialStateLevelUp::OnGameEvent(const Io::GameEvent& event)

@@ -44,15 +44,13 @@ public:
     bool OnEvent(const Io::TouchEvent& event) override { return OnTouch(event); }
     bool OnGameEvent(const Io::GameEvent& event);
     bool IsPanelPending() const { return m_panelPending; }
-    // The narrator's panel; the step's root, which holds it, is hidden and
-    // disabled until the level-up screen has closed.
-    Ui::Popup* GetPanel() const { return m_panel; }
 
 private:
+    // The step's root, which holds the narrator's panel, is hidden and
+    // disabled until the level-up screen has closed.
     void ShowRoot(bool shown);
 
     ScreenHost* m_owner = nullptr;
-    Ui::Popup* m_panel = nullptr;
     bool m_panelPending = false;
 };
 

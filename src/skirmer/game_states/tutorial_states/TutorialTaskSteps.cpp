@@ -59,10 +59,22 @@ float MarkerWidth(World::Marker* marker)
     return 0.0f;
 }
 
+// The arrow stays clear of the play screen's display and pad, where they
+// covered the world in its last frame.
+void KeepGuideClearOfControls(ScreenHost* owner, World::Marker* marker)
+{
+    const GameStatePlay* play =
+        owner ? dynamic_cast<const GameStatePlay*>(owner->GetState(SCREEN_PLAY)) : nullptr;
+    if (!play || !marker) return;
+    float top = 0.0f, bottom = 0.0f;
+    play->GetControlsBands(top, bottom);
+    marker->SetClearBands(top, bottom);
+}
+
 // The tutorial's bobbing arrow over a place of the world, kept on screen and
 // turned towards the place while it lies off screen. One at a time: it is
 // registered under the step marker's name, and one left behind is replaced.
-World::Marker* AddGuideMarker(const World::Entity::Vec2& at)
+World::Marker* AddGuideMarker(ScreenHost* owner, const World::Entity::Vec2& at)
 {
     World::WorldMap* world = World::WorldMap::Instance();
     if (!world) return nullptr;
@@ -72,6 +84,7 @@ World::Marker* AddGuideMarker(const World::Entity::Vec2& at)
     marker->SetPosition(World::Entity::Vec2(at.x - mw * 0.5f, at.y));
     marker->SetKeepOnScreen(true);
     marker->SetPointToTarget(true);
+    KeepGuideClearOfControls(owner, marker);
     marker->GetBehavior().Add(new World::MarkerBehaviors::Buoyant(mw * 0.5f * 0.2f, 1.0f), "Idle");
     world->RemoveNamedEntity(TutorialVisitStep::MARKER_NAME, true);
     if (world->AddNamedEntity(TutorialVisitStep::MARKER_NAME, marker)) return marker;
@@ -130,17 +143,17 @@ const Item* Second(const std::map<Zelk::NarrowString, Item>& items)
 
 TutorialArrowStep::~TutorialArrowStep() { RemoveGuideMarker(m_marker); }
 
-void TutorialArrowStep::CreateUi()
+void TutorialArrowStep::CreateUi(ScreenHost* owner)
 {
     BuildRoot();
     m_root->AddChild(CreateTextPopup(m_textId));
-    PlaceMarker();
+    PlaceMarker(owner);
 }
 
-void TutorialArrowStep::PlaceMarker()
+void TutorialArrowStep::PlaceMarker(ScreenHost* owner)
 {
     World::Entity::Vec2 at;
-    if (!m_marker && Target(at)) m_marker = AddGuideMarker(at);
+    if (!m_marker && Target(at)) m_marker = AddGuideMarker(owner, at);
 }
 
 void TutorialArrowStep::DeleteUi()
@@ -154,7 +167,8 @@ void TutorialArrowStep::Update(ScreenHost* owner, Machine& machine, int dtMs)
     TutorialState::Update(owner, machine, dtMs);
     if (!m_root) return;
     World::Entity::Vec2 at;
-    if (!m_marker) PlaceMarker();
+    KeepGuideClearOfControls(owner, m_marker);
+    if (!m_marker) PlaceMarker(owner);
     else if (Target(at)) MoveGuideMarker(m_marker, at);
 }
 
@@ -163,7 +177,7 @@ TutorialStateAttack::TutorialStateAttack() : TutorialArrowStep("IDS_TUTORIAL_KIL
 void TutorialStateAttack::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
-    CreateUi();
+    CreateUi(owner);
     SetPadVisible(owner, true);
     TraceEnemies();
 }
@@ -185,7 +199,7 @@ void TutorialStateVillageExit::OnEnter(ScreenHost* owner, Machine& machine, cons
     TutorialState::OnEnter(owner, machine, previous);
     m_traceTimer = 0;
     if (World::Sensor* exit = GetLevelExitSensor()) exit->m_active = true;
-    CreateUi();
+    CreateUi(owner);
     SetPadVisible(owner, true);
     if (Platform::Tracing()) {
         World::Entity::Vec2 at;
@@ -232,13 +246,14 @@ TutorialVisitStep::~TutorialVisitStep()
     if (m_root) RemoveMarker();
 }
 
-void TutorialVisitStep::CreateUi()
+void TutorialVisitStep::CreateUi(ScreenHost* owner)
 {
     RegisterGame();
     BuildRoot();
     m_root->AddChild(CreateTextPopup(m_textId));
     SetCitizenTalk(m_citizen, true);
-    if (const World::Entity* citizen = FindEntity(m_citizen)) m_marker = AddGuideMarker(citizen->m_position);
+    if (const World::Entity* citizen = FindEntity(m_citizen))
+        m_marker = AddGuideMarker(owner, citizen->m_position);
 }
 
 void TutorialVisitStep::RemoveMarker() { RemoveGuideMarker(m_marker); }
@@ -246,6 +261,7 @@ void TutorialVisitStep::RemoveMarker() { RemoveGuideMarker(m_marker); }
 void TutorialVisitStep::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
+    KeepGuideClearOfControls(owner, m_marker);
     if (m_root) TraceGuide(owner, m_marker, dtMs, m_traceTimer);
 }
 
@@ -269,7 +285,7 @@ TutorialStateVisit::TutorialStateVisit() : TutorialVisitStep(World::Citizen::NAM
 void TutorialStateVisit::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
-    CreateUi();
+    CreateUi(owner);
     PayForPurchases();
     SetPadVisible(owner, true);
 }
@@ -302,7 +318,7 @@ TutorialStateVisitCaptain::TutorialStateVisitCaptain()
 void TutorialStateVisitCaptain::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
-    CreateUi();
+    CreateUi(owner);
     SetPadVisible(owner, true);
     if (Logic::QuestManager* quests = Logic::QuestManager::Instance()) {
         quests->SetQuestsActive(true);

@@ -29,14 +29,14 @@ public:
     World::Marker* GetMarker() const { return m_marker; }
 
 protected:
-    void CreateUi();
+    void CreateUi(ScreenHost* owner);
     void DeleteUi();
     // Where the task is now; false when there is no such place (the arrow
     // then stays where it was).
     virtual bool Target(World::Entity::Vec2& at) const = 0;
 
 private:
-    void PlaceMarker();
+    void PlaceMarker(ScreenHost* owner);
 
     const char* m_textId;
     World::Marker* m_marker = nullptr;
@@ -87,7 +87,7 @@ public:
     float GetGemSum() const { return m_gemSum; }
 
 protected:
-    void CreateUi();
+    void CreateUi(ScreenHost* owner);
     void RemoveMarker();
 
     const char* m_citizen;

@@ -52,7 +52,8 @@ TEST_F(Markers, ClampToTheView)
 // The display's top strip and the pad's strip are drawn over the world: an
 // arrow kept on screen stays between them, turned to its target, and never
 // lies hidden under a counter or the attack button. Bands that leave the
-// visual no room are not kept clear.
+// visual no room are not kept clear. The bands are the arrow's own: another
+// marker kept on screen still reaches the view's edges.
 TEST_F(Markers, ArrowsStayClearOfTheControlsBands)
 {
     struct Case {
@@ -69,21 +70,27 @@ TEST_F(Markers, ArrowsStayClearOfTheControlsBands)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Marker::SetClearBands(c.top, c.bottom);
         Vec2 p = c.p;
-        Marker::ClampToView(p, WorldTest::Box(0, 0, 10, 10));
+        Marker::ClampToView(p, WorldTest::Box(0, 0, 10, 10), c.top, c.bottom);
         EXPECT_EQ(p, c.want);
     }
-    Marker::SetClearBands(60, 100);
     Marker arrow("ui/tutorial/arrow.png", Vec2(300, -200), 6, false);
-    auto* sprite = static_cast<Skirmer::Scene::MovingSprite*>(arrow.GetVisual());
-    arrow.SetKeepOnScreen(true);
-    arrow.SetPointToTarget(true);
-    arrow.Update(0.016f);
-    EXPECT_TRUE(arrow.IsClamped());
-    EXPECT_GE(sprite->m_position.y + sprite->GetLocalBoundingArea()->m_min.y, 60.0f);
-    EXPECT_NEAR(sprite->m_angle, 0.0f, 1e-6f) << "it points up at its target";
-    Marker::SetClearBands(0, 0);
+    Marker other("ui/tutorial/arrow.png", Vec2(300, -200), 6, false);
+    arrow.SetClearBands(60, 100);
+    for (Marker* marker : {&arrow, &other}) {
+        marker->SetKeepOnScreen(true);
+        marker->SetPointToTarget(true);
+        marker->Update(0.016f);
+        EXPECT_TRUE(marker->IsClamped());
+    }
+    const auto top = [](const Marker& marker) {
+        Skirmer::Scene::AnimObject* visual = marker.GetVisual();
+        return visual->m_position.y + visual->GetLocalBoundingArea()->m_min.y;
+    };
+    EXPECT_GE(top(arrow), 60.0f);
+    EXPECT_NEAR(static_cast<Skirmer::Scene::MovingSprite*>(arrow.GetVisual())->m_angle, 0.0f, 1e-6f)
+        << "it points up at its target";
+    EXPECT_LT(top(other), 60.0f) << "under the top strip, which is not its business";
 }
 
 TEST_F(Markers, TutorialArrowTurnsToItsTargetOffScreen)
