@@ -46,9 +46,6 @@ struct CompressedFile::Decoder {
     bool sourceEnded = false;
     // The decoder's last answer other than LZMA_OK (LZMA_OK while it runs).
     lzma_ret status = LZMA_OK;
-    // With a digest, every input byte of a block is hashed as it is read.
-    bool hashed = false;
-    Sha256 hash;
 
     Decoder() { stream.allocator = &ENGINE_LZMA_ALLOCATOR; }
     ~Decoder() { lzma_end(&stream); }
@@ -101,6 +98,8 @@ bool CompressedFile::Close()
     m_blocksDecoded = 0;
     // The digest is the opened archive's.
     m_digest.reset();
+    m_stored.reset();
+    m_storedCapacity = 0;
     return true;
 }
 
@@ -120,7 +119,7 @@ void CompressedFile::SetDigest(std::shared_ptr<PackDigest> digest)
 // not store the size write it; otherwise it runs until an end marker or
 // until its input ends.
 bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize,
-                                  bool hashed)
+                                  const uint8_t* stored)
 {
     uint32_t dictSize = m_declaredDictSize;
     if (dictSize > outputSize) dictSize = outputSize;
@@ -136,9 +135,15 @@ bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t 
     m_decoder->inputLeft = inputSize;
     m_decoder->sourceEnded = false;
     m_decoder->status = LZMA_OK;
-    if (m_decoder->hashed) m_decoder->hash.Finish(); // drops what a stream left unfinished
-    m_decoder->hashed = hashed;
-    return lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) == LZMA_OK;
+    if (lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) != LZMA_OK) return false;
+    if (stored) {
+        // The stream's stored bytes are in memory already: all its input.
+        m_decoder->stream.next_in = stored;
+        m_decoder->stream.avail_in = static_cast<size_t>(inputSize);
+        m_decoder->inputLeft = 0;
+        m_decoder->sourceEnded = true;
+    }
+    return true;
 }
 
 // A stream of known size that has produced all its bytes may still hold back
@@ -316,7 +321,6 @@ uint32_t CompressedFile::Decode(uint8_t* out, uint32_t count)
                 m_decoder->sourceEnded = true;
                 got = 0;
             }
-            if (m_decoder->hashed) m_decoder->hash.Update(m_decoder->input, static_cast<size_t>(got));
             m_decoder->inputLeft -= static_cast<uint32_t>(got);
             m_decoder->nextInput += static_cast<uint32_t>(got);
             stream.next_in = m_decoder->input;
@@ -397,56 +401,34 @@ void CompressedFile::Fill(Slot& slot, uint32_t needed)
         // exactly its stored bytes; the last one uses up its stored bytes.
         const bool last = slot.block + 1 == static_cast<int64_t>(m_blockCount);
         slot.damaged = last ? !LastBlockEnded() : slot.size != m_blockSize || !EndedAtItsSize();
-        if (m_decoder->hashed && !DecodedBlockMatches(static_cast<uint32_t>(slot.block))) slot.damaged = true;
         m_filling = nullptr;
     }
 }
 
-// The bytes after the end of the block's LZMA stream belong to its stored
-// bytes too, so they are hashed before the block is compared.
-bool CompressedFile::DecodedBlockMatches(uint32_t block)
+// A block's stored bytes read from the source into memory and compared with
+// the digest, every time: what was checked is what is used.
+bool CompressedFile::ReadChecked(uint32_t block, uint8_t* into)
 {
-    Decoder& decoder = *m_decoder;
-    decoder.hashed = false;
-    const bool read = PackDigest::HashRange(*m_source, decoder.nextInput, decoder.inputLeft, decoder.hash);
-    decoder.inputLeft = 0;
-    const Sha256::Digest digest = decoder.hash.Finish();
-    if (read) return m_digest->Check(block, digest);
+    uint64_t start = 0, end = 0;
+    GetStoredRange(block, start, end);
+    const uint32_t size = static_cast<uint32_t>(end - start);
+    if (SeekSource(start) && m_source->ReadExact(into, size)) return m_digest->Check(block, Sha256::Of(into, size));
     // The file ended early or could not be read: not the pack as built.
     m_digest->MarkDamaged();
     return false;
 }
 
-void CompressedFile::LoadStored(Slot& slot, uint32_t block)
+bool CompressedFile::Reserve(std::unique_ptr<uint8_t, FreeBytes>& bytes, uint32_t& capacity, uint32_t size)
 {
-    uint64_t start = 0, end = 0;
-    GetStoredRange(block, start, end);
-    // Open checked that a stored block holds at most the block size.
-    const uint32_t size = static_cast<uint32_t>(end - start);
-    slot.complete = true;
-    if (!SeekSource(start) || !m_source->ReadExact(slot.data.get(), size)) {
-        m_digest->MarkDamaged();
-        slot.damaged = true;
-        return;
-    }
-    slot.size = size;
-    slot.damaged = !m_digest->Check(block, Sha256::Of(slot.data.get(), size));
-}
-
-bool CompressedFile::Reserve(Slot& slot, uint32_t size)
-{
-    if (slot.data && slot.capacity >= size) return true;
-    slot.data.reset(static_cast<uint8_t*>(ZelkMalloc(size)));
-    slot.capacity = slot.data ? size : 0;
-    return slot.data != nullptr;
+    if (bytes && capacity >= size) return true;
+    bytes.reset(static_cast<uint8_t*>(ZelkMalloc(size)));
+    capacity = bytes ? size : 0;
+    return bytes != nullptr;
 }
 
 const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_t needed)
 {
     if (m_slotCount == 0) return nullptr;
-    // A checked block is decoded whole before any of it is handed out: its
-    // digest covers all its stored bytes.
-    if (m_digest) needed = m_blockSize;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         Slot& slot = m_slots[i];
         if (slot.block != block) continue;
@@ -470,21 +452,39 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     victim->damaged = false;
     uint64_t start = 0, end = 0;
     GetStoredRange(block, start, end);
+    // Open checked that a stored block holds at most the block size.
+    const uint32_t storedSize = static_cast<uint32_t>(end - start);
     const bool compressed = (m_table[block] & BLOCK_COMPRESSED) != 0;
-    if (!Reserve(*victim, compressed ? m_blockSize : static_cast<uint32_t>(end - start))) return nullptr;
-    victim->block = block;
-    victim->lastUse = ++m_useClock;
-    // Only a stream with a digest holds stored blocks.
-    if (!compressed) {
-        LoadStored(*victim, block);
-        return victim;
+    if (!Reserve(victim->data, victim->capacity, compressed ? m_blockSize : storedSize)) return nullptr;
+    // With a digest the block's stored bytes are read and checked first: a
+    // stored block's straight into the slot (only such a stream holds stored
+    // blocks), a compressed one's to be decoded from memory.
+    const uint8_t* stored = nullptr;
+    if (m_digest) {
+        if (compressed && !Reserve(m_stored, m_storedCapacity, storedSize)) return nullptr;
+        uint8_t* into = compressed ? m_stored.get() : victim->data.get();
+        victim->block = block;
+        victim->lastUse = ++m_useClock;
+        if (!ReadChecked(block, into)) {
+            victim->complete = true;
+            victim->damaged = true;
+            return victim;
+        }
+        if (!compressed) {
+            victim->size = storedSize;
+            victim->complete = true;
+            return victim;
+        }
+        stored = into;
     }
     const bool last = block + 1 == m_blockCount;
-    if (!ResetDecoder(m_blockSize, !last, start, end - start, m_digest != nullptr)) {
+    if (!ResetDecoder(m_blockSize, !last, start, storedSize, stored)) {
         victim->block = -1;
         return nullptr;
     }
     ++m_blocksDecoded;
+    victim->block = block;
+    victim->lastUse = ++m_useClock;
     m_filling = victim;
     Fill(*victim, needed);
     return victim;

@@ -17,10 +17,10 @@
 // another, so every block is decoded once while it stays cached. Runs of
 // stored blocks are read from the source in one call.
 //
-// With a digest (SetDigest), the bytes of a block are hashed as they are
-// read from the source, every time they are, and handed out only from a
-// block whose bytes matched: such blocks, stored ones too, are then read
-// whole into the cache and served from there, so what a reader gets is
+// With a digest (SetDigest), a block's stored bytes are read into memory
+// and checked every time they are taken from the source, and a block is
+// decoded or copied only from the checked copy: stored blocks too are then
+// read whole into the cache and served from there, so what a reader gets is
 // always what was checked, whatever happens to the file meanwhile.
 #include <cstdint>
 #include <memory>
@@ -121,9 +121,9 @@ private:
     bool CheckBlocks(uint64_t dataSize, bool& anyCompressed);
     bool MakeCache(uint32_t count);
     // Starts a new LZMA stream that reads at most inputSize stored bytes from
-    // inputStart in the source, hashing them as it reads them when hashed.
+    // inputStart in the source, or takes them from stored when given.
     bool ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize,
-                      bool hashed = false);
+                      const uint8_t* stored = nullptr);
     // Whether the stream being decoded ended where its block or table does:
     // at its end marker or with its range coder finished (a block of known
     // size), or else with every stored byte taken (the last block).
@@ -134,17 +134,17 @@ private:
     uint32_t BlockStart(uint32_t block) const;
     bool SeekSource(uint64_t target);
     // The cache slot holding block decoded at least up to needed bytes (or
-    // as far as its data goes; with a digest, whole and checked), or null
-    // when it can't be decoded. With a digest stored blocks are held too.
+    // as far as its data goes), or null when it can't be decoded. With a
+    // digest, stored blocks are held too, and a block whose stored bytes do
+    // not match is held as damaged.
     const Slot* DecodedBlock(uint32_t block, uint32_t needed);
     void Fill(Slot& slot, uint32_t needed);
-    // Reads stored block whole into slot and checks it against the digest.
-    void LoadStored(Slot& slot, uint32_t block);
-    // Hashes what is left of the stored bytes of the block whose decoding
-    // just ended, and checks the block against the digest.
-    bool DecodedBlockMatches(uint32_t block);
-    // Gives slot room for size bytes; false when it cannot.
-    bool Reserve(Slot& slot, uint32_t size);
+    // Reads block's stored bytes into into and checks them against the
+    // digest; false, the pack marked damaged, when they do not match or
+    // cannot be read.
+    bool ReadChecked(uint32_t block, uint8_t* into);
+    // Gives bytes room for size; false when it cannot.
+    static bool Reserve(std::unique_ptr<uint8_t, FreeBytes>& bytes, uint32_t& capacity, uint32_t size);
     // Read up to size bytes at offset of block; wanted is what the block can
     // give, so a smaller result means damaged or missing data. ReadHeld
     // serves the blocks the cache holds: compressed ones, and with a digest
@@ -168,6 +168,9 @@ private:
     uint32_t m_blocksDecoded;
     SmartPtr<SeekableStream> m_source;
     std::shared_ptr<PackDigest> m_digest;
+    // With a digest: the checked stored bytes of the block being decoded.
+    std::unique_ptr<uint8_t, FreeBytes> m_stored;
+    uint32_t m_storedCapacity = 0;
 };
 
 } // namespace Zelk

@@ -202,8 +202,10 @@ PakMount::Reader* PakMount::Acquire(uint32_t position)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_readers.empty()) return nullptr;
-    // The block table is the same in every reader.
-    const bool stored = m_readers.front()->stream.IsStored(position);
+    // The block table is the same in every reader. With a digest a stored
+    // block is checked into a reader's cache like a compressed one, so it
+    // goes to the reader that holds it too.
+    const bool stored = !m_digest && m_readers.front()->stream.IsStored(position);
     for (;;) {
         Reader* chosen = nullptr;
         Reader* oldest = nullptr;

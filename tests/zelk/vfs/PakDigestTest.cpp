@@ -213,10 +213,20 @@ TEST_F(PakDigest, AChangedBlockFailsItsFirstReadAndMarksTheArchiveDamaged)
 // no changed byte is handed out and the archive reports damage.
 TEST_F(PakDigest, BlocksReadAgainAfterTheFileChangedInPlaceAreCheckedAgain)
 {
-    PakMount* pak = Mount(m_archive, &m_digest);
+    // More blocks than every reader's cache together holds, so a second
+    // pass reads from the file.
+    m_entries = {{"a/text.xml", MakeData(60000, 4)},
+                 {"b/noise.bin", MakeData(20000, 5, true)},
+                 {"c/picture.png", MakeData(20000, 6)}};
+    PakPack::Options options;
+    options.blockSize = 1024;
+    options.storedKinds = {".png"};
+    ASSERT_TRUE(PakPack::BuildArchive(m_entries, options, m_archive, &m_layout));
+    ASSERT_GT(m_layout.blockEnds.size(),
+              static_cast<size_t>(PakMount::MAX_READERS * CompressedFile::MAX_CACHED_BLOCKS));
+    const std::string digest = PakPack::DigestText(m_archive, m_layout);
+    PakMount* pak = Mount(m_archive, &digest);
     ASSERT_TRUE(pak);
-    // More blocks than the cache holds, so a second pass reads from the file.
-    ASSERT_GT(m_layout.blockEnds.size(), static_cast<size_t>(CompressedFile::MAX_CACHED_BLOCKS));
     for (const PakPack::Entry& entry : m_entries) ASSERT_EQ(Read(entry), entry.data) << entry.name;
 
     std::vector<uint8_t> changed = m_archive;
