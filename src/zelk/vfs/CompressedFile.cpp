@@ -106,8 +106,9 @@ bool CompressedFile::Close()
 void CompressedFile::SetDigest(std::shared_ptr<PackDigest> digest)
 {
     m_digest = std::move(digest);
-    // Blocks decoded before were not checked; from now on every block, a
-    // stored one too, is read whole into the cache and checked there.
+    // Blocks decoded before were not checked. From now on a block's stored
+    // bytes are checked each time they are read from the source, and stored
+    // blocks too are kept in the cache, as checked.
     FreeCache();
     if (m_blockCount > 0) MakeCache(m_blockCount);
 }
