@@ -73,11 +73,22 @@ protected:
 
 TEST_F(PakDigest, AnArchiveMatchingItsDigestOrWithoutOneReadsWhole)
 {
-    const std::string* const digests[] = {&m_digest, nullptr};
-    for (const std::string* digest : digests) {
-        PakMount* pak = Mount(m_archive, digest);
+    // The fixture's archive, and one with every block stored, whose blocks
+    // a digest puts in the cache as well.
+    PakPack::Options allStored;
+    allStored.blockSize = 1024;
+    allStored.allStored = true;
+    PakPack::Layout storedLayout;
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(PakPack::BuildArchive(m_entries, allStored, stored, &storedLayout));
+    const std::string storedDigest = PakPack::DigestText(stored, storedLayout);
+    const std::pair<const std::vector<uint8_t>*, const std::string*> archives[] = {
+        {&m_archive, &m_digest}, {&m_archive, nullptr}, {&stored, &storedDigest}, {&stored, nullptr}};
+    for (const auto& a : archives) {
+        SCOPED_TRACE(std::string(a.first == &stored ? "all stored" : "mixed") + (a.second ? ", digest" : ""));
+        PakMount* pak = Mount(*a.first, a.second);
         ASSERT_TRUE(pak);
-        EXPECT_EQ(pak->GetDigestCheck(), digest ? PakMount::DIGEST_MATCHED : PakMount::DIGEST_NONE);
+        EXPECT_EQ(pak->GetDigestCheck(), a.second ? PakMount::DIGEST_MATCHED : PakMount::DIGEST_NONE);
         ASSERT_EQ(pak->GetEntryCount(), m_entries.size());
         for (const PakPack::Entry& entry : m_entries) EXPECT_EQ(Read(entry), entry.data) << entry.name;
         EXPECT_FALSE(pak->IsDamaged());
