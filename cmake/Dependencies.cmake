@@ -15,6 +15,8 @@ tarnwick_pkg_dep(zlib zlib)
 tarnwick_pkg_dep(jpeg libjpeg)
 tarnwick_pkg_dep(tremor vorbisidec)
 tarnwick_pkg_dep(lzma liblzma)
+# SHA-256 with the processor's hash instructions (OpenSSL's libcrypto).
+tarnwick_pkg_dep(crypto libcrypto)
 tarnwick_pkg_dep(egl egl)
 tarnwick_pkg_dep(gles glesv2)
 tarnwick_pkg_dep(x11 x11)

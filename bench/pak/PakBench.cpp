@@ -14,6 +14,12 @@
 //   interleaved_vs_sequential_throughput two files in turns / one after the other
 //   threads_vs_one_thread_throughput     two threads reading a file each at
 //                                        once / one thread reading both
+//   checked_vs_unchecked_throughput      reads with the digest beside the
+//                                        archive (every block checked as it
+//                                        is read from the file) / without
+//   library_vs_portable_throughput       SHA-256 of the built pack's digest
+//                                        pieces by the engine (the crypto
+//                                        library) / by a portable C++ one
 #include <benchmark/benchmark.h>
 
 #include <lzma.h>
@@ -25,7 +31,9 @@
 #include <vector>
 
 #include "BenchArchive.h"
+#include "BuiltArchive.h"
 #include "PakPacker.h"
+#include "PortableSha256.h"
 #include "zelk/base/Sha256.h"
 #include "zelk/vfs/CachedFile.h"
 #include "zelk/vfs/CompressedFile.h"
@@ -268,21 +276,30 @@ void BM_PakTwoThreadsAtOnce(benchmark::State& state)
     state.counters["readers"] = mount->GetReaderCount();
 }
 
-// Writes the digest the content build would write beside the archive.
-void WriteDigest(const std::vector<uint8_t>& packed)
+// Where a pack's digest pieces lie: the bytes before the blocks, each
+// block's stored bytes, the bytes after the last block.
+PakPack::Layout LayoutOf(const std::vector<uint8_t>& packed)
 {
     Zelk::SmartPtr<Zelk::CachedFile> source =
         new Zelk::CachedFile(packed.data(), static_cast<uint32_t>(packed.size()), false);
     Zelk::SmartPtr<Zelk::CompressedFile> stream = new Zelk::CompressedFile;
-    if (!stream->Open(source.Get())) return;
     PakPack::Layout layout;
+    if (!stream->Open(source.Get())) abort();
     layout.dataBase = stream->GetDataBase();
     for (uint32_t block = 0; block < stream->GetBlockCount(); ++block) {
         uint64_t start = 0, end = 0;
         stream->GetStoredRange(block, start, end);
         layout.blockEnds.push_back(static_cast<uint32_t>(end - layout.dataBase));
     }
-    const std::string text = PakPack::DigestText(packed, layout);
+    return layout;
+}
+
+// Writes the digest the content build would write beside the archive (the
+// benchmarks' one archive: made once, so writing it costs a timed run next
+// to nothing).
+void WriteDigest(const std::vector<uint8_t>& packed)
+{
+    static const std::string text = PakPack::DigestText(packed, LayoutOf(packed));
     if (FILE* file = std::fopen("app/native/res.pak.sha256", "wb")) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
@@ -319,7 +336,86 @@ void BM_PakWholeHash(benchmark::State& state)
     state.counters["archive_bytes"] = static_cast<double>(packed.size());
 }
 
+// Reads as the game makes them with the digest beside the archive, against
+// the same reads of a copy without one: every file in directory order (0),
+// the two compressed levels (1), the stored sound (2), the mount included.
+// With the digest every block is hashed each time it is read from the file
+// and served from the checked copy in the cache, stored blocks too.
+void BM_PakCheckedReads(benchmark::State& state)
+{
+    const BenchArchive::Archive& archive = BenchArchive::Get();
+    std::vector<std::string> names;
+    if (state.range(0) == 0)
+        for (const BenchArchive::File& f : archive.files) names.push_back(f.name);
+    if (state.range(0) == 1) names = {"levels/level0.xml", "levels/level1.xml"};
+    if (state.range(0) == 2) names = {"sounds/music1.ogg"};
+    WriteDigest(archive.packed);
+    if (FILE* file = std::fopen("app/native/unchecked.pak", "wb")) {
+        std::fwrite(archive.packed.data(), 1, archive.packed.size(), file);
+        std::fclose(file);
+    }
+    std::vector<uint8_t> piece(PIECE);
+    size_t bytes = 0;
+    auto reads = [&](const char* pack) {
+        Zelk::Vfs::Init();
+        if (!Zelk::Vfs::MountPak(pack, "", 0)) abort();
+        for (const std::string& name : names) bytes += ReadEntry(name, piece);
+        Zelk::Vfs::Shutdown();
+    };
+    for (auto _ : state) reads("res.pak");
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.counters["checked_vs_unchecked_throughput"] =
+        ThroughputRatio([&] { reads("res.pak"); }, [&] { reads("unchecked.pak"); });
+    std::remove("app/native/res.pak.sha256");
+    std::remove("app/native/unchecked.pak");
+}
+
+// The SHA-256 work of checking the game's built pack: each digest piece
+// (the bytes before the blocks, every block, the bytes after them) hashed
+// as the mount and the reads hash them, by the engine's Zelk::Sha256 (the
+// crypto library, with the processor's hash instructions) against a plain
+// portable implementation. Start-up hashes about 2 MB of it.
+void BM_PakStartupHashing(benchmark::State& state)
+{
+    const std::vector<uint8_t> pack = BenchArchive::ReadWholeFile(TARNWICK_RES_PAK);
+    if (pack.empty()) abort();
+    const PakPack::Layout layout = LayoutOf(pack);
+    std::vector<std::pair<size_t, size_t>> pieces = {{0, layout.dataBase}};
+    size_t start = layout.dataBase;
+    for (uint32_t end : layout.blockEnds) {
+        pieces.push_back({start, layout.dataBase + static_cast<size_t>(end) - start});
+        start = layout.dataBase + static_cast<size_t>(end);
+    }
+    pieces.push_back({start, pack.size() - start});
+    std::vector<Zelk::Sha256::Digest> digests(pieces.size());
+    auto library = [&] {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            Zelk::Sha256 hash;
+            hash.Update(pack.data() + pieces[i].first, pieces[i].second);
+            digests[i] = hash.Finish();
+        }
+    };
+    auto portable = [&] {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            BenchPak::PortableSha256 hash;
+            hash.Update(pack.data() + pieces[i].first, pieces[i].second);
+            digests[i] = hash.Finish();
+        }
+    };
+    // Both give the digests the content build wrote.
+    library();
+    const std::vector<Zelk::Sha256::Digest> expected = digests;
+    portable();
+    if (digests != expected) abort();
+    for (auto _ : state) library();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pack.size()));
+    state.counters["pack_bytes"] = static_cast<double>(pack.size());
+    state.counters["library_vs_portable_throughput"] = ThroughputRatio(library, portable);
+}
+
 BENCHMARK(BM_PakMount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakCheckedReads)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakStartupHashing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakWholeHash)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakAllFilesInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PakStoredSound)->Unit(benchmark::kMillisecond);

@@ -263,7 +263,16 @@ void SkirmerApplication::OnStartup()
 
 void SkirmerApplication::OnShutdown()
 {
-    if (!m_started) return;
+    if (m_started) StopGame();
+    // Every thread that read the pack has ended: a block one of them found
+    // damaged after the last update, or while a quit was on its way, still
+    // fails the run.
+    EndIfContentDamaged();
+    StartupContent::Close();
+}
+
+void SkirmerApplication::StopGame()
+{
     m_started = false;
     if (Platform::Tracing() && m_frameCount > 0) {
         // "frame-time mean 6.41 ms worst 118 ms frames 2400": wall time from
@@ -294,7 +303,6 @@ void SkirmerApplication::OnShutdown()
     DeleteSingletons();
     FacebookProvider::Release();
     Zelk::Network::Unacquire();
-    StartupContent::Close();
 }
 
 // Every orderly end (the quit dialog, a closed window, a signal, a frame
@@ -331,17 +339,9 @@ void SkirmerApplication::Update(float seconds)
 {
     // A block of the pack read since the last frame, on this thread or a
     // loader's, did not match the pack's digest: whatever was read from it
-    // failed, so the run ends now, as at a start on a damaged pack, before
-    // a picture built without it is shown.
-    std::string problem;
-    if (StartupContent::ContentDamaged(&problem)) {
-        if (!IsQuitRequested()) {
-            if (Platform::Tracing()) Platform::Trace("content damaged");
-            Platform::Notice(problem);
-            QuitWithStatus(1);
-        }
-        return;
-    }
+    // failed, so the run ends now, before a picture built without it is
+    // shown.
+    if (EndIfContentDamaged()) return;
     const auto now = std::chrono::steady_clock::now();
     if (m_frameCount >= 0) {
         const double ms = std::chrono::duration<double, std::milli>(now - m_lastFrame).count();
@@ -385,6 +385,19 @@ void SkirmerApplication::Render(Zelk::Surface& target)
     // loading screen's end) would each cost a whole period while showing
     // nothing new.
     if (Platform::GetOptions().frameMs <= 0) m_limiter.EndFrame(!ChangeRequested());
+}
+
+bool SkirmerApplication::EndIfContentDamaged()
+{
+    std::string problem;
+    if (!StartupContent::ContentDamaged(&problem)) return false;
+    if (!m_damageReported) {
+        m_damageReported = true;
+        if (Platform::Tracing()) Platform::Trace("content damaged");
+        Platform::Notice(problem);
+        QuitWithStatus(1);
+    }
+    return true;
 }
 
 bool SkirmerApplication::ChangeRequested() const

@@ -77,6 +77,12 @@ private:
     bool ChangeRequested() const;
     // Writes the saves still owed at the run's orderly end.
     void SaveOwed();
+    // Ends what OnStartup began, threads first, all but the content mounts.
+    void StopGame();
+    // Whether content read from the pack did not match its digest; the
+    // first time, the run is ended with the start-up's message and status 1,
+    // a quit already asked for or not.
+    bool EndIfContentDamaged();
 
     static void OnMusicVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
     static void OnSoundVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
@@ -85,6 +91,7 @@ private:
     FrameLimiter m_limiter;
     unsigned int m_lastStepMs;
     bool m_started;
+    bool m_damageReported = false;
     std::vector<std::string> m_singletonLog;
     // The wall time between updates, traced at shutdown as the run's frame time.
     std::chrono::steady_clock::time_point m_lastFrame;

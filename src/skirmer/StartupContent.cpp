@@ -32,21 +32,36 @@ void Trace(const std::string& line)
 // The mounted archive; the file system's list holds it.
 Zelk::PakMount* s_archive = nullptr;
 
-// The message for the user when the archive is "missing", "unreadable" or
-// "damaged".
+// Why the archive cannot be used, as the trace says it.
+const char* const MISSING = "missing";
+const char* const UNREADABLE = "unreadable";
+const char* const DAMAGED = "damaged";
+const char* const DIGEST_UNREADABLE = "digest-unreadable";
+const char* const DIGEST_MISMATCH = "digest-mismatch";
+
+// The message for the user when the archive cannot be used, for each why
+// above. The digest's cases name the digest and how to do without it.
 std::string Problem(const std::string& why)
 {
-    const std::string path = Platform::MapPath(std::string("./app/native/") + StartupContent::RESOURCE_ARCHIVE);
-    static const char* const DETAILS[][2] = {
-        {"missing", "is missing"},
-        {"unreadable", "cannot be read"},
-        {"damaged", "is damaged (its block table or directory does not check out)"},
+    const std::string pack = Platform::MapPath(std::string("./app/native/") + StartupContent::RESOURCE_ARCHIVE);
+    const std::string digest = pack + ".sha256";
+    const std::string withoutIt = "the game cannot run without it";
+    const std::string onIt = "the game will not run on it: remove " + digest + " to read the pack unchecked";
+    const std::string details[][3] = {
+        {MISSING, "is missing", withoutIt},
+        {UNREADABLE, "cannot be read", withoutIt},
+        {DAMAGED, "is damaged (its block table or directory does not check out)", withoutIt},
+        {DIGEST_UNREADABLE, "has a digest " + digest + " that cannot be read as a file", onIt},
+        {DIGEST_MISMATCH,
+         "does not match its digest " + digest +
+             " (the pack was changed after it was built, or the digest is left from another build)",
+         onIt},
     };
-    std::string detail;
-    for (const auto& d : DETAILS)
-        if (why == d[0]) detail = d[1];
-    return "the resource pack " + path + " " + detail +
-           "; the game cannot run without it (--resources DIR names the folder that holds res.pak)";
+    for (const auto& d : details)
+        if (why == d[0])
+            return "the resource pack " + pack + " " + d[1] + "; " + d[2] +
+                   " (--resources DIR names the folder that holds res.pak)";
+    return std::string();
 }
 
 // A registry file enciphered with the save key, else plain; change
@@ -73,10 +88,15 @@ bool StartupContent::MountResources(std::string* problem)
     if (!pak) {
         struct stat info;
         const std::string path = Platform::MapPath(std::string("./app/native/") + RESOURCE_ARCHIVE);
-        why = stat(path.c_str(), &info) != 0 ? "missing" : "unreadable";
+        why = stat(path.c_str(), &info) != 0 ? MISSING : UNREADABLE;
     } else if (pak->GetEntryCount() == 0) {
-        // A damaged archive mounts with no entries at all.
-        why = "damaged";
+        // A damaged archive, or one its digest refuses, mounts with no
+        // entries at all.
+        switch (pak->GetDigestCheck()) {
+        case Zelk::PakMount::DIGEST_UNREADABLE: why = DIGEST_UNREADABLE; break;
+        case Zelk::PakMount::DIGEST_MISMATCH: why = DIGEST_MISMATCH; break;
+        default: why = DAMAGED; break;
+        }
     }
     if (why.empty()) {
         s_archive = pak;
@@ -91,7 +111,7 @@ bool StartupContent::MountResources(std::string* problem)
 bool StartupContent::ContentDamaged(std::string* problem)
 {
     if (!s_archive || !s_archive->IsDamaged()) return false;
-    if (problem) *problem = Problem("damaged");
+    if (problem) *problem = Problem(DIGEST_MISMATCH);
     return true;
 }
 

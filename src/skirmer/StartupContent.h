@@ -30,12 +30,12 @@ public:
     static void CreateServices();
     // The resource archive at the root; false when it is missing, cannot be
     // read or fails its own check (block table, directory, and the digest
-    // kept beside it when there is one), with the message for the user in
-    // problem when given.
+    // kept beside it when there is one, which must then be a readable
+    // regular file), with the message for the user in problem when given.
     static bool MountResources(std::string* problem = nullptr);
     // A block of the mounted archive, read after the mount by any thread,
-    // did not match the archive's digest; problem then holds the same
-    // message as a damaged archive at the mount.
+    // did not match the archive's digest; problem then holds the message of
+    // an archive that does not match its digest at the mount.
     static bool ContentDamaged(std::string* problem = nullptr);
     // The save directory under "save/": asked first, falls through, writable.
     static void MountSaves();

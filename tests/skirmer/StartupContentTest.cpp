@@ -4,16 +4,21 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "PakPacker.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
+#include "skirmer/SkirmerApplication.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/common/CipherKeys.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
+#include "zelk/vfs/Vfs.h"
 
+using Skirmer::SkirmerApplication;
 using Skirmer::StartupContent;
 
 namespace {
@@ -158,6 +163,85 @@ TEST_F(StartupContentTest, WithoutTheArchiveNothingLoadsAndNothingIsSaved)
     EXPECT_TRUE(Traced("content mount res.pak missing")) << Trace();
     EXPECT_TRUE(Zelk::g_textDict->GetAll().empty());
     EXPECT_FALSE(Exists(m_saves + "/save_settings.xml"));
+}
+
+// The archive with its digest beside it and one byte changed in a block of
+// "data/big.bin" that the mount does not read: the change shows only when
+// that file is read.
+class DamagedBlockTest : public StartupContentTest {
+protected:
+    void InstallChangedArchive()
+    {
+        std::string noise(9000, ' ');
+        uint32_t x = 7;
+        for (char& c : noise) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+        const std::vector<PakPack::Entry> entries = {
+            {"data/big.bin", Bytes(noise)},
+            {"locale-doruvori/english.xml", Bytes("<strings><string id=\"IDS_A\">A</string></strings>")},
+        };
+        PakPack::Options options;
+        options.blockSize = 1024;
+        std::vector<uint8_t> archive;
+        PakPack::Layout layout;
+        ASSERT_TRUE(PakPack::BuildArchive(entries, options, archive, &layout));
+        ASSERT_TRUE(TestSupport::WriteFileText(m_resources + "/res.pak.sha256", PakPack::DigestText(archive, layout)));
+        // big.bin comes first after the directory, so the fourth block is
+        // its own and lies well before the last.
+        ASSERT_GT(layout.blockEnds.size(), 6u);
+        archive[layout.dataBase + (layout.blockEnds[2] + layout.blockEnds[3]) / 2] ^= 0x01;
+        ASSERT_TRUE(TestSupport::WriteFileBytes(m_resources + "/res.pak", archive));
+    }
+
+    static void ReadBig()
+    {
+        Zelk::SmartPtr<Zelk::File> file = Zelk::Vfs::Open("data/big.bin");
+        ASSERT_TRUE(file);
+        char piece[512];
+        while (file->Read(piece, sizeof piece) > 0) {}
+    }
+
+    int Notices() const
+    {
+        int count = 0;
+        for (const std::string& l : Platform::TraceLines())
+            if (l.rfind("notice the resource pack " + m_resources + "/res.pak does not match its digest " +
+                            m_resources + "/res.pak.sha256",
+                        0) == 0)
+                ++count;
+        return count;
+    }
+};
+
+// However the damage is found, on this thread while a quit is already on
+// its way or on a loader's after the last frame, the run ends with status 1
+// and the start-up's message naming the digest, given once.
+TEST_F(DamagedBlockTest, DamageFoundWhileTheRunEndsStillFailsIt)
+{
+    InstallChangedArchive();
+    for (bool quitFirst : {true, false}) {
+        SCOPED_TRACE(quitFirst ? "quit pending" : "a loader after the last update");
+        StartupContent::CreateServices();
+        ASSERT_TRUE(StartupContent::MountResources());
+        const int before = Notices();
+        {
+            SkirmerApplication app;
+            app.Update(0.025f);
+            app.Quit();
+            if (quitFirst) {
+                ReadBig();
+                app.Update(0.025f);
+                EXPECT_EQ(app.GetExitStatus(), 1);
+                EXPECT_TRUE(Traced("content damaged")) << Trace();
+            } else {
+                std::thread loader(&DamagedBlockTest::ReadBig);
+                loader.join();
+            }
+            app.Shutdown();
+            EXPECT_EQ(app.GetExitStatus(), 1);
+        }
+        EXPECT_EQ(Notices() - before, 1) << Trace();
+        StartupContent::Close();
+    }
 }
 
 } // namespace

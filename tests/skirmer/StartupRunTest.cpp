@@ -8,7 +8,12 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "GameRun.h"
 #include "support/TestSupport.h"
 #include "zelk/vfs/CachedFile.h"
 #include "zelk/vfs/CompressedFile.h"
@@ -290,6 +295,69 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
     }
 }
 
+// A digest beside the pack that is there but cannot be read as a regular
+// file (a FIFO, a folder, a link to a device), or one left from another
+// build, is no missing digest: with a block of the pack changed, each run
+// is refused at the start, with status 1 and a message that names the
+// digest and says that removing it reads the pack unchecked. The runs go
+// side by side and end before the first frame.
+TEST(StartupRun, ADigestThatCannotBeReadOrIsFromAnotherBuildRefusesThePack)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string native = TestSupport::BinaryDir() + "/app/native/";
+    std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    const std::string digest = TestSupport::ReadFileText(native + "res.pak.sha256");
+    ASSERT_GT(pack.size(), 64u);
+    pack[pack.size() / 2] ^= 0x10;
+    std::string otherBuild = digest;
+    const size_t sizeAt = otherBuild.find("size ") + 5;
+    otherBuild.replace(sizeAt, otherBuild.find('\n', sizeAt) - sizeAt, std::to_string(pack.size() + 1));
+
+    const std::string unreadable = "that cannot be read as a file";
+    const std::string mismatch = "does not match its digest";
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string& path)> make;
+        const std::string& says;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; }, unreadable},
+        {"folder", [](const std::string& p) { return TestSupport::MakeDirs(p); }, unreadable},
+        {"zero", [](const std::string& p) { return symlink("/dev/zero", p.c_str()) == 0; }, unreadable},
+        {"null", [](const std::string& p) { return symlink("/dev/null", p.c_str()) == 0; }, unreadable},
+        {"other-build", [&otherBuild](const std::string& p) { return TestSupport::WriteFileText(p, otherBuild); },
+         mismatch},
+    };
+    std::vector<pid_t> runs;
+    for (const Case& c : cases) {
+        const std::string folder = dir.Path() + "/" + c.name;
+        EXPECT_TRUE(TestSupport::MakeDirs(folder + "/res"));
+        EXPECT_TRUE(TestSupport::WriteFileBytes(folder + "/res/res.pak", pack));
+        EXPECT_TRUE(c.make(folder + "/res/res.pak.sha256")) << c.name;
+        TestSupport::ProgramLaunch launch;
+        launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace",
+                       folder + "/trace.txt", "--save-dir", folder + "/saves", "--resources", folder + "/res"};
+        launch.output = folder + "/output.txt";
+        runs.push_back(TestSupport::StartProgram(launch));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const TestSupport::ProgramEnd end = TestSupport::WaitProgram(runs[i], 60000);
+        EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
+        EXPECT_EQ(end.code, 1);
+        const std::string folder = dir.Path() + "/" + c.name + "/res";
+        const std::string printed = TestSupport::ReadFileText(dir.Path() + "/" + c.name + "/output.txt");
+        EXPECT_NE(printed.find("tarnwick: the resource pack " + folder + "/res.pak "), std::string::npos) << printed;
+        EXPECT_NE(printed.find(folder + "/res.pak.sha256"), std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
+        EXPECT_NE(printed.find("remove " + folder + "/res.pak.sha256 to read the pack unchecked"), std::string::npos)
+            << printed;
+        for (const std::string& line : TestSupport::ReadFileLines(dir.Path() + "/" + c.name + "/trace.txt"))
+            EXPECT_NE(line.compare(0, 5, "swap "), 0) << "no frame is drawn";
+    }
+}
+
 // The built pack with a byte changed in one block after another, each with
 // the digest the build wrote beside it: every run is either refused with the
 // start-up's message and status 1 (the block was read, at the mount or
@@ -358,7 +426,7 @@ TEST(StartupRun, APackChangedInAnyBlockIsRefusedOrDrawsTheVillageAsBuilt)
             if (code == 1) {
                 ++refused;
                 EXPECT_NE(TestSupport::ReadFileText(folder + "/output.txt")
-                              .find("tarnwick: the resource pack " + folder + "/res/res.pak is damaged"),
+                              .find("tarnwick: the resource pack " + folder + "/res/res.pak does not match its digest " + folder + "/res/res.pak.sha256"),
                           std::string::npos)
                     << TestSupport::ReadFileText(folder + "/output.txt");
             } else {
@@ -370,6 +438,75 @@ TEST(StartupRun, APackChangedInAnyBlockIsRefusedOrDrawsTheVillageAsBuilt)
     }
     // The directory's block and the blocks the village is made of are read.
     EXPECT_GT(refused, 0);
+}
+
+// The pack overwritten in place while the game runs, once the village has
+// loaded (the program held still meanwhile): every block changed, digest
+// unchanged. Whatever the game reads of it from then on, blocks it read
+// before included, is checked as it is read, so the run ends with status 1
+// and the start-up's message instead of drawing from the changed bytes,
+// before it gets to the next level.
+TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string native = TestSupport::BinaryDir() + "/app/native/";
+    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    ASSERT_GT(pack.size(), 64u);
+    Zelk::SmartPtr<Zelk::CachedFile> source =
+        new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
+    Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
+    ASSERT_TRUE(blocks->Open(source.Get()));
+    std::vector<unsigned char> changed = pack;
+    for (uint32_t block = 0; block < blocks->GetBlockCount(); ++block) {
+        uint64_t from = 0, to = 0;
+        blocks->GetStoredRange(block, from, to);
+        changed[static_cast<size_t>((from + to) / 2)] ^= 0x10;
+    }
+    const std::string res = dir.Path() + "/res";
+    ASSERT_TRUE(TestSupport::MakeDirs(res));
+    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak", pack));
+    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak.sha256", TestSupport::ReadFileBytes(native + "res.pak.sha256")));
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(dir.Path() + "/saves"));
+
+    // A while in the village, then out of it through the map into the
+    // forest's first level.
+    PlayThrough::Steps steps;
+    steps.CloseLevelUps().OutOfTheVillage("play enter village", 120);
+    steps.After("play enter level", 40, "exit");
+    const std::string script = dir.Path() + "/script.txt";
+    const std::string trace = dir.Path() + "/trace.txt";
+    ASSERT_TRUE(TestSupport::WriteFileText(script, steps.Text()));
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3000", "--frame-ms", "25",
+                   "--seed", "7", "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
+                   "--resources", res};
+    launch.output = dir.Path() + "/output.txt";
+    const pid_t pid = TestSupport::StartProgram(launch);
+    ASSERT_GT(pid, 0);
+
+    bool overwritten = false, tooLate = false;
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 180000, [&] {
+        if (overwritten) return;
+        const std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+        if (!Has(lines, "play enter village")) return;
+        kill(pid, SIGSTOP);
+        tooLate = Has(TestSupport::ReadFileLines(trace), "map enter");
+        std::fstream file(res + "/res.pak", std::ios::in | std::ios::out | std::ios::binary);
+        file.write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));
+        file.close();
+        overwritten = true;
+        kill(pid, SIGCONT);
+    });
+    ASSERT_TRUE(overwritten);
+    ASSERT_FALSE(tooLate) << "the pack was overwritten only after the village was left";
+    EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
+    EXPECT_EQ(end.code, 1);
+    const std::string printed = TestSupport::ReadFileText(dir.Path() + "/output.txt");
+    EXPECT_NE(printed.find("tarnwick: the resource pack " + res + "/res.pak does not match its digest " + res +
+                           "/res.pak.sha256"),
+              std::string::npos)
+        << printed;
+    EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "content damaged"));
 }
 
 } // namespace

@@ -2,10 +2,15 @@
 // SHA-256 of a byte stream. Used where a file's identity or integrity must
 // hold against a deliberate change (downloaded data, saves, the resource
 // pack), which a CRC cannot promise: four chosen bytes match any CRC-32.
+// The hashing is the system's crypto library's, which uses the processor's
+// hash instructions where it has them.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The crypto library's digest context; only Sha256.cpp sees inside it.
+struct evp_md_ctx_st;
 
 namespace Zelk {
 
@@ -15,6 +20,9 @@ public:
     using Digest = std::array<uint8_t, DIGEST_SIZE>;
 
     Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
 
     // Adds bytes to the message; may be called any number of times.
     void Update(const void* bytes, size_t length);
@@ -28,13 +36,7 @@ public:
     static bool ParseHex(const std::string& text, Digest& out);
 
 private:
-    void Reset();
-    void Block(const uint8_t* block);
-
-    uint32_t m_state[8];
-    uint8_t m_buffer[64];
-    size_t m_buffered = 0;
-    uint64_t m_length = 0;
+    evp_md_ctx_st* m_context;
 };
 
 } // namespace Zelk

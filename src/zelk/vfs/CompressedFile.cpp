@@ -54,15 +54,18 @@ struct CompressedFile::Decoder {
 void CompressedFile::FreeBytes::operator()(uint8_t* bytes) const { ZelkFree(bytes); }
 
 // One compressed block, decoded from its start as far as readers needed it
-// (size bytes) or whole (complete). The buffer is allocated on first use and
-// kept for the stream's life.
+// (size bytes) or whole (complete), or with a digest a stored block read
+// whole. The buffer is allocated on first use and kept for the stream's
+// life, grown when a block needs more.
 struct CompressedFile::Slot {
     std::unique_ptr<uint8_t, FreeBytes> data;
+    uint32_t capacity = 0;
     int64_t block = -1;
     uint32_t size = 0;
     bool complete = false;
     // Complete, but the block did not decode to what its table entry and the
-    // block size say: its bytes are not handed out.
+    // block size say, or its stored bytes did not match the digest: its
+    // bytes are not handed out.
     bool damaged = false;
     uint32_t lastUse = 0;
 };
@@ -93,7 +96,21 @@ bool CompressedFile::Close()
     m_length = 0;
     m_position = 0;
     m_blocksDecoded = 0;
+    // The digest is the opened archive's.
+    m_digest.reset();
+    m_stored.reset();
+    m_storedCapacity = 0;
     return true;
+}
+
+void CompressedFile::SetDigest(std::shared_ptr<PackDigest> digest)
+{
+    m_digest = std::move(digest);
+    // Blocks decoded before were not checked. From now on a block's stored
+    // bytes are checked each time they are read from the source, and stored
+    // blocks too are kept in the cache, as checked.
+    FreeCache();
+    if (m_blockCount > 0) MakeCache(m_blockCount);
 }
 
 // One LZMA stream never yields more than outputSize bytes, so a dictionary
@@ -102,7 +119,8 @@ bool CompressedFile::Close()
 // with its range coder finished or with an end marker, as encoders that do
 // not store the size write it; otherwise it runs until an end marker or
 // until its input ends.
-bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize)
+bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize,
+                                  const uint8_t* stored)
 {
     uint32_t dictSize = m_declaredDictSize;
     if (dictSize > outputSize) dictSize = outputSize;
@@ -118,7 +136,15 @@ bool CompressedFile::ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t 
     m_decoder->inputLeft = inputSize;
     m_decoder->sourceEnded = false;
     m_decoder->status = LZMA_OK;
-    return lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) == LZMA_OK;
+    if (lzma_raw_decoder(&m_decoder->stream, m_decoder->filters) != LZMA_OK) return false;
+    if (stored) {
+        // The stream's stored bytes are in memory already: all its input.
+        m_decoder->stream.next_in = stored;
+        m_decoder->stream.avail_in = static_cast<size_t>(inputSize);
+        m_decoder->inputLeft = 0;
+        m_decoder->sourceEnded = true;
+    }
+    return true;
 }
 
 // A stream of known size that has produced all its bytes may still hold back
@@ -350,25 +376,6 @@ void CompressedFile::GetStoredRange(uint32_t block, uint64_t& start, uint64_t& e
     end = static_cast<uint64_t>(m_dataBase) + (m_table[block] & BLOCK_END_MASK);
 }
 
-// The stored bytes are hashed in pieces, so a block of any size costs no
-// allocation.
-bool CompressedFile::BlockTrusted(uint32_t block)
-{
-    if (!m_digest || m_digest->IsTrusted(block)) return true;
-    uint64_t at = static_cast<uint64_t>(m_dataBase) + BlockStart(block);
-    const uint64_t end = static_cast<uint64_t>(m_dataBase) + (m_table[block] & BLOCK_END_MASK);
-    Sha256 hash;
-    uint8_t piece[INPUT_BUFFER_SIZE];
-    while (at < end) {
-        const uint32_t want = end - at < sizeof piece ? static_cast<uint32_t>(end - at) : sizeof piece;
-        if (!SeekSource(at) || !m_source->ReadExact(piece, want)) break;
-        hash.Update(piece, want);
-        at += want;
-    }
-    // A source that ends early hashes short and does not match.
-    return m_digest->Check(block, hash.Finish());
-}
-
 // Seeks only when the source is elsewhere: a seek drops a buffered file's
 // read-ahead.
 bool CompressedFile::SeekSource(uint64_t target)
@@ -399,8 +406,30 @@ void CompressedFile::Fill(Slot& slot, uint32_t needed)
     }
 }
 
+// A block's stored bytes read from the source into memory and compared with
+// the digest, every time: what was checked is what is used.
+bool CompressedFile::ReadChecked(uint32_t block, uint8_t* into)
+{
+    uint64_t start = 0, end = 0;
+    GetStoredRange(block, start, end);
+    const uint32_t size = static_cast<uint32_t>(end - start);
+    if (SeekSource(start) && m_source->ReadExact(into, size)) return m_digest->Check(block, Sha256::Of(into, size));
+    // The file ended early or could not be read: not the pack as built.
+    m_digest->MarkDamaged();
+    return false;
+}
+
+bool CompressedFile::Reserve(std::unique_ptr<uint8_t, FreeBytes>& bytes, uint32_t& capacity, uint32_t size)
+{
+    if (bytes && capacity >= size) return true;
+    bytes.reset(static_cast<uint8_t*>(ZelkMalloc(size)));
+    capacity = bytes ? size : 0;
+    return bytes != nullptr;
+}
+
 const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_t needed)
 {
+    if (m_slotCount == 0) return nullptr;
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         Slot& slot = m_slots[i];
         if (slot.block != block) continue;
@@ -413,7 +442,6 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     // reader that comes back to it later (two files read in turns) then
     // finds it whole instead of having it decoded again from its start.
     if (m_filling) Fill(*m_filling, m_blockSize);
-    if (!BlockTrusted(block)) return nullptr;
     Slot* victim = &m_slots[0];
     for (uint32_t i = 1; i < m_slotCount; ++i) {
         Slot& slot = m_slots[i];
@@ -423,12 +451,38 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     victim->size = 0;
     victim->complete = false;
     victim->damaged = false;
-    if (!victim->data) victim->data.reset(static_cast<uint8_t*>(ZelkMalloc(m_blockSize)));
-    if (!victim->data) return nullptr;
-    uint32_t start = BlockStart(block);
-    uint32_t end = m_table[block] & BLOCK_END_MASK;
+    uint64_t start = 0, end = 0;
+    GetStoredRange(block, start, end);
+    // Open checked that a stored block holds at most the block size.
+    const uint32_t storedSize = static_cast<uint32_t>(end - start);
+    const bool compressed = (m_table[block] & BLOCK_COMPRESSED) != 0;
+    if (!Reserve(victim->data, victim->capacity, compressed ? m_blockSize : storedSize)) return nullptr;
+    // With a digest the block's stored bytes are read and checked first: a
+    // stored block's straight into the slot (only such a stream holds stored
+    // blocks), a compressed one's to be decoded from memory.
+    const uint8_t* stored = nullptr;
+    if (m_digest) {
+        if (compressed && !Reserve(m_stored, m_storedCapacity, storedSize)) return nullptr;
+        uint8_t* into = compressed ? m_stored.get() : victim->data.get();
+        victim->block = block;
+        victim->lastUse = ++m_useClock;
+        if (!ReadChecked(block, into)) {
+            victim->complete = true;
+            victim->damaged = true;
+            return victim;
+        }
+        if (!compressed) {
+            victim->size = storedSize;
+            victim->complete = true;
+            return victim;
+        }
+        stored = into;
+    }
     const bool last = block + 1 == m_blockCount;
-    if (!ResetDecoder(m_blockSize, !last, static_cast<uint64_t>(m_dataBase) + start, end - start)) return nullptr;
+    if (!ResetDecoder(m_blockSize, !last, start, storedSize, stored)) {
+        victim->block = -1;
+        return nullptr;
+    }
     ++m_blocksDecoded;
     victim->block = block;
     victim->lastUse = ++m_useClock;
@@ -437,8 +491,7 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     return victim;
 }
 
-uint32_t CompressedFile::ReadCompressed(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size,
-                                        uint32_t& wanted)
+uint32_t CompressedFile::ReadHeld(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted)
 {
     wanted = m_blockSize - offset;
     if (wanted > size) wanted = size;
@@ -457,14 +510,13 @@ uint32_t CompressedFile::ReadCompressed(uint8_t* out, uint32_t block, uint32_t o
 uint32_t CompressedFile::ReadStored(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted)
 {
     wanted = 0;
-    if (!BlockTrusted(block)) return 0;
     uint32_t start = BlockStart(block);
     uint32_t end = m_table[block] & BLOCK_END_MASK;
     uint32_t stored = end - start < m_blockSize ? end - start : m_blockSize;
     uint64_t run = stored > offset ? stored - offset : 0;
     uint32_t next = block + 1;
     while (run < size && end - start == m_blockSize && next < m_blockCount
-           && !(m_table[next] & BLOCK_COMPRESSED) && BlockTrusted(next)) {
+           && !(m_table[next] & BLOCK_COMPRESSED)) {
         start = end;
         end = m_table[next] & BLOCK_END_MASK;
         run += end - start;
@@ -490,8 +542,9 @@ int32_t CompressedFile::Read(void* buffer, uint32_t size)
         uint32_t offset = m_position % m_blockSize;
         if (block >= m_blockCount) break;
         uint32_t wanted = 0;
-        uint32_t got = (m_table[block] & BLOCK_COMPRESSED) ? ReadCompressed(out, block, offset, n, wanted)
-                                                           : ReadStored(out, block, offset, n, wanted);
+        // With a digest every block is read through the cache, checked.
+        const bool held = m_digest || (m_table[block] & BLOCK_COMPRESSED);
+        uint32_t got = held ? ReadHeld(out, block, offset, n, wanted) : ReadStored(out, block, offset, n, wanted);
         out += got;
         m_position += got;
         total += got;

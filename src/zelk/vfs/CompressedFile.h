@@ -16,6 +16,12 @@
 // is decoded as far as reads need it and finished before the decoder starts
 // another, so every block is decoded once while it stays cached. Runs of
 // stored blocks are read from the source in one call.
+//
+// With a digest (SetDigest), a block's stored bytes are read into memory
+// and checked every time they are taken from the source, and a block is
+// decoded or copied only from the checked copy: stored blocks too are then
+// read whole into the cache and served from there, so what a reader gets is
+// always what was checked, whatever happens to the file meanwhile.
 #include <cstdint>
 #include <memory>
 
@@ -80,10 +86,11 @@ public:
     // shows here. Stored blocks were checked by Open.
     bool CheckBlock(uint32_t block);
 
-    // From now on each block's stored bytes are checked against digest the
-    // first time they are used (unless another stream sharing the digest
-    // checked them already); a block that does not match reads as damaged.
-    void SetDigest(std::shared_ptr<PackDigest> digest) { m_digest = std::move(digest); }
+    // From now on each block's stored bytes are checked against digest
+    // each time they are read from the source; a block that does not match
+    // reads as damaged and marks the digest's pack damaged. Streams over one
+    // pack share its digest.
+    void SetDigest(std::shared_ptr<PackDigest> digest);
 
     uint32_t GetBlockSize() const { return m_blockSize; }
     // Where the blocks begin in the source, and where the last one ends.
@@ -114,8 +121,9 @@ private:
     bool CheckBlocks(uint64_t dataSize, bool& anyCompressed);
     bool MakeCache(uint32_t count);
     // Starts a new LZMA stream that reads at most inputSize stored bytes from
-    // inputStart in the source.
-    bool ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize);
+    // inputStart in the source, or takes them from stored when given.
+    bool ResetDecoder(uint32_t outputSize, bool sizeKnown, uint64_t inputStart, uint64_t inputSize,
+                      const uint8_t* stored = nullptr);
     // Whether the stream being decoded ended where its block or table does:
     // at its end marker or with its range coder finished (a block of known
     // size), or else with every stored byte taken (the last block).
@@ -124,17 +132,24 @@ private:
     // Decodes up to count bytes of the current LZMA stream into out.
     uint32_t Decode(uint8_t* out, uint32_t count);
     uint32_t BlockStart(uint32_t block) const;
-    // Whether block's stored bytes may be used: no digest, checked before,
-    // or checked now.
-    bool BlockTrusted(uint32_t block);
     bool SeekSource(uint64_t target);
     // The cache slot holding block decoded at least up to needed bytes (or
-    // as far as its data goes), or null when it can't be decoded.
+    // as far as its data goes), or null when it can't be decoded. With a
+    // digest, stored blocks are held too, and a block whose stored bytes do
+    // not match is held as damaged.
     const Slot* DecodedBlock(uint32_t block, uint32_t needed);
     void Fill(Slot& slot, uint32_t needed);
+    // Reads block's stored bytes into into and checks them against the
+    // digest; false, the pack marked damaged, when they do not match or
+    // cannot be read.
+    bool ReadChecked(uint32_t block, uint8_t* into);
+    // Gives bytes room for size; false when it cannot.
+    static bool Reserve(std::unique_ptr<uint8_t, FreeBytes>& bytes, uint32_t& capacity, uint32_t size);
     // Read up to size bytes at offset of block; wanted is what the block can
-    // give, so a smaller result means damaged or missing data.
-    uint32_t ReadCompressed(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted);
+    // give, so a smaller result means damaged or missing data. ReadHeld
+    // serves the blocks the cache holds: compressed ones, and with a digest
+    // stored ones too.
+    uint32_t ReadHeld(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted);
     uint32_t ReadStored(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted);
     void FreeCache();
 
@@ -153,6 +168,9 @@ private:
     uint32_t m_blocksDecoded;
     SmartPtr<SeekableStream> m_source;
     std::shared_ptr<PackDigest> m_digest;
+    // With a digest: the checked stored bytes of the block being decoded.
+    std::unique_ptr<uint8_t, FreeBytes> m_stored;
+    uint32_t m_storedCapacity = 0;
 };
 
 } // namespace Zelk

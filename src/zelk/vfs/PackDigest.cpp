@@ -40,7 +40,9 @@ std::shared_ptr<PackDigest> PackDigest::Parse(const std::string& text)
     for (size_t i = 5; i < sizeLine.size(); ++i) {
         const char c = sizeLine[i];
         if (c < '0' || c > '9') return nullptr;
-        size = size * 10 + static_cast<uint64_t>(c - '0');
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (size > (UINT64_MAX - digit) / 10) return nullptr;
+        size = size * 10 + digit;
     }
     std::shared_ptr<PackDigest> digest(new PackDigest);
     digest->m_size = size;
@@ -49,22 +51,30 @@ std::shared_ptr<PackDigest> PackDigest::Parse(const std::string& text)
     digest->m_blocks.resize(lines.size() - 4);
     for (size_t i = 0; i < digest->m_blocks.size(); ++i)
         if (!ParseDigestLine(lines[3 + i], "block", digest->m_blocks[i])) return nullptr;
-    digest->m_state.reset(new std::atomic<uint8_t>[digest->m_blocks.size()]);
-    for (size_t i = 0; i < digest->m_blocks.size(); ++i) digest->m_state[i].store(0);
     return digest;
 }
 
-bool PackDigest::IsTrusted(uint32_t block) const
+bool PackDigest::HashRange(SeekableStream& source, uint64_t at, uint64_t length, Sha256& hash)
 {
-    return block < m_blocks.size() && m_state[block].load() == 1;
+    if (length == 0) return true;
+    // Seeks only when the source is elsewhere: a seek drops a buffered
+    // file's read-ahead.
+    if (source.Tell() != at && (at > INT32_MAX || !source.Seek(static_cast<int32_t>(at), SEEK_ORIGIN_SET)))
+        return false;
+    uint8_t piece[4096];
+    while (length > 0) {
+        const uint32_t want = length < sizeof piece ? static_cast<uint32_t>(length) : sizeof piece;
+        if (!source.ReadExact(piece, want)) return false;
+        hash.Update(piece, want);
+        length -= want;
+    }
+    return true;
 }
 
 bool PackDigest::Check(uint32_t block, const Sha256::Digest& digest)
 {
-    if (block >= m_blocks.size()) return false;
-    const bool intact = digest == m_blocks[block];
-    m_state[block].store(intact ? 1 : 2);
-    if (!intact) m_damaged.store(true);
+    const bool intact = block < m_blocks.size() && digest == m_blocks[block];
+    if (!intact) MarkDamaged();
     return intact;
 }
 

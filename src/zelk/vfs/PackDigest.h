@@ -3,8 +3,8 @@
 // pack changed after it was built is refused instead of drawing a broken
 // picture. The pack is checked in parts, so that mounting it does not hash
 // every byte: the bytes before the first block (header, block table and
-// anything up to the data base) and after the last block at the mount, each
-// block's stored bytes the first time any reader of the pack uses it.
+// anything up to the data base) and after the last block at the mount, a
+// block's stored bytes each time a reader takes them from the file.
 //
 // Text form, one item a line (lower-case hexadecimal SHA-256):
 //   tarnwick-pack-digest 1
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "zelk/base/IOStream.h"
 #include "zelk/base/Sha256.h"
 
 namespace Zelk {
@@ -27,17 +28,23 @@ public:
     // Null for text not in the form above.
     static std::shared_ptr<PackDigest> Parse(const std::string& text);
 
+    // Adds length bytes of source from at to hash, read in pieces, so a
+    // range of any size costs no allocation; false when they cannot all be
+    // read.
+    static bool HashRange(SeekableStream& source, uint64_t at, uint64_t length, Sha256& hash);
+
     uint64_t GetSize() const { return m_size; }
     const Sha256::Digest& GetHead() const { return m_head; }
     const Sha256::Digest& GetTail() const { return m_tail; }
     uint32_t GetBlockCount() const { return static_cast<uint32_t>(m_blocks.size()); }
 
-    // Whether block was found intact already; safe from any thread.
-    bool IsTrusted(uint32_t block) const;
-    // Compares the digest of block's stored bytes with the kept one and
-    // remembers the answer; a mismatch marks the pack damaged.
+    // Whether digest is the one kept for block; a mismatch marks the pack
+    // damaged. Safe from any thread.
     bool Check(uint32_t block, const Sha256::Digest& digest);
-    // A block did not match: the pack was changed after it was built.
+    // The pack's bytes could not be read as checked (the file ended early,
+    // or changed on disk).
+    void MarkDamaged() { m_damaged.store(true); }
+    // Some bytes of the pack did not match: it was changed after it was built.
     bool IsDamaged() const { return m_damaged.load(); }
 
 private:
@@ -45,9 +52,7 @@ private:
     Sha256::Digest m_head{};
     Sha256::Digest m_tail{};
     std::vector<Sha256::Digest> m_blocks;
-    // 0 not checked yet, 1 intact, 2 damaged; readers of several threads
-    // check blocks of the one pack.
-    std::unique_ptr<std::atomic<uint8_t>[]> m_state;
+    // Readers of several threads check blocks of the one pack.
     std::atomic<bool> m_damaged{false};
 };
 

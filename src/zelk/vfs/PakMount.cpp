@@ -27,8 +27,16 @@ PakMount::PakMount(const char* path, const char* prefix, uint32_t flags) : VfsMo
     SmartPtr<DoruvoriFile> file = new DoruvoriFile;
     file->OpenRead(path);
     if (!file->IsOpen() || !first->stream.Open(file.Get())) return;
-    if (!LoadDigest(path, *file, first->stream)) return;
+    m_digestCheck = LoadDigest(path, *file, first->stream);
+    if (m_digestCheck == DIGEST_UNREADABLE || m_digestCheck == DIGEST_MISMATCH) return;
     ReadDirectory(first->stream);
+    // The blocks the directory lies in are read, and so checked, at the
+    // mount: one that does not match refuses the archive there.
+    if (m_digest && m_digest->IsDamaged()) {
+        m_digestCheck = DIGEST_MISMATCH;
+        m_entries.clear();
+        m_names.clear();
+    }
     if (m_entries.empty()) return;
     m_path = path;
     m_canGrow = file->Identity(m_device, m_inode);
@@ -47,47 +55,41 @@ PakMount::~PakMount() {}
 
 namespace {
 
-// The digest of length bytes of file from at, or false when they can't be
-// read.
-bool HashRange(SeekableStream& file, uint64_t at, uint64_t length, Sha256::Digest& digest)
+// Whether length bytes of file from at hash to kept; false when they can't
+// be read.
+bool RangeMatches(SeekableStream& file, uint64_t at, uint64_t length, const Sha256::Digest& kept)
 {
     Sha256 hash;
-    uint8_t piece[4096];
-    if (length > 0 && (at > INT32_MAX || !file.Seek(static_cast<int32_t>(at), SEEK_ORIGIN_SET))) return false;
-    while (length > 0) {
-        const uint32_t want = length < sizeof piece ? static_cast<uint32_t>(length) : sizeof piece;
-        if (!file.ReadExact(piece, want)) return false;
-        hash.Update(piece, want);
-        length -= want;
-    }
-    digest = hash.Finish();
-    return true;
+    return PackDigest::HashRange(file, at, length, hash) && hash.Finish() == kept;
 }
 
 } // namespace
 
-bool PakMount::LoadDigest(const char* path, SeekableStream& file, CompressedFile& stream)
+PakMount::DigestCheck PakMount::LoadDigest(const char* path, SeekableStream& file, CompressedFile& stream)
 {
+    // Opened without blocking and taken only when it is a regular file: a
+    // FIFO, a folder or a device in its place is a digest that cannot be
+    // read, not a missing one.
     SmartPtr<DoruvoriFile> kept = new DoruvoriFile;
-    if (!kept->OpenRead((std::string(path) + ".sha256").c_str())) return true;
+    if (!kept->OpenRead((std::string(path) + ".sha256").c_str()))
+        return kept->WasMissing() ? DIGEST_NONE : DIGEST_UNREADABLE;
     // No line of the form is longer than 72 bytes with its newline, and
     // there is one a block and four more.
     const uint64_t limit = 72 * (static_cast<uint64_t>(stream.GetBlockCount()) + 4);
     const uint32_t length = kept->Length();
-    if (length > limit) return false;
+    if (length > limit) return DIGEST_MISMATCH;
     std::string text(length, '\0');
-    if (length > 0 && !kept->ReadExact(&text[0], length)) return false;
+    if (length > 0 && !kept->ReadExact(&text[0], length)) return DIGEST_UNREADABLE;
     std::shared_ptr<PackDigest> digest = PackDigest::Parse(text);
     if (!digest || digest->GetSize() != file.Length() || digest->GetBlockCount() != stream.GetBlockCount())
-        return false;
-    Sha256::Digest head, tail;
+        return DIGEST_MISMATCH;
     const uint64_t blocksEnd = stream.GetBlocksEnd();
-    if (!HashRange(file, 0, stream.GetDataBase(), head) || head != digest->GetHead() ||
-        !HashRange(file, blocksEnd, digest->GetSize() - blocksEnd, tail) || tail != digest->GetTail())
-        return false;
+    if (!RangeMatches(file, 0, stream.GetDataBase(), digest->GetHead()) ||
+        !RangeMatches(file, blocksEnd, digest->GetSize() - blocksEnd, digest->GetTail()))
+        return DIGEST_MISMATCH;
     m_digest = digest;
     stream.SetDigest(digest);
-    return true;
+    return DIGEST_MATCHED;
 }
 
 bool PakMount::IsDamaged() const { return m_digest && m_digest->IsDamaged(); }
@@ -206,8 +208,10 @@ PakMount::Reader* PakMount::Acquire(uint32_t position)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_readers.empty()) return nullptr;
-    // The block table is the same in every reader.
-    const bool stored = m_readers.front()->stream.IsStored(position);
+    // The block table is the same in every reader. With a digest a stored
+    // block is checked into a reader's cache like a compressed one, so it
+    // goes to the reader that holds it too.
+    const bool stored = !m_digest && m_readers.front()->stream.IsStored(position);
     for (;;) {
         Reader* chosen = nullptr;
         Reader* oldest = nullptr;
@@ -263,7 +267,15 @@ std::unique_ptr<PakMount::Reader> PakMount::OpenReader()
     uint64_t device = 0, inode = 0;
     if (!file->Identity(device, inode) || device != m_device || inode != m_inode) return nullptr;
     if (!reader->stream.Open(file.Get())) return nullptr;
-    reader->stream.SetDigest(m_digest);
+    if (m_digest) {
+        // The new reader's header and block table come from the file as it
+        // is now: they must be the ones checked at the mount.
+        if (!RangeMatches(*file, 0, reader->stream.GetDataBase(), m_digest->GetHead())) {
+            m_digest->MarkDamaged();
+            return nullptr;
+        }
+        reader->stream.SetDigest(m_digest);
+    }
     return reader;
 }
 

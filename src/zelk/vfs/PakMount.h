@@ -16,8 +16,11 @@
 //
 // An archive opened from a path with a digest file beside it (path.sha256,
 // see PackDigest) is checked against it: the parts outside the blocks at the
-// mount, which mounts it empty when they do not match, each block as it is
-// first read, which makes that read fail and the archive report damage.
+// mount, which mounts it empty when they do not match, a block each time
+// its bytes are read from the file, which makes that read fail and the
+// archive report damage. A digest that is there but cannot be read as a
+// regular file mounts the archive empty too; only a missing one leaves the
+// archive unchecked.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -74,8 +77,15 @@ public:
     // Readers opened so far (1 until two threads read at once).
     uint32_t GetReaderCount();
 
-    // Whether a digest file was found beside the archive and checks it.
-    bool HasDigest() const { return m_digest != nullptr; }
+    enum DigestCheck {
+        DIGEST_NONE,       // no digest beside the archive: read unchecked
+        DIGEST_MATCHED,    // the archive matched its digest at the mount
+        DIGEST_UNREADABLE, // something is there that is not a readable regular file
+        DIGEST_MISMATCH    // the archive does not match it (or it is no digest of this archive)
+    };
+    // What the mount found of the digest; with the last two the archive
+    // mounts with no entries.
+    DigestCheck GetDigestCheck() const { return m_digestCheck; }
     // A block read after the mount did not match the digest: the archive
     // was changed after it was built. Safe from any thread.
     bool IsDamaged() const;
@@ -89,9 +99,8 @@ private:
 
     void ReadDirectory(CompressedFile& stream);
     // Loads path.sha256 when it exists and checks the archive's size and the
-    // parts outside its blocks; false when the digest is there and the
-    // archive does not match it (or the digest cannot be read).
-    bool LoadDigest(const char* path, SeekableStream& file, CompressedFile& stream);
+    // parts outside its blocks.
+    DigestCheck LoadDigest(const char* path, SeekableStream& file, CompressedFile& stream);
     // A reader for a read at position of the content: an idle one holding
     // its block (any idle one for a stored block), else a new one while the
     // pool may grow, else the idle one used longest ago, else the first to
@@ -104,6 +113,7 @@ private:
 
     std::string m_path; // set once, before any read
     std::shared_ptr<PackDigest> m_digest; // set once, before any read
+    DigestCheck m_digestCheck = DIGEST_NONE;
     std::vector<PakEntry> m_entries;
     std::vector<char> m_names;
     uint64_t m_device = 0; // the mounted file's identity

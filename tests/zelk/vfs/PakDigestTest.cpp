@@ -1,10 +1,15 @@
 // An archive with the packer's digest file beside it: the parts outside the
-// blocks are checked at the mount, each block when it is first read; an
-// archive without a digest mounts as before.
+// blocks are checked at the mount, a block each time it is read from the
+// file; an archive without a digest mounts as before, and a digest that is
+// there but cannot be read refuses the archive.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "VfsTestSupport.h"
 #include "support/TestSupport.h"
@@ -68,11 +73,22 @@ protected:
 
 TEST_F(PakDigest, AnArchiveMatchingItsDigestOrWithoutOneReadsWhole)
 {
-    const std::string* const digests[] = {&m_digest, nullptr};
-    for (const std::string* digest : digests) {
-        PakMount* pak = Mount(m_archive, digest);
+    // The fixture's archive, and one with every block stored, whose blocks
+    // a digest puts in the cache as well.
+    PakPack::Options allStored;
+    allStored.blockSize = 1024;
+    allStored.allStored = true;
+    PakPack::Layout storedLayout;
+    std::vector<uint8_t> stored;
+    ASSERT_TRUE(PakPack::BuildArchive(m_entries, allStored, stored, &storedLayout));
+    const std::string storedDigest = PakPack::DigestText(stored, storedLayout);
+    const std::pair<const std::vector<uint8_t>*, const std::string*> archives[] = {
+        {&m_archive, &m_digest}, {&m_archive, nullptr}, {&stored, &storedDigest}, {&stored, nullptr}};
+    for (const auto& a : archives) {
+        SCOPED_TRACE(std::string(a.first == &stored ? "all stored" : "mixed") + (a.second ? ", digest" : ""));
+        PakMount* pak = Mount(*a.first, a.second);
         ASSERT_TRUE(pak);
-        EXPECT_EQ(pak->HasDigest(), digest != nullptr);
+        EXPECT_EQ(pak->GetDigestCheck(), a.second ? PakMount::DIGEST_MATCHED : PakMount::DIGEST_NONE);
         ASSERT_EQ(pak->GetEntryCount(), m_entries.size());
         for (const PakPack::Entry& entry : m_entries) EXPECT_EQ(Read(entry), entry.data) << entry.name;
         EXPECT_FALSE(pak->IsDamaged());
@@ -123,8 +139,45 @@ TEST_F(PakDigest, AMismatchOutsideTheBlocksMountsEmpty)
         PakMount* pak = Mount(archive, &digest);
         ASSERT_TRUE(pak) << c.label;
         EXPECT_EQ(pak->GetEntryCount(), 0u) << c.label;
+        EXPECT_EQ(pak->GetDigestCheck(), PakMount::DIGEST_MISMATCH) << c.label;
         Vfs::Shutdown();
     }
+}
+
+// Something in the digest's place that is not a regular file is no missing
+// digest: the archive is refused, and the mount does not wait on a FIFO
+// that nobody writes.
+TEST_F(PakDigest, ADigestThatIsThereButCannotBeReadRefusesTheArchive)
+{
+    struct Case {
+        const char* label;
+        std::function<bool(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; }},
+        {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }},
+        {"a link to /dev/null", [](const std::string& p) { return symlink("/dev/null", p.c_str()) == 0; }},
+        {"a link to /dev/zero", [](const std::string& p) { return symlink("/dev/zero", p.c_str()) == 0; }},
+    };
+    VfsTest::InstallArchive("res.pak", m_archive);
+    for (const Case& c : cases) {
+        std::remove("app/native/res.pak.sha256");
+        ASSERT_TRUE(c.make("app/native/res.pak.sha256")) << c.label;
+        Vfs::Init();
+        PakMount* pak = Vfs::MountPak("res.pak", "", 0);
+        ASSERT_TRUE(pak) << c.label;
+        EXPECT_EQ(pak->GetDigestCheck(), PakMount::DIGEST_UNREADABLE) << c.label;
+        EXPECT_EQ(pak->GetEntryCount(), 0u) << c.label;
+        Vfs::Shutdown();
+    }
+    // A link to nothing is a missing digest, as is no file at all.
+    std::remove("app/native/res.pak.sha256");
+    ASSERT_EQ(symlink("nowhere", "app/native/res.pak.sha256"), 0);
+    Vfs::Init();
+    PakMount* pak = Vfs::MountPak("res.pak", "", 0);
+    ASSERT_TRUE(pak);
+    EXPECT_EQ(pak->GetDigestCheck(), PakMount::DIGEST_NONE);
+    EXPECT_EQ(pak->GetEntryCount(), m_entries.size());
 }
 
 // A changed byte in a block the mount does not read shows when the block is
@@ -163,6 +216,49 @@ TEST_F(PakDigest, AChangedBlockFailsItsFirstReadAndMarksTheArchiveDamaged)
         EXPECT_TRUE(pak->IsDamaged()) << stored;
         Vfs::Shutdown();
     }
+}
+
+// The archive overwritten in place (same file, every block changed) after
+// everything was read once: the blocks read again from the file, whether
+// the cache let them go or a new reader takes them, are checked again, so
+// no changed byte is handed out and the archive reports damage.
+TEST_F(PakDigest, BlocksReadAgainAfterTheFileChangedInPlaceAreCheckedAgain)
+{
+    // More blocks than every reader's cache together holds, so a second
+    // pass reads from the file.
+    m_entries = {{"a/text.xml", MakeData(60000, 4)},
+                 {"b/noise.bin", MakeData(20000, 5, true)},
+                 {"c/picture.png", MakeData(20000, 6)}};
+    PakPack::Options options;
+    options.blockSize = 1024;
+    options.storedKinds = {".png"};
+    ASSERT_TRUE(PakPack::BuildArchive(m_entries, options, m_archive, &m_layout));
+    ASSERT_GT(m_layout.blockEnds.size(),
+              static_cast<size_t>(PakMount::MAX_READERS * CompressedFile::MAX_CACHED_BLOCKS));
+    const std::string digest = PakPack::DigestText(m_archive, m_layout);
+    PakMount* pak = Mount(m_archive, &digest);
+    ASSERT_TRUE(pak);
+    for (const PakPack::Entry& entry : m_entries) ASSERT_EQ(Read(entry), entry.data) << entry.name;
+
+    std::vector<uint8_t> changed = m_archive;
+    uint64_t start = m_layout.dataBase;
+    for (uint32_t end : m_layout.blockEnds) {
+        changed[static_cast<size_t>((start + m_layout.dataBase + end) / 2)] ^= 0x20;
+        start = m_layout.dataBase + static_cast<uint64_t>(end);
+    }
+    {
+        std::fstream file("app/native/res.pak", std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(file.is_open());
+        file.write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));
+    }
+    bool anyShort = false;
+    for (const PakPack::Entry& entry : m_entries) {
+        const std::vector<uint8_t> got = Read(entry);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), entry.data.begin())) << entry.name;
+        anyShort = anyShort || got.size() < entry.data.size();
+    }
+    EXPECT_TRUE(anyShort);
+    EXPECT_TRUE(pak->IsDamaged());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformPaths.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +21,14 @@ PosixFile::~PosixFile()
 bool PosixFile::OpenMode(const char* path, int flags, const char* mode)
 {
     Close();
+    m_missing = false;
     if (!path) return false;
     // The platform maps the application and data folders to where they are.
     int fd = open(Platform::MapPath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        m_missing = errno == ENOENT;
+        return false;
+    }
     struct stat info;
     const bool known = fstat(fd, &info) == 0;
     const bool usable = known && (S_ISREG(info.st_mode) || (S_ISCHR(info.st_mode) && (flags & O_ACCMODE) != O_RDONLY));

@@ -30,12 +30,16 @@ public:
     // The open file's device and inode, which tell whether two handles are
     // one file; false without a handle.
     bool Identity(uint64_t& device, uint64_t& inode);
+    // After an open that failed: true when nothing was at the path, false
+    // when something was there that is not a usable file.
+    bool WasMissing() const { return m_missing; }
 
 protected:
     bool OpenMode(const char* path, int flags, const char* mode);
 
 private:
     FILE* m_file;
+    bool m_missing = false;
 };
 
 } // namespace Zelk
