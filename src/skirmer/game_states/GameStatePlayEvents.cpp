@@ -232,7 +232,7 @@ bool GameStatePlay::OnEvent(const Io::GameEvent& event)
 
 void GameStatePlay::ExperienceGained(float value)
 {
-    if (!PlayFlow::CanGainExperience()) return;
+    if (PlayFlow::BossFightAvailable()) return;
     Add(CI_XP, value);
     float x = Get(CI_XP);
     const float r = Requirement();

@@ -120,6 +120,13 @@ void TraceBar(float fromLevel, float fromXp, float toLevel, float toXp)
 
 } // namespace
 
+// The level's counts as the popup shows them.
+void GameStateSummary::TraceCounts(const Figures& figures)
+{
+    Platform::Trace("summary counts " + std::to_string(figures.kills) + " " + std::to_string(figures.stars) + " " +
+                    std::to_string(figures.coins));
+}
+
 GameStateSummary::GameStateSummary() : Io::GameEventHandler(true) {}
 
 GameStateSummary::~GameStateSummary()
@@ -153,7 +160,8 @@ void GameStateSummary::OnEnter(ScreenHost*, Machine& machine, const int&)
         // Where scripted runs tap the way home, or stay in the level.
         const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
         for (const auto& button : buttons) TraceCentre(std::string("summary button ") + button.first, button.second);
-        TraceBar(m_levelAtStart, m_xpAtStart, m_shownLevel, m_shownXp);
+        TraceBar(m_levelAtStart, m_xpAtStart, m_shown.level, m_shown.xp);
+        TraceCounts(m_shown);
     }
 }
 
@@ -262,15 +270,27 @@ ZelkExt::UIList* GameStateSummary::BuildButtons()
     return buttons;
 }
 
+GameStateSummary::Figures GameStateSummary::ReadFigures()
+{
+    Figures now;
+    now.level = Collectible(CI_LEVEL);
+    now.xp = Collectible(CI_XP);
+    now.kills = Done(Logic::LevelStats::CATEGORY_ENEMIES, "");
+    now.stars = Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_XP);
+    now.coins = Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_COIN);
+    return now;
+}
+
 void GameStateSummary::ShowCounts()
 {
-    m_kills->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")));
-    m_experience->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_XP)));
-    m_coins->SetText(Ui::Decimal(Done(Logic::LevelStats::CATEGORY_PICKUPS, StatsConstants::ID_PICKUP_COIN)));
+    m_kills->SetText(Ui::Decimal(m_shown.kills));
+    m_experience->SetText(Ui::Decimal(m_shown.stars));
+    m_coins->SetText(Ui::Decimal(m_shown.coins));
 }
 
 void GameStateSummary::ShowResults(const Machine& machine)
 {
+    m_shown = ReadFigures();
     ShowCounts();
 
     // The world map's selected location is the one just played.
@@ -282,9 +302,7 @@ void GameStateSummary::ShowResults(const Machine& machine)
         else if (location.currency == 1) m_rewardIcon->SetImage(GEM_ICON);
     }
 
-    m_shownLevel = Collectible(CI_LEVEL);
-    m_shownXp = Collectible(CI_XP);
-    m_xpBar->AnimateTo(m_levelAtStart, m_xpAtStart, m_shownLevel, m_shownXp, 0.0f);
+    m_xpBar->AnimateTo(m_levelAtStart, m_xpAtStart, m_shown.level, m_shown.xp, 0.0f);
     if (ZelkExt::UIComponent* content = m_popup->GetContent()) content->Layout();
     m_popup->Layout();
     m_root->Layout();
@@ -319,21 +337,27 @@ void GameStateSummary::Update(ScreenHost*, Machine&, int dtMs)
     if (m_root) m_root->Update(dt);
 }
 
-// The level goes on behind the popup: stars still flying to the hero, and
-// the loot of the last monster, are collected after the results were
-// shown. The bar runs on to what the hero now has and the counts follow,
-// so the popup never shows less than the HUD above it.
+// The level goes on behind the popup: stars and coins still flying to the
+// hero, and the loot of the last monster, are collected after the results
+// were shown. Every figure follows what the hero and the level now hold,
+// each on its own (a coin alone moves the coin count, not the bar), so the
+// popup never shows less than the HUD above it.
 void GameStateSummary::FollowLateGains()
 {
     if (!m_xpBar) return;
-    const float level = Collectible(CI_LEVEL);
-    const float xp = Collectible(CI_XP);
-    if (level == m_shownLevel && xp == m_shownXp) return;
-    m_shownLevel = level;
-    m_shownXp = xp;
-    m_xpBar->ExtendTo(level, xp);
-    if (Platform::Tracing()) TraceBar(m_levelAtStart, m_xpAtStart, level, xp);
-    ShowCounts();
+    const Figures now = ReadFigures();
+    const bool bar = now.level != m_shown.level || now.xp != m_shown.xp;
+    const bool counts = now.kills != m_shown.kills || now.stars != m_shown.stars || now.coins != m_shown.coins;
+    if (!bar && !counts) return;
+    m_shown = now;
+    if (bar) {
+        m_xpBar->ExtendTo(now.level, now.xp);
+        if (Platform::Tracing()) TraceBar(m_levelAtStart, m_xpAtStart, now.level, now.xp);
+    }
+    if (counts) {
+        ShowCounts();
+        if (Platform::Tracing()) TraceCounts(now);
+    }
     if (ZelkExt::UIComponent* content = m_popup->GetContent()) content->Layout();
     m_popup->Layout();
 }

@@ -53,6 +53,17 @@ public:
     ZelkExt::UIXImageLabelButton* GetHomeButton() const { return m_home; }
 
 private:
+    // Every figure the popup shows that can still move while the level goes
+    // on behind it: the hero's level and experience, where the bar runs
+    // to, and the level's kills and experience and coin pickups.
+    struct Figures {
+        float level = 0.0f;
+        float xp = 0.0f;
+        int kills = 0;
+        int stars = 0;
+        int coins = 0;
+    };
+
     void BuildUi();
     // The avatar beside three rows of label, value and icon; g is the
     // rows' gap unit.
@@ -64,9 +75,13 @@ private:
     // The results, and the reward of the map's selected location (the one
     // just played) when the machine has the map.
     void ShowResults(const Machine& machine);
-    // The kills and the experience and coin pickups of the level.
+    // What the hero and the level hold now.
+    static Figures ReadFigures();
+    // "summary counts kills stars coins", for scripted runs.
+    static void TraceCounts(const Figures& figures);
+    // The shown kills and experience and coin pickups into their labels.
     void ShowCounts();
-    // Experience the hero gained after the results were shown.
+    // Whatever the hero gained after the results were shown.
     void FollowLateGains();
     void DeleteUi();
     ZelkExt::UILabel* m_kills = nullptr;
@@ -80,8 +95,7 @@ private:
     ZelkExt::UIXImageLabelButton* m_home = nullptr;
     float m_levelAtStart = 0.0f;
     float m_xpAtStart = 0.0f;
-    float m_shownLevel = 0.0f; // the level and experience the bar runs to
-    float m_shownXp = 0.0f;
+    Figures m_shown; // what the popup shows now
 };
 
 } // namespace Skirmer

@@ -83,12 +83,6 @@ bool BossFightAvailable()
     return hero && hero->IsBossFightAvailable();
 }
 
-bool CanGainExperience()
-{
-    World::Player* hero = Hero();
-    return !hero || hero->CanGainExperience();
-}
-
 bool IsMissionActive(const std::string& name)
 {
     Logic::MissionSolver* solver = Solver();

@@ -39,8 +39,6 @@ float LevelUpRequirement();
 void LevelUp();
 // True while the hero has a boss fight due.
 bool BossFightAvailable();
-// Whether the world's hero gains the experience he picks up now.
-bool CanGainExperience();
 
 // Whether the mission solver holds the mission and it is active.
 bool IsMissionActive(const std::string& name);

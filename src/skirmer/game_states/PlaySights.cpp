@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "platform/Platform.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/EntityConstants.h"
+#include "skirmer/common/StatsConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/logic/LevelEntities.h"
+#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/QuestBooks.h"
 #include "skirmer/managers/EventNotifier.h"
 #include "skirmer/scene/GfxPolyLine.h"
@@ -22,6 +25,7 @@
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
+#include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -97,6 +101,26 @@ void PlaySights::Update(GameStatePlay& play)
                         Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_XP)) + " coin " +
                         Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_COIN)),
                     "bonus");
+        // In a boss's arena, "play arena 5 68 stars 0 held 2 fight due": the
+        // hero's level and experience (what the HUD's bar shows), the
+        // experience stars lying dropped and those held back hidden, and
+        // whether the boss fight is still due or its win has been recorded,
+        // whenever one of them changes.
+        if (Logic::LevelStats::TotalOfLevel(Logic::LevelStats::CATEGORY_ENEMIES, StatsConstants::ID_ENEMY_BOSS) > 0) {
+            int lying = 0, held = 0;
+            for (World::ActiveEntity* entity : world->GetEntities()) {
+                World::StandardPickup* star = dynamic_cast<World::StandardPickup*>(entity);
+                if (!star || star->GetPickupKind() != EntityConstants::PICKUP_ID_XP || star->IsCollected() ||
+                    !star->IsEnabled())
+                    continue;
+                ++(star->IsDropped() ? lying : held);
+            }
+            const auto whole = [](float value) { return std::to_string(static_cast<int>(value + 0.5f)); };
+            TraceChange("play arena " + whole(hero->GetCollectionItem(CI_LEVEL)) + " " +
+                            whole(hero->GetCollectionItem(CI_XP)) + " stars " + std::to_string(lying) + " held " +
+                            std::to_string(held) + (hero->IsBossFightAvailable() ? " fight due" : " fight over"),
+                        "arena");
+        }
         // The walk is timed from the hero's first step away from where he
         // entered.
         if (m_walkStart < 0 && m_frames == 1) m_startX = hero->m_position.x;

@@ -17,6 +17,7 @@
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIProgressBar.h"
 #include "zelk_ext/uix/UIFunctor.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
@@ -153,6 +154,40 @@ TEST_F(GameStateSummaryTest, StarsGatheredBehindThePopupMoveTheBarAndTheCountsOn
     EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 5) << "the bar ends where the display's does";
     EXPECT_EQ(Ascii(m_screen->GetXpBar()->GetLevelLabel()->GetText()), "5");
     EXPECT_EQ(Ascii(m_screen->GetExperience()->GetText()), "3");
+    m_screen->OnExit(nullptr, m_machine, 1);
+}
+
+// A coin or a kill behind the popup moves its own count although the
+// hero's experience, and with it the bar, stays where it was.
+TEST_F(GameStateSummaryTest, ACoinOrAKillAloneBehindThePopupMovesItsCount)
+{
+    LevelStats* stats = LevelStats::Instance();
+    stats->RegisterLevelIds();
+    for (int i = 0; i < 3; ++i) stats->OnAdded("Rat");
+    stats->OnRemoved("Rat");
+    stats->Change("Coin", 25);
+    stats->Change("Coin", -10);
+    SetCollectible(4, 3.0f);
+    SetCollectible(0, 40.0f);
+    m_screen->OnEvent(GameEvent{GameEvent::LOAD_LEVEL, 1.0f, "levels/a.xml"});
+    Enter();
+    const auto shown = [this] {
+        return Lines{Ascii(m_screen->GetKills()->GetText()), Ascii(m_screen->GetExperience()->GetText()),
+                     Ascii(m_screen->GetCoins()->GetText())};
+    };
+    for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);
+    EXPECT_EQ(shown(), (Lines{"1", "0", "10"}));
+    const float bar = m_screen->GetXpBar()->GetBar(Skirmer::Ui::XpBar::LAYER_GAIN)->GetProgress();
+
+    stats->Change("Coin", -15); // the last coin, gathered alone
+    m_screen->Update(nullptr, m_machine, 100);
+    EXPECT_EQ(shown(), (Lines{"1", "0", "25"}));
+    stats->OnRemoved("Rat"); // a monster falls behind the popup
+    m_screen->Update(nullptr, m_machine, 100);
+    EXPECT_EQ(shown(), (Lines{"2", "0", "25"}));
+    for (int i = 0; i < 10; ++i) m_screen->Update(nullptr, m_machine, 100);
+    EXPECT_FLOAT_EQ(m_screen->GetXpBar()->GetBar(Skirmer::Ui::XpBar::LAYER_GAIN)->GetProgress(), bar) << "no experience, so the bar stays";
+    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 3);
     m_screen->OnExit(nullptr, m_machine, 1);
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -174,11 +175,6 @@ std::string BossScript()
 {
     Steps steps;
     steps.CloseLevelUps();
-    // The summary's Wait keeps the hero in the arena, and each star lying
-    // there turns him towards it, so the fallen Ball's stars come in.
-    steps.On("summary button wait", 20, "touch @ 3").On("summary button wait", 22, "release @ 3");
-    steps.On("play loot xp stick", 0, "touch 130 515 0").On("play loot xp stick", 2, "move @ 0");
-    steps.On("play loot xp stick", 18, "release @ 0");
     std::string script = steps.Text();
     TestSupport::AppendBossRun(script, BOSS_ROUNDS);
     return script + "+20 exit\n";
@@ -201,6 +197,13 @@ std::string StoreScript()
 {
     return TestSupport::MatchesShot(s_runs->dir.Path() + "/" + (taken.empty() ? name : taken) + ".ppm",
                                     TestSupport::SourceDir() + "/tests/skirmer/playthrough/data/" + name + ".png");
+}
+
+// A collection value of a saved progress (index "0" experience, "4" level)
+// as the game shows it: to the nearest whole number.
+int SavedWhole(const std::string& progress, const char* index)
+{
+    return static_cast<int>(std::atof(GetSavedKey(progress, "collectible", index).c_str()) + 0.5f);
 }
 
 // The number after "life" in a "play boss" line.
@@ -247,7 +250,7 @@ protected:
                                             {{"boss_fight", 100, "play boss Ball 0"},
                                              {"boss_spikes", 62, "play boss Ball 7"},
                                              {"boss_fallen", 30, "play enemy-killed Ball"}},
-                                            "play level-up", 40);
+                                            "summary kills", 40);
         s_runs->progress = ReadSave(dir, "progress");
         s_runs->missions = ReadSave(dir, "missions");
         s_runs->settings = ReadSave(dir, "settings");
@@ -439,12 +442,26 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     for (int i = Find(lines, "summary bar", summary); i >= 0; i = Find(lines, "summary bar", i + 1)) bar = i;
     ASSERT_GE(bar, 0) << "the summary's bar replays the level";
     const std::string end = lines[bar].substr(lines[bar].find(" to ") + 4);
-    const int savedLevel = static_cast<int>(std::atof(GetSavedKey(s_runs->afterAdventure, "collectible", "4").c_str()) + 0.5f);
-    const int savedXp = static_cast<int>(std::atof(GetSavedKey(s_runs->afterAdventure, "collectible", "0").c_str()) + 0.5f);
-    EXPECT_EQ(end, std::to_string(savedLevel) + " " + std::to_string(savedXp)) << lines[bar];
-    // Back home: the village comes back and the new level is saved.
+    EXPECT_EQ(end, std::to_string(SavedWhole(s_runs->afterAdventure, "4")) + " " +
+                       std::to_string(SavedWhole(s_runs->afterAdventure, "0")))
+        << lines[bar];
+    // Its counts follow the same late gains: the last it shows are the
+    // monsters killed and the stars and coins gathered in the whole level.
     const int home = Find(lines, "play enter village", summary);
     EXPECT_GE(home, 0);
+    const int left = home >= 0 ? home : static_cast<int>(lines.size());
+    int shown = -1, fallen = 0, stars = 0, coins = 0;
+    for (int i = level; i < left; ++i) {
+        const std::string& line = lines[i];
+        if (line.compare(0, 15, "summary counts ") == 0) shown = i;
+        if (line.compare(0, 18, "play enemy-killed ") == 0) ++fallen;
+        if (line.compare(0, 15, "play picked xp ") == 0) stars += std::atoi(line.c_str() + 15);
+        if (line.compare(0, 18, "play picked coins ") == 0) coins += std::atoi(line.c_str() + 18);
+    }
+    ASSERT_GE(shown, summary) << "the summary shows its counts";
+    EXPECT_EQ(lines[shown], "summary counts " + std::to_string(fallen) + " " + std::to_string(stars) + " " +
+                                std::to_string(coins));
+    // Back home: the village comes back and the new level is saved.
     EXPECT_EQ(GetSavedKey(s_runs->afterAdventure, "collectible", "4").compare(0, 1, "4"), 0)
         << "the progress save holds level 4";
 }
@@ -525,13 +542,43 @@ TEST_F(PlayThroughStage, BossLevelWon)
     const int killed = Find(lines, "play enemy-killed Ball", at);
     ASSERT_GE(killed, 0) << "the Ball died; its life was " << life;
     EXPECT_GE(Find(lines, "summary kills 1 reward +", killed), 0) << "the summary shows the win";
-    // No experience while the fight holds the hero back, and the fallen
-    // Ball's stars are its reward: the hero stays to gather them and they
-    // raise him a level.
-    EXPECT_EQ(Find(lines, "play picked xp", at), Find(lines, "play picked xp", killed)) << "experience before the win";
-    const int star = Find(lines, "play picked xp", killed);
-    EXPECT_GE(star, 0) << "the Ball's stars were gathered";
-    EXPECT_GE(Find(lines, "play level-up", star), 0) << "the Ball's stars are worth a level";
+    // A due boss fight holds experience back until the map records its win
+    // as the level's end is reported, in the frame of the Ball's fall: until
+    // then the hero's level and experience (the HUD's bar) stay as he
+    // entered and no star drops; the star the Ball lets go before the win is
+    // recorded stays hidden for good. From the win on experience counts: the
+    // Ball's later stars drop.
+    const std::string entered = "5 " + std::to_string(SavedWhole(s_runs->afterStore, "0"));
+    const std::string due = "play arena " + entered + " stars 0 held ";
+    const auto number = [](const std::string& line, const char* after) {
+        const size_t pos = line.find(after);
+        return pos == std::string::npos ? -1 : std::atoi(line.c_str() + pos + std::strlen(after));
+    };
+    int over = -1, held = 0, dropped = 0;
+    for (int i = at; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[i].compare(0, 11, "play arena ") != 0) continue;
+        if (over >= 0) {
+            dropped = std::max(dropped, number(lines[i], " stars "));
+            continue;
+        }
+        held = std::max(held, number(lines[i], " held "));
+        if (lines[i].find(" fight over") != std::string::npos) over = i;
+        else EXPECT_NE(lines[i].find(" fight due"), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].compare(0, due.size(), due), 0) << lines[i];
+    }
+    ASSERT_GT(over, killed) << "the win is recorded after the Ball's fall";
+    EXPECT_GT(held, 0) << "the star let go while the fight was due stays hidden";
+    EXPECT_GT(dropped, 0) << "the stars let go after the win drop";
+    const int picked = Find(lines, "play picked xp", at);
+    EXPECT_TRUE(picked < 0 || picked > over) << "gathered before the win was recorded: " << lines[std::max(picked, 0)];
+    // The summary's bar starts where the hero entered the arena.
+    const int summary = Find(lines, "summary kills", killed);
+    int bars = 0;
+    const std::string replay = "summary bar " + entered + " to ";
+    for (int bar = Find(lines, "summary bar ", summary); bar >= 0; bar = Find(lines, "summary bar ", bar + 1), ++bars)
+        EXPECT_EQ(lines[bar].compare(0, replay.size(), replay), 0) << lines[bar];
+    EXPECT_GE(bars, 1) << "the summary's bar replays the level";
+    EXPECT_GE(Find(lines, "summary counts 1 ", summary), 0) << "the summary counts the Ball";
     // Saved: the second boss is due, a level step above the first, and the
     // won place is to be placed afresh.
     const std::string& saved = s_runs->progress;

@@ -8,7 +8,6 @@
 
 #include "skirmer/io/ProgressObserver.h"
 #include "skirmer/logic/CharacterDatabase.h"
-#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
 
@@ -142,42 +141,6 @@ TEST_F(Progress, BossFightAvailability)
         EXPECT_EQ(m_hero->IsBossFightAvailable(), c.available);
         EXPECT_EQ(m_hero->HasReachedLevelCap(), c.capped);
     }
-}
-
-// Experience counts unless a boss fight holds the hero back; once the
-// running level's bosses have all fallen, their own stars count (below the
-// cap), though the map has not yet moved the fight on.
-TEST_F(Progress, ExperienceCountsExceptWhileABossFightIsDue)
-{
-    using Skirmer::Logic::LevelStats;
-    m_hero->SetLevelCap(10);
-    LevelStats* stats = LevelStats::Instance();
-    stats->Reset();
-    stats->RegisterStatsId(LevelStats::CATEGORY_ENEMIES, "Boss");
-    struct Case {
-        const char* what;
-        float level;
-        int bossLevel;
-        int bosses, fallen; // of the running level
-        bool gains;
-    } cases[] = {
-        {"no fight due", 4, 5, 0, 0, true},
-        {"fight due, elsewhere", 5, 5, 0, 0, false},
-        {"fight due, boss standing", 5, 5, 1, 0, false},
-        {"fight due, boss fallen", 5, 5, 1, 1, true},
-        {"at the cap, boss fallen", 10, 0, 1, 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        stats->Reset();
-        stats->RegisterStatsId(LevelStats::CATEGORY_ENEMIES, "Boss");
-        stats->Change("Boss", c.bosses);
-        stats->Change("Boss", -c.fallen);
-        SetLevel(c.level);
-        ProgressManager::Instance()->SetBossFight(0, c.bossLevel, false);
-        EXPECT_EQ(m_hero->CanGainExperience(), c.gains);
-    }
-    LevelStats::DeleteInstance();
 }
 
 TEST_F(Progress, PerkStates)

@@ -8,9 +8,11 @@
 #include "TownsfolkTestSupport.h"
 #include "pellux/scene/Sphere2.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/ProgressManager.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/world/objects/active_entities/CollectiblePickup.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
+#include "zelk/base/Registry.h"
 
 namespace {
 
@@ -219,14 +221,45 @@ TEST_F(Pickups, ValueTextsAndEvents)
 
 TEST_F(Pickups, RefusedDropsStayHidden)
 {
-    // A hero at the script's level cap has reached the boss fight.
-    AddPlayer(Vec2(900, 900))->SetLevel(LEVEL_CAP);
-    StandardPickup* xp = new StandardPickup(Vec2(0, 0), "Xp", 5, 0, true);
-    World()->AddEntity(xp);
-    xp->Drop(Vec2(100, 100));
-    EXPECT_TRUE(Hidden(xp));
-    EXPECT_FALSE(xp->IsDropped());
-    EXPECT_EQ(LevelStats::Instance()->GetCurrent(1, "XP"), 5); // still counted
+    // A star drops only while the hero can gain experience: not at the
+    // script's level cap, nor once his level has reached the due boss's,
+    // and the boss's fall in the running level does not change that before
+    // the map records the win.
+    Zelk::g_registry = new Zelk::Registry();
+    new Skirmer::Io::ProgressManager();
+    LevelStats* stats = LevelStats::Instance();
+    stats->RegisterStatsId(LevelStats::CATEGORY_ENEMIES, "Boss");
+    const struct {
+        const char* what;
+        float level;
+        int bossLevel;
+        bool bossFallen;
+        bool drops;
+    } cases[] = {
+        {"below the due boss's level", 4, 5, false, true},
+        {"at the level cap", LEVEL_CAP, 0, false, false},
+        {"at the due boss's level", 5, 5, false, false},
+        {"the boss fallen, the win not yet recorded", 5, 5, true, false},
+    };
+    TestPlayer* hero = AddPlayer(Vec2(900, 900));
+    int lying = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->SetLevel(c.level);
+        Skirmer::Io::ProgressManager::Instance()->SetBossFight(0, c.bossLevel, false);
+        if (c.bossFallen) {
+            stats->Change("Boss", 1);
+            stats->Change("Boss", -1);
+        }
+        StandardPickup* xp = new StandardPickup(Vec2(0, 0), "Xp", 5, 0, true);
+        World()->AddEntity(xp);
+        xp->Drop(Vec2(100, 100));
+        EXPECT_EQ(Hidden(xp), !c.drops);
+        EXPECT_EQ(xp->IsDropped(), c.drops);
+        EXPECT_EQ(stats->GetCurrent(1, "XP"), lying += 5) << "dropped or not, still counted";
+    }
+    Skirmer::Io::ProgressManager::DeleteInstance();
+    Zelk::g_registry = nullptr;
 
     // A quest item drops only while its quest wants more.
     Zelk::SmartPtr<Skirmer::Logic::Collectible> item(new Skirmer::Logic::Collectible());

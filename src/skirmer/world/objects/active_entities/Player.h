@@ -144,9 +144,6 @@ public:
     float GetLevelUpRequirement();
     bool HasReachedLevelCap() const;
     bool IsBossFightAvailable();
-    // Whether experience counts now: not while a boss fight holds the hero
-    // back, except for the loot of a boss fight just won (below the cap).
-    bool CanGainExperience();
     int LevelUp();
     int GetPerkState(const Logic::Perk& perk) const;
     int GetLevelCap() const { return m_levelCap; }

@@ -8,13 +8,11 @@
 
 #include "skirmer/common/EntityConstants.h"
 #include "skirmer/common/ProgressConstants.h"
-#include "skirmer/common/StatsConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/EntityParamsDb.h"
-#include "skirmer/logic/LevelStats.h"
 #include "skirmer/logic/Perk.h"
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/sfx/SoundManager.h"
@@ -233,20 +231,6 @@ bool Player::IsBossFightAvailable()
     int bossLevel = 0;
     if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->GetBossFight(nullptr, &bossLevel, false);
     return bossLevel >= 1 && bossLevel <= level;
-}
-
-bool Player::CanGainExperience()
-{
-    if (!IsBossFightAvailable()) return true;
-    if (HasReachedLevelCap()) return false;
-    // The fight that holds the experience back is over once the bosses of
-    // the running level have all fallen: their stars are its reward. The
-    // map records the win only when the level's end is reported, after the
-    // last boss has begun to release its loot.
-    const int bosses = Logic::LevelStats::TotalOfLevel(Logic::LevelStats::CATEGORY_ENEMIES,
-                                                       StatsConstants::ID_ENEMY_BOSS);
-    return bosses > 0 &&
-           Logic::LevelStats::CurrentOfLevel(Logic::LevelStats::CATEGORY_ENEMIES, StatsConstants::ID_ENEMY_BOSS) == 0;
 }
 
 int Player::GetPerkState(const Logic::Perk& perk) const

@@ -58,10 +58,10 @@ StandardPickup::StandardPickup(const Vec2& position, const std::string& kind, fl
 bool StandardPickup::CanDrop()
 {
     if (m_kind != EntityConstants::PICKUP_ID_XP) return true;
-    // A hero held back by a boss fight gains no experience (a fallen boss's
-    // own stars excepted); without a hero the experience drops.
+    // A hero who has reached the boss fight gains no experience; without a
+    // hero the experience drops.
     Player* hero = WorldMap::CurrentPlayer();
-    return !hero || hero->CanGainExperience();
+    return !(hero && hero->IsBossFightAvailable());
 }
 
 std::string StandardPickup::GetValueText() const
