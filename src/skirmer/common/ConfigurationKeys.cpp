@@ -1,10 +1,10 @@
-#include "skirmer/common/ConfigurationKeys.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/RegistryKey.h"
 
@@ -123,6 +123,31 @@ bool ReadInt(const Zelk::RegistryKey* key, const char* name, int32_t& value)
     double read = 0;
     if (!rule || rule->type != INT || !Read(key, *rule, read)) return false;
     value = static_cast<int32_t>(read);
+    return true;
+}
+
+bool ReadInt(const Zelk::Registry* registry, const char* name, int32_t& value)
+{
+    if (!registry) return false;
+    std::unique_lock<std::mutex> lock = registry->LockTree();
+    return ReadInt(registry->FindKey((std::string(CONFIGURATION.branch) + "/" + name).c_str()), name, value);
+}
+
+bool ReadFloat(const Zelk::Registry* registry, const char* name, float& value)
+{
+    if (!registry) return false;
+    std::unique_lock<std::mutex> lock = registry->LockTree();
+    return ReadFloat(registry->FindKey((std::string(CONFIGURATION.branch) + "/" + name).c_str()), name, value);
+}
+
+bool ReadBool(const Zelk::Registry* registry, const Table& table, const char* name, bool& value)
+{
+    const Rule* rule = Find(table, name);
+    if (!registry || !rule || rule->type != BOOL) return false;
+    std::unique_lock<std::mutex> lock = registry->LockTree();
+    double read = 0;
+    if (!Read(registry->FindKey((std::string(table.branch) + "/" + name).c_str()), *rule, read)) return false;
+    value = read != 0;
     return true;
 }
 
