@@ -1,10 +1,10 @@
+#include "skirmer/common/ConfigurationKeys.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "skirmer/common/ConfigurationKeys.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/RegistryKey.h"
 

@@ -22,7 +22,8 @@ namespace {
 
 const char ITEM_ID[] = "item_id";
 
-// The configured bound on a purchase's wait, when there is one.
+// The configured bound on a purchase's wait, when there is one that reads
+// as an int of 1 to 120 seconds; otherwise the store's own stays.
 void ApplyPurchaseWait()
 {
     int32_t seconds = 0;
