@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/common/ConfigurationKeys.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
@@ -143,7 +144,7 @@ bool StartupContent::LoadConfiguration()
 {
     bool loaded = Zelk::g_registry->Load(CONFIGURATION_FILE, true);
     int32_t version = 0;
-    Zelk::g_registry->GetInt("/configuration/version", &version);
+    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), "version", version);
     Trace(std::string("configuration ") + CONFIGURATION_FILE + (loaded ? " version " + std::to_string(version) : " missing"));
     return loaded;
 }

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/SaveManager.h"
@@ -345,7 +346,8 @@ void AppStateLoad::StartLoading()
     Io::SaveManager* saves = Io::SaveManager::Instance();
     bool configured = saves && saves->LoadConfiguration();
     Trace(std::string("configuration ") + (configured ? "loaded" : "missing"));
-    if (Zelk::g_registry) Zelk::g_registry->GetBool(PLAYHAVEN_FIRST_KEY, &m_playhavenFirst);
+    ConfigurationKeys::ReadBool(Zelk::g_registry.Get(), ConfigurationKeys::CONFIGURATION,
+                                "interstitials-playhaven-first", m_playhavenFirst);
 
     const bool kept = saves && saves->LoadSettings();
     Trace(std::string("settings ") + (kept ? "kept" : "defaults"));

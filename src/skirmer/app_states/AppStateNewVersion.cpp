@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "skirmer/common/AtlasConstants.h"
 #include "skirmer/common/AtlasManager.h"
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "zelk/application/AbstractApp.h"
@@ -108,7 +109,8 @@ void AppStateNewVersion::OnEnter(SkirmerApplication*, AppStateMachine&, const in
 void AppStateNewVersion::CreateDialog(int width, int height)
 {
     m_dialog.reset(new StartupDialog(width, height, "IDS_NEW_VERSION"));
-    const bool mandatory = Zelk::g_registry && Zelk::g_registry->GetBoolValue(MANDATORY_KEY);
+    bool mandatory = false; // a missing key: the update may wait
+    ConfigurationKeys::ReadBool(Zelk::g_registry.Get(), ConfigurationKeys::APP_VERSION, "mandatory", mandatory);
     if (!mandatory)
         m_dialog->AddButton(StartupDialog::BUTTON_RED, "IDS_BUTTON_CONTINUE",
                             Zelk::SmartPtr<ZelkExt::UIFunctor>(new ButtonCallback(*this, BUTTON_CONTINUE)));

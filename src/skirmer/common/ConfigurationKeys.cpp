@@ -126,6 +126,31 @@ bool ReadInt(const Zelk::RegistryKey* key, const char* name, int32_t& value)
     return true;
 }
 
+bool ReadInt(const Zelk::Registry* registry, const char* name, int32_t& value)
+{
+    if (!registry) return false;
+    std::unique_lock<std::mutex> lock = registry->LockTree();
+    return ReadInt(registry->FindKey((std::string(CONFIGURATION.branch) + "/" + name).c_str()), name, value);
+}
+
+bool ReadFloat(const Zelk::Registry* registry, const char* name, float& value)
+{
+    if (!registry) return false;
+    std::unique_lock<std::mutex> lock = registry->LockTree();
+    return ReadFloat(registry->FindKey((std::string(CONFIGURATION.branch) + "/" + name).c_str()), name, value);
+}
+
+bool ReadBool(const Zelk::Registry* registry, const Table& table, const char* name, bool& value)
+{
+    const Rule* rule = Find(table, name);
+    if (!registry || !rule || rule->type != BOOL) return false;
+    std::unique_lock<std::mutex> lock = registry->LockTree();
+    double read = 0;
+    if (!Read(registry->FindKey((std::string(table.branch) + "/" + name).c_str()), *rule, read)) return false;
+    value = read != 0;
+    return true;
+}
+
 std::string Check(const Zelk::Registry& registry, const Table& table)
 {
     std::unique_lock<std::mutex> lock = registry.LockTree();

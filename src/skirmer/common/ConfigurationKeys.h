@@ -51,6 +51,14 @@ bool Read(const Zelk::RegistryKey* key, const Rule& rule, double& value);
 bool ReadFloat(const Zelk::RegistryKey* key, const char* name, float& value);
 bool ReadInt(const Zelk::RegistryKey* key, const char* name, int32_t& value);
 
+// The game's reads of a key by name: the key below the table's branch (the
+// configuration's for the numbers) in registry, read as above under the
+// registry's lock. False, value untouched, when registry is null or the
+// key is absent or refused, so a reader keeps its fallback for either.
+bool ReadInt(const Zelk::Registry* registry, const char* name, int32_t& value);
+bool ReadFloat(const Zelk::Registry* registry, const char* name, float& value);
+bool ReadBool(const Zelk::Registry* registry, const Table& table, const char* name, bool& value);
+
 // Empty when every key of the table's branch in registry that the game
 // reads reads as its reader takes it; otherwise the first cause, one short
 // phrase. Keys the game does not read are not looked at.

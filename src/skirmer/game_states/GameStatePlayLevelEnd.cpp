@@ -2,6 +2,7 @@
 // the player's end-of-level state, the kill and combo records) and when the
 // village proposes a special offer on the way back from adventures.
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
@@ -38,7 +39,7 @@ const char* const COMBO_ID = "ComboHit";
 int ConfigInt(const char* key)
 {
     int32_t value = 0;
-    if (Zelk::g_registry) Zelk::g_registry->GetInt((std::string("/configuration/") + key).c_str(), &value);
+    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), key, value);
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/FileConstants.h"
 #include "skirmer/common/RegistryConstants.h"
@@ -30,7 +31,6 @@ struct SaveManager::Branch {
 
 namespace {
 
-const char* const CONFIGURATION_VERSION_KEY = "/configuration/version";
 const int32_t BUILT_IN_CONFIGURATION_VERSION = 2;
 
 // The save file's size when it opens as a regular file; -1 when it does not
@@ -327,7 +327,7 @@ bool SaveManager::LoadConfiguration()
     // the configuration stays empty.
     if (!hadStream) return false;
     int32_t version = 0;
-    Zelk::g_registry->GetInt(CONFIGURATION_VERSION_KEY, &version);
+    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), RegistryConstants::KEY_CONFIGURATION_VERSION, version);
     if (version <= BUILT_IN_CONFIGURATION_VERSION)
         LoadLocked(DataConstants::CONFIGURATION_DATA_XML, true, RegistryConstants::BRANCH_CONFIGURATION);
     return loaded;

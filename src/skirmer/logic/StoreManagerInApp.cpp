@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/GameEventDispatcher.h"
@@ -21,11 +22,12 @@ namespace {
 
 const char ITEM_ID[] = "item_id";
 
-// The configured bound on a purchase's wait, when there is one.
+// The configured bound on a purchase's wait, when there is one that reads
+// as an int of 1 to 120 seconds; otherwise the store's own stays.
 void ApplyPurchaseWait()
 {
     int32_t seconds = 0;
-    if (!Zelk::g_registry || !Zelk::g_registry->GetInt(StoreManager::PURCHASE_WAIT_KEY, &seconds)) return;
+    if (!ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), "purchase-wait", seconds)) return;
     seconds = std::min(std::max(seconds, StoreManager::MIN_PURCHASE_WAIT), StoreManager::MAX_PURCHASE_WAIT);
     ZelkExt::PurchaseSettings settings = ZelkExt::DoruvoriInAppStore::GetSettings();
     settings.answerWaitMs = static_cast<uint32_t>(seconds) * 1000u;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "HudFixture.h"
@@ -570,6 +571,34 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
     EXPECT_EQ(play.GetLimitedCountdown(), 0) << "the limited offer has no items";
     machine.Unregister(15);
     Skirmer::Logic::CharacterDatabase::DeleteInstance();
+}
+
+// A configuration key stored as the other numeric type is read as an absent
+// one, never as its bits (the float 3.0 read as an int is 1077936128).
+TEST_F(GameStatePlayTest, AConfigurationKeyOfTheOtherNumericTypeReadsAsAbsent)
+{
+    SetCollectible(3, 10.0f); // gems
+    const struct {
+        const char* key;
+        float stored; // as a float, where each reader takes an int
+        std::function<int()> read;
+        int absent;
+    } cases[] = {
+        {"offer-show-every-adventure-max", 3.0f, [] { return GameStatePlay().GetAdventureCountdown(); }, 0},
+        {"offer-show-limited-max", 3.0f, [] { return GameStatePlay().GetLimitedCountdown(); }, 0},
+        {"more-gems-show-threshold", 50.0f,
+         [] {
+             Skirmer::GameStateMoreGems::ResetShown();
+             return static_cast<int>(Skirmer::GameStateMoreGems::ShouldShow());
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.read(), c.absent);
+        Zelk::g_registry->SetFloat((std::string("/configuration/") + c.key).c_str(), c.stored);
+        EXPECT_EQ(c.read(), c.absent);
+    }
 }
 
 // Points the offer wall reported are handed to their notice, which is

@@ -637,12 +637,24 @@ TEST_F(CashPackTest, ALateApprovalIsGrantedOnceAndLaterPurchasesWork)
 
 TEST_F(CashPackTest, ASilentStoreFailsAfterTheConfiguredWait)
 {
-    // The configured seconds replace the store's own bound, within 1..120.
-    for (int seconds : {0, 1000}) {
-        Zelk::g_registry->SetInt(StoreManager::PURCHASE_WAIT_KEY, seconds);
+    // The configured seconds, 1 to 120, replace the store's own bound; a
+    // value outside them or stored as a float leaves the store's own (the
+    // float 2.0 is not read as the int 1073741824).
+    const uint32_t own = ZelkExt::DoruvoriInAppStore::GetSettings().answerWaitMs;
+    const struct {
+        int seconds;
+        bool asFloat;
+        uint32_t waitMs;
+    } cases[] = {{0, false, own}, {1000, false, own}, {2, true, own}, {120, false, 120000u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        if (c.asFloat)
+            Zelk::g_registry->SetFloat(StoreManager::PURCHASE_WAIT_KEY, static_cast<float>(c.seconds));
+        else
+            Zelk::g_registry->SetInt(StoreManager::PURCHASE_WAIT_KEY, c.seconds);
         Answer(ScriptedAnswer::FAILURE, "declined");
         store->Purchase(5, "Cash_Coins");
-        EXPECT_EQ(ZelkExt::DoruvoriInAppStore::GetSettings().answerWaitMs, seconds ? 120000u : 1000u);
+        EXPECT_EQ(ZelkExt::DoruvoriInAppStore::GetSettings().answerWaitMs, c.waitMs);
     }
 
     Zelk::g_registry->SetInt(StoreManager::PURCHASE_WAIT_KEY, 1);

@@ -1,5 +1,6 @@
 #include "skirmer/game_states/store_states/GameStateMoreGems.h"
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/PlayFlow.h"
@@ -61,7 +62,7 @@ bool GameStateMoreGems::ShouldShow()
 {
     if (s_shown) return false;
     int32_t threshold = 0; // a missing key counts as 0
-    if (Zelk::g_registry && !Zelk::g_registry->GetInt(THRESHOLD_KEY, &threshold)) threshold = 0;
+    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), "more-gems-show-threshold", threshold);
     const float gems = PlayFlow::Collectible(GEMS);
     return static_cast<float>(threshold) >= gems;
 }

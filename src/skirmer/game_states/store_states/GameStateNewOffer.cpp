@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -13,6 +14,7 @@
 #include "skirmer/ui/PopupListContent.h"
 #include "skirmer/ui/game/Hud.h"
 #include "zelk/base/RNG.h"
+#include "zelk/base/Registry.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
@@ -91,8 +93,11 @@ void GameStateNewOffer::OnEnter(ScreenHost* host, Machine& machine, const int& p
     Io::AnalyticsManager::LogEvent("offer_show", "offer_type", AnalyticsName());
     Hook(true);
     m_discount = 0.0f;
-    if (m_kind == StoreChoices::OFFER_LIMITED)
-        m_discount = StoreChoices::UsableDiscount(RegistryFloat(DISCOUNT_KEY, 0.0f));
+    if (m_kind == StoreChoices::OFFER_LIMITED) {
+        float discount = 0.0f; // a missing key: no discount
+        ConfigurationKeys::ReadFloat(Zelk::g_registry.Get(), "offer-discount", discount);
+        m_discount = StoreChoices::UsableDiscount(discount);
+    }
     Logic::StoreManager::Instance()->SetDiscount(m_discount);
     StoreChoices::ChooseOfferItems(m_kind, Collectible(LEVEL), &Owns, m_items);
     BuildUi();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/RegistryConstants.h"
@@ -137,11 +138,9 @@ GiftButton::GiftButton(const char* recipientId, const char* giftKind)
     m_sentPath = SentTimePath(m_giftKind, m_recipientId);
     int32_t sent = 0;
     if (Zelk::g_registry) {
-        const std::string delayPath =
-            std::string(RegistryConstants::BRANCH_CONFIGURATION) + RegistryConstants::BRANCH_DELIMITER +
-            RegistryConstants::KEY_GIFT_ENERGY_PACK_DELAY;
         int32_t delay = 0;
-        if (Zelk::g_registry->GetInt(delayPath.c_str(), &delay)) m_delay = delay;
+        if (ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), RegistryConstants::KEY_GIFT_ENERGY_PACK_DELAY, delay))
+            m_delay = delay;
         Zelk::g_registry->GetInt(m_sentPath.c_str(), &sent);
     }
     SetRemaining(static_cast<int>(std::max<int64_t>(static_cast<int64_t>(sent) + m_delay - Zelk::GameClock::Now(), 0)));
