@@ -188,8 +188,12 @@ TEST_P(DamagedImageTest, TruncatedFilesGiveNoSurfaceOrTheirWholeSize)
         ASSERT_FALSE(good.IsNull()) << "the undamaged file loads";
         for (size_t size = 0; size < f.good.size(); ++size) {
             SmartPtr<Surface> cut = Load(Bytes(f.good.begin(), f.good.begin() + size));
-            if (size < f.refusedBelow) ASSERT_TRUE(cut.IsNull()) << "cut to " << size;
-            if (size >= f.loadableFrom) ASSERT_FALSE(cut.IsNull()) << "cut to " << size;
+            if (size < f.refusedBelow) {
+                ASSERT_TRUE(cut.IsNull()) << "cut to " << size;
+            }
+            if (size >= f.loadableFrom) {
+                ASSERT_FALSE(cut.IsNull()) << "cut to " << size;
+            }
             if (cut) {
                 EXPECT_EQ(cut->GetWidth(), good->GetWidth());
                 EXPECT_EQ(cut->GetHeight(), good->GetHeight());
@@ -238,7 +242,11 @@ TEST(DamagedJpgaTest, TruncatedContainerAndParts)
     // it fails.
     for (size_t size = 0; size < alpha.size(); size += 7) {
         ASSERT_TRUE(assets.Put("a.jpg", Bytes(alpha.begin(), alpha.begin() + size)));
-        if (size < JpegScanHeader(alpha)) EXPECT_TRUE(Load(jpga).IsNull()) << size;
-        if (size >= JpegScanData(alpha)) EXPECT_FALSE(Load(jpga).IsNull()) << size;
+        if (size < JpegScanHeader(alpha)) {
+            EXPECT_TRUE(Load(jpga).IsNull()) << size;
+        }
+        if (size >= JpegScanData(alpha)) {
+            EXPECT_FALSE(Load(jpga).IsNull()) << size;
+        }
     }
 }
