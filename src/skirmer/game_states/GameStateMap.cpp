@@ -36,6 +36,7 @@
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIPanel.h"
+#include "zelk_ext/uix/UIXImageLabelButton.h"
 
 namespace Skirmer {
 
@@ -148,12 +149,16 @@ bool GameStateMap::SelectedReward(Choice& out) const
     return true;
 }
 
-bool GameStateMap::SelectedRequirement(int mode, int& required) const
+bool GameStateMap::SelectedShortfall(int mode, int& missing, bool& barred) const
 {
     if (!m_selected) return false;
-    required = mode == GameStateBossRequirements::MODE_WEAPONS  ? m_selected->requiredStrength
-               : mode == GameStateBossRequirements::MODE_ARMOUR ? m_selected->requiredDefence
-                                                                : 0;
+    const Location::PlayerValues player = PlayerNow();
+    const Location& place = *m_selected;
+    missing = mode == GameStateBossRequirements::MODE_WEAPONS
+                  ? Location::Shortfall(place.requiredStrength, player.strength)
+              : mode == GameStateBossRequirements::MODE_ARMOUR ? Location::Shortfall(place.requiredDefence, player.defence)
+                                                               : 0;
+    barred = place.Bars(player);
     return true;
 }
 
@@ -427,6 +432,20 @@ void GameStateMap::SelectLocation(const LocationPtr& location)
         each.selected = selected;
     }
     if (m_details) m_details->SetLocation(Zelk::SmartPtr<Ui::MapLocation>(location.Get()));
+    TraceSelected();
+}
+
+void GameStateMap::TraceSelected() const
+{
+    if (!Platform::Tracing() || !m_selected || !m_details) return;
+    // The button the details offer for the selected place: GO when it is
+    // open, GET when something bars it that can be bought, else none.
+    const std::string id = m_selected->id.empty() ? std::string("-") : m_selected->id;
+    ZelkExt::UIXImageLabelButton* go = m_details->GetButton(Ui::LocationDetails::BUTTON_GO);
+    ZelkExt::UIXImageLabelButton* get = m_details->GetButton(Ui::LocationDetails::BUTTON_GET);
+    if (go && go->IsVisible()) TraceCentre("map selected " + id + " go", go);
+    else if (get && get->IsVisible()) TraceCentre("map selected " + id + " get", get);
+    else Platform::Trace("map selected " + id + " none");
 }
 
 void GameStateMap::Go()
@@ -491,6 +510,7 @@ void GameStateMap::RefreshLocks()
 {
     m_locations->RefreshLocks(PlayerNow());
     if (m_selected && m_details) m_details->SetLocation(Zelk::SmartPtr<Ui::MapLocation>(m_selected.Get()));
+    TraceSelected();
 }
 
 void GameStateMap::OnCovered(ScreenHost*, Machine&, const int&) { m_covered = true; }

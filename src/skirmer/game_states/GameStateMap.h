@@ -70,6 +70,15 @@ public:
         // Locked by energy, or for a boss by level, strength or defence; the boss
         // fight (index, level) is the current one. random rolls the equipment.
         void RefreshLock(const PlayerValues& player, int bossLevel, Zelk::RNG& random);
+        // Whether the location keeps the player out with his values now,
+        // against the requirements of the last refresh (nothing is rolled):
+        // the one test behind the lock and the boss requirements screens.
+        bool Bars(const PlayerValues& player) const;
+        // The whole points a stat still lacks to reach a requirement: 0 once
+        // it reaches it (or for a requirement of 0, met when it was rolled),
+        // else the fewest that, added, do. A requirement bars exactly while
+        // this is above 0.
+        static int Shortfall(int required, float stat);
         // The second-best weapon roll available at bossLevel plus the base.
         static int GetRequiredStrength(int bossLevel, float baseStrength, Zelk::RNG& random);
         // The mean of the two best rolls of each armour type, summed, plus the base.
@@ -186,9 +195,10 @@ public:
     static const GameStateMap* Of(const Machine& machine);
     // The selected location's choice; false when none is selected.
     bool SelectedReward(Choice& out) const;
-    // The selected location's missing strength (mode 0) or defence (mode 1)
-    // for the boss requirements screens; false when none is selected.
-    bool SelectedRequirement(int mode, int& required) const;
+    // For the boss requirements screens, with the player's values now: the
+    // strength (mode 0) or defence (mode 1) the selected location still asks
+    // for, and whether it still keeps him out; false when none is selected.
+    bool SelectedShortfall(int mode, int& missing, bool& barred) const;
     Ui::LocationDetails* GetDetails() const { return m_details; }
     float GetOffsetX() const { return m_offsetX; }
     float GetOffsetY() const { return m_offsetY; }
@@ -205,6 +215,8 @@ private:
     void ShowNotice(Machine& machine, const char* messageId);
     Location::PlayerValues PlayerNow() const;
     void RefreshLocks();
+    // With --trace, what the details offer for the selected place.
+    void TraceSelected() const;
     void DeleteUi();
 
     bool m_covered = false;

@@ -1,5 +1,6 @@
 #include "skirmer/game_states/GameStateMap.h"
 
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -139,16 +140,34 @@ void GameStateMap::Location::RefreshLock(const PlayerValues& player, int bossLev
 {
     requiredLevel = 0;
     pulsing = false;
-    locked = static_cast<float>(energyMin) > player.energy;
-    if (type != TYPE_BOSS) return;
-    const float level = static_cast<float>(bossLevel);
-    requiredLevel = level > player.level ? bossLevel : 0;
-    const int strength = GetRequiredStrength(bossLevel, player.baseStrength, random);
-    requiredStrength = static_cast<float>(strength) > player.strength ? strength : 0;
-    const int defence = GetRequiredDefense(bossLevel, player.baseDefence, random);
-    requiredDefence = static_cast<float>(defence) > player.defence ? defence : 0;
-    locked = locked || requiredLevel != 0 || requiredStrength != 0 || requiredDefence != 0;
-    pulsing = !(level > player.level);
+    if (type == TYPE_BOSS) {
+        const float level = static_cast<float>(bossLevel);
+        requiredLevel = level > player.level ? bossLevel : 0;
+        const int strength = GetRequiredStrength(bossLevel, player.baseStrength, random);
+        requiredStrength = Shortfall(strength, player.strength) > 0 ? strength : 0;
+        const int defence = GetRequiredDefense(bossLevel, player.baseDefence, random);
+        requiredDefence = Shortfall(defence, player.defence) > 0 ? defence : 0;
+        pulsing = !(level > player.level);
+    }
+    locked = Bars(player);
+}
+
+bool GameStateMap::Location::Bars(const PlayerValues& player) const
+{
+    return static_cast<float>(energyMin) > player.energy || static_cast<float>(requiredLevel) > player.level ||
+           Shortfall(requiredStrength, player.strength) > 0 || Shortfall(requiredDefence, player.defence) > 0;
+}
+
+int GameStateMap::Location::Shortfall(int required, float stat)
+{
+    // A requirement of 0 is one the player met when it was rolled.
+    if (required <= 0) return 0;
+    // In double the difference of an int and a float is exact, so the points
+    // returned, added to the stat, do reach the requirement: a fraction
+    // short (22 against 21.8) still lacks a whole point.
+    const double missing = std::ceil(static_cast<double>(required) - static_cast<double>(stat));
+    if (!(missing > 0.0)) return 0;
+    return missing < static_cast<double>(INT_MAX) ? static_cast<int>(missing) : INT_MAX;
 }
 
 int GameStateMap::Location::GetRequiredStrength(int bossLevel, float baseStrength, Zelk::RNG& random)

@@ -159,11 +159,11 @@ protected:
         // quest's reward.
         fight.On("play citizen stick OldHag", 0, "touch 130 515 0").On("play citizen stick OldHag", 1, "move @ 0");
         fight.On("play citizen stick OldHag", 12, "release @ 0");
-        // The summary's home button (596 493, as "summary button home" says)
+        // The summary's home button (580 493, as "summary button home" says)
         // is tapped whenever the summary shows: a star picked up as the level
         // ends can raise a level, whose screen covers the summary and takes
         // the first tap, and the summary shows again when it closes.
-        fight.On("game screen 5", 40, "touch 596 493 2").On("game screen 5", 42, "release 596 493 2");
+        fight.On("game screen 5", 40, "touch 580 493 2").On("game screen 5", 42, "release 580 493 2");
         // The notice that she is there now is closed with back.
         fight.On("game screen 18", 20, "key back");
         fight.After("play citizen-talks OldHag", 14, "touch 866 515 1").Then(2, "release 866 515 1");
@@ -312,7 +312,7 @@ TEST_F(CritterRun, TheLastPieceFinishesTheCollectibleQuestAndTheOldHagPaysIt)
     const int picked = TestSupport::FindLine(lines, "play picked collectible horn");
     ASSERT_GE(picked, 0) << "a horn was picked up";
     EXPECT_GE(TestSupport::FindLine(lines, "banner Find 5 horns / Collection completed!", picked), 0);
-    EXPECT_GE(TestSupport::FindLine(lines, "summary button home 596 493", picked), 0)
+    EXPECT_GE(TestSupport::FindLine(lines, "summary button home 580 493", picked), 0)
         << "the script taps the summary's home button where it stands";
     const int home = TestSupport::FindLine(lines, "play enter village", picked);
     ASSERT_GE(home, 0);

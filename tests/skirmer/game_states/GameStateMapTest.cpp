@@ -342,30 +342,36 @@ TEST_F(GameStateMapTest, TheBossNoticeFillsTheMessageBoxAndTheRequirementsReadTh
     EXPECT_EQ(m_machine.GetCurrentId(), Skirmer::GameStateMessageBox::SCREEN_ID);
     Skirmer::Io::ProgressManager::Instance()->SetBossFight(0, 0, false);
 
-    const auto requirement = [this](int mode, int& required) {
+    const auto shortfall = [this](int mode, int& missing, bool& barred) {
         const GameStateMap* map = GameStateMap::Of(m_machine);
-        return map && map->SelectedRequirement(mode, required);
+        return map && map->SelectedShortfall(mode, missing, barred);
     };
+    // The hero a fraction short of the strength, the defence met.
+    world->GetPlayer()->SetStat(Skirmer::World::Humanoid::CA_STRENGTH, 6.5f);
+    world->GetPlayer()->SetStat(Skirmer::World::Humanoid::CA_DEFENSE, 4.0f);
     Find("second")->requiredStrength = 7;
     Find("second")->requiredDefence = 4;
     m_map->SelectLocation(Find("second"));
     const struct {
-        int mode, required;
-    } modes[] = {{Skirmer::GameStateBossRequirements::MODE_WEAPONS, 7},
-                 {Skirmer::GameStateBossRequirements::MODE_ARMOUR, 4},
+        int mode, missing;
+    } modes[] = {{Skirmer::GameStateBossRequirements::MODE_WEAPONS, 1},
+                 {Skirmer::GameStateBossRequirements::MODE_ARMOUR, 0},
                  {5, 0}};
     for (const auto& m : modes) {
-        int required = -1;
-        EXPECT_TRUE(requirement(m.mode, required));
-        EXPECT_EQ(required, m.required) << m.mode;
+        int missing = -1;
+        bool barred = false;
+        EXPECT_TRUE(shortfall(m.mode, missing, barred));
+        EXPECT_EQ(missing, m.missing) << m.mode;
+        EXPECT_TRUE(barred) << "7 > 6.5";
     }
 
     m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP_ALL, 0);
     m_machine.Update(nullptr, 0);
     m_machine.Unregister(Skirmer::GameStateMessageBox::SCREEN_ID);
     m_machine.Unregister(GameStateMap::SCREEN_ID);
-    int required = -1;
-    EXPECT_FALSE(requirement(Skirmer::GameStateBossRequirements::MODE_WEAPONS, required)) << "no map, no requirement";
+    int missing = -1;
+    bool barred = false;
+    EXPECT_FALSE(shortfall(Skirmer::GameStateBossRequirements::MODE_WEAPONS, missing, barred)) << "no map, no requirement";
     m_map = new GameStateMap();
     m_machine.Register(GameStateMap::SCREEN_ID, m_map);
     Skirmer::World::WorldMap::DeleteInstance();

@@ -4,6 +4,10 @@
 // visibility, and the damaged-save and empty-data cases.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+#include <string>
+
 #include "GameStorage.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/game_states/WorldMapLocations.h"
@@ -275,6 +279,7 @@ TEST_F(WorldMapLocationsTest, LocksRequirementsAndRewardsFollowThePlayer)
     } cases[] = {
         {2.5f, 12, 20, 10, true, false, true, 0, 0}, {3.0f, 12, 20, 10, false, false, true, 0, 0},
         {3.0f, 8, 20, 10, false, true, false, 10, 0}, {5.0f, 12, 8, 10, false, true, true, 0, 10},
+        {5.0f, 12, 9.5f, 10, false, true, true, 0, 10}, // a fraction short bars
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy * 100 + c.level);
@@ -295,6 +300,63 @@ TEST_F(WorldMapLocationsTest, LocksRequirementsAndRewardsFollowThePlayer)
     for (const auto& c : {std::make_pair(5.0f, 150), std::make_pair(1.0f, 110)}) {
         set->ComputeRewards(c.first);
         EXPECT_EQ(boss->rewardAmount, c.second) << c.first;
+    }
+}
+
+// The one test behind the map's lock and the boss requirements screens: a
+// stat a fraction short of a requirement lacks a whole point, and the
+// points it lacks, added as the game adds them, are enough and no more.
+TEST(LocationShortfall, AFractionShortLacksAWholePointAndThePointsLackedAreEnough)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int required;
+        float stat;
+        int missing;
+    } cases[] = {
+        {22, 21.8f, 1}, {22, 22.0f, 0}, {22, 22.3f, 0}, {10, 9.5f, 1}, {10, 9.4f, 1}, {10, 9.0f, 1},
+        {10, 9.99f, 1}, {12, 3.0f, 9},  {12, 2.9f, 10}, {0, 5.0f, 0},  {0, -1.0f, 0}, {5, nan, 0},
+        {INT_MAX, -1e30f, INT_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorldMapLocation::Shortfall(c.required, c.stat), c.missing) << c.required << " " << c.stat;
+
+    // Stats in steps the tables do not hold: the map bars exactly while
+    // something is missing, and the missing points close the gap.
+    for (int required : {1, 7, 22, 26, 1000}) {
+        for (float stat = static_cast<float>(required) - 3.0f; stat < static_cast<float>(required) + 1.0f;
+             stat += 0.05f) {
+            const int missing = WorldMapLocation::Shortfall(required, stat);
+            SCOPED_TRACE(std::to_string(required) + " " + std::to_string(stat));
+            EXPECT_EQ(missing > 0, static_cast<float>(required) > stat);
+            if (missing == 0) continue;
+            EXPECT_GE(stat + static_cast<float>(missing), static_cast<float>(required)) << "enough";
+            EXPECT_LT(stat + static_cast<float>(missing - 1), static_cast<float>(required)) << "no more";
+        }
+    }
+}
+
+TEST(LocationShortfall, ALocationBarsWhileAnyOfItsRequirementsIsShortNowWithoutRollingAgain)
+{
+    WorldMapLocation boss;
+    boss.type = WorldMapLocation::TYPE_BOSS;
+    boss.energyMin = 1;
+    boss.requiredStrength = 26;
+    boss.requiredDefence = 22;
+    const struct {
+        float energy, strength, defence;
+        bool barred;
+    } cases[] = {
+        {1.0f, 26.0f, 22.0f, false}, {1.0f, 26.0f, 21.8f, true}, {1.0f, 25.9f, 22.0f, true},
+        {0.5f, 26.0f, 22.0f, true},  {3.0f, 40.0f, 30.0f, false},
+    };
+    for (const auto& c : cases) {
+        WorldMapLocation::PlayerValues player;
+        player.energy = c.energy;
+        player.level = 5.0f;
+        player.strength = c.strength;
+        player.defence = c.defence;
+        EXPECT_EQ(boss.Bars(player), c.barred) << c.energy << " " << c.strength << " " << c.defence;
     }
 }
 

@@ -40,7 +40,7 @@ const int BOSS_ROUNDS = 96;
 // On a 1024 x 600 display: the world map's GO and the quit prompt's Yes
 // (each checked against the trace line that reports it).
 const int GO_X = 928, GO_Y = 385;
-const int YES_X = 611, YES_Y = 362;
+const int YES_X = 595, YES_Y = 362;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;

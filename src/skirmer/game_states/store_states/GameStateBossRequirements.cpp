@@ -1,5 +1,9 @@
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
 
+#include <string>
+
+#include "platform/Platform.h"
+
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
@@ -70,6 +74,11 @@ void GameStateBossRequirements::OnEnter(ScreenHost* host, Machine& machine, cons
     Build();
     UpdateRequirementLabel();
     UpdateStats();
+    // Where scripted runs tap: the cells' Buy (Confirm and Equip show
+    // there too) and Back.
+    m_cells.TraceButtons("boss-req item");
+    TraceCentre("boss-req button back", m_back);
+    TraceFrame("boss-req frame", m_frame);
 }
 
 void GameStateBossRequirements::Build()
@@ -85,6 +94,7 @@ void GameStateBossRequirements::Build()
     ZelkExt::UIXImageLabelButton* back =
         MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
     Attach(back, Callback(this, &GameStateBossRequirements::Close), true);
+    m_back = back;
     const int b = back->GetHeight();
 
     ZelkExt::UIList* stats = MakeList(ZelkExt::UIList::VERTICAL, 0);
@@ -161,23 +171,28 @@ void GameStateBossRequirements::Build()
     Centre(popup);
     popup->SetContent(content, 0);
     m_root->AddToCell(1, popup, true);
+    m_frame = popup;
 }
 
 void GameStateBossRequirements::UpdateRequirementLabel()
 {
-    int required = 0;
+    // The map's own test decides: ready exactly when the map would let the
+    // hero go, and the amount, once bought, is enough. Without a selected
+    // location nothing is missing.
     const GameStateMap* map = m_machine ? GameStateMap::Of(*m_machine) : nullptr;
-    const bool located = map && map->SelectedRequirement(m_mode, required);
-    m_missing = 0;
-    if (located && m_mode == MODE_WEAPONS)
-        m_missing = StoreChoices::MissingAmount(required, Stat(World::Humanoid::CA_STRENGTH));
-    else if (located && m_mode == MODE_ARMOUR)
-        m_missing = StoreChoices::MissingAmount(required, Stat(World::Humanoid::CA_DEFENSE));
+    int missing = 0;
+    bool barred = false;
+    if (map) map->SelectedShortfall(m_mode, missing, barred);
+    m_missing = missing;
+    m_ready = !barred;
+    if (Platform::Tracing())
+        Platform::Trace("boss-req " + std::to_string(m_mode) + " missing " + std::to_string(m_missing) +
+                        (m_ready ? " ready" : " barred"));
     if (!m_root) return;
     const bool lacking = m_missing > 0;
     m_numberLabel->SetText(Zelk::WideString(Zelk::NarrowString(std::to_string(m_missing))));
-    m_requirementText->SetText(Text(lacking ? "IDS_BOSS_REQ_LABEL" : "IDS_BOSS_REQ_READY_TO_GO"));
-    m_requirementText->SetColor(lacking ? FontConstants::RED_FONT_COLOR : FontConstants::DEFAULT_FONT_COLOR);
+    m_requirementText->SetText(Text(m_ready ? "IDS_BOSS_REQ_READY_TO_GO" : "IDS_BOSS_REQ_LABEL"));
+    m_requirementText->SetColor(m_ready ? FontConstants::DEFAULT_FONT_COLOR : FontConstants::RED_FONT_COLOR);
     m_numberRow->m_visible = lacking ? 1 : 0;
     Ui::InventoryStatus* asked = m_mode == MODE_ARMOUR ? m_defenseStatus : m_strengthStatus;
     asked->SetValueColor(lacking ? FontConstants::RED_FONT_COLOR : FontConstants::DEFAULT_FONT_COLOR);
@@ -221,6 +236,8 @@ void GameStateBossRequirements::Teardown()
     m_numberLabel = nullptr;
     m_requirementText = nullptr;
     m_numberRow = nullptr;
+    m_back = nullptr;
+    m_frame = nullptr;
     m_strengthStatus = m_defenseStatus = m_lifeStatus = nullptr;
 }
 

@@ -9,8 +9,10 @@
 #include "skirmer/game_states/store_states/PurchaseScreen.h"
 
 namespace ZelkExt {
+class UIComponent;
 class UILabel;
 class UIList;
+class UIXImageLabelButton;
 class UIXTextArea;
 } // namespace ZelkExt
 
@@ -42,6 +44,8 @@ public:
     void UpdateStats();
 
     int GetMissingAmount() const { return m_missing; }
+    // The ready text shows: nothing keeps the hero from the boss any more.
+    bool IsReady() const { return m_ready; }
     const StoreChoices::ItemList& GetRequirements() const { return m_items; }
     ZelkExt::UILabel* GetNumberLabel() const { return m_numberLabel; }
     ZelkExt::UIXTextArea* GetRequirementText() const { return m_requirementText; }
@@ -55,8 +59,11 @@ private:
     ZelkExt::UILabel* m_numberLabel = nullptr;
     ZelkExt::UIXTextArea* m_requirementText = nullptr;
     ZelkExt::UIList* m_numberRow = nullptr;
+    ZelkExt::UIXImageLabelButton* m_back = nullptr;
+    ZelkExt::UIComponent* m_frame = nullptr; // the popup, inside the tree
     int m_mode = MODE_WEAPONS;
     int m_missing = 0;
+    bool m_ready = true;
     // The machine the screen was last entered in, whose map screen has the
     // boss location.
     const Machine* m_machine = nullptr;

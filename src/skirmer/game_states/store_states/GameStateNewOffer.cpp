@@ -101,6 +101,9 @@ void GameStateNewOffer::OnEnter(ScreenHost* host, Machine& machine, const int& p
     Logic::StoreManager::Instance()->SetDiscount(m_discount);
     StoreChoices::ChooseOfferItems(m_kind, Collectible(LEVEL), &Owns, m_items);
     BuildUi();
+    // Where the popup came to lie, and where scripted runs tap.
+    TraceFrame(std::string("offer frame ") + AnalyticsName(), m_frame);
+    TraceCentre("offer button back", m_back);
 }
 
 void GameStateNewOffer::BuildUi()
@@ -136,6 +139,7 @@ void GameStateNewOffer::BuildUi()
     ZelkExt::UIXImageLabelButton* back =
         MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
     Attach(back, Callback(this, &GameStateNewOffer::Close), true);
+    m_back = back;
     const int b = back->GetHeight();
     ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
     buttonRow->AddChild(back);
@@ -202,6 +206,7 @@ void GameStateNewOffer::BuildUi()
     Centre(popup);
     popup->SetContent(content, 0);
     m_root->AddToCell(1, popup, true);
+    m_frame = popup;
 }
 
 void GameStateNewOffer::Close() { SendPop(); }
@@ -224,6 +229,8 @@ void GameStateNewOffer::Teardown()
     Release();
     m_firstMessage = m_secondMessage = nullptr;
     m_discountLabel = nullptr;
+    m_back = nullptr;
+    m_frame = nullptr;
 }
 
 void GameStateNewOffer::OnExit(ScreenHost* host, Machine& machine, const int& next)

@@ -9,6 +9,7 @@
 #include "skirmer/game_states/store_states/PurchaseScreen.h"
 
 namespace ZelkExt {
+class UIComponent;
 class UILabel;
 class UIXImageLabelButton;
 class UIXTextArea;
@@ -57,6 +58,8 @@ private:
     ZelkExt::UIXTextArea* m_firstMessage = nullptr;
     ZelkExt::UIXTextArea* m_secondMessage = nullptr;
     ZelkExt::UILabel* m_discountLabel = nullptr;
+    ZelkExt::UIComponent* m_back = nullptr;
+    ZelkExt::UIComponent* m_frame = nullptr; // the popup, inside the tree
 };
 
 } // namespace Skirmer

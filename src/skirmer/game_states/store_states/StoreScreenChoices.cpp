@@ -187,12 +187,6 @@ void ChooseBossItems(int mode, float level, ItemList& out)
     }
 }
 
-int MissingAmount(int required, float stat)
-{
-    const int missing = required - static_cast<int>(stat + 0.5f);
-    return missing > 0 ? missing : 0;
-}
-
 float UsableDiscount(float configured)
 {
     if (!(configured >= 0.0f) || configured > Logic::StoreManager::MAX_DISCOUNT) return 0.0f;

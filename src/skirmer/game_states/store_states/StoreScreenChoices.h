@@ -45,9 +45,6 @@ void SortOfferItems(ItemList& items);
 // breastplate and boots. Among equally strong items the later id wins.
 void ChooseBossItems(int mode, float level, ItemList& out);
 
-// What a boss still asks for: required - int(stat + 0.5), never below 0.
-int MissingAmount(int required, float stat);
-
 // The configured offer discount, used only within [0, 0.95]; anything else
 // (a negative or absurd value, not a number) means no discount.
 float UsableDiscount(float configured);

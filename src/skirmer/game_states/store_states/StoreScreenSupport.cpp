@@ -134,6 +134,14 @@ void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)
     ScreenWidgets::TraceCentre(what, widget);
 }
 
+void TraceFrame(const std::string& what, const ZelkExt::UIComponent* widget)
+{
+    if (!widget || !Platform::Tracing()) return;
+    const ZelkExt::UIPoint at = widget->GetScreenOrigin();
+    Platform::Trace(what + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                    std::to_string(widget->GetWidth()) + " " + std::to_string(widget->GetHeight()));
+}
+
 void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }
 
 bool PlayerStat(int index, float& out)

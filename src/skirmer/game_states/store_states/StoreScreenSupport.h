@@ -99,6 +99,9 @@ void SendPop();
 // With --trace, a line "<what> <x> <y>" with the widget's centre on the
 // screen, so scripted runs know where to tap; nothing for a null widget.
 void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget);
+// With --trace, a line "<what> <x> <y> <w> <h>": where the widget lies on
+// the screen, so runs can check that a screen's frame fits it.
+void TraceFrame(const std::string& what, const ZelkExt::UIComponent* widget);
 // A stat of the world map's player (the humanoid stat index); false, with
 // out unchanged, when there is no player.
 bool PlayerStat(int index, float& out);

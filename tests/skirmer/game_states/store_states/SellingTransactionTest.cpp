@@ -221,30 +221,53 @@ protected:
     GameStateBossRequirements* m_weapons;
 };
 
-TEST_F(BossTest, TheMissingStrengthShowsUntilItIsMetWithTheBestUsableWeapon)
+// The screen answers as the map does: ready exactly when the map would let
+// the hero go, and a missing amount that, bought, is enough; a fraction
+// short of the requirement still lacks a whole point.
+TEST_F(BossTest, ReadyExactlyWhenTheMapLetsTheHeroGoAndTheMissingAmountIsEnough)
 {
+    GameStateBossRequirements* armour = new GameStateBossRequirements(1);
+    m_machine.Register(10, armour);
     struct Case {
+        int screen;
         bool located;
-        float strength;
+        float strength, defence;
         int missing;
-        const char* text;
+        bool ready;
     } cases[] = {
-        {true, 6.0f, 4, "IDS_BOSS_REQ_LABEL"},
-        {true, 9.5f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // int(9.5 + 0.5) = 10
-        {false, 0.0f, 0, "IDS_BOSS_REQ_READY_TO_GO"}, // no location selected
+        {9, true, 6.0f, 30.0f, 4, false},
+        {9, true, 9.5f, 30.0f, 1, false},  // 10 > 9.5: the map bars
+        {9, true, 9.99f, 30.0f, 1, false},
+        {9, true, 10.0f, 30.0f, 0, true},
+        {10, true, 30.0f, 21.8f, 1, false}, // 22 > 21.8: the map bars
+        {10, true, 30.0f, 22.0f, 0, true},
+        {9, true, 12.0f, 21.8f, 0, false},  // strength met, defence still lacking
+        {9, false, 0.0f, 0.0f, 0, true},    // no location selected
     };
+    m_place.Place().type = Skirmer::GameStateMap::Location::TYPE_BOSS;
     m_place.Place().requiredStrength = 10;
+    m_place.Place().requiredDefence = 22;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.strength);
+        SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.strength) + " " + std::to_string(c.defence));
+        GameStateBossRequirements* screen = c.screen == 9 ? m_weapons : armour;
         m_place.Select(c.located);
         SetStat(Humanoid::CA_STRENGTH, c.strength);
-        Show(9);
-        EXPECT_EQ(m_weapons->GetMissingAmount(), c.missing);
-        EXPECT_EQ(Zelk::NarrowString(m_weapons->GetRequirementText()->GetText()), c.text);
-        EXPECT_EQ(m_weapons->GetNumberRow()->IsVisible(), c.missing > 0);
-        EXPECT_EQ(m_weapons->GetStrengthStatus()->GetValueLabel()->GetColor().r,
+        SetStat(Humanoid::CA_DEFENSE, c.defence);
+        Show(c.screen);
+        EXPECT_EQ(screen->GetMissingAmount(), c.missing);
+        EXPECT_EQ(screen->IsReady(), c.ready);
+        EXPECT_EQ(Zelk::NarrowString(screen->GetRequirementText()->GetText()),
+                  c.ready ? "IDS_BOSS_REQ_READY_TO_GO" : "IDS_BOSS_REQ_LABEL");
+        EXPECT_EQ(screen->GetNumberRow()->IsVisible(), c.missing > 0);
+        Skirmer::Ui::InventoryStatus* asked = c.screen == 9 ? screen->GetStrengthStatus() : screen->GetDefenseStatus();
+        EXPECT_EQ(asked->GetValueLabel()->GetColor().r,
                   (c.missing > 0 ? Skirmer::FontConstants::RED_FONT_COLOR : Skirmer::FontConstants::DEFAULT_FONT_COLOR).r);
-        m_machine.RequestPop(9);
+        if (c.located) {
+            // Bought, the missing amount is enough: the map's test passes.
+            const float stat = (c.screen == 9 ? c.strength : c.defence) + static_cast<float>(c.missing);
+            EXPECT_EQ(Skirmer::GameStateMap::Location::Shortfall(c.screen == 9 ? 10 : 22, stat), 0);
+        }
+        m_machine.RequestPop(c.screen);
         Frame();
     }
     Show(9);

@@ -138,15 +138,8 @@ TEST_F(StoreChoicesTest, BossItemsAreTheStrongestUsableOfEachKindTheLaterWinning
     EXPECT_TRUE(items.empty());
 }
 
-TEST(StoreChoices, MissingAmountDiscountRefillAndCountdown)
+TEST(StoreChoices, DiscountRefillAndCountdown)
 {
-    struct Missing {
-        int required;
-        float stat;
-        int expected;
-    } missing[] = {{10, 9.5f, 0}, {10, 9.4f, 1}, {0, 5.0f, 0}, {12, 3.0f, 9}};
-    for (const Missing& m : missing) EXPECT_EQ(MissingAmount(m.required, m.stat), m.expected) << m.stat;
-
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Discount {
         float configured, used;
