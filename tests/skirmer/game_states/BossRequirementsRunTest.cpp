@@ -54,12 +54,6 @@ std::string ShortOfDefenceProgress()
     return ok ? progress : std::string();
 }
 
-// A tap where the trace line starting with prefix says, `frames` after it.
-void TapTraced(Steps& steps, const std::string& prefix, int frames)
-{
-    steps.After(prefix, frames, "touch @ 2").Then(2, "release @ 2");
-}
-
 // Out of the village to the map; the notice that a boss fight is due closed
 // by the back key when it shows; the first boss's place; its GET; on the
 // armour requirements the third helmet's Buy and Confirm, and the bought
@@ -72,12 +66,12 @@ std::string BossScript()
     steps.After("play enter village", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.After("map enter", 2, "release 230 515 0");
     steps.Tap(40, 563, 375, 1);
-    TapTraced(steps, "map selected BossOne get", 10);
-    TapTraced(steps, "boss-req item ArmorHelmet_003", SETTLE + 10);
+    steps.TapTraced("map selected BossOne get", 10);
+    steps.TapTraced("boss-req item ArmorHelmet_003", SETTLE + 10);
     steps.Then(15, "touch @ 2").Then(2, "release @ 2");
-    TapTraced(steps, "popup 27 button", 20);
+    steps.TapTraced("popup 27 button", 20);
     steps.After("boss-req 1 missing 0 ready", SETTLE + 10, "key back");
-    TapTraced(steps, "map selected BossOne go", 10);
+    steps.TapTraced("map selected BossOne go", 10);
     steps.After("play enter level", 5, "exit");
     return steps.Text();
 }
@@ -91,9 +85,9 @@ std::string DefeatScript()
     steps.CloseLevelUps().FollowHuntLines(18);
     steps.After("play pad 1 stick", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
     steps.After("play exit-reached", 0, "release 230 515 0");
-    TapTraced(steps, "map button go", 10);
-    TapTraced(steps, "revive button home", SETTLE + 10);
-    TapTraced(steps, "offer button back", SETTLE + 10);
+    steps.TapTraced("map button go", 10);
+    steps.TapTraced("revive button home", SETTLE + 10);
+    steps.TapTraced("offer button back", SETTLE + 10);
     steps.Then(20, "exit");
     return steps.Text();
 }

@@ -98,20 +98,14 @@ std::string SetMissions(const Set& set)
     return Missions(nodes);
 }
 
-// A tap where the trace line starting with prefix says, `frames` after it.
-void TapTraced(Steps& steps, const std::string& prefix, int frames)
-{
-    steps.After(prefix, frames, "touch @ 2").Then(2, "release @ 2");
-}
-
 // The daily challenges, closed with back; then the pause menu's quests tab.
 std::string RowsScript()
 {
     Steps steps;
-    TapTraced(steps, "play hud button daily", 30);
+    steps.TapTraced("play hud button daily", 30);
     steps.After("game screen 21", SETTLE + 10, "key back");
-    TapTraced(steps, "play hud button pause", 30);
-    TapTraced(steps, "pause tab 3", PAUSE_SETTLE);
+    steps.TapTraced("play hud button pause", 30);
+    steps.TapTraced("pause tab 3", PAUSE_SETTLE);
     steps.Then(PAGE_SETTLE + 20, "exit");
     return steps.Text();
 }

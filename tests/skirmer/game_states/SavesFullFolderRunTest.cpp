@@ -163,11 +163,11 @@ TEST(SavesFullFolderRun, ALevelsRewardOwedWhileTheFolderIsFullIsKeptByTheQuitDia
     const TestSupport::SmallFileSystem small(dir.Path() + "/saves", "256k");
     if (!small.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here: " << small.Error();
     PlayThrough::Steps steps = FightToTheSummary();
-    steps.After("summary button home", 40, "touch @ 2").Then(2, "release @ 2");
+    steps.TapTraced("summary button home", 40);
     // A notice the village may open (a new townsperson) is closed first.
     steps.On("game screen 18", 10, "key back");
     steps.After("play enter village", 120, "key back");
-    steps.After("quit open yes", 200, "touch @ 2").Then(2, "release @ 2");
+    steps.TapTraced("quit open yes", 200);
     const Played played = PlayOnAFullFolder(dir.Path(), steps.Text(), "quit open yes", 0, false);
     ASSERT_TRUE(played.freed) << "the run did not reach the quit dialog";
     EXPECT_EQ(played.status, 0);

@@ -56,6 +56,11 @@ Steps& Steps::Tap(int frames, int x, int y, int finger)
     return Then(frames, "touch " + at).Then(2, "release " + at);
 }
 
+Steps& Steps::TapTraced(const std::string& prefix, int frames)
+{
+    return After(prefix, frames, "touch @ 2").Then(2, "release @ 2");
+}
+
 Steps& Steps::Stick(int frames, int dx, int dy, int hold)
 {
     const int x = 130, y = 515;

@@ -31,6 +31,9 @@ public:
     Steps& Whenever(const std::string& prefix);
     // A tap (press, and release two frames later) with a finger at a place.
     Steps& Tap(int frames, int x, int y, int finger);
+    // A tap `frames` frames after the next trace line starting with prefix,
+    // at the place that line ends with ("touch @ 2").
+    Steps& TapTraced(const std::string& prefix, int frames);
     // A stroke of the pad's stick held for `hold` frames, dragged by (dx, dy)
     // from its centre (130, 515 on a 1024 x 600 display; 100 pixels is full
     // speed), begun `frames` after the line above.

@@ -54,12 +54,6 @@ struct Runs {
 
 Runs* s_runs = nullptr;
 
-// A tap where the trace line starting with prefix says, `frames` after it.
-void TapTraced(Steps& steps, const std::string& prefix, int frames)
-{
-    steps.After(prefix, frames, "touch @ 2").Then(2, "release @ 2");
-}
-
 // The village's screens one after another, each opened by its button and
 // closed by the back key: the daily challenges, the energy screen, the pause
 // menu (its about tab too) and, walked to, the captain's bestiary.
@@ -68,12 +62,12 @@ std::string VillageScript()
     // The display traces its buttons each time the village shows again, so
     // each screen's button is taken from the lines after the one before.
     Steps steps;
-    TapTraced(steps, "play hud button daily", 30);
+    steps.TapTraced("play hud button daily", 30);
     steps.After("game screen 21", SETTLE + 10, "key back");
-    TapTraced(steps, "play hud button energy", 30);
+    steps.TapTraced("play hud button energy", 30);
     steps.After("game screen 3", SETTLE + 10, "key back");
-    TapTraced(steps, "play hud button pause", 30);
-    TapTraced(steps, "pause tab 3", PAUSE_SETTLE);
+    steps.TapTraced("play hud button pause", 30);
+    steps.TapTraced("pause tab 3", PAUSE_SETTLE);
     steps.Then(PAGE_SETTLE + 20, "key back");
     // Up and to the right from the spawn point to the captain; the stick is
     // let go when he talks, and the attack button, his while he does, opens
@@ -81,7 +75,7 @@ std::string VillageScript()
     steps.After("play hud button pause", 40, "touch 130 515 0").Then(1, "move 170 485 0").Then(1, "move 210 455 0");
     steps.After("play citizen-talks Captain", 0, "release 210 455 0");
     steps.Then(10, "touch 866 515 1").Then(2, "release 866 515 1");
-    TapTraced(steps, "quests button bestiary", SETTLE);
+    steps.TapTraced("quests button bestiary", SETTLE);
     steps.Then(PAGE_SETTLE + 20, "exit");
     return steps.Text();
 }
@@ -91,10 +85,10 @@ std::string VillageScript()
 std::string MoneyScript()
 {
     Steps steps;
-    TapTraced(steps, "play hud button gems", 30);
+    steps.TapTraced("play hud button gems", 30);
     steps.After("game screen 4", SETTLE + 10, "key back");
-    TapTraced(steps, "play hud button pause", 30);
-    TapTraced(steps, "pause tab 1", PAUSE_SETTLE);
+    steps.TapTraced("play hud button pause", 30);
+    steps.TapTraced("pause tab 1", PAUSE_SETTLE);
     steps.Then(PAGE_SETTLE + 20, "exit");
     return steps.Text();
 }
@@ -126,12 +120,12 @@ std::string FallScript()
         else steps.After("game screen 18", SETTLE + 10, "key back").Then(30, "touch 130 515 0");
         steps.Then(1, "move 180 515 0").Then(1, "move 230 515 0");
         steps.After("play exit-reached", 0, "release 230 515 0");
-        TapTraced(steps, "map button go", 10);
-        if (trip == 0) TapTraced(steps, "revive button home", SETTLE + 10);
+        steps.TapTraced("map button go", 10);
+        if (trip == 0) steps.TapTraced("revive button home", SETTLE + 10);
     }
     // The second trip ends at once: the display's way home and its Yes.
-    TapTraced(steps, "play hud village", 20);
-    TapTraced(steps, "return open yes", 10);
+    steps.TapTraced("play hud village", 20);
+    steps.TapTraced("return open yes", 10);
     steps.After("game screen 19", SETTLE + 10, "exit");
     return steps.Text();
 }
@@ -150,10 +144,10 @@ std::string TownsfolkScript()
     steps.After("game screen 14", SETTLE + 20, "key back");
     steps.Stick(30, 0, -100, 20).Stick(2, -100, 0, 40);
     StrokeToTalk(steps, 2, 0, -100, "Herbalist");
-    TapTraced(steps, "store cell Potion_Greed buy", 10);
-    TapTraced(steps, "store cell Potion_Greed confirm", 10);
-    TapTraced(steps, "popup 27 button", SETTLE + 20);
-    TapTraced(steps, "store close", 10);
+    steps.TapTraced("store cell Potion_Greed buy", 10);
+    steps.TapTraced("store cell Potion_Greed confirm", 10);
+    steps.TapTraced("popup 27 button", SETTLE + 20);
+    steps.TapTraced("store close", 10);
     steps.Stick(30, -100, 0, 43);
     StrokeToTalk(steps, 2, 0, 100, "OldHag");
     steps.After("game screen 37", SETTLE + 20, "key back");
