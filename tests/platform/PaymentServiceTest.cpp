@@ -30,6 +30,16 @@ void StartPlatform(StoreChoice store)
     Initialize();
 }
 
+// Asks the store for a good (payment events requested already) and waits for
+// its answer; false when none comes.
+bool BuyAndWait(const char* good, Event& answer)
+{
+    Payment::PurchaseRequest request;
+    request.digitalGoodId = good;
+    int64_t id = 0;
+    return Payment::Purchase(request, id) && Payment::WaitEvent(answer, 10000) == Payment::WAIT_EVENT;
+}
+
 } // namespace
 
 TEST(PaymentService, StoreOptionChoosesTheSandboxOrTheSilentStoreAndRefusesOthers)
@@ -178,12 +188,8 @@ TEST(PaymentService, ManyTransactionsAreFinishedInOneRewrite)
     ASSERT_EQ(unlink(Payment::TransactionsFile().c_str()), 0);
     ASSERT_EQ(rmdir(paths.saves.c_str()), 0);
     ASSERT_TRUE(Payment::RequestEvents());
-    Payment::PurchaseRequest request;
-    request.digitalGoodId = "gems";
-    int64_t id = 0;
-    ASSERT_TRUE(Payment::Purchase(request, id));
     Event answer;
-    ASSERT_EQ(Payment::WaitEvent(answer, 10000), Payment::WAIT_EVENT);
+    ASSERT_TRUE(BuyAndWait("gems", answer));
     EXPECT_EQ(answer.value, Payment::PAYMENT_SUCCESS);
     EXPECT_EQ(Payment::UnfinishedTransactions().size(), 1u);
     Shutdown();
@@ -202,12 +208,8 @@ TEST(PaymentService, AnApprovalThatCannotBeRecordedIsAFailure)
     StartPlatform(STORE_SANDBOX);
     ASSERT_TRUE(Payment::RequestEvents());
     ASSERT_TRUE(TestSupport::MakeDirs(Payment::TransactionsFile() + ".new/in-the-way"));
-    Payment::PurchaseRequest request;
-    request.digitalGoodId = "coins";
-    int64_t id = 0;
-    ASSERT_TRUE(Payment::Purchase(request, id));
     Event answer;
-    ASSERT_EQ(Payment::WaitEvent(answer, 10000), Payment::WAIT_EVENT);
+    ASSERT_TRUE(BuyAndWait("coins", answer));
     EXPECT_EQ(answer.value, Payment::PAYMENT_FAILURE);
     EXPECT_EQ(Payment::GetErrorText(answer), Payment::UNRECORDED_TEXT);
     EXPECT_EQ(Payment::GetTransactionId(answer), "");
@@ -243,12 +245,8 @@ TEST(PaymentService, ATransactionListThatIsNoFileIsSetAsideNotWaitedOn)
         EXPECT_EQ(lstat((Payment::TransactionsFile() + ".bad").c_str(), &aside), 0) << c.what << " kept aside";
 
         ASSERT_TRUE(Payment::RequestEvents());
-        Payment::PurchaseRequest request;
-        request.digitalGoodId = "gems";
-        int64_t id = 0;
-        ASSERT_TRUE(Payment::Purchase(request, id));
         Event answer;
-        ASSERT_EQ(Payment::WaitEvent(answer, 10000), Payment::WAIT_EVENT);
+        ASSERT_TRUE(BuyAndWait("gems", answer)) << c.what;
         EXPECT_EQ(answer.value, Payment::PAYMENT_SUCCESS) << c.what;
         ASSERT_EQ(Payment::UnfinishedTransactions().size(), 1u) << c.what;
         Shutdown();
