@@ -251,7 +251,11 @@ void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowStri
     ProgressManager* manager = Instance();
     if (!manager || !key) return;
     const int index = static_cast<int>(reinterpret_cast<intptr_t>(user));
-    const float written = key->GetData().AsFloat();
+    // A figure stored as an int (a save edited by hand) is read as the
+    // number it holds, not as a float's bits, and stored back as a float.
+    const float written = key->GetType() == Zelk::RegistryKey::TYPE_INT
+                              ? static_cast<float>(key->GetData().AsInt())
+                              : key->GetData().AsFloat();
     const float value = manager->Bounded(index, written);
     // Straight into the key object, as the energy clamp: no second round of
     // callbacks, and every later callback of this write reads the bound.

@@ -289,6 +289,24 @@ TEST_F(ProgressManagerTest, WritesFromAnySourceKeepWhatPlayCouldMake)
     }
 }
 
+// A figure a save holds as an int is the number it says, bounded as any
+// other, never a float read from its bits.
+TEST_F(ProgressManagerTest, AFigureSavedAsAnIntKeepsItsNumber)
+{
+    Progress().SetLevelCap(20);
+    const struct {
+        int index;
+        const char* text;
+        float kept;
+    } cases[] = {{2, "5000", 5000.0f}, {0, "-40", 0.0f}, {4, "6001", 20.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(Registry().LoadFromString(SavedValue(c.index, "int", c.text), true));
+        const std::string key = "/progress/inventory/collectible/" + std::to_string(c.index);
+        EXPECT_EQ(c.kept, Registry().GetFloatValue(key.c_str()));
+    }
+}
+
 // The cap comes from the creature script after the saves have loaded, and
 // again with every script: a stored level above it comes down, a raised one
 // takes nothing back.
