@@ -146,13 +146,15 @@ void Append(RunScript& script, bool homeFromFirstAdventure, const std::function<
     // Interaction: its Continue.
     script.TapAfter("tutorial continue 4", 5, CONTINUE_X, CONTINUE_Y);
     script.TapAfter("tutorial continue 5", 5, INTERACTION_CONTINUE_X, INTERACTION_CONTINUE_Y);
-    // Visit, VisitCaptain and VillageExit: the walk where the step's arrow
-    // leads (the step traces the stick's point towards it every half
-    // second), to the smith, to the captain and into the village's exit.
+    // Visit and VisitCaptain: the walk where the step's arrow leads, to the
+    // smith and to the captain; VillageExit: the walk into the village's
+    // exit. The steps trace the stick's point that way every half second.
     const std::string stick = std::to_string(STICK_X) + " " + std::to_string(STICK_Y) + " 0";
-    script.On("tutorial arrow stick", 0, "touch " + stick);
-    script.On("tutorial arrow stick", 2, "move @ 0");
-    script.On("tutorial arrow stick", 18, "release @ 0");
+    for (const char* lead : {"tutorial arrow stick", "tutorial leave stick"}) {
+        script.On(lead, 0, "touch " + stick);
+        script.On(lead, 2, "move @ 0");
+        script.On(lead, 18, "release @ 0");
+    }
     // Once the smith talks, the attack button (now his) opens his store.
     script.TapAfter("play citizen-talks Smith", 10, HIT_X, HIT_Y);
     // BuySword: the focused weapon's Buy, then Equip in the popup that

@@ -78,8 +78,8 @@ const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
 // smith, whose store opens; there the sword's Buy and the Equip of the popup
 // that reports it, the helmets' tab, the helmet's Buy and Equip, and the
 // close button; the narrator's Continue, the walk to the captain, whose
-// quests screen the back key closes, the last Continue, and the walk where
-// the last step's arrow leads, into the village's exit. The world map's GO then ends the tutorial and loads
+// quests screen the back key closes, the last Continue, and the walk the way
+// the last step traces towards the village's exit, into it. The world map's GO then ends the tutorial and loads
 // the first adventure, and the HUD's way home with the prompt's Yes brings
 // the hero back to the village ("play enter village"), where a caller goes
 // on. A run that stops short of a step leaves its lines waiting, so give the

@@ -363,7 +363,6 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
     if (World::WorldMap* world = World::WorldMap::Instance()) {
         const float dt = static_cast<float>(static_cast<unsigned>(dtMs)) * 0.001f;
         PlaceCamera();
-        MeasureControlsBands();
         // The effects may move the camera (a trace pins it on its target):
         // the renderer takes the camera as they leave it.
         if (Scene::Director* director = Scene::Director::Instance()) {
@@ -399,37 +398,6 @@ void GameStatePlay::ShowOfferWallPoints(Machine& machine)
     notice->SetAmount(money->m_pendingOfferWallPoints);
     PushScreen(machine, SCREEN_OFFER_WALL);
     money->m_pendingOfferWallPoints = 0;
-}
-
-void GameStatePlay::MeasureControlsBands()
-{
-    // The display's top strip reaches down to the lowest of its corner
-    // widgets (portrait, level, daily chest, way home) that show.
-    int top = 0;
-    if (m_hud && m_hud->IsActive()) {
-        top = m_hud->GetTopBarSize();
-        const ZelkExt::UIComponent* corner[] = {m_hud->GetCounterPanel(Ui::Hud::COUNTER_LEVEL),
-                                                m_hud->GetDailyGroup(),
-                                                m_hud->GetButton(Ui::Hud::BUTTON_VILLAGE)};
-        for (const ZelkExt::UIComponent* widget : corner)
-            if (widget && widget->IsVisible())
-                top = std::max(top, widget->GetScreenOrigin().y + static_cast<int>(widget->GetHeight()));
-    }
-    // The pad's strip begins at the top of its attack button or its stick.
-    int bottom = 0;
-    if (m_pad && m_pad->IsVisible()) {
-        // The pad's area keeps to the bottom of the screen.
-        const int height = m_pad->GetArea().y + m_pad->GetArea().height;
-        int strip = height;
-        for (const ZelkExt::UIComponent* image : {static_cast<const ZelkExt::UIComponent*>(
-                                                      m_pad->GetKnobImage(Ui::VirtualPad::PAD_HIT)),
-                                                  static_cast<const ZelkExt::UIComponent*>(
-                                                      m_pad->GetBaseImage(Ui::VirtualPad::PAD_MOVE))})
-            if (image) strip = std::min(strip, image->GetScreenOrigin().y);
-        bottom = std::max(0, height - strip);
-    }
-    m_controlsTop = static_cast<float>(top);
-    m_controlsBottom = static_cast<float>(bottom);
 }
 
 void GameStatePlay::TraceHudButtons() const

@@ -100,14 +100,6 @@ public:
     Ui::DestructibleIndicator* GetDestructibleIndicator() const { return m_destructibleIndicator.get(); }
     bool IsFirstEntry() const { return m_firstEntry; }
     bool IsBackKeyQuitting() const { return m_backQuits; }
-    // The bands along the screen's top and bottom edges, in pixels, that the
-    // display's top strip and the pad's strip covered over the world in the
-    // last frame; an arrow kept on screen stays clear of them.
-    void GetControlsBands(float& top, float& bottom) const
-    {
-        top = m_controlsTop;
-        bottom = m_controlsBottom;
-    }
 
 private:
     // The play screen's game events (GameStatePlayEvents.cpp).
@@ -132,9 +124,6 @@ private:
     void LogPurchase(const Io::GameEvent& event);
 
     void PlaceCamera();
-    // Measures the display's top strip and the pad's strip, which are drawn
-    // over the world.
-    void MeasureControlsBands();
     // The steps of entering the screen, in order: the pad, display,
     // controller and indicators (built on the first entry); the player
     // placed and its progress loaded; once the tutorial is done, adverts,
@@ -205,7 +194,6 @@ private:
     };
     std::map<const void*, LootAim> m_lootAims;
     int m_stickX = 0, m_stickY = 0; // the stick's centre, traced at entry
-    float m_controlsTop = 0.0f, m_controlsBottom = 0.0f;
     int m_limitedCountdown = 0;
     int m_adventureCountdown = 0;
 };

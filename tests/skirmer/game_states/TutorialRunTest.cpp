@@ -51,7 +51,7 @@ const StepShot SHOTS[] = {
     {0, 2, "tutorial_intro"},         // the narrator over the village, the pad hidden
     {1, 2, "tutorial_player_focus"},  // the camera at the statue, on its way back
     {2, 4, "tutorial_controls"},      // the dimmer, the two instructions and the fingers
-    {3, 4, "tutorial_attack"},        // the pad back, the task, the arrow over the first snot
+    {3, 4, "tutorial_attack"},        // the pad back, the task, the arrow over it pointing up at the village
     {4, 4, "tutorial_level_up_wait"}, // the level-up step waits: the village and the stars, nothing over them
 };
 // Those of the steps after the level-up.
@@ -59,8 +59,8 @@ const StepShot LATE_SHOTS[] = {
     {8, 28, "tutorial_buy_helmet"},    // the store, the arrow bobbing under the helmets' tab
     {9, 26, "tutorial_shop_exit"},     // the arrow under the close button, the cells shut
     {11, 5, "tutorial_visit_captain"}, // the marker over the captain
-    {11, 36, "tutorial_quests", "game screen 11"}, // the captain's quests, each row's text clear of its counter
-    {14, 5, "tutorial_village_exit"},  // the pad back, the arrow at the screen's edge towards the exit
+    {11, 36, "tutorial_quests", "game screen 11"}, // the captain's quests, each row clear of its counter, no hint
+    {14, 5, "tutorial_village_exit"},  // the pad back, the task, the arrow over it pointing down at it
     {14, 6, "tutorial_world_map", "game screen 8"}, // the map: the first adventure's place, its details, the compass
 };
 
@@ -330,15 +330,16 @@ TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
     const int exit = TestSupport::FindLine(lines, "play exit-reached", 0);
     ASSERT_GT(exit, last) << "the hero walks out of the village";
     // The exit stands at the east end of the village's road, as the step's
-    // text says, and the hero got there by following the step's arrow alone.
+    // text says, and the hero got there by following the way the step
+    // traced alone.
     const int door = TestSupport::FindLine(lines, "tutorial exit ", last);
     ASSERT_GT(door, last);
     const std::vector<int> at = Numbers(lines[door], "tutorial exit ");
     ASSERT_EQ(at.size(), 2u);
     EXPECT_GE(at[0], 960) << "at the east edge";
     EXPECT_TRUE(at[1] >= 320 && at[1] <= 448) << "on the road: " << lines[door];
-    const int led = TestSupport::FindLine(lines, "tutorial arrow stick ", last);
-    EXPECT_TRUE(led > last && led < exit) << "the arrow led the walk";
+    const int led = TestSupport::FindLine(lines, "tutorial leave stick ", last);
+    EXPECT_TRUE(led > last && led < exit) << "the traced way led the walk";
     const int left = TestSupport::FindLine(lines, "play leave ", exit);
     ASSERT_GT(left, exit);
     const std::vector<int> hero = Numbers(lines[left], "play leave ");

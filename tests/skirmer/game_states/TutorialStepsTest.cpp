@@ -1,6 +1,7 @@
 // The tutorial steps one by one: the controls step's touch and thumbs, the
-// level-up step's two phases, the visit step's payment and marker, and the
-// store steps' focus, arrow and close button.
+// level-up step's two phases, the visit step's payment and marker, the
+// arrows of the attack and the last step, and the store steps' focus, arrow
+// and close button.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +13,9 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/scene/AnimObject.h"
+#include "skirmer/scene/AnimSprite.h"
 #include "skirmer/scene/Renderer.h"
+#include "skirmer/world/objects/active_entities/Humanoid.h"
 #include "skirmer/world/objects/active_entities/Marker.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/game/Hud.h"
@@ -223,9 +226,8 @@ TEST_F(TutorialStepsTest, VisitWithoutItsCitizenShowsNoMarkerAndStillMovesOn)
 }
 
 // The arrow over a citizen who stands off screen below waits at the view's
-// edge above the pad's strip, which the play screen measured in its frame,
-// not under the attack button.
-TEST_F(TutorialStepsTest, TheGuideArrowKeepsClearOfThePlayScreensPad)
+// bottom edge, turned down towards him.
+TEST_F(TutorialStepsTest, TheVisitArrowWaitsAtTheViewsEdgePointingAtAnOffScreenCitizen)
 {
     struct Smith : Skirmer::World::ActiveEntity {
         Smith() : ActiveEntity(Vec2(300, 5000), "Citizen") {}
@@ -243,20 +245,66 @@ TEST_F(TutorialStepsTest, TheGuideArrowKeepsClearOfThePlayScreensPad)
     ASSERT_NE(visit->GetMarker(), nullptr);
     Frame();
     Frame();
-    float top = 0.0f, bottom = 0.0f;
-    Play()->GetControlsBands(top, bottom);
-    EXPECT_GT(top, 0.0f) << "the display's top strip";
-    EXPECT_GT(bottom, 0.0f) << "the pad's strip";
-    Skirmer::Scene::AnimObject* arrow = visit->GetMarker()->GetVisual();
+    auto* arrow = static_cast<Skirmer::Scene::MovingSprite*>(visit->GetMarker()->GetVisual());
     ASSERT_NE(arrow, nullptr);
     ASSERT_TRUE(visit->GetMarker()->IsClamped());
-    EXPECT_FLOAT_EQ(arrow->m_position.y + arrow->GetLocalBoundingArea()->m_max.y, 600.0f - bottom);
+    EXPECT_FLOAT_EQ(arrow->m_position.y + arrow->GetLocalBoundingArea()->m_max.y, 600.0f) << "on the view's edge";
+    EXPECT_NEAR(arrow->m_angle, 3.14159265f, 1e-5f) << "pointing down at the smith";
     camera = before;
+}
+
+// The attack step and the last one: their text at the bottom of the screen
+// and, drawn after it, the arrow standing just above it, the last step's
+// mirrored top to bottom. Nothing of theirs stands in the world.
+TEST_F(TutorialStepsTest, TheArrowStepsStandTheirArrowJustAboveTheirText)
+{
+    struct Snot : Skirmer::World::Humanoid {
+        Snot() : Humanoid(Vec2(700, 400), nullptr, nullptr, 0, 10, nullptr, nullptr) {}
+    };
+    Snot snot;
+    TutorialState::AddTutorialEnemy(&snot);
+    const struct {
+        int id;
+        uint16_t flip;
+    } cases[] = {{3, 0}, {14, ZelkExt::UIImage::FLIP_VERTICAL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Play()->GetPad()->SetVisible(false);
+        auto* step = Enter<Skirmer::TutorialArrowStep>(c.id);
+        ASSERT_NE(step, nullptr);
+        ASSERT_NE(step->GetRoot(), nullptr);
+        const auto& children = step->GetRoot()->GetChildren();
+        ASSERT_EQ(children.size(), 2u);
+        const auto* popup = dynamic_cast<const Skirmer::Ui::Popup*>(children[0]);
+        ASSERT_NE(popup, nullptr);
+        const ZelkExt::UIImage* arrow = step->GetArrow();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(children[1], arrow) << "drawn over the text";
+        EXPECT_EQ(arrow->m_flip, c.flip);
+        const int lift = static_cast<int>(static_cast<float>(popup->GetHeight()) * 1.1f);
+        EXPECT_EQ(arrow->GetPosition(), ZelkExt::UIPoint(0, -lift));
+        // Both keep to the bottom centre: the arrow's foot a tenth of the
+        // popup's height over the popup's top.
+        const ZelkExt::UIPoint foot = arrow->GetScreenOrigin();
+        EXPECT_EQ(foot.y + arrow->GetHeight(), 600 - lift);
+        EXPECT_EQ(foot.x + arrow->GetWidth() / 2, 512);
+        EXPECT_EQ(popup->GetScreenOrigin().y + popup->GetHeight(), 600);
+        EXPECT_LT(foot.y + arrow->GetHeight(), popup->GetScreenOrigin().y);
+        EXPECT_TRUE(Play()->GetPad()->IsVisible());
+        EXPECT_EQ(Skirmer::World::WorldMap::Instance()->GetEntityByName("TutorialMarker"), nullptr);
+        Frame();
+        EXPECT_EQ(step->GetArrow(), arrow) << "it stays where it was built";
+    }
+    Send(GameEvent::TUTORIAL_FINISHED);
+    Frame();
+    EXPECT_EQ(Step(), -1);
 }
 
 TEST_F(TutorialStepsTest, QuestExitWaitsForTheQuestsScreenItself)
 {
-    Enter<Skirmer::TutorialStateQuestExit>(12);
+    Skirmer::TutorialStateQuestExit* step = Enter<Skirmer::TutorialStateQuestExit>(12);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetRoot(), nullptr) << "it shows nothing over the captain's quests";
     Send(GameEvent::PUSH_SCREEN, QUESTS);
     Frame();
     Send(GameEvent::PUSH_SCREEN, 25); // a popup over the quests screen

@@ -218,18 +218,6 @@ ZelkExt::UIComponent* FindButton(ZelkExt::UIComponent* widget)
 
 } // namespace
 
-World::Entity* TutorialState::FirstLivingEnemy()
-{
-    for (const auto& handle : s_tutorialEnemies) {
-        std::shared_ptr<World::Entity*> alive = handle.lock();
-        if (!alive || !*alive) continue;
-        const World::Humanoid* humanoid = dynamic_cast<const World::Humanoid*>(*alive);
-        if (humanoid && humanoid->IsDead()) continue;
-        return *alive;
-    }
-    return nullptr;
-}
-
 void TutorialState::TraceEnemies()
 {
     if (!Platform::Tracing()) return;

@@ -88,8 +88,6 @@ protected:
     void TraceContinue() const;
     // With --trace, a line with the place of each tutorial monster still alive.
     static void TraceEnemies();
-    // The first tutorial monster that is still standing; null when none is.
-    static World::Entity* FirstLivingEnemy();
     // Adds or removes this step's touch handler (only once either way).
     void AddTouchHandler();
     void RemoveTouchHandler();

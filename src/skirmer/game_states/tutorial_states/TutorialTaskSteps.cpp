@@ -36,10 +36,10 @@ using ZelkExt::UIPoint;
 
 namespace {
 
-// How often the last step traces where its arrow leads, and how far the
-// traced stick point lies from the stick's centre.
-const int ARROW_TRACE_MS = 500;
-const float ARROW_STICK_REACH = 40.0f;
+// How often the steps that send the hero somewhere trace the way, and how
+// far the traced stick point lies from the stick's centre.
+const int STICK_TRACE_MS = 500;
+const float STICK_REACH = 40.0f;
 const int MARKER_LAYER = 7;
 const char* const PLAYER_CHARACTER = "Player";
 
@@ -59,22 +59,10 @@ float MarkerWidth(World::Marker* marker)
     return 0.0f;
 }
 
-// The arrow stays clear of the play screen's display and pad, where they
-// covered the world in its last frame.
-void KeepGuideClearOfControls(ScreenHost* owner, World::Marker* marker)
-{
-    const GameStatePlay* play =
-        owner ? dynamic_cast<const GameStatePlay*>(owner->GetState(SCREEN_PLAY)) : nullptr;
-    if (!play || !marker) return;
-    float top = 0.0f, bottom = 0.0f;
-    play->GetControlsBands(top, bottom);
-    marker->SetClearBands(top, bottom);
-}
-
-// The tutorial's bobbing arrow over a place of the world, kept on screen and
-// turned towards the place while it lies off screen. One at a time: it is
-// registered under the step marker's name, and one left behind is replaced.
-World::Marker* AddGuideMarker(ScreenHost* owner, const World::Entity::Vec2& at)
+// The tutorial's bobbing arrow over a citizen, kept on screen and turned
+// towards him while he stands off screen. One at a time: it is registered
+// under the step marker's name, and one left behind is replaced.
+World::Marker* AddGuideMarker(const World::Entity::Vec2& at)
 {
     World::WorldMap* world = World::WorldMap::Instance();
     if (!world) return nullptr;
@@ -84,17 +72,11 @@ World::Marker* AddGuideMarker(ScreenHost* owner, const World::Entity::Vec2& at)
     marker->SetPosition(World::Entity::Vec2(at.x - mw * 0.5f, at.y));
     marker->SetKeepOnScreen(true);
     marker->SetPointToTarget(true);
-    KeepGuideClearOfControls(owner, marker);
     marker->GetBehavior().Add(new World::MarkerBehaviors::Buoyant(mw * 0.5f * 0.2f, 1.0f), "Idle");
     world->RemoveNamedEntity(TutorialVisitStep::MARKER_NAME, true);
     if (world->AddNamedEntity(TutorialVisitStep::MARKER_NAME, marker)) return marker;
     delete marker;
     return nullptr;
-}
-
-void MoveGuideMarker(World::Marker* marker, const World::Entity::Vec2& at)
-{
-    marker->SetPosition(World::Entity::Vec2(at.x - MarkerWidth(marker) * 0.5f, at.y));
 }
 
 // Takes the marker out of the world (deleting it) while the world still
@@ -108,27 +90,27 @@ void RemoveGuideMarker(World::Marker*& marker)
 }
 
 // Every half second while the village is on screen, with --trace,
-// "tutorial arrow stick 170 500": the pad's stick pushed 40 pixels from its
-// centre the way the guide arrow stands from the hero, so a script that
-// follows these lines walks where the arrow leads.
-void TraceGuide(ScreenHost* owner, const World::Marker* marker, int dtMs, int& timer)
+// "<prefix> 170 500": the pad's stick pushed 40 pixels from its centre the
+// way the place stands from the hero, so a script that follows these lines
+// walks there.
+void TraceStick(const char* prefix, ScreenHost* owner, const World::Entity::Vec2& place, int dtMs, int& timer)
 {
     if (!Platform::Tracing() || !owner || owner->GetCurrentStateId() != SCREEN_PLAY) return;
     timer -= dtMs;
     if (timer > 0) return;
-    timer = ARROW_TRACE_MS;
+    timer = STICK_TRACE_MS;
     World::WorldMap* world = World::WorldMap::Instance();
     const GameStatePlay* play = dynamic_cast<const GameStatePlay*>(owner->GetState(SCREEN_PLAY));
     const Ui::VirtualPad* pad = play ? play->GetPad() : nullptr;
-    if (!world || !world->GetPlayer() || !marker || !marker->GetVisual() || !pad) return;
-    const World::Entity::Vec2 d = marker->GetVisual()->m_position - world->GetPlayer()->m_position;
+    if (!world || !world->GetPlayer() || !pad) return;
+    const World::Entity::Vec2 d = place - world->GetPlayer()->m_position;
     const float length = d.Length();
     if (!(length > 0.0f)) return;
     const ZelkExt::UIImage* knob = pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE);
     const ZelkExt::UIPoint centre = knob->GetScreenOrigin();
-    const int x = centre.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.x / length));
-    const int y = centre.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(ARROW_STICK_REACH * d.y / length));
-    Platform::Trace("tutorial arrow stick " + std::to_string(x) + " " + std::to_string(y));
+    const int x = centre.x + knob->GetWidth() / 2 + static_cast<int>(std::lround(STICK_REACH * d.x / length));
+    const int y = centre.y + knob->GetHeight() / 2 + static_cast<int>(std::lround(STICK_REACH * d.y / length));
+    Platform::Trace(std::string(prefix) + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
 // The entry second in name order; null when there are fewer than two.
@@ -141,80 +123,60 @@ const Item* Second(const std::map<Zelk::NarrowString, Item>& items)
 
 } // namespace
 
-TutorialArrowStep::~TutorialArrowStep() { RemoveGuideMarker(m_marker); }
-
-void TutorialArrowStep::CreateUi(ScreenHost* owner)
+void TutorialArrowStep::CreateUi()
 {
     BuildRoot();
-    m_root->AddChild(CreateTextPopup(m_textId));
-    PlaceMarker(owner);
-}
-
-void TutorialArrowStep::PlaceMarker(ScreenHost* owner)
-{
-    World::Entity::Vec2 at;
-    if (!m_marker && Target(at)) m_marker = AddGuideMarker(owner, at);
+    m_arrow = new ZelkExt::UIImage(UIPoint(0, 0));
+    m_arrow->SetImage(UiFileConstants::IMAGE_TUTORIAL_ARROW);
+    m_arrow->SetAlignment(UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_CENTER), true);
+    if (m_mirrored) m_arrow->m_flip = ZelkExt::UIImage::FLIP_VERTICAL;
+    Ui::Popup* popup = CreateTextPopup(m_textId);
+    m_root->AddChild(popup);
+    // Just above the popup, both at the bottom of the screen.
+    m_arrow->SetPosition(UIPoint(0, -static_cast<int>(static_cast<float>(popup->GetHeight()) * 1.1f)));
+    m_root->AddChild(m_arrow);
 }
 
 void TutorialArrowStep::DeleteUi()
 {
     DropRoot();
-    RemoveGuideMarker(m_marker);
+    m_arrow = nullptr;
 }
 
-void TutorialArrowStep::Update(ScreenHost* owner, Machine& machine, int dtMs)
-{
-    TutorialState::Update(owner, machine, dtMs);
-    if (!m_root) return;
-    World::Entity::Vec2 at;
-    KeepGuideClearOfControls(owner, m_marker);
-    if (!m_marker) PlaceMarker(owner);
-    else if (Target(at)) MoveGuideMarker(m_marker, at);
-}
-
-TutorialStateAttack::TutorialStateAttack() : TutorialArrowStep("IDS_TUTORIAL_KILL_SNOTLINGS") {}
+TutorialStateAttack::TutorialStateAttack() : TutorialArrowStep("IDS_TUTORIAL_KILL_SNOTLINGS", false) {}
 
 void TutorialStateAttack::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
-    CreateUi(owner);
+    CreateUi();
     SetPadVisible(owner, true);
     TraceEnemies();
 }
 
 void TutorialStateAttack::OnExit(ScreenHost*, Machine&, const int&) { DeleteUi(); }
 
-bool TutorialStateAttack::Target(World::Entity::Vec2& at) const
-{
-    const World::Entity* enemy = FirstLivingEnemy();
-    if (!enemy) return false;
-    at = enemy->m_position;
-    return true;
-}
-
-TutorialStateVillageExit::TutorialStateVillageExit() : TutorialArrowStep("IDS_TUTORIAL_EXIT_VILLAGE") {}
+TutorialStateVillageExit::TutorialStateVillageExit() : TutorialArrowStep("IDS_TUTORIAL_EXIT_VILLAGE", true) {}
 
 void TutorialStateVillageExit::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
     m_traceTimer = 0;
-    if (World::Sensor* exit = GetLevelExitSensor()) exit->m_active = true;
-    CreateUi(owner);
+    CreateUi();
     SetPadVisible(owner, true);
-    if (Platform::Tracing()) {
-        World::Entity::Vec2 at;
-        if (Target(at))
-            Platform::Trace("tutorial exit " + std::to_string(static_cast<int>(at.x)) + " " +
-                            std::to_string(static_cast<int>(at.y)));
-    }
+    if (World::Sensor* exit = GetLevelExitSensor()) exit->m_active = true;
+    World::Entity::Vec2 at;
+    if (Platform::Tracing() && ExitPoint(at))
+        Platform::Trace("tutorial exit " + std::to_string(static_cast<int>(at.x)) + " " +
+                        std::to_string(static_cast<int>(at.y)));
 }
 
 void TutorialStateVillageExit::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
-    TutorialArrowStep::Update(owner, machine, dtMs);
+    TutorialState::Update(owner, machine, dtMs);
     // The world map has its own directions.
     if (m_root && owner) m_root->m_visible = owner->GetCurrentStateId() != SCREEN_MAP;
-    TraceGuide(owner, GetMarker(), dtMs, m_traceTimer);
+    World::Entity::Vec2 at;
+    if (m_root && ExitPoint(at)) TraceStick("tutorial leave stick", owner, at, dtMs, m_traceTimer);
 }
 
 void TutorialStateVillageExit::OnExit(ScreenHost*, Machine&, const int&)
@@ -225,7 +187,7 @@ void TutorialStateVillageExit::OnExit(ScreenHost*, Machine&, const int&)
     DisableTutorialEnemies();
 }
 
-bool TutorialStateVillageExit::Target(World::Entity::Vec2& at) const
+bool TutorialStateVillageExit::ExitPoint(World::Entity::Vec2& at)
 {
     const World::Sensor* exit = GetLevelExitSensor();
     Pellux::Scene::BoxValue box;
@@ -246,14 +208,14 @@ TutorialVisitStep::~TutorialVisitStep()
     if (m_root) RemoveMarker();
 }
 
-void TutorialVisitStep::CreateUi(ScreenHost* owner)
+void TutorialVisitStep::CreateUi()
 {
     RegisterGame();
     BuildRoot();
     m_root->AddChild(CreateTextPopup(m_textId));
     SetCitizenTalk(m_citizen, true);
     if (const World::Entity* citizen = FindEntity(m_citizen))
-        m_marker = AddGuideMarker(owner, citizen->m_position);
+        m_marker = AddGuideMarker(citizen->m_position);
 }
 
 void TutorialVisitStep::RemoveMarker() { RemoveGuideMarker(m_marker); }
@@ -261,8 +223,10 @@ void TutorialVisitStep::RemoveMarker() { RemoveGuideMarker(m_marker); }
 void TutorialVisitStep::Update(ScreenHost* owner, Machine& machine, int dtMs)
 {
     TutorialState::Update(owner, machine, dtMs);
-    KeepGuideClearOfControls(owner, m_marker);
-    if (m_root) TraceGuide(owner, m_marker, dtMs, m_traceTimer);
+    // The way the arrow leads: at the citizen, or at the screen's edge
+    // towards him.
+    if (m_root && m_marker && m_marker->GetVisual())
+        TraceStick("tutorial arrow stick", owner, m_marker->GetVisual()->m_position, dtMs, m_traceTimer);
 }
 
 void TutorialVisitStep::OnExit(ScreenHost*, Machine&, const int&)
@@ -285,7 +249,7 @@ TutorialStateVisit::TutorialStateVisit() : TutorialVisitStep(World::Citizen::NAM
 void TutorialStateVisit::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
-    CreateUi(owner);
+    CreateUi();
     PayForPurchases();
     SetPadVisible(owner, true);
 }
@@ -318,7 +282,7 @@ TutorialStateVisitCaptain::TutorialStateVisitCaptain()
 void TutorialStateVisitCaptain::OnEnter(ScreenHost* owner, Machine& machine, const int& previous)
 {
     TutorialState::OnEnter(owner, machine, previous);
-    CreateUi(owner);
+    CreateUi();
     SetPadVisible(owner, true);
     if (Logic::QuestManager* quests = Logic::QuestManager::Instance()) {
         quests->SetQuestsActive(true);
@@ -333,11 +297,6 @@ void TutorialStateQuestExit::OnEnter(ScreenHost* owner, Machine& machine, const 
     TutorialState::OnEnter(owner, machine, previous);
     m_owner = owner;
     RegisterGame();
-    // What the captain's popup is and that closing it goes on, below the
-    // popup so that its buttons stay clear.
-    BuildRoot();
-    Ui::Popup* hint = CreateTextPopup("IDS_TUTORIAL_QUESTS_HINT");
-    m_root->AddChild(hint);
 }
 
 void TutorialStateQuestExit::OnExit(ScreenHost*, Machine&, const int&)
@@ -345,7 +304,6 @@ void TutorialStateQuestExit::OnExit(ScreenHost*, Machine&, const int&)
     SetCitizenTalk(World::Citizen::NAME_CAPTAIN, false);
     Io::GameEventDispatcher::SendEvent(Io::GameEvent::CITIZEN_STOPS);
     UnregisterGame();
-    DropRoot();
     m_owner = nullptr;
 }
 

@@ -17,44 +17,35 @@ namespace World {
 class Marker;
 }
 
-// A text at the bottom of the screen and an arrow in the world over where
-// the task is (the monsters, the village's exit): kept on the screen's edge
-// and turned towards the place while the place is off screen, so it leads
-// the player there from wherever he stands.
+// A text at the bottom of the screen with an arrow standing just above it:
+// the attack step's points up, into the village where the monsters come;
+// the last step's is mirrored to point down at its text.
 class TutorialArrowStep : public TutorialState {
 public:
-    explicit TutorialArrowStep(const char* textId) : m_textId(textId) {}
-    ~TutorialArrowStep() override;
-    void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
-    World::Marker* GetMarker() const { return m_marker; }
+    TutorialArrowStep(const char* textId, bool mirrored) : m_textId(textId), m_mirrored(mirrored) {}
+    // Null while the step shows nothing.
+    ZelkExt::UIImage* GetArrow() const { return m_arrow; }
 
 protected:
-    void CreateUi(ScreenHost* owner);
+    void CreateUi();
     void DeleteUi();
-    // Where the task is now; false when there is no such place (the arrow
-    // then stays where it was).
-    virtual bool Target(World::Entity::Vec2& at) const = 0;
 
 private:
-    void PlaceMarker(ScreenHost* owner);
-
     const char* m_textId;
-    World::Marker* m_marker = nullptr;
+    bool m_mirrored;
+    ZelkExt::UIImage* m_arrow = nullptr; // a child of the root
 };
 
-// Kill the first monsters: the arrow follows the first one still standing.
+// Kill the first monsters.
 class TutorialStateAttack : public TutorialArrowStep {
 public:
     TutorialStateAttack();
     void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
     void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
-
-protected:
-    bool Target(World::Entity::Vec2& at) const override;
 };
 
-// The last step: the arrow stands over the village's exit at the end of
-// the road; its exit hands the village back to the normal game.
+// The last step: the village's exit opens; its exit hands the village back
+// to the normal game.
 class TutorialStateVillageExit : public TutorialArrowStep {
 public:
     TutorialStateVillageExit();
@@ -62,10 +53,10 @@ public:
     void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
     void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 
-protected:
-    bool Target(World::Entity::Vec2& at) const override;
-
 private:
+    // The middle of the exit sensor's area; false without a sensor.
+    static bool ExitPoint(World::Entity::Vec2& at);
+
     int m_traceTimer = 0;
 };
 
@@ -87,7 +78,7 @@ public:
     float GetGemSum() const { return m_gemSum; }
 
 protected:
-    void CreateUi(ScreenHost* owner);
+    void CreateUi();
     void RemoveMarker();
 
     const char* m_citizen;
@@ -114,7 +105,7 @@ public:
     void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
 };
 
-// Waits for the captain's quests screen to close.
+// Waits for the captain's quests screen to close; shows nothing.
 class TutorialStateQuestExit : public TutorialState, public Io::GameEventHandler {
 public:
     TutorialStateQuestExit();

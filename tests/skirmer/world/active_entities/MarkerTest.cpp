@@ -49,50 +49,6 @@ TEST_F(Markers, ClampToTheView)
     }
 }
 
-// The display's top strip and the pad's strip are drawn over the world: an
-// arrow kept on screen stays between them, turned to its target, and never
-// lies hidden under a counter or the attack button. Bands that leave the
-// visual no room are not kept clear. The bands are the arrow's own: another
-// marker kept on screen still reaches the view's edges.
-TEST_F(Markers, ArrowsStayClearOfTheControlsBands)
-{
-    struct Case {
-        const char* what;
-        float top, bottom;
-        Vec2 p;
-        Vec2 want;
-    } cases[] = {
-        {"above, under the top strip", 60, 100, Vec2(100, -40), Vec2(100, 60)},
-        {"below, under the pad", 60, 100, Vec2(100, 400), Vec2(100, 210)},
-        {"between the bands", 60, 100, Vec2(100, 150), Vec2(100, 150)},
-        {"in the band though on screen", 60, 100, Vec2(100, 20), Vec2(100, 60)},
-        {"bands with no room between", 200, 150, Vec2(100, 400), Vec2(100, 310)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Vec2 p = c.p;
-        Marker::ClampToView(p, WorldTest::Box(0, 0, 10, 10), c.top, c.bottom);
-        EXPECT_EQ(p, c.want);
-    }
-    Marker arrow("ui/tutorial/arrow.png", Vec2(300, -200), 6, false);
-    Marker other("ui/tutorial/arrow.png", Vec2(300, -200), 6, false);
-    arrow.SetClearBands(60, 100);
-    for (Marker* marker : {&arrow, &other}) {
-        marker->SetKeepOnScreen(true);
-        marker->SetPointToTarget(true);
-        marker->Update(0.016f);
-        EXPECT_TRUE(marker->IsClamped());
-    }
-    const auto top = [](const Marker& marker) {
-        Skirmer::Scene::AnimObject* visual = marker.GetVisual();
-        return visual->m_position.y + visual->GetLocalBoundingArea()->m_min.y;
-    };
-    EXPECT_GE(top(arrow), 60.0f);
-    EXPECT_NEAR(static_cast<Skirmer::Scene::MovingSprite*>(arrow.GetVisual())->m_angle, 0.0f, 1e-6f)
-        << "it points up at its target";
-    EXPECT_LT(top(other), 60.0f) << "under the top strip, which is not its business";
-}
-
 TEST_F(Markers, TutorialArrowTurnsToItsTargetOffScreen)
 {
     Marker arrow("ui/tutorial/arrow.png", Vec2(600, 100), 6, false);

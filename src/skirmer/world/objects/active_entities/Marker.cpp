@@ -63,26 +63,11 @@ void Marker::CreateVisual(const char* file, const Vec2& position, int layer, boo
     }
 }
 
-void Marker::SetClearBands(float top, float bottom)
-{
-    m_clearTop = top > 0.0f ? top : 0.0f;
-    m_clearBottom = bottom > 0.0f ? bottom : 0.0f;
-}
-
-bool Marker::ClampToView(Vec2& p, const Pellux::Scene::AABB2& local, float clearTop, float clearBottom)
+bool Marker::ClampToView(Vec2& p, const Pellux::Scene::AABB2& local)
 {
     const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
-    Vec2 viewMin = view.m_min, viewMax = view.m_max;
-    clearTop = clearTop > 0.0f ? clearTop : 0.0f;
-    clearBottom = clearBottom > 0.0f ? clearBottom : 0.0f;
-    // World units are the screen's pixels: the free part of the view lies
-    // between the controls' bands, when the visual fits there.
-    if (viewMax.y - viewMin.y - clearTop - clearBottom >= local.m_max.y - local.m_min.y) {
-        viewMin.y += clearTop;
-        viewMax.y -= clearBottom;
-    }
-    const Vec2 lower = viewMin - local.m_min;
-    const Vec2 upper = viewMax - local.m_max;
+    const Vec2 lower = view.m_min - local.m_min;
+    const Vec2 upper = view.m_max - local.m_max;
     const Vec2 before = p;
     if (p.x < lower.x) {
         p.x = lower.x;
@@ -103,7 +88,7 @@ void Marker::SetPosition(const Vec2& position)
     if (!m_visual) return;
     Vec2 p = position;
     if (m_keepOnScreen)
-        m_clamped = ClampToView(p, *m_visual->GetLocalBoundingArea(), m_clearTop, m_clearBottom);
+        m_clamped = ClampToView(p, *m_visual->GetLocalBoundingArea());
     m_visual->SetPosition(p);
 }
 
@@ -112,7 +97,7 @@ void Marker::ClampVisual()
     if (!m_keepOnScreen || !m_visual) return;
     const Vec2 drawn = m_visual->m_position;
     Vec2 p = drawn;
-    m_clamped = ClampToView(p, *m_visual->GetLocalBoundingArea(), m_clearTop, m_clearBottom);
+    m_clamped = ClampToView(p, *m_visual->GetLocalBoundingArea());
     if (!m_clamped) return;
     Vec3 g = m_visual->GetPosition3();
     m_visual->SetPosition3(Vec3(g.x + p.x - drawn.x, g.y + p.y - drawn.y, g.z));
@@ -154,7 +139,7 @@ void Marker::Update(float dt)
     Vec2 p(m_position.x, m_position.y + offset);
     Scene::MovingSprite* sprite =
         m_pointToTarget && m_visualKind == VISUAL_SPRITE ? static_cast<Scene::MovingSprite*>(m_visual) : nullptr;
-    m_clamped = ClampToView(p, *m_visual->GetLocalBoundingArea(), m_clearTop, m_clearBottom);
+    m_clamped = ClampToView(p, *m_visual->GetLocalBoundingArea());
     if (!m_clamped) {
         if (sprite) sprite->m_angle = 0.0f;
         return;

@@ -48,18 +48,9 @@ public:
     bool IsClamped() const { return m_clamped; }
 
     // Moves p so that a visual with that local box lies inside the global
-    // camera's view, between bands of that many pixels along the view's top
-    // and bottom edges when the visual fits there; true when it moved. Lower
-    // bounds are tried first, so a visual larger than the view aligns with
-    // the view's top-left.
-    static bool ClampToView(Vec2& p, const Pellux::Scene::AABB2& local, float clearTop = 0.0f,
-                            float clearBottom = 0.0f);
-    // The bands along the view's top and bottom edges, in pixels, that the
-    // screen's own controls cover (the heads-up display, the pad): this
-    // marker, kept on screen, stays between them, so an arrow at the edge is
-    // never hidden under a counter or a button. Both 0 until its owner sets
-    // them; bands that leave no room between them are not kept clear.
-    void SetClearBands(float top, float bottom);
+    // camera's view; true when it moved. Lower bounds are tried first, so a
+    // visual larger than the view aligns with the view's top-left.
+    static bool ClampToView(Vec2& p, const Pellux::Scene::AABB2& local);
 
 protected:
     // For subclasses that supply their own visual: kept on screen.
@@ -72,8 +63,6 @@ private:
     void ClampVisual();
 
     Scene::AnimObject* m_visual = nullptr; // owned
-    float m_clearTop = 0.0f;
-    float m_clearBottom = 0.0f;
     bool m_keepOnScreen;
     bool m_clamped = false;
     bool m_pointToTarget = false;
