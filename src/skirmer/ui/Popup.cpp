@@ -83,6 +83,16 @@ ZelkExt::UIComponent* Popup::SetContent(ZelkExt::UIComponent* content, int margi
     return previous;
 }
 
+void Popup::Render(Zelk::Surface* target)
+{
+    // The children stand border, background, content in the list; drawn in
+    // that order the corners would vanish under the fill and the content.
+    if (!m_visible) return;
+    for (ZelkExt::UIComponent* layer : { static_cast<ZelkExt::UIComponent*>(m_backgroundPanel), m_content,
+                                         static_cast<ZelkExt::UIComponent*>(m_borderPanel) })
+        if (layer && layer->m_visible) layer->Render(target);
+}
+
 void Popup::Layout()
 {
     if (m_content) {

@@ -23,6 +23,9 @@ public:
     // null; otherwise the previous content comes back undeleted, owned by
     // the caller, or null.
     ZelkExt::UIComponent* SetContent(ZelkExt::UIComponent* content, int margin);
+    // Draws the background, then the content, then the corner pieces, so
+    // that the corners lie over whatever the content runs into them.
+    void Render(Zelk::Surface* target) override;
     // Sizes the two inner panels to the content plus the margin, then lays
     // the box out as a panel.
     void Layout() override;

@@ -8,6 +8,7 @@
 // tests/skirmer/game_states/data (TARNWICK_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -129,6 +130,56 @@ std::vector<std::string> Words(const std::string& line)
     return ::testing::AssertionSuccess();
 }
 
+// The colour at (x, y) of a full-size shot (binary PPM); false when the file
+// is no such picture or the point lies outside it.
+bool ShotPixel(const std::string& path, int x, int y, int rgb[3])
+{
+    const std::string data = TestSupport::ReadFileText(path);
+    int width = 0, height = 0, depth = 0, used = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &width, &height, &depth, &used) != 3 || depth != 255) return false;
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const size_t at = static_cast<size_t>(used) + 1 + (static_cast<size_t>(y) * width + x) * 3;
+    if (at + 3 > data.size()) return false;
+    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<unsigned char>(data[at + c]);
+    return true;
+}
+
+// The corner pieces of the popup whose frame the line starting with prefix
+// traces lie over its box: on each corner's arm along the top or bottom
+// edge, a little way into the box, the shot shows the pieces' wood (the
+// piece reaches 56 pixels in along each edge and 8 pixels in from it), not
+// the dark fill drawn over it.
+::testing::AssertionResult CornersOverTheBox(const Lines& lines, const std::string& prefix, const std::string& shot)
+{
+    const int at = Find(lines, prefix);
+    if (at < 0) return ::testing::AssertionFailure() << "no line " << prefix;
+    const std::vector<std::string> words = Words(lines[at]);
+    if (words.size() < 4) return ::testing::AssertionFailure() << lines[at];
+    const size_t n = words.size();
+    const int x = std::atoi(words[n - 4].c_str()), y = std::atoi(words[n - 3].c_str());
+    const int w = std::atoi(words[n - 2].c_str()), h = std::atoi(words[n - 1].c_str());
+    const int along = 24, in = 2;
+    const struct {
+        const char* corner;
+        int x, y;
+    } points[] = {
+        { "top-left", x + along, y + in },
+        { "top-right", x + w - 1 - along, y + in },
+        { "bottom-left", x + along, y + h - 1 - in },
+        { "bottom-right", x + w - 1 - along, y + h - 1 - in },
+    };
+    for (const auto& point : points) {
+        int rgb[3] = { 0, 0, 0 };
+        if (!ShotPixel(shot, point.x, point.y, rgb)) return ::testing::AssertionFailure() << "no picture " << shot;
+        // The pieces' brown: red well above the fill's darkness and above blue.
+        if (rgb[0] < 80 || rgb[0] < rgb[2] + 30)
+            return ::testing::AssertionFailure() << "the " << point.corner << " piece lies under the box of " << lines[at]
+                                                 << ": " << rgb[0] << " " << rgb[1] << " " << rgb[2] << " at "
+                                                 << point.x << "," << point.y;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult MatchesShot(const std::string& folder, const std::string& name)
 {
     return TestSupport::MatchesShot(s_runs->dir.Path() + "/" + folder + "/" + name + ".ppm",
@@ -220,7 +271,7 @@ TEST_F(BossRequirementsRun, BuyingWhatTheScreenAsksForOpensTheBoss)
 }
 
 // After a fall and the way home, the "Get stronger" offer: its back button
-// on the screen, the whole popup read back.
+// on the screen, its corner pieces over its box, the whole popup read back.
 TEST_F(BossRequirementsRun, TheDefeatOfferFitsTheScreen)
 {
     const Lines& lines = s_runs->defeat.trace;
@@ -229,6 +280,7 @@ TEST_F(BossRequirementsRun, TheDefeatOfferFitsTheScreen)
     ASSERT_GE(died, 0) << "the hero fell";
     ASSERT_GE(Find(lines, "game screen 17", died), 0) << "home, the defeat offer";
     EXPECT_TRUE(FitsTheScreen(lines, "offer frame defeat"));
+    EXPECT_TRUE(CornersOverTheBox(lines, "offer frame defeat", s_runs->dir.Path() + "/defeat/offer_defeat.ppm"));
     EXPECT_TRUE(OnScreen(lines, "offer button back"));
     EXPECT_GE(Find(lines, "game screen 1", Find(lines, "game screen 17", died)), 0) << "its Back closed it";
     EXPECT_TRUE(MatchesShot("defeat", "offer_defeat"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "UiTestSupport.h"
 #include "skirmer/ui/PanelSwitch.h"
 #include "skirmer/ui/Popup.h"
 #include "skirmer/ui/PopupListContent.h"
@@ -96,6 +97,39 @@ TEST_F(PopupTest, CornerPiecesFollowTheBorderFlags)
         Popup popup(c.flags);
         EXPECT_EQ(popup.GetBorderPanel()->GetChildren().size(), c.pieces.size());
         EXPECT_EQ(Pieces(popup.GetBorderPanel(), 4), c.pieces);
+    }
+}
+
+TEST_F(PopupTest, CornersAreDrawnOverTheContentAndTheContentOverTheBackground)
+{
+    // Box 50 x 30 at (100, 50): the fill, then the 40 x 20 content, then
+    // the 10 x 10 corners sticking out by 1 pixel, in the order they were
+    // added.
+    struct Case {
+        int flags;
+        std::vector<std::string> quads;
+    };
+    const Case cases[] = {
+        { Popup::ALL_CORNERS,
+          { "100,50 50x30", "105,55 40x20", "99,49 10x10", "99,71 10x10", "141,49 10x10", "141,71 10x10" } },
+        { Popup::TOP_LEFT | Popup::TOP_RIGHT, { "100,50 50x30", "105,55 40x20", "99,49 10x10", "141,49 10x10" } },
+        { 0, { "100,50 50x30", "105,55 40x20" } },
+    };
+    Zelk::SmartPtr<Zelk::Surface> screen = UiTest::MakeSurface(320, 240);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        UiTest::QuadRecord record;
+        Popup popup(c.flags);
+        popup.SetPosition(UIPoint(100, 50));
+        UIFrame* content = new UIFrame(UIPoint(0, 0), UISize(40, 20), Zelk::Color(200, 60, 60));
+        content->SetAlignment(UIAlignment(ALIGN_CENTER, ALIGN_CENTER), false);
+        popup.SetContent(content, 10);
+        popup.Render(screen.Get());
+        EXPECT_EQ(record.Take(), c.quads);
+
+        popup.m_visible = 0;
+        popup.Render(screen.Get());
+        EXPECT_TRUE(record.Take().empty()) << "a hidden box draws nothing";
     }
 }
 
