@@ -155,7 +155,7 @@ TEST_F(GameStatePauseTest, ModeChangesReachTheSettingsFileWhenTheMenuCloses)
         Click(m_pause.GetOptionButton(2 + row, 1));
     EXPECT_EQ(Zelk::g_registry->GetIntValue("/settings/weatherMode"), 1);
     EXPECT_EQ(Zelk::g_registry->GetIntValue("/settings/daylightMode"), 1);
-    EXPECT_EQ(TestSupport::ReadFileText(settings), "") << "saved at a mode change";
+    EXPECT_TRUE(TestSupport::ReadFileText(settings).empty()) << "saved at a mode change";
 
     m_pause.OnBackKey();
     EXPECT_NE(TestSupport::ReadFileText(settings), "");
