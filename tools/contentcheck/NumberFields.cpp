@@ -216,6 +216,7 @@ bool ReadsBlank(Conversion conversion) { return conversion == DECIMAL || convers
 bool InList(const char* word, const char* kinds)
 {
     const size_t length = std::strlen(word);
+    if (length == 0) return false;
     for (const char* p = kinds; (p = std::strstr(p, word)); p += length)
         if ((p == kinds || p[-1] == ' ') && (p[length] == '\0' || p[length] == ' ')) return true;
     return false;
@@ -264,6 +265,7 @@ std::vector<std::string> CheckNumbers(const std::string& file, const Zelk::Xml& 
     const pugi::xml_document* tree = document.GetDocument();
     if (!tree) return problems;
     const pugi::xml_node root = tree->document_element();
+    if (!root) return problems;
     std::vector<const Field*> fields;
     for (const Field& field : FIELDS)
         if (InList(root.name(), field.kinds)) fields.push_back(&field);
