@@ -1,5 +1,6 @@
 #include "ContentChecker.h"
 
+#include "NumberFields.h"
 #include "Reach.h"
 
 #include <cstdlib>
@@ -134,6 +135,8 @@ private:
             if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".xml") == 0) {
                 SmartPtr<Zelk::Xml> xml(Zelk::Xml::LoadFile(name.c_str()));
                 if (!xml) Problem(name + " does not parse as XML");
+                else
+                    for (const std::string& problem : CheckNumbers(name, *xml)) Problem(problem);
             }
         }
     }

@@ -54,7 +54,8 @@
 //   reach    squashable ID   one the hero can squash
 //
 // A line listed twice is checked once. Whatever the manifest says, every XML file of the archive must parse with
-// the engine's reader, every sound of the library's listed groups must
+// the engine's reader and hold only numbers its game reader reads whole
+// (NumberFields.h), every sound of the library's listed groups must
 // decode, and no entry may lie under "save/" (it would stand in for a saved
 // file). Names are resolved through the engine itself, with the archive
 // mounted at the root of its file system.

@@ -256,6 +256,11 @@ void GameStatePause::OnEnter(ScreenHost*, Machine& machine, const int&)
     BuildUi();
     // Where each tab comes to rest once the column has slid in.
     for (int panel = 0; panel < PANEL_COUNT; ++panel) TraceCentre("pause tab " + std::to_string(panel), GetTab(panel));
+    // And the options' buttons, where they stand once their tab is shown.
+    for (int row = 0; row < OPTION_ROWS; ++row)
+        for (int direction = 0; direction < 2; ++direction)
+            TraceCentre("pause option " + std::to_string(row) + " " + std::to_string(direction),
+                        GetOptionButton(row, direction));
     m_tabs->StartSlide(true, true);
     m_tabs->StartListSlide(1, true);
     m_musicBar->SetProgress(ReadFloat(MUSIC_KEY));

@@ -6,7 +6,6 @@
 #include "skirmer/common/EffectsConstants.h"
 #include "skirmer/common/RegistryConstants.h"
 #include "skirmer/common/RegistryPath.h"
-#include "skirmer/io/SaveManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/scene/LightObject.h"
 #include "skirmer/world/WorldMap.h"
@@ -52,10 +51,9 @@ int DaylightManager::GetMode()
 void DaylightManager::SetMode(int mode, bool apply)
 {
     m_mode = mode;
-    if (Zelk::g_registry) {
-        Zelk::g_registry->SetInt(ModeKey().c_str(), mode);
-        if (Io::SaveManager* save = Io::SaveManager::Instance()) save->SaveSettings();
-    }
+    // Only the registry: the settings file is written where the game saves
+    // its settings (closing the pause menu, losing focus, quitting).
+    if (Zelk::g_registry) Zelk::g_registry->SetInt(ModeKey().c_str(), mode);
     if (apply) Apply();
 }
 

@@ -23,7 +23,7 @@ public:
 
     // The stored mode; a missing key is created as 0.
     int GetMode();
-    // Stores the mode (and saves the settings); applies it when apply is set.
+    // Stores the mode in the settings; applies it when apply is set.
     void SetMode(int mode, bool apply);
     // Day or night from the current mode and hour.
     void Apply();

@@ -38,7 +38,7 @@ public:
 
     // The stored mode; a missing key is created as 0.
     int GetMode();
-    // Stores the mode (and saves the settings); applies it when apply is set.
+    // Stores the mode in the settings; applies it when apply is set.
     void SetMode(int mode, bool apply);
     // Sets the four weather effects from the current mode.
     void Apply();

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <locale>
 #include <map>
+#include <sstream>
 
 #include "zelk/application/AbstractApp.h"
 #include "zelk/application/DebugOverlay.h"
@@ -293,12 +295,16 @@ void DebugOverlay::ToggleAccessIcons(const NarrowString&, Connection*)
 
 void DebugOverlay::SetTimeSkew(const NarrowString& arguments, Connection* connection)
 {
-    // The update and the mixer scale by the skew, so it must stay positive;
-    // a refused value keeps the old one.
-    const char* end = nullptr;
-    double skew = StrToFloat(arguments.c_str(), &end);
-    float value = static_cast<float>(skew);
-    if (end == arguments.c_str() || !(value > 0.0f) || !std::isfinite(value)) {
+    // The whole text is one number in C notation, exponents included ("1e-1"
+    // is 0.1), read the same whatever the locale. The update and the mixer
+    // scale by the skew, so it must stay positive and finite; a refused
+    // value keeps the old one.
+    std::istringstream in(arguments);
+    in.imbue(std::locale::classic());
+    double skew = 0.0;
+    in >> std::noskipws >> skew;
+    const float value = static_cast<float>(skew);
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !(value > 0.0f) || !std::isfinite(value)) {
         Print("Bad time skew", connection);
         return;
     }

@@ -2,10 +2,9 @@
 
 #include <pthread.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "zelk/base/Xml.h"
 #include "zelk/network/HttpRequest.h"
@@ -18,8 +17,6 @@ namespace {
 
 // The C library's name lookup needs far more than a minimal stack.
 const size_t FETCH_STACK_SIZE = 512 * 1024;
-// How often the destructor repeats its shutdown of a running fetch.
-const int STOP_POLL_MS = 5;
 
 const char* const ECHO_PATH = "/ip/";
 const char* const FEED_PATH = "/feed/premium-weather-v2.ashx";
@@ -53,10 +50,21 @@ bool TargetPort(const Zelk::Uri& target, uint16_t& port)
 } // namespace
 
 struct WeatherService::FetchRecord {
-    WeatherService* service = nullptr;
-    WeatherSettings settings; // a copy: the fetch never reads the service's
+    WeatherSettings settings; // copies: the fetch never reads the service's
+    Lookup lookup;
     pthread_t thread{};
-    bool joined = false;
+    bool joined = false; // the service's side only
+    // Set until the thread's last step; the thread's own reference to the
+    // record outlives it.
+    std::atomic<bool> busy{true};
+    std::atomic<bool> stopping{false};
+    // Guards service and connection. The destructor clears service under
+    // it, so the fetch reaches the service only while it exists.
+    std::mutex mutex;
+    WeatherService* service = nullptr;
+    // The fetch's open connection, so the destructor can shut it down. The
+    // fetch thread alone holds its reference.
+    Zelk::StreamSocket* connection = nullptr;
 };
 
 WeatherService* WeatherService::s_instance = nullptr;
@@ -66,8 +74,7 @@ bool WeatherSettings::IsComplete() const
     return !echoHost.empty() && !feedHost.empty() && !apiKey.empty() && !feedKey.empty();
 }
 
-WeatherService::WeatherService(const WeatherSettings& settings)
-    : m_busy(false), m_stopping(false), m_settings(settings), m_connection(nullptr)
+WeatherService::WeatherService(const WeatherSettings& settings) : m_stopping(false), m_settings(settings)
 {
     s_instance = this;
 }
@@ -75,15 +82,23 @@ WeatherService::WeatherService(const WeatherSettings& settings)
 WeatherService::~WeatherService()
 {
     std::lock_guard<std::mutex> lock(m_refreshMutex);
-    m_stopping.store(true);
-    // Shutting the connection down ends a blocked connect, send or receive;
-    // repeated, because the fetch may open its connection just after.
-    while (m_thread && !m_thread->joined && m_busy.load()) {
+    m_stopping = true;
+    if (m_thread) {
+        FetchRecord& fetch = *m_thread;
         {
-            std::lock_guard<std::mutex> connectionLock(m_connectionMutex);
-            if (m_connection) m_connection->Shutdown();
+            std::lock_guard<std::mutex> fetchLock(fetch.mutex);
+            fetch.stopping.store(true);
+            fetch.service = nullptr;
+            // Ends a blocked send or receive; a lookup or a connect still
+            // under way fails or ends on its own, and the fetch then stops.
+            if (fetch.connection) fetch.connection->Shutdown();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(STOP_POLL_MS));
+        // A fetch still busy keeps its record alive by its own reference and
+        // ends by itself; one that has ended is joined.
+        if (!fetch.joined && fetch.busy.load()) {
+            pthread_detach(fetch.thread);
+            fetch.joined = true;
+        }
     }
     DisposeFetchThread();
     if (s_instance == this) s_instance = nullptr;
@@ -95,6 +110,18 @@ void WeatherService::SetSettings(const WeatherSettings& settings)
     m_settings = settings;
 }
 
+void WeatherService::SetLookup(const Lookup& lookup)
+{
+    std::lock_guard<std::mutex> lock(m_refreshMutex);
+    m_lookup = lookup;
+}
+
+bool WeatherService::IsBusy() const
+{
+    std::lock_guard<std::mutex> lock(m_refreshMutex);
+    return m_thread && m_thread->busy.load();
+}
+
 WeatherService::WeatherData WeatherService::GetWeather() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -104,26 +131,28 @@ WeatherService::WeatherData WeatherService::GetWeather() const
 void WeatherService::Refresh()
 {
     std::lock_guard<std::mutex> lock(m_refreshMutex);
-    if (m_busy.load() || m_stopping.load()) return;
+    if (m_stopping || (m_thread && m_thread->busy.load())) return;
     // A fresh install has no settings and contacts nobody.
     if (!m_settings.IsComplete()) return;
     DisposeFetchThread();
 
-    std::unique_ptr<FetchRecord> record(new FetchRecord());
+    std::shared_ptr<FetchRecord> record = std::make_shared<FetchRecord>();
     record->service = this;
     record->settings = m_settings;
+    record->lookup = m_lookup;
+    // The thread's reference, handed over at its start.
+    std::shared_ptr<FetchRecord>* threadsOwn = new std::shared_ptr<FetchRecord>(record);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, FETCH_STACK_SIZE);
-    m_busy.store(true);
-    int failed = pthread_create(&record->thread, &attributes, &FetchThread, record.get());
+    int failed = pthread_create(&record->thread, &attributes, &FetchThread, threadsOwn);
     pthread_attr_destroy(&attributes);
     if (failed) {
         // No thread: nothing to join, and the next Refresh may try again.
-        m_busy.store(false);
+        delete threadsOwn;
         return;
     }
-    m_thread = std::move(record);
+    m_thread = record;
 }
 
 void WeatherService::DisposeFetchThread()
@@ -138,32 +167,38 @@ void WeatherService::DisposeFetchThread()
 
 void* WeatherService::FetchThread(void* arg)
 {
-    FetchRecord* record = static_cast<FetchRecord*>(arg);
-    WeatherService* service = record->service;
+    std::shared_ptr<FetchRecord>* handed = static_cast<std::shared_ptr<FetchRecord>*>(arg);
+    std::shared_ptr<FetchRecord> record = std::move(*handed);
+    delete handed;
+    FetchRecord& fetch = *record;
     Zelk::Network::Acquire();
-    std::string address = service->FetchPublicAddress(record->settings);
+    std::string address = FetchPublicAddress(fetch);
     if (!address.empty()) {
-        SmartPtr<Zelk::Xml> document = service->FetchWeather(record->settings, address);
-        if (document && !service->m_stopping.load()) service->ParseCurrentCondition(document.Get());
+        SmartPtr<Zelk::Xml> document = FetchWeather(fetch, address);
+        if (document) {
+            std::lock_guard<std::mutex> lock(fetch.mutex);
+            if (fetch.service) fetch.service->ParseCurrentCondition(document.Get());
+        }
     }
     Zelk::Network::Unacquire();
-    // The last touch of the service and the record: the destructor and the
-    // next Refresh wait for it.
-    service->m_busy.store(false);
+    // The last touch of the record but for the release of this thread's
+    // reference: the service joins only after it.
+    fetch.busy.store(false);
     return nullptr;
 }
 
-std::string WeatherService::FetchPublicAddress(const WeatherSettings& settings)
+std::string WeatherService::FetchPublicAddress(FetchRecord& fetch)
 {
     Zelk::Uri target;
     std::string body;
-    if (!MakeTarget(settings.echoHost, ECHO_PATH, target) || !Get(target, body)) return std::string();
+    if (!MakeTarget(fetch.settings.echoHost, ECHO_PATH, target) || !Get(fetch, target, body)) return std::string();
     // Used exactly as received: the encoding below keeps it a single value.
     return body;
 }
 
-SmartPtr<Zelk::Xml> WeatherService::FetchWeather(const WeatherSettings& settings, const std::string& address)
+SmartPtr<Zelk::Xml> WeatherService::FetchWeather(FetchRecord& fetch, const std::string& address)
 {
+    const WeatherSettings& settings = fetch.settings;
     Zelk::Uri target;
     if (!MakeTarget(settings.feedHost, FEED_PATH, target)) return SmartPtr<Zelk::Xml>();
     // Every value is encoded, so nothing in them (the echo's answer least of
@@ -173,7 +208,7 @@ SmartPtr<Zelk::Xml> WeatherService::FetchWeather(const WeatherSettings& settings
                         "&q=" + ZelkExt::UrlEncode(address);
     target.SetQuery(query);
     std::string body;
-    if (!Get(target, body) || body.empty()) return SmartPtr<Zelk::Xml>();
+    if (!Get(fetch, target, body) || body.empty()) return SmartPtr<Zelk::Xml>();
     char* buffer = new char[body.size()];
     std::memcpy(buffer, body.data(), body.size());
     return SmartPtr<Zelk::Xml>(Zelk::Xml::CreateFromBuffer(buffer, body.size()));
@@ -202,41 +237,33 @@ void WeatherService::ParseCurrentCondition(const Zelk::Xml* document)
     m_conditions = data;
 }
 
-bool WeatherService::Get(const Zelk::Uri& target, std::string& body)
+bool WeatherService::Get(FetchRecord& fetch, const Zelk::Uri& target, std::string& body)
 {
     SmartPtr<Zelk::Network> network = Zelk::Network::GetShared();
     uint16_t port = 0;
-    if (!network || m_stopping.load() || !TargetPort(target, port)) return false;
-    uint32_t address = network->Resolve(target);
-    if (address == 0) return false;
+    if (!network || fetch.stopping.load() || !TargetPort(target, port)) return false;
+    const uint32_t address = fetch.lookup ? fetch.lookup(target) : network->Resolve(target);
+    if (address == 0 || fetch.stopping.load()) return false;
     SmartPtr<Zelk::StreamSocket> connection(network->CreateStreamSocket(true));
-    if (!connection || !AttachConnection(connection.Get())) return false;
+    if (!connection) return false;
+    {
+        std::lock_guard<std::mutex> lock(fetch.mutex);
+        if (fetch.stopping.load()) return false;
+        fetch.connection = connection.Get();
+    }
 
     bool ok = false;
-    if (connection->Connect(address, port) != Zelk::SOCKET_FAILED && !m_stopping.load()) {
+    if (connection->Connect(address, port) != Zelk::SOCKET_FAILED && !fetch.stopping.load()) {
         // The client's limits and the network's time-outs bound the reply.
         Zelk::HttpRequest request(target);
         request.Exchange(connection.Get());
         if (!request.HasError()) request.ReadBody();
-        ok = !request.HasError() && !m_stopping.load();
+        ok = !request.HasError() && !fetch.stopping.load();
         if (ok && request.GetContentLength() > 0)
             body.assign(reinterpret_cast<const char*>(request.GetBody()),
                         static_cast<size_t>(request.GetContentLength()));
     }
-    DetachConnection();
+    std::lock_guard<std::mutex> lock(fetch.mutex);
+    fetch.connection = nullptr;
     return ok;
-}
-
-bool WeatherService::AttachConnection(Zelk::StreamSocket* connection)
-{
-    std::lock_guard<std::mutex> lock(m_connectionMutex);
-    if (m_stopping.load()) return false;
-    m_connection = connection;
-    return true;
-}
-
-void WeatherService::DetachConnection()
-{
-    std::lock_guard<std::mutex> lock(m_connectionMutex);
-    m_connection = nullptr;
 }

@@ -8,7 +8,8 @@
 // The services' hosts and the feed's keys are settings, empty by default:
 // without them Refresh contacts nobody. Refresh and the destructor may run on
 // one thread and GetWeather on another.
-#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,10 +48,17 @@ public:
         int cloudCover = 0;
     };
 
+    // Looks up a host's IPv4 address (host byte order, 0 when the lookup
+    // fails). The shared network's lookup by default; tests put a stand-in
+    // in its place.
+    typedef std::function<uint32_t(const Zelk::Uri& target)> Lookup;
+
     // Makes the new service the current instance.
     explicit WeatherService(const WeatherSettings& settings = WeatherSettings());
-    // Stops a running fetch without waiting for the network (its connection
-    // is shut down) and joins its thread.
+    // Never waits for the network: a running fetch is told to stop, its open
+    // connection is shut down, and a fetch still busy (a name lookup cannot
+    // be interrupted) is left to end by itself, holding only its own record;
+    // it no longer touches the service. A fetch that has ended is joined.
     virtual ~WeatherService();
     WeatherService(const WeatherService&) = delete;
     WeatherService& operator=(const WeatherService&) = delete;
@@ -59,42 +67,39 @@ public:
 
     // Used by the next fetch.
     void SetSettings(const WeatherSettings& settings);
+    void SetLookup(const Lookup& lookup);
 
     // Starts a fetch on a thread of its own unless one is running or the
     // settings are incomplete. Never waits for the network.
     void Refresh();
     // True while a fetch runs.
-    bool IsBusy() const { return m_busy.load(); }
+    bool IsBusy() const;
     // The nine values of the last successful fetch, all from one feed.
     WeatherData GetWeather() const;
 
 private:
+    // One fetch: what its thread reads and writes, shared by the thread and
+    // the service, so that it outlives whichever of them ends first.
     struct FetchRecord;
 
     static void* FetchThread(void* arg);
-    std::string FetchPublicAddress(const WeatherSettings& settings);
-    Zelk::SmartPtr<Zelk::Xml> FetchWeather(const WeatherSettings& settings, const std::string& address);
+    static std::string FetchPublicAddress(FetchRecord& fetch);
+    static Zelk::SmartPtr<Zelk::Xml> FetchWeather(FetchRecord& fetch, const std::string& address);
     void ParseCurrentCondition(const Zelk::Xml* document);
     // One GET whose connection the destructor can shut down. False on any
     // failure or when the service is stopping.
-    bool Get(const Zelk::Uri& target, std::string& body);
-    bool AttachConnection(Zelk::StreamSocket* connection);
-    void DetachConnection();
-    // Joins the last fetch thread (once) and frees its record. Called with
-    // m_refreshMutex held.
+    static bool Get(FetchRecord& fetch, const Zelk::Uri& target, std::string& body);
+    // Joins the last fetch thread (once) and frees the service's hold on its
+    // record. Called with m_refreshMutex held.
     void DisposeFetchThread();
 
     WeatherData m_conditions;
     mutable std::mutex m_mutex; // guards m_conditions only
-    std::unique_ptr<FetchRecord> m_thread;
-    std::atomic<bool> m_busy;
-    std::atomic<bool> m_stopping;
-    std::mutex m_refreshMutex; // guards m_thread and m_settings
+    mutable std::mutex m_refreshMutex; // guards m_thread, m_settings, m_lookup and m_stopping
+    std::shared_ptr<FetchRecord> m_thread;
+    bool m_stopping;
     WeatherSettings m_settings;
-    // The fetch's open connection, so the destructor can shut it down. The
-    // fetch thread alone holds its reference.
-    std::mutex m_connectionMutex;
-    Zelk::StreamSocket* m_connection;
+    Lookup m_lookup;
 
     static WeatherService* s_instance;
 };

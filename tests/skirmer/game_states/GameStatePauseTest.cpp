@@ -10,6 +10,8 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/LevelStats.h"
+#include "skirmer/managers/DaylightManager.h"
+#include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/PanelSwitch.h"
 #include "skirmer/world/WorldMap.h"
@@ -137,6 +139,34 @@ TEST_F(GameStatePauseTest, ModeRowsCycleAndThePadTakesItsModeAtOnce)
         }
     }
     m_pause.OnExit(nullptr, m_machine, 1);
+}
+
+// The weather and daylight managers store a changed mode and apply it; the
+// settings file is written once, when the menu closes.
+TEST_F(GameStatePauseTest, ModeChangesReachTheSettingsFileWhenTheMenuCloses)
+{
+    new Skirmer::WeatherManager();
+    new Skirmer::DaylightManager();
+    const std::string settings = m_storage.SavePath("settings.xml");
+    std::remove(settings.c_str());
+    Open();
+    ShowTab(GameStatePause::PANEL_OPTIONS);
+    for (int row : {GameStatePause::ROW_WEATHER, GameStatePause::ROW_DAYLIGHT})
+        Click(m_pause.GetOptionButton(2 + row, 1));
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/settings/weatherMode"), 1);
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/settings/daylightMode"), 1);
+    EXPECT_TRUE(TestSupport::ReadFileText(settings).empty()) << "saved at a mode change";
+
+    m_pause.OnBackKey();
+    EXPECT_NE(TestSupport::ReadFileText(settings), "");
+    Zelk::g_registry->SetInt("/settings/weatherMode", 0);
+    Zelk::g_registry->SetInt("/settings/daylightMode", 0);
+    ASSERT_TRUE(Skirmer::Io::SaveManager::Instance()->LoadSettings());
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/settings/weatherMode"), 1);
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/settings/daylightMode"), 1);
+    m_pause.OnExit(nullptr, m_machine, 1);
+    Skirmer::DaylightManager::DeleteInstance();
+    Skirmer::WeatherManager::DeleteInstance();
 }
 
 TEST_F(GameStatePauseTest, TabsSwitchPanelsAndEveryWayOutSavesTheSettings)

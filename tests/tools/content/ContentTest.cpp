@@ -4,7 +4,9 @@
 // sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,6 +146,10 @@ TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
          "data file data-doruvori/missions/quests.xml: text id IDS_QUEST_BEARS_BRIEFING is missing"},
         {"pak/data/missions/mission_kill_all.xml", "id=\"Primary\"", "<mission id=\"Second\" type=\"mission\">",
          "data file data/missions/mission_kill_all.xml holds no item Primary"},
+        {"pak/ui/game/hud/anims/potion.xml", "potion_02.png",
+         "<frame image=\"ui/game/hud/anims/potion_02.png\" time=\"0.1\" x=\"0\" y=\"0\"/>",
+         "ui/game/hud/anims/potion.xml: element <frame> attribute time is \"0.1\", not a whole number (whole "
+         "milliseconds)"},
     };
     const std::string pristine = m_copy + ".pristine";
     fs::copy(m_copy, pristine, fs::copy_options::recursive);
@@ -338,6 +344,61 @@ TEST(ContentCheck, SaveEntriesAndUnreadableFilesFailWhateverTheManifest)
     EXPECT_NE(all.find("script function Missing is not defined"), std::string::npos) << all;
     EXPECT_NE(all.find("manifest line 3"), std::string::npos) << all;
     EXPECT_EQ(problems.size(), 4u) << all;
+}
+
+// Every number of every XML file is read as its reader reads it: a value
+// the reader would misread fails, whatever the manifest says; what no
+// reader takes, and what a reader skips, is not looked at.
+TEST(ContentCheck, NumbersMustReadWholeAsTheirReadersReadThem)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"ui/anims/glow.xml", "<animation><frame image=\"a.png\" time=\"0.1\" x=\"0x10\" y=\"\" shade=\"0.5\"/>"
+                              "<frame image=\"a.png\" time=\" 100 \" x=\"-3\" y=\"08\"/></animation>"},
+        {"fonts/small.xml", "<font leadingOffset=\"+2\"><characters><char code=\"-1\" x=\"0\" y=\"0\" width=\"8\" "
+                            "height=\"9.5\"/></characters><kerning default=\"0\"><pair left=\"65\" right=\"86\" "
+                            "distance=\"-1\"/></kerning></font>"},
+        {"ui/ui_atlas.xml", "<atlas width=\"big\"><rect id=\"a\" x=\"70000\" y=\"0\" width=\"4\" height=\"4\"/>"
+                            "<asset id=\"b\" w=\"4\" h=\"4\" rects=\"1\"><rect x=\"70000\" y=\"0\" w=\"4\" h=\"4\" "
+                            "ax=\"0\" ay=\"0\"/></asset></atlas>"},
+        {"data/weapons.xml", "<weapons><weapon id=\"W\"><level><exact_value val=\"1e3\"/></level>"
+                             "<strength><fuzzy_value min=\"2.5\" max=\"\"/></strength></weapon></weapons>"},
+        {"game/sectors/s.xml", "<sector width=\"x\"><layer><id>2</id><children>"
+                               "<entity type=\"EnemySpawner\"><data><delay>1e1</delay><count>2.5</count></data></entity>"
+                               "<entity type=\"Obstacle\"><data><count>2.5</count></data></entity>"
+                               "<object type=\"Sprite\"><transform><position x=\"1,5\" y=\"0\"/></transform></object>"
+                               "</children></layer></sector>"},
+        {"data/save/defaults.xml", "<registry><node name=\"/settings\"><key name=\"a\" type=\"int\">1.5</key>"
+                                   "<key name=\"b\" type=\"float\">1.5</key><key name=\"c\" type=\"string\">x</key>"
+                                   "<key name=\"d\" type=\"int\"></key></node></registry>"},
+        {"data/missions/m.xml", "<missions><mission id=\"M\"><objectives>"
+                                "<objective id=\"KillAll\" tier=\"x\" count=\"y\"/>"
+                                "<objective id=\"KillEnemy\" tier=\"1.0\" count=\"3\"/></objectives></mission></missions>"},
+    };
+    std::vector<PakPack::Entry> entries;
+    for (const auto& file : files)
+        entries.push_back(PakPack::Entry{file.first, std::vector<uint8_t>(file.second, file.second + std::strlen(file.second))});
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(PakPack::BuildArchive(entries, PakPack::Options(), archive));
+    std::vector<std::string> problems = CheckArchive(archive, "");
+    std::sort(problems.begin(), problems.end());
+    const std::vector<std::string> expected = {
+        "data/missions/m.xml: element <objective> attribute tier is \"1.0\", not a whole number (a monster tier)",
+        "data/save/defaults.xml: element <key> text is \"\", not a whole number (the key's int)",
+        "data/save/defaults.xml: element <key> text is \"1.5\", not a whole number (the key's int)",
+        "data/weapons.xml: element <exact_value> attribute val is \"1e3\", not a decimal number without exponent "
+        "(the quantity the value stands for)",
+        "data/weapons.xml: element <fuzzy_value> attribute max is \"\", not a decimal number without exponent "
+        "(the quantity the value stands for)",
+        "fonts/small.xml: element <char> attribute code is \"-1\", not a whole number of 0 or more (a character code)",
+        "fonts/small.xml: element <char> attribute height is \"9.5\", not a whole number (pixels)",
+        "game/sectors/s.xml: element <count> text is \"2.5\", not a whole number (creatures)",
+        "game/sectors/s.xml: element <position> attribute x is \"1,5\", not a decimal number without exponent "
+        "(world units)",
+        "ui/anims/glow.xml: element <frame> attribute time is \"0.1\", not a whole number (whole milliseconds)",
+        "ui/anims/glow.xml: element <frame> attribute y is \"08\", not a whole number (pixels)",
+        "ui/ui_atlas.xml: element <rect> attribute x is \"70000\", not a whole number from 0 to 65535 (pixels)",
+    };
+    EXPECT_EQ(problems, expected) << Joined(problems);
 }
 
 // What the code asks for, as the scan reads it: asset names keep their load

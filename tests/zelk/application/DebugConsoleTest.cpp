@@ -107,13 +107,20 @@ TEST_F(DebugConsoleTest, RegsetPicksTheTypeFromTheValue)
     EXPECT_EQ(Reply("3"), "Registry not available");
 }
 
-TEST_F(DebugConsoleTest, TimeskewTakesOnlyPositiveNumbers)
+TEST_F(DebugConsoleTest, TimeskewTakesOnlyWholePositiveNumbers)
 {
-    EXPECT_TRUE(Run("timeskew 0.5").empty());
-    EXPECT_FLOAT_EQ(g_timeSkew, 0.5f);
-    Run("9 0.25");
-    EXPECT_FLOAT_EQ(g_timeSkew, 0.25f);
-    for (const char* refused : { "timeskew 0", "timeskew -2", "timeskew abc", "9 ", "timeskew 99999999999999999999999999999999999999999" }) {
+    const struct {
+        const char* line;
+        float skew;
+    } taken[] = {
+        { "timeskew 0.5", 0.5f }, { "9 2.5e1", 25.0f }, { "timeskew 1e-1", 0.1f }, { "9 +3", 3.0f }, { "9 0.25", 0.25f },
+    };
+    for (const auto& t : taken) {
+        EXPECT_TRUE(Run(t.line).empty()) << t.line;
+        EXPECT_FLOAT_EQ(g_timeSkew, t.skew) << t.line;
+    }
+    for (const char* refused : { "timeskew 0", "timeskew -2", "timeskew abc", "9 ", "timeskew 99999999999999999999999999999999999999999",
+                                 "timeskew 1e-1x", "timeskew 0.5 ", "9  0.5", "timeskew 2,5", "timeskew 1e-60", "timeskew inf" }) {
         EXPECT_EQ(Reply(refused), "Bad time skew") << refused;
         EXPECT_FLOAT_EQ(g_timeSkew, 0.25f) << refused << " keeps the old skew";
     }

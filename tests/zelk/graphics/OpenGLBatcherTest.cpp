@@ -353,6 +353,25 @@ TEST_F(OpenGLBatcherTest, DestroyingTargetDropsBatchAndDestroyingTextureDrawsIt)
     EXPECT_EQ(Read(30, 30), (Pixel{ 0, 255, 0, 255 }));
 }
 
+// A composite released while a batch that uses it is pending: both halves
+// are still there when the batch draws, so its transparent half stays
+// transparent.
+TEST_F(OpenGLBatcherTest, ReleasingACompositeDrawsItsPendingBatchWithTheAlphaHalf)
+{
+    Fill(Display(), All(), 0, 0, 64, 64, Color(0, 0, 255, 255));
+    {
+        SmartPtr<PixelDataComposite> composite(
+            new PixelDataComposite(MakeTexture(2, 1, RGB888, { 200, 100, 50, 200, 100, 50 }).Get(),
+                                   MakeTexture(2, 1, RGB888, { 0, 0, 0, 255, 0, 0 }).Get()));
+        Blit(Display(), All(), composite.Get(), 0, 0, 64, 16);
+        GlCallCounter::Reset();
+    }
+    EXPECT_EQ(GlCallCounter::Count("glDrawElements"), 1);
+    g_batcher->Flush();
+    EXPECT_EQ(Read(10, 8), (Pixel{ 200, 100, 50, 255 }));
+    EXPECT_EQ(Read(50, 8), (Pixel{ 0, 0, 255, 255 })) << "the alpha half hides the colour";
+}
+
 TEST_F(OpenGLBatcherTest, LineStripJoinsEachVertexToThePrevious)
 {
     OpenGLBatcher* b = GlBatcher();

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -240,6 +242,64 @@ TEST_F(WeatherServiceTest, RefreshDuringAFetchIsIgnoredAndDestructionDoesNotWait
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_EQ(WeatherService::GetInstance(), nullptr);
     EXPECT_EQ(echo.Served(), 1);
+}
+
+// A name lookup cannot be interrupted (the C library's may take seconds):
+// the destructor returns while one is still blocked, and the fetch then ends
+// by itself without asking either service or touching the destroyed one.
+TEST_F(WeatherServiceTest, DestructionReturnsWhileALookupIsBlockedAndTheFetchEndsAlone)
+{
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int entered = 0;
+        bool open = false;
+        bool destroyed = false;
+        bool forced = false; // opened by the watchdog, not the test
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    TestHttpServer echo(Reply("1.2.3.4"));
+    TestHttpServer feed(Reply(GOOD_FEED));
+    std::unique_ptr<WeatherService> service(new WeatherService(Settings(echo, feed)));
+    service->SetLookup([gate](const Zelk::Uri&) -> uint32_t {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ++gate->entered;
+        gate->changed.notify_all();
+        gate->changed.wait(lock, [&] { return gate->open; });
+        return 0x7f000001; // 127.0.0.1
+    });
+    // Should the destructor wait for the lookup, this opens it after a long
+    // while, so the test fails instead of hanging.
+    std::thread watchdog([gate] {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        if (!gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->destroyed; })) {
+            gate->forced = true;
+            gate->open = true;
+            gate->changed.notify_all();
+        }
+    });
+
+    service->Refresh();
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->changed.wait(lock, [&] { return gate->entered == 1; });
+    }
+    service.reset();
+    {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        EXPECT_FALSE(gate->open) << "the destructor waited for the lookup";
+        gate->destroyed = true;
+        gate->open = true;
+        gate->changed.notify_all();
+    }
+    watchdog.join();
+    EXPECT_FALSE(gate->forced);
+    EXPECT_EQ(WeatherService::GetInstance(), nullptr);
+
+    // The fetch's record (which holds the lookup) goes with its thread.
+    EXPECT_TRUE(WaitUntil([&] { return gate.use_count() == 1; }));
+    EXPECT_TRUE(echo.LastRequest().empty());
+    EXPECT_TRUE(feed.LastRequest().empty());
 }
 
 TEST_F(WeatherServiceTest, ReadersSeeEitherTheOldOrTheNewRecordWhileFetchesRun)

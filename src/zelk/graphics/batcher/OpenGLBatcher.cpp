@@ -37,7 +37,7 @@ struct ProgramSources {
 
 OpenGLBatcher::OpenGLBatcher()
     : m_vertexArray(new Vertex[MAX_VERTICES]), m_indexArray(new uint16_t[MAX_INDICES]),
-      m_vertexCount(0), m_boundTexture(0), m_boundFramebuffer(0), m_blendMode(BLEND_NORMAL),
+      m_vertexCount(0), m_boundTexture(0), m_boundAlphaTexture(0), m_boundFramebuffer(0), m_blendMode(BLEND_NORMAL),
       m_blendingOn(false), m_compositeBound(false), m_colorKeyOn(false), m_alphaTextureBound(false),
       m_colorKey{ 0.0f, 0.0f, 0.0f }, m_clearColor{ 0, 0, 0, 0 }, m_scissorBox{ 0, 0, 0, 0 },
       m_targetHeight(0), m_targetWidth(0), m_texturing(false), m_lineMode(false),
@@ -170,6 +170,7 @@ void OpenGLBatcher::SetTexture(PixelData* texture, uint32_t flags, uint8_t alpha
         if (m_boundTexture != gl->GetTextureName() || !gl->IsUploaded()) {
             Flush();
             m_compositeBound = false;
+            m_boundAlphaTexture = 0;
             if (gl->IsUploaded()) glBindTexture(GL_TEXTURE_2D, gl->GetTextureName());
             else gl->Upload(flags);
             // Tracked even while the colour key holds its program, so that
@@ -196,6 +197,7 @@ void OpenGLBatcher::SetTexture(PixelData* texture, uint32_t flags, uint8_t alpha
             m_compositeBound = true;
             m_colorKeyOn = false;
             m_boundTexture = color->GetTextureName();
+            m_boundAlphaTexture = alphaPart->GetTextureName();
         }
     } else {
         return;
@@ -353,8 +355,16 @@ void OpenGLBatcher::Invalidate(PixelData* data)
 {
     if (!data || data->m_kind != PIXELDATA_GL) return;
     PixelDataGL* gl = static_cast<PixelDataGL*>(data);
-    if (gl->GetFramebufferName() == m_boundFramebuffer) Discard();
-    else if (gl->GetTextureName() == m_boundTexture) Flush();
+    if (gl->GetFramebufferName() == m_boundFramebuffer) {
+        Discard();
+    } else if (gl->GetTextureName() != 0 &&
+               (gl->GetTextureName() == m_boundTexture || gl->GetTextureName() == m_boundAlphaTexture)) {
+        // Either half of a bound composite: the pending batch samples both.
+        Flush();
+        // Deleting a bound texture unbinds it.
+        m_boundTexture = 0;
+        m_boundAlphaTexture = 0;
+    }
     if (m_renderTarget == data) m_renderTarget = nullptr;
 }
 

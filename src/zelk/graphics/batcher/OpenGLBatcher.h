@@ -99,7 +99,8 @@ private:
     uint16_t* m_indexWrite;
     uint16_t m_vertexCount;
 
-    uint32_t m_boundTexture;
+    uint32_t m_boundTexture; // a composite's colour half
+    uint32_t m_boundAlphaTexture; // a composite's alpha half, else 0
     uint32_t m_boundFramebuffer;
     int m_blendMode;
     bool m_blendingOn;
