@@ -53,9 +53,9 @@ public:
     ZelkExt::UIXImageLabelButton* GetHomeButton() const { return m_home; }
 
 private:
-    // Every figure the popup shows that can still move while the level goes
-    // on behind it: the hero's level and experience, where the bar runs
-    // to, and the level's kills and experience and coin pickups.
+    // The figures the popup shows, read as it opens: the hero's level and
+    // experience, where the bar runs to, and the level's kills and
+    // experience and coin pickups.
     struct Figures {
         float level = 0.0f;
         float xp = 0.0f;
@@ -79,10 +79,6 @@ private:
     static Figures ReadFigures();
     // "summary counts kills stars coins", for scripted runs.
     static void TraceCounts(const Figures& figures);
-    // The shown kills and experience and coin pickups into their labels.
-    void ShowCounts();
-    // Whatever the hero gained after the results were shown.
-    void FollowLateGains();
     void DeleteUi();
     ZelkExt::UILabel* m_kills = nullptr;
     ZelkExt::UILabel* m_experience = nullptr;
@@ -95,7 +91,7 @@ private:
     ZelkExt::UIXImageLabelButton* m_home = nullptr;
     float m_levelAtStart = 0.0f;
     float m_xpAtStart = 0.0f;
-    Figures m_shown; // what the popup shows now
+    Figures m_shown; // what the popup shows
 };
 
 } // namespace Skirmer
