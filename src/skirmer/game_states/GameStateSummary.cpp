@@ -157,12 +157,26 @@ void GameStateSummary::OnEnter(ScreenHost*, Machine& machine, const int&)
     if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
                         Ascii(m_reward->GetText()));
-        // Where scripted runs tap the way home, or stay in the level.
-        const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
-        for (const auto& button : buttons) TraceCentre(std::string("summary button ") + button.first, button.second);
+        TraceButtons();
         TraceBar(m_levelAtStart, m_xpAtStart, m_shown.level, m_shown.xp);
         TraceCounts(m_shown);
     }
+}
+
+void GameStateSummary::OnCovered(ScreenHost*, Machine&, const int&) { UnregisterTouch(); }
+
+void GameStateSummary::OnUncovered(ScreenHost*, Machine&, const int&)
+{
+    RegisterTouch();
+    TraceButtons();
+}
+
+// Where scripted runs tap the way home, or stay in the level: as the popup
+// opens and whenever it is on top again.
+void GameStateSummary::TraceButtons() const
+{
+    const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
+    for (const auto& button : buttons) TraceCentre(std::string("summary button ") + button.first, button.second);
 }
 
 void GameStateSummary::BuildUi()

@@ -34,6 +34,11 @@ public:
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    // A screen over the popup (a level-up gained behind it) takes the
+    // touches alone: the dispatcher hands every touch to every handler, so
+    // the popup unhooks while covered and its buttons cannot act unseen.
+    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
+    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
     void OnBackKey() override { OnBackHomeButton(); }
     using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;
@@ -79,6 +84,8 @@ private:
     static Figures ReadFigures();
     // "summary counts kills stars coins", for scripted runs.
     static void TraceCounts(const Figures& figures);
+    // "summary button home|wait x y", for scripted runs.
+    void TraceButtons() const;
     void DeleteUi();
     ZelkExt::UILabel* m_kills = nullptr;
     ZelkExt::UILabel* m_experience = nullptr;

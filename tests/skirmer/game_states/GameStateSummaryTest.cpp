@@ -10,6 +10,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/game/XpBar.h"
@@ -204,6 +205,43 @@ TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
     }
     m_screen.reset(); // the last tree goes with the screen, before the flag
     EXPECT_FALSE(previousAlive);
+}
+
+// The touch dispatcher hands every touch to every handler: while a screen
+// covers the popup (a level-up gained behind it), a tap where one of its
+// buttons lies must not press it. Uncovered, the buttons act again.
+TEST_F(GameStateSummaryTest, ACoveredPopupsButtonsDoNotAct)
+{
+    Skirmer::Io::TouchEventDispatcher* touches = Skirmer::Io::TouchEventDispatcher::Instance();
+    const auto tap = [touches](const ZelkExt::UIComponent* button) {
+        const Skirmer::Io::TouchEvent down = At(Skirmer::Io::TouchEvent::DOWN, button);
+        touches->PushTouchDown(down.x, down.y, 0);
+        touches->Flush();
+        touches->PushTouchUp(down.x, down.y, 0);
+        touches->Flush();
+    };
+    const struct {
+        const char* name;
+        bool home;
+        Lines events;
+    } cases[] = {{"wait", false, {"8:0"}}, {"home", true, {"8:0", "4:0"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter();
+        const ZelkExt::UIComponent* button =
+            c.home ? static_cast<const ZelkExt::UIComponent*>(m_screen->GetHomeButton()) : m_screen->GetWaitButton();
+        m_log->events.clear();
+        m_screen->OnCovered(nullptr, m_machine, 7);
+        tap(button);
+        EXPECT_EQ(m_log->events, Lines{}) << "covered";
+        m_screen->OnUncovered(nullptr, m_machine, 7);
+        tap(button);
+        EXPECT_EQ(m_log->events, c.events) << "uncovered, once";
+        m_screen->OnExit(nullptr, m_machine, 1);
+        m_log->events.clear();
+        tap(button);
+        EXPECT_EQ(m_log->events, Lines{}) << "closed";
+    }
 }
 
 } // namespace
