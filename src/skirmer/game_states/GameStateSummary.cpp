@@ -157,12 +157,26 @@ void GameStateSummary::OnEnter(ScreenHost*, Machine& machine, const int&)
     if (Platform::Tracing()) {
         Platform::Trace("summary kills " + std::to_string(Done(Logic::LevelStats::CATEGORY_ENEMIES, "")) + " reward " +
                         Ascii(m_reward->GetText()));
-        // Where scripted runs tap the way home, or stay in the level.
-        const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
-        for (const auto& button : buttons) TraceCentre(std::string("summary button ") + button.first, button.second);
+        TraceButtons();
         TraceBar(m_levelAtStart, m_xpAtStart, m_shown.level, m_shown.xp);
         TraceCounts(m_shown);
     }
+}
+
+void GameStateSummary::OnCovered(ScreenHost*, Machine&, const int&) { UnregisterTouch(); }
+
+void GameStateSummary::OnUncovered(ScreenHost*, Machine&, const int&)
+{
+    RegisterTouch();
+    TraceButtons();
+}
+
+// Where scripted runs tap the way home, or stay in the level: as the popup
+// opens and whenever it is on top again.
+void GameStateSummary::TraceButtons() const
+{
+    const std::pair<const char*, ZelkExt::UIComponent*> buttons[] = {{"home", m_home}, {"wait", m_wait}};
+    for (const auto& button : buttons) TraceCentre(std::string("summary button ") + button.first, button.second);
 }
 
 void GameStateSummary::BuildUi()
@@ -281,17 +295,15 @@ GameStateSummary::Figures GameStateSummary::ReadFigures()
     return now;
 }
 
-void GameStateSummary::ShowCounts()
+void GameStateSummary::ShowResults(const Machine& machine)
 {
+    // The figures of the win. What the hero gathers while the popup is up
+    // (stars still flying to him) is his all the same: the play screen
+    // below books it and the display shows it.
+    m_shown = ReadFigures();
     m_kills->SetText(Ui::Decimal(m_shown.kills));
     m_experience->SetText(Ui::Decimal(m_shown.stars));
     m_coins->SetText(Ui::Decimal(m_shown.coins));
-}
-
-void GameStateSummary::ShowResults(const Machine& machine)
-{
-    m_shown = ReadFigures();
-    ShowCounts();
 
     // The world map's selected location is the one just played.
     GameStateMap::Choice location{0, 0, 0};
@@ -333,33 +345,7 @@ void GameStateSummary::Update(ScreenHost*, Machine&, int dtMs)
 {
     const float dt = ScreenWidgets::Seconds(dtMs);
     if (World::WorldMap* world = World::WorldMap::Instance()) world->Update(dt);
-    FollowLateGains();
     if (m_root) m_root->Update(dt);
-}
-
-// The level goes on behind the popup: stars and coins still flying to the
-// hero, and the loot of the last monster, are collected after the results
-// were shown. Every figure follows what the hero and the level now hold,
-// each on its own (a coin alone moves the coin count, not the bar), so the
-// popup never shows less than the HUD above it.
-void GameStateSummary::FollowLateGains()
-{
-    if (!m_xpBar) return;
-    const Figures now = ReadFigures();
-    const bool bar = now.level != m_shown.level || now.xp != m_shown.xp;
-    const bool counts = now.kills != m_shown.kills || now.stars != m_shown.stars || now.coins != m_shown.coins;
-    if (!bar && !counts) return;
-    m_shown = now;
-    if (bar) {
-        m_xpBar->ExtendTo(now.level, now.xp);
-        if (Platform::Tracing()) TraceBar(m_levelAtStart, m_xpAtStart, now.level, now.xp);
-    }
-    if (counts) {
-        ShowCounts();
-        if (Platform::Tracing()) TraceCounts(now);
-    }
-    if (ZelkExt::UIComponent* content = m_popup->GetContent()) content->Layout();
-    m_popup->Layout();
 }
 
 } // namespace Skirmer

@@ -34,6 +34,11 @@ public:
 
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     void Update(ScreenHost* host, Machine& machine, int dtMs) override;
+    // A screen over the popup (a level-up gained behind it) takes the
+    // touches alone: the dispatcher hands every touch to every handler, so
+    // the popup unhooks while covered and its buttons cannot act unseen.
+    void OnCovered(ScreenHost* host, Machine& machine, const int& pushed) override;
+    void OnUncovered(ScreenHost* host, Machine& machine, const int& popped) override;
     void OnBackKey() override { OnBackHomeButton(); }
     using WidgetScreen::OnEvent;
     bool OnEvent(const Io::GameEvent& event) override;
@@ -53,9 +58,9 @@ public:
     ZelkExt::UIXImageLabelButton* GetHomeButton() const { return m_home; }
 
 private:
-    // Every figure the popup shows that can still move while the level goes
-    // on behind it: the hero's level and experience, where the bar runs
-    // to, and the level's kills and experience and coin pickups.
+    // The figures the popup shows, read as it opens: the hero's level and
+    // experience, where the bar runs to, and the level's kills and
+    // experience and coin pickups.
     struct Figures {
         float level = 0.0f;
         float xp = 0.0f;
@@ -79,10 +84,8 @@ private:
     static Figures ReadFigures();
     // "summary counts kills stars coins", for scripted runs.
     static void TraceCounts(const Figures& figures);
-    // The shown kills and experience and coin pickups into their labels.
-    void ShowCounts();
-    // Whatever the hero gained after the results were shown.
-    void FollowLateGains();
+    // "summary button home|wait x y", for scripted runs.
+    void TraceButtons() const;
     void DeleteUi();
     ZelkExt::UILabel* m_kills = nullptr;
     ZelkExt::UILabel* m_experience = nullptr;
@@ -95,7 +98,7 @@ private:
     ZelkExt::UIXImageLabelButton* m_home = nullptr;
     float m_levelAtStart = 0.0f;
     float m_xpAtStart = 0.0f;
-    Figures m_shown; // what the popup shows now
+    Figures m_shown; // what the popup shows
 };
 
 } // namespace Skirmer

@@ -10,6 +10,7 @@
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateSummary.h"
 #include "skirmer/io/GameEvent.h"
+#include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/game/XpBar.h"
@@ -17,7 +18,6 @@
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
-#include "zelk_ext/ui/UIProgressBar.h"
 #include "zelk_ext/uix/UIFunctor.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
@@ -127,67 +127,44 @@ TEST_F(GameStateSummaryTest, TheBarReplaysFromTheValuesAtTheLastLevelLoad)
     m_screen->OnExit(nullptr, m_machine, 1);
 }
 
-// The level goes on behind the popup: a star gathered after it opened (one
-// still flying to the hero, the last monster's loot) moves the bar's end on
-// to the hero's new level and experience, and the pickup count with it.
-TEST_F(GameStateSummaryTest, StarsGatheredBehindThePopupMoveTheBarAndTheCountsOn)
+// The popup sums up the win: a star, a coin or a kill that comes in behind
+// it (a star still flying to the hero, the last monster's loot) moves
+// neither a count nor the bar, also when the star raises the hero a level.
+// (The hero keeps them all the same: the play screen below books them.)
+TEST_F(GameStateSummaryTest, TheCountsAndTheBarStayAsOfTheWinWhileTheLevelGoesOnBehind)
 {
     LevelStats* stats = LevelStats::Instance();
     stats->RegisterLevelIds();
+    for (int i = 0; i < 3; ++i) stats->OnAdded("Rat");
+    stats->OnRemoved("Rat");
     stats->Change("XP", 3);
     stats->Change("XP", -1);
+    stats->Change("Coin", 25);
+    stats->Change("Coin", -10);
     SetCollectible(4, 3.0f);
     SetCollectible(0, 40.0f);
     m_screen->OnEvent(GameEvent{GameEvent::LOAD_LEVEL, 1.0f, "levels/a.xml"});
     SetCollectible(4, 4.0f);
     SetCollectible(0, 10.0f);
     Enter();
-    for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);
-    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 4);
-    EXPECT_EQ(Ascii(m_screen->GetExperience()->GetText()), "1");
-
-    // Two more stars: the second raises the hero a level.
-    stats->Change("XP", -2);
-    SetCollectible(4, 5.0f);
-    SetCollectible(0, 5.0f);
-    for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);
-    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 5) << "the bar ends where the display's does";
-    EXPECT_EQ(Ascii(m_screen->GetXpBar()->GetLevelLabel()->GetText()), "5");
-    EXPECT_EQ(Ascii(m_screen->GetExperience()->GetText()), "3");
-    m_screen->OnExit(nullptr, m_machine, 1);
-}
-
-// A coin or a kill behind the popup moves its own count although the
-// hero's experience, and with it the bar, stays where it was.
-TEST_F(GameStateSummaryTest, ACoinOrAKillAloneBehindThePopupMovesItsCount)
-{
-    LevelStats* stats = LevelStats::Instance();
-    stats->RegisterLevelIds();
-    for (int i = 0; i < 3; ++i) stats->OnAdded("Rat");
-    stats->OnRemoved("Rat");
-    stats->Change("Coin", 25);
-    stats->Change("Coin", -10);
-    SetCollectible(4, 3.0f);
-    SetCollectible(0, 40.0f);
-    m_screen->OnEvent(GameEvent{GameEvent::LOAD_LEVEL, 1.0f, "levels/a.xml"});
-    Enter();
     const auto shown = [this] {
         return Lines{Ascii(m_screen->GetKills()->GetText()), Ascii(m_screen->GetExperience()->GetText()),
-                     Ascii(m_screen->GetCoins()->GetText())};
+                     Ascii(m_screen->GetCoins()->GetText()),
+                     Ascii(m_screen->GetXpBar()->GetLevelLabel()->GetText()),
+                     Ascii(m_screen->GetXpBar()->GetNextLevelLabel()->GetText())};
     };
     for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);
-    EXPECT_EQ(shown(), (Lines{"1", "0", "10"}));
-    const float bar = m_screen->GetXpBar()->GetBar(Skirmer::Ui::XpBar::LAYER_GAIN)->GetProgress();
+    const Lines atTheWin{"1", "1", "10", "4", "5"};
+    EXPECT_EQ(shown(), atTheWin);
 
-    stats->Change("Coin", -15); // the last coin, gathered alone
-    m_screen->Update(nullptr, m_machine, 100);
-    EXPECT_EQ(shown(), (Lines{"1", "0", "25"}));
-    stats->OnRemoved("Rat"); // a monster falls behind the popup
-    m_screen->Update(nullptr, m_machine, 100);
-    EXPECT_EQ(shown(), (Lines{"2", "0", "25"}));
-    for (int i = 0; i < 10; ++i) m_screen->Update(nullptr, m_machine, 100);
-    EXPECT_FLOAT_EQ(m_screen->GetXpBar()->GetBar(Skirmer::Ui::XpBar::LAYER_GAIN)->GetProgress(), bar) << "no experience, so the bar stays";
-    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 3);
+    stats->Change("XP", -2);   // two more stars, the second a level's worth
+    stats->Change("Coin", -15); // the last coins
+    stats->OnRemoved("Rat");   // a monster falls behind the popup
+    SetCollectible(4, 5.0f);
+    SetCollectible(0, 5.0f);
+    for (int i = 0; i < 80; ++i) m_screen->Update(nullptr, m_machine, 100);
+    EXPECT_EQ(shown(), atTheWin);
+    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 4);
     m_screen->OnExit(nullptr, m_machine, 1);
 }
 
@@ -228,6 +205,43 @@ TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
     }
     m_screen.reset(); // the last tree goes with the screen, before the flag
     EXPECT_FALSE(previousAlive);
+}
+
+// The touch dispatcher hands every touch to every handler: while a screen
+// covers the popup (a level-up gained behind it), a tap where one of its
+// buttons lies must not press it. Uncovered, the buttons act again.
+TEST_F(GameStateSummaryTest, ACoveredPopupsButtonsDoNotAct)
+{
+    Skirmer::Io::TouchEventDispatcher* touches = Skirmer::Io::TouchEventDispatcher::Instance();
+    const auto tap = [touches](const ZelkExt::UIComponent* button) {
+        const Skirmer::Io::TouchEvent down = At(Skirmer::Io::TouchEvent::DOWN, button);
+        touches->PushTouchDown(down.x, down.y, 0);
+        touches->Flush();
+        touches->PushTouchUp(down.x, down.y, 0);
+        touches->Flush();
+    };
+    const struct {
+        const char* name;
+        bool home;
+        Lines events;
+    } cases[] = {{"wait", false, {"8:0"}}, {"home", true, {"8:0", "4:0"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter();
+        const ZelkExt::UIComponent* button =
+            c.home ? static_cast<const ZelkExt::UIComponent*>(m_screen->GetHomeButton()) : m_screen->GetWaitButton();
+        m_log->events.clear();
+        m_screen->OnCovered(nullptr, m_machine, 7);
+        tap(button);
+        EXPECT_EQ(m_log->events, Lines{}) << "covered";
+        m_screen->OnUncovered(nullptr, m_machine, 7);
+        tap(button);
+        EXPECT_EQ(m_log->events, c.events) << "uncovered, once";
+        m_screen->OnExit(nullptr, m_machine, 1);
+        m_log->events.clear();
+        tap(button);
+        EXPECT_EQ(m_log->events, Lines{}) << "closed";
+    }
 }
 
 } // namespace

@@ -435,32 +435,45 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     EXPECT_GE(Find(lines, "game screen 5", summary), 0);
     // No picture of the summary either: the level's end behind it, and its
     // kill count, differ from run to run.
-    // The summary's bar runs from where the hero began the level to where
-    // he ends it: to the level and experience the quit saved, stars still
-    // gathered behind the popup included (the HUD shows the same).
-    int bar = -1;
-    for (int i = Find(lines, "summary bar", summary); i >= 0; i = Find(lines, "summary bar", i + 1)) bar = i;
+    // The summary sums up the win: its bar runs from where the hero began
+    // the level to where he stood as it opened, and its counts are the
+    // monsters killed and the stars and coins gathered until then, each
+    // traced once. Stars still gathered behind it are his all the same: the
+    // save holds them (a level-up empties the experience).
+    const int bar = Find(lines, "summary bar", summary);
     ASSERT_GE(bar, 0) << "the summary's bar replays the level";
-    const std::string end = lines[bar].substr(lines[bar].find(" to ") + 4);
-    EXPECT_EQ(end, std::to_string(SavedWhole(s_runs->afterAdventure, "4")) + " " +
-                       std::to_string(SavedWhole(s_runs->afterAdventure, "0")))
-        << lines[bar];
-    // Its counts follow the same late gains: the last it shows are the
-    // monsters killed and the stars and coins gathered in the whole level.
-    const int home = Find(lines, "play enter village", summary);
-    EXPECT_GE(home, 0);
-    const int left = home >= 0 ? home : static_cast<int>(lines.size());
-    int shown = -1, fallen = 0, stars = 0, coins = 0;
-    for (int i = level; i < left; ++i) {
+    EXPECT_EQ(Find(lines, "summary bar", bar + 1), -1) << "the bar's end stays as of the win";
+    int fallen = 0, stars = 0, coins = 0;
+    for (int i = level; i < summary; ++i) {
         const std::string& line = lines[i];
-        if (line.compare(0, 15, "summary counts ") == 0) shown = i;
         if (line.compare(0, 18, "play enemy-killed ") == 0) ++fallen;
         if (line.compare(0, 15, "play picked xp ") == 0) stars += std::atoi(line.c_str() + 15);
         if (line.compare(0, 18, "play picked coins ") == 0) coins += std::atoi(line.c_str() + 18);
     }
-    ASSERT_GE(shown, summary) << "the summary shows its counts";
+    const int shown = Find(lines, "summary counts ", summary);
+    ASSERT_GE(shown, 0) << "the summary shows its counts";
+    EXPECT_EQ(Find(lines, "summary counts ", shown + 1), -1) << "the counts stay as of the win";
     EXPECT_EQ(lines[shown], "summary counts " + std::to_string(fallen) + " " + std::to_string(stars) + " " +
                                 std::to_string(coins));
+    // Where the hero stood as it opened, and what he gathered behind it, on
+    // to the save: each level-up steps the level on and empties the
+    // experience, each star adds to it.
+    const int home = Find(lines, "play enter village", summary);
+    EXPECT_GE(home, 0);
+    const std::string end = lines[bar].substr(lines[bar].find(" to ") + 4);
+    int heroLevel = std::atoi(end.c_str());
+    int heroXp = std::atoi(end.c_str() + end.find(' ') + 1);
+    for (int i = summary; i < (home >= 0 ? home : static_cast<int>(lines.size())); ++i) {
+        if (lines[i].compare(0, 15, "play picked xp ") == 0) heroXp += std::atoi(lines[i].c_str() + 15);
+        if (lines[i] == "play level-up") {
+            ++heroLevel;
+            heroXp = 0;
+        }
+    }
+    EXPECT_EQ(std::to_string(heroLevel) + " " + std::to_string(heroXp),
+              std::to_string(SavedWhole(s_runs->afterAdventure, "4")) + " " +
+                  std::to_string(SavedWhole(s_runs->afterAdventure, "0")))
+        << lines[bar];
     // Back home: the village comes back and the new level is saved.
     EXPECT_EQ(GetSavedKey(s_runs->afterAdventure, "collectible", "4").compare(0, 1, "4"), 0)
         << "the progress save holds level 4";

@@ -116,47 +116,4 @@ TEST_F(XpBarTest, LevelsAtTheCapShowTheLastLevelAlmostFull)
     }
 }
 
-// Experience that comes in while the replay runs (stars gathered behind the
-// summary) moves its end on: a finished replay fills on from where it
-// stopped, across a level-up too; an end at or before the current one
-// changes nothing.
-TEST_F(XpBarTest, ExtendingARunningOrFinishedReplayFillsOnToTheNewEnd)
-{
-    XpBar bar;
-    bar.AnimateTo(2.0f, 0.0f, 2.0f, 100.0f, 0.0f);
-    bar.Update(1.0f);
-    bar.Update(2.5f); // the gain reached its end, 100 of 200
-    bar.Update(1.0f);
-    bar.Update(0.01f);
-    ASSERT_TRUE(bar.IsFinished());
-
-    bar.ExtendTo(2.0f, 100.0f);
-    bar.ExtendTo(1.0f, 150.0f);
-    EXPECT_TRUE(bar.IsFinished()) << "no later end";
-
-    bar.ExtendTo(3.0f, 60.0f);
-    EXPECT_FALSE(bar.IsFinished());
-    struct Step {
-        float dt;
-        const char* labels;
-        float gain;
-    } steps[] = {
-        { 2.4f, "2-3", 0.98f }, // on from 100: 40 a second
-        { 0.1f, "3-4", 0.0f },  // the level-up the late stars brought
-        { 0.5f, "3-4", 0.1f },  // 60 a second in level 3
-        { 0.5f, "3-4", 0.2f },  // stops at the new end: 60 of 300
-    };
-    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
-        SCOPED_TRACE(i);
-        bar.Update(steps[i].dt);
-        EXPECT_EQ(steps[i].labels, Labels(bar));
-        EXPECT_NEAR(steps[i].gain, bar.GetBar(XpBar::LAYER_GAIN)->GetProgress(), 1e-5);
-    }
-    bar.Update(1.0f);
-    bar.Update(0.01f);
-    EXPECT_TRUE(bar.IsFinished());
-    EXPECT_EQ(3, bar.GetLevel());
-    EXPECT_NEAR(0.2f, bar.GetBar(XpBar::LAYER_BONUS)->GetProgress(), 1e-5);
-}
-
 } // namespace

@@ -59,8 +59,7 @@ int MaxLevel()
 } // namespace
 
 XpBar::XpBar()
-    : m_levelLabel(nullptr), m_nextLabel(nullptr), m_bars{}, m_level(0), m_targetLevel(0), m_startLevel(0),
-      m_startExperience(0.0f), m_bonusFraction(0.0f), m_experience(0.0f),
+    : m_levelLabel(nullptr), m_nextLabel(nullptr), m_bars{}, m_level(0), m_targetLevel(0), m_experience(0.0f),
       m_targetExperience(0.0f), m_bonusEnd(0.0f), m_gainDone(false), m_finished(true), m_delay(0.0f)
 {
     SetOrientation(HORIZONTAL);
@@ -138,43 +137,12 @@ void XpBar::AnimateTo(float fromLevel, float fromExperience, float toLevel, floa
         m_targetExperience = std::max(m_targetExperience, m_experience);
     }
 
-    m_startLevel = m_level;
-    m_startExperience = fromExperience;
-    m_bonusFraction = bonusFraction;
-    m_bonusEnd = BonusEnd(toExperience);
+    float gained = toExperience - fromExperience;
+    for (int l = m_level; l < m_targetLevel; ++l) gained += Requirement(l);
+    m_bonusEnd = std::min(m_targetExperience + gained * bonusFraction, Requirement(m_targetLevel));
 
     SetLevel(m_level);
     SetBarProgress(m_experience, LAYER_START);
-}
-
-float XpBar::BonusEnd(float toExperience) const
-{
-    float gained = toExperience - m_startExperience;
-    for (int l = m_startLevel; l < m_targetLevel; ++l) gained += Requirement(l);
-    return std::min(m_targetExperience + gained * m_bonusFraction, Requirement(m_targetLevel));
-}
-
-void XpBar::ExtendTo(float toLevel, float toExperience)
-{
-    int level = static_cast<int>(toLevel);
-    float experience = toExperience;
-    const int maxLevel = MaxLevel();
-    if (level >= maxLevel) {
-        level = maxLevel - 1;
-        experience = Requirement(maxLevel - 1) - 1.0f;
-    }
-    if (level < m_targetLevel || (level == m_targetLevel && experience <= m_targetExperience)) return;
-    // A gain that had ended goes on from its end; the bonus shown beyond
-    // it is taken back and added again past the new end.
-    if (m_gainDone && m_level == m_targetLevel) {
-        m_experience = std::min(m_experience, m_targetExperience);
-        m_bars[LAYER_BONUS]->SetProgress(0.0f);
-    }
-    m_targetLevel = level;
-    m_targetExperience = experience;
-    m_bonusEnd = BonusEnd(toExperience);
-    m_gainDone = false;
-    m_finished = false;
 }
 
 void XpBar::Update(float dt)

@@ -22,11 +22,6 @@ public:
     XpBar();
 
     void AnimateTo(float fromLevel, float fromExperience, float toLevel, float toExperience, float bonusFraction);
-    // Moves the end of a replay on to a later level and experience (gained
-    // while the replay runs) without starting it over: the bar goes on
-    // filling from where it stands. An end at or before the current one
-    // changes nothing.
-    void ExtendTo(float toLevel, float toExperience);
     // Advances the replay; the children are not updated.
     void Update(float dt) override;
     // Shows level and level + 1 and empties every layer.
@@ -41,18 +36,11 @@ public:
     ZelkExt::UIProgressBar* GetBar(int layer) const { return m_bars[layer]; }
 
 private:
-    // Where the bonus ends for a gain from the replay's start to toExperience
-    // within the target level.
-    float BonusEnd(float toExperience) const;
-
     ZelkExt::UILabel* m_levelLabel;
     ZelkExt::UILabel* m_nextLabel;
     ZelkExt::UIProgressBar* m_bars[3];
     int m_level;
     int m_targetLevel;
-    int m_startLevel;
-    float m_startExperience;
-    float m_bonusFraction;
     float m_experience;
     float m_targetExperience;
     float m_bonusEnd;
