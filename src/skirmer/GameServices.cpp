@@ -235,6 +235,11 @@ World::LevelLinks& GameServices::GameLevelLinks()
     return s_levelLinks;
 }
 
+World::CreatureLinks& GameServices::GameCreatureLinks()
+{
+    return s_creatureLinks;
+}
+
 std::vector<GameServices::Seam> GameServices::Seams()
 {
     std::vector<Seam> seams;

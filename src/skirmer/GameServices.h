@@ -16,6 +16,7 @@
 namespace Skirmer {
 
 namespace World {
+class CreatureLinks;
 class LevelLinks;
 }
 namespace Logic {
@@ -46,6 +47,7 @@ struct GameServices {
     static Logic::LogicLinks& GameLogicLinks();
     static Logic::Missions::MissionLinks& GameMissionLinks();
     static World::LevelLinks& GameLevelLinks();
+    static World::CreatureLinks& GameCreatureLinks();
 };
 
 } // namespace Skirmer

@@ -127,6 +127,19 @@ const int SINGLETON_COUNT = sizeof(SINGLETONS) / sizeof(SINGLETONS[0]);
 // Registry paths: a branch, "/" and a key.
 const char* const SETTINGS_BRANCH = "/settings";
 
+// With a trace, every sound the game asks for, whether it sounds or not:
+// "sound effect SFX_COMMON_MONEY".
+class SoundTrace : public Sfx::SoundManager::Listener {
+public:
+    void OnPlay(const std::string& id, Kind kind) override
+    {
+        static const char* const KINDS[] = {"effect", "voice", "music", "loop"};
+        Platform::Trace(std::string("sound ") + KINDS[kind] + " " + id);
+    }
+};
+
+SoundTrace s_soundTrace;
+
 } // namespace
 
 SkirmerApplication::SkirmerApplication(FrameLimiter::Clock& clock)
@@ -242,6 +255,7 @@ void SkirmerApplication::OnStartup()
     Zelk::g_mixer->SetSuspended(false);
     CreateIfMissing<Sfx::SoundManager>();
     m_singletonLog.push_back("create SoundManager");
+    if (Platform::Tracing()) Sfx::SoundManager::Instance()->SetListener(&s_soundTrace);
 
     const std::string music = std::string(SETTINGS_BRANCH) + "/" + "musicVolume";
     const std::string sound = std::string(SETTINGS_BRANCH) + "/" + "soundVolume";

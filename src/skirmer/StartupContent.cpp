@@ -7,6 +7,7 @@
 #include "platform/PlatformPaths.h"
 #include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/ConfigurationKeys.h"
+#include "skirmer/common/RegistryConstants.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
@@ -144,7 +145,7 @@ bool StartupContent::LoadConfiguration()
 {
     bool loaded = Zelk::g_registry->Load(CONFIGURATION_FILE, true);
     int32_t version = 0;
-    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), "version", version);
+    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), RegistryConstants::KEY_CONFIGURATION_VERSION, version);
     Trace(std::string("configuration ") + CONFIGURATION_FILE + (loaded ? " version " + std::to_string(version) : " missing"));
     return loaded;
 }

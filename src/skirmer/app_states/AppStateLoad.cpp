@@ -10,6 +10,7 @@
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/DataConstants.h"
+#include "skirmer/common/RegistryConstants.h"
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
@@ -29,7 +30,6 @@ namespace Skirmer {
 
 const char* const AppStateLoad::LOGO = "ui/raw/logo.raw.@linear";
 const char* const AppStateLoad::LAUNCH_PLACEMENT = "launch";
-const char* const AppStateLoad::PLAYHAVEN_FIRST_KEY = "/configuration/interstitials-playhaven-first";
 const char* const AppStateLoad::SERVICES_BRANCH = "/configuration/services";
 const float AppStateLoad::ADVERT_LIMIT_SECONDS = 10.0f;
 
@@ -347,7 +347,7 @@ void AppStateLoad::StartLoading()
     bool configured = saves && saves->LoadConfiguration();
     Trace(std::string("configuration ") + (configured ? "loaded" : "missing"));
     ConfigurationKeys::ReadBool(Zelk::g_registry.Get(), ConfigurationKeys::CONFIGURATION,
-                                "interstitials-playhaven-first", m_playhavenFirst);
+                                RegistryConstants::KEY_INTERSTITIALS_PLAYHAVEN_FIRST, m_playhavenFirst);
 
     const bool kept = saves && saves->LoadSettings();
     Trace(std::string("settings ") + (kept ? "kept" : "defaults"));

@@ -76,7 +76,6 @@ public:
 
     static const char* const LOGO;                // "ui/raw/logo.raw.@linear"
     static const char* const LAUNCH_PLACEMENT;    // "launch"
-    static const char* const PLAYHAVEN_FIRST_KEY; // "/configuration/interstitials-playhaven-first"
     // The weather service's hosts and keys: "weather-echo-host", "weather-feed-host",
     // "weather-api-key" and "weather-feed-key" under this branch.
     static const char* const SERVICES_BRANCH;     // "/configuration/services"

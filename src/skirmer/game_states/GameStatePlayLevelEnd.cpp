@@ -4,6 +4,7 @@
 
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/FacebookProvider.h"
+#include "skirmer/common/RegistryConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -120,7 +121,7 @@ bool GameStatePlay::ShowOffers(Machine& machine)
     }
     World::WorldMap* world = World::WorldMap::Instance();
     if (!world || !world->GetPlayer()) return false;
-    if (static_cast<float>(ConfigInt("offer-show-min-level")) > Collectible(4)) return false;
+    if (static_cast<float>(ConfigInt(RegistryConstants::KEY_OFFER_SHOW_MIN_LEVEL)) > Collectible(4)) return false;
     if (m_limitedCountdown >= 0) {
         if (m_limitedCountdown > 0) --m_limitedCountdown;
         if (m_limitedCountdown == 0 && HasOffer(machine, OFFER_LIMITED)) {
@@ -146,10 +147,11 @@ void GameStatePlay::ResetOfferCounters(bool all)
     if (all) {
         m_limitedCountdown = 0;
         m_adventureCountdown = 0;
-        m_limitedCountdown = Draw(random, "offer-show-limited-min", "offer-show-limited-max");
+        m_limitedCountdown = Draw(random, RegistryConstants::KEY_OFFER_SHOW_LIMITED_MIN, RegistryConstants::KEY_OFFER_SHOW_LIMITED_MAX);
     }
     if (m_adventureCountdown < 1)
-        m_adventureCountdown = Draw(random, "offer-show-every-adventure-min", "offer-show-every-adventure-max");
+        m_adventureCountdown = Draw(random, RegistryConstants::KEY_OFFER_SHOW_EVERY_ADVENTURE_MIN,
+                                    RegistryConstants::KEY_OFFER_SHOW_EVERY_ADVENTURE_MAX);
 }
 
 } // namespace Skirmer

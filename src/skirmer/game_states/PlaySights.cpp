@@ -26,6 +26,7 @@
 #include "skirmer/world/objects/active_entities/Player.h"
 #include "skirmer/world/objects/active_entities/Snake.h"
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
+#include "skirmer/world/objects/static_entities/Chest.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIPanel.h"
@@ -64,6 +65,19 @@ std::string StickPoint(const ZelkExt::UIImage& knob, const World::Entity::Vec2& 
     return std::to_string(x) + " " + std::to_string(y);
 }
 
+// An arrow's angle in radians as whole degrees, by 45.
+std::string Degrees(float angle)
+{
+    return std::to_string(static_cast<int>(std::lround(angle * 180.0 / M_PI / 45.0)) * 45);
+}
+
+// The stick knob of the play screen's pad; null without a pad.
+const ZelkExt::UIImage* StickKnob(GameStatePlay& play)
+{
+    Ui::VirtualPad* pad = play.GetPad();
+    return pad ? pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE) : nullptr;
+}
+
 } // namespace
 
 void PlaySights::Enter()
@@ -75,6 +89,7 @@ void PlaySights::Enter()
     m_lootTraced = false;
     m_cashTraced = false;
     m_dailyTraced = false;
+    m_heroTalking = false;
     m_seen.clear();
 }
 
@@ -91,123 +106,164 @@ void PlaySights::Update(GameStatePlay& play)
     if (!Platform::Tracing()) return;
     ++m_frames;
     World::WorldMap* world = World::WorldMap::Instance();
-    World::Player* hero = world ? world->GetPlayer() : nullptr;
     if (!world) return;
+    World::Player* hero = world->GetPlayer();
+    if (hero) TraceHero(*world, *hero);
+    TraceMarkers(*world);
+    TraceMonsterArrow(play);
+    TraceTreasureArrow(play);
+    TraceCritters(*world);
+    TraceHud(play);
+    if (!m_lootTraced) TraceLoot();
+    TraceLifeBars();
+    if (hero) TraceWays(play, *world, *hero);
+    TraceQuestAndBanner();
+}
 
-    if (hero) {
-        TraceChange(std::string("play torch ") + (hero->IsAttachmentVisible(0) ? "on" : "off"), "torch");
-        World::DropItemFactory* loot = World::DropItemFactory::Instance();
-        TraceChange("play bonus speed " + Fixed(hero->GetSpeedBonus()) + " xp " +
-                        Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_XP)) + " coin " +
-                        Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_COIN)),
-                    "bonus");
-        // In a boss's arena, "play arena 5 68 stars 0 held 2 fight due": the
-        // hero's level and experience (what the HUD's bar shows), the
-        // experience stars lying dropped and those held back hidden, and
-        // whether the boss fight is still due or its win has been recorded,
-        // whenever one of them changes.
-        if (Logic::LevelStats::TotalOfLevel(Logic::LevelStats::CATEGORY_ENEMIES, StatsConstants::ID_ENEMY_BOSS) > 0) {
-            int lying = 0, held = 0;
-            for (World::ActiveEntity* entity : world->GetEntities()) {
-                World::StandardPickup* star = dynamic_cast<World::StandardPickup*>(entity);
-                if (!star || star->GetPickupKind() != EntityConstants::PICKUP_ID_XP || star->IsCollected() ||
-                    !star->IsEnabled())
-                    continue;
-                ++(star->IsDropped() ? lying : held);
-            }
-            const auto whole = [](float value) { return std::to_string(static_cast<int>(value + 0.5f)); };
-            TraceChange("play arena " + whole(hero->GetCollectionItem(CI_LEVEL)) + " " +
-                            whole(hero->GetCollectionItem(CI_XP)) + " stars " + std::to_string(lying) + " held " +
-                            std::to_string(held) + (hero->IsBossFightAvailable() ? " fight due" : " fight over"),
-                        "arena");
-        }
-        // The walk is timed from the hero's first step away from where he
-        // entered.
-        if (m_walkStart < 0 && m_frames == 1) m_startX = hero->m_position.x;
-        if (m_walkStart < 0 && std::fabs(hero->m_position.x - m_startX) > 1.0f) m_walkStart = m_frames;
-        if (!m_walked && m_walkStart >= 0 && hero->m_position.x >= WALK_MARK) {
-            m_walked = true;
-            Platform::Trace("play walk 700 " + std::to_string(m_frames - m_walkStart));
-        }
+// The hero's torch, his bonuses, his talk, his arena figures and the timed
+// walk.
+void PlaySights::TraceHero(World::WorldMap& world, World::Player& hero)
+{
+    TraceChange(std::string("play torch ") + (hero.IsAttachmentVisible(0) ? "on" : "off"), "torch");
+    World::DropItemFactory* loot = World::DropItemFactory::Instance();
+    TraceChange("play bonus speed " + Fixed(hero.GetSpeedBonus()) + " xp " +
+                    Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_XP)) + " coin " +
+                    Fixed(loot->GetBonus(EntityConstants::PICKUP_ID_COIN)),
+                "bonus");
+    const bool talking = hero.GetCurrentStateId() == World::Player::STATE_TALK;
+    if (talking && !m_heroTalking) Platform::Trace("play hero talks");
+    m_heroTalking = talking;
+    if (Logic::LevelStats::TotalOfLevel(Logic::LevelStats::CATEGORY_ENEMIES, StatsConstants::ID_ENEMY_BOSS) > 0)
+        TraceArena(world, hero);
+    // The walk is timed from the hero's first step away from where he
+    // entered.
+    if (m_walkStart < 0 && m_frames == 1) m_startX = hero.m_position.x;
+    if (m_walkStart < 0 && std::fabs(hero.m_position.x - m_startX) > 1.0f) m_walkStart = m_frames;
+    if (!m_walked && m_walkStart >= 0 && hero.m_position.x >= WALK_MARK) {
+        m_walked = true;
+        Platform::Trace("play walk 700 " + std::to_string(m_frames - m_walkStart));
     }
+}
 
-    for (const auto& named : world->GetNamedEntities()) {
+// In a boss's arena, "play arena 5 68 stars 0 held 2 fight due": the hero's
+// level and experience (what the HUD's bar shows), the experience stars
+// lying dropped and those held back hidden, and whether the boss fight is
+// still due or its win has been recorded, whenever one of them changes.
+void PlaySights::TraceArena(World::WorldMap& world, World::Player& hero)
+{
+    int lying = 0, held = 0;
+    for (World::ActiveEntity* entity : world.GetEntities()) {
+        World::StandardPickup* star = dynamic_cast<World::StandardPickup*>(entity);
+        if (!star || star->GetPickupKind() != EntityConstants::PICKUP_ID_XP || star->IsCollected() ||
+            !star->IsEnabled())
+            continue;
+        ++(star->IsDropped() ? lying : held);
+    }
+    const auto whole = [](float value) { return std::to_string(static_cast<int>(value + 0.5f)); };
+    TraceChange("play arena " + whole(hero.GetCollectionItem(CI_LEVEL)) + " " + whole(hero.GetCollectionItem(CI_XP)) +
+                    " stars " + std::to_string(lying) + " held " + std::to_string(held) +
+                    (hero.IsBossFightAvailable() ? " fight due" : " fight over"),
+                "arena");
+}
+
+void PlaySights::TraceMarkers(World::WorldMap& world)
+{
+    for (const auto& named : world.GetNamedEntities()) {
         if (const World::Citizen* citizen = dynamic_cast<const World::Citizen*>(named.second))
             TraceChange("play marker " + named.first + (citizen->IsExclamationShown() ? " !" : " -"),
                         "marker " + named.first);
     }
+}
 
-    if (Ui::EnemyIndicator* arrow = play.GetEnemyIndicator()) {
-        World::Entity* target = arrow->IsEnabled() ? arrow->GetTarget() : nullptr;
-        std::string line = "play arrow monster";
-        if (target) {
-            const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(target);
-            const int degrees = static_cast<int>(std::lround(arrow->GetAngle() * 180.0 / M_PI / 45.0)) * 45;
-            line += " " + (monster ? monster->GetTypeName() : std::string("-")) + " " + std::to_string(degrees);
-            // The arrow is drawn while its target is culled from the view.
-            Scene::RenderObject* shown = target->GetRenderObject();
-            if (!m_arrowShown && shown && (shown->m_flags & Scene::RenderObject::CULLED)) {
-                m_arrowShown = true;
-                Platform::Trace("play arrow shows" + line.substr(std::string("play arrow monster").size()));
-            }
-        } else {
-            line += " none";
+// The off-screen monster arrow's target and direction, and the first time
+// it shows.
+void PlaySights::TraceMonsterArrow(GameStatePlay& play)
+{
+    Ui::EnemyIndicator* arrow = play.GetEnemyIndicator();
+    if (!arrow) return;
+    World::Entity* target = arrow->IsEnabled() ? arrow->GetTarget() : nullptr;
+    std::string line = "play arrow monster";
+    const size_t prefix = line.size();
+    if (target) {
+        const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(target);
+        line += " " + (monster ? monster->GetTypeName() : std::string("-")) + " " + Degrees(arrow->GetAngle());
+        // The arrow is drawn while its target is culled from the view.
+        Scene::RenderObject* shown = target->GetRenderObject();
+        if (!m_arrowShown && shown && (shown->m_flags & Scene::RenderObject::CULLED)) {
+            m_arrowShown = true;
+            Platform::Trace("play arrow shows" + line.substr(prefix));
         }
-        TraceChange(line, "arrow");
+    } else {
+        line += " none";
     }
+    TraceChange(line, "arrow");
+}
 
-    if (Ui::DestructibleIndicator* arrow = play.GetDestructibleIndicator()) {
-        std::string line = "play arrow treasure";
-        World::Entity* target = arrow->IsEnabled() ? arrow->GetTarget() : nullptr;
-        if (!arrow->IsEnabled())
-            line += " off";
-        else if (target)
-            line += " " + std::to_string(static_cast<int>(std::lround(arrow->GetAngle() * 180.0 / M_PI / 45.0)) * 45);
-        else
-            line += " none";
-        TraceChange(line, "treasure");
-    }
+void PlaySights::TraceTreasureArrow(GameStatePlay& play)
+{
+    Ui::DestructibleIndicator* arrow = play.GetDestructibleIndicator();
+    if (!arrow) return;
+    std::string line = "play arrow treasure";
+    World::Entity* target = arrow->IsEnabled() ? arrow->GetTarget() : nullptr;
+    if (!arrow->IsEnabled())
+        line += " off";
+    else if (target)
+        line += " " + Degrees(arrow->GetAngle());
+    else
+        line += " none";
+    TraceChange(line, "treasure");
+}
 
-    TraceCritters(*world);
-
-    if (Ui::Hud* hud = play.GetHud()) {
-        ZelkExt::UILabel* daily = hud->GetDailyCountdown();
-        if (!m_dailyTraced && daily && !daily->GetText().empty()) {
-            // The form only: the time left follows the wall clock, and runs
-            // of one script must trace alike.
-            m_dailyTraced = true;
-            std::string form = Narrow(daily->GetText());
-            bool counting = false;
-            for (char& c : form) {
-                if (c < '0' || c > '9') continue;
-                counting = counting || c != '0';
-                c = '#';
-            }
-            Platform::Trace("play hud daily " + form + (counting ? " counting" : " stopped"));
+// Once per entry, the daily chest's countdown and the coin counter's centre.
+void PlaySights::TraceHud(GameStatePlay& play)
+{
+    Ui::Hud* hud = play.GetHud();
+    if (!hud) return;
+    ZelkExt::UILabel* daily = hud->GetDailyCountdown();
+    if (!m_dailyTraced && daily && !daily->GetText().empty()) {
+        // The form only: the time left follows the wall clock, and runs of
+        // one script must trace alike.
+        m_dailyTraced = true;
+        std::string form = Narrow(daily->GetText());
+        bool counting = false;
+        for (char& c : form) {
+            if (c < '0' || c > '9') continue;
+            counting = counting || c != '0';
+            c = '#';
         }
-        ZelkExt::UIPanel* cash = hud->GetCounterPanel(Ui::Hud::COUNTER_CASH);
-        if (!m_cashTraced && cash && cash->m_visible) {
-            m_cashTraced = true;
-            const ZelkExt::UIPoint at = cash->GetScreenOrigin();
-            Platform::Trace("play hud cash " + std::to_string(at.x + cash->GetWidth() / 2) + " " +
-                            std::to_string(at.y + cash->GetHeight() / 2));
-        }
+        Platform::Trace("play hud daily " + form + (counting ? " counting" : " stopped"));
     }
+    ZelkExt::UIPanel* cash = hud->GetCounterPanel(Ui::Hud::COUNTER_CASH);
+    if (!m_cashTraced && cash && cash->m_visible) {
+        m_cashTraced = true;
+        const ZelkExt::UIPoint at = cash->GetScreenOrigin();
+        Platform::Trace("play hud cash " + std::to_string(at.x + cash->GetWidth() / 2) + " " +
+                        std::to_string(at.y + cash->GetHeight() / 2));
+    }
+}
 
-    if (!m_lootTraced) TraceLoot();
-    TraceLifeBars();
-    if (hero && m_frames % PLACE_PERIOD == 0 && GameStatePlay::IsVillageShown()) {
-        TraceChange("play walk at " + std::to_string(std::lround(hero->m_position.x)) + " " +
-                        std::to_string(std::lround(hero->m_position.y)),
+// Where the hero stands in the village, and where to hold the stick: at the
+// townsfolk with errands in the village, at the nearest monster and chest
+// in a level.
+void PlaySights::TraceWays(GameStatePlay& play, World::WorldMap& world, const World::Player& hero)
+{
+    const bool village = GameStatePlay::IsVillageShown();
+    if (village && m_frames % PLACE_PERIOD == 0) {
+        TraceChange("play walk at " + std::to_string(std::lround(hero.m_position.x)) + " " +
+                        std::to_string(std::lround(hero.m_position.y)),
                     "walk at");
     }
-    if (hero && m_frames % AIM_PERIOD == 0) {
-        if (GameStatePlay::IsVillageShown())
-            TraceErrands(play, *world, *hero);
-        else
-            TraceAim(play, *hero);
+    if (m_frames % AIM_PERIOD != 0) return;
+    if (village) {
+        TraceErrands(play, world, hero);
+    } else {
+        TraceAim(play, hero);
+        TraceChestAim(play, world, hero);
     }
+}
 
+void PlaySights::TraceQuestAndBanner()
+{
     const Zelk::WideString quest = Logic::CollectibleQuestText();
     TraceChange("play collectible-quest " + (quest.empty() ? std::string("none") : Narrow(quest)), "collectible");
 
@@ -258,8 +314,7 @@ void PlaySights::TraceCritters(World::WorldMap& world)
 // meets the level's monsters one after the other.
 void PlaySights::TraceAim(GameStatePlay& play, const World::Player& hero)
 {
-    Ui::VirtualPad* pad = play.GetPad();
-    const ZelkExt::UIImage* knob = pad ? pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE) : nullptr;
+    const ZelkExt::UIImage* knob = StickKnob(play);
     Logic::LevelEntities* entities = Logic::LevelEntities::Instance();
     if (!knob || !entities) return;
     const World::Entity* nearest = nullptr;
@@ -277,13 +332,32 @@ void PlaySights::TraceAim(GameStatePlay& play, const World::Player& hero)
     Platform::Trace("play hunt stick " + StickPoint(*knob, nearest->m_position - hero.m_position));
 }
 
+// Where to hold the stick to walk at the nearest chest not yet opened
+// ("play chest stick X Y").
+void PlaySights::TraceChestAim(GameStatePlay& play, World::WorldMap& world, const World::Player& hero)
+{
+    const ZelkExt::UIImage* knob = StickKnob(play);
+    if (!knob) return;
+    const World::Entity* nearest = nullptr;
+    float best = 0.0f;
+    for (World::ActiveEntity* entity : world.GetEntities()) {
+        const World::Chest* chest = dynamic_cast<const World::Chest*>(entity);
+        if (!chest || chest->IsBroken()) continue;
+        const float distance = (chest->m_position - hero.m_position).SquaredLength();
+        if (!nearest || distance < best) {
+            nearest = chest;
+            best = distance;
+        }
+    }
+    if (nearest) Platform::Trace("play chest stick " + StickPoint(*knob, nearest->m_position - hero.m_position));
+}
+
 // Where to hold the stick to walk at each townsman showing his "!" marker
 // ("play citizen stick NAME X Y"), while he does not talk yet: a script that
 // follows the lines meets him wherever he strolls, and he talks.
 void PlaySights::TraceErrands(GameStatePlay& play, World::WorldMap& world, const World::Player& hero)
 {
-    Ui::VirtualPad* pad = play.GetPad();
-    const ZelkExt::UIImage* knob = pad ? pad->GetKnobImage(Ui::VirtualPad::PAD_MOVE) : nullptr;
+    const ZelkExt::UIImage* knob = StickKnob(play);
     if (!knob) return;
     for (const auto& named : world.GetNamedEntities()) {
         const World::Citizen* citizen = dynamic_cast<const World::Citizen*>(named.second);

@@ -31,6 +31,9 @@
 //   play hunt stick X Y                    every half second in a level,
 //                                          where to hold the stick to walk
 //                                          at the nearest living monster
+//   play chest stick X Y                   the same for the nearest chest
+//                                          not yet opened
+//   play hero talks                        the hero began to talk
 //   play citizen stick NAME X Y           every half second in the village,
 //                                          where to hold the stick to walk
 //                                          at a townsman showing his "!"
@@ -56,11 +59,20 @@ public:
 
 private:
     void TraceChange(const std::string& line, const std::string& key);
+    void TraceHero(World::WorldMap& world, World::Player& hero);
+    void TraceArena(World::WorldMap& world, World::Player& hero);
+    void TraceMarkers(World::WorldMap& world);
+    void TraceMonsterArrow(GameStatePlay& play);
+    void TraceTreasureArrow(GameStatePlay& play);
+    void TraceHud(GameStatePlay& play);
     void TraceLoot();
     void TraceLifeBars();
+    void TraceWays(GameStatePlay& play, World::WorldMap& world, const World::Player& hero);
     void TraceAim(GameStatePlay& play, const World::Player& hero);
+    void TraceChestAim(GameStatePlay& play, World::WorldMap& world, const World::Player& hero);
     void TraceErrands(GameStatePlay& play, World::WorldMap& world, const World::Player& hero);
     void TraceCritters(World::WorldMap& world);
+    void TraceQuestAndBanner();
 
     int m_frames = 0;
     int m_walkStart = -1; // the frame of the hero's first step
@@ -70,6 +82,7 @@ private:
     bool m_lootTraced = false;
     bool m_cashTraced = false;
     bool m_dailyTraced = false;
+    bool m_heroTalking = false;
     std::map<std::string, std::string> m_seen; // the last line of each key
 };
 

@@ -230,6 +230,11 @@ float ProgressManager::Bounded(int index, float value) const
 {
     if (index < 0 || index > CI_LEVEL) return value;
     if (!(value >= 0.0f)) return 0.0f;
+    // The energy key's own callback keeps the bar at its maximum too, but
+    // only after the observers have heard the value: they hear the bar as
+    // it is kept, so the hero's copy never holds energy the registry does
+    // not.
+    if (index == CI_ENERGY) return std::min(value, m_energyMax);
     if (index == CI_LEVEL) {
         const int cap = m_levelCap.load();
         return cap > 0 && value > static_cast<float>(cap) ? static_cast<float>(cap) : value;

@@ -42,13 +42,11 @@ public:
     };
     // The offer discount is never above this.
     static constexpr float MAX_DISCOUNT = 0.95f;
-    // Configuration key: the seconds a cash-pack purchase waits for the
-    // store's answer before it fails (the game draws no frame meanwhile),
-    // within MIN_PURCHASE_WAIT..MAX_PURCHASE_WAIT. Absent, of another type
-    // or outside them: the store's own.
+    // Configuration key (below "/configuration"): the seconds, 1 to 120, a
+    // cash-pack purchase waits for the store's answer before it fails (the
+    // game draws no frame meanwhile). Absent, of another type or outside
+    // them: the store's own.
     static const char* const PURCHASE_WAIT_KEY;
-    static constexpr int MIN_PURCHASE_WAIT = 1;
-    static constexpr int MAX_PURCHASE_WAIT = 120;
 
     class StoreManagerObserver {
     public:

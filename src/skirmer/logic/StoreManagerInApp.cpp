@@ -5,8 +5,6 @@
 // (adverts off), so a pack of coins or gems is never granted twice.
 #include "skirmer/logic/StoreManager.h"
 
-#include <algorithm>
-
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/io/AnalyticsManager.h"
 #include "skirmer/io/GameEvent.h"
@@ -27,8 +25,7 @@ const char ITEM_ID[] = "item_id";
 void ApplyPurchaseWait()
 {
     int32_t seconds = 0;
-    if (!ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), "purchase-wait", seconds)) return;
-    seconds = std::min(std::max(seconds, StoreManager::MIN_PURCHASE_WAIT), StoreManager::MAX_PURCHASE_WAIT);
+    if (!ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), StoreManager::PURCHASE_WAIT_KEY, seconds)) return;
     ZelkExt::PurchaseSettings settings = ZelkExt::DoruvoriInAppStore::GetSettings();
     settings.answerWaitMs = static_cast<uint32_t>(seconds) * 1000u;
     ZelkExt::DoruvoriInAppStore::SetSettings(settings);
@@ -36,7 +33,7 @@ void ApplyPurchaseWait()
 
 } // namespace
 
-const char* const StoreManager::PURCHASE_WAIT_KEY = "/configuration/purchase-wait";
+const char* const StoreManager::PURCHASE_WAIT_KEY = "purchase-wait";
 
 int StoreManager::PurchaseCashPack(int category, const std::string& id)
 {

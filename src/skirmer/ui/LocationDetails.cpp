@@ -300,8 +300,8 @@ void LocationDetails::ShowTitle(const MapLocation& place)
                                                                  : "IDS_MAP_RANDOM_ADVENTURE";
     m_title->SetText(Text(titleId));
     m_energy->SetSize(NO_SIZE);
-    // The energy the place takes away; a free place shows a plain 0, not "-0".
-    Zelk::WideString energy = place.energyMin > 0 ? U"-" : U"";
+    // The energy the place takes away, after a minus sign.
+    Zelk::WideString energy = U"-";
     energy += Decimal(place.energyMin);
     energy.push_back(ENERGY_MARK);
     m_energy->SetText(energy);

@@ -154,6 +154,48 @@ TEST_F(ControlsRunFights, TwoFingersWalkAndStrikeAtOnce)
     EXPECT_GE(strikes, 10);
 }
 
+// Two fingers again, the stick held towards the first level's chest and the
+// other finger striking, until the chest opens; a little later the run ends.
+std::string ToTheChest()
+{
+    PlayThrough::Steps steps;
+    steps.IntoTheFirstLevel();
+    steps.After("play chest stick", 0, "touch 130 515 0");
+    steps.Whenever("play chest stick").Then(1, "move @ 0");
+    for (int tap = 0; tap < 3; ++tap) steps.Tap(2, 866, 515, 1);
+    steps.After("sound effect SFX_COMMON_CHEST_OPEN_", 0, "release 130 515 0");
+    steps.Then(40, "exit");
+    return steps.Text();
+}
+
+// A chest struck open by the real program: it sounds its opening, the hero
+// says one of his chest lines and, from his next update, talks.
+TEST(ControlsRun, AChestStruckOpenMakesTheHeroTalk)
+{
+    TestSupport::ScopedTempDir dir;
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(dir.Path() + "/saves"));
+    // The frame limit stops a run whose script waits in vain.
+    const PlayThrough::RunResult run = PlayThrough::RunGame(dir.Path(), ToTheChest(), 3000, {});
+    if (const char* keep = std::getenv("TARNWICK_CONTROLS_KEEP"))
+        TestSupport::WriteFileText(std::string(keep) + "/chest.trace", TestSupport::ReadFileText(dir.Path() + "/trace.txt"));
+    EXPECT_EQ(run.status, 0);
+    const Lines& lines = run.trace;
+    const int level = Find(lines, "play enter level");
+    ASSERT_GE(level, 0);
+    ASSERT_GT(Find(lines, "play chest stick", level), level);
+    const int opened = Find(lines, "sound effect SFX_COMMON_CHEST_OPEN_", level);
+    ASSERT_GT(opened, level) << "the chest was not opened";
+    const int frame = Find(lines, "swap", opened);
+    const int line = Find(lines, "sound voice VO_PLAYER_CHEST_", opened);
+    ASSERT_GT(line, opened);
+    EXPECT_LT(line, frame) << "the hero's line comes with the opening";
+    const int talks = Find(lines, "play hero talks", line);
+    ASSERT_GT(talks, line);
+    const int nextFrame = Find(lines, "swap", frame + 1);
+    EXPECT_LT(talks, nextFrame) << "he talks from the next frame on";
+    EXPECT_EQ(Find(lines, "play chest stick", opened), -1) << "no chest is left to walk at";
+}
+
 // Strokes of the pad's stick from its centre (130, 515) by (dx, dy), 100
 // pixels being full speed.
 std::string StickAt(int dx, int dy) { return std::to_string(130 + dx) + " " + std::to_string(515 + dy) + " 0"; }

@@ -38,6 +38,7 @@
 #include "skirmer/logic/missions/MissionLinks.h"
 #include "skirmer/logic/missions/MissionSolver.h"
 #include "skirmer/scene/Director.h"
+#include "skirmer/sfx/SoundManager.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/VirtualPad.h"
 #include "skirmer/world/LevelLinks.h"
@@ -146,6 +147,57 @@ TEST_F(GameStatePlayTest, PickupsReachTheCollectionAndThePadAndDisplayFollowThei
     Send(GameEvent::HUD_ELEMENT_VISIBLE, 0);
     EXPECT_FALSE(m_play->GetHud()->IsActive());
     EXPECT_FALSE(m_play->OnEvent(GameEvent{GameEvent::TUTORIAL_NEXT, 0, ""})) << "not one of the screen's events";
+}
+
+// What the game asks of the sound manager, money sounds counted.
+class MoneyEar : public Skirmer::Sfx::SoundManager::Listener {
+public:
+    MoneyEar() : m_made(!Skirmer::Sfx::SoundManager::Instance())
+    {
+        if (m_made) new Skirmer::Sfx::SoundManager();
+        Skirmer::Sfx::SoundManager::Instance()->SetListener(this);
+    }
+    ~MoneyEar() override
+    {
+        Skirmer::Sfx::SoundManager::Instance()->SetListener(nullptr);
+        if (m_made) Skirmer::Sfx::SoundManager::DeleteInstance();
+    }
+    void OnPlay(const std::string& id, Kind) override { heard += id == "SFX_COMMON_MONEY"; }
+    int heard = 0;
+
+private:
+    bool m_made;
+};
+
+// Coins, gems and energy gained by event go through the hero: in the
+// village they sound as money, in a level they do not, and what is stored
+// keeps the progress manager's bounds (here the energy maximum of 10).
+TEST_F(GameStatePlayTest, GainsByEventSoundAsMoneyInTheVillageAndKeepTheirBounds)
+{
+    Skirmer::Services::Scope<Skirmer::World::CreatureLinks> links(Skirmer::GameServices::GameCreatureLinks());
+    MoneyEar ear;
+    const struct {
+        bool village;
+        int type;
+        float value;
+        int index;
+        float stored;
+        int heard;
+    } cases[] = {
+        {true, GameEvent::COINS_PICKED, 25, 2, 25, 1},  {true, GameEvent::GEMS_PICKED, 2, 3, 2, 1},
+        {true, GameEvent::HUD_COUNTER, 4, 1, 4, 1},     {true, GameEvent::HUD_COUNTER, 50, 1, 10, 1},
+        {false, GameEvent::COINS_PICKED, 25, 2, 50, 0}, {false, GameEvent::GEMS_PICKED, 1, 3, 3, 0},
+        {true, GameEvent::HUD_COUNTER, 0, 1, 10, 0},    // nothing gained
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.value) + (c.village ? " village" : " level"));
+        m_play->SetTownFlag(c.village);
+        ear.heard = 0;
+        Send(c.type, c.value);
+        EXPECT_EQ(ear.heard, c.heard);
+        EXPECT_FLOAT_EQ(Collectible(c.index), c.stored);
+        EXPECT_FLOAT_EQ(m_hero->GetCollectionItem(c.index), c.stored);
+    }
 }
 
 TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheBar)
@@ -650,7 +702,7 @@ TEST_F(GameStatePlayTest, BackInTheVillageAtMostTheFirstDueNoticeIsPushed)
         SCOPED_TRACE(c.push);
         Zelk::g_registry->SetFloat("/progress/inventory/collectible/4", c.level);
         Zelk::g_registry->SetBool("/progress/oldhag", c.hagShown);
-        Zelk::g_registry->SetInt(Skirmer::GameStateMoreGems::THRESHOLD_KEY, c.gemThreshold);
+        Zelk::g_registry->SetInt("/configuration/more-gems-show-threshold", c.gemThreshold);
         Zelk::g_registry->SetInt("/progress/perks/notified", c.perksNotified);
         Skirmer::GameStateMoreGems::ResetShown();
         m_play->OnExit(nullptr, m_machine, 0);

@@ -83,12 +83,14 @@ std::string AdventureWalk()
 
 // A run's trace as it must repeat: without the wall time some lines report
 // ("load done 412 ms", "frame-time ...") and with the run's own directory
-// named "DIR".
+// named "DIR". The sounds asked for are left out too: some are asked for
+// only once an earlier one has ended, which the audio thread decides at the
+// wall clock's pace.
 Lines Repeatable(const Lines& lines, const std::string& dir)
 {
     Lines kept;
     for (std::string line : lines) {
-        if (line.compare(0, 11, "frame-time ") == 0) continue;
+        if (line.compare(0, 11, "frame-time ") == 0 || line.compare(0, 6, "sound ") == 0) continue;
         if (line.compare(0, 10, "load done ") == 0) line = "load done";
         for (size_t at = line.find(dir); at != std::string::npos; at = line.find(dir, at))
             line.replace(at, dir.size(), "DIR");

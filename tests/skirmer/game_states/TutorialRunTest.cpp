@@ -191,7 +191,8 @@ TEST_F(TutorialRun, AFreshSavePlaysTheStepsInOrderUntilTheFirstMonstersFall)
 
 // After the attack: the loot's experience levels the hero up; the level-up
 // screen closes, the narrator talks about levels and then about the
-// townsfolk, the visit step pays for the purchases to come, and the smith,
+// townsfolk, the visit step pays for the purchases to come (the money sound
+// heard), and the smith,
 // the only citizen who talks now, opens his store.
 TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
 {
@@ -230,6 +231,8 @@ TEST_F(TutorialRun, TheLevelUpTheInteractionAndTheVisitToTheSmith)
     ASSERT_GT(paid, at);
     EXPECT_LE(paid, at + 2);
     EXPECT_GT(Numbers(lines[paid], "play picked coins")[0], 0);
+    EXPECT_EQ(TestSupport::FindLine(lines, "sound effect SFX_COMMON_MONEY", paid), paid + 1)
+        << "the grant, in the village, sounds as money";
     const int talk = TestSupport::FindLine(lines, "play citizen-talks ", at);
     ASSERT_GT(talk, at) << "the hero reaches the smith";
     EXPECT_EQ(lines[talk], "play citizen-talks Smith");

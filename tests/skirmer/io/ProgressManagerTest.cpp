@@ -158,12 +158,14 @@ TEST_F(ProgressManagerTest, UpdateWithoutAnEnergyKeyChangesNothing)
     EXPECT_FALSE(Registry().GetFloat(ENERGY, &energy));
 }
 
-TEST_F(ProgressManagerTest, ObserversHearTheWrittenValueThenTheClampHolds)
+// Observers hear the energy as the maximum keeps it, never more: a copy
+// that held more (the hero's) would spend energy the registry does not hold.
+TEST_F(ProgressManagerTest, ObserversHearTheEnergyAsTheMaximumKeepsIt)
 {
     Recorder recorder;
     Registry().SetFloat(ENERGY, 9.0f);
     ASSERT_EQ(1u, recorder.calls.size());
-    EXPECT_EQ(std::make_pair(1, 9.0f), recorder.calls[0]);
+    EXPECT_EQ(std::make_pair(1, 5.0f), recorder.calls[0]);
     EXPECT_EQ(5.0f, Energy());
 
     // A lowered maximum writes the energy down through the registry.
@@ -267,6 +269,7 @@ TEST_F(ProgressManagerTest, WritesFromAnySourceKeepWhatPlayCouldMake)
         {"three thousand level-ups", 4, 6001.0f, 20.0f},
         {"a level below the cap", 4, 7.0f, 7.0f},
         {"energy below zero", 1, -3.0f, 0.0f},
+        {"energy past the maximum", 1, 7.0f, 5.0f},
         {"coins as play makes them", 2, 40.0f, 40.0f},
     };
     for (const Case& c : cases) {

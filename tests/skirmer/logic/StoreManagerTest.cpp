@@ -649,15 +649,15 @@ TEST_F(CashPackTest, ASilentStoreFailsAfterTheConfiguredWait)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         if (c.asFloat)
-            Zelk::g_registry->SetFloat(StoreManager::PURCHASE_WAIT_KEY, static_cast<float>(c.seconds));
+            Zelk::g_registry->SetFloat("/configuration/purchase-wait", static_cast<float>(c.seconds));
         else
-            Zelk::g_registry->SetInt(StoreManager::PURCHASE_WAIT_KEY, c.seconds);
+            Zelk::g_registry->SetInt("/configuration/purchase-wait", c.seconds);
         Answer(ScriptedAnswer::FAILURE, "declined");
         store->Purchase(5, "Cash_Coins");
         EXPECT_EQ(ZelkExt::DoruvoriInAppStore::GetSettings().answerWaitMs, c.waitMs);
     }
 
-    Zelk::g_registry->SetInt(StoreManager::PURCHASE_WAIT_KEY, 1);
+    Zelk::g_registry->SetInt("/configuration/purchase-wait", 1);
     recorder.calls.clear();
     Answer(ScriptedAnswer::SILENCE);
     const auto start = std::chrono::steady_clock::now();

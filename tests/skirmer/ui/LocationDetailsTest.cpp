@@ -187,12 +187,20 @@ TEST_F(LocationDetailsTest, TheRewardAndEnergyFollowEveryLocation)
     }
 }
 
-TEST_F(LocationDetailsTest, AFreePlaceCostsZeroEnergyNotMinusZero)
+// The energy label is always a minus sign, the minimum and the mark, a free
+// place's "-0" included.
+TEST_F(LocationDetailsTest, TheEnergyLabelIsMinusTheMinimumAndTheMark)
 {
-    SmartPtr<MapLocation> place = Place(MapLocation::TYPE_RANDOM);
-    place->energyMin = 0;
-    m_details->SetLocation(place);
-    EXPECT_EQ(m_details->GetEnergy()->GetText(), Zelk::WideString(U"0\u0088"));
+    const struct {
+        int energy;
+        const char32_t* text;
+    } cases[] = {{0, U"-0\u0088"}, {1, U"-1\u0088"}, {30, U"-30\u0088"}};
+    for (const auto& c : cases) {
+        SmartPtr<MapLocation> place = Place(MapLocation::TYPE_RANDOM);
+        place->energyMin = c.energy;
+        m_details->SetLocation(place);
+        EXPECT_EQ(m_details->GetEnergy()->GetText(), Zelk::WideString(c.text)) << c.energy;
+    }
 }
 
 TEST_F(LocationDetailsTest, APressOnGoThatSlidesOffStillStartsTheLocation)

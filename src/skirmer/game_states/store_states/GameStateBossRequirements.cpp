@@ -184,15 +184,14 @@ void GameStateBossRequirements::UpdateRequirementLabel()
     bool barred = false;
     if (map) map->SelectedShortfall(m_mode, missing, barred);
     m_missing = missing;
-    m_ready = !barred;
     if (Platform::Tracing())
         Platform::Trace("boss-req " + std::to_string(m_mode) + " missing " + std::to_string(m_missing) +
-                        (m_ready ? " ready" : " barred"));
+                        (barred ? " barred" : " ready"));
     if (!m_root) return;
     const bool lacking = m_missing > 0;
     m_numberLabel->SetText(Zelk::WideString(Zelk::NarrowString(std::to_string(m_missing))));
-    m_requirementText->SetText(Text(m_ready ? "IDS_BOSS_REQ_READY_TO_GO" : "IDS_BOSS_REQ_LABEL"));
-    m_requirementText->SetColor(m_ready ? FontConstants::DEFAULT_FONT_COLOR : FontConstants::RED_FONT_COLOR);
+    m_requirementText->SetText(Text(barred ? "IDS_BOSS_REQ_LABEL" : "IDS_BOSS_REQ_READY_TO_GO"));
+    m_requirementText->SetColor(barred ? FontConstants::RED_FONT_COLOR : FontConstants::DEFAULT_FONT_COLOR);
     m_numberRow->m_visible = lacking ? 1 : 0;
     Ui::InventoryStatus* asked = m_mode == MODE_ARMOUR ? m_defenseStatus : m_strengthStatus;
     asked->SetValueColor(lacking ? FontConstants::RED_FONT_COLOR : FontConstants::DEFAULT_FONT_COLOR);

@@ -44,8 +44,6 @@ public:
     void UpdateStats();
 
     int GetMissingAmount() const { return m_missing; }
-    // The ready text shows: nothing keeps the hero from the boss any more.
-    bool IsReady() const { return m_ready; }
     const StoreChoices::ItemList& GetRequirements() const { return m_items; }
     ZelkExt::UILabel* GetNumberLabel() const { return m_numberLabel; }
     ZelkExt::UIXTextArea* GetRequirementText() const { return m_requirementText; }
@@ -63,7 +61,6 @@ private:
     ZelkExt::UIComponent* m_frame = nullptr; // the popup, inside the tree
     int m_mode = MODE_WEAPONS;
     int m_missing = 0;
-    bool m_ready = true;
     // The machine the screen was last entered in, whose map screen has the
     // boss location.
     const Machine* m_machine = nullptr;

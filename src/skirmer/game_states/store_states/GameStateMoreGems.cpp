@@ -2,6 +2,7 @@
 
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/RegistryConstants.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/PlayFlow.h"
 #include "skirmer/game_states/store_states/GameStateStore.h"
@@ -24,7 +25,6 @@ namespace Skirmer {
 
 using namespace StoreScreen;
 
-const char* const GameStateMoreGems::THRESHOLD_KEY = "/configuration/more-gems-show-threshold";
 
 namespace {
 
@@ -62,7 +62,7 @@ bool GameStateMoreGems::ShouldShow()
 {
     if (s_shown) return false;
     int32_t threshold = 0; // a missing key counts as 0
-    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), "more-gems-show-threshold", threshold);
+    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), RegistryConstants::KEY_MORE_GEMS_SHOW_THRESHOLD, threshold);
     const float gems = PlayFlow::Collectible(GEMS);
     return static_cast<float>(threshold) >= gems;
 }

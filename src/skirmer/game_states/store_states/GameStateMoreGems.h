@@ -24,7 +24,6 @@ class Popup;
 class GameStateMoreGems : public MenuScreen<ZelkExt::UIGrid> {
 public:
     enum Option { OPTION_DAILY = 0, OPTION_EARN = 1, OPTION_BUY = 2, OPTION_COUNT = 3 };
-    static const char* const THRESHOLD_KEY; // "/configuration/more-gems-show-threshold"
 
     // Not shown yet in this run and the gems at most the threshold.
     static bool ShouldShow();

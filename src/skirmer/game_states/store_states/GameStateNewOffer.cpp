@@ -4,6 +4,7 @@
 
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/FontConstants.h"
+#include "skirmer/common/RegistryConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/UiFileConstants.h"
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
@@ -27,7 +28,6 @@ namespace Skirmer {
 
 using namespace StoreScreen;
 
-const char* const GameStateNewOffer::DISCOUNT_KEY = "/configuration/offer-discount";
 
 namespace {
 
@@ -95,7 +95,7 @@ void GameStateNewOffer::OnEnter(ScreenHost* host, Machine& machine, const int& p
     m_discount = 0.0f;
     if (m_kind == StoreChoices::OFFER_LIMITED) {
         float discount = 0.0f; // a missing key: no discount
-        ConfigurationKeys::ReadFloat(Zelk::g_registry.Get(), "offer-discount", discount);
+        ConfigurationKeys::ReadFloat(Zelk::g_registry.Get(), RegistryConstants::KEY_OFFER_DISCOUNT, discount);
         m_discount = StoreChoices::UsableDiscount(discount);
     }
     Logic::StoreManager::Instance()->SetDiscount(m_discount);

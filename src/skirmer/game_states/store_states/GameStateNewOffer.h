@@ -22,8 +22,6 @@ class Hud;
 
 class GameStateNewOffer : public CellPurchaseScreen {
 public:
-    static const char* const DISCOUNT_KEY; // "/configuration/offer-discount"
-
     explicit GameStateNewOffer(int kind);
     GameStateNewOffer() = default;
     ~GameStateNewOffer() override;

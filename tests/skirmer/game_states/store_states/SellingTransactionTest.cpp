@@ -255,7 +255,6 @@ TEST_F(BossTest, ReadyExactlyWhenTheMapLetsTheHeroGoAndTheMissingAmountIsEnough)
         SetStat(Humanoid::CA_DEFENSE, c.defence);
         Show(c.screen);
         EXPECT_EQ(screen->GetMissingAmount(), c.missing);
-        EXPECT_EQ(screen->IsReady(), c.ready);
         EXPECT_EQ(Zelk::NarrowString(screen->GetRequirementText()->GetText()),
                   c.ready ? "IDS_BOSS_REQ_READY_TO_GO" : "IDS_BOSS_REQ_LABEL");
         EXPECT_EQ(screen->GetNumberRow()->IsVisible(), c.missing > 0);
@@ -338,7 +337,7 @@ TEST_F(OfferTest, TheLimitedOfferTakesTheConfiguredDiscountWithinItsBoundsWhileI
                  {0.99f, 0.0f, ""}, {-0.5f, 0.0f, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configured);
-        Zelk::g_registry->SetFloat(GameStateNewOffer::DISCOUNT_KEY, c.configured);
+        Zelk::g_registry->SetFloat("/configuration/offer-discount", c.configured);
         Show(16);
         EXPECT_FLOAT_EQ(m_offers[1]->GetDiscount(), c.used);
         EXPECT_FLOAT_EQ(StoreManager::Instance()->GetDiscount(), c.used);

@@ -213,7 +213,7 @@ TEST_F(MoreGemsTest, ShownOnceARunWhileTheGemsAreAtMostTheThreshold)
 {
     Store(GEMS, 3.0f);
     EXPECT_FALSE(GameStateMoreGems::ShouldShow()) << "a missing threshold counts as 0";
-    Zelk::g_registry->SetInt(GameStateMoreGems::THRESHOLD_KEY, 3);
+    Zelk::g_registry->SetInt("/configuration/more-gems-show-threshold", 3);
     EXPECT_TRUE(GameStateMoreGems::ShouldShow()) << "at the threshold";
     Show(36);
     EXPECT_FALSE(GameStateMoreGems::ShouldShow());

@@ -147,7 +147,8 @@ TEST_F(Rewards, OnlyBrokenPotsAreRemovedOutOfView)
 
 TEST_F(Rewards, ChestSoundIsChosenOnceAndTheChestStaysSolid)
 {
-    std::set<std::string> sounds, comments;
+    TestPlayer* hero = AddPlayer(Vec2(200, 300));
+    std::set<std::string> sounds;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         Chest::SeedRandom(seed);
         Chest* chest = new Chest(Vec2(300, 300));
@@ -157,17 +158,23 @@ TEST_F(Rewards, ChestSoundIsChosenOnceAndTheChestStaysSolid)
         Chest::SeedRandom(seed + 100);
         Sounds().clear();
         chest->Hit();
-        // The chest opens, then the hero comments on the voice channel.
+        // The chest opens, then the hero says one of his chest lines on the
+        // voice channel and, at his next update, talks.
         ASSERT_EQ(Sounds().size(), 2u);
         EXPECT_EQ(Sounds()[0], chosen);
         EXPECT_EQ(Sounds()[1].rfind("voice:VO_PLAYER_CHEST_", 0), 0u) << Sounds()[1];
-        comments.insert(Sounds()[1]);
+        hero->Update(0.025f);
+        EXPECT_EQ(hero->GetCurrentStateId(), Skirmer::World::Player::STATE_TALK);
         EXPECT_TRUE(chest->GetCollisionObject()->IsBlocking());
         EXPECT_GE(chest->GetDrops().size(), 0u);
+        Sounds().clear();
         chest->Hit(); // a second blow does nothing
+        EXPECT_TRUE(Sounds().empty());
+        // Back to idle for the next chest.
+        hero->GetMachine().RequestChange(Skirmer::World::Player::STATE_IDLE);
+        hero->Update(0.025f);
     }
     EXPECT_EQ(sounds, (std::set<std::string>{"SFX_COMMON_CHEST_OPEN_1", "SFX_COMMON_CHEST_OPEN_2"}));
-    EXPECT_EQ(comments.size(), 3u) << "the hero's three chest comments take turns";
     EXPECT_EQ(m_events->Count(GameEvent::REWARD_HIT), 8);
 
     // The picture is centred on the requested point.

@@ -5,7 +5,8 @@
 #include "skirmer/common/StatsConstants.h"
 #include "skirmer/scene/SkeletonAnim.h"
 #include "skirmer/sfx/SoundConstants.h"
-#include "skirmer/sfx/SoundManager.h"
+#include "skirmer/world/WorldMap.h"
+#include "skirmer/world/objects/active_entities/Player.h"
 #include "zelk/base/RNG.h"
 
 namespace Skirmer {
@@ -46,9 +47,8 @@ void Chest::Break()
 {
     if (IsBroken()) return;
     RewardEntity::Break();
-    // The hero comments on the voice channel, his lines taking turns.
-    static unsigned next = 0;
-    Sfx::SoundManager::PlayNow(SoundConstants::ID_VO_PLAYER_CHEST[next++ % SoundConstants::NUM_VO_PLAYER_CHEST], true);
+    // The hero comments on the chest, and talks while he does.
+    if (Player* hero = WorldMap::CurrentPlayer()) hero->SayVoiceLine(Player::VOICE_CHEST);
 }
 
 } // namespace World
