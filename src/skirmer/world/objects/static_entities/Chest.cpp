@@ -43,7 +43,7 @@ Chest::Chest(const Vec2& position, const char* atlas)
     }
 }
 
-void Chest::Break()
+void Chest::Open()
 {
     if (IsBroken()) return;
     RewardEntity::Break();

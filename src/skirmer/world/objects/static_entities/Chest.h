@@ -15,8 +15,12 @@ public:
     // Restarts the random sequence of the opening sounds (tests).
     static void SeedRandom(unsigned seed);
 
+    // Opens the chest: scatters its coins, and the hero comments on it.
+    void Open();
+
 protected:
-    void Break() override;
+    // A blow opens the chest.
+    void Break() override { Open(); }
 };
 
 } // namespace World
