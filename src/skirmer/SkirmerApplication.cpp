@@ -434,13 +434,13 @@ void SkirmerApplication::OnTouchMove(int x, int y, int id)
 void SkirmerApplication::OnMusicVolumeChanged(void*, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
     Sfx::SoundManager* sound = Sfx::SoundManager::Instance();
-    if (sound && key) sound->SetMusicVolume(key->GetData().AsFloat());
+    if (sound && key) sound->SetMusicVolume(Sfx::SoundManager::ReadVolume(key));
 }
 
 void SkirmerApplication::OnSoundVolumeChanged(void*, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
     Sfx::SoundManager* sound = Sfx::SoundManager::Instance();
-    if (sound && key) sound->SetSfxVolume(key->GetData().AsFloat());
+    if (sound && key) sound->SetSfxVolume(Sfx::SoundManager::ReadVolume(key));
 }
 
 } // namespace Skirmer

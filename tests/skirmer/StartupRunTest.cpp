@@ -217,6 +217,59 @@ TEST(StartupRun, TheStartUpBannerFollowsTheAdsSetting)
     }
 }
 
+// Saved settings edited or damaged so that a volume lies far outside 0 to 1
+// (far below, far above, past what a float holds) or is stored as another
+// type than the float it is: the run starts and ends in order, and the
+// settings it saves hold each volume read within 0 to 1 (an int as its
+// number, any other type as full volume, the default).
+TEST(StartupRun, VolumesOfTheSavedSettingsAreReadWithinZeroToOne)
+{
+    const std::string defaults =
+        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/save/settings_defaults.xml");
+    auto withVolumes = [&defaults](const std::string& music, const std::string& sound) {
+        std::string settings = defaults;
+        for (const auto& key : {std::make_pair(std::string("musicVolume"), music), std::make_pair(std::string("soundVolume"), sound)}) {
+            const std::string was = "<key name=\"" + key.first + "\" type=\"float\">1.0</key>";
+            const size_t at = settings.find(was);
+            if (at == std::string::npos) return std::string();
+            settings.replace(at, was.size(), "<key name=\"" + key.first + "\" " + key.second + "</key>");
+        }
+        return settings;
+    };
+    struct Case {
+        const char* what;
+        std::string music, sound; // the key's type and text
+        float musicRead, soundRead;
+    } cases[] = {
+        {"far below, far above", "type=\"float\">-1000000000.0", "type=\"float\">1000000000.0", 0.0f, 1.0f},
+        {"past a float, an int", "type=\"float\">1" + std::string(400, '0'), "type=\"int\">0", 1.0f, 0.0f},
+        {"a string, a bool", "type=\"string\">0.5", "type=\"bool\">false", 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string saves = dir.Path() + "/saves";
+        const std::string settings = withVolumes(c.music, c.sound);
+        ASSERT_FALSE(settings.empty());
+        ASSERT_TRUE(TestSupport::MakeDirs(saves));
+        ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_settings.xml", settings));
+        const std::string trace = dir.Path() + "/trace.txt";
+        ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "20", "--trace", trace,
+                              "--save-dir", saves}),
+                  0);
+        EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "load settings kept"));
+        const std::string saved = PlayThrough::ReadSave(dir.Path(), "settings");
+        const std::string music = PlayThrough::GetSavedKey(saved, "/settings", "musicVolume");
+        const std::string sound = PlayThrough::GetSavedKey(saved, "/settings", "soundVolume");
+        ASSERT_FALSE(music.empty()) << saved;
+        ASSERT_FALSE(sound.empty()) << saved;
+        EXPECT_EQ(std::stof(music), c.musicRead);
+        EXPECT_EQ(std::stof(sound), c.soundRead);
+        EXPECT_NE(saved.find("<key name=\"musicVolume\" type=\"float\">"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("<key name=\"soundVolume\" type=\"float\">"), std::string::npos) << saved;
+    }
+}
+
 // Without its content the game used to run blank frames and end with 0:
 // now a missing, unreadable or damaged archive, and a --resources that names
 // no folder, end the run before its first frame with one message that names
