@@ -338,9 +338,9 @@ void SkirmerApplication::OnFocusChanged(bool focused)
 void SkirmerApplication::Update(float seconds)
 {
     // A block of the pack read since the last frame, on this thread or a
-    // loader's, did not match the pack's digest: whatever was read from it
-    // failed, so the run ends now, before a picture built without it is
-    // shown.
+    // loader's, did not check out against the pack's digest: whatever was
+    // read from it failed, so the run ends now, before a picture built
+    // without it is shown.
     if (EndIfContentDamaged()) return;
     const auto now = std::chrono::steady_clock::now();
     if (m_frameCount >= 0) {

@@ -562,4 +562,83 @@ TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
     EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "content damaged"));
 }
 
+// The pack cut short in place while the game runs, once the village has
+// loaded (the program held still meanwhile), as an update that stopped
+// halfway leaves it: what the game reads of it from then on cannot be read
+// to be checked, so the run ends with status 1 and a message that says the
+// pack could not be read, not that it was changed: removing its digest, the
+// advice for a changed pack, would not help.
+TEST(StartupRun, APackCutShortWhileTheGameRunsEndsItSayingItCouldNotBeRead)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string native = TestSupport::BinaryDir() + "/app/native/";
+    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    ASSERT_GT(pack.size(), 64u);
+    Zelk::SmartPtr<Zelk::CachedFile> source =
+        new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
+    Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
+    ASSERT_TRUE(blocks->Open(source.Get()));
+    const std::string res = dir.Path() + "/res";
+    ASSERT_TRUE(TestSupport::MakeDirs(res));
+    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak", pack));
+    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak.sha256", TestSupport::ReadFileBytes(native + "res.pak.sha256")));
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(dir.Path() + "/saves"));
+
+    PlayThrough::Steps steps;
+    steps.CloseLevelUps().OutOfTheVillage("play enter village", 120);
+    steps.After("play enter level", 40, "exit");
+    const std::string script = dir.Path() + "/script.txt";
+    const std::string trace = dir.Path() + "/trace.txt";
+    ASSERT_TRUE(TestSupport::WriteFileText(script, steps.Text()));
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3000", "--frame-ms", "25",
+                   "--seed", "7", "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
+                   "--resources", res};
+    launch.output = dir.Path() + "/output.txt";
+    const pid_t pid = TestSupport::StartProgram(launch);
+    ASSERT_GT(pid, 0);
+
+    bool cut = false, tooLate = false;
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 180000, [&] {
+        if (cut || !Has(TestSupport::ReadFileLines(trace), "play enter village")) return;
+        kill(pid, SIGSTOP);
+        tooLate = Has(TestSupport::ReadFileLines(trace), "map enter");
+        // Only the header and the block table are left.
+        cut = truncate((res + "/res.pak").c_str(), static_cast<off_t>(blocks->GetDataBase())) == 0;
+        kill(pid, SIGCONT);
+    });
+    ASSERT_TRUE(cut);
+    ASSERT_FALSE(tooLate) << "the pack was cut only after the village was left";
+    EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
+    EXPECT_EQ(end.code, 1);
+    const std::string printed = TestSupport::ReadFileText(dir.Path() + "/output.txt");
+    EXPECT_NE(printed.find("tarnwick: the resource pack " + res + "/res.pak could not be read in full"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("does not match"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("to read the pack unchecked"), std::string::npos) << printed;
+    EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "content damaged"));
+}
+
+// A crypto library that makes no SHA-256 (configured without it): the pack,
+// the saves and the downloads could not be checked, so the program ends
+// before its window with status 1 and a line that says so, instead of an
+// uncaught exception.
+TEST(StartupRun, WithoutSha256TheProgramSaysSoAndEnds)
+{
+    TestSupport::ScopedTempDir dir;
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace",
+                   dir.Path() + "/trace.txt", "--save-dir", dir.Path() + "/saves"};
+    launch.env = {"OPENSSL_CONF=" + TestSupport::SourceDir() + "/tests/support/no-sha256.cnf"};
+    launch.output = dir.Path() + "/output.txt";
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(TestSupport::StartProgram(launch), 60000);
+    EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
+    EXPECT_EQ(end.code, 1);
+    const std::string printed = TestSupport::ReadFileText(launch.output);
+    EXPECT_NE(printed.find("tarnwick: the crypto library makes no SHA-256 digests"), std::string::npos) << printed;
+    for (const std::string& line : TestSupport::ReadFileLines(dir.Path() + "/trace.txt"))
+        EXPECT_NE(line.compare(0, 5, "swap "), 0) << "no frame is drawn";
+}
+
 } // namespace
