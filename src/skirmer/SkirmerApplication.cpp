@@ -352,9 +352,9 @@ void SkirmerApplication::OnFocusChanged(bool focused)
 void SkirmerApplication::Update(float seconds)
 {
     // A block of the pack read since the last frame, on this thread or a
-    // loader's, did not match the pack's digest: whatever was read from it
-    // failed, so the run ends now, before a picture built without it is
-    // shown.
+    // loader's, did not check out against the pack's digest: whatever was
+    // read from it failed, so the run ends now, before a picture built
+    // without it is shown.
     if (EndIfContentDamaged()) return;
     const auto now = std::chrono::steady_clock::now();
     if (m_frameCount >= 0) {
@@ -448,13 +448,13 @@ void SkirmerApplication::OnTouchMove(int x, int y, int id)
 void SkirmerApplication::OnMusicVolumeChanged(void*, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
     Sfx::SoundManager* sound = Sfx::SoundManager::Instance();
-    if (sound && key) sound->SetMusicVolume(key->GetData().AsFloat());
+    if (sound && key) sound->SetMusicVolume(Sfx::SoundManager::ReadVolume(key));
 }
 
 void SkirmerApplication::OnSoundVolumeChanged(void*, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
     Sfx::SoundManager* sound = Sfx::SoundManager::Instance();
-    if (sound && key) sound->SetSfxVolume(key->GetData().AsFloat());
+    if (sound && key) sound->SetSfxVolume(Sfx::SoundManager::ReadVolume(key));
 }
 
 } // namespace Skirmer

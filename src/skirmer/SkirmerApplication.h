@@ -79,8 +79,8 @@ private:
     void SaveOwed();
     // Ends what OnStartup began, threads first, all but the content mounts.
     void StopGame();
-    // Whether content read from the pack did not match its digest; the
-    // first time, the run is ended with the start-up's message and status 1,
+    // Whether content read from the pack did not check out against its
+    // digest (changed, unreadable, not hashed); the first time, the run is ended with the start-up's message and status 1,
     // a quit already asked for or not.
     bool EndIfContentDamaged();
 

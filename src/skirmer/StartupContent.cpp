@@ -40,6 +40,8 @@ const char* const UNREADABLE = "unreadable";
 const char* const DAMAGED = "damaged";
 const char* const DIGEST_UNREADABLE = "digest-unreadable";
 const char* const DIGEST_MISMATCH = "digest-mismatch";
+const char* const READ_FAILED = "read-failed";
+const char* const UNHASHED = "unhashed";
 
 // The message for the user when the archive cannot be used, for each why
 // above. The digest's cases name the digest and how to do without it.
@@ -58,6 +60,9 @@ std::string Problem(const std::string& why)
          "does not match its digest " + digest +
              " (the pack was changed after it was built, or the digest is left from another build)",
          onIt},
+        {READ_FAILED, "could not be read in full (the file ends early, or reading it failed)", withoutIt},
+        {UNHASHED, "could not be checked against its digest " + digest + ": the crypto library made no SHA-256",
+         withoutIt},
     };
     for (const auto& d : details)
         if (why == d[0])
@@ -97,6 +102,8 @@ bool StartupContent::MountResources(std::string* problem)
         switch (pak->GetDigestCheck()) {
         case Zelk::PakMount::DIGEST_UNREADABLE: why = DIGEST_UNREADABLE; break;
         case Zelk::PakMount::DIGEST_MISMATCH: why = DIGEST_MISMATCH; break;
+        case Zelk::PakMount::DIGEST_PACK_UNREADABLE: why = READ_FAILED; break;
+        case Zelk::PakMount::DIGEST_UNHASHED: why = UNHASHED; break;
         default: why = DAMAGED; break;
         }
     }
@@ -113,7 +120,13 @@ bool StartupContent::MountResources(std::string* problem)
 bool StartupContent::ContentDamaged(std::string* problem)
 {
     if (!s_archive || !s_archive->IsDamaged()) return false;
-    if (problem) *problem = Problem(DIGEST_MISMATCH);
+    if (problem) {
+        switch (s_archive->GetFault()) {
+        case Zelk::PackDigest::FAULT_UNREADABLE: *problem = Problem(READ_FAILED); break;
+        case Zelk::PackDigest::FAULT_UNHASHED: *problem = Problem(UNHASHED); break;
+        default: *problem = Problem(DIGEST_MISMATCH); break;
+        }
+    }
     return true;
 }
 

@@ -34,8 +34,9 @@ public:
     // regular file), with the message for the user in problem when given.
     static bool MountResources(std::string* problem = nullptr);
     // A block of the mounted archive, read after the mount by any thread,
-    // did not match the archive's digest; problem then holds the message of
-    // an archive that does not match its digest at the mount.
+    // did not check out against the archive's digest; problem then holds
+    // the message for its cause (changed, unreadable, not hashed), as the
+    // mount would give it.
     static bool ContentDamaged(std::string* problem = nullptr);
     // The save directory under "save/": asked first, falls through, writable.
     static void MountSaves();

@@ -217,6 +217,59 @@ TEST(StartupRun, TheStartUpBannerFollowsTheAdsSetting)
     }
 }
 
+// Saved settings edited or damaged so that a volume lies far outside 0 to 1
+// (far below, far above, past what a float holds) or is stored as another
+// type than the float it is: the run starts and ends in order, and the
+// settings it saves hold each volume read within 0 to 1 (an int as its
+// number, any other type as full volume, the default).
+TEST(StartupRun, VolumesOfTheSavedSettingsAreReadWithinZeroToOne)
+{
+    const std::string defaults =
+        TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/save/settings_defaults.xml");
+    auto withVolumes = [&defaults](const std::string& music, const std::string& sound) {
+        std::string settings = defaults;
+        for (const auto& key : {std::make_pair(std::string("musicVolume"), music), std::make_pair(std::string("soundVolume"), sound)}) {
+            const std::string was = "<key name=\"" + key.first + "\" type=\"float\">1.0</key>";
+            const size_t at = settings.find(was);
+            if (at == std::string::npos) return std::string();
+            settings.replace(at, was.size(), "<key name=\"" + key.first + "\" " + key.second + "</key>");
+        }
+        return settings;
+    };
+    struct Case {
+        const char* what;
+        std::string music, sound; // the key's type and text
+        float musicRead, soundRead;
+    } cases[] = {
+        {"far below, far above", "type=\"float\">-1000000000.0", "type=\"float\">1000000000.0", 0.0f, 1.0f},
+        {"past a float, an int", "type=\"float\">1" + std::string(400, '0'), "type=\"int\">0", 1.0f, 0.0f},
+        {"a string, a bool", "type=\"string\">0.5", "type=\"bool\">false", 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::ScopedTempDir dir;
+        const std::string saves = dir.Path() + "/saves";
+        const std::string settings = withVolumes(c.music, c.sound);
+        ASSERT_FALSE(settings.empty());
+        ASSERT_TRUE(TestSupport::MakeDirs(saves));
+        ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_settings.xml", settings));
+        const std::string trace = dir.Path() + "/trace.txt";
+        ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "20", "--trace", trace,
+                              "--save-dir", saves}),
+                  0);
+        EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "load settings kept"));
+        const std::string saved = PlayThrough::ReadSave(dir.Path(), "settings");
+        const std::string music = PlayThrough::GetSavedKey(saved, "/settings", "musicVolume");
+        const std::string sound = PlayThrough::GetSavedKey(saved, "/settings", "soundVolume");
+        ASSERT_FALSE(music.empty()) << saved;
+        ASSERT_FALSE(sound.empty()) << saved;
+        EXPECT_EQ(std::stof(music), c.musicRead);
+        EXPECT_EQ(std::stof(sound), c.soundRead);
+        EXPECT_NE(saved.find("<key name=\"musicVolume\" type=\"float\">"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("<key name=\"soundVolume\" type=\"float\">"), std::string::npos) << saved;
+    }
+}
+
 // Without its content the game used to run blank frames and end with 0:
 // now a missing, unreadable or damaged archive, and a --resources that names
 // no folder, end the run before its first frame with one message that names
@@ -507,6 +560,85 @@ TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
               std::string::npos)
         << printed;
     EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "content damaged"));
+}
+
+// The pack cut short in place while the game runs, once the village has
+// loaded (the program held still meanwhile), as an update that stopped
+// halfway leaves it: what the game reads of it from then on cannot be read
+// to be checked, so the run ends with status 1 and a message that says the
+// pack could not be read, not that it was changed: removing its digest, the
+// advice for a changed pack, would not help.
+TEST(StartupRun, APackCutShortWhileTheGameRunsEndsItSayingItCouldNotBeRead)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string native = TestSupport::BinaryDir() + "/app/native/";
+    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    ASSERT_GT(pack.size(), 64u);
+    Zelk::SmartPtr<Zelk::CachedFile> source =
+        new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
+    Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
+    ASSERT_TRUE(blocks->Open(source.Get()));
+    const std::string res = dir.Path() + "/res";
+    ASSERT_TRUE(TestSupport::MakeDirs(res));
+    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak", pack));
+    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak.sha256", TestSupport::ReadFileBytes(native + "res.pak.sha256")));
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(dir.Path() + "/saves"));
+
+    PlayThrough::Steps steps;
+    steps.CloseLevelUps().OutOfTheVillage("play enter village", 120);
+    steps.After("play enter level", 40, "exit");
+    const std::string script = dir.Path() + "/script.txt";
+    const std::string trace = dir.Path() + "/trace.txt";
+    ASSERT_TRUE(TestSupport::WriteFileText(script, steps.Text()));
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3000", "--frame-ms", "25",
+                   "--seed", "7", "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
+                   "--resources", res};
+    launch.output = dir.Path() + "/output.txt";
+    const pid_t pid = TestSupport::StartProgram(launch);
+    ASSERT_GT(pid, 0);
+
+    bool cut = false, tooLate = false;
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 180000, [&] {
+        if (cut || !Has(TestSupport::ReadFileLines(trace), "play enter village")) return;
+        kill(pid, SIGSTOP);
+        tooLate = Has(TestSupport::ReadFileLines(trace), "map enter");
+        // Only the header and the block table are left.
+        cut = truncate((res + "/res.pak").c_str(), static_cast<off_t>(blocks->GetDataBase())) == 0;
+        kill(pid, SIGCONT);
+    });
+    ASSERT_TRUE(cut);
+    ASSERT_FALSE(tooLate) << "the pack was cut only after the village was left";
+    EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
+    EXPECT_EQ(end.code, 1);
+    const std::string printed = TestSupport::ReadFileText(dir.Path() + "/output.txt");
+    EXPECT_NE(printed.find("tarnwick: the resource pack " + res + "/res.pak could not be read in full"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("does not match"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("to read the pack unchecked"), std::string::npos) << printed;
+    EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "content damaged"));
+}
+
+// A crypto library that makes no SHA-256 (configured without it): the pack,
+// the saves and the downloads could not be checked, so the program ends
+// before its window with status 1 and a line that says so, instead of an
+// uncaught exception.
+TEST(StartupRun, WithoutSha256TheProgramSaysSoAndEnds)
+{
+    TestSupport::ScopedTempDir dir;
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace",
+                   dir.Path() + "/trace.txt", "--save-dir", dir.Path() + "/saves"};
+    launch.env = {"OPENSSL_CONF=" + TestSupport::SourceDir() + "/tests/support/no-sha256.cnf"};
+    launch.output = dir.Path() + "/output.txt";
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(TestSupport::StartProgram(launch), 60000);
+    EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
+    EXPECT_EQ(end.code, 1);
+    const std::string printed = TestSupport::ReadFileText(launch.output);
+    EXPECT_NE(printed.find("tarnwick: the crypto library makes no SHA-256 digests"), std::string::npos) << printed;
+    for (const std::string& line : TestSupport::ReadFileLines(dir.Path() + "/trace.txt"))
+        EXPECT_NE(line.compare(0, 5, "swap "), 0) << "no frame is drawn";
 }
 
 } // namespace

@@ -266,8 +266,11 @@ bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std
 
 std::string DigestText(const std::vector<uint8_t>& archive, const Layout& layout)
 {
-    auto hex = [&archive](uint64_t from, uint64_t to) {
-        return Zelk::Sha256::Hex(Zelk::Sha256::Of(archive.data() + from, static_cast<size_t>(to - from)));
+    bool hashed = true;
+    auto hex = [&archive, &hashed](uint64_t from, uint64_t to) {
+        Zelk::Sha256::Digest digest;
+        hashed = Zelk::Sha256::Of(archive.data() + from, static_cast<size_t>(to - from), digest) && hashed;
+        return Zelk::Sha256::Hex(digest);
     };
     std::string text = "tarnwick-pack-digest 1\nsize " + std::to_string(archive.size()) + "\n";
     text += "head " + hex(0, layout.dataBase) + "\n";
@@ -277,7 +280,7 @@ std::string DigestText(const std::vector<uint8_t>& archive, const Layout& layout
         start = layout.dataBase + static_cast<uint64_t>(end);
     }
     text += "tail " + hex(start, archive.size()) + "\n";
-    return text;
+    return hashed ? text : std::string();
 }
 
 } // namespace PakPack

@@ -82,6 +82,7 @@ bool BuildArchive(const std::vector<Entry>& entries, const Options& options, std
 //   head <digest of the bytes before the data base>
 //   block <digest of the block's stored bytes>    (a line a block, in order)
 //   tail <digest of the bytes after the last block>
+// Empty when the crypto library cannot make the digests.
 std::string DigestText(const std::vector<uint8_t>& archive, const Layout& layout);
 
 // Compresses data as one raw LZMA1 stream without an end marker.

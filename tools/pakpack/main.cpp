@@ -135,6 +135,11 @@ int main(int argc, char** argv)
     }
     if (digest) {
         const std::string text = PakPack::DigestText(archive, layout);
+        if (text.empty()) {
+            fprintf(stderr, "pakpack: the crypto library makes no SHA-256 digests; cannot write %s.sha256\n",
+                    positional[0].c_str());
+            return 1;
+        }
         const std::string path = positional[0] + ".sha256";
         if (!WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()))) {
             fprintf(stderr, "pakpack: cannot write %s\n", path.c_str());

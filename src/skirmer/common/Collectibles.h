@@ -16,4 +16,8 @@ enum CollectibleIndex : int {
 
 const int COLLECTIBLE_COUNT = 6;
 
+// The highest level cap a creature script may name, and so the highest level
+// play reaches under any script.
+const int MAX_PLAYER_LEVEL = 1000;
+
 } // namespace Skirmer

@@ -68,6 +68,9 @@ int32_t ClampToInt32(int64_t value)
 ProgressManager::ProgressManager()
 {
     s_pInstance = this;
+    float level = 0.0f;
+    if (Zelk::g_registry && Zelk::g_registry->GetFloat(CollectiblePath(CI_LEVEL).c_str(), &level))
+        m_heldLevel.store(Bounded(CI_LEVEL, level, level));
     RegisterCallbacks(true);
 }
 
@@ -226,7 +229,7 @@ void ProgressManager::NotifyObservers(int index, float value)
     m_observers.Notify([&](ProgressObserver* observer) { observer->OnCollectibleChanged(index, value); });
 }
 
-float ProgressManager::Bounded(int index, float value) const
+float ProgressManager::Bounded(int index, float value, float heldLevel) const
 {
     if (index < 0 || index > CI_LEVEL) return value;
     if (!(value >= 0.0f)) return 0.0f;
@@ -235,21 +238,18 @@ float ProgressManager::Bounded(int index, float value) const
     // it is kept, so the hero's copy never holds energy the registry does
     // not.
     if (index == CI_ENERGY) return std::min(value, m_energyMax);
-    if (index == CI_LEVEL) {
-        const int cap = m_levelCap.load();
-        return cap > 0 && value > static_cast<float>(cap) ? static_cast<float>(cap) : value;
-    }
-    return std::min(value, MAX_FIGURE);
+    if (index != CI_LEVEL) return std::min(value, MAX_FIGURE);
+    // No play under any script reaches past the highest cap a script may
+    // name, and the script's own answers are bounded for levels up to it.
+    value = std::min(value, static_cast<float>(MAX_PLAYER_LEVEL));
+    // A gain stops at the cap, or where the level already is when that is
+    // above it; a level held is never brought down to a cap.
+    const int cap = m_levelCap.load();
+    const float reach = std::max(heldLevel, static_cast<float>(cap));
+    return cap > 0 && value > reach ? reach : value;
 }
 
-void ProgressManager::SetLevelCap(int cap)
-{
-    m_levelCap.store(cap > 0 ? cap : 0);
-    float level = 0.0f;
-    if (cap > 0 && Zelk::g_registry && Zelk::g_registry->GetFloat(CollectiblePath(CI_LEVEL).c_str(), &level) &&
-        level > static_cast<float>(cap))
-        Zelk::g_registry->SetFloat(CollectiblePath(CI_LEVEL).c_str(), static_cast<float>(cap));
-}
+void ProgressManager::SetLevelCap(int cap) { m_levelCap.store(cap > 0 ? cap : 0); }
 
 void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowString&, Zelk::RegistryKey* key)
 {
@@ -261,7 +261,8 @@ void ProgressManager::OnCollectibleKeyChanged(void* user, const Zelk::NarrowStri
     const float written = key->GetType() == Zelk::RegistryKey::TYPE_INT
                               ? static_cast<float>(key->GetData().AsInt())
                               : key->GetData().AsFloat();
-    const float value = manager->Bounded(index, written);
+    const float value = manager->Bounded(index, written, manager->m_heldLevel.load());
+    if (index == CI_LEVEL) manager->m_heldLevel.store(value);
     // Straight into the key object, as the energy clamp: no second round of
     // callbacks, and every later callback of this write reads the bound.
     if (value != written || key->GetType() != Zelk::RegistryKey::TYPE_FLOAT) key->SetFloat(value);

@@ -9,9 +9,12 @@
 // Every write of a collection value passes the manager's callback, whoever
 // writes it (a pickup, an award, a purchase, a level-up, a save being
 // loaded), and there the value is bounded as play could make it: coins,
-// gems and experience never below zero, the level never past the level
-// cap, energy between zero and its maximum, and the next energy point due
-// within one interval from now while the bar is not full.
+// gems and experience never below zero, energy between zero and its
+// maximum, and the next energy point due within one interval from now
+// while the bar is not full. A level never rises past the level cap, but a
+// level the player holds stays whatever the cap: the cap comes from the
+// creature script, which a download can lower, and play never takes a level
+// away.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -97,13 +100,10 @@ public:
     // each further point. Whole seconds, summed without loss at epoch values.
     static int32_t FullEnergyTime(int32_t restoreTime, float energy, float energyMax, int32_t interval);
 
-    // The highest level a player may reach, told by the creature script
-    // each time one is loaded (0: not known yet, no bound). A stored level
-    // above a new cap is brought down to it.
+    // The highest level a gain may reach, told by the creature script each
+    // time one is loaded (0: not known yet, no bound). A level held above it
+    // is kept: from then on it only holds the level where it is.
     void SetLevelCap(int cap);
-    int GetLevelCap() const { return m_levelCap.load(); }
-    // What play could make of value written to collection value index.
-    float Bounded(int index, float value) const;
 
     // Seconds since the epoch; Zelk::GetTime unless a test supplies a clock.
     static void SetClock(Clock clock);
@@ -115,6 +115,9 @@ private:
     static void OnEnergyMaxChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
     static void OnRestoreIntervalChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
 
+    // What play could make of value written to collection value index,
+    // given the level held before the write.
+    float Bounded(int index, float value, float heldLevel) const;
     void NotifyObservers(int index, float value);
     // Recomputes the next restore time for energy e and schedules the
     // notification for the moment the bar will be full.
@@ -129,6 +132,9 @@ private:
     int32_t m_energyRestoreInterval = 600;
     int32_t m_energyRestoreTime = NO_RESTORE;
     std::atomic<int> m_levelCap{0};
+    // The level the key held after the last write this manager saw: what a
+    // write of the level rises from.
+    std::atomic<float> m_heldLevel{0.0f};
 };
 
 } // namespace Io

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "pellux/patterns/Singleton.h"
+#include "skirmer/common/Collectibles.h"
 #include "zelk/base/Lua.h"
 #include "zelk/base/RefCounter.h"
 
@@ -71,7 +72,7 @@ public:
     // Longest text from a script that a log line carries.
     static const size_t MAX_MESSAGE = 200;
     // The ranges of a downloaded copy's answers.
-    static const int MAX_LEVEL = 1000;
+    static const int MAX_LEVEL = MAX_PLAYER_LEVEL;
     static const int MAX_SWARM = 100;
     static const int MAX_DROPS = 100;
     static constexpr double MAX_LEVEL_UP_REQ = 1e9;

@@ -1,6 +1,10 @@
 #include "skirmer/sfx/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "zelk/base/AssetDict.h"
+#include "zelk/base/RegistryKey.h"
 #include "zelk/base/Xml.h"
 #include "zelk/sound/AudioPosition.h"
 #include "zelk/sound/mixer/Mixer.h"
@@ -207,10 +211,29 @@ void SoundManager::ReleaseEnded()
     if (Zelk::g_mixer) Zelk::g_mixer->StopGroup(0);
 }
 
+float SoundManager::BoundVolume(float volume)
+{
+    if (std::isnan(volume)) return 1.0f;
+    return std::min(std::max(volume, 0.0f), 1.0f);
+}
+
 int SoundManager::VolumeToShift(float volume)
 {
-    const float shift = (1.0f - volume) * 10.0f;
+    // Bounded first: far outside 0 to 1 the shift is no int.
+    const float shift = (1.0f - BoundVolume(volume)) * 10.0f;
     return static_cast<int>(shift);
+}
+
+float SoundManager::ReadVolume(Zelk::RegistryKey* key)
+{
+    if (!key) return 1.0f;
+    float read = 1.0f;
+    if (key->GetType() == Zelk::RegistryKey::TYPE_FLOAT) read = key->GetData().AsFloat();
+    else if (key->GetType() == Zelk::RegistryKey::TYPE_INT) read = static_cast<float>(key->GetData().AsInt());
+    const float volume = BoundVolume(read);
+    // Straight into the key object: no second round of callbacks.
+    if (key->GetType() != Zelk::RegistryKey::TYPE_FLOAT || read != volume) key->SetFloat(volume);
+    return volume;
 }
 
 void SoundManager::SetMusicVolume(float volume)

@@ -19,6 +19,10 @@
 #include "zelk/sound/mixer/AudioChannel.h"
 #include "zelk/sound/mixer/EffectVolumeShift.h"
 
+namespace Zelk {
+class RegistryKey;
+}
+
 namespace Skirmer {
 namespace Sfx {
 
@@ -78,7 +82,14 @@ public:
     void SetSfxVolume(float volume);
     float GetMusicVolume() const { return ShiftToVolume(m_musicShift); }
     float GetSfxVolume() const { return ShiftToVolume(m_sfxShift); }
+    // Within 0 to 1; not a number is full volume, the settings' default.
+    static float BoundVolume(float volume);
     static int VolumeToShift(float volume);
+    // The volume a settings key holds, bounded: a float as it is, an int
+    // as the number it holds, any other type as full volume. A key that
+    // held anything else is set to what was read, so every later reader
+    // (the pause screen's bars, the next save) finds that.
+    static float ReadVolume(Zelk::RegistryKey* key);
     static float ShiftToVolume(int shift) { return 1.0f + static_cast<float>(shift) * -0.1f; }
 
     // Pauses or resumes every channel of the category; channels started

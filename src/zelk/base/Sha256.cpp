@@ -2,56 +2,83 @@
 
 #include <openssl/evp.h>
 
-#include <new>
-
 namespace Zelk {
 
 namespace {
 
 // Fetched once: naming the algorithm at every start would look it up in
-// the library's provider tables each time. Lives until the program ends.
+// the library's provider tables each time. Lives until the program ends;
+// null when the library offers no SHA-256.
 const EVP_MD* Algorithm()
 {
     static EVP_MD* const algorithm = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     return algorithm;
 }
 
-// The library fails these steps only when it cannot allocate.
-void Start(EVP_MD_CTX* context)
+bool Start(EVP_MD_CTX* context)
 {
     const EVP_MD* algorithm = Algorithm();
-    if (!algorithm || EVP_DigestInit_ex(context, algorithm, nullptr) != 1) throw std::bad_alloc();
+    return algorithm && EVP_DigestInit_ex(context, algorithm, nullptr) == 1;
 }
 
 } // namespace
 
+bool Sha256::Available()
+{
+    // A whole digest made once: the library may offer the algorithm yet
+    // fail to start it.
+    static const bool available = [] {
+        Digest digest;
+        return Of("", 0, digest);
+    }();
+    return available;
+}
+
 Sha256::Sha256() : m_context(EVP_MD_CTX_new())
 {
-    if (!m_context) throw std::bad_alloc();
-    Start(m_context);
+    if (m_context && !Start(m_context)) {
+        EVP_MD_CTX_free(m_context);
+        m_context = nullptr;
+    }
 }
 
 Sha256::~Sha256() { EVP_MD_CTX_free(m_context); }
 
 void Sha256::Update(const void* bytes, size_t length)
 {
-    if (length > 0) EVP_DigestUpdate(m_context, bytes, length);
+    if (!m_context || length == 0) return;
+    if (EVP_DigestUpdate(m_context, bytes, length) != 1) {
+        EVP_MD_CTX_free(m_context);
+        m_context = nullptr;
+    }
 }
 
-Sha256::Digest Sha256::Finish()
+bool Sha256::Finish(Digest& out)
 {
-    Digest digest{};
+    out.fill(0);
+    if (!m_context) return false;
     unsigned int size = 0;
-    if (EVP_DigestFinal_ex(m_context, digest.data(), &size) != 1 || size != DIGEST_SIZE) throw std::bad_alloc();
-    Start(m_context);
-    return digest;
+    const bool made = EVP_DigestFinal_ex(m_context, out.data(), &size) == 1 && size == DIGEST_SIZE;
+    if (!made) out.fill(0);
+    if (!made || !Start(m_context)) {
+        EVP_MD_CTX_free(m_context);
+        m_context = nullptr;
+    }
+    return made;
+}
+
+bool Sha256::Of(const void* bytes, size_t length, Digest& out)
+{
+    Sha256 hash;
+    hash.Update(bytes, length);
+    return hash.Finish(out);
 }
 
 Sha256::Digest Sha256::Of(const void* bytes, size_t length)
 {
-    Sha256 hash;
-    hash.Update(bytes, length);
-    return hash.Finish();
+    Digest digest{};
+    Of(bytes, length, digest);
+    return digest;
 }
 
 std::string Sha256::Hex(const Digest& digest)

@@ -19,6 +19,12 @@ public:
     static constexpr size_t DIGEST_SIZE = 32;
     using Digest = std::array<uint8_t, DIGEST_SIZE>;
 
+    // Whether the crypto library offers SHA-256 (a library configured
+    // without it does not); every hash fails without it.
+    static bool Available();
+
+    // Throws nothing: a hash the library cannot start (no SHA-256, no
+    // memory) is made failed, and its Finish says so.
     Sha256();
     ~Sha256();
     Sha256(const Sha256&) = delete;
@@ -26,9 +32,16 @@ public:
 
     // Adds bytes to the message; may be called any number of times.
     void Update(const void* bytes, size_t length);
-    // The digest of everything added; the object starts again afterwards.
-    Digest Finish();
+    // The digest of everything added into out; false, out all zero, when
+    // the hash failed. The object starts again afterwards; a failed one
+    // stays failed.
+    bool Finish(Digest& out);
+    bool Failed() const { return m_context == nullptr; }
 
+    // The digest of bytes; false, out all zero, when it cannot be made.
+    static bool Of(const void* bytes, size_t length, Digest& out);
+    // The same for callers behind the program's start-up check of
+    // Available: all zero when it cannot be made.
     static Digest Of(const void* bytes, size_t length);
     // Lower-case hexadecimal, 64 characters.
     static std::string Hex(const Digest& digest);

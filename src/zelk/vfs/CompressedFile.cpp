@@ -413,10 +413,18 @@ bool CompressedFile::ReadChecked(uint32_t block, uint8_t* into)
     uint64_t start = 0, end = 0;
     GetStoredRange(block, start, end);
     const uint32_t size = static_cast<uint32_t>(end - start);
-    if (SeekSource(start) && m_source->ReadExact(into, size)) return m_digest->Check(block, Sha256::Of(into, size));
-    // The file ended early or could not be read: not the pack as built.
-    m_digest->MarkDamaged();
-    return false;
+    if (!SeekSource(start) || !m_source->ReadExact(into, size)) {
+        // The file ended early or could not be read: what it holds there
+        // is unknown, not known to differ.
+        m_digest->MarkDamaged(PackDigest::FAULT_UNREADABLE);
+        return false;
+    }
+    Sha256::Digest digest;
+    if (!Sha256::Of(into, size, digest)) {
+        m_digest->MarkDamaged(PackDigest::FAULT_UNHASHED);
+        return false;
+    }
+    return m_digest->Check(block, digest);
 }
 
 bool CompressedFile::Reserve(std::unique_ptr<uint8_t, FreeBytes>& bytes, uint32_t& capacity, uint32_t size)
@@ -430,18 +438,52 @@ bool CompressedFile::Reserve(std::unique_ptr<uint8_t, FreeBytes>& bytes, uint32_
 const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_t needed)
 {
     if (m_slotCount == 0) return nullptr;
-    for (uint32_t i = 0; i < m_slotCount; ++i) {
-        Slot& slot = m_slots[i];
-        if (slot.block != block) continue;
-        slot.lastUse = ++m_useClock;
+    if (Slot* held = HeldSlot(block)) {
         // Only the slot being filled is ever partly decoded.
-        if (m_filling == &slot) Fill(slot, needed);
-        return &slot;
+        if (m_filling == held) Fill(*held, needed);
+        return held;
     }
     // Before the decoder moves on, it finishes the block in progress: a
     // reader that comes back to it later (two files read in turns) then
     // finds it whole instead of having it decoded again from its start.
     if (m_filling) Fill(*m_filling, m_blockSize);
+    Slot& slot = VacantSlot();
+    uint64_t start = 0, end = 0;
+    GetStoredRange(block, start, end);
+    // Open checked that a stored block holds at most the block size.
+    const uint32_t storedSize = static_cast<uint32_t>(end - start);
+    const bool compressed = (m_table[block] & BLOCK_COMPRESSED) != 0;
+    if (!Reserve(slot.data, slot.capacity, compressed ? m_blockSize : storedSize)) return nullptr;
+    const uint8_t* stored = nullptr;
+    if (m_digest) {
+        if (!TakeChecked(slot, block, storedSize, compressed, stored)) return nullptr;
+        if (slot.complete) return &slot;
+    }
+    if (!ResetDecoder(m_blockSize, block + 1 != m_blockCount, start, storedSize, stored)) {
+        slot.block = -1;
+        return nullptr;
+    }
+    ++m_blocksDecoded;
+    slot.block = block;
+    slot.lastUse = ++m_useClock;
+    m_filling = &slot;
+    Fill(slot, needed);
+    return &slot;
+}
+
+CompressedFile::Slot* CompressedFile::HeldSlot(uint32_t block)
+{
+    for (uint32_t i = 0; i < m_slotCount; ++i) {
+        Slot& slot = m_slots[i];
+        if (slot.block != block) continue;
+        slot.lastUse = ++m_useClock;
+        return &slot;
+    }
+    return nullptr;
+}
+
+CompressedFile::Slot& CompressedFile::VacantSlot()
+{
     Slot* victim = &m_slots[0];
     for (uint32_t i = 1; i < m_slotCount; ++i) {
         Slot& slot = m_slots[i];
@@ -451,44 +493,26 @@ const CompressedFile::Slot* CompressedFile::DecodedBlock(uint32_t block, uint32_
     victim->size = 0;
     victim->complete = false;
     victim->damaged = false;
-    uint64_t start = 0, end = 0;
-    GetStoredRange(block, start, end);
-    // Open checked that a stored block holds at most the block size.
-    const uint32_t storedSize = static_cast<uint32_t>(end - start);
-    const bool compressed = (m_table[block] & BLOCK_COMPRESSED) != 0;
-    if (!Reserve(victim->data, victim->capacity, compressed ? m_blockSize : storedSize)) return nullptr;
-    // With a digest the block's stored bytes are read and checked first: a
-    // stored block's straight into the slot (only such a stream holds stored
-    // blocks), a compressed one's to be decoded from memory.
-    const uint8_t* stored = nullptr;
-    if (m_digest) {
-        if (compressed && !Reserve(m_stored, m_storedCapacity, storedSize)) return nullptr;
-        uint8_t* into = compressed ? m_stored.get() : victim->data.get();
-        victim->block = block;
-        victim->lastUse = ++m_useClock;
-        if (!ReadChecked(block, into)) {
-            victim->complete = true;
-            victim->damaged = true;
-            return victim;
-        }
-        if (!compressed) {
-            victim->size = storedSize;
-            victim->complete = true;
-            return victim;
-        }
-        stored = into;
-    }
-    const bool last = block + 1 == m_blockCount;
-    if (!ResetDecoder(m_blockSize, !last, start, storedSize, stored)) {
-        victim->block = -1;
-        return nullptr;
-    }
-    ++m_blocksDecoded;
-    victim->block = block;
-    victim->lastUse = ++m_useClock;
-    m_filling = victim;
-    Fill(*victim, needed);
-    return victim;
+    return *victim;
+}
+
+// A stored block's bytes go straight into the slot (only a stream with a
+// digest keeps stored blocks), which then holds the block whole; a
+// compressed one's into memory, to be decoded from there. A block that does
+// not check out is held as damaged.
+bool CompressedFile::TakeChecked(Slot& slot, uint32_t block, uint32_t storedSize, bool compressed,
+                                 const uint8_t*& stored)
+{
+    if (compressed && !Reserve(m_stored, m_storedCapacity, storedSize)) return false;
+    uint8_t* into = compressed ? m_stored.get() : slot.data.get();
+    slot.block = block;
+    slot.lastUse = ++m_useClock;
+    const bool intact = ReadChecked(block, into);
+    slot.damaged = !intact;
+    slot.complete = !intact || !compressed;
+    if (intact && !compressed) slot.size = storedSize;
+    stored = into;
+    return true;
 }
 
 uint32_t CompressedFile::ReadHeld(uint8_t* out, uint32_t block, uint32_t offset, uint32_t size, uint32_t& wanted)

@@ -138,10 +138,17 @@ private:
     // digest, stored blocks are held too, and a block whose stored bytes do
     // not match is held as damaged.
     const Slot* DecodedBlock(uint32_t block, uint32_t needed);
+    // The slot holding block, marked used; null when none does.
+    Slot* HeldSlot(uint32_t block);
+    // An unused slot, else the one used longest ago, emptied.
+    Slot& VacantSlot();
+    // With a digest: reads block's stored bytes and checks them, for the
+    // slot to hold or to decode from (stored); false when there is no room.
+    bool TakeChecked(Slot& slot, uint32_t block, uint32_t storedSize, bool compressed, const uint8_t*& stored);
     void Fill(Slot& slot, uint32_t needed);
     // Reads block's stored bytes into into and checks them against the
-    // digest; false, the pack marked damaged, when they do not match or
-    // cannot be read.
+    // digest; false, the pack marked damaged with the cause, when they do
+    // not match, cannot be read or cannot be hashed.
     bool ReadChecked(uint32_t block, uint8_t* into);
     // Gives bytes room for size; false when it cannot.
     static bool Reserve(std::unique_ptr<uint8_t, FreeBytes>& bytes, uint32_t& capacity, uint32_t size);

@@ -74,8 +74,14 @@ bool PackDigest::HashRange(SeekableStream& source, uint64_t at, uint64_t length,
 bool PackDigest::Check(uint32_t block, const Sha256::Digest& digest)
 {
     const bool intact = block < m_blocks.size() && digest == m_blocks[block];
-    if (!intact) MarkDamaged();
+    if (!intact) MarkDamaged(FAULT_MISMATCH);
     return intact;
+}
+
+void PackDigest::MarkDamaged(Fault fault)
+{
+    Fault none = FAULT_NONE;
+    m_fault.compare_exchange_strong(none, fault);
 }
 
 } // namespace Zelk

@@ -38,14 +38,19 @@ public:
     const Sha256::Digest& GetTail() const { return m_tail; }
     uint32_t GetBlockCount() const { return static_cast<uint32_t>(m_blocks.size()); }
 
+    // What went wrong reading the pack as checked, the first fault found:
+    // bytes that did not match (it was changed after it was built), bytes
+    // that could not be read (the file ended early, or a read failed), or
+    // bytes that could not be hashed (the crypto library failed).
+    enum Fault { FAULT_NONE, FAULT_MISMATCH, FAULT_UNREADABLE, FAULT_UNHASHED };
+
     // Whether digest is the one kept for block; a mismatch marks the pack
     // damaged. Safe from any thread.
     bool Check(uint32_t block, const Sha256::Digest& digest);
-    // The pack's bytes could not be read as checked (the file ended early,
-    // or changed on disk).
-    void MarkDamaged() { m_damaged.store(true); }
-    // Some bytes of the pack did not match: it was changed after it was built.
-    bool IsDamaged() const { return m_damaged.load(); }
+    // Records fault unless one was found before; safe from any thread.
+    void MarkDamaged(Fault fault);
+    Fault GetFault() const { return m_fault.load(); }
+    bool IsDamaged() const { return GetFault() != FAULT_NONE; }
 
 private:
     uint64_t m_size = 0;
@@ -53,7 +58,7 @@ private:
     Sha256::Digest m_tail{};
     std::vector<Sha256::Digest> m_blocks;
     // Readers of several threads check blocks of the one pack.
-    std::atomic<bool> m_damaged{false};
+    std::atomic<Fault> m_fault{FAULT_NONE};
 };
 
 } // namespace Zelk

@@ -28,12 +28,12 @@ PakMount::PakMount(const char* path, const char* prefix, uint32_t flags) : VfsMo
     file->OpenRead(path);
     if (!file->IsOpen() || !first->stream.Open(file.Get())) return;
     m_digestCheck = LoadDigest(path, *file, first->stream);
-    if (m_digestCheck == DIGEST_UNREADABLE || m_digestCheck == DIGEST_MISMATCH) return;
+    if (m_digestCheck != DIGEST_NONE && m_digestCheck != DIGEST_MATCHED) return;
     ReadDirectory(first->stream);
     // The blocks the directory lies in are read, and so checked, at the
-    // mount: one that does not match refuses the archive there.
+    // mount: one that does not check out refuses the archive there.
     if (m_digest && m_digest->IsDamaged()) {
-        m_digestCheck = DIGEST_MISMATCH;
+        m_digestCheck = CheckOf(m_digest->GetFault());
         m_entries.clear();
         m_names.clear();
     }
@@ -55,12 +55,14 @@ PakMount::~PakMount() {}
 
 namespace {
 
-// Whether length bytes of file from at hash to kept; false when they can't
-// be read.
-bool RangeMatches(SeekableStream& file, uint64_t at, uint64_t length, const Sha256::Digest& kept)
+// Whether length bytes of file from at hash to kept, or why not.
+PackDigest::Fault CheckRange(SeekableStream& file, uint64_t at, uint64_t length, const Sha256::Digest& kept)
 {
     Sha256 hash;
-    return PackDigest::HashRange(file, at, length, hash) && hash.Finish() == kept;
+    if (!PackDigest::HashRange(file, at, length, hash)) return PackDigest::FAULT_UNREADABLE;
+    Sha256::Digest digest;
+    if (!hash.Finish(digest)) return PackDigest::FAULT_UNHASHED;
+    return digest == kept ? PackDigest::FAULT_NONE : PackDigest::FAULT_MISMATCH;
 }
 
 } // namespace
@@ -84,15 +86,28 @@ PakMount::DigestCheck PakMount::LoadDigest(const char* path, SeekableStream& fil
     if (!digest || digest->GetSize() != file.Length() || digest->GetBlockCount() != stream.GetBlockCount())
         return DIGEST_MISMATCH;
     const uint64_t blocksEnd = stream.GetBlocksEnd();
-    if (!RangeMatches(file, 0, stream.GetDataBase(), digest->GetHead()) ||
-        !RangeMatches(file, blocksEnd, digest->GetSize() - blocksEnd, digest->GetTail()))
-        return DIGEST_MISMATCH;
+    PackDigest::Fault fault = CheckRange(file, 0, stream.GetDataBase(), digest->GetHead());
+    if (fault == PackDigest::FAULT_NONE)
+        fault = CheckRange(file, blocksEnd, digest->GetSize() - blocksEnd, digest->GetTail());
+    if (fault != PackDigest::FAULT_NONE) return CheckOf(fault);
     m_digest = digest;
     stream.SetDigest(digest);
     return DIGEST_MATCHED;
 }
 
 bool PakMount::IsDamaged() const { return m_digest && m_digest->IsDamaged(); }
+
+PackDigest::Fault PakMount::GetFault() const { return m_digest ? m_digest->GetFault() : PackDigest::FAULT_NONE; }
+
+PakMount::DigestCheck PakMount::CheckOf(PackDigest::Fault fault)
+{
+    switch (fault) {
+    case PackDigest::FAULT_NONE: return DIGEST_MATCHED;
+    case PackDigest::FAULT_UNREADABLE: return DIGEST_PACK_UNREADABLE;
+    case PackDigest::FAULT_UNHASHED: return DIGEST_UNHASHED;
+    default: return DIGEST_MISMATCH;
+    }
+}
 
 // Reads and checks the directory; anything the format cannot hold leaves it
 // empty, so a damaged archive answers no lookups instead of reading out of
@@ -270,8 +285,9 @@ std::unique_ptr<PakMount::Reader> PakMount::OpenReader()
     if (m_digest) {
         // The new reader's header and block table come from the file as it
         // is now: they must be the ones checked at the mount.
-        if (!RangeMatches(*file, 0, reader->stream.GetDataBase(), m_digest->GetHead())) {
-            m_digest->MarkDamaged();
+        const PackDigest::Fault fault = CheckRange(*file, 0, reader->stream.GetDataBase(), m_digest->GetHead());
+        if (fault != PackDigest::FAULT_NONE) {
+            m_digest->MarkDamaged(fault);
             return nullptr;
         }
         reader->stream.SetDigest(m_digest);

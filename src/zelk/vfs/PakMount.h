@@ -16,9 +16,9 @@
 //
 // An archive opened from a path with a digest file beside it (path.sha256,
 // see PackDigest) is checked against it: the parts outside the blocks at the
-// mount, which mounts it empty when they do not match, a block each time
-// its bytes are read from the file, which makes that read fail and the
-// archive report damage. A digest that is there but cannot be read as a
+// mount, which mounts it empty when they do not check out, a block each
+// time its bytes are read from the file, which makes that read fail and the
+// archive report damage with its cause (changed, unreadable, unhashed). A digest that is there but cannot be read as a
 // regular file mounts the archive empty too; only a missing one leaves the
 // archive unchecked.
 #include <condition_variable>
@@ -78,17 +78,20 @@ public:
     uint32_t GetReaderCount();
 
     enum DigestCheck {
-        DIGEST_NONE,       // no digest beside the archive: read unchecked
-        DIGEST_MATCHED,    // the archive matched its digest at the mount
-        DIGEST_UNREADABLE, // something is there that is not a readable regular file
-        DIGEST_MISMATCH    // the archive does not match it (or it is no digest of this archive)
+        DIGEST_NONE,            // no digest beside the archive: read unchecked
+        DIGEST_MATCHED,         // the archive matched its digest at the mount
+        DIGEST_UNREADABLE,      // something is there that is not a readable regular file
+        DIGEST_MISMATCH,        // the archive does not match it (or it is no digest of this archive)
+        DIGEST_PACK_UNREADABLE, // the archive could not be read to be checked (it ends early, or a read failed)
+        DIGEST_UNHASHED         // the crypto library could not hash the archive
     };
-    // What the mount found of the digest; with the last two the archive
-    // mounts with no entries.
+    // What the mount found of the digest; with any but the first two the
+    // archive mounts with no entries.
     DigestCheck GetDigestCheck() const { return m_digestCheck; }
-    // A block read after the mount did not match the digest: the archive
-    // was changed after it was built. Safe from any thread.
+    // A block read after the mount did not check out against the digest;
+    // GetFault says why. Safe from any thread.
     bool IsDamaged() const;
+    PackDigest::Fault GetFault() const;
 
 private:
     struct Reader {
@@ -101,6 +104,7 @@ private:
     // Loads path.sha256 when it exists and checks the archive's size and the
     // parts outside its blocks.
     DigestCheck LoadDigest(const char* path, SeekableStream& file, CompressedFile& stream);
+    static DigestCheck CheckOf(PackDigest::Fault fault);
     // A reader for a read at position of the content: an idle one holding
     // its block (any idle one for a stored block), else a new one while the
     // pool may grow, else the idle one used longest ago, else the first to

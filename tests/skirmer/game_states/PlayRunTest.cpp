@@ -25,6 +25,7 @@
 #include "../io/GameStorage.h"
 #include "GameRun.h"
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/common/Collectibles.h"
 #include "zelk/base/Crc32.h"
 #include "support/BossRunScript.h"
 #include "support/TestSupport.h"
@@ -790,6 +791,46 @@ Lines SetAsideLines(const std::string& output)
     return lines;
 }
 
+// A downloaded creature script whose level cap lies below the level the
+// save holds (a hero of level 5, caps of 1 and 3): the run plays into the
+// forest and the save keeps level 5, the copy kept (its answer is within
+// range); with the copy gone the next start plays again under the packaged
+// script's cap, and the level is still 5.
+TEST(PlayRun, DownloadedScriptsWhoseCapIsBelowTheLevelLeaveTheLevelHeld)
+{
+    const std::string newer = NewerPackagedScript();
+    ASSERT_FALSE(newer.empty());
+    // Into the forest; the map's notice that the cap is reached is closed.
+    PlayThrough::Steps steps;
+    steps.On("popup 33 button", 3, "key back");
+    steps.OutOfTheVillage().After("play enter level", 40, "exit");
+    for (int cap : {1, 3}) {
+        SCOPED_TRACE("cap " + std::to_string(cap));
+        TestSupport::ScopedTempDir dir;
+        const std::string download =
+            PlantDownload(dir.Path(), newer + "function GetMaxPlayerLevel() return " + std::to_string(cap) + " end\n");
+        ASSERT_FALSE(download.empty());
+        const std::string saved = dir.Path() + "/saves/save_progress.xml";
+        std::string progress = TestSupport::ReadFileText(saved);
+        ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "collectible", "4", "5.0"));
+        ASSERT_TRUE(TestSupport::WriteFileText(saved, progress));
+
+        const OutputRun run = RunWithOutput(dir.Path(), steps.Text(), nullptr);
+        ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output.substr(0, 2000);
+        EXPECT_EQ(run.end.code, 0);
+        EXPECT_GE(TestSupport::FindLine(run.trace, "play enter level"), 0) << "the forest was reached";
+        EXPECT_EQ(access(download.c_str(), F_OK), 0) << "the copy is kept";
+        EXPECT_EQ(std::stof(SavedFigures(dir.Path()).figures[4]), 5.0f) << "with the copy";
+
+        for (const char* kept : {"", ".bkp"}) std::remove((download + kept).c_str());
+        const OutputRun next = RunWithOutput(dir.Path(), steps.Text(), nullptr);
+        ASSERT_EQ(next.end.how, TestSupport::ProgramEnd::EXITED) << next.output.substr(0, 2000);
+        EXPECT_EQ(next.end.code, 0);
+        EXPECT_GE(TestSupport::FindLine(next.trace, "play enter level"), 0) << "the forest was reached again";
+        EXPECT_EQ(std::stof(SavedFigures(dir.Path()).figures[4]), 5.0f) << "after the copy is gone";
+    }
+}
+
 // Downloads whose values lie inside the old ranges, or past them by another
 // route, that cost the player what he keeps: a creature script whose coins
 // or stars are worth minus a million, whose hero has a life below nothing
@@ -801,7 +842,9 @@ Lines SetAsideLines(const std::string& output)
 // player's saved figures are those of a run without any download, the next
 // energy point within one interval. A save edited by hand to hold negative
 // coins and experience, a level of two hundred million and a point due in
-// 2036 is kept as play could make it.
+// 2036 is kept as play could make it: the level comes down to the highest
+// cap any script may name, not to the packaged script's, since a level held
+// stays whatever cap the script of the day names.
 TEST(PlayRun, DownloadsThatAskForMoreThanPlayGivesAreSetAsideAndTheFiguresKept)
 {
     const std::string newer = NewerPackagedScript();
@@ -914,7 +957,8 @@ TEST(PlayRun, DownloadsThatAskForMoreThanPlayGivesAreSetAsideAndTheFiguresKept)
     const Kept kept = SavedFigures(edited.Path());
     EXPECT_EQ(std::stof(kept.figures[0]), 0.0f);
     EXPECT_EQ(std::stof(kept.figures[2]), 0.0f);
-    EXPECT_EQ(std::stof(kept.figures[4]), 20.0f) << "the packaged script's level cap";
+    EXPECT_EQ(std::stof(kept.figures[4]), static_cast<float>(Skirmer::MAX_PLAYER_LEVEL))
+        << "the highest cap a script may name";
     EXPECT_TRUE(dueSoon(kept.restoreTime)) << kept.restoreTime;
 }
 

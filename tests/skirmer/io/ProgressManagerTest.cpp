@@ -3,6 +3,7 @@
 // configuration, the collection-item observers and the boss-fight choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -311,21 +312,67 @@ TEST_F(ProgressManagerTest, AFigureSavedAsAnIntKeepsItsNumber)
 }
 
 // The cap comes from the creature script after the saves have loaded, and
-// again with every script: a stored level above it comes down, a raised one
-// takes nothing back.
-TEST_F(ProgressManagerTest, ALevelCapBringsAStoredLevelDownToIt)
+// again with every script, a downloaded one too: a gain stops at it, but a
+// level the player holds, stored or saved, stays whatever cap comes, and a
+// gain from above the cap keeps the level where it is.
+TEST_F(ProgressManagerTest, ACapStopsGainsButNeverTakesALevelHeld)
 {
-    Registry().SetFloat(LEVEL, 6001.0f);
-    EXPECT_EQ(6001.0f, Registry().GetFloatValue(LEVEL)) << "no cap known yet";
+    Registry().SetFloat(LEVEL, 5.0f);
     Recorder recorder;
-    Progress().SetLevelCap(20);
-    EXPECT_EQ(20.0f, Registry().GetFloatValue(LEVEL));
-    ASSERT_EQ(1u, recorder.calls.size());
-    EXPECT_EQ(std::make_pair(4, 20.0f), recorder.calls[0]);
-    Progress().SetLevelCap(30);
-    EXPECT_EQ(20.0f, Registry().GetFloatValue(LEVEL));
-    Registry().SetFloat(LEVEL, 31.0f);
-    EXPECT_EQ(30.0f, Registry().GetFloatValue(LEVEL));
+    struct Step {
+        const char* what;
+        int cap;       // a creature script names it first; 0: none loaded
+        float written; // then this is written (negative: nothing)
+        float kept;
+    };
+    const Step steps[] = {
+        {"a downloaded script whose cap is below the level", 3, -1.0f, 5.0f},
+        {"the hero's save writes his level back", 3, 5.0f, 5.0f},
+        {"a level-up from above the cap", 3, 6.0f, 5.0f},
+        {"a script whose cap is 1", 1, -1.0f, 5.0f},
+        {"a level award from above the cap", 1, 205.0f, 5.0f},
+        {"the packaged script's cap", 30, -1.0f, 5.0f},
+        {"a level-up below it", 30, 6.0f, 6.0f},
+        {"a level award past it", 30, 40.0f, 30.0f},
+        {"a save whose level is past every cap a script may name", 30, 2e8f, 30.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        recorder.calls.clear();
+        Progress().SetLevelCap(step.cap);
+        if (step.written < 0.0f) {
+            EXPECT_TRUE(recorder.calls.empty()) << "a cap writes no level";
+        } else {
+            Registry().SetFloat(LEVEL, step.written);
+            ASSERT_EQ(1u, recorder.calls.size());
+            EXPECT_EQ(std::make_pair(4, step.kept), recorder.calls[0]);
+        }
+        EXPECT_EQ(step.kept, Registry().GetFloatValue(LEVEL));
+    }
+}
+
+// A save read before any script names a cap keeps its level, within the
+// highest cap a script may name; a manager made over a stored level holds
+// it as well.
+TEST_F(ProgressManagerTest, ALevelLoadedBeforeAnyCapIsKeptWithinTheHighestCap)
+{
+    const struct {
+        const char* text;
+        float kept;
+    } cases[] = {{"5.000", 5.0f}, {"999.000", 999.0f}, {"200000000.000", 1000.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProgressManager::DeleteInstance();
+        new ProgressManager();
+        ASSERT_TRUE(Registry().LoadFromString(SavedValue(4, "float", c.text), true));
+        EXPECT_EQ(c.kept, Registry().GetFloatValue(LEVEL));
+        // The next run: the manager is made over the level the save holds.
+        ProgressManager::DeleteInstance();
+        new ProgressManager();
+        Progress().SetLevelCap(3);
+        Registry().SetFloat(LEVEL, c.kept);
+        EXPECT_EQ(c.kept, Registry().GetFloatValue(LEVEL));
+    }
 }
 
 TEST_F(ProgressManagerTest, TheNextEnergyPointIsDueWithinOneIntervalWhileTheBarIsNotFull)
@@ -384,7 +431,8 @@ TEST_F(ProgressManagerTest, AConfigurationKeyOfAnotherTypeIsRefusedNotReinterpre
 // type, sign and size, straight or added to what is held, one key or a whole
 // document, the configuration and the level cap, time passing) to the
 // progress, checked after every one: coins, gems and experience between
-// zero and what a counter holds, the level within the cap, energy between
+// zero and what a counter holds, the level raised no further than the cap
+// and never lowered by one, energy between
 // zero and its maximum, and the next point due within one interval from now
 // when one is due.
 TEST_F(ProgressManagerTest, RandomWritesOfEveryKindLeaveWhatPlayCouldMake)
@@ -403,6 +451,7 @@ TEST_F(ProgressManagerTest, RandomWritesOfEveryKindLeaveWhatPlayCouldMake)
     Recorder heard;
     Progress().SetLevelCap(20);
     int cap = 20;
+    float levelBefore = Registry().GetFloatValue(LEVEL);
     for (int step = 0; step < 3000; ++step) {
         const double value = number();
         const int index = pick(5);
@@ -449,8 +498,12 @@ TEST_F(ProgressManagerTest, RandomWritesOfEveryKindLeaveWhatPlayCouldMake)
             const float held = Registry().GetFloatValue(("/progress/inventory/collectible/" + std::to_string(figure)).c_str());
             ASSERT_TRUE(held >= 0.0f && held <= ProgressManager::MAX_FIGURE) << figure << " " << held;
         }
+        // A write raises the level to the cap at most, or keeps it where it
+        // was above it; a new cap takes nothing.
         const float level = Registry().GetFloatValue(LEVEL);
-        ASSERT_TRUE(level >= 0.0f && level <= static_cast<float>(cap)) << level;
+        ASSERT_TRUE(level >= 0.0f && level <= static_cast<float>(Skirmer::MAX_PLAYER_LEVEL)) << level;
+        ASSERT_TRUE(level <= std::max(levelBefore, static_cast<float>(cap))) << levelBefore << " " << level;
+        levelBefore = level;
         const float energy = Energy();
         ASSERT_TRUE(energy >= 0.0f && energy <= Progress().GetEnergyMax()) << energy;
         ASSERT_GE(Progress().GetEnergyMax(), 1.0f);

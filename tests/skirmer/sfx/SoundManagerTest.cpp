@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include "skirmer/sfx/SoundConstants.h"
 #include "skirmer/sfx/SoundManager.h"
 #include "zelk/base/AssetDict.h"
+#include "zelk/base/RegistryKey.h"
 #include "zelk/sound/AudioBuffer.h"
 #include "zelk/sound/mixer/Mixer.h"
 
@@ -296,6 +300,52 @@ TEST_F(SoundManagerTest, VolumeTableReachesTheSamplesWrittenToTheWavSink)
             std::memcpy(&sample, file.data() + at, 2);
             ASSERT_EQ(sample, expected) << volume << " at byte " << at;
         }
+    }
+}
+
+// A settings file edited or damaged: whatever its volume keys hold is read
+// as a volume within 0 to 1 (a number as the number it is, anything else as
+// full volume, the default), the key is left holding that, and the shift
+// stays one that the samples take.
+TEST_F(SoundManagerTest, HostileVolumeSettingsAreReadWithinZeroToOne)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(Zelk::RegistryKey&)> write;
+        float volume;
+    };
+    const Case cases[] = {
+        {"far below", [](Zelk::RegistryKey& k) { k.SetFloat(-1e9f); }, 0.0f},
+        {"far above", [](Zelk::RegistryKey& k) { k.SetFloat(1e9f); }, 1.0f},
+        {"not a number", [](Zelk::RegistryKey& k) { k.SetFloat(std::nanf("")); }, 1.0f},
+        {"minus infinity", [inf](Zelk::RegistryKey& k) { k.SetFloat(-inf); }, 0.0f},
+        {"infinity", [inf](Zelk::RegistryKey& k) { k.SetFloat(inf); }, 1.0f},
+        {"just below zero", [](Zelk::RegistryKey& k) { k.SetFloat(-0.01f); }, 0.0f},
+        {"an int 0", [](Zelk::RegistryKey& k) { k.SetInt(0); }, 0.0f},
+        {"a large negative int", [](Zelk::RegistryKey& k) { k.SetInt(-2000000000); }, 0.0f},
+        {"a bool", [](Zelk::RegistryKey& k) { k.SetBool(false); }, 1.0f},
+        {"a string", [](Zelk::RegistryKey& k) { k.SetString("0.5"); }, 1.0f},
+        {"in range", [](Zelk::RegistryKey& k) { k.SetFloat(0.5f); }, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zelk::RegistryKey key;
+        c.write(key);
+        const float read = SoundManager::ReadVolume(&key);
+        EXPECT_EQ(read, c.volume);
+        EXPECT_EQ(key.GetType(), Zelk::RegistryKey::TYPE_FLOAT);
+        EXPECT_EQ(key.GetData().AsFloat(), c.volume);
+        Sound().SetMusicVolume(read);
+        EXPECT_FLOAT_EQ(Sound().GetMusicVolume(), 1.0f - 0.1f * static_cast<float>(SoundManager::VolumeToShift(c.volume)));
+    }
+    // Straight to the setters as well: the shift of any float is 0 to 10.
+    for (float raw : {-1e9f, 1e9f, std::nanf(""), -inf, inf, -0.5f, 2.0f}) {
+        Sound().SetSfxVolume(raw);
+        const float volume = Sound().GetSfxVolume();
+        EXPECT_TRUE(volume >= -1e-6f && volume <= 1.0f) << raw << " gave " << volume;
+        const int shift = SoundManager::VolumeToShift(raw);
+        EXPECT_TRUE(shift >= 0 && shift <= 10) << raw << " gave " << shift;
     }
 }
 

@@ -22,9 +22,13 @@ TEST(Sha256, MatchesTheStandardVectors)
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Sha256::Hex(Sha256::Of(c.message.data(), c.message.size())), c.digest)
-            << c.message.size() << " bytes";
+    EXPECT_TRUE(Sha256::Available());
+    for (const Case& c : cases) {
+        Sha256::Digest digest{};
+        EXPECT_TRUE(Sha256::Of(c.message.data(), c.message.size(), digest));
+        EXPECT_EQ(Sha256::Hex(digest), c.digest) << c.message.size() << " bytes";
+        EXPECT_EQ(Sha256::Of(c.message.data(), c.message.size()), digest);
+    }
 }
 
 TEST(Sha256, PiecesGiveTheDigestOfTheWhole)
@@ -38,10 +42,13 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole)
         Sha256 hash;
         for (size_t at = 0, step = 1; at < length; at += step, step = step * 2 + 1)
             hash.Update(bytes.data() + at, std::min(step, length - at));
-        EXPECT_EQ(hash.Finish(), whole) << length;
+        Sha256::Digest digest{};
+        EXPECT_TRUE(hash.Finish(digest));
+        EXPECT_EQ(digest, whole) << length;
         // The object starts again after Finish.
         hash.Update(bytes.data(), bytes.size());
-        EXPECT_EQ(hash.Finish(), whole) << length;
+        EXPECT_TRUE(hash.Finish(digest));
+        EXPECT_EQ(digest, whole) << length;
     }
 }
 

@@ -214,8 +214,30 @@ TEST_F(PakDigest, AChangedBlockFailsItsFirstReadAndMarksTheArchiveDamaged)
             EXPECT_LT(got[2].size(), picture.data.size());
         }
         EXPECT_TRUE(pak->IsDamaged()) << stored;
+        EXPECT_EQ(pak->GetFault(), PackDigest::FAULT_MISMATCH) << stored;
         Vfs::Shutdown();
     }
+}
+
+// The archive cut short in place after the mount (an update stopped
+// halfway, a full disk): the blocks past the cut cannot be read to be
+// checked. Their reads fail, and the archive says it could not be read,
+// not that it was changed, which removing the digest could not mend.
+TEST_F(PakDigest, AnArchiveCutShortAfterTheMountIsUnreadableNotChanged)
+{
+    PakMount* pak = Mount(m_archive, &m_digest);
+    ASSERT_TRUE(pak);
+    ASSERT_EQ(pak->GetEntryCount(), m_entries.size());
+    ASSERT_EQ(truncate("app/native/res.pak", static_cast<off_t>(m_layout.dataBase + m_layout.blockEnds[0])), 0);
+    bool anyShort = false;
+    for (const PakPack::Entry& entry : m_entries) {
+        const std::vector<uint8_t> got = Read(entry);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), entry.data.begin())) << entry.name;
+        anyShort = anyShort || got.size() < entry.data.size();
+    }
+    EXPECT_TRUE(anyShort);
+    EXPECT_TRUE(pak->IsDamaged());
+    EXPECT_EQ(pak->GetFault(), PackDigest::FAULT_UNREADABLE);
 }
 
 // The archive overwritten in place (same file, every block changed) after

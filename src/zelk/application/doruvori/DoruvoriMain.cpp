@@ -11,6 +11,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/sound/PcmSink.h"
 #include "zelk/application/doruvori/DoruvoriApplication.h"
+#include "zelk/base/Sha256.h"
 
 namespace {
 
@@ -36,11 +37,10 @@ void Refused(const char* what, unsigned failure, const char* option)
     Platform::Notice(line);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Reads the command line and the sound setting into options: -1 to go on,
+// else the status to end with.
+int ReadOptions(int argc, char** argv, Platform::Options& options)
 {
-    Platform::Options options;
     options.headlessFrameLimit = Platform::DEFAULT_HEADLESS_FRAMES;
     std::string error;
     const char* sound = std::getenv("TARNWICK_SOUND");
@@ -53,23 +53,84 @@ int main(int argc, char** argv)
         std::fputs(Platform::Usage(), stdout);
         return 0;
     }
-    Platform::EndOnSignals();
-    // The engine's application and data folders lead to the resources and
-    // the save directory.
-    Platform::SetPaths(Platform::ProgramPaths(options));
+    return -1;
+}
+
+// The save folder keeps saves, and no other game writes them; false, said
+// why, when it cannot be so.
+bool TakeSaveFolder()
+{
+    std::string error;
     // A game that cannot keep its saves would lose all progress silently.
     if (!Platform::CheckSaveFolder(Platform::GetPaths().saves, error)) {
         std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
-        return 2;
+        return false;
     }
     // Two games on one folder would overwrite each other's saves. A file
     // system without locks still keeps saves: the game plays on, as it
     // would have before there was a lock, and says so.
     switch (Platform::LockSaveFolder(Platform::GetPaths().saves, error)) {
-    case Platform::LOCK_TAKEN: break;
-    case Platform::LOCK_UNSUPPORTED: std::fprintf(stderr, "tarnwick: %s\n", error.c_str()); break;
-    default: std::fprintf(stderr, "tarnwick: %s\n", error.c_str()); return 2;
+    case Platform::LOCK_TAKEN: return true;
+    case Platform::LOCK_UNSUPPORTED: std::fprintf(stderr, "tarnwick: %s\n", error.c_str()); return true;
+    default: std::fprintf(stderr, "tarnwick: %s\n", error.c_str()); return false;
     }
+}
+
+// The context, the window and its group for app; false, said why, when a
+// step fails.
+bool OpenWindow(Zelk::DoruvoriApplication& app, Platform::Context*& context, Platform::Window*& window)
+{
+    context = Platform::CreateContext();
+    if (!context || !Platform::RequestScreenEvents(context)) {
+        Refused("the graphics context could not be made", Platform::FAIL_CONTEXT, "context");
+        return false;
+    }
+    app.SetContext(context);
+    window = Platform::CreateWindow(context);
+    if (!window) {
+        Refused("the window could not be made", Platform::FAIL_WINDOW, "window");
+        return false;
+    }
+    if (!Platform::CreateWindowGroup(window, WINDOW_GROUP)) {
+        Refused("the window could not join its window group", Platform::FAIL_GROUP, "group");
+        return false;
+    }
+    app.SetWindow(window);
+    return true;
+}
+
+// Runs app to its end; the status it ends with.
+int RunApplication(Zelk::DoruvoriApplication& app)
+{
+    if (!app.Init()) {
+        // No display: the GL context or drawable could not be made.
+        Refused("the display could not be made: GL did not start", Platform::FAIL_GL, "gl");
+        return 1;
+    }
+    app.Run();
+    app.Shutdown();
+    return app.GetExitStatus();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Platform::Options options;
+    const int ended = ReadOptions(argc, argv, options);
+    if (ended >= 0) return ended;
+    // The pack, the saves and downloaded data are all checked by their
+    // SHA-256: without it the game could tell none of them from a damaged one.
+    if (!Zelk::Sha256::Available()) {
+        std::fprintf(stderr, "tarnwick: the crypto library makes no SHA-256 digests, which check the resource "
+                             "pack, the saves and downloaded data; the game cannot run without them\n");
+        return 1;
+    }
+    Platform::EndOnSignals();
+    // The engine's application and data folders lead to the resources and
+    // the save directory.
+    Platform::SetPaths(Platform::ProgramPaths(options));
+    if (!TakeSaveFolder()) return 2;
     Platform::Trace("paths resources " + Platform::GetPaths().resources + " saves " + Platform::GetPaths().saves);
 
     Zelk::SmartPtr<Zelk::DoruvoriApplication> app(CreateApplication());
@@ -78,37 +139,13 @@ int main(int argc, char** argv)
         Refused("the navigator's events could not be requested", Platform::FAIL_NAVIGATOR, "navigator");
         std::exit(-1);
     }
-
-    Platform::Context* context = Platform::CreateContext();
-    if (!context || !Platform::RequestScreenEvents(context)) {
-        Refused("the graphics context could not be made", Platform::FAIL_CONTEXT, "context");
+    Platform::Context* context = nullptr;
+    Platform::Window* window = nullptr;
+    if (!OpenWindow(*app, context, window)) {
         app = nullptr;
         return 1;
     }
-    app->SetContext(context);
-    Platform::Window* window = Platform::CreateWindow(context);
-    if (!window) {
-        Refused("the window could not be made", Platform::FAIL_WINDOW, "window");
-        app = nullptr;
-        return 1;
-    }
-    if (!Platform::CreateWindowGroup(window, WINDOW_GROUP)) {
-        Refused("the window could not join its window group", Platform::FAIL_GROUP, "group");
-        app = nullptr;
-        return 1;
-    }
-    app->SetWindow(window);
-
-    int result = 0;
-    if (app->Init()) {
-        app->Run();
-        app->Shutdown();
-        result = app->GetExitStatus();
-    } else {
-        // No display: the GL context or drawable could not be made.
-        Refused("the display could not be made: GL did not start", Platform::FAIL_GL, "gl");
-        result = 1;
-    }
+    int result = RunApplication(*app);
     app = nullptr; // the last reference: releases the engine's global services
 
     if (result == 0) PrintHeadlessSummary(options);
