@@ -355,23 +355,32 @@ bool SafeWriteFile(const char* path, const void* data, uint32_t size)
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     // The first native mount that takes the path; where not even a temporary
-    // can be made, the next mount that the fall-through flags allow.
+    // can be made, the next mount that the fall-through flags allow. What
+    // failed is the first mount's failure, unless a later one started to
+    // write and failed there.
     NarrowString failedTarget(path);
     const char* why = "no writable mount holds the path";
     int error = 0;
     bool folderError = false;
+    bool failed = false;
     bool replaced = false;
     ForEachNativeTarget(path, [&](const NarrowString& target, bool saveStorage) {
         errno = 0;
-        folderError = false;
-        Outcome outcome = ReplaceNative(target, saveStorage, bytes, size, why, folderError);
+        const char* reason = nullptr;
+        bool ofFolder = false;
+        Outcome outcome = ReplaceNative(target, saveStorage, bytes, size, reason, ofFolder);
         replaced = outcome == REPLACED;
         if (replaced) {
             Written(target);
             return false;
         }
-        error = errno;
-        failedTarget = target;
+        if (!failed || outcome == FAILED) {
+            error = errno;
+            why = reason;
+            folderError = ofFolder;
+            failedTarget = target;
+            failed = true;
+        }
         return outcome == NOT_STARTED;
     });
     if (replaced) return true;
