@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Platform.h"
+#include "platform/SaveFolderLock.h"
 #include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/DataConstants.h"
@@ -15,8 +17,6 @@
 #include "skirmer/io/SaveSeal.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
-#include "platform/Platform.h"
-#include "platform/SaveFolderLock.h"
 #include "zelk/base/Xml.h"
 #include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
@@ -325,9 +325,16 @@ bool SaveManager::SaveBranch(const Branch& branch)
     return saved;
 }
 
+bool SaveManager::RetriesCanWrite() const
+{
+    // A file that could not be moved aside stays as it is for the run.
+    return std::any_of(m_owed.begin(), m_owed.end(),
+                       [&](const Branch* branch) { return !m_protected.count(branch->saveFile); });
+}
+
 void SaveManager::StartRetries()
 {
-    if (m_owed.empty() || m_retrying || m_retriesEnded) return;
+    if (!RetriesCanWrite() || m_retrying || m_retriesEnded) return;
     if (m_retryJoinable) {
         // It ended when nothing was owed, just before the lock it needed
         // for that was let go.
@@ -364,7 +371,7 @@ void SaveManager::RetryLoop()
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (m_stopRetries) return;
         if (m_saveEnabled) RetryOwed(nullptr, false);
-        if (m_owed.empty()) {
+        if (!RetriesCanWrite()) {
             m_retrying = false;
             return;
         }

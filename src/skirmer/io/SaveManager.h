@@ -25,12 +25,13 @@
 //
 // A branch whose save fails (a full or read-only folder) is owed: every
 // later save, of any branch, writes it again; so does a retry of its own
-// every RETRY_MS on a thread of its own while anything is owed, and SaveOwed
-// at the game's orderly end, until it reaches the disk. A save folder made
-// again under the game holds nothing of what was saved before: every branch
-// saved or loaded in this run is owed there. From the first failure until
-// nothing is owed any more the saves are failing; the game tells the player
-// once for each such spell, and why (TakeFailureNotice).
+// every RETRY_MS on a thread of its own while anything owed may be written
+// (a file that could not be moved aside may not), and SaveOwed at the
+// game's orderly end, until it reaches the disk. A save folder made again
+// under the game holds nothing of what was saved before: every branch saved
+// or loaded in this run is owed there. From the first failure until nothing
+// is owed any more the saves are failing; the game tells the player once
+// for each such spell, and why (TakeFailureNotice).
 //
 // What a branch's save writes is taken from the registry by the caller of
 // the save, at a point where the game's state is whole; the retry thread
@@ -153,6 +154,8 @@ private:
     // Every branch whose document is not in the save folder there now (made
     // again since it was written) is owed.
     void OweWhatTheFolderLacks();
+    // Whether an owed branch may still be written this run.
+    bool RetriesCanWrite() const;
     void StartRetries();
     static void* RetryEntry(void* saves);
     void RetryLoop();

@@ -645,6 +645,38 @@ TEST_F(SaveManagerTest, AnOwedSaveIsWrittenByItsOwnRetryWithoutAnotherSave)
     EXPECT_FALSE(Saves().TakeFailureNotice(&failure)) << "kept before the player was told";
 }
 
+// The retry thread and the game's own saves share the owed branches: saves,
+// the notice and the count asked on this thread while retries run (and
+// written through ThreadSanitizer's eyes in its tree), with room made half
+// way; at the end nothing is owed and the last save point's kills are kept.
+TEST_F(SaveManagerTest, SavesAndTheirRetryThreadShareTheOwedBranches)
+{
+    ASSERT_FALSE(Saves().LoadSettings());
+    ASSERT_FALSE(Saves().LoadProgress());
+    const std::string progress = m_storage.SavePath("progress.xml");
+    ASSERT_TRUE(std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0);
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    bool blocked = true;
+    int kills = 0;
+    while (elapsed() < std::chrono::milliseconds(3 * SaveManager::RETRY_MS)) {
+        Registry().SetInt("/progress/total-kills", ++kills);
+        Saves().CommitProgress();
+        Saves().SaveSettings();
+        Saves().TakeFailureNotice();
+        Saves().OwedCount();
+        if (blocked && elapsed() > std::chrono::milliseconds(3 * SaveManager::RETRY_MS / 2)) {
+            ASSERT_EQ(rmdir(progress.c_str()), 0);
+            blocked = false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(Saves().SaveOwed());
+    EXPECT_EQ(Saves().OwedCount(), 0);
+    const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+    EXPECT_NE(plain.find(IntKey("total-kills", kills)), std::string::npos) << plain;
+}
+
 // A save folder made again under the game (removed, or moved away) holds
 // nothing of what was saved before: the first save there writes every
 // branch, as the game has it, not only its own.
