@@ -41,16 +41,33 @@ std::vector<PurchaseRequest> s_sent;
 std::vector<Transaction> s_unfinished;
 
 const char TRANSACTIONS_NAME[] = "store_transactions.txt";
+// The name a new list is written under before it takes the list's place.
+const char FRESH_NAME[] = "store_transactions.txt.new";
+const char ASIDE_NAME[] = "store_transactions.txt.bad";
 
 // The list is a few lines; a file this large is not one the store wrote.
 const off_t MAX_TRANSACTIONS_FILE = 1024 * 1024;
 
+// The save folder, open for the list's files: the folder the game locked,
+// never another one its path names meanwhile (Platform::OpenSaveFolder).
+// make: made (and locked) again first when it was removed.
+struct SaveFolderHandle {
+    explicit SaveFolderHandle(bool make) : fd(OpenSaveFolder(GetPaths().saves, make)) {}
+    ~SaveFolderHandle()
+    {
+        if (fd >= 0) close(fd);
+    }
+    SaveFolderHandle(const SaveFolderHandle&) = delete;
+    SaveFolderHandle& operator=(const SaveFolderHandle&) = delete;
+    const int fd;
+};
+
 // Puts what cannot be the store's list aside, so that the list can be
 // written again and nothing in its place is lost.
-bool SetListAside(const std::string& file, const std::string& why)
+bool SetListAside(const SaveFolderHandle& folder, const std::string& file, const std::string& why)
 {
     const std::string aside = file + ".bad";
-    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+    if (renameat(folder.fd, TRANSACTIONS_NAME, folder.fd, ASIDE_NAME) != 0) {
         Notice("the store's transactions in " + file + " " + why + ", and cannot be moved aside: " +
                std::strerror(errno));
         return false;
@@ -71,10 +88,11 @@ bool ReadTransactions(std::vector<Transaction>& list)
         list = s_unfinished;
         return true;
     }
-    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const SaveFolderHandle folder(false);
+    int fd = folder.fd < 0 ? -1 : openat(folder.fd, TRANSACTIONS_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return true;
-        Notice("cannot read the store's transactions in " + file + ": " + std::strerror(errno));
+        Notice("cannot read the store's transactions in " + file + ": " + SaveFolderErrorText(errno));
         return false;
     }
     struct stat info;
@@ -86,7 +104,7 @@ bool ReadTransactions(std::vector<Transaction>& list)
     }
     if (!S_ISREG(info.st_mode) || info.st_size > MAX_TRANSACTIONS_FILE) {
         close(fd);
-        return SetListAside(file, S_ISREG(info.st_mode) ? "are too large to be a list" : "are not a file");
+        return SetListAside(folder, file, S_ISREG(info.st_mode) ? "are too large to be a list" : "are not a file");
     }
     std::string text;
     char buffer[4096];
@@ -106,7 +124,8 @@ bool ReadTransactions(std::vector<Transaction>& list)
         Notice("cannot read the store's transactions in " + file + ": " + std::strerror(error));
         return false;
     }
-    if (text.size() > static_cast<size_t>(MAX_TRANSACTIONS_FILE)) return SetListAside(file, "grew too large to be a list");
+    if (text.size() > static_cast<size_t>(MAX_TRANSACTIONS_FILE))
+        return SetListAside(folder, file, "grew too large to be a list");
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -130,13 +149,12 @@ bool WriteTransactions(const std::vector<Transaction>& list)
     for (const Transaction& transaction : list) text += transaction.id + ' ' + transaction.digitalGoodId + '\n';
     // The save folder may have been removed under the game: it is made (and
     // locked) again before anything goes into it.
-    const std::string folder = GetPaths().saves;
-    if (!MakeSaveFolder(folder)) {
-        Notice("cannot keep the store's transactions in " + file + ": the save folder is not this game's");
+    const SaveFolderHandle folder(true);
+    if (folder.fd < 0) {
+        Notice("cannot keep the store's transactions in " + file + ": " + SaveFolderErrorText(errno));
         return false;
     }
-    const std::string fresh = file + ".new";
-    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = openat(folder.fd, FRESH_NAME, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     bool ok = fd >= 0;
     size_t done = 0;
     while (ok && done < text.size()) {
@@ -146,18 +164,21 @@ bool WriteTransactions(const std::vector<Transaction>& list)
         if (ok) done += static_cast<size_t>(n);
     }
     if (ok) ok = fsync(fd) == 0;
-    if (fd >= 0 && close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(fresh.c_str(), file.c_str()) == 0;
+    int error = errno;
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && renameat(folder.fd, FRESH_NAME, folder.fd, TRANSACTIONS_NAME) != 0) {
+        error = errno;
+        ok = false;
+    }
     if (!ok) {
-        Notice("cannot keep the store's transactions in " + file + ": " + std::strerror(errno));
-        unlink(fresh.c_str());
+        Notice("cannot keep the store's transactions in " + file + ": " + SaveFolderErrorText(error));
+        unlinkat(folder.fd, FRESH_NAME, 0);
         return false;
     }
-    int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
+    fsync(folder.fd);
     return true;
 }
 
@@ -339,8 +360,10 @@ std::string TransactionsFile()
 std::vector<Transaction> UnfinishedTransactions()
 {
     // A list whose rewrite was cut short never took the old one's place.
-    const std::string file = TransactionsFile();
-    if (!file.empty()) unlink((file + ".new").c_str());
+    if (!TransactionsFile().empty()) {
+        const SaveFolderHandle folder(false);
+        if (folder.fd >= 0) unlinkat(folder.fd, FRESH_NAME, 0);
+    }
     std::vector<Transaction> list;
     ReadTransactions(list);
     return list;

@@ -113,7 +113,11 @@ bool MakeDirs(const std::string& path)
 {
     if (path.empty()) return false;
     struct stat info;
-    if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash))) return false;
     return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;

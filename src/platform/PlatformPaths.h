@@ -36,7 +36,8 @@ std::string DefaultSaveDir();
 // beside it, or it cannot be made or written to.
 bool CheckSaveFolder(const std::string& folder, std::string& error);
 
-// Makes a directory and its parents; true when it exists afterwards.
+// Makes a directory and its parents; true when it exists afterwards, else
+// false with errno saying why (ENOTDIR: something else holds a name).
 bool MakeDirs(const std::string& path);
 
 } // namespace Platform

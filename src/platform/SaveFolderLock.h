@@ -8,9 +8,14 @@
 // when the process ends, however it ends: a killed game's folder is free at
 // once.
 //
-// A folder removed while the game runs (a player starting over deletes it)
-// takes the lock with it; the game makes the folder again and locks it
-// before it writes there next (MakeSaveFolder).
+// The game writes only into the folder it locked: every write goes through
+// the descriptor it holds (OpenSaveFolder), never through the folder's path,
+// which may name another folder by then (a link to another game's folder
+// put in its place). A folder removed or moved away while the game runs
+// takes the lock with it; the game makes the folder again at its path and
+// locks it before it writes there next. Anything else found at the path (a
+// file, a folder holding files, one another game holds) is not taken: the
+// game's writes fail until the path is free or names the held folder again.
 #include <string>
 
 namespace Platform {
@@ -18,7 +23,7 @@ namespace Platform {
 enum LockResult {
     LOCK_TAKEN,
     LOCK_IN_USE,      // another running game holds the folder
-    LOCK_UNSUPPORTED, // the folder's file system has no locks: nothing is held
+    LOCK_UNSUPPORTED, // the folder's file system has no locks: the folder is kept open, unlocked
     LOCK_FAILED,      // the folder cannot be opened or locked
 };
 
@@ -35,13 +40,33 @@ LockResult LockSaveFolder(const std::string& folder, std::string& error, LockCal
 // writes there: a leftover of another process id is abandoned, even when a
 // process of that id runs again.
 bool HoldsSaveFolderLock(const std::string& directory);
+// The same for an open directory.
+bool HoldsSaveFolderLock(int directoryFd);
 
-// Makes folder (and its parents) when missing, before a write into it. When
-// folder is the one this process locked and that has gone (removed, or
-// another put in its place), the folder now there is locked in its stead.
-// False when the folder cannot be made, or another game has taken the new
-// one meanwhile: then nothing of this game may be written there (said once
-// on the standard error).
+// A new descriptor of folder for operations relative to it (openat,
+// renameat, unlinkat, fsync); the caller closes it. -1 with errno set when
+// nothing may be done there.
+// For the folder this process holds: that very folder while its path names
+// it. When nothing is at the path any more (removed, moved away), with make
+// a folder is made there and locked in its stead (SaveFolderGeneration
+// counts it); without make, errno ENOENT. Something else at the path is
+// refused: ENOTDIR for what is no folder, EEXIST for a folder holding
+// anything, EWOULDBLOCK for one another game holds (said once on the
+// standard error, until the folder is this game's again).
+// For any other folder: the folder at its path, made first when make is
+// set and it is missing.
+int OpenSaveFolder(const std::string& folder, bool make);
+
+// The same with make, closed again: whether files may be written in folder.
 bool MakeSaveFolder(const std::string& folder);
+
+// How many times the held folder was made again at its path: a save
+// written before the last of them is not in the folder there now.
+unsigned SaveFolderGeneration();
+
+// What an error of a write into a save folder means, for a message: "the
+// disk is full", "another copy of the game holds the save folder", or the
+// system's own words.
+std::string SaveFolderErrorText(int error);
 
 } // namespace Platform

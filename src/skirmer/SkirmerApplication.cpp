@@ -298,11 +298,15 @@ void SkirmerApplication::StopGame()
     }
     Io::AnalyticsManager::Stop();
     Io::SaveManager* saves = Io::SaveManager::Instance();
+    // The retries of owed saves end here: from now on what is owed is
+    // written by the last saves and the last try below, on this thread.
+    if (saves) saves->StopRetries();
     const int owed = saves ? saves->OwedCount() : 0;
     // The screens make their own last saves as they go; each of those
     // writes what is owed too.
     UnregisterStates();
-    if (owed > 0) SaveOwed();
+    // What was owed as the end began, or a last save that failed.
+    if (owed > 0 || (saves && saves->OwedCount() > 0)) SaveOwed();
     // The highscores screen's picture downloads, stopped with it, have had
     // their requests cancelled: their threads end at once and are joined
     // while the file system they write to is still there.
@@ -320,16 +324,16 @@ void SkirmerApplication::StopGame()
 }
 
 // Every orderly end (the quit dialog, a closed window, a signal, a frame
-// limit) passes here when saves were owed as it began, after the screens
-// have made their own last saves: what a full or read-only folder kept from
-// the disk gets its last chance.
+// limit) passes here when saves were owed as it began or the screens' own
+// last saves failed: what a full or read-only folder kept from the disk
+// gets its last chance.
 void SkirmerApplication::SaveOwed()
 {
     Io::SaveManager* saves = Io::SaveManager::Instance();
     if (!saves) return;
     const bool kept = saves->SaveOwed();
     if (Platform::Tracing()) Platform::Trace(kept ? "saves owed kept at the end" : "saves owed lost at the end");
-    if (!kept) Platform::Notice("progress could not be saved: the save folder is full or cannot be written");
+    if (!kept) Platform::Notice("progress could not be saved: " + saves->OwedFailureText());
 }
 
 void SkirmerApplication::OnKeyDown(int key)

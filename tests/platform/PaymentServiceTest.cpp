@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/PaymentService.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
+#include "platform/SaveFolderLock.h"
+#include "support/FullFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -25,6 +28,7 @@ void StartPlatform(StoreChoice store)
     Options options;
     options.backend = BACKEND_HEADLESS;
     options.store = store;
+    options.traceToMemory = true;
     std::string error;
     ASSERT_TRUE(Configure(options, error)) << error;
     Initialize();
@@ -216,6 +220,77 @@ TEST(PaymentService, AnApprovalThatCannotBeRecordedIsAFailure)
     EXPECT_TRUE(Payment::UnfinishedTransactions().empty());
     Shutdown();
     SetPaths(Paths());
+}
+
+// The notices of the run so far, one text.
+std::string Notices()
+{
+    std::string notices;
+    for (const std::string& line : TraceLines())
+        if (line.compare(0, 7, "notice ") == 0) notices += line + "\n";
+    return notices;
+}
+
+// The list goes only into the folder this game locked, and what keeps it
+// from the disk is named: a file where the folder's parent should be, a
+// read-only disk where it cannot be made (a small file system, where one
+// can be mounted), or a link to another game's folder in place of the one
+// this game holds; that folder is left as it was.
+TEST(PaymentService, TheListGoesOnlyIntoTheLockedFolderAndAFailureSaysWhy)
+{
+    enum Setting { PARENT_IS_A_FILE, READ_ONLY_DISK, LINK_TO_ANOTHER };
+    struct Case {
+        const char* what;
+        Setting setting;
+        const char* says;
+    } cases[] = {
+        {"a file in the folder's path", PARENT_IS_A_FILE,
+         "something that is not a folder stands in the save folder's path"},
+        {"a read-only disk", READ_ONLY_DISK, "the save folder is read-only"},
+        {"a link to another game's folder", LINK_TO_ANOTHER,
+         "another folder, holding files, has taken the save folder's place"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::ScopedTempDir dir;
+        ASSERT_TRUE(TestSupport::WriteFileText(dir.Path() + "/file", "a file"));
+        ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/small"));
+        TestSupport::SmallFileSystem small(dir.Path() + "/small", "64k");
+        if (c.setting == READ_ONLY_DISK && !small.MakeReadOnly()) {
+            std::printf("skipped: %s: a small file system cannot be mounted here: %s\n", c.what,
+                        small.Error().c_str());
+            continue;
+        }
+        const std::string other = dir.Path() + "/other";
+        ASSERT_TRUE(TestSupport::MakeDirs(other));
+        ASSERT_TRUE(TestSupport::WriteFileText(other + "/save_progress.xml", "theirs"));
+        Paths paths;
+        paths.saves = dir.Path() + (c.setting == PARENT_IS_A_FILE ? "/file/saves"
+                                    : c.setting == READ_ONLY_DISK ? "/small/saves"
+                                                                  : "/saves");
+        SetPaths(paths);
+        StartPlatform(STORE_SANDBOX);
+        ASSERT_TRUE(Payment::RequestEvents());
+        Event answer;
+        if (c.setting == LINK_TO_ANOTHER) {
+            ASSERT_TRUE(TestSupport::MakeDirs(paths.saves));
+            std::string error;
+            ASSERT_EQ(LockSaveFolder(paths.saves, error), LOCK_TAKEN) << error;
+            ASSERT_TRUE(BuyAndWait("coins", answer));
+            ASSERT_EQ(answer.value, Payment::PAYMENT_SUCCESS) << c.what;
+            ASSERT_EQ(rename(paths.saves.c_str(), (paths.saves + ".moved").c_str()), 0);
+            ASSERT_EQ(symlink(other.c_str(), paths.saves.c_str()), 0);
+        }
+        ASSERT_TRUE(BuyAndWait("gems", answer)) << c.what;
+        EXPECT_EQ(answer.value, Payment::PAYMENT_FAILURE) << c.what;
+        EXPECT_EQ(Payment::GetErrorText(answer), Payment::UNRECORDED_TEXT) << c.what;
+        const std::string notices = Notices();
+        EXPECT_NE(notices.find(c.says), std::string::npos) << c.what << ": " << notices;
+        EXPECT_EQ(notices.find("not this game's"), std::string::npos) << c.what << ": " << notices;
+        EXPECT_EQ(TestSupport::ListDir(other), std::vector<std::string>{"save_progress.xml"}) << c.what;
+        EXPECT_EQ(TestSupport::ReadFileText(other + "/save_progress.xml"), "theirs") << c.what;
+        Shutdown();
+        SetPaths(Paths());
+    }
 }
 
 // The list is read only as a regular file of a bounded size: a FIFO in its

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <functional>
+#include <string>
+#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -128,4 +132,86 @@ TEST(SaveFolderLock, AFileSystemWithoutLocksPlaysOnUnlocked)
     const std::string missing = dir.Path() + "/missing";
     EXPECT_EQ(Platform::LockSaveFolder(missing, error), Platform::LOCK_FAILED);
     EXPECT_NE(error.find(missing), std::string::npos) << error;
+}
+
+// Writes go through the descriptor of the folder held, never its path: a
+// folder removed or moved away is made again at the path and locked, every
+// time counted; anything else found at the path is refused and left as it
+// is, and the folder moved away gets nothing more.
+TEST(SaveFolderLock, OnlyTheFolderHeldOrOneMadeAgainInItsPlaceIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& folder, const std::string& other)> replace;
+        int error; // 0: the folder is made again
+    } cases[] = {
+        {"removed", [](const std::string& folder, const std::string&) { return RemoveTree(folder); }, 0},
+        {"moved away",
+         [](const std::string& folder, const std::string&) { return rename(folder.c_str(), (folder + ".moved").c_str()) == 0; },
+         0},
+        {"an empty folder in its place",
+         [](const std::string& folder, const std::string&) { return RemoveTree(folder) && TestSupport::MakeDirs(folder); },
+         0},
+        {"a file in its place",
+         [](const std::string& folder, const std::string&) {
+             return RemoveTree(folder) && TestSupport::WriteFileText(folder, "a file");
+         },
+         ENOTDIR},
+        {"a link to another game's folder",
+         [](const std::string& folder, const std::string& other) {
+             return rename(folder.c_str(), (folder + ".moved").c_str()) == 0 && symlink(other.c_str(), folder.c_str()) == 0;
+         },
+         EEXIST},
+        {"another folder holding files",
+         [](const std::string& folder, const std::string& other) {
+             return RemoveTree(folder) && rename(other.c_str(), folder.c_str()) == 0 &&
+                    TestSupport::MakeDirs(other) && TestSupport::WriteFileText(other + "/save_settings.xml", "theirs");
+         },
+         EEXIST},
+    };
+    for (const Case& c : cases) {
+        TestSupport::ScopedTempDir dir;
+        const std::string folder = dir.Path() + "/saves";
+        const std::string other = dir.Path() + "/other";
+        ASSERT_TRUE(TestSupport::MakeDirs(folder));
+        ASSERT_TRUE(TestSupport::MakeDirs(other));
+        ASSERT_TRUE(TestSupport::WriteFileText(other + "/save_settings.xml", "theirs"));
+        std::string error;
+        ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
+        const unsigned generation = Platform::SaveFolderGeneration();
+
+        // A descriptor taken before the path changes still writes the held folder.
+        const int early = Platform::OpenSaveFolder(folder, true);
+        ASSERT_GE(early, 0) << c.what;
+        ASSERT_TRUE(c.replace(folder, other)) << c.what;
+        const int written = openat(early, "late.txt", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (written >= 0) close(written);
+        close(early);
+        if (access((folder + ".moved").c_str(), F_OK) == 0) {
+            EXPECT_EQ(access((folder + ".moved/late.txt").c_str(), F_OK), 0) << c.what;
+        }
+
+        const int fd = Platform::OpenSaveFolder(folder, true);
+        const int why = errno;
+        if (c.error == 0) {
+            ASSERT_GE(fd, 0) << c.what << ": " << std::strerror(why);
+            EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 1) << c.what;
+            EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder)) << c.what;
+            EXPECT_TRUE(Platform::HoldsSaveFolderLock(fd)) << c.what;
+            EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << c.what;
+            EXPECT_TRUE(TestSupport::ListDir(folder).empty()) << c.what;
+            close(fd);
+            EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 1) << c.what << ": made again once";
+        } else {
+            EXPECT_LT(fd, 0) << c.what;
+            EXPECT_EQ(why, c.error) << c.what << ": " << std::strerror(why);
+            EXPECT_EQ(Platform::SaveFolderGeneration(), generation) << c.what;
+            EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder)) << c.what;
+            EXPECT_FALSE(Platform::MakeSaveFolder(folder)) << c.what;
+            EXPECT_EQ(TestSupport::ListDir(other), std::vector<std::string>{"save_settings.xml"}) << c.what;
+            EXPECT_EQ(TestSupport::ReadFileText(other + "/save_settings.xml"), "theirs") << c.what;
+        }
+        EXPECT_FALSE(Platform::HoldsSaveFolderLock(other)) << c.what;
+        EXPECT_NE(Platform::SaveFolderErrorText(c.error), "") << c.what;
+    }
 }

@@ -21,6 +21,12 @@ SmallFileSystem::~SmallFileSystem()
     if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
 }
 
+bool SmallFileSystem::MakeReadOnly()
+{
+    return m_mounted &&
+           mount("tarnwick-full", m_path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 bool FillFileSystem(const std::string& path)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -17,6 +17,9 @@ public:
     SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
     bool Mounted() const { return m_mounted; }
+    // Mounts it again read-only, as a disk that refuses writes; false when
+    // it cannot.
+    bool MakeReadOnly();
     // Why it could not be mounted.
     const std::string& Error() const { return m_error; }
 

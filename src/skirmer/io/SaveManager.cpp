@@ -1,9 +1,14 @@
 #include "skirmer/io/SaveManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
+#include "platform/Platform.h"
+#include "platform/SaveFolderLock.h"
 #include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/DataConstants.h"
@@ -13,6 +18,7 @@
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
+#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -55,10 +61,64 @@ bool ReadSaveText(const char* file, std::string& text)
     return length == 0 || source->ReadExact(&text[0], length);
 }
 
-bool BranchExists(const char* path)
+// The error of a save file that is not written over: it could not be moved
+// aside.
+const int IN_THE_WAY = -1;
+
+// The retry thread only writes files and waits.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RETRY_STACK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RETRY_STACK_SANITIZED 1
+#endif
+#ifdef RETRY_STACK_SANITIZED
+// Sanitizers make every frame several times larger.
+const size_t RETRY_STACK_SIZE = 512 * 1024;
+#else
+const size_t RETRY_STACK_SIZE = 65536;
+#endif
+// How long the retry thread sleeps between looks at whether to end.
+const int RETRY_STEP_MS = 50;
+
+// The branch's sealed document as the registry holds it now; empty when
+// the branch does not exist.
+std::string BranchDocument(const char* path)
 {
-    const auto lock = Zelk::g_registry->LockTree();
-    return Zelk::g_registry->ResolveNode(path, false) != nullptr;
+    const std::string document = Zelk::g_registry->ToXml(path);
+    return document.empty() ? document : SaveSeal::Seal(document);
+}
+
+// Stores text enciphered as the whole new content of file; false, with
+// errno saying why, when it could not.
+bool WriteEnciphered(const char* file, const std::string& text)
+{
+    Zelk::SmartPtr<Zelk::File> stored(Zelk::Vfs::CreateEncrypted(file, CipherKeys::SAVE_KEY));
+    Zelk::EncryptedFile* encrypted = dynamic_cast<Zelk::EncryptedFile*>(stored.Get());
+    if (!encrypted) return false;
+    const bool written = Zelk::StoreWhole(*encrypted, text.data(), text.size());
+    const int error = errno;
+    stored = nullptr;
+    errno = error;
+    return written;
+}
+
+SaveManager::Failure FailureOf(int error)
+{
+    switch (error) {
+    case IN_THE_WAY: return SaveManager::FAILURE_IN_THE_WAY;
+    case ENOSPC:
+    case EDQUOT: return SaveManager::FAILURE_NO_ROOM;
+    case EROFS:
+    case EACCES:
+    case EPERM: return SaveManager::FAILURE_READ_ONLY;
+    case EWOULDBLOCK:
+    case EEXIST:
+    case ENOTDIR: return SaveManager::FAILURE_FOLDER_TAKEN;
+    default: return SaveManager::FAILURE_OTHER;
+    }
 }
 
 // A node path without trailing slashes, so "/settings/" names "/settings".
@@ -120,9 +180,14 @@ bool SaveManager::CompleteSave(const char* tempPath, void* branch)
     return verdict == SaveDocument::USABLE || verdict == SaveDocument::NEWER;
 }
 
-SaveManager::SaveManager() : m_saveEnabled(true), m_failureNoticeDue(false) { s_pInstance = this; }
+SaveManager::SaveManager()
+    : m_saveEnabled(true), m_failing(false), m_failureNoticeDue(false), m_failure(FAILURE_NONE), m_retrying(false),
+      m_retryJoinable(false), m_retriesEnded(false), m_stopRetries(false), m_retryThread()
+{
+    s_pInstance = this;
+}
 
-SaveManager::~SaveManager() {}
+SaveManager::~SaveManager() { StopRetries(); }
 
 static const SaveManager::Branch& SettingsBranch()
 {
@@ -174,24 +239,78 @@ bool SaveManager::SaveLocked(const char* file, const char* branch)
 
 bool SaveManager::WriteBranch(const Branch& branch)
 {
-    const bool saved = SaveLocked(branch.saveFile, branch.path);
+    std::string document = BranchDocument(branch.path);
+    // A branch that does not exist is no save to write or to owe.
+    if (document.empty()) return false;
+    m_written[&branch].document.swap(document);
+    return WriteDocument(branch);
+}
+
+bool SaveManager::WriteDocument(const Branch& branch)
+{
+    Written& written = m_written[&branch];
+    const unsigned before = Platform::SaveFolderGeneration();
+    int error = IN_THE_WAY;
+    bool saved = false;
+    if (!m_protected.count(branch.saveFile)) {
+        errno = 0;
+        saved = WriteEnciphered(branch.saveFile, written.document);
+        error = saved ? 0 : errno;
+    }
     const auto owed = std::find(m_owed.begin(), m_owed.end(), &branch);
     if (saved) {
+        // The folder made again while this was written may be the one it
+        // went to, or not: then it is written once more.
+        written.generation = before;
+        written.error = 0;
         if (owed != m_owed.end()) m_owed.erase(owed);
+        OweWhatTheFolderLacks();
         // Everything reached the disk before the player was told otherwise.
-        if (m_owed.empty()) m_failureNoticeDue = false;
-    } else if (owed == m_owed.end() && BranchExists(branch.path)) {
-        if (m_owed.empty()) m_failureNoticeDue = true;
-        m_owed.push_back(&branch);
+        if (m_owed.empty() && m_failing) {
+            m_failing = false;
+            m_failureNoticeDue = false;
+            if (Platform::Tracing()) Platform::Trace("saves kept again");
+        }
+    } else {
+        written.error = error;
+        if (owed == m_owed.end()) m_owed.push_back(&branch);
+        if (!m_failing) {
+            m_failing = true;
+            m_failure = FailureOf(error);
+            m_failureNoticeDue = true;
+        }
     }
     return saved;
 }
 
-void SaveManager::RetryOwed(const Branch* except)
+void SaveManager::OweWhatTheFolderLacks()
 {
-    const std::vector<const Branch*> owed(m_owed);
-    for (const Branch* branch : owed)
-        if (branch != except) WriteBranch(*branch);
+    const unsigned generation = Platform::SaveFolderGeneration();
+    for (const auto& entry : m_written)
+        if (!entry.second.document.empty() && entry.second.generation != generation &&
+            std::find(m_owed.begin(), m_owed.end(), entry.first) == m_owed.end())
+            m_owed.push_back(entry.first);
+}
+
+void SaveManager::RetryOwed(const Branch* except, bool fresh)
+{
+    OweWhatTheFolderLacks();
+    // Each owed branch once, those a folder made meanwhile lacks included.
+    std::set<const Branch*> tried;
+    if (except) tried.insert(except);
+    for (;;) {
+        const auto next = std::find_if(m_owed.begin(), m_owed.end(),
+                                       [&](const Branch* branch) { return !tried.count(branch); });
+        if (next == m_owed.end()) return;
+        const Branch* branch = *next;
+        tried.insert(branch);
+        if (fresh) {
+            // A branch gone from the registry keeps its last document.
+            std::string document = BranchDocument(branch->path);
+            if (!document.empty()) m_written[branch].document.swap(document);
+        }
+        WriteDocument(*branch);
+    }
 }
 
 bool SaveManager::SaveBranch(const Branch& branch)
@@ -199,15 +318,86 @@ bool SaveManager::SaveBranch(const Branch& branch)
     if (!m_saveEnabled || !Zelk::g_registry) return false;
     if (branch.stampsVersion) Zelk::g_registry->SetInt(branch.versionKey, branch.currentVersion);
     const bool saved = WriteBranch(branch);
-    // Every save is a chance for what earlier ones could not write.
-    RetryOwed(&branch);
+    // Every save is a chance for what earlier ones could not write, and for
+    // every branch a folder made again lacks.
+    RetryOwed(saved ? nullptr : &branch, true);
+    StartRetries();
     return saved;
+}
+
+bool SaveManager::RetriesCanWrite() const
+{
+    // A file that could not be moved aside stays as it is for the run.
+    return std::any_of(m_owed.begin(), m_owed.end(),
+                       [&](const Branch* branch) { return !m_protected.count(branch->saveFile); });
+}
+
+void SaveManager::StartRetries()
+{
+    if (!RetriesCanWrite() || m_retrying || m_retriesEnded) return;
+    if (m_retryJoinable) {
+        // It ended when nothing was owed, just before the lock it needed
+        // for that was let go.
+        pthread_join(m_retryThread, nullptr);
+        m_retryJoinable = false;
+    }
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::max<size_t>(RETRY_STACK_SIZE, PTHREAD_STACK_MIN));
+    const int failed = pthread_create(&m_retryThread, &attributes, &SaveManager::RetryEntry, this);
+    pthread_attr_destroy(&attributes);
+    // Without the thread, the next save point and the end still retry.
+    if (failed) return;
+    m_retrying = true;
+    m_retryJoinable = true;
+}
+
+void* SaveManager::RetryEntry(void* saves)
+{
+    static_cast<SaveManager*>(saves)->RetryLoop();
+    return nullptr;
+}
+
+// Every RETRY_MS, the owed documents as they were taken, so what is owed
+// reaches the disk soon after room comes back, whatever the game does
+// meanwhile (a game left in a menu, or paused, saves nothing of its own).
+void SaveManager::RetryLoop()
+{
+    for (;;) {
+        for (int waited = 0; waited < RETRY_MS; waited += RETRY_STEP_MS) {
+            if (m_stopRetries) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(RETRY_STEP_MS));
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_stopRetries) return;
+        if (m_saveEnabled) RetryOwed(nullptr, false);
+        if (!RetriesCanWrite()) {
+            m_retrying = false;
+            return;
+        }
+    }
+}
+
+void SaveManager::StopRetries()
+{
+    bool joinable;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_retriesEnded = true;
+        m_stopRetries = true;
+        joinable = m_retryJoinable;
+        m_retryJoinable = false;
+    }
+    // Outside the lock: a round under way finishes its writes first.
+    if (joinable) pthread_join(m_retryThread, nullptr);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_retrying = false;
 }
 
 bool SaveManager::SaveOwed()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_saveEnabled && Zelk::g_registry) RetryOwed(nullptr);
+    if (m_saveEnabled && Zelk::g_registry) RetryOwed(nullptr, true);
     return m_owed.empty();
 }
 
@@ -217,7 +407,24 @@ int SaveManager::OwedCount()
     return static_cast<int>(m_owed.size());
 }
 
-bool SaveManager::TakeFailureNotice() { return m_failureNoticeDue.exchange(false); }
+std::string SaveManager::OwedFailureText()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (const Branch* branch : m_owed) {
+        const int error = m_written[branch].error;
+        if (error == IN_THE_WAY)
+            return std::string(branch->saveFile) + " could not be read and cannot be moved aside to make room";
+        if (error) return Platform::SaveFolderErrorText(error);
+    }
+    return m_owed.empty() ? std::string() : Platform::SaveFolderErrorText(0);
+}
+
+bool SaveManager::TakeFailureNotice(Failure* failure)
+{
+    if (!m_failureNoticeDue.exchange(false)) return false;
+    if (failure) *failure = static_cast<Failure>(m_failure.load());
+    return true;
+}
 
 bool SaveManager::SaveSettings()
 {
@@ -282,6 +489,12 @@ bool SaveManager::LoadBranch(const Branch& branch)
         save = ReadSave(branch, branch.saveFile);
     if (save.verdict == SaveDocument::USABLE) {
         Zelk::g_registry->LoadXml(Zelk::XmlIterator::Root(save.xml.Get()), true, branch.path);
+        // What the folder holds of the branch, owed to a folder made again.
+        if (std::find(m_owed.begin(), m_owed.end(), &branch) == m_owed.end()) {
+            Written& written = m_written[&branch];
+            written.document = BranchDocument(branch.path);
+            written.generation = Platform::SaveFolderGeneration();
+        }
         return true;
     }
     const char* reason = save.verdict == SaveDocument::DAMAGED        ? "is damaged"

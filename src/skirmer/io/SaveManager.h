@@ -24,13 +24,23 @@
 // thread's and the loader thread's loads never run into each other.
 //
 // A branch whose save fails (a full or read-only folder) is owed: every
-// later save, of any branch, writes it again, and so does SaveOwed at the
-// game's orderly end, until it reaches the disk. From the first failure
-// until nothing is owed any more the saves are failing; the game tells the
-// player once for each such spell (TakeFailureNotice).
+// later save, of any branch, writes it again; so does a retry of its own
+// every RETRY_MS on a thread of its own while anything owed may be written
+// (a file that could not be moved aside may not), and SaveOwed at the
+// game's orderly end, until it reaches the disk. A save folder made again
+// under the game holds nothing of what was saved before: every branch saved
+// or loaded in this run is owed there. From the first failure until nothing
+// is owed any more the saves are failing; the game tells the player once
+// for each such spell, and why (TakeFailureNotice).
+//
+// What a branch's save writes is taken from the registry by the caller of
+// the save, at a point where the game's state is whole; the retry thread
+// writes those documents as they were taken, never reading the registry.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,7 +57,21 @@ public:
     // Unusable save files kept for each save file.
     static const int MAX_BAD_FILES = 5;
 
+    // How often owed saves are tried again on their own.
+    static const int RETRY_MS = 2000;
+
+    // Why the saves of a spell of failures fail, as the player is told.
+    enum Failure {
+        FAILURE_NONE,
+        FAILURE_NO_ROOM,      // the disk is full
+        FAILURE_READ_ONLY,    // the folder refuses writes
+        FAILURE_FOLDER_TAKEN, // something else has taken the save folder's place
+        FAILURE_IN_THE_WAY,   // an unusable save file could not be moved aside
+        FAILURE_OTHER,        // any other error of the disk
+    };
+
     SaveManager();
+    // Ends the retries first.
     ~SaveManager() override;
 
     void SetSaveEnabled(bool enabled) { m_saveEnabled = enabled; }
@@ -67,11 +91,18 @@ public:
 
     // Writes every owed branch; true when none is owed afterwards.
     bool SaveOwed();
-    // The number of branches whose last save failed.
+    // The number of branches owed.
     int OwedCount();
+    // Why the branches owed are not written, in words for a message ("the
+    // disk is full"); empty when none is owed.
+    std::string OwedFailureText();
     // True once for each spell of failing saves, when it begins: the
-    // player is to be told that progress is not being kept.
-    bool TakeFailureNotice();
+    // player is to be told that progress is not being kept, and failure
+    // (when given) why.
+    bool TakeFailureNotice(Failure* failure = nullptr);
+    // Ends the retries of owed saves for good, waiting for one under way;
+    // the saves that follow (the game's last ones) are tried only at once.
+    void StopRetries();
 
     // Enciphered first, then plain; true when either loaded.
     bool Load(const char* file);
@@ -103,12 +134,31 @@ private:
     static SaveDocument ReadSave(const Branch& branch, const char* file);
     static bool CompleteSave(const char* tempPath, void* branch);
 
+    // What the save folder is to hold of a branch.
+    struct Written {
+        std::string document; // sealed; empty when none was taken
+        unsigned generation = 0; // of the save folder it was last written to
+        int error = 0;           // why its last write failed
+    };
+
     bool LoadBranch(const Branch& branch);
     bool SaveBranch(const Branch& branch);
-    // One write of the branch's file; a failed one leaves the branch owed,
-    // a kept one settles it.
+    // Takes the branch's document from the registry and writes it.
     bool WriteBranch(const Branch& branch);
-    void RetryOwed(const Branch* except);
+    // One write of the branch's document; a failed one leaves the branch
+    // owed, a kept one settles it.
+    bool WriteDocument(const Branch& branch);
+    // fresh: the owed branches' documents are taken anew from the registry
+    // first (at a save point of the game), else written as they were taken.
+    void RetryOwed(const Branch* except, bool fresh);
+    // Every branch whose document is not in the save folder there now (made
+    // again since it was written) is owed.
+    void OweWhatTheFolderLacks();
+    // Whether an owed branch may still be written this run.
+    bool RetriesCanWrite() const;
+    void StartRetries();
+    static void* RetryEntry(void* saves);
+    void RetryLoop();
     bool SaveLocked(const char* file, const char* branch);
     bool LoadLocked(const char* file, bool notify, const char* targetPath);
     bool LoadSynchronised(const char* taskName, const char* branch, bool* hadStream);
@@ -117,15 +167,25 @@ private:
     // then on) when it cannot be moved.
     bool SetAside(const char* file);
 
-    bool m_saveEnabled;
+    std::atomic<bool> m_saveEnabled;
     std::recursive_mutex m_mutex;
     // Save files that could not be moved aside: never written this run.
     std::set<std::string> m_protected;
-    // Branches whose last save failed, in the order they failed.
+    std::map<const Branch*, Written> m_written;
+    // Branches owed, in the order they became owed.
     std::vector<const Branch*> m_owed;
+    // A save failed since nothing was last owed: a spell of failures.
+    bool m_failing;
     // A spell of failures began and the player has not been told yet; read
     // each frame without waiting for a load that holds the lock.
     std::atomic<bool> m_failureNoticeDue;
+    std::atomic<int> m_failure;
+    // The retry thread: running, to be joined, and asked to end.
+    bool m_retrying;
+    bool m_retryJoinable;
+    bool m_retriesEnded;
+    std::atomic<bool> m_stopRetries;
+    pthread_t m_retryThread;
 };
 
 } // namespace Io

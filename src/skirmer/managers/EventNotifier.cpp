@@ -17,6 +17,17 @@ const char* const EventNotifier::SAVE_FAILED_ICON = "ui/game/hud/exclamation_mar
 const char* const EventNotifier::SAVE_FAILED_TITLE = "IDS_SAVE_FAILED_TITLE";
 const char* const EventNotifier::SAVE_FAILED_TEXT = "IDS_SAVE_FAILED_TEXT";
 
+const char* EventNotifier::SaveFailedText(Io::SaveManager::Failure failure)
+{
+    switch (failure) {
+    case Io::SaveManager::FAILURE_NO_ROOM: return "IDS_SAVE_FAILED_NO_ROOM";
+    case Io::SaveManager::FAILURE_READ_ONLY: return "IDS_SAVE_FAILED_READ_ONLY";
+    case Io::SaveManager::FAILURE_FOLDER_TAKEN: return "IDS_SAVE_FAILED_FOLDER_TAKEN";
+    case Io::SaveManager::FAILURE_IN_THE_WAY: return "IDS_SAVE_FAILED_IN_THE_WAY";
+    default: return SAVE_FAILED_TEXT;
+    }
+}
+
 namespace {
 
 // Alignment values of the widget kit.
@@ -89,10 +100,12 @@ void EventNotifier::Update(float seconds)
     // Saves that began to fail: the player hears it once, whatever screen
     // is up, rather than believing what the screens show is kept.
     Io::SaveManager* saves = Io::SaveManager::Instance();
-    if (saves && saves->TakeFailureNotice()) {
-        if (Platform::Tracing()) Platform::Trace("saves failing");
+    Io::SaveManager::Failure failure = Io::SaveManager::FAILURE_OTHER;
+    if (saves && saves->TakeFailureNotice(&failure)) {
+        const char* text = SaveFailedText(failure);
+        if (Platform::Tracing()) Platform::Trace(std::string("saves failing ") + text);
         Notify(Zelk::SmartPtr<NotificationData>(
-            new Ui::Notification::NoticeNotificationData(SAVE_FAILED_ICON, SAVE_FAILED_TITLE, SAVE_FAILED_TEXT)));
+            new Ui::Notification::NoticeNotificationData(SAVE_FAILED_ICON, SAVE_FAILED_TITLE, text)));
     }
     if (m_root) m_root->Update(seconds);
 }

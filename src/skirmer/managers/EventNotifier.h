@@ -11,6 +11,7 @@
 
 #include "pellux/patterns/Singleton.h"
 #include "skirmer/io/EventHandlers.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/ui/NotificationBanner.h"
 
 namespace Zelk {
@@ -27,10 +28,14 @@ public:
     typedef Ui::Notification::NotificationData NotificationData;
 
     static const char* const ACHIEVEMENT_ICON;
-    // The notice that saves fail: its icon (a warning mark) and its two text ids.
+    // The notice that saves fail: its icon (a warning mark) and its two text
+    // ids; the second line says why (SaveFailedText), this one when the
+    // cause is none of those named.
     static const char* const SAVE_FAILED_ICON;
     static const char* const SAVE_FAILED_TITLE;
     static const char* const SAVE_FAILED_TEXT;
+    // The text id of the notice's second line for a cause of failing saves.
+    static const char* SaveFailedText(Io::SaveManager::Failure failure);
 
     EventNotifier();
     ~EventNotifier() override;

@@ -91,6 +91,7 @@ public:
     bool Save(const char* filePath, const char* subtree) const;
     // finish, when given, turns the subtree's document into the text stored
     // (a caller's seal or trailer); it runs only when the subtree exists.
+    // When the write fails, errno says why.
     typedef std::string (*DocumentFinish)(const std::string& document);
     bool SaveEncrypted(const char* filePath, const char* key, const char* subtree,
                        DocumentFinish finish = nullptr) const;

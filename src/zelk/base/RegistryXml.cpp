@@ -1,4 +1,5 @@
 // Registry persistence: subtrees written as XML text and merged back in.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -251,12 +252,16 @@ bool Registry::SaveEncrypted(const char* filePath, const char* key, const char* 
     if (text.empty()) return false;
     if (finish) text = NarrowString(finish(text));
     SmartPtr<File> file(Vfs::CreateEncrypted(filePath, key));
-    if (!file) return false;
-    if (!file->WriteString(text)) return false;
-    // The enciphered body is produced and written when the file is flushed;
-    // closing flushes once, so releasing the file writes nothing again.
-    if (EncryptedFile* encrypted = dynamic_cast<EncryptedFile*>(file.Get())) return encrypted->Close();
-    return file->Flush();
+    EncryptedFile* encrypted = dynamic_cast<EncryptedFile*>(file.Get());
+    if (!encrypted) return false;
+    // The enciphered body is produced and written when the file is closed,
+    // and only from a whole document: a write that fell short is dropped,
+    // not flushed over the good save when the file is released.
+    const bool stored = StoreWhole(*encrypted, text.data(), text.size());
+    const int error = errno;
+    file = nullptr;
+    errno = error;
+    return stored;
 }
 
 bool Registry::LoadEncrypted(const char* filePath, const char* key, bool notify, const char* targetPath)

@@ -1,5 +1,6 @@
 #include "zelk/vfs/EncryptedFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -174,17 +175,25 @@ bool EncryptedFile::WriteBack()
     const uint32_t plainLength = m_length;
     const uint32_t padding = BLOCK - plainLength % BLOCK;
     const uint64_t bodyLength = static_cast<uint64_t>(plainLength) + padding;
-    if (!m_buffer || bodyLength > INT32_MAX || !Reserve(bodyLength)) return false;
+    if (!m_buffer || bodyLength > INT32_MAX || !Reserve(bodyLength)) {
+        errno = ENOMEM;
+        return false;
+    }
     std::memset(m_buffer + plainLength, static_cast<int>(padding), padding);
 
     // The stored file: the marker, then the enciphered body. It replaces the
     // old file only once it has been written completely.
     uint8_t* stored = new (std::nothrow) uint8_t[1 + bodyLength];
-    if (!stored) return false;
+    if (!stored) {
+        errno = ENOMEM;
+        return false;
+    }
     stored[0] = MARKER;
     m_cipher->Encrypt(m_buffer, static_cast<uint32_t>(bodyLength), stored + 1);
     bool ok = SafeWriteFile(m_path.c_str(), stored, static_cast<uint32_t>(1 + bodyLength));
+    const int error = errno;
     delete[] stored;
+    errno = error;
     return ok;
 }
 
@@ -196,6 +205,24 @@ bool EncryptedFile::Close()
     m_length = 0;
     m_position = 0;
     return flushed;
+}
+
+void EncryptedFile::Discard()
+{
+    FreeBuffer();
+    m_mode = MODE_CLOSED;
+    m_length = 0;
+    m_position = 0;
+}
+
+bool StoreWhole(EncryptedFile& file, const void* data, size_t size)
+{
+    if (size > INT32_MAX || file.Write(data, static_cast<uint32_t>(size)) != static_cast<int32_t>(size)) {
+        file.Discard();
+        errno = ENOMEM;
+        return false;
+    }
+    return file.Close();
 }
 
 } // namespace Zelk

@@ -46,6 +46,9 @@ public:
     bool Flush() override;
     // Flushes, then drops the content; returns the flush's result.
     virtual bool Close();
+    // Drops the content without writing anything: after a write that fell
+    // short, the stored file stays as it was.
+    void Discard();
 
     uint32_t GetMode() const { return m_mode; }
 
@@ -62,5 +65,11 @@ private:
     NarrowString m_path;
     SmartPtr<RawCrypto> m_cipher;
 };
+
+// Stores size bytes as the whole content of file, opened for writing, and
+// closes it: the stored file is replaced only when every byte was written
+// and flushed; a write that falls short drops the content, so the old file
+// stays whole. False when nothing was stored (errno says why).
+bool StoreWhole(EncryptedFile& file, const void* data, size_t size);
 
 } // namespace Zelk

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/doruvori/DoruvoriFile.h"
 #include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
@@ -52,12 +53,6 @@ bool NativeMount::MakePath(const char* path, NarrowString& out) const
     return true;
 }
 
-bool NativeMount::MakeWritePath(const char* path, NarrowString& out) const
-{
-    if (!MakePath(path, out)) return false;
-    return !IsSaveStorage() || DoruvoriGameSaveFile(m_dataDir.c_str()).MakeDataDir();
-}
-
 File* NativeMount::OpenFile(const char* path, Mode mode)
 {
     NarrowString native;
@@ -87,7 +82,7 @@ bool NativeMount::Remove(const char* path)
 {
     NarrowString native;
     if (!MakePath(path, native)) return false;
-    return remove(Platform::MapPath(native.c_str()).c_str()) == 0;
+    return RemoveNativeFile(Platform::MapPath(native.c_str()).c_str());
 }
 
 } // namespace Zelk

@@ -4,7 +4,8 @@
 // directory. With it, root + path names a save file (DoruvoriGameSaveFile):
 // flat in the application's private data directory, every '/' turned into
 // '_' (root "save/" and path a/b.xml is <data dir>/save_a_b.xml); the
-// directory is made when a file is first written.
+// directory is made when a file is first written, and files are reached
+// through the directory itself (Platform::OpenSaveFolder).
 #include "zelk/vfs/VfsMount.h"
 
 namespace Zelk {
@@ -35,9 +36,6 @@ public:
     // long for the native path buffer; such paths are refused rather than
     // cut short.
     bool MakePath(const char* path, NarrowString& out) const;
-    // The same for a file about to be written: a save directory is made first
-    // (false when nothing may be written there, DoruvoriGameSaveFile::MakeDataDir).
-    bool MakeWritePath(const char* path, NarrowString& out) const;
 
     bool IsSaveStorage() const { return (GetFlags() & FLAG_SAVE_STORAGE) != 0; }
 

@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "zelk/vfs/NativeMount.h"
@@ -32,12 +35,31 @@ const int MAX_PASSED_OVER = 16;
 
 std::atomic<uint32_t> s_sequence{0};
 
-void Report(const NarrowString& target, const char* why, int error)
+// The last failure said for each target: saves tried again and again while
+// a disk stays full say it once, until the target is written or fails
+// otherwise.
+std::mutex s_reportMutex;
+std::map<std::string, std::string> s_reported;
+
+// folderError: the error is that of opening the target's folder.
+void Report(const NarrowString& target, const char* why, int error, bool folderError = false)
 {
+    std::string line = std::string("tarnwick: cannot save ") + target.c_str() + ": " + why;
     if (error)
-        std::fprintf(stderr, "tarnwick: cannot save %s: %s: %s\n", target.c_str(), why, std::strerror(error));
-    else
-        std::fprintf(stderr, "tarnwick: cannot save %s: %s\n", target.c_str(), why);
+        line += std::string(": ") + (folderError ? Platform::SaveFolderErrorText(error) : std::strerror(error));
+    {
+        std::lock_guard<std::mutex> lock(s_reportMutex);
+        std::string& said = s_reported[target.c_str()];
+        if (said == line) return;
+        said = line;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Written(const NarrowString& target)
+{
+    std::lock_guard<std::mutex> lock(s_reportMutex);
+    s_reported.erase(target.c_str());
 }
 
 // The directory part of a native path ("." when it has none).
@@ -48,6 +70,44 @@ NarrowString DirectoryOf(const NarrowString& path)
     if (slash == 0) return NarrowString("/");
     return path.substr(0, slash);
 }
+
+NarrowString NameOf(const NarrowString& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == NarrowString::npos ? path : NarrowString(path.substr(slash + 1));
+}
+
+// The folder of a native file, open for the operations on the file: every
+// one goes through it, so a write lands in the folder that was opened
+// (the save folder this game locked, Platform::OpenSaveFolder), whatever
+// its path names meanwhile. errno says why it did not open.
+struct Folder {
+    Folder(const NarrowString& target, bool make)
+        : fd(Platform::OpenSaveFolder(DirectoryOf(target).c_str(), make)), name(NameOf(target))
+    {
+    }
+    ~Folder()
+    {
+        if (fd >= 0) close(fd);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // The entries of the folder, read through a descriptor of their own;
+    // null when they cannot be read.
+    DIR* List() const
+    {
+        const int own = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+        if (!dir && own >= 0) close(own);
+        return dir;
+    }
+    // Makes renames in the folder reach the disk.
+    bool Sync() const { return fsync(fd) == 0; }
+
+    const int fd;
+    const NarrowString name; // the file's name in the folder
+};
 
 bool WriteAll(int fd, const uint8_t* data, uint32_t size)
 {
@@ -64,15 +124,15 @@ bool WriteAll(int fd, const uint8_t* data, uint32_t size)
     return true;
 }
 
-// Creates a temporary beside target that no other writer uses; -1 with errno
-// set when none can be made.
-int CreateTemporary(const NarrowString& target, NarrowString& temporary)
+// Creates a temporary beside the file that no other writer uses; -1 with
+// errno set when none can be made.
+int CreateTemporary(const Folder& folder, NarrowString& temporary)
 {
-    const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
+    const NarrowString prefix = SafeWriteTemporaryPrefix(folder.name.c_str());
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         temporary = prefix;
         temporary << static_cast<unsigned long>(getpid()) << "-" << static_cast<unsigned long>(s_sequence++);
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd = openat(folder.fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -90,15 +150,13 @@ bool WriterMayRun(long pid, bool folderIsOurs)
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// Temporaries of target left by writers that were killed: a name whose
+// Temporaries of the file left by writers that were killed: a name whose
 // process no longer writes belongs to no save in progress.
-void RemoveAbandonedTemporaries(const NarrowString& target)
+void RemoveAbandonedTemporaries(const Folder& folder)
 {
-    const NarrowString directory = DirectoryOf(target);
-    const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
-    const NarrowString namePrefix = prefix.substr(prefix.rfind('/') == NarrowString::npos ? 0 : prefix.rfind('/') + 1);
-    const bool folderIsOurs = Platform::HoldsSaveFolderLock(directory.c_str());
-    DIR* dir = opendir(directory.c_str());
+    const NarrowString namePrefix = SafeWriteTemporaryPrefix(folder.name.c_str());
+    const bool folderIsOurs = Platform::HoldsSaveFolderLock(folder.fd);
+    DIR* dir = folder.List();
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
         if (std::strncmp(entry->d_name, namePrefix.c_str(), namePrefix.size()) != 0) continue;
@@ -106,22 +164,28 @@ void RemoveAbandonedTemporaries(const NarrowString& target)
         long pid = std::strtol(entry->d_name + namePrefix.size(), &end, 10);
         if (pid <= 0 || *end != '-') continue;
         if (WriterMayRun(pid, folderIsOurs)) continue;
-        NarrowString stale = directory;
-        stale << "/" << entry->d_name;
-        unlink(stale.c_str());
+        unlinkat(folder.fd, entry->d_name, 0);
     }
     closedir(dir);
 }
 
 enum Outcome { REPLACED, NOT_STARTED, FAILED };
 
-// One replacement of the native file target; why (and errno) say what failed.
+// One replacement of the native file target; why (and errno) say what failed,
+// folderError that it was the folder that could not be opened.
 // NOT_STARTED: no temporary could be made, so nothing was written.
-Outcome ReplaceNative(const NarrowString& target, const uint8_t* data, uint32_t size, const char*& why)
+Outcome ReplaceNative(const NarrowString& target, bool make, const uint8_t* data, uint32_t size, const char*& why,
+                      bool& folderError)
 {
     g_vfsAccess = 1;
+    const Folder folder(target, make);
+    if (folder.fd < 0) {
+        why = "cannot create a temporary file beside it";
+        folderError = true;
+        return NOT_STARTED;
+    }
     NarrowString temporary;
-    int fd = CreateTemporary(target, temporary);
+    int fd = CreateTemporary(folder, temporary);
     if (fd < 0) {
         why = "cannot create a temporary file beside it";
         return NOT_STARTED;
@@ -140,23 +204,21 @@ Outcome ReplaceNative(const NarrowString& target, const uint8_t* data, uint32_t 
         saved = errno;
         ok = false;
     }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && renameat(folder.fd, temporary.c_str(), folder.fd, folder.name.c_str()) != 0) {
         why = "cannot rename the temporary file over it";
         saved = errno;
         ok = false;
     }
     if (!ok) {
-        unlink(temporary.c_str());
+        unlinkat(folder.fd, temporary.c_str(), 0);
         errno = saved;
         return FAILED;
     }
     // The new name must reach the disk too, or a power loss brings back the
     // old file (or none).
-    int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool synced = directory >= 0 && fsync(directory) == 0;
+    const bool synced = folder.Sync();
     saved = errno;
-    if (directory >= 0) close(directory);
-    RemoveAbandonedTemporaries(target);
+    RemoveAbandonedTemporaries(folder);
     if (!synced) {
         why = "written, but its directory cannot be flushed to the disk";
         errno = saved;
@@ -165,24 +227,14 @@ Outcome ReplaceNative(const NarrowString& target, const uint8_t* data, uint32_t 
     return REPLACED;
 }
 
-
-// Makes a rename in directory of target reach the disk.
-void SyncDirectoryOf(const NarrowString& target)
+// Renames the file to aside in its folder and makes the rename reach the
+// disk. 0 when done; otherwise the error, said in one line on the standard
+// error (not when missingIsQuiet and there is no file: the caller looks
+// elsewhere).
+int RenameAside(const Folder& folder, const NarrowString& target, const NarrowString& aside, bool missingIsQuiet)
 {
-    int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
-}
-
-// Renames target to aside and makes the rename reach the disk. 0 when done;
-// otherwise the error, said in one line on the standard error (not when
-// missingIsQuiet and there is no target: the caller looks elsewhere).
-int RenameAside(const NarrowString& target, const NarrowString& aside, bool missingIsQuiet)
-{
-    if (std::rename(target.c_str(), aside.c_str()) == 0) {
-        SyncDirectoryOf(target);
+    if (renameat(folder.fd, folder.name.c_str(), folder.fd, NameOf(aside).c_str()) == 0) {
+        folder.Sync();
         return 0;
     }
     const int error = errno;
@@ -192,25 +244,20 @@ int RenameAside(const NarrowString& target, const NarrowString& aside, bool miss
     return error;
 }
 
-// How a target is named: as it stands (MakePath), or for a write, which
-// first makes the save storage's data directory (MakeWritePath).
-enum TargetUse { TARGET_EXISTING, TARGET_WRITE };
-
-// Calls visit(native target) for each native mount that takes path,
-// following the mounts' fall-through flags as Vfs::OpenWrite does; stops
-// when visit returns false.
+// Calls visit(native target, save storage) for each native mount that takes
+// path, following the mounts' fall-through flags as Vfs::OpenWrite does;
+// stops when visit returns false.
 template <class Visit>
-void ForEachNativeTarget(const char* path, TargetUse use, Visit visit)
+void ForEachNativeTarget(const char* path, Visit visit)
 {
     for (VfsMount* mount = Vfs::FindMount(path); mount;
          mount = mount->GetNext() ? Vfs::FindMount(path, mount->GetNext()) : nullptr) {
         NativeMount* native = dynamic_cast<NativeMount*>(mount);
         const char* relative = path + mount->GetPrefixLength();
         NarrowString target;
-        if (native && (use == TARGET_WRITE ? native->MakeWritePath(relative, target)
-                                           : native->MakePath(relative, target))) {
+        if (native && native->MakePath(relative, target)) {
             target = Platform::MapPath(target.c_str()).c_str();
-            if (!visit(target)) return;
+            if (!visit(target, native->IsSaveStorage())) return;
         }
         if (!(mount->GetFlags() & VfsMount::FLAG_FALL_THROUGH)) return;
     }
@@ -228,18 +275,16 @@ struct Leftover {
     unsigned long sequence;
 };
 
-// The temporaries of target in its directory that no running writer owns:
+// The temporaries of the file in its folder that no running writer owns:
 // those of processes that no longer write (WriterMayRun), and this
-// process's own (the caller guarantees that none of its writes of target is
-// under way).
-std::vector<Leftover> AbandonedTemporaries(const NarrowString& target)
+// process's own (the caller guarantees that none of its writes of the file
+// is under way).
+std::vector<Leftover> AbandonedTemporaries(const Folder& folder)
 {
     std::vector<Leftover> found;
-    const NarrowString directory = DirectoryOf(target);
-    const bool folderIsOurs = Platform::HoldsSaveFolderLock(directory.c_str());
-    const NarrowString prefix = SafeWriteTemporaryPrefix(target.c_str());
-    const NarrowString namePrefix = prefix.substr(prefix.rfind('/') == NarrowString::npos ? 0 : prefix.rfind('/') + 1);
-    DIR* dir = opendir(directory.c_str());
+    const bool folderIsOurs = Platform::HoldsSaveFolderLock(folder.fd);
+    const NarrowString namePrefix = SafeWriteTemporaryPrefix(folder.name.c_str());
+    DIR* dir = folder.List();
     if (!dir) return found;
     while (dirent* entry = readdir(dir)) {
         if (std::strncmp(entry->d_name, namePrefix.c_str(), namePrefix.size()) != 0) continue;
@@ -254,9 +299,7 @@ std::vector<Leftover> AbandonedTemporaries(const NarrowString& target)
         Leftover leftover;
         leftover.name = entry->d_name;
         leftover.sequence = sequence;
-        NarrowString full = directory;
-        full << "/" << entry->d_name;
-        if (lstat(full.c_str(), &leftover.info) != 0) continue;
+        if (fstatat(folder.fd, entry->d_name, &leftover.info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         found.push_back(leftover);
     }
     closedir(dir);
@@ -265,7 +308,9 @@ std::vector<Leftover> AbandonedTemporaries(const NarrowString& target)
 
 bool RecoverNative(const char* path, const NarrowString& target, TemporaryCheck check, void* user)
 {
-    std::vector<Leftover> leftovers = AbandonedTemporaries(target);
+    const Folder folder(target, false);
+    if (folder.fd < 0) return false;
+    std::vector<Leftover> leftovers = AbandonedTemporaries(folder);
     if (leftovers.empty()) return false;
     // Newest first: the last complete write is the one to keep.
     std::sort(leftovers.begin(), leftovers.end(), [](const Leftover& a, const Leftover& b) {
@@ -274,24 +319,22 @@ bool RecoverNative(const char* path, const NarrowString& target, TemporaryCheck 
         return a.sequence > b.sequence;
     });
     struct stat current;
-    const bool hasTarget = lstat(target.c_str(), &current) == 0;
-    const NarrowString directory = DirectoryOf(target);
-    const size_t baseLength = target.size() - (target.rfind('/') == NarrowString::npos ? 0 : target.rfind('/') + 1);
+    const bool hasTarget = fstatat(folder.fd, folder.name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0;
+    const size_t baseLength = folder.name.size();
     bool recovered = false;
     for (const Leftover& leftover : leftovers) {
-        NarrowString full = directory;
-        full << "/" << leftover.name;
         if (!recovered && S_ISREG(leftover.info.st_mode) && (!hasTarget || NewerThan(leftover.info, current))) {
             NarrowString tempPath(path);
             tempPath += leftover.name.substr(baseLength);
-            if (check(tempPath.c_str(), user) && std::rename(full.c_str(), target.c_str()) == 0) {
+            if (check(tempPath.c_str(), user) &&
+                renameat(folder.fd, leftover.name.c_str(), folder.fd, folder.name.c_str()) == 0) {
                 recovered = true;
                 continue;
             }
         }
-        unlink(full.c_str());
+        unlinkat(folder.fd, leftover.name.c_str(), 0);
     }
-    SyncDirectoryOf(target);
+    folder.Sync();
     return recovered;
 }
 
@@ -306,25 +349,43 @@ NarrowString SafeWriteTemporaryPrefix(const char* target)
 
 bool SafeWriteFile(const char* path, const void* data, uint32_t size)
 {
-    if (!path) return false;
+    if (!path) {
+        errno = EINVAL;
+        return false;
+    }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     // The first native mount that takes the path; where not even a temporary
-    // can be made, the next mount that the fall-through flags allow.
+    // can be made, the next mount that the fall-through flags allow. What
+    // failed is the first mount's failure, unless a later one started to
+    // write and failed there.
     NarrowString failedTarget(path);
     const char* why = "no writable mount holds the path";
     int error = 0;
+    bool folderError = false;
+    bool failed = false;
     bool replaced = false;
-    ForEachNativeTarget(path, TARGET_WRITE, [&](const NarrowString& target) {
+    ForEachNativeTarget(path, [&](const NarrowString& target, bool saveStorage) {
         errno = 0;
-        Outcome outcome = ReplaceNative(target, bytes, size, why);
+        const char* reason = nullptr;
+        bool ofFolder = false;
+        Outcome outcome = ReplaceNative(target, saveStorage, bytes, size, reason, ofFolder);
         replaced = outcome == REPLACED;
-        if (replaced) return false;
-        error = errno;
-        failedTarget = target;
+        if (replaced) {
+            Written(target);
+            return false;
+        }
+        if (!failed || outcome == FAILED) {
+            error = errno;
+            why = reason;
+            folderError = ofFolder;
+            failedTarget = target;
+            failed = true;
+        }
         return outcome == NOT_STARTED;
     });
     if (replaced) return true;
-    Report(failedTarget, why, error);
+    Report(failedTarget, why, error, folderError);
+    errno = error ? error : ENOENT;
     return false;
 }
 
@@ -332,11 +393,19 @@ bool MoveAside(const char* path, const char* suffix)
 {
     if (!path || !suffix) return false;
     bool moved = true;
-    ForEachNativeTarget(path, TARGET_EXISTING, [&](const NarrowString& target) {
+    ForEachNativeTarget(path, [&](const NarrowString& target, bool) {
+        g_vfsAccess = 1;
+        const Folder folder(target, false);
+        if (folder.fd < 0) {
+            if (errno == ENOENT) return true; // no folder, so no file here: try the next mount
+            std::fprintf(stderr, "tarnwick: cannot move %s aside: %s\n", target.c_str(),
+                         Platform::SaveFolderErrorText(errno).c_str());
+            moved = false;
+            return false;
+        }
         NarrowString aside(target);
         aside += suffix;
-        g_vfsAccess = 1;
-        const int error = RenameAside(target, aside, true);
+        const int error = RenameAside(folder, target, aside, true);
         if (error == ENOENT) return true; // none here: try the next mount
         moved = error == 0;
         return false;
@@ -348,10 +417,14 @@ bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
 {
     if (!path || !suffix || keep < 1) return false;
     bool moved = true;
-    ForEachNativeTarget(path, TARGET_EXISTING, [&](const NarrowString& target) {
+    ForEachNativeTarget(path, [&](const NarrowString& target, bool) {
         g_vfsAccess = 1;
+        const Folder folder(target, false);
         struct stat info;
-        if (lstat(target.c_str(), &info) != 0) return errno == ENOENT; // none here: try the next mount
+        // None here: try the next mount. Where the folder cannot be looked
+        // into, the write that follows fails there too and says why.
+        if (folder.fd < 0 || fstatat(folder.fd, folder.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
         // The first free name; when every one is taken, the oldest's. A
         // name that something other than a file holds (a folder) is no slot:
         // it is passed over, never a reason to stop saving.
@@ -360,11 +433,11 @@ bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
         struct stat oldest = {};
         int slots = 0;
         for (int i = 0; slots < keep && i < keep + MAX_PASSED_OVER; ++i) {
-            NarrowString name(target);
+            NarrowString name(folder.name);
             name += suffix;
             if (i > 0) name << "." << i;
             struct stat taken;
-            if (lstat(name.c_str(), &taken) != 0) {
+            if (fstatat(folder.fd, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0) {
                 aside = name;
                 break;
             }
@@ -379,10 +452,13 @@ bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
         if (aside.empty()) {
             std::fprintf(stderr, "tarnwick: cannot move %s aside: every %s name is taken by a folder\n",
                          target.c_str(), suffix);
+            errno = EISDIR;
             moved = false;
             return false;
         }
-        moved = RenameAside(target, aside, false) == 0;
+        NarrowString asidePath = DirectoryOf(target);
+        asidePath << "/" << aside;
+        moved = RenameAside(folder, target, asidePath, false) == 0;
         return false;
     });
     return moved;
@@ -392,12 +468,20 @@ bool RecoverTemporaries(const char* path, TemporaryCheck check, void* user)
 {
     if (!path || !check) return false;
     bool recovered = false;
-    ForEachNativeTarget(path, TARGET_EXISTING, [&](const NarrowString& target) {
+    ForEachNativeTarget(path, [&](const NarrowString& target, bool) {
         g_vfsAccess = 1;
         if (RecoverNative(path, target, check, user)) recovered = true;
         return true;
     });
     return recovered;
+}
+
+bool RemoveNativeFile(const char* target)
+{
+    if (!target) return false;
+    g_vfsAccess = 1;
+    const Folder folder(NarrowString(target), false);
+    return folder.fd >= 0 && unlinkat(folder.fd, folder.name.c_str(), 0) == 0;
 }
 
 } // namespace Zelk

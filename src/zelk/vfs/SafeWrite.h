@@ -11,10 +11,15 @@
 
 namespace Zelk {
 
+// Every operation here works through the folder of the file, opened once
+// (Platform::OpenSaveFolder): in the save folder this game locked, that very
+// folder, whatever its path names by then.
+
 // Writes size bytes as the new content of path (a file-system path, resolved
-// through the mounts as Vfs::OpenWrite does). False when anything fails; the
-// old file is then untouched, no temporary is left behind, and one line on
-// the standard error names the file and the reason.
+// through the mounts as Vfs::OpenWrite does). False when anything fails, with
+// errno saying why; the old file is then untouched, no temporary is left
+// behind, and one line on the standard error names the file and the reason
+// (once, while the same write keeps failing the same way).
 bool SafeWriteFile(const char* path, const void* data, uint32_t size);
 
 // Renames the file at path (resolved as SafeWriteFile resolves it) to the
@@ -43,6 +48,10 @@ typedef bool (*TemporaryCheck)(const char* tempPath, void* user);
 // accepts and that is newer than path itself (or path is missing) is renamed
 // over path; every other is removed. True when one was put in place.
 bool RecoverTemporaries(const char* path, TemporaryCheck check, void* user);
+
+// Deletes the native file target (a path of the device) through its folder;
+// false when it cannot.
+bool RemoveNativeFile(const char* target);
 
 // The prefix of the temporary names used for native file target: the target
 // followed by ".tmp.". A unique suffix (process and sequence number) follows.

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/SaveSeal.h"
 #include "skirmer/server/ServerSync.h"
+#include "support/FullFolder.h"
 #include "zelk/base/Registry.h"
 
 using Skirmer::Io::SaveManager;
@@ -610,6 +615,174 @@ TEST_F(SaveManagerTest, AFailedSaveIsOwedUntilALaterSaveOrTheEndWritesIt)
     Saves().SaveProgress();
     EXPECT_EQ(Saves().OwedCount(), 0);
     EXPECT_FALSE(Saves().TakeFailureNotice());
+}
+
+// An owed save is tried again on its own, a few seconds apart, with the
+// document its save took: room made and no save point after it, the
+// branch still reaches the disk (a game killed soon after keeps it), and
+// the retries stop once nothing is owed.
+TEST_F(SaveManagerTest, AnOwedSaveIsWrittenByItsOwnRetryWithoutAnotherSave)
+{
+    ASSERT_FALSE(Saves().LoadProgress());
+    const std::string progress = m_storage.SavePath("progress.xml");
+    ASSERT_TRUE(std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0);
+    Registry().SetInt("/progress/total-kills", 41);
+    EXPECT_FALSE(Saves().CommitProgress());
+    // Changed after the save point: not the retry's to write.
+    Registry().SetInt("/progress/total-kills", 99);
+    ASSERT_EQ(rmdir(progress.c_str()), 0);
+    const auto savedKills = [&] {
+        const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+        const size_t at = plain.find("<key name=\"total-kills\" type=\"int\">");
+        return at == std::string::npos ? -1 : std::atoi(plain.c_str() + plain.find('>', at) + 1);
+    };
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(6 * SaveManager::RETRY_MS);
+    while (savedKills() != 41 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(savedKills(), 41);
+    EXPECT_EQ(Saves().OwedCount(), 0);
+    SaveManager::Failure failure = SaveManager::FAILURE_NONE;
+    EXPECT_FALSE(Saves().TakeFailureNotice(&failure)) << "kept before the player was told";
+}
+
+// The retry thread and the game's own saves share the owed branches: saves,
+// the notice and the count asked on this thread while retries run (and
+// written through ThreadSanitizer's eyes in its tree), with room made half
+// way; at the end nothing is owed and the last save point's kills are kept.
+TEST_F(SaveManagerTest, SavesAndTheirRetryThreadShareTheOwedBranches)
+{
+    ASSERT_FALSE(Saves().LoadSettings());
+    ASSERT_FALSE(Saves().LoadProgress());
+    const std::string progress = m_storage.SavePath("progress.xml");
+    ASSERT_TRUE(std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0);
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    bool blocked = true;
+    int kills = 0;
+    while (elapsed() < std::chrono::milliseconds(3 * SaveManager::RETRY_MS)) {
+        Registry().SetInt("/progress/total-kills", ++kills);
+        Saves().CommitProgress();
+        Saves().SaveSettings();
+        Saves().TakeFailureNotice();
+        Saves().OwedCount();
+        if (blocked && elapsed() > std::chrono::milliseconds(3 * SaveManager::RETRY_MS / 2)) {
+            ASSERT_EQ(rmdir(progress.c_str()), 0);
+            blocked = false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(Saves().SaveOwed());
+    EXPECT_EQ(Saves().OwedCount(), 0);
+    const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+    EXPECT_NE(plain.find(IntKey("total-kills", kills)), std::string::npos) << plain;
+}
+
+// A save folder made again under the game (removed, or moved away) holds
+// nothing of what was saved before: the first save there writes every
+// branch, as the game has it, not only its own.
+TEST_F(SaveManagerTest, AFolderMadeAgainGetsEveryBranchAtTheNextSave)
+{
+    ASSERT_FALSE(Saves().LoadSettings());
+    ASSERT_FALSE(Saves().LoadGifts());
+    ASSERT_FALSE(Saves().LoadProgress());
+    ASSERT_FALSE(Saves().LoadMissions());
+    // Locked as the game names it (its save mount's folder, "data").
+    const std::string folder = "data";
+    std::string error;
+    ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
+    Registry().SetInt("/progress/total-kills", 2500);
+    Saves().SaveProgress();
+    const std::vector<std::string> all = {"gifts.xml", "missions.xml", "progress.xml", "settings.xml"};
+    ASSERT_EQ(SaveNames(), all);
+
+    for (const char* how : {"removed", "moved away"}) {
+        if (std::string(how) == "removed")
+            TestSupport::RunProgram({"/bin/rm", "-rf", folder});
+        else
+            ASSERT_EQ(rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+        EXPECT_TRUE(Saves().SaveSettings()) << how;
+        EXPECT_EQ(SaveNames(), all) << how;
+        EXPECT_NE(Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY).find(IntKey("total-kills", 2500)),
+                  std::string::npos)
+            << how;
+        EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder)) << how;
+        EXPECT_EQ(Saves().OwedCount(), 0) << how;
+    }
+}
+
+// The player is told why saves fail, and so is the message at the end: a
+// full disk, one that refuses writes, another folder in the save folder's
+// place, a damaged save that cannot be moved aside; any other error of the
+// disk is not taken for any of those. (The small file systems are mounted
+// where that is allowed; elsewhere those cases are skipped.)
+TEST(SaveManagerFailures, EachCauseOfFailingSavesIsNamed)
+{
+    enum Setting { FOLDER_AT_THE_FILE, FULL_DISK, READ_ONLY_DISK, ANOTHER_FOLDER, DAMAGED_IN_THE_WAY };
+    struct Case {
+        const char* what;
+        Setting setting;
+        SaveManager::Failure failure;
+        const char* says;
+    } cases[] = {
+        {"a folder in the save file's place", FOLDER_AT_THE_FILE, SaveManager::FAILURE_OTHER, "Is a directory"},
+        {"a full disk", FULL_DISK, SaveManager::FAILURE_NO_ROOM, "the disk is full"},
+        {"a read-only disk", READ_ONLY_DISK, SaveManager::FAILURE_READ_ONLY, "the save folder is read-only"},
+        {"a damaged save that cannot be moved aside", DAMAGED_IN_THE_WAY, SaveManager::FAILURE_IN_THE_WAY,
+         "save/progress.xml could not be read and cannot be moved aside"},
+        // Last: the folder this process holds from here on is that one.
+        {"another game's folder in its place", ANOTHER_FOLDER, SaveManager::FAILURE_FOLDER_TAKEN,
+         "another folder, holding files, has taken the save folder's place"},
+    };
+    for (const Case& c : cases) {
+        SkirmerTest::GameStorage storage;
+        const std::string folder = storage.SavePath("").substr(0, storage.SavePath("").rfind('/'));
+        const std::string progress = storage.SavePath("progress.xml");
+        std::unique_ptr<TestSupport::SmallFileSystem> small;
+        if (c.setting == FULL_DISK || c.setting == READ_ONLY_DISK) {
+            small.reset(new TestSupport::SmallFileSystem(folder, "64k"));
+            if (!small->Mounted()) {
+                std::printf("skipped: %s: a small file system cannot be mounted here: %s\n", c.what,
+                            small->Error().c_str());
+                continue;
+            }
+        }
+        if (c.setting == DAMAGED_IN_THE_WAY) {
+            TestSupport::WriteFileText(progress, "\x01 not a whole block");
+            for (int i = 0; i < SaveManager::MAX_BAD_FILES + 16; ++i)
+                ASSERT_TRUE(TestSupport::MakeDirs(progress + ".bad" + (i ? "." + std::to_string(i) : "") + "/full"));
+        }
+        new SaveManager();
+        SaveManager& saves = *SaveManager::Instance();
+        EXPECT_FALSE(saves.LoadProgress()) << c.what;
+        ASSERT_TRUE(saves.CommitProgress() || c.setting == DAMAGED_IN_THE_WAY) << c.what;
+        const std::string other = storage.SavePath("").substr(0, folder.rfind('/')) + "/other";
+        switch (c.setting) {
+        case FOLDER_AT_THE_FILE: ASSERT_TRUE(std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0); break;
+        case FULL_DISK: ASSERT_TRUE(TestSupport::FillFileSystem(folder + "/filler")) << c.what; break;
+        case READ_ONLY_DISK: ASSERT_TRUE(small->MakeReadOnly()) << c.what; break;
+        case ANOTHER_FOLDER: {
+            ASSERT_TRUE(TestSupport::MakeDirs(other));
+            ASSERT_TRUE(TestSupport::WriteFileText(other + "/save_progress.xml", "theirs"));
+            std::string error;
+            ASSERT_EQ(Platform::LockSaveFolder("data", error), Platform::LOCK_TAKEN) << error;
+            ASSERT_EQ(rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+            ASSERT_EQ(symlink(other.c_str(), folder.c_str()), 0);
+            break;
+        }
+        case DAMAGED_IN_THE_WAY: break;
+        }
+        Zelk::g_registry->SetInt("/progress/total-kills", 7);
+        EXPECT_FALSE(saves.CommitProgress()) << c.what;
+        SaveManager::Failure failure = SaveManager::FAILURE_NONE;
+        EXPECT_TRUE(saves.TakeFailureNotice(&failure)) << c.what;
+        EXPECT_EQ(failure, c.failure) << c.what;
+        EXPECT_NE(saves.OwedFailureText().find(c.says), std::string::npos) << c.what << ": " << saves.OwedFailureText();
+        if (c.setting == ANOTHER_FOLDER) {
+            EXPECT_EQ(TestSupport::ListDir(other), std::vector<std::string>{"save_progress.xml"});
+            EXPECT_EQ(TestSupport::ReadFileText(other + "/save_progress.xml"), "theirs");
+        }
+        SaveManager::DeleteInstance();
+    }
 }
 
 TEST_F(SaveManagerTest, ConfigurationVersionDecidesWhetherTheBuiltInFileApplies)

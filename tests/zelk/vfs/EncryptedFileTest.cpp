@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
@@ -262,6 +263,43 @@ TEST_F(EncryptedFileTest, FailedWriteKeepsTheOldFile)
     Bytes back;
     ASSERT_TRUE(ReadEncrypted("keep.dat", back));
     EXPECT_EQ(back, Sequence(40));
+}
+
+// A file whose writes stop part-way, as when its buffer cannot grow.
+class ShortWrites : public EncryptedFile {
+public:
+    explicit ShortWrites(uint32_t room) : EncryptedFile(KEY), m_room(room) {}
+    int32_t Write(const void* data, uint32_t size) override
+    {
+        const uint32_t taken = std::min(size, m_room);
+        m_room -= taken;
+        return taken ? EncryptedFile::Write(data, taken) : 0;
+    }
+
+private:
+    uint32_t m_room;
+};
+
+// A document whose write falls short is dropped whole: neither the store
+// nor the release of the file puts the part written over the good file.
+TEST_F(EncryptedFileTest, AWriteThatFallsShortLeavesTheStoredFileWhole)
+{
+    ASSERT_TRUE(WriteEncrypted("keep.dat", Sequence(40)));
+    const Bytes before = TestSupport::ReadFileBytes(Native("keep.dat"));
+    const Bytes document = Sequence(300);
+    for (uint32_t room : {0u, 150u}) {
+        SmartPtr<ShortWrites> file(new ShortWrites(room));
+        ASSERT_TRUE(file->OpenWrite("save/keep.dat"));
+        EXPECT_FALSE(Zelk::StoreWhole(*file, document.data(), document.size())) << room;
+        file = nullptr;
+        EXPECT_EQ(TestSupport::ReadFileBytes(Native("keep.dat")), before) << room;
+    }
+    SmartPtr<EncryptedFile> whole(new EncryptedFile(KEY));
+    ASSERT_TRUE(whole->OpenWrite("save/keep.dat"));
+    EXPECT_TRUE(Zelk::StoreWhole(*whole, document.data(), document.size()));
+    Bytes back;
+    ASSERT_TRUE(ReadEncrypted("keep.dat", back));
+    EXPECT_EQ(back, document);
 }
 
 TEST(RawCrypto, WholeBlocksOnly)

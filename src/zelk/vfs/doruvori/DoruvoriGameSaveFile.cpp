@@ -1,5 +1,9 @@
 #include "zelk/vfs/doruvori/DoruvoriGameSaveFile.h"
 
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
 #include "platform/PlatformPaths.h"
 #include "platform/SaveFolderLock.h"
 
@@ -15,46 +19,32 @@ NarrowString DoruvoriGameSaveFile::StoragePath(const char* path) const
     return native;
 }
 
-bool DoruvoriGameSaveFile::MakeDataDir() const
-{
-    return Platform::MakeSaveFolder(m_dataDir.empty() ? Platform::SaveFolder() : std::string(m_dataDir.c_str()));
-}
-
-bool DoruvoriGameSaveFile::OpenRead(const char* path)
+bool DoruvoriGameSaveFile::OpenStored(const char* path, bool make, int flags, const char* mode)
 {
     if (!path) {
         Close();
         return false;
     }
-    return PosixFile::OpenRead(StoragePath(path).c_str());
+    const std::string stored = Platform::MapPath(StoragePath(path).c_str());
+    const size_t slash = stored.rfind('/');
+    const int directory = Platform::OpenSaveFolder(stored.substr(0, slash), make);
+    const bool opened = OpenModeAt(directory, stored.c_str() + slash + 1, flags, mode);
+    if (directory >= 0) close(directory);
+    return opened;
 }
+
+bool DoruvoriGameSaveFile::OpenRead(const char* path) { return OpenStored(path, false, O_RDONLY, "rb"); }
 
 bool DoruvoriGameSaveFile::OpenWrite(const char* path)
 {
-    if (!path) {
-        Close();
-        return false;
-    }
-    if (!MakeDataDir()) {
-        Close();
-        return false;
-    }
-    return PosixFile::OpenWrite(StoragePath(path).c_str());
+    return OpenStored(path, true, O_WRONLY | O_CREAT | O_TRUNC, "wb");
 }
 
 // Appended bytes go to the stored file that reads and writes use, so they
 // can be read back.
 bool DoruvoriGameSaveFile::OpenAppend(const char* path)
 {
-    if (!path) {
-        Close();
-        return false;
-    }
-    if (!MakeDataDir()) {
-        Close();
-        return false;
-    }
-    return PosixFile::OpenAppend(StoragePath(path).c_str());
+    return OpenStored(path, true, O_WRONLY | O_CREAT | O_APPEND, "ab");
 }
 
 } // namespace Zelk

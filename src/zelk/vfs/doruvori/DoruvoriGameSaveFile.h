@@ -3,7 +3,9 @@
 // of the path becomes '_', so save/settings.xml is the file save_settings.xml
 // of that directory. On this platform the directory is the save folder
 // (Platform::SaveFolder); a file can be given another one. Reads, writes and
-// appends all go to the stored name.
+// appends all go to the stored name, reached through the directory itself
+// (Platform::OpenSaveFolder): in the save folder the game locked, that very
+// folder, whatever its path names by then.
 #include "zelk/base/NarrowString.h"
 #include "zelk/vfs/posix/PosixFile.h"
 
@@ -24,11 +26,11 @@ public:
     // The native name path is stored under: the directory, '/', and path
     // with every '/' turned into '_'.
     NarrowString StoragePath(const char* path) const;
-    // Makes the directory when it does not exist yet (Platform::MakeSaveFolder);
-    // false when nothing may be written there.
-    bool MakeDataDir() const;
 
 private:
+    // Opens path's stored name in the directory, made first with make.
+    bool OpenStored(const char* path, bool make, int flags, const char* mode);
+
     NarrowString m_dataDir;
 };
 

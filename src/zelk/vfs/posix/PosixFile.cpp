@@ -24,7 +24,22 @@ bool PosixFile::OpenMode(const char* path, int flags, const char* mode)
     m_missing = false;
     if (!path) return false;
     // The platform maps the application and data folders to where they are.
-    int fd = open(Platform::MapPath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    return Adopt(open(Platform::MapPath(path).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666), flags, mode);
+}
+
+bool PosixFile::OpenModeAt(int directory, const char* name, int flags, const char* mode)
+{
+    Close();
+    m_missing = false;
+    if (!name) return false;
+    const int fd = directory < 0 ? -1 : openat(directory, name, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    return Adopt(fd, flags, mode);
+}
+
+// Takes the descriptor of a file just opened (-1: the open failed, errno
+// saying why).
+bool PosixFile::Adopt(int fd, int flags, const char* mode)
+{
     if (fd < 0) {
         m_missing = errno == ENOENT;
         return false;

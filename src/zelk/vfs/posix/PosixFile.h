@@ -36,8 +36,13 @@ public:
 
 protected:
     bool OpenMode(const char* path, int flags, const char* mode);
+    // The same for the file name in the open directory; a directory of -1
+    // is one that could not be opened, errno saying why.
+    bool OpenModeAt(int directory, const char* name, int flags, const char* mode);
 
 private:
+    bool Adopt(int fd, int flags, const char* mode);
+
     FILE* m_file;
     bool m_missing = false;
 };
