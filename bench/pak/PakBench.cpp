@@ -392,7 +392,7 @@ void BM_PakStartupHashing(benchmark::State& state)
         for (size_t i = 0; i < pieces.size(); ++i) {
             Zelk::Sha256 hash;
             hash.Update(pack.data() + pieces[i].first, pieces[i].second);
-            digests[i] = hash.Finish();
+            hash.Finish(digests[i]);
         }
     };
     auto portable = [&] {
