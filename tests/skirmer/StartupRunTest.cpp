@@ -220,7 +220,7 @@ TEST(StartupRun, TheStartUpBannerFollowsTheAdsSetting)
 // Saved settings edited or damaged so that a volume lies far outside 0 to 1
 // (far below, far above, past what a float holds) or is stored as another
 // type than the float it is: the run starts and ends in order, and the
-// settings it saves hold each volume read within 0 to 1 (an int as its
+// settings it saves when it loses the foreground hold each volume read within 0 to 1 (an int as its
 // number, any other type as full volume, the default).
 TEST(StartupRun, VolumesOfTheSavedSettingsAreReadWithinZeroToOne)
 {
@@ -253,9 +253,14 @@ TEST(StartupRun, VolumesOfTheSavedSettingsAreReadWithinZeroToOne)
         ASSERT_FALSE(settings.empty());
         ASSERT_TRUE(TestSupport::MakeDirs(saves));
         ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_settings.xml", settings));
+        // Past the tutorial, which saves nothing.
+        ASSERT_TRUE(PlayThrough::WritePlayedProgress(dir.Path(), "", ""));
         const std::string trace = dir.Path() + "/trace.txt";
-        ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "20", "--trace", trace,
-                              "--save-dir", saves}),
+        // Losing the foreground saves the settings.
+        const std::string script = dir.Path() + "/script.txt";
+        ASSERT_TRUE(TestSupport::WriteFileText(script, "after \"game screen 1\" 2 inactive\n0 active\n+2 exit\n"));
+        ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "400", "--script", script,
+                              "--trace", trace, "--save-dir", saves}),
                   0);
         EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "load settings kept"));
         const std::string saved = PlayThrough::ReadSave(dir.Path(), "settings");
