@@ -35,6 +35,31 @@ function(tarnwick_test_build target)
   target_precompile_headers(${target} REUSE_FROM tarnwick_test_pch)
 endfunction()
 
+# tarnwick_makes_gl_display(<out> <libs...>)
+# Sets out to TRUE when one of the libraries, or one they link, is the GL
+# test support, through which a test program makes and ends its own EGL
+# displays.
+function(tarnwick_makes_gl_display out)
+  set(pending ${ARGN})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(lib STREQUAL "tarnwick_gl_test_support")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${lib} OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(linked ${lib} INTERFACE_LINK_LIBRARIES)
+    if(linked)
+      list(APPEND pending ${linked})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # tarnwick_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 # One GoogleTest executable, registered with CTest test by test. Tests start
 # in their own build folder; tests that touch files make their own temporary
@@ -57,11 +82,13 @@ function(tarnwick_test name)
   endif()
   # A GL test loads and unloads Mesa's driver in its own process, which can
   # leave a stale dynamic-TLS record that LeakSanitizer's exit-time scan of
-  # thread-local storage crashes on. A test program where that happens says
-  # NO_TLS_LEAK_SCAN: it leaves thread-local storage out of the scan, as the
-  # program runs do, so the loader's own records are suppressed, and nothing
-  # that thread-local storage alone holds is excused.
-  if(ARG_NO_TLS_LEAK_SCAN)
+  # thread-local storage crashes on. Every test program that makes its own
+  # displays through the GL test support, and one that makes them otherwise
+  # and says NO_TLS_LEAK_SCAN, leaves thread-local storage out of the scan,
+  # as the program runs do, so the loader's own records are suppressed, and
+  # nothing that thread-local storage alone holds is excused.
+  tarnwick_makes_gl_display(makes_display ${ARG_LIBS})
+  if(ARG_NO_TLS_LEAK_SCAN OR makes_display)
     list(APPEND props ENVIRONMENT_MODIFICATION
          "LSAN_OPTIONS=set:use_tls=0:suppressions=${CMAKE_SOURCE_DIR}/tests/support/ProgramRuns.supp")
   endif()
