@@ -498,6 +498,59 @@ TEST(StartupRun, APackChangedInAnyBlockIsRefusedOrDrawsTheVillageAsBuilt)
     EXPECT_GT(refused, 0);
 }
 
+// What a run whose pack was changed in place while it ran left behind.
+struct ChangedPackRun {
+    std::string res;     // the folder of the pack and its digest
+    std::string printed; // what the program wrote
+    TestSupport::ProgramEnd end;
+    bool changed = false, tooLate = false;
+    bool traced = false; // "content damaged" in the trace
+};
+
+// Plays the built pack, with its digest, from the village out through the
+// map into the forest's first level; once the village has loaded, the
+// program is held still while change(path of the pack) alters the pack in
+// place, as an update or another program would.
+ChangedPackRun RunWithThePackChangedInTheVillage(const TestSupport::ScopedTempDir& dir,
+                                                 const std::function<bool(const std::string&)>& change)
+{
+    ChangedPackRun run;
+    const std::string native = TestSupport::BinaryDir() + "/app/native/";
+    run.res = dir.Path() + "/res";
+    const std::string pack = run.res + "/res.pak";
+    if (!TestSupport::MakeDirs(run.res) || !TestSupport::WriteFileBytes(pack, TestSupport::ReadFileBytes(native + "res.pak")) ||
+        !TestSupport::WriteFileBytes(pack + ".sha256", TestSupport::ReadFileBytes(native + "res.pak.sha256")) ||
+        !PlayThrough::WritePinnedMapProgress(dir.Path() + "/saves"))
+        return run;
+
+    PlayThrough::Steps steps;
+    steps.CloseLevelUps().OutOfTheVillage("play enter village", 120);
+    steps.After("play enter level", 40, "exit");
+    const std::string script = dir.Path() + "/script.txt";
+    const std::string trace = dir.Path() + "/trace.txt";
+    if (!TestSupport::WriteFileText(script, steps.Text())) return run;
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3000", "--frame-ms", "25",
+                   "--seed", "7", "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
+                   "--resources", run.res};
+    launch.output = dir.Path() + "/output.txt";
+    const pid_t pid = TestSupport::StartProgram(launch);
+    if (pid <= 0) return run;
+
+    bool tried = false;
+    run.end = TestSupport::WaitProgram(pid, 180000, [&] {
+        if (tried || !Has(TestSupport::ReadFileLines(trace), "play enter village")) return;
+        kill(pid, SIGSTOP);
+        run.tooLate = Has(TestSupport::ReadFileLines(trace), "map enter");
+        run.changed = change(pack);
+        tried = true;
+        kill(pid, SIGCONT);
+    });
+    run.printed = TestSupport::ReadFileText(launch.output);
+    run.traced = Has(TestSupport::ReadFileLines(trace), "content damaged");
+    return run;
+}
+
 // The pack overwritten in place while the game runs, once the village has
 // loaded (the program held still meanwhile): every block changed, digest
 // unchanged. Whatever the game reads of it from then on, blocks it read
@@ -507,8 +560,7 @@ TEST(StartupRun, APackChangedInAnyBlockIsRefusedOrDrawsTheVillageAsBuilt)
 TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
 {
     TestSupport::ScopedTempDir dir;
-    const std::string native = TestSupport::BinaryDir() + "/app/native/";
-    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(TestSupport::BinaryDir() + "/app/native/res.pak");
     ASSERT_GT(pack.size(), 64u);
     Zelk::SmartPtr<Zelk::CachedFile> source =
         new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
@@ -520,51 +572,21 @@ TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
         blocks->GetStoredRange(block, from, to);
         changed[static_cast<size_t>((from + to) / 2)] ^= 0x10;
     }
-    const std::string res = dir.Path() + "/res";
-    ASSERT_TRUE(TestSupport::MakeDirs(res));
-    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak", pack));
-    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak.sha256", TestSupport::ReadFileBytes(native + "res.pak.sha256")));
-    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(dir.Path() + "/saves"));
 
-    // A while in the village, then out of it through the map into the
-    // forest's first level.
-    PlayThrough::Steps steps;
-    steps.CloseLevelUps().OutOfTheVillage("play enter village", 120);
-    steps.After("play enter level", 40, "exit");
-    const std::string script = dir.Path() + "/script.txt";
-    const std::string trace = dir.Path() + "/trace.txt";
-    ASSERT_TRUE(TestSupport::WriteFileText(script, steps.Text()));
-    TestSupport::ProgramLaunch launch;
-    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3000", "--frame-ms", "25",
-                   "--seed", "7", "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
-                   "--resources", res};
-    launch.output = dir.Path() + "/output.txt";
-    const pid_t pid = TestSupport::StartProgram(launch);
-    ASSERT_GT(pid, 0);
-
-    bool overwritten = false, tooLate = false;
-    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 180000, [&] {
-        if (overwritten) return;
-        const std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
-        if (!Has(lines, "play enter village")) return;
-        kill(pid, SIGSTOP);
-        tooLate = Has(TestSupport::ReadFileLines(trace), "map enter");
-        std::fstream file(res + "/res.pak", std::ios::in | std::ios::out | std::ios::binary);
+    const ChangedPackRun run = RunWithThePackChangedInTheVillage(dir, [&](const std::string& path) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
         file.write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));
-        file.close();
-        overwritten = true;
-        kill(pid, SIGCONT);
+        return static_cast<bool>(file);
     });
-    ASSERT_TRUE(overwritten);
-    ASSERT_FALSE(tooLate) << "the pack was overwritten only after the village was left";
-    EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
-    EXPECT_EQ(end.code, 1);
-    const std::string printed = TestSupport::ReadFileText(dir.Path() + "/output.txt");
-    EXPECT_NE(printed.find("tarnwick: the resource pack " + res + "/res.pak does not match its digest " + res +
-                           "/res.pak.sha256"),
+    ASSERT_TRUE(run.changed);
+    ASSERT_FALSE(run.tooLate) << "the pack was overwritten only after the village was left";
+    EXPECT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED);
+    EXPECT_EQ(run.end.code, 1);
+    EXPECT_NE(run.printed.find("tarnwick: the resource pack " + run.res + "/res.pak does not match its digest " +
+                               run.res + "/res.pak.sha256"),
               std::string::npos)
-        << printed;
-    EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "content damaged"));
+        << run.printed;
+    EXPECT_TRUE(run.traced);
 }
 
 // The pack cut short in place while the game runs, once the village has
@@ -576,53 +598,27 @@ TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
 TEST(StartupRun, APackCutShortWhileTheGameRunsEndsItSayingItCouldNotBeRead)
 {
     TestSupport::ScopedTempDir dir;
-    const std::string native = TestSupport::BinaryDir() + "/app/native/";
-    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(TestSupport::BinaryDir() + "/app/native/res.pak");
     ASSERT_GT(pack.size(), 64u);
     Zelk::SmartPtr<Zelk::CachedFile> source =
         new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
     Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
     ASSERT_TRUE(blocks->Open(source.Get()));
-    const std::string res = dir.Path() + "/res";
-    ASSERT_TRUE(TestSupport::MakeDirs(res));
-    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak", pack));
-    ASSERT_TRUE(TestSupport::WriteFileBytes(res + "/res.pak.sha256", TestSupport::ReadFileBytes(native + "res.pak.sha256")));
-    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(dir.Path() + "/saves"));
 
-    PlayThrough::Steps steps;
-    steps.CloseLevelUps().OutOfTheVillage("play enter village", 120);
-    steps.After("play enter level", 40, "exit");
-    const std::string script = dir.Path() + "/script.txt";
-    const std::string trace = dir.Path() + "/trace.txt";
-    ASSERT_TRUE(TestSupport::WriteFileText(script, steps.Text()));
-    TestSupport::ProgramLaunch launch;
-    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3000", "--frame-ms", "25",
-                   "--seed", "7", "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
-                   "--resources", res};
-    launch.output = dir.Path() + "/output.txt";
-    const pid_t pid = TestSupport::StartProgram(launch);
-    ASSERT_GT(pid, 0);
-
-    bool cut = false, tooLate = false;
-    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 180000, [&] {
-        if (cut || !Has(TestSupport::ReadFileLines(trace), "play enter village")) return;
-        kill(pid, SIGSTOP);
-        tooLate = Has(TestSupport::ReadFileLines(trace), "map enter");
-        // Only the header and the block table are left.
-        cut = truncate((res + "/res.pak").c_str(), static_cast<off_t>(blocks->GetDataBase())) == 0;
-        kill(pid, SIGCONT);
+    // Only the header and the block table are left.
+    const ChangedPackRun run = RunWithThePackChangedInTheVillage(dir, [&](const std::string& path) {
+        return truncate(path.c_str(), static_cast<off_t>(blocks->GetDataBase())) == 0;
     });
-    ASSERT_TRUE(cut);
-    ASSERT_FALSE(tooLate) << "the pack was cut only after the village was left";
-    EXPECT_EQ(end.how, TestSupport::ProgramEnd::EXITED);
-    EXPECT_EQ(end.code, 1);
-    const std::string printed = TestSupport::ReadFileText(dir.Path() + "/output.txt");
-    EXPECT_NE(printed.find("tarnwick: the resource pack " + res + "/res.pak could not be read in full"),
+    ASSERT_TRUE(run.changed);
+    ASSERT_FALSE(run.tooLate) << "the pack was cut only after the village was left";
+    EXPECT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED);
+    EXPECT_EQ(run.end.code, 1);
+    EXPECT_NE(run.printed.find("tarnwick: the resource pack " + run.res + "/res.pak could not be read in full"),
               std::string::npos)
-        << printed;
-    EXPECT_EQ(printed.find("does not match"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("to read the pack unchecked"), std::string::npos) << printed;
-    EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "content damaged"));
+        << run.printed;
+    EXPECT_EQ(run.printed.find("does not match"), std::string::npos) << run.printed;
+    EXPECT_EQ(run.printed.find("to read the pack unchecked"), std::string::npos) << run.printed;
+    EXPECT_TRUE(run.traced);
 }
 
 // A crypto library that makes no SHA-256 (configured without it): the pack,
