@@ -112,21 +112,39 @@ std::vector<std::string> Words(const std::string& line)
     return ::testing::AssertionSuccess();
 }
 
+// The frame "x y w h" at the end of the first line starting with prefix;
+// false, with why in failure, when there is no such line.
+bool TracedFrame(const Lines& lines, const std::string& prefix, int& x, int& y, int& w, int& h,
+                 ::testing::AssertionResult& failure)
+{
+    const int at = Find(lines, prefix);
+    if (at < 0) {
+        failure = ::testing::AssertionFailure() << "no line " << prefix;
+        return false;
+    }
+    const std::vector<std::string> words = Words(lines[at]);
+    if (words.size() < 4) {
+        failure = ::testing::AssertionFailure() << lines[at];
+        return false;
+    }
+    const size_t n = words.size();
+    x = std::atoi(words[n - 4].c_str()), y = std::atoi(words[n - 3].c_str());
+    w = std::atoi(words[n - 2].c_str()), h = std::atoi(words[n - 1].c_str());
+    return true;
+}
+
 // The frame traced by the line starting with prefix lies on the screen with
 // its border, clear of the display's portrait.
 ::testing::AssertionResult FitsTheScreen(const Lines& lines, const std::string& prefix)
 {
-    const int at = Find(lines, prefix);
-    if (at < 0) return ::testing::AssertionFailure() << "no line " << prefix;
-    const std::vector<std::string> words = Words(lines[at]);
-    if (words.size() < 4) return ::testing::AssertionFailure() << lines[at];
-    const size_t n = words.size();
-    const int x = std::atoi(words[n - 4].c_str()), y = std::atoi(words[n - 3].c_str());
-    const int w = std::atoi(words[n - 2].c_str()), h = std::atoi(words[n - 1].c_str());
+    int x = 0, y = 0, w = 0, h = 0;
+    ::testing::AssertionResult failure = ::testing::AssertionSuccess();
+    if (!TracedFrame(lines, prefix, x, y, w, h, failure)) return failure;
+    const std::string line = lines[Find(lines, prefix)];
     if (x < BORDER || y < BORDER || x + w > WIDTH - BORDER || y + h > HEIGHT - BORDER)
-        return ::testing::AssertionFailure() << lines[at] << " runs off the screen";
+        return ::testing::AssertionFailure() << line << " runs off the screen";
     if (x < PORTRAIT_RIGHT && y < PORTRAIT_BOTTOM)
-        return ::testing::AssertionFailure() << lines[at] << " covers the display's portrait";
+        return ::testing::AssertionFailure() << line << " covers the display's portrait";
     return ::testing::AssertionSuccess();
 }
 
@@ -151,13 +169,9 @@ bool ShotPixel(const std::string& path, int x, int y, int rgb[3])
 // the dark fill drawn over it.
 ::testing::AssertionResult CornersOverTheBox(const Lines& lines, const std::string& prefix, const std::string& shot)
 {
-    const int at = Find(lines, prefix);
-    if (at < 0) return ::testing::AssertionFailure() << "no line " << prefix;
-    const std::vector<std::string> words = Words(lines[at]);
-    if (words.size() < 4) return ::testing::AssertionFailure() << lines[at];
-    const size_t n = words.size();
-    const int x = std::atoi(words[n - 4].c_str()), y = std::atoi(words[n - 3].c_str());
-    const int w = std::atoi(words[n - 2].c_str()), h = std::atoi(words[n - 1].c_str());
+    int x = 0, y = 0, w = 0, h = 0;
+    ::testing::AssertionResult failure = ::testing::AssertionSuccess();
+    if (!TracedFrame(lines, prefix, x, y, w, h, failure)) return failure;
     const int along = 24, in = 2;
     const struct {
         const char* corner;
@@ -173,7 +187,7 @@ bool ShotPixel(const std::string& path, int x, int y, int rgb[3])
         if (!ShotPixel(shot, point.x, point.y, rgb)) return ::testing::AssertionFailure() << "no picture " << shot;
         // The pieces' brown: red well above the fill's darkness and above blue.
         if (rgb[0] < 80 || rgb[0] < rgb[2] + 30)
-            return ::testing::AssertionFailure() << "the " << point.corner << " piece lies under the box of " << lines[at]
+            return ::testing::AssertionFailure() << "the " << point.corner << " piece lies under the box of " << lines[Find(lines, prefix)]
                                                  << ": " << rgb[0] << " " << rgb[1] << " " << rgb[2] << " at "
                                                  << point.x << "," << point.y;
     }
