@@ -11,6 +11,7 @@
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/RegistryConstants.h"
+#include "skirmer/common/ThreadStack.h"
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/logic/EntityParamsDb.h"
@@ -33,22 +34,9 @@ const char* const AppStateLoad::LAUNCH_PLACEMENT = "launch";
 const char* const AppStateLoad::SERVICES_BRANCH = "/configuration/services";
 const float AppStateLoad::ADVERT_LIMIT_SECONDS = 10.0f;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LOADER_STACK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LOADER_STACK_SANITIZED 1
-#endif
-#endif
-
-#ifdef LOADER_STACK_SANITIZED
-// Sanitizers make every frame several times larger.
-const size_t AppStateLoad::LOADER_STACK_SIZE = 2 * 1024 * 1024;
-#else
 // The XML parser, the Lua state, the PNG reader and the Ogg decoder nest
 // deeper than a small thread stack allows.
-const size_t AppStateLoad::LOADER_STACK_SIZE = 512 * 1024;
-#endif
+const size_t AppStateLoad::LOADER_STACK_SIZE = ThreadStackSize(512 * 1024, 2 * 1024 * 1024);
 
 namespace {
 

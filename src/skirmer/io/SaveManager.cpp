@@ -14,6 +14,7 @@
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/FileConstants.h"
 #include "skirmer/common/RegistryConstants.h"
+#include "skirmer/common/ThreadStack.h"
 #include "skirmer/io/SaveSeal.h"
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
@@ -66,20 +67,7 @@ bool ReadSaveText(const char* file, std::string& text)
 const int IN_THE_WAY = -1;
 
 // The retry thread only writes files and waits.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define RETRY_STACK_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define RETRY_STACK_SANITIZED 1
-#endif
-#ifdef RETRY_STACK_SANITIZED
-// Sanitizers make every frame several times larger.
-const size_t RETRY_STACK_SIZE = 512 * 1024;
-#else
-const size_t RETRY_STACK_SIZE = 65536;
-#endif
+const size_t RETRY_STACK_SIZE = ThreadStackSize(65536, 512 * 1024);
 // How long the retry thread sleeps between looks at whether to end.
 const int RETRY_STEP_MS = 50;
 

@@ -9,26 +9,15 @@
 #include <ctime>
 #include <new>
 
+#include "skirmer/common/ThreadStack.h"
 #include "zelk/base/RefCounter.h"
 #include "zelk/system/Memory.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BUDGET_STACK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define BUDGET_STACK_SANITIZED 1
-#endif
-#endif
 
 namespace Skirmer {
 namespace Io {
 namespace ScriptBudget {
 
-#ifdef BUDGET_STACK_SANITIZED
-const size_t STACK_GUARD = 256 * 1024;
-#else
-const size_t STACK_GUARD = 64 * 1024;
-#endif
+const size_t STACK_GUARD = ThreadStackSize(64 * 1024, 256 * 1024);
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/common/ThreadStack.h"
 #include "skirmer/server/SyncBounds.h"
 #include "zelk/application/doruvori/DoruvoriTime.h"
 #include "zelk/base/Crc32.h"
@@ -24,20 +25,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SYNC_STACK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SYNC_STACK_SANITIZED 1
-#endif
-#endif
-
-#ifdef SYNC_STACK_SANITIZED
-// Sanitizers make every frame several times larger.
-const size_t DOWNLOAD_STACK_SIZE = 512 * 1024;
-#else
-const size_t DOWNLOAD_STACK_SIZE = 40960;
-#endif
+const size_t DOWNLOAD_STACK_SIZE = Skirmer::ThreadStackSize(40960, 512 * 1024);
 const uint32_t BACKUP_BLOCK = 1024;
 
 int64_t SystemClock() { return Zelk::GetTime(); }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "skirmer/common/ThreadStack.h"
 #include "zelk/base/Crc32.h"
 #include "zelk/base/Registry.h"
 #include "zelk/graphics/image/ImageLoader.h"
@@ -18,14 +19,6 @@
 #include "zelk/vfs/CachedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define PICTURE_STACK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define PICTURE_STACK_SANITIZED 1
-#endif
-#endif
 
 namespace Skirmer {
 
@@ -61,14 +54,7 @@ bool Is2xx(int32_t status) { return status >= 200 && status < 300; }
 
 } // namespace
 
-size_t PictureDownload::DefaultStack()
-{
-#ifdef PICTURE_STACK_SANITIZED
-    return 512 * 1024;
-#else
-    return 40960;
-#endif
-}
+size_t PictureDownload::DefaultStack() { return ThreadStackSize(40960, 512 * 1024); }
 
 // Stopped downloads whose threads have not been joined yet. A job stays
 // here until its thread is joined, so the thread never outlives its job.
