@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the README's two commands as a new user would: in a fresh minimal
-# Debian 12 root (debootstrap --variant=minbase), on a clone of the
-# repository's committed HEAD, cold (no cache, nothing installed by hand).
+# Debian 12 root (debootstrap --variant=minbase), as root on a clone of the
+# repository's committed HEAD in /root/tarnwick (root's home, mode 700),
+# cold (no cache, nothing installed by hand).
 # Prints each command's exit status and time and the test summary; exits 0
 # only when both commands do. Needs root and Debian's package mirror, and
 # some 5 GB in the work folder; takes from half an hour to an hour.
@@ -110,11 +111,15 @@ mount_in devtmpfs dev mode=0755,nosuid
 mount_in devpts dev/pts mode=0620,gid=5,nosuid,noexec
 mount_in tmpfs dev/shm mode=1777,nosuid,nodev
 
-# The committed HEAD, as a new user's clone would have it.
+# The committed HEAD, as a new user's clone would have it: in root's home,
+# which Debian closes to every other user (mode 700), as on a fresh machine
+# where root clones into ~; a test that runs the program as another user
+# must not need any path of the checkout.
+chmod 700 "$root/root"
 git clone -q --no-hardlinks --no-checkout "$repo" "$root/root/tarnwick"
 git -C "$root/root/tarnwick" checkout -q --detach "$head"
 say "testing $(git -C "$repo" log -1 --format='%h %s' "$head" | cut -c1-72)"
-say "on ${cores:-$(nproc)} processors${cores:+ ($cpus)}"
+say "on ${cores:-$(nproc)} processors${cores:+ ($cpus)}; the clone in /root/tarnwick, /root mode $(stat -c %a "$root/root")"
 
 # Runs one README command in the root, as root in a login-like environment
 # without a display; notes its exit status and time.

@@ -98,7 +98,8 @@ TEST(SaveFolderLockRun, ASecondGameIsRefusedAfterTheLockFileOrTheFolderWasRemove
 
 // A lock file that an earlier build left, owned by another user and
 // read-only, is no part of the lock: the game starts and saves. The game
-// runs as an unprivileged user, for whom that file could not be opened.
+// runs as an unprivileged user, for whom that file could not be opened, from
+// a copy of its own wherever the checkout lies.
 TEST(SaveFolderLockRun, AnotherUsersReadOnlyLockFileDoesNotStopTheStart)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
@@ -115,10 +116,14 @@ TEST(SaveFolderLockRun, AnotherUsersReadOnlyLockFileDoesNotStopTheStart)
     ASSERT_EQ(chown(runs.c_str(), nobody, nobody), 0);
     TestSupport::WriteFileText(runs + "/script-nobody.txt", "after \"load resources loaded\" 5 exit\n");
 
-    std::vector<std::string> args = GameArgs(runs, "nobody", "4000");
-    args[9] = saves; // the folder after --save-dir
-    args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    const TestSupport::ProgramEnd end = RunGame(dir.Path(), "nobody", args);
+    TestSupport::ProgramLaunch launch;
+    launch.args = GameArgs(runs, "nobody", "4000");
+    launch.args[9] = saves; // the folder after --save-dir
+    launch.output = dir.Path() + "/out-nobody.txt";
+    std::string why;
+    ASSERT_TRUE(TestSupport::RunAsUser(launch, dir.Path() + "/program", nobody, nobody, why)) << why;
+    const TestSupport::ProgramEnd end =
+        TestSupport::WaitProgram(TestSupport::StartProgram(launch), RUN_LIMIT_MS);
     EXPECT_TRUE(Exited(end, 0)) << end.how << " " << end.code << "\n"
                                 << TestSupport::ReadFileText(dir.Path() + "/out-nobody.txt");
     struct stat info;

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -125,8 +127,7 @@ pid_t StartProgram(const ProgramLaunch& launch)
     // other leak is reported as before. A caller's or the user's setting wins.
     bool lsanChosen = false;
     for (const std::string& e : env) lsanChosen |= nameOf(e) == "LSAN_OPTIONS";
-    if (!lsanChosen)
-        env.push_back("LSAN_OPTIONS=use_tls=0:suppressions=" + SourceDir() + "/tests/support/ProgramRuns.supp");
+    if (!lsanChosen) env.push_back(ProgramLeakOptions(SourceDir() + "/tests/support/ProgramRuns.supp"));
     std::vector<std::string> args = launch.args;
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(&a[0]);
@@ -143,6 +144,115 @@ pid_t StartProgram(const ProgramLaunch& launch)
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
+}
+
+std::string ProgramLeakOptions(const std::string& suppressions)
+{
+    return "LSAN_OPTIONS=use_tls=0:suppressions=" + suppressions;
+}
+
+namespace {
+
+// Copies a file or a folder (with everything in it) and opens the copy to
+// everyone: a build by a user whose umask closes files to others still
+// gives another user what the run needs.
+bool CopyOpenToAll(const std::string& from, const std::string& to, std::string& why)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) {
+        why = "cannot copy " + from + " to " + to + ": " + error.message();
+        return false;
+    }
+    std::vector<fs::path> copies{fs::path(to)};
+    if (fs::is_directory(to, error))
+        for (fs::recursive_directory_iterator it(to, error), end; !error && it != end; it.increment(error))
+            copies.push_back(it->path());
+    for (const fs::path& copy : copies) {
+        struct stat info;
+        if (error || lstat(copy.c_str(), &info) != 0) {
+            why = "cannot walk the copy " + to;
+            return false;
+        }
+        const bool searchable = S_ISDIR(info.st_mode) || (info.st_mode & S_IXUSR);
+        if (!S_ISLNK(info.st_mode) && chmod(copy.c_str(), searchable ? 0755 : 0644) != 0) {
+            why = "cannot open " + copy.string() + " to everyone";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool RunAsUser(ProgramLaunch& launch, const std::string& folder, uid_t uid, gid_t gid, std::string& why)
+{
+    namespace fs = std::filesystem;
+    const char* const setpriv = "/usr/bin/setpriv";
+    if (launch.args.empty()) {
+        why = "no program to run";
+        return false;
+    }
+    if (access(setpriv, X_OK) != 0) {
+        why = std::string("no ") + setpriv + " to run the program as user " + std::to_string(uid);
+        return false;
+    }
+    const fs::path program(launch.args[0]);
+    const std::string copy = folder + "/" + program.filename().string();
+    const std::string home = folder + "/home";
+    const std::string suppressions = folder + "/ProgramRuns.supp";
+    if (!MakeDirs(home) || chmod(folder.c_str(), 0755) != 0 || chown(home.c_str(), uid, gid) != 0 ||
+        chmod(home.c_str(), 0700) != 0) {
+        why = "cannot make " + folder + " and the user's home in it";
+        return false;
+    }
+    // The program finds its application files beside itself.
+    const fs::path app = program.parent_path() / "app";
+    std::error_code error;
+    if (!CopyOpenToAll(program.string(), copy, why) ||
+        !CopyOpenToAll(SourceDir() + "/tests/support/ProgramRuns.supp", suppressions, why) ||
+        (fs::is_directory(app, error) && !CopyOpenToAll(app.string(), folder + "/app", why)))
+        return false;
+    if (!UserMayAccess(copy, uid, gid, R_OK | X_OK)) {
+        why = "user " + std::to_string(uid) + " cannot reach " + copy +
+              ": a folder above it is closed to others (TMPDIR?)";
+        return false;
+    }
+
+    launch.args[0] = copy;
+    launch.args.insert(launch.args.begin(), {setpriv, "--reuid=" + std::to_string(uid),
+                                             "--regid=" + std::to_string(gid), "--clear-groups"});
+    // The caller's own settings win; the rest points into folder, never at
+    // the test's home or the checkout, which the user may not reach.
+    auto setUnlessChosen = [&launch](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('='));
+        for (const std::string& chosen : launch.env)
+            if (chosen.substr(0, chosen.find('=')) == name) return;
+        launch.env.push_back(entry);
+    };
+    setUnlessChosen(ProgramLeakOptions(suppressions));
+    setUnlessChosen("HOME=" + home);
+    setUnlessChosen("XDG_DATA_HOME=" + home + "/.local/share");
+    setUnlessChosen("XDG_CACHE_HOME");
+    setUnlessChosen("XDG_CONFIG_HOME");
+    return true;
+}
+
+bool UserMayAccess(const std::string& path, uid_t uid, gid_t gid, int mode)
+{
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Only system calls from here: the parent may run other threads.
+        const bool ok = setgroups(0, nullptr) == 0 && setresgid(gid, gid, gid) == 0 &&
+                        setresuid(uid, uid, uid) == 0 && access(path.c_str(), mode) == 0;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 ProgramEnd WaitProgram(pid_t pid, int limitMs, const std::function<void()>& poll, int pollMs)

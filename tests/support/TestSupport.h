@@ -47,6 +47,26 @@ struct ProgramLaunch {
 // Starts the program; its process id, or -1 when it could not be started.
 pid_t StartProgram(const ProgramLaunch& launch);
 
+// The LSAN_OPTIONS entry that StartProgram gives a program run unless the
+// caller chose one: the runs' leak settings with that suppressions file.
+std::string ProgramLeakOptions(const std::string& suppressions);
+
+// Makes a launch run as another user (uid, gid, no further groups), who
+// may reach no path of the checkout or of the build tree: a checkout in
+// root's home is closed to everyone else. folder (made here) gets what the
+// run needs, readable by everyone: a copy of the program (launch.args[0])
+// with the application files beside it ("app", where the program looks by
+// default), the leak suppressions, and a home of the user's own. The launch
+// then starts that copy through setpriv, with HOME and the suppressions in
+// folder. Needs root. False, with why, when the folder cannot be made ready
+// or the user cannot reach the copy through its parent folders.
+bool RunAsUser(ProgramLaunch& launch, const std::string& folder, uid_t uid, gid_t gid, std::string& why);
+
+// Whether the user (uid, gid, no further groups) may access path with mode
+// (access(2)'s R_OK, W_OK, X_OK), asked in a child process that has taken
+// those ids. Needs root.
+bool UserMayAccess(const std::string& path, uid_t uid, gid_t gid, int mode);
+
 // How a started program ended.
 struct ProgramEnd {
     enum How { EXITED, SIGNALLED, TIMED_OUT, NOT_STARTED };
