@@ -55,6 +55,20 @@ bool Has(const std::vector<std::string>& lines, const std::string& prefix)
     return false;
 }
 
+// The built pack's bytes and its block layout, read from the build tree.
+struct BuiltPack {
+    std::vector<unsigned char> bytes;
+    Zelk::SmartPtr<Zelk::CompressedFile> blocks;
+
+    bool Open()
+    {
+        bytes = TestSupport::ReadFileBytes(TestSupport::BinaryDir() + "/app/native/res.pak");
+        if (bytes.size() <= 64) return false;
+        blocks = new Zelk::CompressedFile;
+        return blocks->Open(new Zelk::CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), false));
+    }
+};
+
 TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
 {
     TestSupport::ScopedTempDir dir;
@@ -428,14 +442,12 @@ TEST(StartupRun, APackChangedInAnyBlockIsRefusedOrDrawsTheVillageAsBuilt)
 {
     TestSupport::ScopedTempDir dir;
     const std::string native = TestSupport::BinaryDir() + "/app/native/";
-    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(native + "res.pak");
+    BuiltPack built;
+    ASSERT_TRUE(built.Open());
+    const std::vector<unsigned char>& pack = built.bytes;
+    const Zelk::SmartPtr<Zelk::CompressedFile>& blocks = built.blocks;
     const std::vector<unsigned char> digest = TestSupport::ReadFileBytes(native + "res.pak.sha256");
-    ASSERT_GT(pack.size(), 64u);
     ASSERT_FALSE(digest.empty()) << "the content build writes the digest beside the pack";
-    Zelk::SmartPtr<Zelk::CachedFile> source =
-        new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
-    Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
-    ASSERT_TRUE(blocks->Open(source.Get()));
     const uint32_t count = blocks->GetBlockCount();
 
     const std::string script = dir.Path() + "/village.txt";
@@ -560,16 +572,12 @@ ChangedPackRun RunWithThePackChangedInTheVillage(const TestSupport::ScopedTempDi
 TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
 {
     TestSupport::ScopedTempDir dir;
-    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(TestSupport::BinaryDir() + "/app/native/res.pak");
-    ASSERT_GT(pack.size(), 64u);
-    Zelk::SmartPtr<Zelk::CachedFile> source =
-        new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
-    Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
-    ASSERT_TRUE(blocks->Open(source.Get()));
-    std::vector<unsigned char> changed = pack;
-    for (uint32_t block = 0; block < blocks->GetBlockCount(); ++block) {
+    BuiltPack built;
+    ASSERT_TRUE(built.Open());
+    std::vector<unsigned char> changed = built.bytes;
+    for (uint32_t block = 0; block < built.blocks->GetBlockCount(); ++block) {
         uint64_t from = 0, to = 0;
-        blocks->GetStoredRange(block, from, to);
+        built.blocks->GetStoredRange(block, from, to);
         changed[static_cast<size_t>((from + to) / 2)] ^= 0x10;
     }
 
@@ -598,16 +606,12 @@ TEST(StartupRun, APackOverwrittenWhileTheGameRunsEndsItWithTheMessage)
 TEST(StartupRun, APackCutShortWhileTheGameRunsEndsItSayingItCouldNotBeRead)
 {
     TestSupport::ScopedTempDir dir;
-    const std::vector<unsigned char> pack = TestSupport::ReadFileBytes(TestSupport::BinaryDir() + "/app/native/res.pak");
-    ASSERT_GT(pack.size(), 64u);
-    Zelk::SmartPtr<Zelk::CachedFile> source =
-        new Zelk::CachedFile(pack.data(), static_cast<uint32_t>(pack.size()), false);
-    Zelk::SmartPtr<Zelk::CompressedFile> blocks = new Zelk::CompressedFile;
-    ASSERT_TRUE(blocks->Open(source.Get()));
+    BuiltPack built;
+    ASSERT_TRUE(built.Open());
 
     // Only the header and the block table are left.
     const ChangedPackRun run = RunWithThePackChangedInTheVillage(dir, [&](const std::string& path) {
-        return truncate(path.c_str(), static_cast<off_t>(blocks->GetDataBase())) == 0;
+        return truncate(path.c_str(), static_cast<off_t>(built.blocks->GetDataBase())) == 0;
     });
     ASSERT_TRUE(run.changed);
     ASSERT_FALSE(run.tooLate) << "the pack was cut only after the village was left";

@@ -56,6 +56,19 @@ protected:
         return file ? VfsTest::ReadAll(file.Get(), 700) : std::vector<uint8_t>();
     }
 
+    // Reads every entry again: no changed byte is handed out (a failed read
+    // stops short instead). Whether any read came back short.
+    bool ReadsComeBackUnchangedOrShort()
+    {
+        bool anyShort = false;
+        for (const PakPack::Entry& entry : m_entries) {
+            const std::vector<uint8_t> got = Read(entry);
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), entry.data.begin())) << entry.name;
+            anyShort = anyShort || got.size() < entry.data.size();
+        }
+        return anyShort;
+    }
+
     // The block that holds byte offset of the stored file.
     uint32_t BlockAt(size_t offset) const
     {
@@ -229,13 +242,7 @@ TEST_F(PakDigest, AnArchiveCutShortAfterTheMountIsUnreadableNotChanged)
     ASSERT_TRUE(pak);
     ASSERT_EQ(pak->GetEntryCount(), m_entries.size());
     ASSERT_EQ(truncate("app/native/res.pak", static_cast<off_t>(m_layout.dataBase + m_layout.blockEnds[0])), 0);
-    bool anyShort = false;
-    for (const PakPack::Entry& entry : m_entries) {
-        const std::vector<uint8_t> got = Read(entry);
-        EXPECT_TRUE(std::equal(got.begin(), got.end(), entry.data.begin())) << entry.name;
-        anyShort = anyShort || got.size() < entry.data.size();
-    }
-    EXPECT_TRUE(anyShort);
+    EXPECT_TRUE(ReadsComeBackUnchangedOrShort());
     EXPECT_TRUE(pak->IsDamaged());
     EXPECT_EQ(pak->GetFault(), PackDigest::FAULT_UNREADABLE);
 }
@@ -273,13 +280,7 @@ TEST_F(PakDigest, BlocksReadAgainAfterTheFileChangedInPlaceAreCheckedAgain)
         ASSERT_TRUE(file.is_open());
         file.write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));
     }
-    bool anyShort = false;
-    for (const PakPack::Entry& entry : m_entries) {
-        const std::vector<uint8_t> got = Read(entry);
-        EXPECT_TRUE(std::equal(got.begin(), got.end(), entry.data.begin())) << entry.name;
-        anyShort = anyShort || got.size() < entry.data.size();
-    }
-    EXPECT_TRUE(anyShort);
+    EXPECT_TRUE(ReadsComeBackUnchangedOrShort());
     EXPECT_TRUE(pak->IsDamaged());
 }
 
