@@ -904,10 +904,14 @@ TEST(PlayRun, DownloadsThatAskForMoreThanPlayGivesAreSetAsideAndTheFiguresKept)
     ASSERT_GE(TestSupport::FindLine(plain.trace, "play enter level"), 0);
     const Kept played = SavedFigures(plainDir.Path());
     for (const std::string& figure : played.figures) ASSERT_FALSE(figure.empty());
-    // Within one interval (600 s) of now, with room for the runs' own time.
+    // Within one interval (600 s) of now. A run's clock starts at the wall
+    // clock and moves 25 ms a frame however fast the frames are drawn, so on
+    // a fast machine it runs ahead of the wall by up to the frames' steps.
     auto dueSoon = [](const std::string& restoreTime) {
-        return !restoreTime.empty() && (std::stoll(restoreTime) == 2147483647LL ||
-                                        std::stoll(restoreTime) <= static_cast<long long>(std::time(nullptr)) + 600);
+        const long long ahead = FRAME_LIMIT * 25LL / 1000;
+        return !restoreTime.empty() &&
+               (std::stoll(restoreTime) == 2147483647LL ||
+                std::stoll(restoreTime) <= static_cast<long long>(std::time(nullptr)) + 600 + ahead);
     };
 
     for (const Case& c : cases) {
