@@ -3,10 +3,9 @@
 // commands an application registers.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <locale>
 #include <map>
-#include <sstream>
 
 #include "zelk/application/AbstractApp.h"
 #include "zelk/application/DebugOverlay.h"
@@ -295,16 +294,13 @@ void DebugOverlay::ToggleAccessIcons(const NarrowString&, Connection*)
 
 void DebugOverlay::SetTimeSkew(const NarrowString& arguments, Connection* connection)
 {
-    // The whole text is one number in C notation, exponents included ("1e-1"
-    // is 0.1), read the same whatever the locale. The update and the mixer
-    // scale by the skew, so it must stay positive and finite; a refused
-    // value keeps the old one.
-    std::istringstream in(arguments);
-    in.imbue(std::locale::classic());
-    double skew = 0.0;
-    in >> std::noskipws >> skew;
-    const float value = static_cast<float>(skew);
-    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !(value > 0.0f) || !std::isfinite(value)) {
+    // The number the text starts with, as the C library reads it (exponents
+    // included: "1e-1" is 0.1); the game sets no numeric locale, so it is
+    // read in C notation. The update and the mixer scale by the skew, so it
+    // must stay positive and finite: a text that reads as no number gives 0,
+    // and a refused value keeps the old one.
+    const float value = static_cast<float>(std::strtod(arguments.c_str(), nullptr));
+    if (!(value > 0.0f) || !std::isfinite(value)) {
         Print("Bad time skew", connection);
         return;
     }

@@ -107,20 +107,23 @@ TEST_F(DebugConsoleTest, RegsetPicksTheTypeFromTheValue)
     EXPECT_EQ(Reply("3"), "Registry not available");
 }
 
-TEST_F(DebugConsoleTest, TimeskewTakesOnlyWholePositiveNumbers)
+TEST_F(DebugConsoleTest, TimeskewReadsTheLeadingNumberAndTakesOnlyPositiveOnes)
 {
     const struct {
         const char* line;
         float skew;
     } taken[] = {
-        { "timeskew 0.5", 0.5f }, { "9 2.5e1", 25.0f }, { "timeskew 1e-1", 0.1f }, { "9 +3", 3.0f }, { "9 0.25", 0.25f },
+        { "timeskew 0.5", 0.5f }, { "9 2.5e1", 25.0f }, { "timeskew 1e-1", 0.1f }, { "9 +3", 3.0f },
+        // As the C library reads a number: what follows it is not read.
+        { "timeskew 1e-1x", 0.1f }, { "timeskew 0.5 ", 0.5f }, { "9  0.75", 0.75f }, { "timeskew 2,5", 2.0f },
+        { "9 0.25", 0.25f },
     };
     for (const auto& t : taken) {
         EXPECT_TRUE(Run(t.line).empty()) << t.line;
         EXPECT_FLOAT_EQ(g_timeSkew, t.skew) << t.line;
     }
     for (const char* refused : { "timeskew 0", "timeskew -2", "timeskew abc", "9 ", "timeskew 99999999999999999999999999999999999999999",
-                                 "timeskew 1e-1x", "timeskew 0.5 ", "9  0.5", "timeskew 2,5", "timeskew 1e-60", "timeskew inf" }) {
+                                 "timeskew 1e-60", "timeskew inf", "timeskew nan" }) {
         EXPECT_EQ(Reply(refused), "Bad time skew") << refused;
         EXPECT_FLOAT_EQ(g_timeSkew, 0.25f) << refused << " keeps the old skew";
     }
