@@ -104,12 +104,8 @@ int Reopen(int fd) { return openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 // Whether the folder behind fd holds no entries.
 bool IsEmpty(int fd)
 {
-    const int own = Reopen(fd);
-    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-    if (!dir) {
-        if (own >= 0) close(own);
-        return false;
-    }
+    DIR* dir = ListFolder(fd);
+    if (!dir) return false;
     bool empty = true;
     while (dirent* entry = readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
@@ -208,6 +204,14 @@ bool MakeSaveFolder(const std::string& folder)
     if (fd < 0) return false;
     close(fd);
     return true;
+}
+
+DIR* ListFolder(int directoryFd)
+{
+    const int own = Reopen(directoryFd);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir && own >= 0) close(own);
+    return dir;
 }
 
 unsigned SaveFolderGeneration()

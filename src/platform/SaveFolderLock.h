@@ -16,6 +16,8 @@
 // locks it before it writes there next. Anything else found at the path (a
 // file, a folder holding files, one another game holds) is not taken: the
 // game's writes fail until the path is free or names the held folder again.
+#include <dirent.h>
+
 #include <string>
 
 namespace Platform {
@@ -59,6 +61,11 @@ int OpenSaveFolder(const std::string& folder, bool make);
 
 // The same with make, closed again: whether files may be written in folder.
 bool MakeSaveFolder(const std::string& folder);
+
+// The entries of the open directory, read through a descriptor of their
+// own (whose place in the entries no other reader shares); the caller closes
+// them with closedir. Null when they cannot be read.
+DIR* ListFolder(int directoryFd);
 
 // How many times the held folder was made again at its path: a save
 // written before the last of them is not in the folder there now.

@@ -93,15 +93,8 @@ struct Folder {
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    // The entries of the folder, read through a descriptor of their own;
-    // null when they cannot be read.
-    DIR* List() const
-    {
-        const int own = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-        if (!dir && own >= 0) close(own);
-        return dir;
-    }
+    // The entries of the folder; null when they cannot be read.
+    DIR* List() const { return Platform::ListFolder(fd); }
     // Makes renames in the folder reach the disk.
     bool Sync() const { return fsync(fd) == 0; }
 

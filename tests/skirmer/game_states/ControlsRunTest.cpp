@@ -29,16 +29,24 @@ std::string OneFingerChains()
     return steps.Text();
 }
 
-// Two fingers: the first holds the stick from the level's start to its end,
-// pointed at the nearest monster every half second, never lifted, while the
-// second taps the attack button.
-std::string TwoFingers()
+// Two fingers in the first level: the first holds the stick, pointed where
+// each of the game's stickLine traces says, never lifted, while the second
+// taps the attack button.
+PlayThrough::Steps TwoFingersFollowing(const char* stickLine)
 {
     PlayThrough::Steps steps;
     steps.IntoTheFirstLevel();
-    steps.After("play hunt stick", 0, "touch 130 515 0");
-    steps.Whenever("play hunt stick").Then(1, "move @ 0");
+    steps.After(stickLine, 0, "touch 130 515 0");
+    steps.Whenever(stickLine).Then(1, "move @ 0");
     for (int tap = 0; tap < 3; ++tap) steps.Tap(2, 866, 515, 1);
+    return steps;
+}
+
+// Two fingers: the stick held from the level's start to its end at the
+// nearest monster, pointed again every half second.
+std::string TwoFingers()
+{
+    PlayThrough::Steps steps = TwoFingersFollowing("play hunt stick");
     // The fight ends at the summary, or where the stick led the hero into
     // the level's exit and the world map opened over the level.
     steps.On("summary kills", 0, "release 130 515 0");
@@ -158,11 +166,7 @@ TEST_F(ControlsRunFights, TwoFingersWalkAndStrikeAtOnce)
 // other finger striking, until the chest opens; a little later the run ends.
 std::string ToTheChest()
 {
-    PlayThrough::Steps steps;
-    steps.IntoTheFirstLevel();
-    steps.After("play chest stick", 0, "touch 130 515 0");
-    steps.Whenever("play chest stick").Then(1, "move @ 0");
-    for (int tap = 0; tap < 3; ++tap) steps.Tap(2, 866, 515, 1);
+    PlayThrough::Steps steps = TwoFingersFollowing("play chest stick");
     steps.After("sound effect SFX_COMMON_CHEST_OPEN_", 0, "release 130 515 0");
     steps.Then(40, "exit");
     return steps.Text();
