@@ -48,20 +48,6 @@ const char ASIDE_NAME[] = "store_transactions.txt.bad";
 // The list is a few lines; a file this large is not one the store wrote.
 const off_t MAX_TRANSACTIONS_FILE = 1024 * 1024;
 
-// The save folder, open for the list's files: the folder the game locked,
-// never another one its path names meanwhile (Platform::OpenSaveFolder).
-// make: made (and locked) again first when it was removed.
-struct SaveFolderHandle {
-    explicit SaveFolderHandle(bool make) : fd(OpenSaveFolder(GetPaths().saves, make)) {}
-    ~SaveFolderHandle()
-    {
-        if (fd >= 0) close(fd);
-    }
-    SaveFolderHandle(const SaveFolderHandle&) = delete;
-    SaveFolderHandle& operator=(const SaveFolderHandle&) = delete;
-    const int fd;
-};
-
 // Puts what cannot be the store's list aside, so that the list can be
 // written again and nothing in its place is lost.
 bool SetListAside(const SaveFolderHandle& folder, const std::string& file, const std::string& why)
@@ -88,7 +74,7 @@ bool ReadTransactions(std::vector<Transaction>& list)
         list = s_unfinished;
         return true;
     }
-    const SaveFolderHandle folder(false);
+    const SaveFolderHandle folder(GetPaths().saves, false);
     int fd = folder.fd < 0 ? -1 : openat(folder.fd, TRANSACTIONS_NAME, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return true;
@@ -149,7 +135,7 @@ bool WriteTransactions(const std::vector<Transaction>& list)
     for (const Transaction& transaction : list) text += transaction.id + ' ' + transaction.digitalGoodId + '\n';
     // The save folder may have been removed under the game: it is made (and
     // locked) again before anything goes into it.
-    const SaveFolderHandle folder(true);
+    const SaveFolderHandle folder(GetPaths().saves, true);
     if (folder.fd < 0) {
         Notice("cannot keep the store's transactions in " + file + ": " + SaveFolderErrorText(errno));
         return false;
@@ -178,7 +164,7 @@ bool WriteTransactions(const std::vector<Transaction>& list)
         unlinkat(folder.fd, FRESH_NAME, 0);
         return false;
     }
-    fsync(folder.fd);
+    folder.Sync();
     return true;
 }
 
@@ -361,7 +347,7 @@ std::vector<Transaction> UnfinishedTransactions()
 {
     // A list whose rewrite was cut short never took the old one's place.
     if (!TransactionsFile().empty()) {
-        const SaveFolderHandle folder(false);
+        const SaveFolderHandle folder(GetPaths().saves, false);
         if (folder.fd >= 0) unlinkat(folder.fd, FRESH_NAME, 0);
     }
     std::vector<Transaction> list;

@@ -1,6 +1,7 @@
 #include "platform/SaveFolderLock.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -18,7 +19,7 @@ namespace {
 
 struct Held {
     int fd = -1;
-    std::string folder; // as given when it was locked
+    std::string place; // PlaceOf the folder when it was locked
     dev_t device = 0;
     ino_t inode = 0;
     bool locked = false;   // false on a file system without locks
@@ -29,6 +30,27 @@ struct Held {
 std::mutex s_mutex;
 Held s_held;
 unsigned s_generation = 0;
+
+// Where folder is: an absolute path without "." parts or doubled and
+// trailing slashes. "data", "./data/" and "/home/x/data" run in /home/x
+// name one place; "data" run in another working directory names another.
+std::string PlaceOf(const std::string& folder)
+{
+    std::string path = folder;
+    if (path.empty() || path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return folder;
+        path = std::string(cwd) + "/" + path;
+    }
+    std::string place;
+    for (size_t at = 0; at < path.size();) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at && path.compare(at, end - at, ".") != 0) place += "/" + path.substr(at, end - at);
+        at = end + 1;
+    }
+    return place.empty() ? "/" : place;
+}
 
 // Opens and locks folder into taken; errno is left as the failure's. The
 // descriptor is the folder's own: the lock cannot be undone or refused
@@ -73,7 +95,7 @@ LockResult Take(const std::string& folder, LockCall lockCall, Held& taken, std::
         return outcome;
     }
     taken.fd = fd;
-    taken.folder = folder;
+    taken.place = PlaceOf(folder);
     taken.device = info.st_dev;
     taken.inode = info.st_ino;
     taken.locked = outcome == LOCK_TAKEN;
@@ -166,13 +188,6 @@ LockResult LockSaveFolder(const std::string& folder, std::string& error, LockCal
     return result;
 }
 
-bool HoldsSaveFolderLock(const std::string& directory)
-{
-    std::lock_guard<std::mutex> lock(s_mutex);
-    struct stat info;
-    return s_held.locked && stat(directory.c_str(), &info) == 0 && IsHeld(info);
-}
-
 bool HoldsSaveFolderLock(int directoryFd)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
@@ -187,7 +202,7 @@ int OpenSaveFolder(const std::string& folder, bool make)
     const bool found = stat(folder.c_str(), &info) == 0;
     const int lookup = found ? 0 : errno;
     if (found && IsHeld(info)) return Reopen(s_held.fd);
-    if (s_held.fd < 0 || folder != s_held.folder) {
+    if (s_held.fd < 0 || PlaceOf(folder) != s_held.place) {
         if (make && !MakeDirs(folder)) return -1;
         return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
@@ -205,6 +220,19 @@ bool MakeSaveFolder(const std::string& folder)
     close(fd);
     return true;
 }
+
+SaveFolderHandle::SaveFolderHandle(const std::string& folder, bool make) : fd(OpenSaveFolder(folder, make)) {}
+
+SaveFolderHandle::~SaveFolderHandle()
+{
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    errno = error;
+}
+
+DIR* SaveFolderHandle::List() const { return ListFolder(fd); }
+
+bool SaveFolderHandle::Sync() const { return fsync(fd) == 0; }
 
 DIR* ListFolder(int directoryFd)
 {

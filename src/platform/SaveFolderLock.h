@@ -37,18 +37,16 @@ typedef int (*LockCall)(int fd, int operation);
 // is let go); error says why not.
 LockResult LockSaveFolder(const std::string& folder, std::string& error, LockCall lockCall = nullptr);
 
-// Whether this process holds the lock of directory (compared as the same
-// directory, whatever the path's spelling). While it does, no other game
-// writes there: a leftover of another process id is abandoned, even when a
-// process of that id runs again.
-bool HoldsSaveFolderLock(const std::string& directory);
-// The same for an open directory.
+// Whether this process holds the lock of the open directory. While it does,
+// no other game writes there: a leftover of another process id is
+// abandoned, even when a process of that id runs again.
 bool HoldsSaveFolderLock(int directoryFd);
 
 // A new descriptor of folder for operations relative to it (openat,
 // renameat, unlinkat, fsync); the caller closes it. -1 with errno set when
 // nothing may be done there.
-// For the folder this process holds: that very folder while its path names
+// For the folder this process holds (its path however spelt, relative paths
+// taken from the working directory): that very folder while its path names
 // it. When nothing is at the path any more (removed, moved away), with make
 // a folder is made there and locked in its stead (SaveFolderGeneration
 // counts it); without make, errno ENOENT. Something else at the path is
@@ -61,6 +59,24 @@ int OpenSaveFolder(const std::string& folder, bool make);
 
 // The same with make, closed again: whether files may be written in folder.
 bool MakeSaveFolder(const std::string& folder);
+
+// The one owner of a folder's descriptor from OpenSaveFolder, closed when it
+// goes. fd is -1, errno saying why, when the folder did not open.
+class SaveFolderHandle {
+public:
+    SaveFolderHandle(const std::string& folder, bool make);
+    // Closes the descriptor; errno stays as it was.
+    ~SaveFolderHandle();
+    SaveFolderHandle(const SaveFolderHandle&) = delete;
+    SaveFolderHandle& operator=(const SaveFolderHandle&) = delete;
+
+    // The folder's entries (ListFolder); null when they cannot be read.
+    DIR* List() const;
+    // Makes the renames and removals in the folder reach the disk.
+    bool Sync() const;
+
+    const int fd;
+};
 
 // The entries of the open directory, read through a descriptor of their
 // own (whose place in the entries no other reader shares); the caller closes

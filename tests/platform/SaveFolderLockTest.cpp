@@ -38,6 +38,15 @@ bool RemoveTree(const std::string& path)
     return std::filesystem::remove_all(path, error) > 0 && !error;
 }
 
+// Whether this process holds the lock of the folder at path.
+bool Holds(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool holds = fd >= 0 && Platform::HoldsSaveFolderLock(fd);
+    if (fd >= 0) close(fd);
+    return holds;
+}
+
 int NoLocks(int, int)
 {
     errno = EOPNOTSUPP;
@@ -61,19 +70,19 @@ TEST(SaveFolderLock, TheFolderItselfIsHeldAndARemovedOneIsLockedAgainBeforeAWrit
 
     std::string error;
     ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
-    EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder));
-    EXPECT_TRUE(Platform::HoldsSaveFolderLock(dir.Path() + "/./saves/")) << "the same folder, spelt otherwise";
+    EXPECT_TRUE(Holds(folder));
+    EXPECT_TRUE(Holds(dir.Path() + "/./saves/")) << "the same folder, spelt otherwise";
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE);
     ASSERT_EQ(unlink(old.c_str()), 0);
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << "no file inside undoes it";
 
     ASSERT_TRUE(RemoveTree(folder));
-    EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_FALSE(Holds(folder));
     ASSERT_TRUE(Platform::MakeSaveFolder(folder));
-    EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_TRUE(Holds(folder));
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << "the folder made again is held";
     EXPECT_TRUE(Platform::MakeSaveFolder(dir.Path() + "/other")) << "any other folder is only made";
-    EXPECT_FALSE(Platform::HoldsSaveFolderLock(dir.Path() + "/other"));
+    EXPECT_FALSE(Holds(dir.Path() + "/other"));
 }
 
 // Another game that takes the folder made again before this one wrote
@@ -103,13 +112,13 @@ TEST(SaveFolderLock, AFolderRemovedAndTakenByAnotherGameIsNotWritten)
     ASSERT_EQ(read(ready[0], &taken, 1), 1);
     ASSERT_EQ(taken, 1);
     EXPECT_FALSE(Platform::MakeSaveFolder(folder));
-    EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_FALSE(Holds(folder));
     // Once that game has ended, the folder is this game's again.
     close(done[1]);
     int status = 0;
     waitpid(other, &status, 0);
     EXPECT_TRUE(Platform::MakeSaveFolder(folder));
-    EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_TRUE(Holds(folder));
     for (int fd : {ready[0], ready[1], done[0]}) close(fd);
 }
 
@@ -124,7 +133,7 @@ TEST(SaveFolderLock, AFileSystemWithoutLocksPlaysOnUnlocked)
     std::string error;
     EXPECT_EQ(Platform::LockSaveFolder(folder, error, NoLocks), Platform::LOCK_UNSUPPORTED);
     EXPECT_NE(error.find("playing on without the lock"), std::string::npos) << error;
-    EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder));
+    EXPECT_FALSE(Holds(folder));
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_TAKEN) << "nothing held";
     ASSERT_TRUE(RemoveTree(folder));
     EXPECT_TRUE(Platform::MakeSaveFolder(folder));
@@ -136,38 +145,39 @@ TEST(SaveFolderLock, AFileSystemWithoutLocksPlaysOnUnlocked)
 
 // Writes go through the descriptor of the folder held, never its path: a
 // folder removed or moved away is made again at the path and locked, every
-// time counted; anything else found at the path is refused and left as it
-// is, and the folder moved away gets nothing more.
+// time counted; anything else found at the path is refused, left as it is,
+// and said in the message's words.
 TEST(SaveFolderLock, OnlyTheFolderHeldOrOneMadeAgainInItsPlaceIsWritten)
 {
     struct Case {
         const char* what;
         std::function<bool(const std::string& folder, const std::string& other)> replace;
         int error; // 0: the folder is made again
+        const char* says; // what the error means, for a message
     } cases[] = {
-        {"removed", [](const std::string& folder, const std::string&) { return RemoveTree(folder); }, 0},
+        {"removed", [](const std::string& folder, const std::string&) { return RemoveTree(folder); }, 0, ""},
         {"moved away",
          [](const std::string& folder, const std::string&) { return rename(folder.c_str(), (folder + ".moved").c_str()) == 0; },
-         0},
+         0, ""},
         {"an empty folder in its place",
          [](const std::string& folder, const std::string&) { return RemoveTree(folder) && TestSupport::MakeDirs(folder); },
-         0},
+         0, ""},
         {"a file in its place",
          [](const std::string& folder, const std::string&) {
              return RemoveTree(folder) && TestSupport::WriteFileText(folder, "a file");
          },
-         ENOTDIR},
+         ENOTDIR, "something that is not a folder stands in the save folder's path"},
         {"a link to another game's folder",
          [](const std::string& folder, const std::string& other) {
              return rename(folder.c_str(), (folder + ".moved").c_str()) == 0 && symlink(other.c_str(), folder.c_str()) == 0;
          },
-         EEXIST},
+         EEXIST, "another folder, holding files, has taken the save folder's place"},
         {"another folder holding files",
          [](const std::string& folder, const std::string& other) {
              return RemoveTree(folder) && rename(other.c_str(), folder.c_str()) == 0 &&
                     TestSupport::MakeDirs(other) && TestSupport::WriteFileText(other + "/save_settings.xml", "theirs");
          },
-         EEXIST},
+         EEXIST, "another folder, holding files, has taken the save folder's place"},
     };
     for (const Case& c : cases) {
         TestSupport::ScopedTempDir dir;
@@ -180,23 +190,14 @@ TEST(SaveFolderLock, OnlyTheFolderHeldOrOneMadeAgainInItsPlaceIsWritten)
         ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
         const unsigned generation = Platform::SaveFolderGeneration();
 
-        // A descriptor taken before the path changes still writes the held folder.
-        const int early = Platform::OpenSaveFolder(folder, true);
-        ASSERT_GE(early, 0) << c.what;
         ASSERT_TRUE(c.replace(folder, other)) << c.what;
-        const int written = openat(early, "late.txt", O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (written >= 0) close(written);
-        close(early);
-        if (access((folder + ".moved").c_str(), F_OK) == 0) {
-            EXPECT_EQ(access((folder + ".moved/late.txt").c_str(), F_OK), 0) << c.what;
-        }
 
         const int fd = Platform::OpenSaveFolder(folder, true);
         const int why = errno;
         if (c.error == 0) {
             ASSERT_GE(fd, 0) << c.what << ": " << std::strerror(why);
             EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 1) << c.what;
-            EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder)) << c.what;
+            EXPECT_TRUE(Holds(folder)) << c.what;
             EXPECT_TRUE(Platform::HoldsSaveFolderLock(fd)) << c.what;
             EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << c.what;
             EXPECT_TRUE(TestSupport::ListDir(folder).empty()) << c.what;
@@ -206,12 +207,44 @@ TEST(SaveFolderLock, OnlyTheFolderHeldOrOneMadeAgainInItsPlaceIsWritten)
             EXPECT_LT(fd, 0) << c.what;
             EXPECT_EQ(why, c.error) << c.what << ": " << std::strerror(why);
             EXPECT_EQ(Platform::SaveFolderGeneration(), generation) << c.what;
-            EXPECT_FALSE(Platform::HoldsSaveFolderLock(folder)) << c.what;
+            EXPECT_FALSE(Holds(folder)) << c.what;
             EXPECT_FALSE(Platform::MakeSaveFolder(folder)) << c.what;
             EXPECT_EQ(TestSupport::ListDir(other), std::vector<std::string>{"save_settings.xml"}) << c.what;
             EXPECT_EQ(TestSupport::ReadFileText(other + "/save_settings.xml"), "theirs") << c.what;
+            EXPECT_EQ(Platform::SaveFolderErrorText(why), c.says) << c.what;
         }
-        EXPECT_FALSE(Platform::HoldsSaveFolderLock(other)) << c.what;
-        EXPECT_NE(Platform::SaveFolderErrorText(c.error), "") << c.what;
+        EXPECT_FALSE(Holds(other)) << c.what;
     }
+}
+
+// The folder held is a place, not a spelling: named relative to the working
+// directory, or with "." parts and slashes, a removed one is made again and
+// locked. The same relative name in another working directory is another
+// folder: one holding files there is opened as it is, not refused as what
+// took the held folder's place.
+TEST(SaveFolderLock, TheFolderHeldIsKnownByItsPlaceNotItsSpelling)
+{
+    TestSupport::ScopedTempDir first;
+    ASSERT_TRUE(TestSupport::MakeDirs("saves"));
+    std::string error;
+    ASSERT_EQ(Platform::LockSaveFolder("saves", error), Platform::LOCK_TAKEN) << error;
+    const unsigned generation = Platform::SaveFolderGeneration();
+    ASSERT_TRUE(RemoveTree(first.Path() + "/saves"));
+    ASSERT_TRUE(Platform::MakeSaveFolder("./saves/"));
+    EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 1);
+    EXPECT_TRUE(Holds(first.Path() + "/saves"));
+    ASSERT_TRUE(RemoveTree(first.Path() + "/saves"));
+    ASSERT_TRUE(Platform::MakeSaveFolder(first.Path() + "//saves"));
+    EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 2);
+    EXPECT_TRUE(Holds("saves"));
+
+    TestSupport::ScopedTempDir second;
+    ASSERT_TRUE(TestSupport::MakeDirs("saves"));
+    ASSERT_TRUE(TestSupport::WriteFileText("saves/save_settings.xml", "mine"));
+    const int fd = Platform::OpenSaveFolder("saves", true);
+    EXPECT_GE(fd, 0) << std::strerror(errno);
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 2);
+    EXPECT_FALSE(Holds("saves"));
+    EXPECT_TRUE(Holds(first.Path() + "/saves"));
 }

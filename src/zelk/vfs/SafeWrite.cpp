@@ -81,24 +81,12 @@ NarrowString NameOf(const NarrowString& path)
 // one goes through it, so a write lands in the folder that was opened
 // (the save folder this game locked, Platform::OpenSaveFolder), whatever
 // its path names meanwhile. errno says why it did not open.
-struct Folder {
+struct Folder : Platform::SaveFolderHandle {
     Folder(const NarrowString& target, bool make)
-        : fd(Platform::OpenSaveFolder(DirectoryOf(target).c_str(), make)), name(NameOf(target))
+        : SaveFolderHandle(DirectoryOf(target).c_str(), make), name(NameOf(target))
     {
     }
-    ~Folder()
-    {
-        if (fd >= 0) close(fd);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
 
-    // The entries of the folder; null when they cannot be read.
-    DIR* List() const { return Platform::ListFolder(fd); }
-    // Makes renames in the folder reach the disk.
-    bool Sync() const { return fsync(fd) == 0; }
-
-    const int fd;
     const NarrowString name; // the file's name in the folder
 };
 
