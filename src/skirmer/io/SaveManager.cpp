@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -19,7 +20,6 @@
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
-#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -71,26 +71,22 @@ const size_t RETRY_STACK_SIZE = ThreadStackSize(65536, 512 * 1024);
 // How long the retry thread sleeps between looks at whether to end.
 const int RETRY_STEP_MS = 50;
 
-// The branch's sealed document as the registry holds it now; empty when
-// the branch does not exist.
-std::string BranchDocument(const char* path)
-{
-    const std::string document = Zelk::g_registry->ToXml(path);
-    return document.empty() ? document : SaveSeal::Seal(document);
-}
+// The branch's document as the registry holds it now; empty when the
+// branch does not exist.
+std::string BranchDocument(const char* path) { return Zelk::g_registry->ToXml(path); }
 
-// Stores text enciphered as the whole new content of file; false, with
-// errno saying why, when it could not.
-bool WriteEnciphered(const char* file, const std::string& text)
+// Stores the document, sealed and enciphered, as the whole new content of
+// file; false, with errno saying why, when it could not. A document whose
+// seal cannot be made is not stored: a wrong seal would have the next start
+// take the save for a damaged one and set it aside.
+bool WriteSealed(const char* file, const std::string& document)
 {
-    Zelk::SmartPtr<Zelk::File> stored(Zelk::Vfs::CreateEncrypted(file, CipherKeys::SAVE_KEY));
-    Zelk::EncryptedFile* encrypted = dynamic_cast<Zelk::EncryptedFile*>(stored.Get());
-    if (!encrypted) return false;
-    const bool written = Zelk::StoreWhole(*encrypted, text.data(), text.size());
-    const int error = errno;
-    stored = nullptr;
-    errno = error;
-    return written;
+    std::string sealed;
+    if (!SaveSeal::Seal(document, sealed)) {
+        errno = ENOMEM;
+        return false;
+    }
+    return Zelk::Vfs::StoreEncrypted(file, CipherKeys::SAVE_KEY, sealed.data(), sealed.size());
 }
 
 SaveManager::Failure FailureOf(int error)
@@ -205,10 +201,28 @@ static const SaveManager::Branch& GiftsBranch()
     return branch;
 }
 
+// Only a saved branch into its own save file: another file is no save, and
+// a save file holding another branch would be refused at the next start.
+const SaveManager::Branch* SaveManager::FindBranch(const char* file, const char* branch)
+{
+    if (!file || !branch) return nullptr;
+    const std::string path = BranchName(branch);
+    for (const Branch* known : {&SettingsBranch(), &ProgressBranch(), &MissionsBranch(), &GiftsBranch()})
+        if (path == known->path && std::strcmp(file, known->saveFile) == 0) return known;
+    return nullptr;
+}
+
 bool SaveManager::Save(const char* file, const char* branch)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return SaveLocked(file, branch);
+    const Branch* saved = FindBranch(file, branch);
+    if (!saved || !Zelk::g_registry) return false;
+    const bool written = WriteBranch(*saved);
+    // Every save is a chance for what earlier ones could not write, and for
+    // every branch a folder made again lacks.
+    RetryOwed(written ? nullptr : saved, true);
+    StartRetries();
+    return written;
 }
 
 bool SaveManager::SetAside(const char* file)
@@ -216,13 +230,6 @@ bool SaveManager::SetAside(const char* file)
     if (Zelk::MoveAsideNumbered(file, ".bad", MAX_BAD_FILES)) return true;
     m_protected.insert(file);
     return false;
-}
-
-bool SaveManager::SaveLocked(const char* file, const char* branch)
-{
-    if (!Zelk::g_registry || !file || !branch) return false;
-    if (m_protected.count(file)) return false;
-    return Zelk::g_registry->SaveEncrypted(file, CipherKeys::SAVE_KEY, branch, &SaveSeal::Seal);
 }
 
 bool SaveManager::WriteBranch(const Branch& branch)
@@ -242,7 +249,7 @@ bool SaveManager::WriteDocument(const Branch& branch)
     bool saved = false;
     if (!m_protected.count(branch.saveFile)) {
         errno = 0;
-        saved = WriteEnciphered(branch.saveFile, written.document);
+        saved = WriteSealed(branch.saveFile, written.document);
         error = saved ? 0 : errno;
     }
     const auto owed = std::find(m_owed.begin(), m_owed.end(), &branch);
@@ -305,12 +312,7 @@ bool SaveManager::SaveBranch(const Branch& branch)
 {
     if (!m_saveEnabled || !Zelk::g_registry) return false;
     if (branch.stampsVersion) Zelk::g_registry->SetInt(branch.versionKey, branch.currentVersion);
-    const bool saved = WriteBranch(branch);
-    // Every save is a chance for what earlier ones could not write, and for
-    // every branch a folder made again lacks.
-    RetryOwed(saved ? nullptr : &branch, true);
-    StartRetries();
-    return saved;
+    return Save(branch.saveFile, branch.path);
 }
 
 bool SaveManager::RetriesCanWrite() const

@@ -77,8 +77,9 @@ public:
     void SetSaveEnabled(bool enabled) { m_saveEnabled = enabled; }
     bool IsSaveEnabled() const { return m_saveEnabled; }
 
-    // The branch's document, sealed, enciphered into file; false when the
-    // branch does not exist or the write fails. Ignores the enabled flag.
+    // The branch's document, sealed, enciphered into file, as every save of
+    // the branch (owed when it fails); false when the branch does not exist,
+    // file is not its save file, or the write fails. Ignores the enabled flag.
     bool Save(const char* file, const char* branch);
     bool SaveSettings();
     bool SaveGifts();
@@ -136,7 +137,7 @@ private:
 
     // What the save folder is to hold of a branch.
     struct Written {
-        std::string document; // sealed; empty when none was taken
+        std::string document; // as the registry wrote it, sealed at each write; empty when none was taken
         unsigned generation = 0; // of the save folder it was last written to
         int error = 0;           // why its last write failed
     };
@@ -159,7 +160,7 @@ private:
     void StartRetries();
     static void* RetryEntry(void* saves);
     void RetryLoop();
-    bool SaveLocked(const char* file, const char* branch);
+    static const Branch* FindBranch(const char* file, const char* branch);
     bool LoadLocked(const char* file, bool notify, const char* targetPath);
     bool LoadSynchronised(const char* taskName, const char* branch, bool* hadStream);
 

@@ -39,15 +39,26 @@ size_t DocumentEnd(const std::string& text)
     return close + 1;
 }
 
-// The seal line of the document's bytes.
-std::string SealLine(const char* document, size_t length)
+// The seal line of the document's bytes; false when the digest cannot be
+// made.
+bool SealLine(const char* document, size_t length, std::string& line)
 {
-    return OPEN + Zelk::Sha256::Hex(Zelk::Sha256::Of(document, length)) + CLOSE;
+    Zelk::Sha256::Digest digest;
+    if (!Zelk::Sha256::Of(document, length, digest)) return false;
+    line = OPEN + Zelk::Sha256::Hex(digest) + CLOSE;
+    return true;
 }
 
 } // namespace
 
-std::string Seal(const std::string& document) { return document + SealLine(document.data(), document.size()); }
+bool Seal(const std::string& document, std::string& sealed)
+{
+    sealed.clear();
+    std::string line;
+    if (!SealLine(document.data(), document.size(), line)) return false;
+    sealed = document + line;
+    return true;
+}
 
 Verdict Check(const std::string& text, size_t& documentLength)
 {
@@ -59,7 +70,8 @@ Verdict Check(const std::string& text, size_t& documentLength)
     // What follows the root must be the very line Seal writes, ending the
     // text: a line cut short, changed or opened wrongly is as damaged as the
     // document it guards.
-    if (text.size() - at != LINE_LENGTH || text.compare(at, LINE_LENGTH, SealLine(text.data(), at)) != 0)
+    std::string line;
+    if (text.size() - at != LINE_LENGTH || !SealLine(text.data(), at, line) || text.compare(at, LINE_LENGTH, line) != 0)
         return BROKEN;
     documentLength = at;
     return SEALED;

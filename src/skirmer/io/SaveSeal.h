@@ -16,8 +16,10 @@ namespace Skirmer {
 namespace Io {
 namespace SaveSeal {
 
-// The document followed by its seal line.
-std::string Seal(const std::string& document);
+// The document followed by its seal line into sealed; false, sealed left
+// empty, when the digest cannot be made (the crypto library failed): no
+// seal is better than a wrong one, which would mark the save as damaged.
+bool Seal(const std::string& document, std::string& sealed);
 
 enum Verdict {
     SEALED,   // the seal matches the document before it

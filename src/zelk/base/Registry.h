@@ -89,12 +89,8 @@ public:
     // completely written; a failed save leaves the old file as it was.
     NarrowString ToXml(const char* subtree) const;
     bool Save(const char* filePath, const char* subtree) const;
-    // finish, when given, turns the subtree's document into the text stored
-    // (a caller's seal or trailer); it runs only when the subtree exists.
     // When the write fails, errno says why.
-    typedef std::string (*DocumentFinish)(const std::string& document);
-    bool SaveEncrypted(const char* filePath, const char* key, const char* subtree,
-                       DocumentFinish finish = nullptr) const;
+    bool SaveEncrypted(const char* filePath, const char* key, const char* subtree) const;
     bool Load(const char* filePath, bool notify, const char* targetPath = nullptr);
     bool LoadEncrypted(const char* filePath, const char* key, bool notify, const char* targetPath = nullptr);
     bool LoadFromStream(SeekableStream* stream, bool notify, const char* targetPath = nullptr);

@@ -1,5 +1,4 @@
 // Registry persistence: subtrees written as XML text and merged back in.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +8,6 @@
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
 #include "zelk/system/CUtils.h"
-#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -246,22 +244,11 @@ bool Registry::Save(const char* filePath, const char* subtree) const
     return SafeWriteFile(filePath, text.data(), static_cast<uint32_t>(text.size()));
 }
 
-bool Registry::SaveEncrypted(const char* filePath, const char* key, const char* subtree, DocumentFinish finish) const
+bool Registry::SaveEncrypted(const char* filePath, const char* key, const char* subtree) const
 {
     NarrowString text = ToXml(subtree);
     if (text.empty()) return false;
-    if (finish) text = NarrowString(finish(text));
-    SmartPtr<File> file(Vfs::CreateEncrypted(filePath, key));
-    EncryptedFile* encrypted = dynamic_cast<EncryptedFile*>(file.Get());
-    if (!encrypted) return false;
-    // The enciphered body is produced and written when the file is closed,
-    // and only from a whole document: a write that fell short is dropped,
-    // not flushed over the good save when the file is released.
-    const bool stored = StoreWhole(*encrypted, text.data(), text.size());
-    const int error = errno;
-    file = nullptr;
-    errno = error;
-    return stored;
+    return Vfs::StoreEncrypted(filePath, key, text.data(), text.size());
 }
 
 bool Registry::LoadEncrypted(const char* filePath, const char* key, bool notify, const char* targetPath)

@@ -36,7 +36,6 @@ public:
     // the hash failed. The object starts again afterwards; a failed one
     // stays failed.
     bool Finish(Digest& out);
-    bool Failed() const { return m_context == nullptr; }
 
     // The digest of bytes; false, out all zero, when it cannot be made.
     static bool Of(const void* bytes, size_t length, Digest& out);

@@ -4,6 +4,7 @@
 // mount flagged to fall through lets the search go on when it yields nothing.
 // Every file handed out has reference count 0; the caller takes the first
 // reference in a SmartPtr.
+#include <cstddef>
 #include <cstdint>
 
 #include "zelk/base/IOStream.h"
@@ -60,6 +61,10 @@ public:
     // An empty enciphered file for path; the file is written at each flush,
     // at close and at release.
     static File* CreateEncrypted(const char* path, const char* key);
+    // Stores size bytes, enciphered with key, as the whole new content of
+    // path; the file is replaced only when every byte reached the disk.
+    // False, with errno saying why, when nothing was stored.
+    static bool StoreEncrypted(const char* path, const char* key, const void* data, size_t size);
 };
 
 } // namespace Zelk

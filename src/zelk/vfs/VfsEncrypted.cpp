@@ -1,4 +1,6 @@
 // The file system's front end for enciphered files.
+#include <cerrno>
+
 #include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -22,6 +24,18 @@ File* Vfs::CreateEncrypted(const char* path, const char* key)
         return nullptr;
     }
     return file;
+}
+
+bool Vfs::StoreEncrypted(const char* path, const char* key, const void* data, size_t size)
+{
+    SmartPtr<EncryptedFile> file(static_cast<EncryptedFile*>(CreateEncrypted(path, key)));
+    if (!file) return false;
+    const bool stored = StoreWhole(*file, data, size);
+    // Releasing the stored file closes descriptors, which may change errno.
+    const int error = errno;
+    file = nullptr;
+    errno = error;
+    return stored;
 }
 
 } // namespace Zelk

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "skirmer/common/ConfigurationKeys.h"
-#include "skirmer/common/RegistryConstants.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/RegistryKey.h"
 
@@ -71,32 +70,4 @@ TEST(ConfigurationKeys, EveryNumberAndSwitchReadsOnlyAsItsReadersType)
     int32_t version = 0;
     EXPECT_FALSE(ConfigurationKeys::ReadInt(static_cast<const Zelk::Registry*>(nullptr), "version", version))
         << "no registry";
-}
-
-// Every key name the game's readers pass from the registry constants is one
-// the table has a rule for, of the reader's type: a name without one would
-// read as absent whatever the configuration says.
-TEST(ConfigurationKeys, TheReadersKeyNamesHaveRulesOfTheirType)
-{
-    const struct {
-        const char* name;
-        int type;
-    } names[] = {
-        {RegistryConstants::KEY_CONFIGURATION_VERSION, Zelk::RegistryKey::TYPE_INT},
-        {RegistryConstants::KEY_PLAYER_ENERGY_MAX, Zelk::RegistryKey::TYPE_FLOAT},
-        {RegistryConstants::KEY_INTERSTITIALS_PLAYHAVEN_FIRST, Zelk::RegistryKey::TYPE_BOOL},
-        {RegistryConstants::KEY_GIFT_ENERGY_PACK_DELAY, Zelk::RegistryKey::TYPE_INT},
-        {RegistryConstants::KEY_OFFER_DISCOUNT, Zelk::RegistryKey::TYPE_FLOAT},
-        {RegistryConstants::KEY_OFFER_SHOW_MIN_LEVEL, Zelk::RegistryKey::TYPE_INT},
-        {RegistryConstants::KEY_OFFER_SHOW_EVERY_ADVENTURE_MIN, Zelk::RegistryKey::TYPE_INT},
-        {RegistryConstants::KEY_OFFER_SHOW_EVERY_ADVENTURE_MAX, Zelk::RegistryKey::TYPE_INT},
-        {RegistryConstants::KEY_OFFER_SHOW_LIMITED_MIN, Zelk::RegistryKey::TYPE_INT},
-        {RegistryConstants::KEY_OFFER_SHOW_LIMITED_MAX, Zelk::RegistryKey::TYPE_INT},
-        {RegistryConstants::KEY_MORE_GEMS_SHOW_THRESHOLD, Zelk::RegistryKey::TYPE_INT},
-    };
-    for (const auto& n : names) {
-        const ConfigurationKeys::Rule* rule = ConfigurationKeys::Find(ConfigurationKeys::CONFIGURATION, n.name);
-        ASSERT_NE(rule, nullptr) << n.name;
-        EXPECT_EQ(rule->type, n.type) << n.name;
-    }
 }

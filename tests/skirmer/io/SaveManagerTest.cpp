@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <openssl/evp.h>
 
 #include "GameStorage.h"
 #include "platform/SaveFolderLock.h"
@@ -33,12 +36,40 @@ using SkirmerTest::Encipher;
 
 namespace {
 
+// While set, the crypto library cannot allocate a digest: this program is
+// linked with the library's EVP_MD_CTX_new wrapped by the one below.
+std::atomic<bool> s_hashesFail{false};
+
+} // namespace
+
+extern "C" EVP_MD_CTX* __real_EVP_MD_CTX_new(void);
+extern "C" EVP_MD_CTX* __wrap_EVP_MD_CTX_new(void)
+{
+    return s_hashesFail ? nullptr : __real_EVP_MD_CTX_new();
+}
+
+namespace {
+
+// Every hash of the game fails while one of these lives.
+struct FailingHashes {
+    FailingHashes() { s_hashesFail = true; }
+    ~FailingHashes() { s_hashesFail = false; }
+};
+
+// The threads this process runs.
+size_t ThreadCount() { return TestSupport::ListDir("/proc/self/task").size(); }
+
 std::string Branch(const std::string& branch, const std::string& keys)
 {
     return "<registry><node name=\"" + branch + "\">" + keys + "</node></registry>";
 }
 
-std::string SaveSealOf(const std::string& document) { return Skirmer::Io::SaveSeal::Seal(document); }
+std::string SaveSealOf(const std::string& document)
+{
+    std::string sealed;
+    EXPECT_TRUE(Skirmer::Io::SaveSeal::Seal(document, sealed));
+    return sealed;
+}
 
 std::string IntKey(const std::string& name, int value)
 {
@@ -66,6 +97,21 @@ protected:
     {
         TestSupport::WriteFileText(m_storage.SavePath(name), Encipher(plain, Skirmer::CipherKeys::SAVE_KEY));
     }
+
+    // The total kills in the save file on disk; -1 when it holds none.
+    int SavedKills()
+    {
+        const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
+        const size_t at = plain.find("<key name=\"total-kills\" type=\"int\">");
+        return at == std::string::npos ? -1 : std::atoi(plain.c_str() + plain.find('>', at) + 1);
+    }
+    // Puts a folder in the progress file's place, which no save can replace.
+    bool BlockProgress()
+    {
+        const std::string progress = m_storage.SavePath("progress.xml");
+        return std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0;
+    }
+    bool FreeProgress() { return rmdir(m_storage.SavePath("progress.xml").c_str()) == 0; }
 
     // The save files' names, as SavePath takes them.
     std::vector<std::string> SaveNames()
@@ -567,13 +613,6 @@ TEST_F(SaveManagerTest, AFailedSaveIsOwedUntilALaterSaveOrTheEndWritesIt)
     ASSERT_FALSE(Saves().LoadSettings());
     ASSERT_FALSE(Saves().LoadGifts());
     ASSERT_FALSE(Saves().LoadProgress());
-    const std::string progress = m_storage.SavePath("progress.xml");
-    const auto block = [&] { return std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0; };
-    const auto savedKills = [&] {
-        const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
-        const size_t at = plain.find("<key name=\"total-kills\" type=\"int\">");
-        return at == std::string::npos ? -1 : std::atoi(plain.c_str() + plain.find('>', at) + 1);
-    };
     EXPECT_FALSE(Saves().TakeFailureNotice());
 
     struct Case {
@@ -587,7 +626,7 @@ TEST_F(SaveManagerTest, AFailedSaveIsOwedUntilALaterSaveOrTheEndWritesIt)
     };
     int kills = 100;
     for (const Case& c : cases) {
-        ASSERT_TRUE(block()) << c.what;
+        ASSERT_TRUE(BlockProgress()) << c.what;
         for (int i = 0; i < c.failures; ++i) {
             Registry().SetInt("/progress/total-kills", ++kills);
             EXPECT_FALSE(Saves().CommitProgress()) << c.what;
@@ -595,23 +634,23 @@ TEST_F(SaveManagerTest, AFailedSaveIsOwedUntilALaterSaveOrTheEndWritesIt)
         }
         EXPECT_EQ(Saves().OwedCount(), 1) << c.what;
         EXPECT_FALSE(Saves().SaveOwed()) << c.what << ": still blocked";
-        ASSERT_EQ(rmdir(progress.c_str()), 0);
+        ASSERT_TRUE(FreeProgress());
         EXPECT_TRUE(c.savePoint(Saves())) << c.what;
         EXPECT_EQ(Saves().OwedCount(), 0) << c.what;
-        EXPECT_EQ(savedKills(), kills) << c.what;
+        EXPECT_EQ(SavedKills(), kills) << c.what;
     }
 
     // Kept again before the notice was shown: nothing to tell.
-    ASSERT_TRUE(block());
+    ASSERT_TRUE(BlockProgress());
     Saves().SaveProgress();
-    ASSERT_EQ(rmdir(progress.c_str()), 0);
+    ASSERT_TRUE(FreeProgress());
     Saves().SaveMissions();
     EXPECT_FALSE(Saves().TakeFailureNotice());
     // Neither a missing branch nor a save held back during the tutorial is
     // a failure to tell or to owe.
     EXPECT_FALSE(Saves().Save("save/other.xml", "/nothing"));
     Saves().SetSaveEnabled(false);
-    ASSERT_TRUE(block());
+    ASSERT_TRUE(BlockProgress());
     Saves().SaveProgress();
     EXPECT_EQ(Saves().OwedCount(), 0);
     EXPECT_FALSE(Saves().TakeFailureNotice());
@@ -619,62 +658,126 @@ TEST_F(SaveManagerTest, AFailedSaveIsOwedUntilALaterSaveOrTheEndWritesIt)
 
 // An owed save is tried again on its own, a few seconds apart, with the
 // document its save took: room made and no save point after it, the
-// branch still reaches the disk (a game killed soon after keeps it), and
-// the retries stop once nothing is owed.
+// branch still reaches the disk (a game killed soon after keeps it).
 TEST_F(SaveManagerTest, AnOwedSaveIsWrittenByItsOwnRetryWithoutAnotherSave)
 {
     ASSERT_FALSE(Saves().LoadProgress());
-    const std::string progress = m_storage.SavePath("progress.xml");
-    ASSERT_TRUE(std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0);
+    ASSERT_TRUE(BlockProgress());
     Registry().SetInt("/progress/total-kills", 41);
     EXPECT_FALSE(Saves().CommitProgress());
     // Changed after the save point: not the retry's to write.
     Registry().SetInt("/progress/total-kills", 99);
-    ASSERT_EQ(rmdir(progress.c_str()), 0);
-    const auto savedKills = [&] {
-        const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
-        const size_t at = plain.find("<key name=\"total-kills\" type=\"int\">");
-        return at == std::string::npos ? -1 : std::atoi(plain.c_str() + plain.find('>', at) + 1);
-    };
+    ASSERT_TRUE(FreeProgress());
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(6 * SaveManager::RETRY_MS);
-    while (savedKills() != 41 && std::chrono::steady_clock::now() < limit)
+    while (SavedKills() != 41 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(savedKills(), 41);
+    EXPECT_EQ(SavedKills(), 41);
     EXPECT_EQ(Saves().OwedCount(), 0);
     SaveManager::Failure failure = SaveManager::FAILURE_NONE;
     EXPECT_FALSE(Saves().TakeFailureNotice(&failure)) << "kept before the player was told";
 }
 
-// The retry thread and the game's own saves share the owed branches: saves,
-// the notice and the count asked on this thread while retries run (and
-// written through ThreadSanitizer's eyes in its tree), with room made half
-// way; at the end nothing is owed and the last save point's kills are kept.
+// The retry thread and the game's own saves share the owed branches. While
+// the progress cannot be written, this thread saves and asks for the notice
+// and the count as retries run (ThreadSanitizer sees them overlap in its
+// tree); then room is made and this thread saves no more, so only the retry
+// thread can put the last save point's kills on the disk. Once nothing is
+// owed, the retries end.
 TEST_F(SaveManagerTest, SavesAndTheirRetryThreadShareTheOwedBranches)
 {
     ASSERT_FALSE(Saves().LoadSettings());
     ASSERT_FALSE(Saves().LoadProgress());
-    const std::string progress = m_storage.SavePath("progress.xml");
-    ASSERT_TRUE(std::remove(progress.c_str()) == 0 && mkdir(progress.c_str(), 0700) == 0);
+    const size_t threads = ThreadCount();
+    ASSERT_TRUE(BlockProgress());
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
-    bool blocked = true;
     int kills = 0;
-    while (elapsed() < std::chrono::milliseconds(3 * SaveManager::RETRY_MS)) {
+    // Long enough for retry rounds to run among these saves.
+    while (elapsed() < std::chrono::milliseconds(3 * SaveManager::RETRY_MS / 2)) {
         Registry().SetInt("/progress/total-kills", ++kills);
-        Saves().CommitProgress();
-        Saves().SaveSettings();
+        EXPECT_FALSE(Saves().CommitProgress());
+        EXPECT_TRUE(Saves().SaveSettings());
         Saves().TakeFailureNotice();
-        Saves().OwedCount();
-        if (blocked && elapsed() > std::chrono::milliseconds(3 * SaveManager::RETRY_MS / 2)) {
-            ASSERT_EQ(rmdir(progress.c_str()), 0);
-            blocked = false;
-        }
+        EXPECT_EQ(Saves().OwedCount(), 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_TRUE(Saves().SaveOwed());
+    EXPECT_GT(ThreadCount(), threads) << "no retry thread runs";
+    ASSERT_TRUE(FreeProgress());
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * SaveManager::RETRY_MS);
+    while (SavedKills() != kills && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(SavedKills(), kills) << "the retries did not write the owed progress";
     EXPECT_EQ(Saves().OwedCount(), 0);
-    const std::string plain = Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY);
-    EXPECT_NE(plain.find(IntKey("total-kills", kills)), std::string::npos) << plain;
+    while (ThreadCount() > threads && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(ThreadCount(), threads) << "the retries go on with nothing owed";
+}
+
+// Save goes through the bookkeeping of every save of its branch, whatever
+// the enabled flag says: it settles the branch when it was owed, so no retry
+// puts the older owed document over what it wrote. A branch is written only
+// into its own save file: one in another branch's file would be set aside
+// at the next start, and other files are no saves.
+TEST_F(SaveManagerTest, SaveWritesABranchIntoItsOwnFileAndSettlesItsDebt)
+{
+    ASSERT_FALSE(Saves().LoadSettings());
+    ASSERT_FALSE(Saves().LoadProgress());
+    ASSERT_TRUE(BlockProgress());
+    Registry().SetInt("/progress/total-kills", 41);
+    EXPECT_FALSE(Saves().CommitProgress());
+    ASSERT_TRUE(FreeProgress());
+    Registry().SetInt("/progress/total-kills", 42);
+    Saves().SetSaveEnabled(false);
+    EXPECT_TRUE(Saves().Save("save/progress.xml", "/progress/"));
+    EXPECT_EQ(SavedKills(), 42);
+    EXPECT_EQ(Saves().OwedCount(), 0) << "a retry would write 41 over it";
+
+    const std::string settings = SaveFile("settings.xml");
+    EXPECT_FALSE(Saves().Save("save/settings.xml", "/progress"));
+    EXPECT_FALSE(Saves().Save("save/other.xml", "/progress"));
+    EXPECT_FALSE(Saves().Save("save/other.xml", "/nothing"));
+    EXPECT_EQ(SaveFile("settings.xml"), settings);
+    EXPECT_EQ(access(m_storage.SavePath("other.xml").c_str(), F_OK), -1);
+    EXPECT_EQ(Saves().OwedCount(), 0);
+}
+
+// Hashing that fails for a moment (the crypto library cannot allocate)
+// while the progress is saved: the save fails as a failed write does, owed
+// and told, and no seal of it reaches the disk. Once hashing works again
+// the owed save is written; a game ended while it fails leaves the previous
+// whole save, which the next start loads.
+TEST_F(SaveManagerTest, ASaveWhoseSealCannotBeMadeIsOwedAndTheSaveOnDiskStaysWhole)
+{
+    ASSERT_FALSE(Saves().LoadProgress());
+    Registry().SetInt("/progress/total-kills", 5);
+    ASSERT_TRUE(Saves().CommitProgress());
+    const std::string five = SaveFile("progress.xml");
+    Registry().SetInt("/progress/total-kills", 6);
+    {
+        const FailingHashes failing;
+        EXPECT_FALSE(Saves().CommitProgress());
+        EXPECT_EQ(Saves().OwedCount(), 1);
+        EXPECT_TRUE(Saves().TakeFailureNotice());
+        EXPECT_FALSE(Saves().SaveOwed());
+        EXPECT_TRUE(SaveFile("progress.xml") == five) << "the save on disk changed";
+    }
+    EXPECT_TRUE(Saves().SaveOwed());
+    EXPECT_EQ(SavedKills(), 6);
+
+    Registry().SetInt("/progress/total-kills", 7);
+    const std::string six = SaveFile("progress.xml");
+    {
+        const FailingHashes failing;
+        EXPECT_FALSE(Saves().CommitProgress());
+        // The game ends before hashing works again.
+        SaveManager::DeleteInstance();
+    }
+    EXPECT_TRUE(SaveFile("progress.xml") == six) << "the save on disk changed";
+    Zelk::g_registry = new Zelk::Registry;
+    new SaveManager();
+    EXPECT_TRUE(Saves().LoadProgress());
+    EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 6);
+    EXPECT_EQ(SaveNames(), std::vector<std::string>{"progress.xml"}) << "nothing set aside";
 }
 
 // A save folder made again under the game (removed, or moved away) holds
@@ -690,6 +793,12 @@ TEST_F(SaveManagerTest, AFolderMadeAgainGetsEveryBranchAtTheNextSave)
     const std::string folder = "data";
     std::string error;
     ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
+    const auto held = [&] {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool holds = fd >= 0 && Platform::HoldsSaveFolderLock(fd);
+        if (fd >= 0) close(fd);
+        return holds;
+    };
     Registry().SetInt("/progress/total-kills", 2500);
     Saves().SaveProgress();
     const std::vector<std::string> all = {"gifts.xml", "missions.xml", "progress.xml", "settings.xml"};
@@ -705,7 +814,7 @@ TEST_F(SaveManagerTest, AFolderMadeAgainGetsEveryBranchAtTheNextSave)
         EXPECT_NE(Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY).find(IntKey("total-kills", 2500)),
                   std::string::npos)
             << how;
-        EXPECT_TRUE(Platform::HoldsSaveFolderLock(folder)) << how;
+        EXPECT_TRUE(held()) << how;
         EXPECT_EQ(Saves().OwedCount(), 0) << how;
     }
 }
@@ -729,7 +838,6 @@ TEST(SaveManagerFailures, EachCauseOfFailingSavesIsNamed)
         {"a read-only disk", READ_ONLY_DISK, SaveManager::FAILURE_READ_ONLY, "the save folder is read-only"},
         {"a damaged save that cannot be moved aside", DAMAGED_IN_THE_WAY, SaveManager::FAILURE_IN_THE_WAY,
          "save/progress.xml could not be read and cannot be moved aside"},
-        // Last: the folder this process holds from here on is that one.
         {"another game's folder in its place", ANOTHER_FOLDER, SaveManager::FAILURE_FOLDER_TAKEN,
          "another folder, holding files, has taken the save folder's place"},
     };

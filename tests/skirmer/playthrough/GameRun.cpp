@@ -354,9 +354,10 @@ bool WriteSave(const std::string& dir, const std::string& name, const std::strin
     // wrote: the edited document is sealed afresh, as the game would.
     const size_t seal = text.rfind("<!-- sha256 ");
     const std::string document = seal == std::string::npos ? text : text.substr(0, seal);
-    return TestSupport::WriteFileText(dir + "/saves/save_" + name + ".xml",
-                                      SkirmerTest::Encipher(Skirmer::Io::SaveSeal::Seal(document),
-                                                            Skirmer::CipherKeys::SAVE_KEY));
+    std::string sealed;
+    return Skirmer::Io::SaveSeal::Seal(document, sealed) &&
+           TestSupport::WriteFileText(dir + "/saves/save_" + name + ".xml",
+                                      SkirmerTest::Encipher(sealed, Skirmer::CipherKeys::SAVE_KEY));
 }
 
 int Find(const Lines& lines, const std::string& prefix, int from) { return TestSupport::FindLine(lines, prefix, from); }

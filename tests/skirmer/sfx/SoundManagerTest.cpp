@@ -268,17 +268,30 @@ TEST_F(SoundManagerTest, DisablingACategoryPausesItsChannelsOnly)
 // some neighbouring settings sound alike.
 TEST_F(SoundManagerTest, VolumeTableReachesTheSamplesWrittenToTheWavSink)
 {
-    const int shifts[11] = {10, 9, 8, 7, 6, 5, 3, 3, 1, 1, 0};
-    for (int i = 0; i <= 10; ++i) {
-        const float volume = static_cast<float>(i) / 10.0f;
-        EXPECT_EQ(SoundManager::VolumeToShift(volume), shifts[i]) << volume;
+    const struct {
+        int setting; // tenths
+        int shift;
+        float heard; // the music volume read back
+    } steps[] = {
+        {0, 10, 0.0f}, {1, 9, 0.1f}, {2, 8, 0.2f}, {3, 7, 0.3f}, {4, 6, 0.4f}, {5, 5, 0.5f},
+        {6, 3, 0.7f},  {7, 3, 0.7f}, {8, 1, 0.9f}, {9, 1, 0.9f}, {10, 0, 1.0f},
+    };
+    for (const auto& step : steps) {
+        const float volume = static_cast<float>(step.setting) / 10.0f;
+        EXPECT_EQ(SoundManager::VolumeToShift(volume), step.shift) << volume;
         Sound().SetMusicVolume(volume);
-        EXPECT_FLOAT_EQ(Sound().GetMusicVolume(), 1.0f - 0.1f * static_cast<float>(shifts[i]));
+        EXPECT_FLOAT_EQ(Sound().GetMusicVolume(), step.heard) << volume;
     }
 
     TestSupport::ScopedTempDir dir;
     Sound().LoadSound("L", "long.wav@buffer");
-    for (float volume : {1.0f, 0.5f, 0.7f, 0.0f}) {
+    // The sound's samples are 16384: each shift halves them.
+    const struct {
+        float volume;
+        int16_t sample;
+    } levels[] = {{1.0f, 16384}, {0.5f, 512}, {0.7f, 2048}, {0.0f, 16}};
+    for (const auto& level : levels) {
+        const float volume = level.volume;
         const std::string path = dir.Path() + "/run.wav";
         std::remove(path.c_str());
         {
@@ -294,7 +307,7 @@ TEST_F(SoundManagerTest, VolumeTableReachesTheSamplesWrittenToTheWavSink)
         }
         std::vector<uint8_t> file = TestSupport::ReadFileBytes(path);
         ASSERT_GE(file.size(), 44u + 3 * 4096) << volume;
-        const int16_t expected = static_cast<int16_t>(16384 >> SoundManager::VolumeToShift(volume));
+        const int16_t expected = level.sample;
         for (size_t at = 44; at + 1 < 44 + 3 * 4096; at += 2) {
             int16_t sample;
             std::memcpy(&sample, file.data() + at, 2);

@@ -2,14 +2,12 @@
 
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
-#include "zelk/vfs/EncryptedFile.h"
 #include "zelk/vfs/Vfs.h"
 #include "zelk/vfs/VfsMount.h"
 
 using Zelk::NarrowString;
 using Zelk::Registry;
 using Zelk::RegistryKey;
-using Zelk::EncryptedFile;
 using Zelk::SmartPtr;
 
 namespace {
@@ -216,29 +214,4 @@ TEST_F(RegistryFiles, SaveAndLoadEnciphered)
     EXPECT_EQ(back->ResolveNode("/settings", false), nullptr);
     ASSERT_TRUE(back->LoadEncrypted("save/progress.dat", "a key text", false));
     EXPECT_EQ(back->ToXml("/settings"), reg->ToXml("/settings"));
-}
-
-// A caller's finish (a seal after the document) shapes what is stored, in
-// the same one write; a subtree that does not exist asks nothing of it and
-// leaves the file alone.
-TEST_F(RegistryFiles, SaveEncipheredStoresTheFinishedDocument)
-{
-    SmartPtr<Registry> reg = MakeGoldenRegistry();
-    static int finished = 0;
-    const Registry::DocumentFinish trailer = [](const std::string& document) {
-        ++finished;
-        return document + "<!-- trailer -->\n";
-    };
-    ASSERT_TRUE(reg->SaveEncrypted("save/progress.dat", "a key text", "/settings", trailer));
-    EXPECT_EQ(finished, 1);
-    SmartPtr<EncryptedFile> stored(new EncryptedFile("a key text"));
-    ASSERT_TRUE(stored->OpenRead("save/progress.dat"));
-    std::string text(stored->Length(), '\0');
-    ASSERT_EQ(stored->Read(&text[0], stored->Length()), static_cast<int32_t>(text.size()));
-    EXPECT_EQ(text, reg->ToXml("/settings") + "<!-- trailer -->\n");
-
-    EXPECT_FALSE(reg->SaveEncrypted("save/progress.dat", "a key text", "/nothing", trailer));
-    EXPECT_EQ(finished, 1);
-    ASSERT_TRUE(stored->OpenRead("save/progress.dat"));
-    EXPECT_EQ(stored->Length(), text.size());
 }

@@ -26,7 +26,6 @@ TEST(Sha256Missing, EveryHashFailsWithoutThrowing)
     ASSERT_TRUE(s_configured);
     EXPECT_FALSE(Sha256::Available());
     Sha256 hash;
-    EXPECT_TRUE(hash.Failed());
     hash.Update("abc", 3);
     Sha256::Digest digest;
     digest.fill(0xAA);
