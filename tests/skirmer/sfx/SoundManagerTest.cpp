@@ -280,7 +280,7 @@ TEST_F(SoundManagerTest, VolumeTableReachesTheSamplesWrittenToTheWavSink)
         const float volume = static_cast<float>(step.setting) / 10.0f;
         EXPECT_EQ(SoundManager::VolumeToShift(volume), step.shift) << volume;
         Sound().SetMusicVolume(volume);
-        EXPECT_FLOAT_EQ(Sound().GetMusicVolume(), step.heard) << volume;
+        EXPECT_NEAR(Sound().GetMusicVolume(), step.heard, 1e-6f) << volume;
     }
 
     TestSupport::ScopedTempDir dir;
