@@ -23,9 +23,10 @@
 // of the run. Every operation serialises with the others, so the main
 // thread's and the loader thread's loads never run into each other.
 //
-// A branch whose save fails (a full or read-only folder) is owed: every
-// later save, of any branch, writes it again; so does a retry of its own
-// every RETRY_MS on a thread of its own while anything owed may be written
+// A branch whose save fails (a full or read-only folder, a seal the crypto
+// library cannot make for the moment) is owed: every later save, of any
+// branch, writes it again; so does a retry of its own every RETRY_MS on a
+// thread of its own while anything owed may be written
 // (a file that could not be moved aside may not), and SaveOwed at the
 // game's orderly end, until it reaches the disk. A save folder made again
 // under the game holds nothing of what was saved before: every branch saved
@@ -137,7 +138,9 @@ private:
 
     // What the save folder is to hold of a branch.
     struct Written {
-        std::string document; // as the registry wrote it, sealed at each write; empty when none was taken
+        // As the registry wrote it, sealed at each write; empty when none
+        // was taken.
+        std::string document;
         unsigned generation = 0; // of the save folder it was last written to
         int error = 0;           // why its last write failed
     };

@@ -71,7 +71,8 @@ Verdict Check(const std::string& text, size_t& documentLength)
     // text: a line cut short, changed or opened wrongly is as damaged as the
     // document it guards.
     std::string line;
-    if (text.size() - at != LINE_LENGTH || !SealLine(text.data(), at, line) || text.compare(at, LINE_LENGTH, line) != 0)
+    if (text.size() - at != LINE_LENGTH || !SealLine(text.data(), at, line) ||
+        text.compare(at, LINE_LENGTH, line) != 0)
         return BROKEN;
     documentLength = at;
     return SEALED;

@@ -703,7 +703,8 @@ TEST_F(SaveManagerTest, SavesAndTheirRetryThreadShareTheOwedBranches)
     }
     EXPECT_GT(ThreadCount(), threads) << "no retry thread runs";
     ASSERT_TRUE(FreeProgress());
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * SaveManager::RETRY_MS);
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * SaveManager::RETRY_MS);
     while (SavedKills() != kills && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(SavedKills(), kills) << "the retries did not write the owed progress";
