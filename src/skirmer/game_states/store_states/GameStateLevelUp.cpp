@@ -18,7 +18,6 @@
 #include "skirmer/ui/store/StoreFileConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
