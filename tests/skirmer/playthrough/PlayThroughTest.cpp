@@ -416,7 +416,7 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
     EXPECT_EQ(lines[screen], "game screen 7");
     for (int i = up + 1; i < screen; ++i) EXPECT_EQ(lines[i].compare(0, 9, "level-up "), 0) << lines[i];
     // No picture of the level-up screen: it opens over the fight, which still
-    // differs from run to run behind its dimmer (one in eight blocks).
+    // differs from run to run around and behind it (one in eight blocks).
     // The summary counts every monster of the level and pays the place's reward.
     std::istringstream in(lines[summary].substr(std::string("summary kills ").size()));
     int kills = 0;

@@ -2,7 +2,8 @@
 // 1024 x 600 and compared with goldens under tests/skirmer/playthrough/data
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
 // committed): the level-up screen at level 2, opened by the tutorial's
-// fight; then, in the village with the tutorial done, the daily challenges,
+// fight, and at levels 3, 4 and 6, each raised by a star in the forest,
+// with two pieces of new gear, none and one; then, in the village with the tutorial done, the daily challenges,
 // the energy screen, the pause menu's quests and about tabs and the
 // captain's bestiary, each opened where the game traces its button and
 // closed by the back key, and the attack button beside the captain; then the
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -43,9 +45,22 @@ const int LEVEL_UP_SHOT = 8;
 // tapping the attack button (ten frames after he starts to talk).
 const int TALK_SHOT = 5;
 
+// The level-up screens a hero of some level meets in the forest when his
+// first star brings the next level: the new gear that level makes wearable
+// stands in as many cards (none at level 4).
+struct LevelUpCase {
+    const char* shot; // the golden's name and the run's folder
+    int fromLevel;
+    size_t cards;
+};
+const LevelUpCase LEVEL_UPS[] = {
+    {"screen_level_up_no_gear", 3, 0}, {"screen_level_up_one_item", 5, 1}, {"screen_level_up_two_items", 2, 2}};
+const size_t LEVEL_UP_COUNT = sizeof(LEVEL_UPS) / sizeof(LEVEL_UPS[0]);
+
 struct Runs {
     TestSupport::ScopedTempDir dir;
     RunResult levelUp;   // the tutorial to its level-up screen
+    RunResult levelUps[LEVEL_UP_COUNT]; // one each of LEVEL_UPS (in dir/<shot>)
     RunResult village;   // the village's screens
     RunResult money;     // the cash packs and the options
     RunResult fall;      // a fall, the way home and a second trip (in dir/fall)
@@ -156,6 +171,18 @@ std::string TownsfolkScript()
     return steps.Text();
 }
 
+// Out of the village to the forest, the stick held at the nearest monster
+// whenever the game traces it and blows there; the experience the save
+// holds makes the first star gathered raise a level.
+std::string LevelUpScript()
+{
+    Steps steps;
+    steps.FollowHuntLines(12).OutOfTheVillage();
+    for (int at : {2, 8, 14})
+        steps.On("play hunt stick", at, "touch 866 515 1").On("play hunt stick", at + 2, "release 866 515 1");
+    return steps.Text();
+}
+
 // The collectible quest the old hag asks about: the amulet's pieces.
 std::string AmuletMissions()
 {
@@ -211,6 +238,26 @@ protected:
         TestSupport::TutorialScript::Append(tutorial);
         s_runs->levelUp = RunScriptedUntil(dir, tutorial.Text(), {{"screen_level_up", LEVEL_UP_SHOT, "levelup button back"}},
                                            "shot ", 0);
+        // A hero of each case's level with experience to spare, in a folder
+        // of its own.
+        for (size_t i = 0; i < LEVEL_UP_COUNT; ++i) {
+            const std::string folder = dir + "/" + LEVEL_UPS[i].shot;
+            if (!WritePlayedProgress(folder, "", "")) continue;
+            std::string played = TestSupport::ReadFileText(folder + "/saves/save_progress.xml");
+            // The first boss beaten, the next one due at level 10, so the
+            // experience of a hero at level 5 is not held back for a boss.
+            const std::string map = "<node name=\"map\">";
+            const size_t at = played.find(map);
+            if (at == std::string::npos ||
+                !SetSavedKey(played, "collectible", "4", std::to_string(LEVEL_UPS[i].fromLevel) + ".0") ||
+                !SetSavedKey(played, "collectible", "0", "100000.0"))
+                continue;
+            played.insert(at + map.size(), "<node name=\"bossfight\"><key name=\"boss_idx\" type=\"int\">1</key>"
+                                           "<key name=\"boss_lvl\" type=\"int\">10</key></node>");
+            TestSupport::WriteFileText(folder + "/saves/save_progress.xml", played);
+            s_runs->levelUps[i] = RunScriptedUntil(folder, LevelUpScript(),
+                                                   {{LEVEL_UPS[i].shot, LEVEL_UP_SHOT, "levelup button back"}}, "shot ", 0);
+        }
         // The packaged progress with the tutorial done, in the village.
         std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
                                                          "/content/pak/data-premium/save/progress_defaults.xml");
@@ -273,6 +320,14 @@ protected:
                 const std::string name = std::string("/") + shot + ".ppm";
                 TestSupport::WriteFileText(keep + name, TestSupport::ReadFileText(dir + name));
             }
+            for (const LevelUpCase& c : LEVEL_UPS)
+                TestSupport::WriteFileText(keep + "/" + c.shot + ".ppm",
+                                           TestSupport::ReadFileText(dir + "/" + c.shot + "/" + c.shot + ".ppm"));
+            for (size_t i = 0; i < LEVEL_UP_COUNT; ++i) {
+                std::string text;
+                for (const std::string& line : s_runs->levelUps[i].trace) text += line + "\n";
+                TestSupport::WriteFileText(keep + "/" + LEVEL_UPS[i].shot + ".trace", text);
+            }
             for (const char* shot : FALL_SHOTS)
                 TestSupport::WriteFileText(keep + "/" + shot + ".ppm", TestSupport::ReadFileText(dir + "/fall/" + shot + ".ppm"));
             for (const char* shot : TOWNSFOLK_SHOTS)
@@ -287,17 +342,72 @@ protected:
     }
 };
 
-TEST_F(ScreenLayout, LevelUpAtLevelTwoFitsTheScreen)
+// The numbers after prefix in a trace line ("level-up frame 40 64 944 520").
+std::vector<int> Numbers(const std::string& line, size_t prefixLength)
 {
-    const Lines& lines = s_runs->levelUp.trace;
-    ASSERT_GE(Find(lines, "play level-up"), 0) << "the tutorial's fight raised the hero a level";
-    EXPECT_TRUE(OnScreen(lines, "levelup button back"));
-    for (int at = Find(lines, "level-up item"); at >= 0; at = Find(lines, "level-up item", at + 1)) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(Centre(lines[at], x, y)) << lines[at];
-        EXPECT_TRUE(x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT) << lines[at] << " is off screen";
+    std::istringstream in(line.substr(prefixLength));
+    std::vector<int> numbers;
+    std::string word;
+    while (in >> word) {
+        // A card's line carries its item id first.
+        if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-'))
+            numbers.push_back(std::atoi(word.c_str()));
     }
-    EXPECT_TRUE(MatchesShot("screen_level_up"));
+    return numbers;
+}
+
+// Every level-up screen, with three cards, two, one or none, lies whole on
+// the screen with its Back; the cards stand in one row, as far apart as the
+// inscription is tall, each as tall as its neighbours.
+::testing::AssertionResult LevelUpLaidOut(const Lines& lines, size_t cards)
+{
+    if (Find(lines, "play level-up") < 0) return ::testing::AssertionFailure() << "no level gained";
+    const int frameAt = Find(lines, "level-up frame ");
+    const int heightAt = Find(lines, "level-up inscription height ");
+    if (frameAt < 0 || heightAt < 0) return ::testing::AssertionFailure() << "the level-up screen did not open";
+    const std::vector<int> frame = Numbers(lines[frameAt], 15);
+    if (frame.size() != 4) return ::testing::AssertionFailure() << lines[frameAt];
+    if (frame[0] < 0 || frame[1] < 0 || frame[0] + frame[2] > WIDTH || frame[1] + frame[3] > HEIGHT)
+        return ::testing::AssertionFailure() << lines[frameAt] << " runs off the screen";
+    if (!OnScreen(lines, "levelup button back")) return OnScreen(lines, "levelup button back");
+    const int h = Numbers(lines[heightAt], 28).at(0);
+    std::vector<std::vector<int>> found;
+    for (int at = Find(lines, "level-up card "); at >= 0; at = Find(lines, "level-up card ", at + 1))
+        found.push_back(Numbers(lines[at], 14));
+    if (found.size() != cards) return ::testing::AssertionFailure() << found.size() << " cards, not " << cards;
+    std::sort(found.begin(), found.end());
+    for (size_t i = 0; i < found.size(); ++i) {
+        const std::vector<int>& card = found[i];
+        if (card.size() != 4) return ::testing::AssertionFailure() << "a card's line";
+        if (card[0] < frame[0] || card[1] < frame[1] || card[0] + card[2] > frame[0] + frame[2] ||
+            card[1] + card[3] > frame[1] + frame[3])
+            return ::testing::AssertionFailure() << "card " << i << " lies outside the frame";
+        if (i > 0 && (card[1] != found[0][1] || card[3] != found[0][3]))
+            return ::testing::AssertionFailure() << "card " << i << " out of line with the first";
+        if (i > 0 && card[0] - (found[i - 1][0] + found[i - 1][2]) != h)
+            return ::testing::AssertionFailure() << "card " << i << " stands " << card[0] - (found[i - 1][0] + found[i - 1][2])
+                                                 << " px from its neighbour, not the inscription's height " << h;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ScreenLayout, LevelUpWithEachCountOfNewGearLiesWholeOnTheScreen)
+{
+    {
+        SCOPED_TRACE("level 2, three pieces");
+        EXPECT_TRUE(LevelUpLaidOut(s_runs->levelUp.trace, 3));
+        EXPECT_TRUE(MatchesShot("screen_level_up"));
+    }
+    for (size_t i = 0; i < LEVEL_UP_COUNT; ++i) {
+        const LevelUpCase& c = LEVEL_UPS[i];
+        SCOPED_TRACE(c.shot);
+        const Lines& lines = s_runs->levelUps[i].trace;
+        const int row = Find(lines, "level-up row level ");
+        ASSERT_GE(row, 0) << "no level-up screen";
+        EXPECT_EQ(lines[row].substr(19, lines[row].find(' ', 19) - 19), std::to_string(c.fromLevel + 1));
+        EXPECT_TRUE(LevelUpLaidOut(lines, c.cards));
+        EXPECT_TRUE(MatchesShot(c.shot, c.shot));
+    }
 }
 
 // "level-up row <stat> <figure> <w> <h> icon <iw>": the stats box's rows.

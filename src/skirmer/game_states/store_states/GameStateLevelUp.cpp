@@ -18,7 +18,6 @@
 #include "skirmer/ui/store/StoreFileConstants.h"
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/Player.h"
-#include "zelk/graphics/surface/Surface.h"
 #include "zelk_ext/monetization/Playhaven.h"
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -33,8 +32,6 @@ using namespace StoreScreen;
 namespace SF = Ui::StoreFileConstants;
 
 namespace {
-
-const Zelk::Color SHADE(10, 10, 10, 150);
 
 float Stat(int index)
 {
@@ -130,6 +127,11 @@ void GameStateLevelUp::Setup()
         Platform::Trace("levelup button back " + centre);
         Platform::Trace("level-up open back " + centre);
         m_cells.TraceButtons("level-up item");
+        // Where the frame and the cards came to lie, and the inscription's
+        // height, which sets the gaps between them.
+        TraceFrame("level-up frame", m_frame);
+        m_cells.TraceFrames("level-up card");
+        Platform::Trace("level-up inscription height " + std::to_string(m_inscriptionHeight));
         // What the box shows: each row's figure and the area it stands in,
         // and the glow's size against its picture's.
         const struct {
@@ -193,69 +195,79 @@ ZelkExt::UIPanel* GameStateLevelUp::BuildStatsBox()
     return box;
 }
 
-// What BuildUi makes before it arranges the box one of two ways: with the
-// cards of new equipment beside the column, or the column alone.
-struct GameStateLevelUp::Parts {
-    PopupListContent* content = nullptr;
-    ZelkExt::UIImage* inscription = nullptr;
-    Ui::Popup* stats = nullptr;
-    ZelkExt::UIList* column = nullptr;    // inscription, figure, stats, button row
-    ZelkExt::UIList* buttonRow = nullptr; // Back, when there are no cards
-    ZelkExt::UIPanel* left = nullptr;     // holds the column
-    int b = 0;                            // the Back button's height
-    int h = 0;                            // the inscription's height
-    // The room under the display's top band, less the frame's margin.
-    int roomWidth = 0;
-    int roomHeight = 0;
-};
-
 void GameStateLevelUp::BuildUi()
 {
     NewRoot();
-    Parts parts;
 
     m_back = MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
     Attach(m_back, Callback(this, &GameStateLevelUp::Close), true);
-    parts.b = m_back->GetHeight();
+    const int b = m_back->GetHeight();
 
-    parts.content = new PopupListContent(1, m_items.empty() ? 1 : 2);
-    Centre(parts.content);
+    const bool withCards = !m_items.empty();
+    PopupListContent* content = new PopupListContent(1, withCards ? 2 : 1);
+    Centre(content);
 
-    parts.inscription = Picture("ui/game/menu/level_up_inscription.png@linear");
-    parts.inscription->SetSize(ZelkExt::UISize(static_cast<int>(0.75f * parts.inscription->GetWidth()),
-                                               static_cast<int>(0.75f * parts.inscription->GetHeight())));
-    parts.h = parts.inscription->GetHeight();
+    ZelkExt::UIImage* inscription = Picture("ui/game/menu/level_up_inscription.png@linear");
+    inscription->SetSize(ZelkExt::UISize(static_cast<int>(0.75f * inscription->GetWidth()),
+                                         static_cast<int>(0.75f * inscription->GetHeight())));
+    const int h = inscription->GetHeight();
+    m_inscriptionHeight = h;
 
     BuildFigure();
-    parts.stats = new Ui::Popup(15);
-    Centre(parts.stats);
-    parts.stats->SetContent(BuildStatsBox(), 0);
+    Ui::Popup* stats = new Ui::Popup(15);
+    Centre(stats);
+    stats->SetContent(BuildStatsBox(), 0);
 
-    parts.buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, parts.b / 2);
-    parts.column = MakeList(ZelkExt::UIList::VERTICAL, parts.h / 2);
-    parts.column->AddChild(parts.inscription);
-    parts.column->AddChild(m_figurePanel);
-    parts.column->AddChild(parts.stats);
-    parts.column->AddChild(parts.buttonRow);
-    parts.left = new ZelkExt::UIPanel();
-    Centre(parts.left);
-    parts.left->AddChild(parts.column);
+    // Without cards Back stands under the stats box; with them, under the
+    // cards.
+    ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
+    if (!withCards) buttonRow->AddChild(m_back);
+    ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
+    column->AddChild(inscription);
+    column->AddChild(m_figurePanel);
+    column->AddChild(stats);
+    column->AddChild(buttonRow);
+    ZelkExt::UIPanel* left = new ZelkExt::UIPanel();
+    Centre(left);
+    left->AddChild(column);
 
-    // The room under the display's top band, less a margin for the frame's
-    // corner pieces. The gaps and the cards' sizes are the look's; where
-    // they would run off the screen, the gaps close up first and then the
-    // cards shrink to what is left, so every card and the Back button stay
-    // in view on a small display.
-    const int margin = parts.b / 2;
-    parts.roomWidth = m_root->GetWidth() - 2 * margin;
-    parts.roomHeight = m_root->GetHeight() - (m_hud ? m_hud->GetTopBarSize() : 0) - 2 * margin;
-    if (m_items.empty()) LayOutAlone(parts);
-    else LayOutWithCards(parts);
+    if (withCards) {
+        // The column stands as tall as the cards' column and spreads its
+        // pieces over that height.
+        column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
+        column->m_relativeWidth = 1.0f;
+        column->m_relativeHeight = 1.0f;
+        column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
+        right->AddChild(Picture("ui/game/menu/now_available.png@linear"));
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, h);
+        // Each card as wide as the stats box and twice as tall, and a tenth
+        // more.
+        m_cells.Build(m_items, static_cast<int>(1.1f * static_cast<float>(stats->GetWidth())),
+                      static_cast<int>(1.1f * 2.0f * static_cast<float>(stats->GetHeight())), cellRow);
+        right->AddChild(cellRow);
+        right->AddChild(m_back);
+        ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
+        Centre(rightPanel);
+        rightPanel->AddChild(right);
+        rightPanel->SetSize(right->GetSize());
+        left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
+        content->SetItem(0, left, h);
+        content->SetItem(1, rightPanel, h);
+    } else {
+        column->Layout();
+        left->SetSize(column->GetSize());
+        content->SetItem(0, left, h);
+    }
 
     Ui::Popup* outer = new Ui::Popup(15);
     Centre(outer);
-    outer->SetContent(parts.content, 0);
+    outer->SetContent(content, 0);
     m_root->AddToCell(1, outer, true);
+    m_frame = outer;
+    // The glow opens at its largest pulse.
+    m_glow->SetSize(ZelkExt::UISize(static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceWidth())),
+                                    static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceHeight()))));
     m_figurePanel->Layout();
     LayOutRoot();
 }
@@ -269,68 +281,11 @@ void GameStateLevelUp::BuildFigure()
     figure->SetAlignment(ZelkExt::UIAlignment(1, 2), false);
     m_figurePanel->AddChild(m_glow);
     m_figurePanel->AddChild(figure);
-    // The glow's top lies its height's 80% above the figure's foot. When the
-    // glow is the taller, the figure moves down instead of the glow up, so
-    // neither reaches out of the panel over the inscription.
-    const int glowY = figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()));
-    m_glow->SetPosition(ZelkExt::UIPoint(0, std::max(0, glowY)));
-    figure->SetPosition(ZelkExt::UIPoint(0, std::max(0, -glowY)));
-    // The glow at its largest pulse, so the column is measured as tall as it
-    // gets.
-    m_glow->SetSize(ZelkExt::UISize(static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceWidth())),
-                                    static_cast<int>(1.05f * static_cast<float>(m_glow->GetSourceHeight()))));
+    // The figure stands on the glow: the glow's top lies 80% of its height
+    // above the figure's foot.
+    m_glow->SetPosition(
+        ZelkExt::UIPoint(0, figure->GetHeight() - static_cast<int>(0.8f * static_cast<float>(m_glow->GetHeight()))));
     m_figurePanel->Layout();
-}
-
-void GameStateLevelUp::LayOutWithCards(const Parts& parts)
-{
-    const int b = parts.b, h = parts.h;
-    ZelkExt::UIList* column = parts.column;
-    column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
-    column->m_relativeWidth = 1.0f;
-    column->m_relativeHeight = 1.0f;
-    column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
-    ZelkExt::UIImage* nowAvailable = Picture("ui/game/menu/now_available.png@linear");
-    const CardFit wanted = {static_cast<int>(1.1f * parts.stats->GetWidth()),
-                            static_cast<int>(1.1f * 2 * parts.stats->GetHeight()), h, h, h / 2};
-    const CardFit fit = FitCards(wanted, static_cast<int>(m_items.size()), column->GetWidth(),
-                                 nowAvailable->GetHeight() + b, parts.roomWidth, parts.roomHeight, b / 8);
-    ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, fit.columnGap);
-    right->AddChild(nowAvailable);
-    ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, fit.cellGap);
-    m_cells.Build(m_items, std::max(1, fit.cellWidth), std::max(1, fit.cellHeight), cellRow);
-    right->AddChild(cellRow);
-    right->AddChild(m_back);
-    ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
-    Centre(rightPanel);
-    rightPanel->AddChild(right);
-    rightPanel->SetSize(right->GetSize());
-    parts.left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
-    parts.content->SetItem(0, parts.left, fit.spacing);
-    parts.content->SetItem(1, rightPanel, fit.spacing);
-}
-
-void GameStateLevelUp::LayOutAlone(const Parts& parts)
-{
-    ZelkExt::UIList* column = parts.column;
-    parts.buttonRow->AddChild(m_back);
-    column->SetSize(ZelkExt::UISize(0, 0));
-    column->Layout();
-    // One column. Where it is taller than the room, the figure and the
-    // stats box stand side by side instead of one above the other.
-    if (column->GetHeight() > parts.roomHeight) {
-        column->RemoveAllChildren(false);
-        column->SetSize(ZelkExt::UISize(0, 0));
-        ZelkExt::UIList* middle = MakeList(ZelkExt::UIList::HORIZONTAL, parts.h / 2);
-        middle->AddChild(m_figurePanel);
-        middle->AddChild(parts.stats);
-        column->AddChild(parts.inscription);
-        column->AddChild(middle);
-        column->AddChild(parts.buttonRow);
-        for (int pass = 0; pass < 2; ++pass) column->Layout();
-    }
-    parts.left->SetSize(column->GetSize());
-    parts.content->SetItem(0, parts.left, parts.h);
 }
 
 void GameStateLevelUp::Close() { SendPop(); }
@@ -358,20 +313,13 @@ void GameStateLevelUp::Teardown()
     m_figurePanel = nullptr;
     m_strengthRow = m_defenseRow = m_lifeRow = m_levelRow = nullptr;
     m_back = nullptr;
+    m_frame = nullptr;
 }
 
 void GameStateLevelUp::OnExit(ScreenHost* host, Machine& machine, const int& next)
 {
     GameStateTransaction::OnExit(host, machine, next);
     Teardown();
-}
-
-void GameStateLevelUp::Render(Zelk::Surface& target)
-{
-    // The whole screen below dims, the display's top band included, as under
-    // every modal screen.
-    target.FillRect(0, 0, static_cast<float>(target.GetWidth()), static_cast<float>(target.GetHeight()), SHADE);
-    PurchaseScreen::Render(target);
 }
 
 } // namespace Skirmer

@@ -21,6 +21,7 @@ namespace Skirmer {
 namespace Ui {
 class Hud;
 class InventoryStatus;
+class Popup;
 } // namespace Ui
 
 class GameStateLevelUp : public CellPurchaseScreen, public Io::GameEventHandler {
@@ -45,8 +46,6 @@ public:
     void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
     void Update(ScreenHost* host, Machine& machine, int dtMs) override;
     void OnExit(ScreenHost* host, Machine& machine, const int& next) override;
-    // The whole screen dims under the tree.
-    void Render(Zelk::Surface& target) override;
     void OnBackKey() override { Close(); }
     // The level-started event (sent once a level has loaded) takes the
     // snapshot; it comes from the level loader's thread.
@@ -67,15 +66,10 @@ public:
 
 private:
     void Setup();
-    struct Parts;
     void BuildUi();
     // The player's figure on its glow, in m_figurePanel.
     void BuildFigure();
     ZelkExt::UIPanel* BuildStatsBox();
-    // The column beside the cards of the new equipment, Back under them.
-    void LayOutWithCards(const Parts& parts);
-    // The column alone with Back at its foot.
-    void LayOutAlone(const Parts& parts);
     void Teardown();
     Ui::InventoryStatus* m_strengthRow = nullptr;
     Ui::InventoryStatus* m_defenseRow = nullptr;
@@ -87,6 +81,8 @@ private:
     ZelkExt::UIImage* m_glow = nullptr;
     ZelkExt::UIPanel* m_figurePanel = nullptr;
     ZelkExt::UIXImageLabelButton* m_back = nullptr;
+    Ui::Popup* m_frame = nullptr; // the outer frame
+    int m_inscriptionHeight = 0;  // as shown, the gaps' measure
     float m_glowTime = 0.0f;
 };
 

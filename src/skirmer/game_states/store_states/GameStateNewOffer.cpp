@@ -174,19 +174,12 @@ void GameStateNewOffer::BuildUi()
             m_discountLabel->SetEnabled(false);
             m_discountLabel->m_visible = 0;
         }
-        // The room under the display's top band, less a margin for the
-        // frame's corner pieces: the gaps close up and the cards shrink
-        // where the look's sizes would run off the screen.
+        // Each card 1.2 times the back button's width, and twice that tall.
         const int w = back->GetWidth();
-        const int roomWidth = m_root->GetWidth() - b;
-        const int roomHeight = m_root->GetHeight() - (m_hud ? m_hud->GetTopBarSize() : 0) - b;
-        const int fixedHeight = title->GetHeight() + (m_discountLabel->m_visible ? m_discountLabel->GetHeight() : 0);
-        const CardFit fit = FitCards({static_cast<int>(1.2f * w), static_cast<int>(1.2f * 2 * w), b, b, b / 2},
-                                     static_cast<int>(m_items.size()), column->GetWidth(), fixedHeight, roomWidth,
-                                     roomHeight, b / 8);
-        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, fit.cellGap);
-        m_cells.Build(m_items, fit.cellWidth, fit.cellHeight, cellRow);
-        ZelkExt::UIList* itemColumn = MakeList(ZelkExt::UIList::VERTICAL, fit.columnGap);
+        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, b);
+        m_cells.Build(m_items, static_cast<int>(1.2f * static_cast<float>(w)),
+                      static_cast<int>(1.2f * 2.0f * static_cast<float>(w)), cellRow);
+        ZelkExt::UIList* itemColumn = MakeList(ZelkExt::UIList::VERTICAL, b / 2);
         itemColumn->AddChild(title);
         itemColumn->AddChild(cellRow);
         itemColumn->AddChild(m_discountLabel);
@@ -195,8 +188,8 @@ void GameStateNewOffer::BuildUi()
         itemPanel->AddChild(itemColumn);
         itemPanel->SetSize(itemColumn->GetSize());
         narratorPanel->SetSize(ZelkExt::UISize(column->GetWidth(), itemPanel->GetHeight()));
-        content->SetItem(0, narratorPanel, fit.spacing);
-        content->SetItem(1, itemPanel, fit.spacing);
+        content->SetItem(0, narratorPanel, b);
+        content->SetItem(1, itemPanel, b);
     } else {
         narratorPanel->SetSize(column->GetSize());
         content->SetItem(0, narratorPanel, b);

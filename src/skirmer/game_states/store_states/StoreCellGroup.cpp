@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "skirmer/common/Services.h"
+#include "skirmer/game_states/store_states/StoreScreenSupport.h"
 #include "skirmer/logic/DbItem.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/StoreData.h"
@@ -77,6 +78,11 @@ void StoreCellGroup::TraceButtons(const std::string& prefix) const
         Platform::Trace(prefix + " " + entry.first + " " + std::to_string(at.x + button->GetWidth() / 2) + " " +
                         std::to_string(at.y + button->GetHeight() / 2));
     }
+}
+
+void StoreCellGroup::TraceFrames(const std::string& prefix) const
+{
+    for (const auto& entry : m_cells) StoreScreen::TraceFrame(prefix + " " + entry.first, entry.second);
 }
 
 void StoreCellGroup::OnBuyRequested(const std::string& id)

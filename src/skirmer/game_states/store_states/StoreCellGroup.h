@@ -35,6 +35,9 @@ public:
     // With --trace, a line "<prefix> <id> <x> <y>" for each cell: the centre
     // of its buy button, where the confirm and equip buttons show too.
     void TraceButtons(const std::string& prefix) const;
+    // With --trace, a line "<prefix> <id> <x> <y> <w> <h>" for each cell:
+    // where it lies on the screen.
+    void TraceFrames(const std::string& prefix) const;
 
     // The store events common to the selling screens.
     void OnBuyRequested(const std::string& id);

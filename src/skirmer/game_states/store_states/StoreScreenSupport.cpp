@@ -1,6 +1,5 @@
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 
-#include <algorithm>
 
 #include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
@@ -105,28 +104,6 @@ void RelayoutRoot(ZelkExt::UIComponent* root)
     if (!root) return;
     root->ApplyRelativeLayout(nullptr);
     root->Layout();
-}
-
-CardFit FitCards(const CardFit& wanted, int count, int columnWidth, int fixedHeight, int roomWidth, int roomHeight,
-                 int minGap)
-{
-    CardFit fit = wanted;
-    const int n = std::max(1, count);
-    // Two compartments, each with its spacing; n cards with n - 1 gaps.
-    const auto width = [&] { return columnWidth + n * fit.cellWidth + (n - 1) * fit.cellGap + 2 * fit.spacing; };
-    if (width() > roomWidth) {
-        const int gap = std::min(wanted.cellGap, std::max(minGap, (roomWidth - columnWidth - n * fit.cellWidth) / (n + 1)));
-        fit.cellGap = gap;
-        fit.spacing = std::min(wanted.spacing, gap);
-        if (width() > roomWidth)
-            fit.cellWidth = std::max(1, (roomWidth - columnWidth - (n - 1) * fit.cellGap - 2 * fit.spacing) / n);
-    }
-    if (fixedHeight + fit.cellHeight + 2 * fit.columnGap > roomHeight) {
-        fit.columnGap =
-            std::min(wanted.columnGap, std::max(minGap, (roomHeight - fixedHeight - fit.cellHeight) / 2));
-        fit.cellHeight = std::max(1, std::min(fit.cellHeight, roomHeight - fixedHeight - 2 * fit.columnGap));
-    }
-    return fit;
 }
 
 void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)

@@ -79,21 +79,6 @@ Ui::Hud* TakeMenuHud(GameStateMachine& machine);
 ZelkExt::UIGrid* MakeRootGrid(Ui::Hud* hud);
 void RelayoutRoot(ZelkExt::UIComponent* root);
 
-// A row of store cards beside a column (the level-up and offer screens): the
-// gaps and sizes the look asks for, closed up where they would not fit the
-// room. Widths: the column, `spacing` either side of each compartment, the
-// cards `cellGap` apart; heights: `fixedHeight` (what stands above and below
-// the cards) and the cards, `columnGap` apart from it. The gaps close up
-// first, to no less than `minGap`; then the cards shrink to what is left.
-struct CardFit {
-    int cellWidth;
-    int cellHeight;
-    int spacing;
-    int cellGap;
-    int columnGap;
-};
-CardFit FitCards(const CardFit& wanted, int count, int columnWidth, int fixedHeight, int roomWidth, int roomHeight,
-                 int minGap);
 // The pop event to every game-event handler.
 void SendPop();
 // With --trace, a line "<what> <x> <y>" with the widget's centre on the

@@ -168,38 +168,3 @@ TEST(StoreChoices, DiscountRefillAndCountdown)
 }
 
 } // namespace
-
-#include "skirmer/game_states/store_states/StoreScreenSupport.h"
-
-namespace {
-
-using Skirmer::StoreScreen::CardFit;
-using Skirmer::StoreScreen::FitCards;
-
-// Three cards of 185 x 374 beside a 240-pixel column, 72-pixel gaps, in the
-// room a 1024 x 600 display leaves under the display's band.
-TEST(CardFit, TheLookIsKeptWhereItFitsElseGapsCloseAndCardsShrinkIntoTheRoom)
-{
-    const CardFit wanted = {185, 374, 72, 72, 36};
-    struct Case {
-        const char* what;
-        int roomWidth, roomHeight;
-    };
-    const Case cases[] = {{"a large display", 2000, 1200}, {"1024 x 600", 960, 476}, {"a small display", 700, 380}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const CardFit fit = FitCards(wanted, 3, 240, 136, c.roomWidth, c.roomHeight, 8);
-        EXPECT_LE(240 + 3 * fit.cellWidth + 2 * fit.cellGap + 2 * fit.spacing, c.roomWidth);
-        EXPECT_LE(136 + fit.cellHeight + 2 * fit.columnGap, c.roomHeight);
-        EXPECT_LE(fit.cellWidth, wanted.cellWidth);
-        EXPECT_LE(fit.cellHeight, wanted.cellHeight);
-        EXPECT_GE(fit.cellGap, 8);
-        if (c.roomWidth == 2000) {
-            EXPECT_EQ(fit.cellWidth, wanted.cellWidth);
-            EXPECT_EQ(fit.cellHeight, wanted.cellHeight);
-            EXPECT_EQ(fit.cellGap, wanted.cellGap);
-        }
-    }
-}
-
-} // namespace
