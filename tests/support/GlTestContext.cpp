@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include "zelk/graphics/Rect.h"
 #include "zelk/graphics/batcher/Batcher.h"
 #include "zelk/graphics/batcher/OpenGL.h"
@@ -25,6 +27,21 @@ EGLDisplay OpenDisplay()
     return display;
 }
 
+// Mesa's driver probes for libraries a machine may lack (libd3d12.so) while
+// a display is initialised. The C library keeps the message of such a failed
+// open in a record of the calling thread that only thread-local storage
+// points to, which the leak scan of a GL test program skips, so the record
+// would read as leaked at exit. A lookup sure to fail gives the record a
+// message even where the driver's last open succeeded, the first read marks
+// it delivered and the second releases the record. Only the loader's own
+// record goes: a leak of ours is still reported.
+void ReleaseLoaderMessage()
+{
+    dlsym(RTLD_DEFAULT, "no-such-symbol");
+    dlerror();
+    dlerror();
+}
+
 } // namespace
 
 GlTestContext::GlTestContext(int width, int height)
@@ -33,7 +50,9 @@ GlTestContext::GlTestContext(int width, int height)
 {
     EGLDisplay display = OpenDisplay();
     if (display == EGL_NO_DISPLAY) { m_error = "no surfaceless EGL display"; return; }
-    if (!eglInitialize(display, nullptr, nullptr)) { m_error = "eglInitialize failed"; return; }
+    const bool initialised = eglInitialize(display, nullptr, nullptr);
+    ReleaseLoaderMessage();
+    if (!initialised) { m_error = "eglInitialize failed"; return; }
     m_eglDisplay = display;
     const EGLint configAttribs[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,

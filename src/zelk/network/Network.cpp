@@ -1,6 +1,7 @@
 #include "zelk/network/Network.h"
 
 #include <mutex>
+#include <new>
 
 #include "zelk/network/unix/UnixNetwork.h"
 
@@ -10,10 +11,26 @@ std::atomic<uint8_t> g_netAccess{0};
 
 namespace {
 
-// Acquire and Release come from the main thread and from worker threads.
-std::mutex s_instanceMutex;
-SmartPtr<Network> s_instance;
-uint32_t s_useCount = 0;
+// The shared service and its count of uses. Acquire and Unacquire come from
+// the main thread and from worker threads, and a worker left to end by
+// itself (a fetch still in a name lookup at quit) may give its use back
+// after main has returned, while the program's static objects are being
+// destroyed. So the state is made in static storage on first use and never
+// destroyed: a last use given back at any time still finds it, and destroys
+// the service itself. A service still in use when the process ends is left
+// to the process.
+struct SharedNetwork {
+    std::mutex mutex;
+    SmartPtr<Network> instance;
+    uint32_t useCount = 0;
+};
+
+SharedNetwork& Shared()
+{
+    alignas(SharedNetwork) static unsigned char storage[sizeof(SharedNetwork)];
+    static SharedNetwork* const shared = new (storage) SharedNetwork();
+    return *shared;
+}
 
 std::atomic<uint32_t> s_connectTimeoutMs{NetworkSettings().connectTimeoutMs};
 std::atomic<uint32_t> s_ioTimeoutMs{NetworkSettings().ioTimeoutMs};
@@ -22,20 +39,22 @@ std::atomic<uint32_t> s_ioTimeoutMs{NetworkSettings().ioTimeoutMs};
 
 void Network::Acquire()
 {
-    std::lock_guard<std::mutex> lock(s_instanceMutex);
-    if (s_useCount == 0) s_instance = new UnixNetwork();
-    ++s_useCount;
+    SharedNetwork& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    if (shared.useCount == 0) shared.instance = new UnixNetwork();
+    ++shared.useCount;
 }
 
 void Network::Unacquire()
 {
+    SharedNetwork& shared = Shared();
     SmartPtr<Network> last;
     {
-        std::lock_guard<std::mutex> lock(s_instanceMutex);
-        if (s_useCount == 0) return;
-        if (--s_useCount == 0) {
-            last = s_instance;
-            s_instance = nullptr;
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        if (shared.useCount == 0) return;
+        if (--shared.useCount == 0) {
+            last = shared.instance;
+            shared.instance = nullptr;
         }
     }
     // The service is destroyed here, outside the lock: its destructor waits
@@ -44,14 +63,16 @@ void Network::Unacquire()
 
 Network* Network::GetInstance()
 {
-    std::lock_guard<std::mutex> lock(s_instanceMutex);
-    return s_instance.Get();
+    SharedNetwork& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    return shared.instance.Get();
 }
 
 SmartPtr<Network> Network::GetShared()
 {
-    std::lock_guard<std::mutex> lock(s_instanceMutex);
-    return s_instance;
+    SharedNetwork& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    return shared.instance;
 }
 
 void Network::SetSettings(const NetworkSettings& settings)

@@ -50,8 +50,7 @@ bool TargetPort(const Zelk::Uri& target, uint16_t& port)
 } // namespace
 
 struct WeatherService::FetchRecord {
-    WeatherSettings settings; // copies: the fetch never reads the service's
-    Lookup lookup;
+    WeatherSettings settings; // a copy: the fetch never reads the service's
     pthread_t thread{};
     bool joined = false; // the service's side only
     // Set until the thread's last step; the thread's own reference to the
@@ -110,12 +109,6 @@ void WeatherService::SetSettings(const WeatherSettings& settings)
     m_settings = settings;
 }
 
-void WeatherService::SetLookup(const Lookup& lookup)
-{
-    std::lock_guard<std::mutex> lock(m_refreshMutex);
-    m_lookup = lookup;
-}
-
 bool WeatherService::IsBusy() const
 {
     std::lock_guard<std::mutex> lock(m_refreshMutex);
@@ -139,7 +132,6 @@ void WeatherService::Refresh()
     std::shared_ptr<FetchRecord> record = std::make_shared<FetchRecord>();
     record->service = this;
     record->settings = m_settings;
-    record->lookup = m_lookup;
     // The thread's reference, handed over at its start.
     std::shared_ptr<FetchRecord>* threadsOwn = new std::shared_ptr<FetchRecord>(record);
     pthread_attr_t attributes;
@@ -242,7 +234,7 @@ bool WeatherService::Get(FetchRecord& fetch, const Zelk::Uri& target, std::strin
     SmartPtr<Zelk::Network> network = Zelk::Network::GetShared();
     uint16_t port = 0;
     if (!network || fetch.stopping.load() || !TargetPort(target, port)) return false;
-    const uint32_t address = fetch.lookup ? fetch.lookup(target) : network->Resolve(target);
+    const uint32_t address = network->Resolve(target);
     if (address == 0 || fetch.stopping.load()) return false;
     SmartPtr<Zelk::StreamSocket> connection(network->CreateStreamSocket(true));
     if (!connection) return false;

@@ -9,7 +9,6 @@
 // without them Refresh contacts nobody. Refresh and the destructor may run on
 // one thread and GetWeather on another.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,11 +47,6 @@ public:
         int cloudCover = 0;
     };
 
-    // Looks up a host's IPv4 address (host byte order, 0 when the lookup
-    // fails). The shared network's lookup by default; tests put a stand-in
-    // in its place.
-    typedef std::function<uint32_t(const Zelk::Uri& target)> Lookup;
-
     // Makes the new service the current instance.
     explicit WeatherService(const WeatherSettings& settings = WeatherSettings());
     // Never waits for the network: a running fetch is told to stop, its open
@@ -67,7 +61,6 @@ public:
 
     // Used by the next fetch.
     void SetSettings(const WeatherSettings& settings);
-    void SetLookup(const Lookup& lookup);
 
     // Starts a fetch on a thread of its own unless one is running or the
     // settings are incomplete. Never waits for the network.
@@ -95,11 +88,10 @@ private:
 
     WeatherData m_conditions;
     mutable std::mutex m_mutex; // guards m_conditions only
-    mutable std::mutex m_refreshMutex; // guards m_thread, m_settings, m_lookup and m_stopping
+    mutable std::mutex m_refreshMutex; // guards m_thread, m_settings and m_stopping
     std::shared_ptr<FetchRecord> m_thread;
     bool m_stopping;
     WeatherSettings m_settings;
-    Lookup m_lookup;
 
     static WeatherService* s_instance;
 };

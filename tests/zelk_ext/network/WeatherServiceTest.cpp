@@ -1,15 +1,16 @@
 // The weather service against canned servers on 127.0.0.1: one plays the
-// public-address echo, one the weather feed.
+// public-address echo, one the weather feed. Name lookups pass through
+// HeldLookup, so a test can keep one open.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
+#include "HeldLookup.h"
 #include "TestHttpServer.h"
 #include "zelk/network/HttpRequest.h"
 #include "zelk/network/Network.h"
@@ -82,6 +83,18 @@ bool Fetch(WeatherService& service)
 {
     service.Refresh();
     return WaitUntil([&] { return !service.IsBusy(); });
+}
+
+// The threads of this process.
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.') ++count;
+        closedir(tasks);
+    }
+    return count;
 }
 
 // The request line of the last request a server saw.
@@ -249,55 +262,36 @@ TEST_F(WeatherServiceTest, RefreshDuringAFetchIsIgnoredAndDestructionDoesNotWait
 // by itself without asking either service or touching the destroyed one.
 TEST_F(WeatherServiceTest, DestructionReturnsWhileALookupIsBlockedAndTheFetchEndsAlone)
 {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        int entered = 0;
-        bool open = false;
-        bool destroyed = false;
-        bool forced = false; // opened by the watchdog, not the test
-    };
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
     TestHttpServer echo(Reply("1.2.3.4"));
     TestHttpServer feed(Reply(GOOD_FEED));
     std::unique_ptr<WeatherService> service(new WeatherService(Settings(echo, feed)));
-    service->SetLookup([gate](const Zelk::Uri&) -> uint32_t {
-        std::unique_lock<std::mutex> lock(gate->mutex);
-        ++gate->entered;
-        gate->changed.notify_all();
-        gate->changed.wait(lock, [&] { return gate->open; });
-        return 0x7f000001; // 127.0.0.1
-    });
-    // Should the destructor wait for the lookup, this opens it after a long
-    // while, so the test fails instead of hanging.
-    std::thread watchdog([gate] {
-        std::unique_lock<std::mutex> lock(gate->mutex);
-        if (!gate->changed.wait_for(lock, std::chrono::seconds(60), [&] { return gate->destroyed; })) {
-            gate->forced = true;
-            gate->open = true;
-            gate->changed.notify_all();
+    const int threadsBefore = ThreadCount();
+    HeldLookup::Hold();
+    service->Refresh();
+    const bool held = HeldLookup::WaitForHeld(1, std::chrono::seconds(60));
+    if (!held) HeldLookup::Release();
+    ASSERT_TRUE(held) << "the fetch never looked the echo's host up";
+
+    // Should the destructor wait for the lookup, this lets the lookup go
+    // after a long while, so the test fails instead of hanging.
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> forced{false};
+    std::thread watchdog([&] {
+        if (!WaitUntil([&] { return destroyed.load(); })) {
+            forced.store(true);
+            HeldLookup::Release();
         }
     });
-
-    service->Refresh();
-    {
-        std::unique_lock<std::mutex> lock(gate->mutex);
-        gate->changed.wait(lock, [&] { return gate->entered == 1; });
-    }
     service.reset();
-    {
-        std::lock_guard<std::mutex> lock(gate->mutex);
-        EXPECT_FALSE(gate->open) << "the destructor waited for the lookup";
-        gate->destroyed = true;
-        gate->open = true;
-        gate->changed.notify_all();
-    }
+    EXPECT_EQ(HeldLookup::Returned(), 0) << "the destructor waited for the lookup";
+    destroyed.store(true);
     watchdog.join();
-    EXPECT_FALSE(gate->forced);
+    EXPECT_FALSE(forced.load());
     EXPECT_EQ(WeatherService::GetInstance(), nullptr);
 
-    // The fetch's record (which holds the lookup) goes with its thread.
-    EXPECT_TRUE(WaitUntil([&] { return gate.use_count() == 1; }));
+    HeldLookup::Release();
+    EXPECT_TRUE(WaitUntil([&] { return HeldLookup::Returned() == 1 && ThreadCount() == threadsBefore; }))
+        << "the fetch did not end";
     EXPECT_TRUE(echo.LastRequest().empty());
     EXPECT_TRUE(feed.LastRequest().empty());
 }
