@@ -157,14 +157,17 @@ void Append(RunScript& script, bool homeFromFirstAdventure, const std::function<
     }
     // Once the smith talks, the attack button (now his) opens his store.
     script.TapAfter("play citizen-talks Smith", 10, HIT_X, HIT_Y);
-    // BuySword: the focused weapon's Buy, then Equip in the popup that
-    // reports the purchase.
+    // BuySword: the focused weapon's Buy, which turns it into Confirm, then
+    // Confirm where Buy was, then Equip in the popup that reports the
+    // purchase.
     TapTraced(script, "tutorial buy", 20);
+    TapTraced(script, "tutorial confirm", 30);
     TapTraced(script, "popup 27 button", 15);
     // BuyHelmet: the helmets' tab once the popup has gone, then the focused
-    // helmet's Buy and Equip.
+    // helmet's Buy, Confirm and Equip.
     TapTraced(script, "tutorial tab", 35);
     TapTraced(script, "tutorial buy", 20);
+    TapTraced(script, "tutorial confirm", 30);
     TapTraced(script, "popup 27 button", 15);
     // ShopExit: the close button the arrow points at.
     TapTraced(script, "tutorial close", 15);

@@ -75,9 +75,9 @@ const int INTERACTION_CONTINUE_X = 810, INTERACTION_CONTINUE_Y = 537;
 // first snots and the fight (long enough for both to fall), the walks to
 // their experience stars (CollectStars), which level the hero up, the level-up screen's back button
 // where the screen traces it, the two Continues after it, the walk to the
-// smith, whose store opens; there the sword's Buy and the Equip of the popup
-// that reports it, the helmets' tab, the helmet's Buy and Equip, and the
-// close button; the narrator's Continue, the walk to the captain, whose
+// smith, whose store opens; there the sword's Buy, its Confirm and the Equip
+// of the popup that reports it, the helmets' tab, the helmet's Buy, Confirm
+// and Equip, and the close button; the narrator's Continue, the walk to the captain, whose
 // quests screen the back key closes, the last Continue, and the walk the way
 // the last step traces towards the village's exit, into it. The world map's GO then ends the tutorial and loads
 // the first adventure, and the HUD's way home with the prompt's Yes brings

@@ -18,7 +18,25 @@ const char* const EVENT_NAMES[UIComponent::EVENT_COUNT] = {
 bool ValidTouch(int touchId) { return touchId >= 0 && touchId < UIComponent::MAX_TOUCHES; }
 bool ValidEvent(int event) { return event >= 0 && event < UIComponent::EVENT_COUNT; }
 
+// The release being handed through a tree on this thread: how deep the
+// handing is (0: none) and whose touch it is.
+struct Release {
+    int depth = 0;
+    int touchId = -1;
+};
+thread_local Release t_release;
+
 } // namespace
+
+UIComponent::ReleaseScope::ReleaseScope(int touchId)
+{
+    if (t_release.depth++ == 0) t_release.touchId = touchId;
+}
+
+UIComponent::ReleaseScope::~ReleaseScope()
+{
+    if (--t_release.depth == 0) t_release.touchId = -1;
+}
 
 bool UIComponent::ScreenSize(int32_t& width, int32_t& height)
 {
@@ -70,7 +88,21 @@ void UIComponent::SetAlpha(float alpha)
     m_alpha = alpha;
 }
 
-void UIComponent::SetEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
+void UIComponent::SetEnabled(bool enabled)
+{
+    // A widget that was off when the touch went down did not take the press,
+    // and whatever its word still holds is from an older gesture.
+    if (enabled && !m_enabled && t_release.depth > 0 && ValidTouch(t_release.touchId))
+        m_touchState[t_release.touchId] = 0;
+    m_enabled = enabled ? 1 : 0;
+}
+
+bool UIComponent::IsShown() const
+{
+    for (const UIComponent* widget = this; widget; widget = widget->m_parent)
+        if (!widget->m_visible) return false;
+    return true;
+}
 
 void UIComponent::SetSize(const UISize& size)
 {
@@ -130,19 +162,26 @@ void UIComponent::OnTouchDown(const UIPoint* position, int touchId)
     uint32_t& state = m_touchState[touchId];
     if (HitTest(*position)) {
         state |= TOUCH_OVER | TOUCH_DOWN | TOUCH_BEGAN_INSIDE;
+        if (IsShown()) state &= ~static_cast<uint32_t>(TOUCH_BEGAN_HIDDEN);
+        else state |= TOUCH_BEGAN_HIDDEN;
         FireEvent(EVENT_DOWN_INSIDE, touchId, position);
     } else {
-        state = (state | TOUCH_DOWN) & ~static_cast<uint32_t>(TOUCH_OVER | TOUCH_BEGAN_INSIDE);
+        const uint32_t began = TOUCH_OVER | TOUCH_BEGAN_INSIDE | TOUCH_BEGAN_HIDDEN;
+        state = (state | TOUCH_DOWN) & ~began;
         FireEvent(EVENT_DOWN_OUTSIDE, touchId, position);
     }
 }
 
 void UIComponent::OnTouchUp(const UIPoint* position, int touchId)
 {
+    ReleaseScope release(touchId);
     if (!m_enabled || !ValidTouch(touchId)) return;
     uint32_t& state = m_touchState[touchId];
     if (!(state & TOUCH_DOWN)) return;
-    bool beganInside = (state & TOUCH_BEGAN_INSIDE) != 0;
+    // Pressed while not shown, and shown now: what the player pressed was
+    // not this widget.
+    const bool shownSince = (state & TOUCH_BEGAN_HIDDEN) && IsShown();
+    bool beganInside = (state & TOUCH_BEGAN_INSIDE) && !shownSince;
     if (HitTest(*position)) {
         state = TOUCH_OVER;
         FireEvent(beganInside ? EVENT_CLICK : EVENT_UP_INSIDE, touchId, position);

@@ -9,6 +9,15 @@
 // The owner of a tree calls Update, Render and the three touch operations on
 // its root every frame; containers pass them on, so every widget sees every
 // touch and decides by its own hit test what it fires.
+//
+// One release acts only on widgets the player pressed: a callback that runs
+// while a release is handed through a tree may show or switch on other
+// widgets under the finger (a Buy that turns into Confirm), and those take
+// no part in that release. A widget that was hidden (itself or an
+// ancestor) when the touch went down and is shown when it goes up counts
+// the touch as begun outside; a widget switched on while the release is
+// handed out forgets that touch, so a press it missed while it was off
+// never reaches it.
 #include <cstdint>
 
 #include "zelk/base/RefCounter.h"
@@ -49,6 +58,7 @@ public:
         TOUCH_OVER = 1,          // the touch's last known point lay inside
         TOUCH_DOWN = 2,          // the touch is down
         TOUCH_BEGAN_INSIDE = 4,  // the touch went down inside
+        TOUCH_BEGAN_HIDDEN = 8,  // the touch went down while the widget was not shown
     };
 
     // Codes passed between parents and children.
@@ -83,6 +93,8 @@ public:
     virtual void Update(float dt);
     // Clamped to [0, 1].
     virtual void SetAlpha(float alpha);
+    // Switching a widget on while a release is handed through a tree clears
+    // that touch's state word: the release does not act on it.
     virtual void SetEnabled(bool enabled);
     // Stores the size and reports it to the parent.
     virtual void SetSize(const UISize& size);
@@ -136,6 +148,8 @@ public:
     float GetAlpha() const { return m_alpha; }
     bool IsEnabled() const { return m_enabled != 0; }
     bool IsVisible() const { return m_visible != 0; }
+    // Visible, and every ancestor visible too.
+    bool IsShown() const;
     UIContainer* GetParent() const { return m_parent; }
     // 0 for an id outside 0-9.
     uint32_t GetTouchState(int touchId) const;
@@ -148,6 +162,16 @@ public:
     static const char* EventName(int event);
 
 protected:
+    // Marks the handing of one touch's release through a tree, for as long
+    // as it lives; nested marks (a container and its children) are one.
+    class ReleaseScope {
+    public:
+        explicit ReleaseScope(int touchId);
+        ~ReleaseScope();
+        ReleaseScope(const ReleaseScope&) = delete;
+        ReleaseScope& operator=(const ReleaseScope&) = delete;
+    };
+
     // Own size without notification, for layouts that grow a container.
     void StoreSize(int32_t width, int32_t height) { m_width = width; m_height = height; }
 

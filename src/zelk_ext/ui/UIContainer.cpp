@@ -73,6 +73,8 @@ void UIContainer::OnTouchDown(const UIPoint* position, int touchId)
 
 void UIContainer::OnTouchUp(const UIPoint* position, int touchId)
 {
+    // The whole handing to the children is one release.
+    ReleaseScope release(touchId);
     UIComponent::OnTouchUp(position, touchId);
     for (std::size_t i = 0; i < m_children.size(); ++i)
         if (m_children[i]) m_children[i]->OnTouchUp(position, touchId);

@@ -56,6 +56,8 @@ const StepShot SHOTS[] = {
 };
 // Those of the steps after the level-up.
 const StepShot LATE_SHOTS[] = {
+    // The sword's card after one tap on its Buy: Confirm in its place.
+    {7, 3, "tutorial_buy_sword_confirm", "store cell Weapon_002 confirm"},
     {8, 28, "tutorial_buy_helmet"},    // the store, the arrow bobbing under the helmets' tab
     {9, 26, "tutorial_shop_exit"},     // the arrow under the close button, the cells shut
     {11, 5, "tutorial_visit_captain"}, // the marker over the captain
@@ -267,10 +269,12 @@ TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
         const char* following; // the line the tap brings on
     };
     const Tap taps[] = {
-        {"tutorial buy ", "popup 27 button "},        // the sword bought
+        {"tutorial buy ", "store cell "},             // the sword's card turned to Confirm
+        {"tutorial confirm ", "popup 27 button "},    // the sword bought
         {"popup 27 button ", "game screen 4"},        // its popup closed
         {"tutorial tab ", "tutorial buy "},           // the helmets shown, the first one focused
-        {"tutorial buy ", "popup 27 button "},        // the helmet bought
+        {"tutorial buy ", "store cell "},             // the helmet's card turned to Confirm
+        {"tutorial confirm ", "popup 27 button "},    // the helmet bought
         {"popup 27 button ", "tutorial close "},      // back on the store, the close button armed
         {"tutorial close ", "tutorial enter 10 "},    // the store left
         {"tutorial continue 10 ", "tutorial enter 11 "}, // the narrator on the captain
@@ -293,6 +297,36 @@ TEST_F(TutorialRun, TheStoreTheCaptainAndTheWayOutEndTheTutorial)
         touched = TestSupport::FindLine(lines, touch, std::max(target, touched + 1));
         ASSERT_GT(touched, target) << "the script tapped the traced centre";
         EXPECT_GT(TestSupport::FindLine(lines, tap.following, touched), touched) << "then " << tap.following;
+    }
+
+    // Each Buy tap acts once: one click, the focused card turned to Confirm
+    // where Buy was, nothing bought until the Confirm tap.
+    for (const char* step : {"tutorial enter 7 ", "tutorial enter 8 "}) {
+        SCOPED_TRACE(step);
+        const int entered = TestSupport::FindLine(lines, step);
+        ASSERT_GE(entered, 0);
+        const int buy = TestSupport::FindLine(lines, "tutorial buy ", entered);
+        ASSERT_GT(buy, entered);
+        const std::vector<int> centre = Numbers(lines[buy], "tutorial buy ");
+        ASSERT_EQ(centre.size(), 2u);
+        EXPECT_EQ(Numbers(lines[buy + 1], "tutorial confirm "), centre) << "Confirm takes Buy's place";
+        const std::string at = std::to_string(centre[0]) + " " + std::to_string(centre[1]);
+        const int released = TestSupport::FindLine(lines, "event screen release 102 " + at + " ", buy);
+        ASSERT_GT(released, buy);
+        const int next = TestSupport::FindLine(lines, "event screen touch 100 " + at + " ", released);
+        ASSERT_GT(next, released) << "the Confirm tap";
+        const std::string confirm = " confirm " + at;
+        int clicks = 0, confirms = 0;
+        for (int i = released + 1; i < next; ++i) {
+            const std::string& line = lines[i];
+            clicks += line == "sound effect SFX_COMMON_CLICK";
+            if (line.rfind("store cell ", 0) == 0 && line.size() > confirm.size() &&
+                line.compare(line.size() - confirm.size(), confirm.size(), confirm) == 0)
+                ++confirms;
+            EXPECT_EQ(line.find("popup 27"), std::string::npos) << "bought by the Buy tap: " << line;
+        }
+        EXPECT_EQ(clicks, 1) << "one tap, one click";
+        EXPECT_EQ(confirms, 1) << "the card shows its Confirm where the script taps next";
     }
 
     // The purchases move the tutorial on one step each, the close button one

@@ -168,6 +168,61 @@ TEST_F(StoreCellTest, ButtonsFireTheEntrysCallbacksAndInfoNeedsADescription)
     EXPECT_EQ(1, m_info->calls);
 }
 
+// The store's answer to a Buy press, made at once as the store page makes
+// it: the card turns to Confirm.
+class SelectTurnsToConfirm : public ZelkExt::UIFunctor {
+public:
+    void operator()(ZelkExt::UIComponent*, int, int, const ZelkExt::UIPoint*) override
+    {
+        ++calls;
+        cell->SetState(1);
+    }
+    StoreCell* cell = nullptr;
+    int calls = 0;
+};
+
+// A card enabled as a whole (the tutorial's focus on it) keeps the buttons
+// its state hides switched off, so one tap on Buy only turns it to Confirm
+// and the next one buys.
+TEST_F(StoreCellTest, EnablingTheCardLeavesTheHiddenButtonsOff)
+{
+    for (int state = 0; state < 4; ++state) {
+        SCOPED_TRACE(state);
+        InventoryCell cell;
+        cell.SetData(Entry<Skirmer::Logic::StoreInventoryData>(state, false));
+        cell.SetEnabled(false);
+        cell.SetEnabled(true);
+        EXPECT_EQ(state, ShownButton(cell));
+        cell.SetEnabled(false);
+        for (int i = 0; i < StoreCell::BUTTON_COUNT; ++i) EXPECT_FALSE(cell.GetButton(i)->IsEnabled()) << i;
+    }
+
+    Zelk::SmartPtr<SelectTurnsToConfirm> select = new SelectTurnsToConfirm();
+    using Skirmer::Logic::StoreInventoryData;
+    Zelk::SmartPtr<StoreInventoryData> entry = Entry<StoreInventoryData>(0, false);
+    entry->selectCallback = select;
+    InventoryCell cell;
+    select->cell = &cell;
+    cell.SetData(entry);
+    cell.SetSize(ZelkExt::UISize(120, 200));
+    cell.Layout();
+    cell.SetEnabled(true);
+    const ZelkExt::UIXImageLabelButton* buy = cell.GetButton(StoreCell::BUTTON_BUY);
+    ASSERT_GT(buy->GetWidth(), 0);
+    const ZelkExt::UIPoint corner = buy->GetScreenOrigin();
+    ZelkExt::UIPoint at(corner.x + buy->GetWidth() / 2, corner.y + buy->GetHeight() / 2);
+    ASSERT_TRUE(cell.GetButton(StoreCell::BUTTON_CONFIRM)->HitTest(at)) << "Confirm sits where Buy was";
+    cell.OnTouchDown(&at, 0);
+    cell.OnTouchUp(&at, 0);
+    EXPECT_EQ(1, select->calls);
+    EXPECT_EQ(StoreCell::BUTTON_CONFIRM, ShownButton(cell));
+    EXPECT_EQ(0, m_buy->calls) << "the tap that showed Confirm does not buy";
+    cell.OnTouchDown(&at, 0);
+    cell.OnTouchUp(&at, 0);
+    EXPECT_EQ(1, m_buy->calls);
+    EXPECT_EQ(0, m_use->calls);
+}
+
 TEST_F(StoreCellTest, FactoryMakesTheKindOfEachEntryTypeAndSkipsUnknownTypes)
 {
     StoreCellFactory factory;

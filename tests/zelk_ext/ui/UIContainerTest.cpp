@@ -195,6 +195,101 @@ TEST(UIContainer, CallbackMayEmptyTheContainerDuringATouch)
     EXPECT_TRUE(panel.GetChildren().empty());
 }
 
+// A click that swaps its button for the one under it, as a store card turns
+// Buy into Confirm: the sender hidden and switched off, the target shown
+// and switched on.
+class Swap : public ZelkExt::UIFunctor {
+public:
+    Swap(UIComponent* target, Log* log) : m_target(target), m_log(log) {}
+    void operator()(UIComponent* sender, int, int, const UIPoint*) override
+    {
+        m_log->push_back("swap");
+        sender->m_visible = 0;
+        sender->SetEnabled(false);
+        m_target->m_visible = 1;
+        m_target->SetEnabled(true);
+    }
+    UIComponent* m_target;
+    Log* m_log;
+};
+
+// One release acts on one button: what a callback shows or switches on
+// under the finger while the release is handed out does not act on it, but
+// a press kept across a switch made between touches (a focus renewed every
+// frame) still clicks, and a widget hidden throughout still does.
+TEST(UIContainer, OneReleaseActsOnlyOnWhatThePlayerPressed)
+{
+    enum Before {
+        HIDDEN_ON,
+        HIDDEN_IN_HIDDEN_PANEL,
+        OFF_WITH_A_MISSED_PRESS,
+        SWITCHED_BETWEEN_TOUCHES,
+        HIDDEN_THROUGHOUT,
+    };
+    struct Case {
+        const char* name;
+        Before before;
+        Log first;  // what the first tap fires
+        Log second; // and a second tap at the same place
+    } cases[] = {
+        {"hidden but on", HIDDEN_ON, {"swap", "b up-inside"}, {"b click"}},
+        {"inside a hidden panel", HIDDEN_IN_HIDDEN_PANEL, {"swap", "b up-inside"}, {"b click"}},
+        {"off, with a press it missed", OFF_WITH_A_MISSED_PRESS, {"swap"}, {"b click"}},
+        {"switched off and on between down and up", SWITCHED_BETWEEN_TOUCHES, {"b click"}, {"b click"}},
+        {"hidden throughout", HIDDEN_THROUGHOUT, {"b click"}, {"b click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        UIPanel root(UIPoint(), UISize(100, 100));
+        Box* a = new Box("a", nullptr, UIPoint(), UISize(20, 20));
+        root.AddChild(a);
+        UIPanel* holder = new UIPanel(UIPoint(), UISize(20, 20));
+        Box* b = new Box("b", nullptr, UIPoint(), UISize(20, 20));
+        holder->AddChild(b);
+        root.AddChild(holder);
+        UIComponent* revealed = c.before == HIDDEN_IN_HIDDEN_PANEL ? static_cast<UIComponent*>(holder) : b;
+        a->SetCallback(UIComponent::EVENT_CLICK, new Swap(revealed, &log));
+        Zelk::SmartPtr<Recorder> recorder(new Recorder("b", &log));
+        for (int event : {UIComponent::EVENT_CLICK, UIComponent::EVENT_UP_INSIDE,
+                          UIComponent::EVENT_RELEASE_OUTSIDE})
+            b->SetCallback(event, recorder);
+        UIPoint p(10, 10);
+        switch (c.before) {
+        case HIDDEN_ON: b->m_visible = 0; break;
+        case HIDDEN_IN_HIDDEN_PANEL: holder->m_visible = 0; break;
+        case OFF_WITH_A_MISSED_PRESS:
+            // Pressed, switched off before the release, which it never saw.
+            a->SetEnabled(false);
+            root.OnTouchDown(&p, 0);
+            b->SetEnabled(false);
+            root.OnTouchUp(&p, 0);
+            b->m_visible = 0;
+            a->SetEnabled(true);
+            break;
+        case SWITCHED_BETWEEN_TOUCHES:
+        case HIDDEN_THROUGHOUT:
+            a->m_visible = 0;
+            a->SetEnabled(false);
+            if (c.before == HIDDEN_THROUGHOUT) b->m_visible = 0;
+            break;
+        }
+        ASSERT_TRUE(log.empty());
+
+        root.OnTouchDown(&p, 0);
+        if (c.before == SWITCHED_BETWEEN_TOUCHES) {
+            root.SetEnabled(false);
+            b->SetEnabled(true);
+        }
+        root.OnTouchUp(&p, 0);
+        EXPECT_EQ(log, c.first);
+        log.clear();
+        root.OnTouchDown(&p, 0);
+        root.OnTouchUp(&p, 0);
+        EXPECT_EQ(log, c.second);
+    }
+}
+
 TEST(UIPanel, GrowsAroundItsChildrenAndAlignsThem)
 {
     UIPanel grow(UIPoint(3, 4));

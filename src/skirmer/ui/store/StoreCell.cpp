@@ -185,6 +185,13 @@ void StoreCell::SetState(int state)
     Layout();
 }
 
+void StoreCell::SetEnabled(bool enabled)
+{
+    ZelkExt::UIPanel::SetEnabled(enabled);
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+        if (m_buttons[i] && i != m_state) m_buttons[i]->SetEnabled(false);
+}
+
 void StoreCell::Build()
 {
     const int index = GetImageIndex();

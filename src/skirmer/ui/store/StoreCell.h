@@ -33,6 +33,9 @@ public:
     ~StoreCell() override;
 
     void Render(Zelk::Surface* target) override;
+    // Enabling the card enables only the action button its state shows: the
+    // hidden ones stay off, so a tap on the shown one reaches no other.
+    void SetEnabled(bool enabled) override;
 
     // Binds the entry and builds the cell; called once, right after construction.
     virtual void SetData(const Zelk::SmartPtr<Logic::StoreData>& data);
