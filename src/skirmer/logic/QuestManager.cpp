@@ -1,10 +1,13 @@
 #include "skirmer/logic/QuestManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/MissionsConstants.h"
+#include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -215,14 +218,13 @@ bool QuestManager::CheckQuestSetCompleted()
         if (!quest->UpdateObjectives()) return false;
     // A rank is earned once per completed set. An empty set completed
     // nothing; it only takes up the quests there are. A done set that no new
-    // quest replaces is handed over whole once it has been counted, so that
-    // neither the next visit nor a restart (which picks up the active
-    // quests) counts it again.
-    const bool completedSet = !m_quests.empty();
-    const int activated = ActivateNextQuests();
-    const bool rose = completedSet && RankUp();
-    if (completedSet && activated == 0) ReleaseQuestSet();
-    if (!rose) return false;
+    // quest replaces stays the current set, listed by the captain and the
+    // pause menu; the saved progress marks the set whose rank was given, so
+    // that neither the next visit nor a restart counts it again.
+    const std::string done = SetMark(m_quests);
+    const bool counted = m_quests.empty() || done == CountedSet();
+    ActivateNextQuests();
+    if (counted || !RankUp(done)) return false;
     m_pendingRankReward = GetPlayerRank().GetRewardGem();
     ZelkExt::Playhaven::GetInstance()->ShowContent("rank_up");
     return true;
@@ -249,14 +251,27 @@ int QuestManager::ActivateNextQuests()
     return activated;
 }
 
-void QuestManager::ReleaseQuestSet()
+std::string QuestManager::SetMark(const QuestList& quests)
 {
-    for (const auto& quest : m_quests) quest->SetActive(false);
-    m_quests.clear();
-    SaveMissions();
+    // The ids in byte order: a restart picks the set up in another order.
+    std::vector<std::string> ids;
+    for (const auto& quest : quests)
+        if (quest) ids.push_back(quest->GetId());
+    std::sort(ids.begin(), ids.end());
+    std::string mark;
+    for (const std::string& id : ids) mark += (mark.empty() ? "" : ",") + id;
+    return mark;
 }
 
-bool QuestManager::RankUp()
+std::string QuestManager::CountedSet()
+{
+    const char* mark = nullptr;
+    if (!Zelk::g_registry || !Zelk::g_registry->GetString(ProgressConstants::COUNTED_QUEST_SET, &mark) || !mark)
+        return std::string();
+    return mark;
+}
+
+bool QuestManager::RankUp(const std::string& set)
 {
     StoreCustomer* player = Services::LogicLinks().Customer();
     const size_t count = m_ranks.GetRankCount();
@@ -269,6 +284,8 @@ bool QuestManager::RankUp()
     std::snprintf(rank, sizeof rank, "%04d", next);
     Io::AnalyticsManager::LogEvent("rank_up", "rank", rank);
     Zelk::g_registry->SetFloat(StoreManager::CollectiblePath(RANK_INDEX).c_str(), static_cast<float>(next));
+    // The mark goes into the same save as the rank it stands for.
+    Zelk::g_registry->SetString(ProgressConstants::COUNTED_QUEST_SET, set.c_str());
     player->SavePlayer();
     ReportRank(next);
     return true;

@@ -7,7 +7,8 @@
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
 // committed). A fourth save has every quest of the captain done, the last
 // set not yet counted: his screen opened twice raises the rank and pays its
-// gems once.
+// gems once, and the program started again on what it saved lists the set
+// still, read back against its golden, and gives no rank for it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -181,7 +182,7 @@ TEST(QuestRowsRun, EveryQuestAndDailyQuestRowOfTheContent)
     }
 }
 
-TEST(QuestRowsRun, OpeningTheCaptainTwiceAfterHisLastSetRaisesTheRankOnce)
+TEST(QuestRowsRun, TheCaptainsLastSetStaysListedAndRaisesTheRankOnceOverVisitsAndARestart)
 {
     TestSupport::ScopedTempDir dir;
     const std::string runDir = dir.Path();
@@ -210,7 +211,24 @@ TEST(QuestRowsRun, OpeningTheCaptainTwiceAfterHisLastSetRaisesTheRankOnce)
     const int first = Find(run.trace, "game screen 11");
     ASSERT_GE(first, 0) << "the captain's quests opened";
     ASSERT_GE(Find(run.trace, "game screen 11", first + 1), 0) << "and opened again";
+    EXPECT_EQ(GetSavedKey(ReadSave(runDir, "missions"), "q_no_hit", "active"), "true") << "the done set is kept";
     const std::string saved = ReadSave(runDir, "progress");
     EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "5").c_str()), 3.0) << "one rank for the one set";
     EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "3").c_str()), 27.0) << "the third rank's 20 gems, once";
+    EXPECT_EQ(GetSavedKey(saved, "quests", "counted_set"), "q_combo,q_no_hit,q_rats_night") << "saved with the rank";
+
+    // The program started again on what it saved: the captain, opened twice
+    // more, still lists the done set with its ticks and gives no rank.
+    const std::string shot = "quest_rows_captain_last_set";
+    const RunResult again = RunScripted(runDir, CaptainScript(), {{shot, SETTLE + 20, "game screen 11"}});
+    Keep(runDir, again, {shot}, "captain_again");
+    EXPECT_EQ(again.status, 0);
+    ASSERT_GE(Find(again.trace, "game screen 11"), 0) << "the captain's quests opened after the restart";
+    const std::string resaved = ReadSave(runDir, "progress");
+    EXPECT_EQ(std::atof(GetSavedKey(resaved, "collectible", "5").c_str()), 3.0) << "no rank after the restart";
+    EXPECT_EQ(std::atof(GetSavedKey(resaved, "collectible", "3").c_str()), 27.0) << "and no gems";
+    const std::string missions = ReadSave(runDir, "missions");
+    for (const char* id : {"q_combo", "q_rats_night", "q_no_hit"})
+        EXPECT_EQ(GetSavedKey(missions, id, "active"), "true") << id << " still the captain's";
+    EXPECT_TRUE(MatchesShot(runDir, shot));
 }

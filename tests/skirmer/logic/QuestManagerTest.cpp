@@ -295,22 +295,21 @@ TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
     EXPECT_EQ(Quests().GetRankName(7), "R2");
 }
 
-TEST_F(QuestManagerTest, TheLastSetRaisesTheRankOnceNotAtEveryVisitOrRestart)
+TEST_F(QuestManagerTest, TheLastSetStaysListedAndRaisesTheRankOnceNotAtEveryVisitOrRestart)
 {
     // The captain's last set, followed by no other quest.
-    for (int i = 0; i < 3; ++i) {
-        const std::string id = "q_" + std::to_string(i);
-        Add(id, "quest", true, QuestObjectives(id));
-    }
+    const std::vector<std::string> set{"q_0", "q_1", "q_2"};
+    for (const std::string& id : set) Add(id, "quest", true, QuestObjectives(id));
     Quests().UpdateDailyQuests();
-    HandInQuests({"q_0", "q_1", "q_2"});
+    HandInQuests(set);
     EXPECT_TRUE(Quests().CheckQuestSetCompleted());
     Quests().GrantRankReward();
     ASSERT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
     ASSERT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 5.0f);
 
     // Each later visit to the captain checks the set again; so does a
-    // restart, which picks up the quests saved as active.
+    // restart, which picks up the quests saved as active and the mark
+    // saved with the rank.
     for (const char* visit : {"the next visit", "the one after", "after a restart"}) {
         SCOPED_TRACE(visit);
         if (std::string(visit) == "after a restart") {
@@ -319,18 +318,42 @@ TEST_F(QuestManagerTest, TheLastSetRaisesTheRankOnceNotAtEveryVisitOrRestart)
         }
         EXPECT_FALSE(Quests().CheckQuestSetCompleted());
         Quests().GrantRankReward();
+        EXPECT_EQ(Ids(Quests().GetQuests()), set) << "the done set is still the captain's list";
+        for (const std::string& id : set) EXPECT_TRUE(Find(id)->IsActive()) << id;
         EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f) << "the set's rank was earned once";
         EXPECT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 5.0f);
         EXPECT_EQ(Quests().GetPendingRankReward(), 0);
     }
     EXPECT_EQ(analytics.names, std::vector<std::string>{"rank_up"});
+    EXPECT_EQ(hooks.customer.playerSaves, 1);
 
-    // Quests that come later are still taken up; having had none done, the
-    // empty set earns nothing.
+    // A quest that comes later takes the oldest place; the set it makes up
+    // with the two done ones is a new set, with its own rank once done.
     Add("q_3", "quest", false, QuestObjectives("q_3"));
     EXPECT_FALSE(Quests().CheckQuestSetCompleted());
-    EXPECT_EQ(Ids(Quests().GetQuests()), std::vector<std::string>{"q_3"});
-    EXPECT_TRUE(Find("q_3")->IsActive());
+    EXPECT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_1", "q_2", "q_3"}));
+    EXPECT_FALSE(Find("q_0")->IsActive());
+    EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
+    HandInQuests({"q_3"});
+    EXPECT_TRUE(Quests().CheckQuestSetCompleted());
+    EXPECT_FALSE(Quests().CheckQuestSetCompleted());
+    EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 2.0f);
+}
+
+TEST_F(QuestManagerTest, ADoneSetIsKnownAsCountedWhateverOrderARestartPicksItUpIn)
+{
+    // Counted as q_1, q_0; the restart loads the quests in the other order.
+    for (const char* id : {"q_1", "q_0"}) Add(id, "quest", true, QuestObjectives(id));
+    Quests().UpdateDailyQuests();
+    HandInQuests({"q_0", "q_1"});
+    EXPECT_TRUE(Quests().CheckQuestSetCompleted());
+    QuestManager::DeleteInstance();
+    MissionSolver::DeleteInstance();
+    for (const char* id : {"q_0", "q_1"}) Add(id, "quest", true, QuestObjectives(id));
+    Quests().UpdateDailyQuests();
+    ASSERT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_0", "q_1"}));
+    HandInQuests({"q_0", "q_1"});
+    EXPECT_FALSE(Quests().CheckQuestSetCompleted());
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
 }
 
