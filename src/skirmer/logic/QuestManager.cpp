@@ -137,6 +137,7 @@ void QuestManager::UpdateDailyQuests()
             }
         }
     }
+    if (m_quests.empty()) RestoreLastSet();
     const char* stored = nullptr;
     const bool hasDate = Zelk::g_registry &&
                          Zelk::g_registry->GetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), &stored);
@@ -249,6 +250,31 @@ int QuestManager::ActivateNextQuests()
     }
     if (activated) SaveMissions();
     return activated;
+}
+
+void QuestManager::RestoreLastSet()
+{
+    // Earlier versions let the done last set go once its rank was given, so
+    // their saves hold every quest completed and none active. The last set
+    // is the last quests in load order (sets are taken up from the front):
+    // they are the captain's list again, marked as counted.
+    std::vector<MissionSolver::MissionPtr> quests;
+    for (int index = 0; index < MissionSolver::MAP_COUNT; ++index) {
+        for (const auto& mission : SolverMissions(index, true)) {
+            if (mission->GetType() != Mission::TYPE_QUEST) continue;
+            if (index != MissionSolver::COMPLETED) return;
+            quests.push_back(mission);
+        }
+    }
+    if (quests.empty()) return;
+    const size_t first = quests.size() > QUEST_SET_SIZE ? quests.size() - QUEST_SET_SIZE : 0;
+    for (size_t i = first; i < quests.size(); ++i) {
+        quests[i]->SetActive(true);
+        m_quests.push_back(quests[i]);
+    }
+    if (!Zelk::g_registry) return;
+    Zelk::g_registry->SetString(ProgressConstants::COUNTED_QUEST_SET, SetMark(m_quests).c_str());
+    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
 }
 
 std::string QuestManager::SetMark(const QuestList& quests)

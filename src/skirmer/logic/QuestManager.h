@@ -83,6 +83,9 @@ private:
     void CreateDailyQuests();
     // The number of quests activated.
     int ActivateNextQuests();
+    // Gives a save whose quests are all done and none current its last
+    // set back, as counted.
+    void RestoreLastSet();
     // The set's quest ids, the same whatever their order.
     static std::string SetMark(const QuestList& quests);
     // The mark of the last set whose rank was given; empty when none.

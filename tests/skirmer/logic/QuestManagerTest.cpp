@@ -357,6 +357,43 @@ TEST_F(QuestManagerTest, ADoneSetIsKnownAsCountedWhateverOrderARestartPicksItUpI
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
 }
 
+TEST_F(QuestManagerTest, ASaveThatLostItsDoneLastSetGetsItBackAsCounted)
+{
+    // Saves of earlier versions: every quest handed in and let go, the rank
+    // given; or one quest still to do, which the captain takes up as ever.
+    const struct {
+        const char* prefix; // of the case's own quests
+        int done;
+        std::vector<std::string> set;
+        const char* mark;
+    } cases[] = {
+        {"a", 5, {"a2", "a3", "a4"}, "a2,a3,a4"},
+        {"b", 4, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        Zelk::g_registry->SetFloat(RANK, 1.0f);
+        Zelk::g_registry->SetString("/progress/quests/counted_set", "");
+        std::vector<std::string> done;
+        for (int i = 0; i < 5; ++i) {
+            const std::string id = c.prefix + std::to_string(i);
+            Add(id, "quest", i < c.done, QuestObjectives(id));
+            if (i < c.done) done.push_back(id);
+        }
+        HandInQuests(done);
+        for (const std::string& id : done) Find(id)->SetActive(false);
+
+        Quests().UpdateDailyQuests();
+        EXPECT_EQ(Ids(Quests().GetQuests()), c.set);
+        for (const std::string& id : c.set) EXPECT_TRUE(Find(id)->IsActive()) << id;
+        EXPECT_STREQ(Zelk::g_registry->GetStringValue("/progress/quests/counted_set"), c.mark);
+        EXPECT_FALSE(Quests().CheckQuestSetCompleted());
+        EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f) << "no second rank for the set";
+        QuestManager::DeleteInstance();
+        MissionSolver::DeleteInstance();
+    }
+}
+
 TEST_F(QuestManagerTest, CollectibleQuestAsksForAnotherCollectibleWhenThereIsOne)
 {
     Add("cq_a", "collectibleQuest", true, CollectibleObjectives("Feather"));
