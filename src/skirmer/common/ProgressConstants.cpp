@@ -23,6 +23,7 @@ const char* BRANCH_MAP_MAX_LEVEL_NOTICE = "/progress/map/max_level_notification"
 const char* BRANCH_TUTORIAL = "/progress/tutorial";
 const char* BRANCH_OLDHAG_NOTIFIED = "/progress/oldhag";
 const char* BRANCH_POCKET_CHANGE = "/progress/monetization/pocketchange";
+const char* COUNTED_QUEST_SET = "/progress/quests/counted_set";
 const char* KEY_TOTAL_KILLS = "total-kills";
 const char* KEY_MAX_COMBO = "max-combo";
 const char* KEY_KILLS = "kills";

@@ -25,6 +25,8 @@ extern const char* BRANCH_MAP_MAX_LEVEL_NOTICE;
 extern const char* BRANCH_TUTORIAL;
 extern const char* BRANCH_OLDHAG_NOTIFIED;
 extern const char* BRANCH_POCKET_CHANGE;
+// The captain's last quest set whose rank was given (its quest ids).
+extern const char* COUNTED_QUEST_SET;
 extern const char* KEY_TOTAL_KILLS;
 extern const char* KEY_MAX_COMBO;
 extern const char* KEY_KILLS;

@@ -114,10 +114,8 @@ GameStateQuests::~GameStateQuests()
 
 ZelkExt::UIList* GameStateQuests::ButtonRow(ZelkExt::UIXImageLabelButton*& second, const char* secondId)
 {
-    // The button closes the captain's popup and leaves the hero where he
-    // stands: "Back", not the way home.
-    ZelkExt::UIXImageLabelButton* close =
-        ScreenWidgets::Button("IDS_BUTTON_BACK", UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED);
+    ZelkExt::UIXImageLabelButton* close = ScreenWidgets::Button("IDS_BUTTON_BACK_HOME", UiFileConstants::BUTTON_RED,
+                                                                UiFileConstants::BUTTON_RED_PRESSED);
     ScreenWidgets::Attach(close, this, &GameStateQuests::Close);
     second = ScreenWidgets::Button(secondId, UiFileConstants::BUTTON_GREEN, UiFileConstants::BUTTON_GREEN_PRESSED);
     ZelkExt::UIList* row = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, close->GetHeight() / 8);
@@ -160,14 +158,18 @@ ZelkExt::UIPanel* GameStateQuests::BuildQuestsPage()
     m_questView = new ZelkExt::UIXScrolledComponent();
     ScreenWidgets::Centre(m_questView);
     m_questView->SetEnabled(false);
+    RelativeWidth(m_questView);
+    // The clipped area reaches half a separator above and below the view.
+    const int s = m_headerSeparator->GetHeight();
+    m_questView->m_clipLeft = 0;
+    m_questView->m_clipTop = -((s + 1) / 2);
+    m_questView->m_clipRight = 0;
+    m_questView->m_clipBottom = s / 2;
     ZelkExt::UIList* quests = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
     quests->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_START, ZelkExt::ALIGN_CENTER), false);
-    // Each quest's row is as wide as the separators between the rows: its
-    // text is cut short before the counter at the row's right end.
-    const int rowWidth = m_headerSeparator->GetWidth();
     for (int i = 0; i < 2 * PANELS; ++i) {
         Ui::QuestPanel* panel = new Ui::QuestPanel();
-        panel->SetSize(ZelkExt::UISize(rowWidth, 0));
+        RelativeWidth(panel);
         (i < PANELS ? m_current[i] : m_new[i - PANELS]) = panel;
         quests->AddChild(panel);
         if (i + 1 < 2 * PANELS) quests->AddChild(Picture(SEPARATOR));
@@ -189,12 +191,17 @@ ZelkExt::UIList* GameStateQuests::BuildHeader()
     m_oldRankName = ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::YELLOW_FONT_COLOR, nullptr);
     m_newRankName = ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::YELLOW_FONT_COLOR, nullptr);
     const int r = m_oldRankName->GetHeight();
+    // The header spreads the rank, the rank's reward and the badge over the
+    // popup's width.
     ZelkExt::UIList* header = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, 0);
+    header->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+    RelativeWidth(header);
     ZelkExt::UIList* rankColumn = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, r / 2);
     rankColumn->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_END, ZelkExt::ALIGN_START), false);
     ZelkExt::UIList* rankRow = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, r / 4);
     ZelkExt::UILabel* rankLabel =
         ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_RANK");
+    rankLabel->SetHorizontalAlignment(ZelkExt::ALIGN_END, false);
     rankLabel->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.2f * static_cast<float>(r))));
     rankRow->AddChild(rankLabel);
     ZelkExt::UIPanel* names = new ZelkExt::UIPanel();
@@ -203,8 +210,11 @@ ZelkExt::UIList* GameStateQuests::BuildHeader()
     names->AddChild(m_newRankName);
     rankRow->AddChild(names);
     rankColumn->AddChild(rankRow);
-    rankColumn->AddChild(
-        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_CURRENT"));
+    ZelkExt::UILabel* current =
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_CURRENT");
+    current->SetHorizontalAlignment(ZelkExt::ALIGN_START, false);
+    rankColumn->AddChild(current);
+    rankColumn->SetPosition(ZelkExt::UIPoint(rankColumn->GetHeight() / 4, 0));
     header->AddChild(rankColumn);
 
     m_rewardLabel = ScreenWidgets::Label(FontConstants::STORE_FONT_PLAYER_NAME, FontConstants::DEFAULT_FONT_COLOR, nullptr);
@@ -245,12 +255,12 @@ ZelkExt::UIPanel* GameStateQuests::BuildBestiaryPage()
     for (int i = 0; i < count; ++i) {
         Ui::BestiaryPanel* entry = new Ui::BestiaryPanel();
         ScreenWidgets::Centre(entry);
-        // An entry lays its picture, texts and count out in shares of its
-        // width: as wide as the separators between the entries.
-        entry->SetSize(ZelkExt::UISize(firstSeparator->GetWidth(), 0));
+        RelativeWidth(entry);
+        // The entry lays its parts out in shares of its width: it takes the
+        // list's width before it is built.
+        entries->AddChild(entry);
         entry->Build();
         m_entries.push_back(entry);
-        entries->AddChild(entry);
         entries->AddChild(Picture(SEPARATOR));
     }
     m_bestiaryView->SetContent(entries, true);

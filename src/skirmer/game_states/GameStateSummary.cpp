@@ -212,8 +212,12 @@ void GameStateSummary::BuildUi()
 
 ZelkExt::UIPanel* GameStateSummary::BuildResults(int g)
 {
+    // As wide as the popup's column: the hero stands at its left, the
+    // figures in its middle.
     ZelkExt::UIPanel* middle = new ZelkExt::UIPanel();
     ScreenWidgets::Centre(middle);
+    middle->m_relativeMask |= ZelkExt::UIComponent::RELATIVE_WIDTH;
+    middle->m_relativeWidth = 1.0f;
     Ui::Avatar* avatar = new Ui::Avatar(EntityConstants::ID_PLAYER);
     avatar->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_START), false);
     avatar->SetPosition(ZelkExt::UIPoint(avatar->GetWidth() / 4, 0));
@@ -244,8 +248,6 @@ ZelkExt::UIPanel* GameStateSummary::BuildResults(int g)
     stats->AddChild(icons);
     middle->AddChild(avatar);
     middle->AddChild(stats);
-    const int middleWidth = stats->GetWidth() + 2 * (avatar->GetWidth() + avatar->GetWidth() / 4);
-    middle->SetSize(ZelkExt::UISize(middleWidth, std::max(stats->GetHeight(), avatar->GetHeight())));
     return middle;
 }
 

@@ -1,10 +1,13 @@
 #include "skirmer/logic/QuestManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/common/MissionsConstants.h"
+#include "skirmer/common/ProgressConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/io/AnalyticsManager.h"
@@ -134,6 +137,7 @@ void QuestManager::UpdateDailyQuests()
             }
         }
     }
+    if (m_quests.empty()) RestoreLastSet();
     const char* stored = nullptr;
     const bool hasDate = Zelk::g_registry &&
                          Zelk::g_registry->GetString(MissionsKey(MissionsConstants::KEY_DAILY_QUEST_CREATION_DATE).c_str(), &stored);
@@ -215,14 +219,13 @@ bool QuestManager::CheckQuestSetCompleted()
         if (!quest->UpdateObjectives()) return false;
     // A rank is earned once per completed set. An empty set completed
     // nothing; it only takes up the quests there are. A done set that no new
-    // quest replaces is handed over whole once it has been counted, so that
-    // neither the next visit nor a restart (which picks up the active
-    // quests) counts it again.
-    const bool completedSet = !m_quests.empty();
-    const int activated = ActivateNextQuests();
-    const bool rose = completedSet && RankUp();
-    if (completedSet && activated == 0) ReleaseQuestSet();
-    if (!rose) return false;
+    // quest replaces stays the current set, listed by the captain and the
+    // pause menu; the saved progress marks the set whose rank was given, so
+    // that neither the next visit nor a restart counts it again.
+    const std::string done = SetMark(m_quests);
+    const bool counted = m_quests.empty() || done == CountedSet();
+    ActivateNextQuests();
+    if (counted || !RankUp(done)) return false;
     m_pendingRankReward = GetPlayerRank().GetRewardGem();
     ZelkExt::Playhaven::GetInstance()->ShowContent("rank_up");
     return true;
@@ -249,14 +252,52 @@ int QuestManager::ActivateNextQuests()
     return activated;
 }
 
-void QuestManager::ReleaseQuestSet()
+void QuestManager::RestoreLastSet()
 {
-    for (const auto& quest : m_quests) quest->SetActive(false);
-    m_quests.clear();
-    SaveMissions();
+    // Earlier versions let the done last set go once its rank was given, so
+    // their saves hold every quest completed and none active. The last set
+    // is the last quests in load order (sets are taken up from the front):
+    // they are the captain's list again, marked as counted.
+    std::vector<MissionSolver::MissionPtr> quests;
+    for (int index = 0; index < MissionSolver::MAP_COUNT; ++index) {
+        for (const auto& mission : SolverMissions(index, true)) {
+            if (mission->GetType() != Mission::TYPE_QUEST) continue;
+            if (index != MissionSolver::COMPLETED) return;
+            quests.push_back(mission);
+        }
+    }
+    if (quests.empty()) return;
+    const size_t first = quests.size() > QUEST_SET_SIZE ? quests.size() - QUEST_SET_SIZE : 0;
+    for (size_t i = first; i < quests.size(); ++i) {
+        quests[i]->SetActive(true);
+        m_quests.push_back(quests[i]);
+    }
+    if (!Zelk::g_registry) return;
+    Zelk::g_registry->SetString(ProgressConstants::COUNTED_QUEST_SET, SetMark(m_quests).c_str());
+    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveProgress();
 }
 
-bool QuestManager::RankUp()
+std::string QuestManager::SetMark(const QuestList& quests)
+{
+    // The ids in byte order: a restart picks the set up in another order.
+    std::vector<std::string> ids;
+    for (const auto& quest : quests)
+        if (quest) ids.push_back(quest->GetId());
+    std::sort(ids.begin(), ids.end());
+    std::string mark;
+    for (const std::string& id : ids) mark += (mark.empty() ? "" : ",") + id;
+    return mark;
+}
+
+std::string QuestManager::CountedSet()
+{
+    const char* mark = nullptr;
+    if (!Zelk::g_registry || !Zelk::g_registry->GetString(ProgressConstants::COUNTED_QUEST_SET, &mark) || !mark)
+        return std::string();
+    return mark;
+}
+
+bool QuestManager::RankUp(const std::string& set)
 {
     StoreCustomer* player = Services::LogicLinks().Customer();
     const size_t count = m_ranks.GetRankCount();
@@ -269,6 +310,8 @@ bool QuestManager::RankUp()
     std::snprintf(rank, sizeof rank, "%04d", next);
     Io::AnalyticsManager::LogEvent("rank_up", "rank", rank);
     Zelk::g_registry->SetFloat(StoreManager::CollectiblePath(RANK_INDEX).c_str(), static_cast<float>(next));
+    // The mark goes into the same save as the rank it stands for.
+    Zelk::g_registry->SetString(ProgressConstants::COUNTED_QUEST_SET, set.c_str());
     player->SavePlayer();
     ReportRank(next);
     return true;

@@ -7,6 +7,7 @@
 // gems of a new rank until the quests screen pays them.
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "pellux/patterns/Singleton.h"
 #include "skirmer/io/EventHandlers.h"
@@ -36,8 +37,9 @@ public:
     void SetQuestsActive(bool active);
     // Draws a new daily set at the first frame after local midnight.
     void Update(float dt);
-    // When every quest of the set is done: activates the next set and, for a
-    // set not counted before, raises the rank (true when it rose).
+    // When every quest of the set is done: activates the next set (a done
+    // set that nothing replaces stays) and, for a set not counted before,
+    // raises the rank (true when it rose).
     bool CheckQuestSetCompleted();
     // Pays the gems of the last rank-up, once.
     void GrantRankReward();
@@ -81,9 +83,16 @@ private:
     void CreateDailyQuests();
     // The number of quests activated.
     int ActivateNextQuests();
-    // Deactivates the done set that nothing replaced and forgets it.
-    void ReleaseQuestSet();
-    bool RankUp();
+    // Gives a save whose quests are all done and none current its last
+    // set back, as counted.
+    void RestoreLastSet();
+    // The set's quest ids, the same whatever their order.
+    static std::string SetMark(const QuestList& quests);
+    // The mark of the last set whose rank was given; empty when none.
+    static std::string CountedSet();
+    // Raises the rank by one and marks the set as counted; false at the
+    // last rank or without a player.
+    bool RankUp(const std::string& set);
     void ApplyMultiplier(float multiplier);
     // Whole part of the player's rank (collection item 5); 0 when absent.
     static int PlayerRank();

@@ -24,6 +24,9 @@
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
+#include "zelk_ext/uix/UIXScrolledComponent.h"
+#include "skirmer/ui/BestiaryPanel.h"
+#include "skirmer/ui/QuestPanel.h"
 
 namespace {
 
@@ -149,6 +152,36 @@ TEST_F(GameStateQuestsTest, HandingInTheLastQuestsOfASetTicksThemAndRaisesTheRan
     EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/progress/inventory/collectible/3"), 7.0f)
         << "the rank's gems are paid";
     EXPECT_FALSE(m_screen.GetRewardRow()->IsVisible()) << "the flash is over";
+}
+
+TEST_F(GameStateQuestsTest, TheHeaderRowsAndEntriesSpanTheirColumnsAndTheViewClipsHalfASeparatorBeyond)
+{
+    // A separator of odd height: half of it rounds outward above.
+    m_assets.Image("ui/game/menu/separator_long.png@linear", 400, 9);
+    m_screen.OnEnter(nullptr, m_machine, 1);
+
+    // The header spreads the rank, the reward and the badges over the
+    // popup's column: the badges end where the column does.
+    ZelkExt::UIContainer* header = m_screen.GetRewardRow()->GetParent();
+    ZelkExt::UIContainer* column = header->GetParent();
+    ASSERT_GE(column->GetWidth(), 400);
+    EXPECT_EQ(header->GetWidth(), column->GetWidth());
+    const ZelkExt::UIComponent* badges = header->GetChildren().back();
+    EXPECT_EQ(badges->GetScreenOrigin().x + badges->GetWidth(), header->GetScreenOrigin().x + header->GetWidth());
+    const ZelkExt::UIComponent* rank = header->GetChildren().front();
+    EXPECT_EQ(rank->GetScreenOrigin().x - header->GetScreenOrigin().x, rank->GetHeight() / 4) << "set in a little";
+
+    ZelkExt::UIContainer* rows = m_screen.GetCurrentPanel(0)->GetParent();
+    const ZelkExt::UIXScrolledComponent* view = m_screen.GetQuestView();
+    EXPECT_EQ(view->GetWidth(), column->GetWidth());
+    EXPECT_EQ(view->m_clipTop, -5);
+    EXPECT_EQ(view->m_clipBottom, 4);
+    EXPECT_EQ(view->m_clipLeft, 0);
+    EXPECT_EQ(view->m_clipRight, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m_screen.GetCurrentPanel(i)->GetWidth(), rows->GetWidth()) << i;
+    // Each bestiary entry is built at its list's width.
+    for (const Skirmer::Ui::BestiaryPanel* entry : m_screen.GetBestiaryEntries())
+        EXPECT_EQ(entry->GetWidth(), entry->GetParent()->GetWidth());
 }
 
 TEST_F(GameStateQuestsTest, TheBestiaryPageAndBackToTheQuests)

@@ -254,8 +254,8 @@ TEST_F(DailyQuestsTest, RowsFilledOnEntryStackWithoutOverlapAboveTheButton)
 {
     Load(DAILIES, {});
     Open();
-    // The rows are built empty and filled on entry: the column is measured
-    // afresh, so each row lies below the one above and the button below all.
+    // The rows are filled as the popup is built and again on entry: each row
+    // lies below the one above and the button below all.
     int bottom = 0;
     for (int i = 0; i < GameStateDailyQuests::ROW_COUNT; ++i) {
         const ZelkExt::UIComponent* row = m_screen->GetRow(i);

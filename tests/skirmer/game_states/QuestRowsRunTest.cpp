@@ -7,7 +7,9 @@
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
 // committed). A fourth save has every quest of the captain done, the last
 // set not yet counted: his screen opened twice raises the rank and pays its
-// gems once.
+// gems once, and the program started again on what it saved lists the set
+// still, read back against its golden, and gives no rank for it. A save of
+// an earlier version, which let that set go, gets it back without a rank.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -181,28 +183,35 @@ TEST(QuestRowsRun, EveryQuestAndDailyQuestRowOfTheContent)
     }
 }
 
-TEST(QuestRowsRun, OpeningTheCaptainTwiceAfterHisLastSetRaisesTheRankOnce)
+// Every quest of the captain handed in, its objectives' progress kept; the
+// last set (the two last quests and the one left over from the set before)
+// still the current one, or let go as earlier versions did.
+std::string AllQuestsDone(bool lastSetKept)
 {
-    TestSupport::ScopedTempDir dir;
-    const std::string runDir = dir.Path();
-    TestSupport::MakeDirs(runDir + "/saves");
-    // Every quest handed in, its objectives' progress kept; the last set
-    // (the two last quests and the one left over from the set before) still
-    // the current one, its rank not yet given.
-    std::string progress = PlayedProgress();
-    ASSERT_TRUE(SetSavedKey(progress, "collectible", "5", "2.0"));
-    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "7.0"));
-    ASSERT_TRUE(WriteSave(runDir, "progress", progress));
     std::string nodes;
     nodes += MissionNode("q_bears", false, true, Progress("KillEnemyBear10", 10));
     nodes += MissionNode("q_coins", false, true, Progress("CollectItemCoin500", 500));
     nodes += MissionNode("q_herbalist", false, true, Progress("CitizenVisitHerbalist1", 1));
     nodes += MissionNode("q_potion", false, true, Progress("BuyItemPotion1", 1));
     nodes += MissionNode("q_chests", false, true, Progress("RewardHitChest5", 5));
-    nodes += MissionNode("q_combo", true, true, Progress("ComboX10", 10));
-    nodes += MissionNode("q_rats_night", true, true, Progress("KillEnemyRat8", 8));
-    nodes += MissionNode("q_no_hit", true, true, Progress("StageNoHit1", 1) + Progress("CompleteAdventureRandom1", 1));
-    ASSERT_TRUE(WriteSave(runDir, "missions", Missions(nodes)));
+    nodes += MissionNode("q_combo", lastSetKept, true, Progress("ComboX10", 10));
+    nodes += MissionNode("q_rats_night", lastSetKept, true, Progress("KillEnemyRat8", 8));
+    nodes += MissionNode("q_no_hit", lastSetKept, true,
+                         Progress("StageNoHit1", 1) + Progress("CompleteAdventureRandom1", 1));
+    return nodes;
+}
+
+TEST(QuestRowsRun, TheCaptainsLastSetStaysListedAndRaisesTheRankOnceOverVisitsAndARestart)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string runDir = dir.Path();
+    TestSupport::MakeDirs(runDir + "/saves");
+    // Every quest handed in, the last set's rank not yet given.
+    std::string progress = PlayedProgress();
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "5", "2.0"));
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "7.0"));
+    ASSERT_TRUE(WriteSave(runDir, "progress", progress));
+    ASSERT_TRUE(WriteSave(runDir, "missions", Missions(AllQuestsDone(true))));
 
     const RunResult run = RunScripted(runDir, CaptainScript(), {});
     Keep(runDir, run, {}, "captain");
@@ -210,7 +219,49 @@ TEST(QuestRowsRun, OpeningTheCaptainTwiceAfterHisLastSetRaisesTheRankOnce)
     const int first = Find(run.trace, "game screen 11");
     ASSERT_GE(first, 0) << "the captain's quests opened";
     ASSERT_GE(Find(run.trace, "game screen 11", first + 1), 0) << "and opened again";
+    EXPECT_EQ(GetSavedKey(ReadSave(runDir, "missions"), "q_no_hit", "active"), "true") << "the done set is kept";
     const std::string saved = ReadSave(runDir, "progress");
     EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "5").c_str()), 3.0) << "one rank for the one set";
     EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "3").c_str()), 27.0) << "the third rank's 20 gems, once";
+    EXPECT_EQ(GetSavedKey(saved, "quests", "counted_set"), "q_combo,q_no_hit,q_rats_night") << "saved with the rank";
+
+    // The program started again on what it saved: the captain, opened twice
+    // more, still lists the done set with its ticks and gives no rank.
+    const std::string shot = "quest_rows_captain_last_set";
+    const RunResult again = RunScripted(runDir, CaptainScript(), {{shot, SETTLE + 20, "game screen 11"}});
+    Keep(runDir, again, {shot}, "captain_again");
+    EXPECT_EQ(again.status, 0);
+    ASSERT_GE(Find(again.trace, "game screen 11"), 0) << "the captain's quests opened after the restart";
+    const std::string resaved = ReadSave(runDir, "progress");
+    EXPECT_EQ(std::atof(GetSavedKey(resaved, "collectible", "5").c_str()), 3.0) << "no rank after the restart";
+    EXPECT_EQ(std::atof(GetSavedKey(resaved, "collectible", "3").c_str()), 27.0) << "and no gems";
+    const std::string missions = ReadSave(runDir, "missions");
+    for (const char* id : {"q_combo", "q_rats_night", "q_no_hit"})
+        EXPECT_EQ(GetSavedKey(missions, id, "active"), "true") << id << " still the captain's";
+    EXPECT_TRUE(MatchesShot(runDir, shot));
+}
+
+TEST(QuestRowsRun, ASaveThatLetTheCaptainsLastSetGoListsItAgainWithoutARank)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string runDir = dir.Path();
+    TestSupport::MakeDirs(runDir + "/saves");
+    // An earlier version's save: the last set's rank given, the set let go.
+    std::string progress = PlayedProgress();
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "5", "3.0"));
+    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "27.0"));
+    ASSERT_TRUE(WriteSave(runDir, "progress", progress));
+    ASSERT_TRUE(WriteSave(runDir, "missions", Missions(AllQuestsDone(false))));
+
+    const RunResult run = RunScripted(runDir, CaptainScript(), {});
+    Keep(runDir, run, {}, "captain_old_save");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_GE(Find(run.trace, "game screen 11"), 0) << "the captain's quests opened";
+    const std::string saved = ReadSave(runDir, "progress");
+    EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "5").c_str()), 3.0) << "no rank again";
+    EXPECT_EQ(std::atof(GetSavedKey(saved, "collectible", "3").c_str()), 27.0) << "and no gems";
+    EXPECT_EQ(GetSavedKey(saved, "quests", "counted_set"), "q_combo,q_no_hit,q_rats_night");
+    const std::string missions = ReadSave(runDir, "missions");
+    for (const char* id : {"q_combo", "q_rats_night", "q_no_hit"})
+        EXPECT_EQ(GetSavedKey(missions, id, "active"), "true") << id << " the captain's again";
 }

@@ -295,22 +295,21 @@ TEST_F(QuestManagerTest, QuestSetsAdvanceAndRaiseTheRankUpToTheLast)
     EXPECT_EQ(Quests().GetRankName(7), "R2");
 }
 
-TEST_F(QuestManagerTest, TheLastSetRaisesTheRankOnceNotAtEveryVisitOrRestart)
+TEST_F(QuestManagerTest, TheLastSetStaysListedAndRaisesTheRankOnceNotAtEveryVisitOrRestart)
 {
     // The captain's last set, followed by no other quest.
-    for (int i = 0; i < 3; ++i) {
-        const std::string id = "q_" + std::to_string(i);
-        Add(id, "quest", true, QuestObjectives(id));
-    }
+    const std::vector<std::string> set{"q_0", "q_1", "q_2"};
+    for (const std::string& id : set) Add(id, "quest", true, QuestObjectives(id));
     Quests().UpdateDailyQuests();
-    HandInQuests({"q_0", "q_1", "q_2"});
+    HandInQuests(set);
     EXPECT_TRUE(Quests().CheckQuestSetCompleted());
     Quests().GrantRankReward();
     ASSERT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
     ASSERT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 5.0f);
 
     // Each later visit to the captain checks the set again; so does a
-    // restart, which picks up the quests saved as active.
+    // restart, which picks up the quests saved as active and the mark
+    // saved with the rank.
     for (const char* visit : {"the next visit", "the one after", "after a restart"}) {
         SCOPED_TRACE(visit);
         if (std::string(visit) == "after a restart") {
@@ -319,19 +318,80 @@ TEST_F(QuestManagerTest, TheLastSetRaisesTheRankOnceNotAtEveryVisitOrRestart)
         }
         EXPECT_FALSE(Quests().CheckQuestSetCompleted());
         Quests().GrantRankReward();
+        EXPECT_EQ(Ids(Quests().GetQuests()), set) << "the done set is still the captain's list";
+        for (const std::string& id : set) EXPECT_TRUE(Find(id)->IsActive()) << id;
         EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f) << "the set's rank was earned once";
         EXPECT_EQ(Zelk::g_registry->GetFloatValue(GEMS), 5.0f);
         EXPECT_EQ(Quests().GetPendingRankReward(), 0);
     }
     EXPECT_EQ(analytics.names, std::vector<std::string>{"rank_up"});
+    EXPECT_EQ(hooks.customer.playerSaves, 1);
 
-    // Quests that come later are still taken up; having had none done, the
-    // empty set earns nothing.
+    // A quest that comes later takes the oldest place; the set it makes up
+    // with the two done ones is a new set, with its own rank once done.
     Add("q_3", "quest", false, QuestObjectives("q_3"));
     EXPECT_FALSE(Quests().CheckQuestSetCompleted());
-    EXPECT_EQ(Ids(Quests().GetQuests()), std::vector<std::string>{"q_3"});
-    EXPECT_TRUE(Find("q_3")->IsActive());
+    EXPECT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_1", "q_2", "q_3"}));
+    EXPECT_FALSE(Find("q_0")->IsActive());
     EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
+    HandInQuests({"q_3"});
+    EXPECT_TRUE(Quests().CheckQuestSetCompleted());
+    EXPECT_FALSE(Quests().CheckQuestSetCompleted());
+    EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 2.0f);
+}
+
+TEST_F(QuestManagerTest, ADoneSetIsKnownAsCountedWhateverOrderARestartPicksItUpIn)
+{
+    // Counted as q_1, q_0; the restart loads the quests in the other order.
+    for (const char* id : {"q_1", "q_0"}) Add(id, "quest", true, QuestObjectives(id));
+    Quests().UpdateDailyQuests();
+    HandInQuests({"q_0", "q_1"});
+    EXPECT_TRUE(Quests().CheckQuestSetCompleted());
+    QuestManager::DeleteInstance();
+    MissionSolver::DeleteInstance();
+    for (const char* id : {"q_0", "q_1"}) Add(id, "quest", true, QuestObjectives(id));
+    Quests().UpdateDailyQuests();
+    ASSERT_EQ(Ids(Quests().GetQuests()), (std::vector<std::string>{"q_0", "q_1"}));
+    HandInQuests({"q_0", "q_1"});
+    EXPECT_FALSE(Quests().CheckQuestSetCompleted());
+    EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f);
+}
+
+TEST_F(QuestManagerTest, ASaveThatLostItsDoneLastSetGetsItBackAsCounted)
+{
+    // Saves of earlier versions: every quest handed in and let go, the rank
+    // given; or one quest still to do, which the captain takes up as ever.
+    const struct {
+        const char* prefix; // of the case's own quests
+        int done;
+        std::vector<std::string> set;
+        const char* mark;
+    } cases[] = {
+        {"a", 5, {"a2", "a3", "a4"}, "a2,a3,a4"},
+        {"b", 4, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        Zelk::g_registry->SetFloat(RANK, 1.0f);
+        Zelk::g_registry->SetString("/progress/quests/counted_set", "");
+        std::vector<std::string> done;
+        for (int i = 0; i < 5; ++i) {
+            const std::string id = c.prefix + std::to_string(i);
+            Add(id, "quest", i < c.done, QuestObjectives(id));
+            if (i < c.done) done.push_back(id);
+        }
+        HandInQuests(done);
+        for (const std::string& id : done) Find(id)->SetActive(false);
+
+        Quests().UpdateDailyQuests();
+        EXPECT_EQ(Ids(Quests().GetQuests()), c.set);
+        for (const std::string& id : c.set) EXPECT_TRUE(Find(id)->IsActive()) << id;
+        EXPECT_STREQ(Zelk::g_registry->GetStringValue("/progress/quests/counted_set"), c.mark);
+        EXPECT_FALSE(Quests().CheckQuestSetCompleted());
+        EXPECT_EQ(Zelk::g_registry->GetFloatValue(RANK), 1.0f) << "no second rank for the set";
+        QuestManager::DeleteInstance();
+        MissionSolver::DeleteInstance();
+    }
 }
 
 TEST_F(QuestManagerTest, CollectibleQuestAsksForAnotherCollectibleWhenThereIsOne)

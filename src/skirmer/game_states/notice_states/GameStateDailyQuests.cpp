@@ -26,6 +26,7 @@ namespace {
 const char* const HEADER_ICON = "ui/game/hud/chest_gold.png@linear";
 const char* const TITLE_TEXT = "IDS_DAILY_QUESTS_CHALLENGES";
 const char* const COUNTDOWN_ICON = "ui/game/hud/clock.png@linear";
+const char* const CLOSE_TEXT = "IDS_BUTTON_BACK_HOME";
 
 using ZelkExt::ALIGN_CENTER;
 using ZelkExt::ALIGN_END;
@@ -75,7 +76,7 @@ void GameStateDailyQuests::BuildUi()
     m_root->m_relativeWidth = m_root->m_relativeHeight = 1.0f;
     LayOutRoot();
 
-    ZelkExt::UIList* content = m_content = MakeList(0, 0, ALIGN_CENTER, ALIGN_CENTER);
+    ZelkExt::UIList* content = MakeList(0, 0, ALIGN_CENTER, ALIGN_CENTER);
     ZelkExt::UIPanel* header = new ZelkExt::UIPanel();
     header->SetAlignment(ZelkExt::UIAlignment(ALIGN_START, ALIGN_CENTER), false);
     FollowWidth(header);
@@ -93,58 +94,36 @@ void GameStateDailyQuests::BuildUi()
     ZelkExt::UIImage* separator = Notices::MakeImage(Notices::SEPARATOR_IMAGE, ALIGN_NONE, ALIGN_CENTER);
     const int separatorHeight = separator->GetHeight();
     content->AddChild(separator);
-    ZelkExt::UIList* rows = m_rowList = MakeList(0, static_cast<int>(separatorHeight * 0.3), ALIGN_START, ALIGN_CENTER);
+    ZelkExt::UIList* rows = MakeList(0, static_cast<int>(separatorHeight * 0.3), ALIGN_START, ALIGN_CENTER);
     FollowWidth(rows);
-    for (Ui::DailyQuestPanel*& row : m_rows) {
-        row = new Ui::DailyQuestPanel(false);
-        FollowWidth(row);
-        rows->AddChild(row);
+    Zelk::SmartPtr<Logic::Mission> daily[ROW_COUNT];
+    DailyQuests(daily);
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        m_rows[i] = new Ui::DailyQuestPanel(false);
+        FollowWidth(m_rows[i]);
+        Notices::ShowQuest(m_rows[i], daily[i]);
+        rows->AddChild(m_rows[i]);
     }
     content->AddChild(rows);
     content->AddChild(Notices::MakeImage(Notices::SEPARATOR_IMAGE, ALIGN_NONE, ALIGN_CENTER));
     m_completeAll = new Ui::DailyQuestPanel(true);
     FollowWidth(m_completeAll);
+    Notices::ShowQuest(m_completeAll, Logic::QuestManager::Instance()->GetCompleteAllDailyMission());
     content->AddChild(m_completeAll);
 
-    // The button only closes the popup: it says so.
-    m_closeButton = Notices::MakeButton(Notices::BACK_TEXT, UiFileConstants::BUTTON_RED,
-                                        UiFileConstants::BUTTON_RED_PRESSED,
+    m_closeButton = Notices::MakeButton(CLOSE_TEXT, UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED,
                                         new Notices::MemberCallback<GameStateDailyQuests>(this, &GameStateDailyQuests::Close));
     m_closeButton->SetAlignment(ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_CENTER), false);
     content->AddChild(m_closeButton);
+    // Widened once, by a tenth of what the built rows take; the rows follow
+    // the column's width from then on, whatever quests they are given.
     content->Layout();
     content->SetSize(ZelkExt::UISize(static_cast<int>(content->GetWidth() * 1.1), content->GetHeight()));
 
-    Ui::Popup* popup = m_popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
+    Ui::Popup* popup = new Ui::Popup(Ui::Popup::ALL_CORNERS);
     popup->SetAlignment(ZelkExt::UIAlignment(ALIGN_CENTER, ALIGN_CENTER), false);
     popup->SetContent(content, m_closeButton->GetHeight() / 2);
     m_root->AddChild(popup);
-}
-
-void GameStateDailyQuests::FitContent()
-{
-    // The rows were built empty and are refilled on every entry: measure the
-    // column afresh from what its rows now hold, widen it by a tenth (the
-    // rows follow its width) and lay the tree out until it settles, since a
-    // list places its children by their sizes before they lay themselves
-    // out.
-    for (Ui::DailyQuestPanel* row : m_rows) row->SetSize(ZelkExt::UISize(0, 0));
-    m_completeAll->SetSize(ZelkExt::UISize(0, 0));
-    m_rowList->SetSize(ZelkExt::UISize(0, 0));
-    m_content->SetSize(ZelkExt::UISize(0, 0));
-    for (int pass = 0; pass < 3; ++pass) {
-        m_content->ApplyRelativeLayout(nullptr);
-        m_content->Layout();
-    }
-    m_content->SetSize(ZelkExt::UISize(static_cast<int>(m_content->GetWidth() * 1.1), 0));
-    for (int pass = 0; pass < 3; ++pass) {
-        for (ZelkExt::UIComponent* child : m_content->GetChildren())
-            if (child) child->ApplyRelativeLayout(m_content);
-        m_content->Layout();
-    }
-    m_popup->SetSize(ZelkExt::UISize(0, 0));
-    m_popup->Layout();
-    for (int pass = 0; pass < 2; ++pass) LayOutRoot();
 }
 
 void GameStateDailyQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
@@ -178,7 +157,6 @@ void GameStateDailyQuests::RefreshQuests()
     DailyQuests(daily);
     for (int i = 0; i < ROW_COUNT; ++i) Notices::ShowQuest(m_rows[i], daily[i]);
     Notices::ShowQuest(m_completeAll, Logic::QuestManager::Instance()->GetCompleteAllDailyMission());
-    FitContent();
 }
 
 void GameStateDailyQuests::SetState(int state)

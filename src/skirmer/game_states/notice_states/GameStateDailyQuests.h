@@ -18,14 +18,12 @@
 namespace ZelkExt {
 class UIComponent;
 class UILabel;
-class UIList;
 } // namespace ZelkExt
 
 namespace Skirmer {
 namespace Ui {
 class DailyQuestPanel;
 class Hud;
-class Popup;
 } // namespace Ui
 
 class GameStateDailyQuests : public WidgetScreen<ZelkExt::UIPanel>, public Io::GameEventHandler {
@@ -60,13 +58,9 @@ public:
 private:
     void SetState(int state);
     void BuildUi();
-    void FitContent();
 
     Ui::DailyQuestPanel* m_rows[ROW_COUNT];
     Ui::DailyQuestPanel* m_completeAll;
-    ZelkExt::UIList* m_content = nullptr;   // the popup's column
-    ZelkExt::UIList* m_rowList = nullptr;   // the three quest rows
-    Ui::Popup* m_popup = nullptr;
     ZelkExt::UILabel* m_countdown;
     ZelkExt::UIComponent* m_closeButton;
     float m_timer;

@@ -19,7 +19,6 @@ namespace Notices {
 const char* const CLICK_SOUND = "SFX_COMMON_CLICK";
 const char* const PRESENT_SOUND = "SFX_COMMON_STATUE_AND_GO";
 const char* const BACK_HOME_TEXT = "IDS_BUTTON_BACK_HOME";
-const char* const BACK_TEXT = "IDS_BUTTON_BACK";
 const char* const SEPARATOR_IMAGE = "ui/game/menu/separator_long.png@linear";
 
 namespace {

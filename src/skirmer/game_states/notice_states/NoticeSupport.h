@@ -31,7 +31,6 @@ namespace Notices {
 extern const char* const CLICK_SOUND;     // "SFX_COMMON_CLICK"
 extern const char* const PRESENT_SOUND;   // "SFX_COMMON_STATUE_AND_GO"
 extern const char* const BACK_HOME_TEXT;  // "IDS_BUTTON_BACK_HOME"
-extern const char* const BACK_TEXT;       // "IDS_BUTTON_BACK"
 extern const char* const SEPARATOR_IMAGE; // "ui/game/menu/separator_long.png@linear"
 const int HUD_MENU_POPUP = 4;
 
