@@ -56,7 +56,6 @@ public:
     ZelkExt::UIPanel* GetBestiaryPage() const { return m_bestiaryPage; }
     Ui::PanelSwitch* GetPanelSwitch() const { return m_switch; }
     Ui::QuestPanel* GetCurrentPanel(int i) const { return m_current[i]; }
-    ZelkExt::UIXScrolledComponent* GetQuestView() const { return m_questView; }
     ZelkExt::UILabel* GetNewRankName() const { return m_newRankName; }
     ZelkExt::UIList* GetRewardRow() const { return m_rewardRow; }
     ZelkExt::UIXImageLabelButton* GetBestiaryButton() const { return m_bestiaryButton; }

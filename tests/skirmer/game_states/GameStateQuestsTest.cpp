@@ -172,7 +172,11 @@ TEST_F(GameStateQuestsTest, TheHeaderRowsAndEntriesSpanTheirColumnsAndTheViewCli
     EXPECT_EQ(rank->GetScreenOrigin().x - header->GetScreenOrigin().x, rank->GetHeight() / 4) << "set in a little";
 
     ZelkExt::UIContainer* rows = m_screen.GetCurrentPanel(0)->GetParent();
-    const ZelkExt::UIXScrolledComponent* view = m_screen.GetQuestView();
+    // The quest view is the column's one scrolled child.
+    const ZelkExt::UIXScrolledComponent* view = nullptr;
+    for (const ZelkExt::UIComponent* child : column->GetChildren())
+        if (!view) view = dynamic_cast<const ZelkExt::UIXScrolledComponent*>(child);
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetWidth(), column->GetWidth());
     EXPECT_EQ(view->m_clipTop, -5);
     EXPECT_EQ(view->m_clipBottom, 4);
