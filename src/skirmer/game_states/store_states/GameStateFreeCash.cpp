@@ -113,7 +113,8 @@ void GameStateFreeCash::Take(const Offer& offer, ZelkExt::UIXImageLabelButton* b
     // A second tap, or a tap on a button already taken, finds the key false.
     if (!OfferOpen(offer.key)) return;
     Io::AnalyticsManager::LogEvent("free_cash", "button", offer.analytics);
-    PlayFlow::AddCollectible(COINS, REWARD_COINS);
+    // Through the hero, whose collection it is: in the village it sounds as money.
+    PlayFlow::AddToHero(COINS, REWARD_COINS);
     if (m_hud)
         m_hud->SetCounter(Ui::Hud::COUNTER_CASH, PlayFlow::Collectible(COINS), true, false);
     if (button) {
