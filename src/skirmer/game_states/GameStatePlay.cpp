@@ -619,7 +619,8 @@ void GameStatePlay::RefreshHud()
     const float maxLife = PlayFlow::MaxLife();
     m_hud->SetHealthBar(maxLife > 0.0f ? PlayFlow::Life() / maxLife : 0.0f, true);
     m_hud->SetVillageButtonVisible(!m_town);
-    m_hud->SetCombo(0);
+    World::Player* hero = PlayFlow::Hero();
+    m_hud->SetCombo(hero ? hero->GetComboCount() : 0);
 }
 
 void GameStatePlay::OnCollectibleChanged(int index, float value)
