@@ -55,6 +55,9 @@ void GameStateFreeCash::OnEnter(ScreenHost*, Machine& machine, const int&)
     TakeMenuDisplay(machine);
     Hook(true);
     BuildUi();
+    // Where scripted runs press.
+    TraceCentre("freecash button facebook", m_facebook);
+    TraceCentre("freecash button twitter", m_twitter);
     if (Io::MonetizationManager* money = Io::MonetizationManager::Instance())
         if (ZelkExt::Playhaven* content = money->GetContentUnits()) content->ShowContent("troll");
 }
