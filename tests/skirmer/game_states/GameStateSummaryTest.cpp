@@ -12,6 +12,7 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/TouchEvent.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk/base/Registry.h"
@@ -42,6 +43,8 @@ protected:
         m_assets.Font("fonts/rgba/font_outline.xml@linear");
         m_assets.Font("fonts/font_big.xml@linear");
         LevelStats::Instance()->Reset();
+        // The levels' experience comes from no creature script another test left.
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         m_screen.reset(new GameStateSummary());
     }
     ~GameStateSummaryTest() override
