@@ -10,6 +10,7 @@
 
 #include "skirmer/GameServicesScreens.h"
 #include "skirmer/app_states/AppStateGame.h"
+#include "skirmer/common/Collectibles.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/LevelCreators.h"
@@ -89,6 +90,11 @@ class GameLogicLinks : public Logic::LogicLinks {
 public:
     Logic::StoreCustomer* Customer() override { return HeroAsCustomer(); }
     float PlayerLevel() override { return World::Player::CurrentLevel(); }
+    float StoredPlayerLevel() override
+    {
+        World::Player* player = World::WorldMap::CurrentPlayer();
+        return player ? player->GetCollectionItem(CI_LEVEL) : 0.0f;
+    }
     bool PerkValue(int kind, unsigned int index, float& value) override
     {
         return World::Player::CurrentPerkValue(kind, index, value);

@@ -410,8 +410,9 @@ private:
     }
 
     // What the data defines must be met in the levels the game loads
-    // (Reach.h); "reach" lines name the levels the program opens itself and
-    // the critters its bug creator makes.
+    // (Reach.h); "reach" lines name the levels the program opens itself,
+    // the monster kinds each creator makes and the critters its bug creator
+    // makes.
     void CheckReached(const std::vector<Line>& lines)
     {
         ReachInputs inputs;
@@ -422,6 +423,12 @@ private:
                 inputs.ownLevels.push_back(l.fields[2]);
             } else if (what == "common") {
                 inputs.common.insert(l.fields[2]);
+            } else if (what == "enemy") {
+                inputs.enemies.insert(l.fields[2]);
+            } else if (what == "boss") {
+                inputs.bosses.insert(l.fields[2]);
+            } else if (what == "spawns") {
+                inputs.spawned.insert(l.fields[2]);
             } else if (what == "critter" || what == "squashable") {
                 inputs.critters.push_back(l.fields[2]);
                 if (what == "squashable") inputs.squashable.insert(l.fields[2]);

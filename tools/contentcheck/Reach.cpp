@@ -92,28 +92,42 @@ private:
                 Problem("sector " + sectorPath + " of level " + path + " does not load");
                 continue;
             }
-            ReadEntities(sectorRoot);
+            ReadEntities(sectorRoot, sectorPath);
         }
     }
 
     // The entities anywhere under the node (layers hold them in children).
-    void ReadEntities(pugi::xml_node node)
+    void ReadEntities(pugi::xml_node node, const std::string& sector)
     {
         for (pugi::xml_node child : node.children()) {
-            if (std::string(child.name()) == "entity") ReadEntity(child);
-            else ReadEntities(child);
+            if (std::string(child.name()) == "entity") ReadEntity(child, sector);
+            else ReadEntities(child, sector);
         }
     }
 
-    void ReadEntity(pugi::xml_node entity)
+    // A monster placed by a creator: counted when the creator makes its
+    // kind, a problem when it does not.
+    void PlaceMonster(const std::string& sector, const std::string& type, const std::string& kind, bool made)
+    {
+        if (made) m_placed.monsters.insert(kind);
+        else Problem("sector " + sector + " places " + type + " \"" + kind + "\", a kind its creator does not make");
+    }
+
+    void ReadEntity(pugi::xml_node entity, const std::string& sector)
     {
         const std::string type = entity.attribute("type").value();
-        if (type == "Enemy" || type == "Boss") {
+        if (type == "Enemy") {
+            // Without an id the creator makes its default kind.
             const std::string id = Field(entity, "id", "");
-            if (!id.empty()) m_placed.monsters.insert(id);
+            if (!id.empty())
+                PlaceMonster(sector, type, id, id == "Normal" || m_in.common.count(id) || m_in.enemies.count(id));
+        } else if (type == "Boss") {
+            const std::string id = Field(entity, "id", "");
+            if (!id.empty()) PlaceMonster(sector, type, id, m_in.bosses.count(id) > 0);
         } else if (type == "EnemySpawner") {
+            // The spawner has no default: without a kind it spends its count.
             const std::string id = Field(entity, "spawnId", "");
-            if (!id.empty()) m_placed.monsters.insert(id);
+            PlaceMonster(sector, type, id, m_in.spawned.count(id) > 0);
         } else if (type == "Bug") {
             if (std::atoi(Field(entity, "count", "1").c_str()) >= 1) m_placed.critters.insert(Field(entity, "id", "Fly"));
         } else if (type == "DestructibleEntity") {

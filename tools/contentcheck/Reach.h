@@ -9,7 +9,10 @@
 // (every sector a map can draw counts): monsters of a kind ("Enemy" and
 // "Boss" by "id", "EnemySpawner" by "spawnId"), common monsters of the
 // script's choosing ("Normal"), critters ("Bug" by "id", a fly without one;
-// none for a count below 1), pots and chests.
+// none for a count below 1), pots and chests. A placement whose kind its
+// creator does not make (an "EnemySpawner" of a kind the spawner cannot
+// create, a "Boss" that is no boss) is a problem of its own: it places
+// nothing.
 //
 // What counts as reached:
 // - a bestiary kind (data/characters/NAME_data.xml, the name written as
@@ -39,6 +42,11 @@ struct ReachInputs {
     std::vector<std::string> critters;      // the bug creator's critter ids
     std::set<std::string> squashable;       // those of them the hero squashes
     std::set<std::string> common;           // the kinds "Normal" draws from
+    // What each creator makes: "Enemy" makes "Normal", the common kinds and
+    // these; "Boss" and "EnemySpawner" only theirs.
+    std::set<std::string> enemies;
+    std::set<std::string> bosses;
+    std::set<std::string> spawned;
     // Whether the script makes the common monster kind available at the
     // player level; null when there is no script (then "Normal" reaches
     // nothing).

@@ -293,6 +293,7 @@ void GameStatePlay::TraceEntry()
     if (m_hud && !m_town) ScreenWidgets::TraceCentre("play hud village", m_hud->GetButton(Ui::Hud::BUTTON_VILLAGE));
     TraceHudButtons();
     TracePopulation();
+    m_tracedEnemyTotal = Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "");
     // The centres of the HUD's other buttons that show, where scripts tap.
     const struct {
         int index;
@@ -371,6 +372,7 @@ void GameStatePlay::Update(ScreenHost* host, Machine& machine, int dtMs)
         }
         world->Update(dt);
         TraceBoss();
+        TraceArrivals();
         TraceLoot(dt);
         PlayFlow::UpdateMissions(dt);
         PlayFlow::UpdatePotions(this, dt);
@@ -436,6 +438,26 @@ void GameStatePlay::TraceBoss()
     TracePlayer("hero" + (hero ? " life " + std::to_string(static_cast<int>(hero->GetStat(World::Humanoid::CA_LIFE))) +
                                      " at"
                                : std::string()));
+}
+
+void GameStatePlay::TraceArrivals()
+{
+    if (!Platform::Tracing()) return;
+    const int total = Logic::LevelStats::Instance()->GetTotal(Logic::LevelStats::CATEGORY_ENEMIES, "");
+    const int arrived = total - m_tracedEnemyTotal;
+    m_tracedEnemyTotal = total;
+    if (arrived <= 0) return;
+    // "play monster-appeared Snot 431 612": the newest common monsters, by
+    // kind and place.
+    const Logic::LevelEntities::EntityList& monsters = Logic::LevelEntities::Instance()->GetCommonMonsters();
+    const size_t count = std::min(monsters.size(), static_cast<size_t>(arrived));
+    for (size_t i = monsters.size() - count; i < monsters.size(); ++i) {
+        const World::Humanoid* monster = dynamic_cast<const World::Humanoid*>(monsters[i]);
+        if (!monster) continue;
+        Platform::Trace("play monster-appeared " + monster->GetTypeName() + " " +
+                        std::to_string(static_cast<int>(monster->m_position.x)) + " " +
+                        std::to_string(static_cast<int>(monster->m_position.y)));
+    }
 }
 
 void GameStatePlay::TraceLoot(float dt)
@@ -619,7 +641,8 @@ void GameStatePlay::RefreshHud()
     const float maxLife = PlayFlow::MaxLife();
     m_hud->SetHealthBar(maxLife > 0.0f ? PlayFlow::Life() / maxLife : 0.0f, true);
     m_hud->SetVillageButtonVisible(!m_town);
-    m_hud->SetCombo(0);
+    World::Player* hero = PlayFlow::Hero();
+    m_hud->SetCombo(hero ? hero->GetComboCount() : 0);
 }
 
 void GameStatePlay::OnCollectibleChanged(int index, float value)

@@ -140,6 +140,9 @@ private:
     void TracePopulation() const;
     // With a trace, a line at each change of the level boss's fight state.
     void TraceBoss();
+    // With a trace, a line for each common monster that comes into the
+    // level after its entry (a spawner's).
+    void TraceArrivals();
     void TraceHudButtons() const;
     // With a trace, every half second a line for each experience star lying at
     // rest and not yet collected: where it lies and the point on the stick
@@ -182,6 +185,7 @@ private:
     bool m_savedPadVisible = false;
     int m_pendingEnd = END_NONE;
     int m_tracedBossState = -1;
+    int m_tracedEnemyTotal = 0;
     PlaySights m_sights;
     float m_lootTraceTimer = 0;
     struct LootAim {

@@ -51,16 +51,8 @@ float LifeFraction()
     return maxLife > 0.0f ? PlayFlow::Life() / maxLife : 0.0f;
 }
 
-// A gain or a cost of the hero's goes through the hero, who plays the money
-// sound for a gain in the village; the progress manager bounds what is
-// stored either way. Without a hero, the registry alone.
-void Add(int index, float delta)
-{
-    if (World::Player* hero = PlayFlow::Hero())
-        hero->AddCollectionItem(index, delta);
-    else
-        PlayFlow::AddCollectible(index, delta);
-}
+// The progress manager bounds what is stored either way.
+void Add(int index, float delta) { PlayFlow::AddToHero(index, delta); }
 
 float Get(int index) { return PlayFlow::Collectible(index); }
 

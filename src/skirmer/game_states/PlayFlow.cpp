@@ -42,6 +42,14 @@ void AddCollectible(int index, float delta)
     if (Zelk::g_registry) Zelk::g_registry->SetFloat(CollectibleKey(index).c_str(), Collectible(index) + delta);
 }
 
+void AddToHero(int index, float delta)
+{
+    if (World::Player* hero = Hero())
+        hero->AddCollectionItem(index, delta);
+    else
+        AddCollectible(index, delta);
+}
+
 float Life()
 {
     World::Player* hero = Hero();

@@ -29,6 +29,10 @@ World::Player* Hero();
 // 4 level) and a change of it; 0 without a registry.
 float Collectible(int index);
 void AddCollectible(int index, float delta);
+// A gain or a cost of the hero's, through the hero when there is one, who
+// plays the money sound for a gain in the village; the registry alone
+// without him.
+void AddToHero(int index, float delta);
 
 // The hero's life and its maximum (1 and 1 without a hero).
 float Life();

@@ -140,7 +140,7 @@ bool CharacterDatabase::GetMonsterTier(const Zelk::NarrowString& character, int 
 
 int CharacterDatabase::CountUnlockedPerks() const
 {
-    return m_perks.CountUnlockedPerks(Services::LogicLinks().PlayerLevel());
+    return m_perks.CountUnlockedPerks(Services::LogicLinks().StoredPlayerLevel());
 }
 
 } // namespace Logic

@@ -73,6 +73,9 @@ public:
     virtual StoreCustomer* Customer() { return nullptr; }
     // The player's level; 0 without a player.
     virtual float PlayerLevel() { return 0.0f; }
+    // The player's level as his collection holds it, fraction and all (the
+    // level above is rounded).
+    virtual float StoredPlayerLevel() { return PlayerLevel(); }
     // Whether the common monster is fighting (the level's books know
     // entities, not what a monster does).
     virtual bool MonsterInCombat(World::Entity*) { return false; }

@@ -147,27 +147,35 @@ void NetworkListener::OnRequestSent(const char* requestId)
 
 void NetworkListener::OnRequestReceived(const FaceBook::Request& request)
 {
-    if (!m_services.social || !Zelk::g_registry) return;
+    const bool credited = CreditRequest(request);
+    // The gifts branch is saved whatever the request brought.
+    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveGifts();
+    if (credited) m_services.social->DeleteRequest(request.id);
+}
+
+bool NetworkListener::CreditRequest(const FaceBook::Request& request)
+{
+    if (!m_services.social || !Zelk::g_registry) return false;
     // Only a request the network vouches for, addressed to this player and
     // not credited before, is worth anything.
     const std::string me = m_services.social->GetUserId();
-    if (!request.valid || me.empty() || request.toId != me || request.id.size() > MAX_REQUEST_ID) return;
+    if (!request.valid || me.empty() || request.toId != me || request.id.size() > MAX_REQUEST_ID) return false;
     // Credited ids are kept in the gifts branch and saved with the packs, so
     // a request the service delivers again, in this run or a later one, is
     // worth nothing. An id that is not one path component is refused.
     const std::string credited = RegistryPath::Join(CREDITED_BRANCH, request.id);
-    if (credited.empty()) return;
+    if (credited.empty()) return false;
     bool done = false;
-    if (Zelk::g_registry->GetBool(credited.c_str(), &done) && done) return;
+    if (Zelk::g_registry->GetBool(credited.c_str(), &done) && done) return false;
 
     std::vector<int> packs;
     for (const auto& parameter : request.data) {
         if (parameter.first != GiftsConstants::ENERGY_PACK) continue;
         int count = ParsePackCount(parameter.second);
-        if (count < 0) return; // a spoiled request grants nothing at all
+        if (count < 0) return false; // a spoiled request grants nothing at all
         packs.push_back(count);
     }
-    if (packs.empty()) return;
+    if (packs.empty()) return false;
 
     const std::string received = std::string(RegistryConstants::BRANCH_GIFTS) + RegistryConstants::BRANCH_DELIMITER +
                                  RegistryConstants::BRANCH_GIFTS_RECEIVED;
@@ -183,8 +191,7 @@ void NetworkListener::OnRequestReceived(const FaceBook::Request& request)
                                                                Widen(request.fromName))));
     }
     Zelk::g_registry->SetBool(credited.c_str(), true);
-    if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveGifts();
-    m_services.social->DeleteRequest(request.id);
+    return true;
 }
 
 void NetworkListener::OnPointsEarned(int points)

@@ -67,6 +67,7 @@ public:
     void OnRequestSent(const char* requestId) override;
     // Credits the energy packs of a valid request addressed to this player,
     // once per request id; shows a notice per pack and retires the request.
+    // The gifts branch is saved after every request, credited or not.
     void OnRequestReceived(const FaceBook::Request& request) override;
 
     // Offer wall.
@@ -89,6 +90,9 @@ public:
     void OnVideoUnavailable(const std::string&) override {}
 
 private:
+    // Credits the request's packs; true when it was credited.
+    bool CreditRequest(const FaceBook::Request& request);
+
     Services m_services;
 };
 

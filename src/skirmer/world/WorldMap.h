@@ -159,9 +159,6 @@ private:
     RayQuery& Trace(const Pellux::Scene::AbstractLine2& line, int kind, bool contacts, unsigned flags);
     void PickMonsterKinds();
     void DropRemovedEntities();
-    // Culls the scene and animated objects; the update pass culls each
-    // entity itself.
-    void CullObjects();
 
     std::vector<Entity*> m_statics;
     EntityList m_entities;

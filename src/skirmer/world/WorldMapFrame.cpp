@@ -44,9 +44,6 @@ void WorldMap::Update(float dt)
         it = next;
     }
 
-    // Each entity is culled right after its update, while what the culling
-    // reads is still in the cache; the camera does not move during the pass.
-    const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
     ++m_passDepth;
     for (EntityList::iterator it = m_entities.begin(); it != m_entities.end();) {
         EntityList::iterator next = it;
@@ -56,7 +53,6 @@ void WorldMap::Update(float dt)
             // Removed earlier in this pass.
         } else if (entity->IsEnabled()) {
             entity->Update(dt);
-            if (Scene::RenderObject* object = entity->GetRenderObject()) Cull(object, view);
         } else {
             RemoveFromCollision(entity->GetCollisionObject(), true);
             *it = nullptr;
@@ -71,7 +67,9 @@ void WorldMap::Update(float dt)
     if (m_passDepth == 0) DropRemovedEntities();
 
     if (m_dynamic) m_dynamic->Update(true);
-    CullObjects();
+    // Culled once the whole pass is over: an entity that a later one moves
+    // (a push, a throw) is judged where it ends the frame.
+    CullToCamera();
 }
 
 void WorldMap::DropRemovedEntities()
@@ -82,17 +80,11 @@ void WorldMap::DropRemovedEntities()
     m_emptiedNodes = false;
 }
 
-void WorldMap::CullObjects()
+void WorldMap::CullToCamera()
 {
     const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
     for (Scene::RenderObject* object : m_sceneObjects) Cull(object, view);
     for (Scene::AnimObject* object : m_animObjects) Cull(object, view);
-}
-
-void WorldMap::CullToCamera()
-{
-    const Pellux::Scene::AABB2& view = Scene::Renderer::s_camera.m_worldView;
-    CullObjects();
     for (ActiveEntity* entity : m_entities)
         if (entity && entity->GetRenderObject()) Cull(entity->GetRenderObject(), view);
 }

@@ -244,6 +244,21 @@ TEST_F(GameStatePlayTest, KillsAndCombosAreCounted)
         << "the level keeps its longest combo";
 }
 
+// Entering shows the hero's running combo, whatever it is: none hides the
+// counter, three hits show it in green.
+TEST_F(GameStatePlayTest, EnteringShowsTheHerosRunningCombo)
+{
+    Skirmer::Ui::Hud* hud = m_play->GetHud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->GetComboGroup()->IsVisible());
+    m_play->OnExit(nullptr, m_machine, 0);
+    for (int hit = 0; hit < 3; ++hit) m_hero->RegisterComboHit();
+    m_play->OnEnter(nullptr, m_machine, 0);
+    EXPECT_TRUE(hud->GetComboGroup()->IsVisible());
+    EXPECT_TRUE(hud->GetComboLabel(0)->IsVisible());
+    EXPECT_EQ(hud->GetComboLabel(0)->GetText(), Zelk::WideString(U"3"));
+}
+
 TEST_F(GameStatePlayTest, TalkingToACitizenAsksForItsScreen)
 {
     struct Case {

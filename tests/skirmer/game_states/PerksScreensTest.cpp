@@ -14,6 +14,7 @@
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LogicHooks.h"
 #include "skirmer/logic/PerkGroup.h"
 #include "skirmer/scene/Director.h"
@@ -85,6 +86,8 @@ protected:
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
+        // The hero made the creature database: no later test finds it.
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
     }
 
     Player* Hero() { return Skirmer::World::WorldMap::Instance()->GetPlayer(); }

@@ -47,8 +47,8 @@ bool InSpawn(int x, int y, int cx, int cy, int half)
     return x >= cx - half && x <= cx + half && y >= cy - half && y <= cy + half;
 }
 
-const int FIGHT_FRAMES = 1200;
-const int FRAME_LIMIT = 4000; // stops a run whose script waits in vain
+const int FIGHT_FRAMES = 1300;
+const int FRAME_LIMIT = 4800; // stops a run whose script waits in vain
 
 // The stick held right (the finger put down by the line before) with blows
 // that break the pots in the way, let go when the hero reaches the level's
@@ -71,6 +71,11 @@ std::string AdventureWalk()
 {
     PlayThrough::Steps steps;
     steps.IntoTheFirstLevel();
+    // A level-up screen takes the stick's finger: once it has closed, the
+    // stick is held right again, as on the way to the exit.
+    steps.On("level-up open back", 16, "touch 130 515 0")
+        .On("level-up open back", 17, "move 180 515 0")
+        .On("level-up open back", 18, "move 230 515 0");
     steps.Fight(FIGHT_FRAMES);
     OnToTheExit(steps.Then(2, "touch 130 515 0"));
     steps.After("map button go", 30, "key back");
@@ -245,6 +250,30 @@ TEST_F(PlayRunAdventure, TheHeroWalksIntoALevelFightsItsMonstersAndComesBack)
     Place(lines[at], "play enter village", x, y);
     EXPECT_TRUE(InSpawn(x, y, 120, 384, 32)) << "the village's spawner places the returning hero: " << lines[at];
     EXPECT_GE(TestSupport::FindLine(lines, "shutdown", at), 0);
+}
+
+// The forest's spawner makes its two snots in its area while the hero
+// fights, five and ten seconds into the level.
+TEST_F(PlayRunAdventure, TheForestsSpawnerMakesItsMonsters)
+{
+    ASSERT_EQ(s_runs->runs[0].status, 0);
+    const Lines& lines = s_runs->runs[0].trace;
+    const int level = TestSupport::FindLine(lines, "play enter level");
+    ASSERT_GE(level, 0);
+    const int exit = TestSupport::FindLine(lines, "play exit-reached -", level);
+    ASSERT_GT(exit, level);
+    int made = 0;
+    for (int at = TestSupport::FindLine(lines, "play monster-appeared ", level); at >= 0 && at < exit;
+         at = TestSupport::FindLine(lines, "play monster-appeared ", at + 1)) {
+        std::istringstream in(lines[at].substr(22));
+        std::string kind;
+        int x = 0, y = 0;
+        in >> kind >> x >> y;
+        EXPECT_EQ(kind, "Snot") << lines[at];
+        EXPECT_TRUE(x >= 320 && x <= 480 && y >= 552 && y <= 648) << "in the spawner's area: " << lines[at];
+        ++made;
+    }
+    EXPECT_EQ(made, 2);
 }
 
 // The screens ask the content-unit service for their advert placements as

@@ -13,6 +13,8 @@
 #include "skirmer/game_states/WorldMapLocations.h"
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/SaveManager.h"
+#include "skirmer/logic/CharacterDatabase.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/world/WorldFactory.h"
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
@@ -47,6 +49,10 @@ protected:
     {
         new Skirmer::Io::SaveManager();
         new Skirmer::Io::ProgressManager();
+        // No creature script or character data another test left decides
+        // the levels and the bosses' requirements.
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
+        Skirmer::Logic::CharacterDatabase::DeleteInstance();
         s_now = 1700000000;
     }
     ~WorldMapLocationsTest() override

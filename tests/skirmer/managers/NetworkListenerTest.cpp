@@ -159,13 +159,14 @@ TEST_F(NetworkListenerTest, AGiftRequestIsCreditedRetiredAndSavedOnce)
     EXPECT_EQ(notice->giftName, L"energy_pack");
     EXPECT_EQ(notice->senderName, L"Hilde");
 
-    // The service reporting it again grants, retires and saves nothing.
+    // The service reporting it again grants and retires nothing; the gifts
+    // branch is saved as after every request.
     std::remove(GiftsFile().c_str());
     m_social.NotifyRequestReceived(gift);
     EXPECT_EQ(Zelk::g_registry->GetIntValue(RECEIVED_PACKS), 3);
     EXPECT_EQ(m_social.retired.size(), 1u);
     EXPECT_EQ(Notices(), 2u);
-    EXPECT_FALSE(FileExists(GiftsFile()));
+    EXPECT_TRUE(FileExists(GiftsFile()));
 
     // Nor in a later run: the credit was saved with the packs.
     NetworkListener::DeleteInstance();
@@ -199,17 +200,20 @@ TEST_F(NetworkListenerTest, ForeignInvalidOrOutOfRangeRequestsGrantNothing)
         {"no energy pack", [](FaceBook::Request& r) { r.data = {{"coins", "5"}}; }},
         {"no parameters", [](FaceBook::Request& r) { r.data.clear(); }},
     };
+    // A gifts branch to save, none of its packs received yet.
+    Zelk::g_registry->SetInt(RECEIVED_PACKS, 0);
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FaceBook::Request request = Gift("bad" + std::to_string(n++), {{"energy_pack", "1"}, {"energy_pack", "5"}});
         c.spoil(request);
+        std::remove(GiftsFile().c_str());
         m_social.NotifyRequestReceived(request);
         EXPECT_FALSE(Zelk::g_registry->ResolveNode(RECEIVED_PACKS, true, false) &&
                      Zelk::g_registry->GetIntValue(RECEIVED_PACKS) != 0);
         EXPECT_TRUE(m_social.retired.empty());
         EXPECT_EQ(Notices(), 0u);
-        EXPECT_FALSE(FileExists(GiftsFile()));
+        EXPECT_TRUE(FileExists(GiftsFile())) << "the gifts branch is saved all the same";
     }
     // The unspoilt request is worth the largest allowed count.
     m_social.NotifyRequestReceived(Gift("good", {{"energy_pack", "1"}, {"energy_pack", "5"}}));

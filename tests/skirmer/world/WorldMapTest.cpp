@@ -223,8 +223,7 @@ TEST(WorldMapCulling, ExactEdgeIsCulledAndInViewSticks)
     fx.m_world->CullToCamera();
     EXPECT_EQ(own.m_flags & 3u, 2u);
 
-    // The frame's update culls too: each entity as its update leaves it,
-    // then the scene objects.
+    // The frame's update culls too, once the whole pass is over.
     Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 100, 100);
     fx.m_world->Update(0);
     EXPECT_EQ(own.m_flags & 3u, 3u);
@@ -233,6 +232,20 @@ TEST(WorldMapCulling, ExactEdgeIsCulledAndInViewSticks)
     fx.m_world->Update(0);
     EXPECT_EQ(own.m_flags & 3u, 2u);
     EXPECT_EQ(drawables.back()->m_flags & 3u, 3u);
+
+    // An entity that a later one moves into view is drawn the same frame.
+    Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 100, 100);
+    fx.m_world->Update(0);
+    ASSERT_EQ(own.m_flags & 1u, 1u);
+    class Pusher : public Mover {
+    public:
+        Pusher(Drawable& pushed) : Mover("pusher", Vec2(0, 0), 0), m_pushed(pushed) {}
+        void Update(float) override { m_pushed.m_box = Box(10, 10, 20, 20); }
+        Drawable& m_pushed;
+    };
+    fx.m_world->AddEntity(new Pusher(own));
+    fx.m_world->Update(0);
+    EXPECT_EQ(own.m_flags & 1u, 0u) << "pushed into view after its own update";
     Skirmer::Scene::Renderer::s_camera.m_worldView = Box(0, 0, 0, 0);
 }
 

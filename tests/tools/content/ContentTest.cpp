@@ -175,12 +175,14 @@ TEST_F(ContentCopy, TheCheckFailsWhenListedContentIsTakenOutOrSpoilt)
 
 // What the data defines must be met in a level the game loads: the check
 // passes on the sources and fails once a copy's levels no longer place a
-// kind, a critter a daily quest needs, or a monster a collectible drops from.
+// kind, a critter a daily quest needs, or a monster a collectible drops from,
+// or once a level places a monster its creator would not make.
 TEST_F(ContentCopy, TheReachCheckFailsOnWhatNoLevelPlaces)
 {
     struct Case {
         std::vector<std::pair<const char*, const char*>> removed; // file, needle of the line taken out
         const char* problem;
+        const char* replacement = ""; // what takes the lines' place
     };
     const Case cases[] = {
         {{}, nullptr},
@@ -197,6 +199,17 @@ TEST_F(ContentCopy, TheReachCheckFailsOnWhatNoLevelPlaces)
         {{{"pak/data/missions/collectible_quests.xml", "enemyId=\"Snot\""},
           {"pak/data/missions/collectible_quests.xml", "enemyId=\"Skeletor\""}},
          "collectible horn of quest cq_horn"},
+        // Placements of a kind their creator does not make.
+        {{{"levels/level1.txt", "EnemySpawner"}},
+         "places EnemySpawner \"Normal\", a kind its creator does not make",
+         "entity EnemySpawner 400 600 box 160 96 spawnId=Normal count=2"},
+        {{{"levels/level1.txt", "EnemySpawner"}},
+         "places EnemySpawner \"\", a kind its creator does not make",
+         "entity EnemySpawner 400 600 box 160 96 count=2"},
+        {{{"levels/boss_ball.txt", "id=Ball"}}, "places Boss \"Snot\", a kind its creator does not make",
+         "entity Boss 512 280 box 64 64 id=Snot"},
+        {{{"levels/level2.txt", "id=Normal"}}, "places Enemy \"Ram\", a kind its creator does not make",
+         "entity Enemy 300 260 box 160 96 id=Ram"},
     };
     // The script and the reach lines of the manifest.
     std::string manifest = "script data/lua/EntityDB.lua\n";
@@ -208,7 +221,7 @@ TEST_F(ContentCopy, TheReachCheckFailsOnWhatNoLevelPlaces)
         SCOPED_TRACE(c.problem ? c.problem : "the sources");
         fs::remove_all(m_copy);
         fs::copy(pristine, m_copy, fs::copy_options::recursive);
-        for (const auto& removed : c.removed) ReplaceLine(removed.first, removed.second, "");
+        for (const auto& removed : c.removed) ReplaceLine(removed.first, removed.second, c.replacement);
         ContentGen::Files files;
         std::string error;
         ASSERT_TRUE(ContentGen::BuildContentPart(SettingsFor(m_copy), "data", files, error)) << error;

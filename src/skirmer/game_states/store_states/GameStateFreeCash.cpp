@@ -55,6 +55,9 @@ void GameStateFreeCash::OnEnter(ScreenHost*, Machine& machine, const int&)
     TakeMenuDisplay(machine);
     Hook(true);
     BuildUi();
+    // Where scripted runs press.
+    TraceCentre("freecash button facebook", m_facebook);
+    TraceCentre("freecash button twitter", m_twitter);
     if (Io::MonetizationManager* money = Io::MonetizationManager::Instance())
         if (ZelkExt::Playhaven* content = money->GetContentUnits()) content->ShowContent("troll");
 }
@@ -113,7 +116,8 @@ void GameStateFreeCash::Take(const Offer& offer, ZelkExt::UIXImageLabelButton* b
     // A second tap, or a tap on a button already taken, finds the key false.
     if (!OfferOpen(offer.key)) return;
     Io::AnalyticsManager::LogEvent("free_cash", "button", offer.analytics);
-    PlayFlow::AddCollectible(COINS, REWARD_COINS);
+    // Through the hero, whose collection it is: in the village it sounds as money.
+    PlayFlow::AddToHero(COINS, REWARD_COINS);
     if (m_hud)
         m_hud->SetCounter(Ui::Hud::COUNTER_CASH, PlayFlow::Collectible(COINS), true, false);
     if (button) {

@@ -34,7 +34,7 @@ const char* const ICONS_ATLAS_FILE = AtlasConstants::STORE_ICONS_PATH;
 GameStateStore::GameStateStore()
     : Io::TouchEventHandler(false), Io::GameEventHandler(false), m_hud(nullptr), m_pages(NO_PAGE),
       m_pagesBuilt(false), m_bannerPending(false), m_owner(nullptr), m_storeKind(KIND_SMITH),
-      m_placementsEnabled(true), m_savedHudMode(0)
+      m_placementsEnabled(true), m_savedHudMode(0), m_entryHudMode(0)
 {
     // Listens from now on, stacked or not; registered once the object is
     // whole, since the level loader's thread sends game events too.
@@ -82,7 +82,10 @@ void GameStateStore::OnEnter(ScreenHost* host, Machine& machine, const int& prev
     UnregisterTouch();
     RegisterTouch();
     m_hud = PlayScreenHud(machine);
-    if (m_hud) m_hud->SetMode(Ui::Hud::MODE_STORE, false);
+    if (m_hud) {
+        m_entryHudMode = m_hud->GetMode();
+        m_hud->SetMode(Ui::Hud::MODE_STORE, false);
+    }
     const int pageId = m_storeKind >= KIND_SMITH && m_storeKind <= KIND_CASH ? m_storeKind : NO_PAGE;
 
     Io::MonetizationManager* money = Io::MonetizationManager::Instance();
@@ -126,6 +129,9 @@ void GameStateStore::OnExit(ScreenHost* host, Machine& machine, const int& next)
     m_pages.Update(this, 1);
     Io::MonetizationManager* money = Io::MonetizationManager::Instance();
     if (money && money->GetBanner()) money->GetBanner()->SetBannerVisible(0);
+    // The screen below gets the HUD it had: a menu under the store keeps no
+    // store close button.
+    if (Ui::Hud* hud = PlayScreenHud(machine)) hud->SetMode(m_entryHudMode, false);
 }
 
 void GameStateStore::OnCovered(ScreenHost*, Machine&, const int&)

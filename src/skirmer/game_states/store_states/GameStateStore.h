@@ -78,6 +78,7 @@ private:
     int m_storeKind;
     bool m_placementsEnabled;
     int m_savedHudMode;
+    int m_entryHudMode; // the HUD's mode before the store, given back on exit
 };
 
 } // namespace Skirmer

@@ -317,6 +317,22 @@ TEST_F(GameStateStoreTest, TheStoreModeAndTheCoveredModeComeBackOnTheDisplay)
     EXPECT_TRUE(hud->GetButton(Ui::Hud::BUTTON_CLOSE)->IsEnabled());
 }
 
+// Opened over a menu (a perk's Buy short of money), the store leaves the
+// display as the menu had it: no store close button stays behind.
+TEST_F(GameStateStoreTest, LeavingGivesTheDisplayBackItsModeFromBeforeTheStore)
+{
+    AddPlayScreen();
+    Ui::Hud* hud = m_play->GetHud();
+    hud->SetMode(Ui::Hud::MODE_MENU, false);
+    Visit(2);
+    ASSERT_EQ(hud->GetMode(), Ui::Hud::MODE_STORE);
+    m_store->Close();
+    Frame();
+    EXPECT_EQ(m_machine.GetTop(), nullptr);
+    EXPECT_EQ(hud->GetMode(), Ui::Hud::MODE_MENU);
+    EXPECT_FALSE(hud->GetButton(Ui::Hud::BUTTON_CLOSE)->IsVisible());
+}
+
 TEST_F(GameStateStoreTest, PlacementsAndTheBannerWaitForTheTutorial)
 {
     Placements placements;
@@ -465,7 +481,8 @@ TEST(StoreIconsAtlas, TheStoreHoldsTheItemPicturesWhileItExists)
 {
     s_atlasesAdded.clear();
     s_atlasesRemoved.clear();
-    Skirmer::AtlasManager atlases(Skirmer::AtlasManager::Dictionary{&AddAtlas, &RemoveAtlas});
+    // Made and deleted as the game does, so no later test finds it published.
+    new Skirmer::AtlasManager(Skirmer::AtlasManager::Dictionary{&AddAtlas, &RemoveAtlas});
     const std::vector<std::string> icons = {"ui/game/store/icons/store_icons_atlas.xml"};
     {
         Skirmer::GameStateStore store;
@@ -473,6 +490,7 @@ TEST(StoreIconsAtlas, TheStoreHoldsTheItemPicturesWhileItExists)
         EXPECT_TRUE(s_atlasesRemoved.empty());
     }
     EXPECT_EQ(s_atlasesRemoved, icons);
+    Skirmer::AtlasManager::DeleteInstance();
 }
 
 } // namespace

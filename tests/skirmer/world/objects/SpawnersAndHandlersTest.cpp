@@ -2,6 +2,10 @@
 // chosen spawner, the load events) and the three sensor handlers.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "ObjectsTestSupport.h"
 #include "pellux/scene/AABB2.h"
 #include "skirmer/common/AnimConstants.h"
@@ -10,6 +14,7 @@
 #include "skirmer/world/objects/Sensor.h"
 #include "skirmer/world/objects/active_entities/bosses/Boss.h"
 #include "skirmer/world/objects/spawners/EnemySpawner.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -65,6 +70,23 @@ TEST_F(Spawners, EnemySpawnerCountsDelaysAndKinds)
         EXPECT_TRUE(WorldTest::Box(100, 100, 200, 150).Contains(e->m_position));
     }
     EXPECT_EQ(CountKind("Mover"), 3u + 6u + 2u);
+}
+
+// The content check fails a level's spawner of a kind the manifest does not
+// list as one the spawner makes: the list is the spawner's own.
+TEST_F(Spawners, TheManifestListsTheKindsTheSpawnerMakes)
+{
+    std::set<std::string> listed;
+    for (const std::string& line : TestSupport::ReadFileLines(TestSupport::SourceDir() + "/content/manifest.txt")) {
+        std::istringstream in(line);
+        std::string reach, what, kind;
+        if (in >> reach >> what >> kind && reach == "reach" && what == "spawns") listed.insert(kind);
+    }
+    ASSERT_FALSE(listed.empty());
+    for (const char* kind : {"Bear", "Snot", "Banshee", "Earwig", "Rat", "FishKing", "Normal", ""}) {
+        Made().clear();
+        EXPECT_EQ(SpawnEnemy(kind, Vec2(120, 120)), listed.count(kind) > 0) << kind;
+    }
 }
 
 TEST_F(Spawners, DelayRangeDrawsBetweenItsBoundsAndSettersReEnable)
