@@ -591,7 +591,7 @@ TEST_F(GameStatePlayTest, TheFirstVillageEntryTurnsRemindersOnOnceTheTutorialIsD
         m_play = new GameStatePlay();
         m_play->SetTownFlag(true);
         m_play->OnEnter(nullptr, m_machine, 0);
-        EXPECT_EQ(ZelkExt::LocalNotification::IsEnabled(), complete);
+        EXPECT_EQ(ZelkExt::LocalNotification::Schedule("", "", 0, 0), complete) << "the reminders are on";
         EXPECT_EQ(placements.asked, Lines{complete ? "placement village" : "placement village_tutorial"});
         EXPECT_TRUE(m_play->OnEvent(Skirmer::Io::TouchEvent{Skirmer::Io::TouchEvent::DOWN, 5, 5, 0}));
         m_play->OnExit(nullptr, m_machine, 0);
