@@ -12,6 +12,7 @@
 #include "skirmer/io/GameEvent.h"
 #include "skirmer/io/InputDispatchers.h"
 #include "skirmer/io/TouchEvent.h"
+#include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/logic/LevelStats.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk/base/Registry.h"
@@ -41,6 +42,9 @@ protected:
             m_assets.Image(icon, 16 + static_cast<int>(std::string(icon).size()), 16);
         m_assets.Font("fonts/rgba/font_outline.xml@linear");
         m_assets.Font("fonts/font_big.xml@linear");
+        // No creature script, whatever an earlier test left: no level needs
+        // experience and levels have no cap.
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         LevelStats::Instance()->Reset();
         m_screen.reset(new GameStateSummary());
     }
