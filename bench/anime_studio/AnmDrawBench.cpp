@@ -27,6 +27,7 @@
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/graphics/triangle/TriangleEngine.h"
+#include "zelk/vfs/CachedFile.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ struct Scene {
         std::string error;
         AnmWrite::Write(BenchRig::MakeRig(), bytes, error);
         AnimeBridge::SetApi(&art);
-        AnimeStudio::Loader loader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        Zelk::SmartPtr<Zelk::CachedFile> file =
+            new Zelk::CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+        AnimeStudio::Loader loader(file.Get());
         container = AnimeStudio::AnimationContainer::Load(loader);
         animation = container->CreateAnimation();
         // One frame to learn which images a frame draws.

@@ -1,7 +1,7 @@
 // Loading an animation file with the field-by-field reader (one virtual
 // stream read per field) from a memory stream and from a pak archive,
-// against the same parser over one buffer filled by a single read of the
-// same stream. Each BM_*Stream reports the ratio of its time to its buffer
+// against the same reader over a copy in memory made by a single read of
+// the same stream. Each BM_*Stream reports the ratio of its time to its buffer
 // twin's as the counter vs_buffer (best of three runs of 20 loads each).
 #include <benchmark/benchmark.h>
 
@@ -72,8 +72,10 @@ void LoadFromOneRead(Zelk::SeekableStream* stream, std::vector<uint8_t>& buffer)
 {
     buffer.resize(stream->Length());
     if (!stream->ReadExact(buffer.data(), static_cast<uint32_t>(buffer.size()))) abort();
+    Zelk::SmartPtr<Zelk::CachedFile> copy =
+        new Zelk::CachedFile(buffer.data(), static_cast<uint32_t>(buffer.size()), false);
     AnimeStudio::AnimationData data;
-    AnimeStudio::Loader loader(buffer.data(), static_cast<uint32_t>(buffer.size()));
+    AnimeStudio::Loader loader(copy.Get());
     if (!data.Load(loader)) abort();
     benchmark::DoNotOptimize(data.m_layers.data());
 }

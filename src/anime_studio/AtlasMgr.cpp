@@ -115,10 +115,4 @@ void AtlasMgr::Clear()
     }
 }
 
-size_t AtlasMgr::GetAtlasCount()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_atlases.size();
-}
-
 } // namespace AnimeStudio

@@ -38,9 +38,9 @@ public:
     // The sub-image of that id; null when no loaded atlas lists it.
     Zelk::SmartPtr<Zelk::Surface> GetImage(const Zelk::NarrowString& id);
 
-    // Forgets every atlas and image (program exit, tests).
+    // Forgets every atlas and image: the game's end lets go of them while
+    // the display that holds their textures still stands.
     void Clear();
-    size_t GetAtlasCount();
 
 private:
     AtlasMgr() {}

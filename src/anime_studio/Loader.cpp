@@ -7,32 +7,17 @@
 
 namespace AnimeStudio {
 
-Loader::Loader(const Zelk::NarrowString& path) : m_stream(Zelk::Vfs::Open(path.c_str()))
-{
-    m_failed = m_stream.IsNull();
-}
+Loader::Loader(const Zelk::NarrowString& path) : Loader(Zelk::Vfs::Open(path.c_str())) {}
 
 Loader::Loader(Zelk::SeekableStream* stream) : m_stream(stream)
 {
     m_failed = m_stream.IsNull();
 }
 
-Loader::Loader(const uint8_t* data, uint32_t size) : m_data(data), m_size(size)
-{
-    m_failed = data == nullptr && size > 0;
-}
-
 bool Loader::ReadBytes(void* buffer, uint32_t size)
 {
     if (m_failed) return false;
-    if (m_stream) {
-        if (m_stream->Read(buffer, size) != static_cast<int32_t>(size)) m_failed = true;
-    } else if (m_size - m_position < size) {
-        m_failed = true;
-    } else {
-        memcpy(buffer, m_data + m_position, size);
-        m_position += size;
-    }
+    if (m_stream->Read(buffer, size) != static_cast<int32_t>(size)) m_failed = true;
     return !m_failed;
 }
 
@@ -69,9 +54,7 @@ Zelk::NarrowString Loader::ReadString()
 
 uint32_t Loader::Remaining()
 {
-    if (m_failed) return 0;
-    if (m_stream) return m_stream->Remaining();
-    return m_size - m_position;
+    return m_failed ? 0 : m_stream->Remaining();
 }
 
 bool Loader::CanHold(uint32_t count, uint32_t recordSize)

@@ -1,7 +1,7 @@
 #pragma once
 // The byte reader of animation files: little-endian fields read one at a time
-// from a stream (one stream read per field) or from a buffer in memory, plus
-// the file's frame rate, which turns key frame numbers into seconds.
+// from a stream (one stream read per field), plus the file's frame rate,
+// which turns key frame numbers into seconds.
 //
 // The reader never reads past the end of its input: a read that comes up
 // short marks the loader failed, and every later read then yields zero without
@@ -22,8 +22,6 @@ public:
     explicit Loader(const Zelk::NarrowString& path);
     // Reads from the stream's current position; null leaves the loader failed.
     explicit Loader(Zelk::SeekableStream* stream);
-    // Reads from size bytes at data, which must outlive the loader.
-    Loader(const uint8_t* data, uint32_t size);
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
@@ -54,9 +52,6 @@ private:
     bool ReadBytes(void* buffer, uint32_t size);
 
     Zelk::SmartPtr<Zelk::SeekableStream> m_stream;
-    const uint8_t* m_data = nullptr;
-    uint32_t m_size = 0;
-    uint32_t m_position = 0;
     uint8_t m_scratch[4] = {};
     char m_name[256] = {};
     int32_t m_fps = 0;

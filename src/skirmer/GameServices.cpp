@@ -226,26 +226,6 @@ void GameServices::Join()
     Services::Install<World::LevelLinks>(&s_levelLinks);
 }
 
-Logic::LogicLinks& GameServices::GameLogicLinks()
-{
-    return s_logicLinks;
-}
-
-Logic::Missions::MissionLinks& GameServices::GameMissionLinks()
-{
-    return s_missionLinks;
-}
-
-World::LevelLinks& GameServices::GameLevelLinks()
-{
-    return s_levelLinks;
-}
-
-World::CreatureLinks& GameServices::GameCreatureLinks()
-{
-    return s_creatureLinks;
-}
-
 std::vector<GameServices::Seam> GameServices::Seams()
 {
     std::vector<Seam> seams;

@@ -15,17 +15,6 @@
 
 namespace Skirmer {
 
-namespace World {
-class CreatureLinks;
-class LevelLinks;
-}
-namespace Logic {
-class LogicLinks;
-namespace Missions {
-class MissionLinks;
-}
-}
-
 struct GameServices {
     struct Seam {
         std::string name;
@@ -40,14 +29,6 @@ struct GameServices {
     static std::vector<std::string> Unjoined();
     // One trace line: "seams joined N unjoined NAMES|none".
     static std::string Summary();
-
-    // The game's own implementations that Join installs, for a test that
-    // checks a unit through what the running game gives it (installed with
-    // a Services::Scope).
-    static Logic::LogicLinks& GameLogicLinks();
-    static Logic::Missions::MissionLinks& GameMissionLinks();
-    static World::LevelLinks& GameLevelLinks();
-    static World::CreatureLinks& GameCreatureLinks();
 };
 
 } // namespace Skirmer

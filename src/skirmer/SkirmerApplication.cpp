@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "anime_studio/AtlasMgr.h"
 #include "platform/Platform.h"
 #include "skirmer/GameServices.h"
 #include "skirmer/StartupContent.h"
@@ -319,6 +320,9 @@ void SkirmerApplication::StopGame()
         Zelk::g_registry->RemoveCallback(SOUND_VOLUME_KEY, &OnSoundVolumeChanged, this);
     }
     DeleteSingletons();
+    // The animations' images go with the rest of the game, while the display
+    // that holds their textures still stands, not after it at the exit.
+    AnimeStudio::AtlasMgr::GetInstance()->Clear();
     FacebookProvider::Release();
     Zelk::Network::Unacquire();
 }

@@ -8,7 +8,6 @@
 #include "AnmSamples.h"
 #include "AnmTestSupport.h"
 #include "support/TestSupport.h"
-#include "anime_studio/Loader.h"
 #include "anime_studio/NameHash.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -217,9 +216,6 @@ TEST(AnimationFile, EveryTruncationOfAFileLoadsAsNothing)
     for (size_t size = 0; size < bytes.size(); ++size) {
         SCOPED_TRACE(size);
         ASSERT_FALSE(AnmTest::Load(std::vector<uint8_t>(bytes.begin(), bytes.begin() + size), data));
-        ExpectEmpty(data);
-        AnimeStudio::Loader memory(bytes.data(), static_cast<uint32_t>(size));
-        ASSERT_FALSE(data.Load(memory));
         ExpectEmpty(data);
     }
     // Bytes after the marker table are ignored.

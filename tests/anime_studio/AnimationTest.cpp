@@ -11,6 +11,7 @@
 #include "anime_studio/AnimationContainer.h"
 #include "anime_studio/Loader.h"
 #include "anime_studio/NameHash.h"
+#include "zelk/vfs/CachedFile.h"
 
 using AnimeStudio::Animation;
 using AnimeStudio::AnimationContainer;
@@ -24,7 +25,9 @@ namespace {
 SmartPtr<AnimationContainer> Container(const std::string& description)
 {
     const std::vector<uint8_t> bytes = AnmTest::Make(description);
-    AnimeStudio::Loader loader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Zelk::SmartPtr<Zelk::CachedFile> file =
+        new Zelk::CachedFile(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+    AnimeStudio::Loader loader(file.Get());
     SmartPtr<AnimationContainer> container = AnimationContainer::Load(loader);
     EXPECT_TRUE(loader.IsOk());
     return container;

@@ -103,13 +103,17 @@ TEST_F(AtlasMgrTest, MissesAreRememberedUntilAnAtlasListingTheIdLoads)
     EXPECT_EQ(leg->GetWidth(), 5);
     EXPECT_FALSE(m_mgr->GetImage("nowhere"));
     // Ids never requested are not resolved by a load.
-    m_mgr->LoadAtlas("ui/b.xml", false);
-    EXPECT_EQ(m_mgr->GetImage("hero_arm"), AssetDict::Get<Surface>("hero_arm"));
+    m_mgr->LoadAtlas("ui/b.xml@linear", false);
+    SmartPtr<Surface> arm = m_mgr->GetImage("hero_arm");
+    EXPECT_EQ(arm, AssetDict::Get<Surface>("hero_arm"));
 
-    // Loading a name again, or an empty name, does nothing.
-    m_mgr->LoadAtlas("ui/a.xml", true);
+    // Loading a name again, with either flag, does nothing: b's ids are not
+    // looked up afresh, so the arm stays a's.
+    m_mgr->LoadAtlas("ui/b.xml@linear", true);
+    m_mgr->LoadAtlas("ui/b.xml@linear", false);
     m_mgr->LoadAtlas("", false);
-    EXPECT_EQ(m_mgr->GetAtlasCount(), 2u);
+    EXPECT_EQ(m_mgr->GetImage("hero_arm"), arm);
+    EXPECT_NE(arm, AssetDict::Get<Surface>("hero_arm@linear"));
 }
 
 TEST_F(AtlasMgrTest, UnloadDropsResolvedImagesUntilAReloadRefreshesThem)
@@ -128,8 +132,10 @@ TEST_F(AtlasMgrTest, UnloadDropsResolvedImagesUntilAReloadRefreshesThem)
     EXPECT_EQ(m_mgr->GetImage("hero_arm"), AssetDict::Get<Surface>("hero_arm@linear"));
     m_mgr->LoadAtlas("ui/a.xml", false);
     EXPECT_EQ(m_mgr->GetImage("hero_arm"), AssetDict::Get<Surface>("hero_arm"));
+    // An unknown name unloads nothing.
     m_mgr->UnloadAtlas("ui/unknown.xml", false);
-    EXPECT_EQ(m_mgr->GetAtlasCount(), 2u);
+    EXPECT_EQ(m_mgr->GetImage("hero_arm"), AssetDict::Get<Surface>("hero_arm"));
+    EXPECT_TRUE(m_mgr->GetImage("tail"));
 }
 
 TEST_F(AtlasMgrTest, AssetElementsComeBeforeRectElementsAndBadDescriptionsListNothing)
@@ -147,7 +153,6 @@ TEST_F(AtlasMgrTest, AssetElementsComeBeforeRectElementsAndBadDescriptionsListNo
     m_mgr->LoadAtlas("ui/broken.xml", true);
     m_mgr->LoadAtlas("ui/missing.xml", true);
     m_mgr->LoadAtlas("ui/mixed.xml", true);
-    EXPECT_EQ(m_mgr->GetAtlasCount(), 3u);
     EXPECT_FALSE(m_mgr->GetImage("r"));
     EXPECT_EQ(m_mgr->GetImage("s"), byAsset);
     EXPECT_FALSE(m_mgr->GetImage("t"));

@@ -90,7 +90,9 @@ TEST(PaymentService, AnswersCarryTheirRequestsInTheOrderTheyArrive)
     ASSERT_TRUE(Payment::RequestEvents());
     Payment::ScriptedAnswer slow;
     slow.kind = Payment::ScriptedAnswer::SUCCESS;
-    slow.delayMs = 20;
+    // Long enough that the second request goes out before it is due, even
+    // on a loaded machine.
+    slow.delayMs = 500;
     Payment::ScriptAnswer(slow);
 
     Payment::PurchaseRequest request;

@@ -1,6 +1,5 @@
-// libFuzzer target: loads the input as an animation file, once from a stream
-// (a field per read) and once from memory, and checks that both readers agree
-// and that a damaged file leaves nothing behind. Then exercises the image
+// libFuzzer target: loads the input as an animation file from a stream (a
+// field per read) and checks that a damaged file leaves nothing behind. Then exercises the image
 // name replacement over whatever tree was read, and plays it: an instance
 // over the whole range and one per marker, updated, drawn (through a bridge
 // that draws nothing and gives every name an image) and queried.
@@ -71,14 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AnimeStudio::Loader streamLoader(file.Get());
     const bool streamOk = fromStream.Load(streamLoader);
 
-    AnimeStudio::AnimationData fromMemory;
-    AnimeStudio::Loader memoryLoader(data, length);
-    const bool memoryOk = fromMemory.Load(memoryLoader);
-
-    if (streamOk != memoryOk || fromStream.m_layers.size() != fromMemory.m_layers.size() ||
-        fromStream.m_markers.size() != fromMemory.m_markers.size()) {
-        abort();
-    }
     if (!streamOk && (!fromStream.m_layers.empty() || !fromStream.m_markers.empty())) abort();
 
     fromStream.ReplaceImageSuffix("_a", "_b");
@@ -86,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     static NullApi api;
     AnimeBridge::SetApi(&api);
-    AnimeStudio::Loader playLoader(data, length);
+    Zelk::SmartPtr<Zelk::CachedFile> playFile = new Zelk::CachedFile(data, length, false);
+    AnimeStudio::Loader playLoader(playFile.Get());
     Zelk::SmartPtr<AnimeStudio::AnimationContainer> container = AnimeStudio::AnimationContainer::Load(playLoader);
     if (!container->m_data.m_layers.empty()) {
         Play(*container->CreateAnimation(), true);

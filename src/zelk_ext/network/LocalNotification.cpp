@@ -11,25 +11,14 @@ void CancelAll() {}
 
 bool Schedule(const std::string&, const std::string&, int, int)
 {
-    return IsEnabled();
+    bool enabled = false;
+    if (Zelk::g_registry) Zelk::g_registry->GetBool(ENABLED_KEY, &enabled);
+    return enabled;
 }
 
 void Enable(const std::string&, const std::string&, const std::string&, const std::string&)
 {
     if (Zelk::g_registry) Zelk::g_registry->SetBool(ENABLED_KEY, true);
-}
-
-void Disable()
-{
-    CancelAll();
-    if (Zelk::g_registry) Zelk::g_registry->SetBool(ENABLED_KEY, false);
-}
-
-bool IsEnabled()
-{
-    bool enabled = false;
-    if (Zelk::g_registry) Zelk::g_registry->GetBool(ENABLED_KEY, &enabled);
-    return enabled;
 }
 
 } // namespace LocalNotification

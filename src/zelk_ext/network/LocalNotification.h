@@ -18,9 +18,6 @@ bool Schedule(const std::string& message, const std::string& buttonText, int rep
 // the player's permission; none is asked here.
 void Enable(const std::string& title, const std::string& message, const std::string& acceptText,
             const std::string& declineText);
-// Turns notifications off and cancels what was scheduled.
-void Disable();
-bool IsEnabled();
 
 } // namespace LocalNotification
 } // namespace ZelkExt

@@ -6,7 +6,6 @@
 #include "GameStorage.h"
 #include "HudFixture.h"
 #include "ScreenFixtureSupport.h"
-#include "skirmer/GameServices.h"
 #include "skirmer/GameServicesScreens.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/app_states/AppStateLoad.h"
@@ -31,6 +30,7 @@
 #include "skirmer/world/WorldMap.h"
 #include "skirmer/world/objects/active_entities/CommonEnemy.h"
 #include "skirmer/world/objects/active_entities/Player.h"
+#include "support/JoinedService.h"
 #include "support/TestSupport.h"
 #include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UILabel.h"
@@ -310,9 +310,10 @@ protected:
         Skirmer::JoinLevelHooks();
     }
     // The game's own answers for the store, the quests and the objectives.
-    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_logic{Skirmer::GameServices::GameLogicLinks()};
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> m_logic{
+        TestSupport::JoinedService<Skirmer::Logic::LogicLinks>()};
     Skirmer::Services::Scope<Skirmer::Logic::Missions::MissionLinks> m_missions{
-        Skirmer::GameServices::GameMissionLinks()};
+        TestSupport::JoinedService<Skirmer::Logic::Missions::MissionLinks>()};
     ~LevelMissionsTest() override
     {
         Skirmer::Logic::CollectibleManager::DeleteInstance();

@@ -11,7 +11,6 @@
 #include "SelectedPlace.h"
 #include "PlacementLog.h"
 #include "pellux/scene/Sphere2.h"
-#include "skirmer/GameServices.h"
 #include "skirmer/GameServicesScreens.h"
 #include "skirmer/common/AtlasManager.h"
 #include "skirmer/common/Services.h"
@@ -50,6 +49,7 @@
 #include "skirmer/world/objects/active_entities/StandardPickup.h"
 #include "skirmer/world/objects/active_entities/UserController.h"
 #include "skirmer/world/objects/static_entities/InteractiveEntity.h"
+#include "support/JoinedService.h"
 #include "support/TestSupport.h"
 #include "zelk_ext/network/LocalNotification.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -174,7 +174,8 @@ private:
 // keeps the progress manager's bounds (here the energy maximum of 10).
 TEST_F(GameStatePlayTest, GainsByEventSoundAsMoneyInTheVillageAndKeepTheirBounds)
 {
-    Skirmer::Services::Scope<Skirmer::World::CreatureLinks> links(Skirmer::GameServices::GameCreatureLinks());
+    Skirmer::Services::Scope<Skirmer::World::CreatureLinks> links(
+        TestSupport::JoinedService<Skirmer::World::CreatureLinks>());
     MoneyEar ear;
     const struct {
         bool village;
@@ -605,7 +606,7 @@ TEST_F(GameStatePlayTest, TheFirstVillageEntryTurnsRemindersOnOnceTheTutorialIsD
         m_play = new GameStatePlay();
         m_play->SetTownFlag(true);
         m_play->OnEnter(nullptr, m_machine, 0);
-        EXPECT_EQ(ZelkExt::LocalNotification::IsEnabled(), complete);
+        EXPECT_EQ(ZelkExt::LocalNotification::Schedule("", "", 0, 0), complete) << "the reminders are on";
         EXPECT_EQ(placements.asked, Lines{complete ? "placement village" : "placement village_tutorial"});
         EXPECT_TRUE(m_play->OnEvent(Skirmer::Io::TouchEvent{Skirmer::Io::TouchEvent::DOWN, 5, 5, 0}));
         m_play->OnExit(nullptr, m_machine, 0);
@@ -775,7 +776,7 @@ TEST_F(GameStatePlayTest, AnExitLoadsItsLevelOrOpensTheWorldMap)
         }
         TextLog log;
         // As an exit sensor leads away in the game.
-        Skirmer::GameServices::GameLevelLinks().Leave(c.level);
+        TestSupport::JoinedService<Skirmer::World::LevelLinks>().Leave(c.level);
         EXPECT_EQ(log.events, c.expected[0] ? Lines{c.expected} : Lines{});
         if (c.keptWorld) WorldMap::PopWorld();
     }
@@ -874,7 +875,8 @@ TEST_F(GameStatePlayTest, TheStoreEquipsAnOwnedItemTheDataNoLongerKnows)
     // A downloaded data set can drop an item the hero bought: equipping it
     // puts on a blank record, as restoring the saved equipment does.
     using Skirmer::Logic::StoreManager;
-    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> logic(Skirmer::GameServices::GameLogicLinks());
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> logic(
+        TestSupport::JoinedService<Skirmer::Logic::LogicLinks>());
     new Skirmer::Io::SaveManager();
     Player* hero = WorldMap::Instance()->GetPlayer();
     ASSERT_NE(hero, nullptr);
@@ -944,7 +946,8 @@ TEST_F(GameStatePlayTest, TheCreatureScriptChoosesWhichMonstersALevelDraws)
     using Skirmer::Logic::EntityParamsDb;
     Skirmer::JoinLevelHooks();
     // The script sees the hero's level as the game tells it.
-    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> level(Skirmer::GameServices::GameLogicLinks());
+    Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> level(
+        TestSupport::JoinedService<Skirmer::Logic::LogicLinks>());
     EntityParamsDb::Instance()->LoadText(
         TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/lua/EntityDB.lua"), "EntityDB");
     const auto kinds = [](unsigned seed) {

@@ -42,6 +42,9 @@ protected:
             m_assets.Image(icon, 16 + static_cast<int>(std::string(icon).size()), 16);
         m_assets.Font("fonts/rgba/font_outline.xml@linear");
         m_assets.Font("fonts/font_big.xml@linear");
+        // No creature script, whatever an earlier test left: no level needs
+        // experience and levels have no cap.
+        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         LevelStats::Instance()->Reset();
         // The bar's levels follow the built-in needs, not a creature script
         // that an earlier test of the program loaded.

@@ -277,9 +277,9 @@ TEST_F(TutorialStepsTest, TheArrowStepsStandTheirArrowJustAboveTheirText)
         ASSERT_EQ(children.size(), 2u);
         const auto* popup = dynamic_cast<const Skirmer::Ui::Popup*>(children[0]);
         ASSERT_NE(popup, nullptr);
-        const ZelkExt::UIImage* arrow = step->GetArrow();
+        // Drawn over the text.
+        const auto* arrow = dynamic_cast<const ZelkExt::UIImage*>(children[1]);
         ASSERT_NE(arrow, nullptr);
-        EXPECT_EQ(children[1], arrow) << "drawn over the text";
         EXPECT_EQ(arrow->m_flip, c.flip);
         const int lift = static_cast<int>(static_cast<float>(popup->GetHeight()) * 1.1f);
         EXPECT_EQ(arrow->GetPosition(), ZelkExt::UIPoint(0, -lift));
@@ -293,7 +293,9 @@ TEST_F(TutorialStepsTest, TheArrowStepsStandTheirArrowJustAboveTheirText)
         EXPECT_TRUE(Play()->GetPad()->IsVisible());
         EXPECT_EQ(Skirmer::World::WorldMap::Instance()->GetEntityByName("TutorialMarker"), nullptr);
         Frame();
-        EXPECT_EQ(step->GetArrow(), arrow) << "it stays where it was built";
+        ASSERT_EQ(step->GetRoot()->GetChildren().size(), 2u);
+        EXPECT_EQ(step->GetRoot()->GetChildren()[1], arrow) << "it stays where it was built";
+        EXPECT_EQ(arrow->GetPosition(), ZelkExt::UIPoint(0, -lift));
     }
     Send(GameEvent::TUTORIAL_FINISHED);
     Frame();

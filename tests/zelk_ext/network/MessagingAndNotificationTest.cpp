@@ -95,7 +95,8 @@ TEST_F(Services, CallsGiveTheseResultsAndRegistryChanges)
              l.Note("scheduled " + std::to_string(Notice::Schedule("Energy is full", "Play", 0, 3600)));
              Notice::CancelAll();
              l.Note(Switch());
-             Notice::Disable();
+             // The player's switch off, as the stored settings hold it.
+             Zelk::g_registry->SetBool(Notice::ENABLED_KEY, false);
              l.Note(Switch());
              l.Note("scheduled " + std::to_string(Notice::Schedule("Energy is full", "Play", 0, 3600)));
          },
@@ -136,13 +137,13 @@ TEST_F(Services, TheNotificationSwitchPersistsWithTheSettings)
         SCOPED_TRACE(on);
         Zelk::g_registry = new Zelk::Registry();
         if (on) Notice::Enable("", "", "", "");
-        else Notice::Disable();
+        else Zelk::g_registry->SetBool(Notice::ENABLED_KEY, false);
         ASSERT_TRUE(Zelk::g_registry->Save("save/settings.xml", "/settings"));
 
         Zelk::g_registry = new Zelk::Registry();
         EXPECT_FALSE(Notice::Schedule("m", "b", 0, 0));
         ASSERT_TRUE(Zelk::g_registry->Load("save/settings.xml", false));
-        EXPECT_EQ(Notice::IsEnabled(), on);
+        EXPECT_EQ(Switch(), on ? "switch on" : "switch off");
         EXPECT_EQ(Notice::Schedule("m", "b", 0, 0), on);
     }
     Zelk::Vfs::Shutdown();

@@ -23,8 +23,6 @@ class Marker;
 class TutorialArrowStep : public TutorialState {
 public:
     TutorialArrowStep(const char* textId, bool mirrored) : m_textId(textId), m_mirrored(mirrored) {}
-    // Null while the step shows nothing.
-    ZelkExt::UIImage* GetArrow() const { return m_arrow; }
 
 protected:
     void CreateUi();

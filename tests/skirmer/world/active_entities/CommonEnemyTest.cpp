@@ -9,7 +9,6 @@
 #include <string>
 
 #include "EnemyTestSupport.h"
-#include "skirmer/GameServices.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/LevelEntities.h"
@@ -22,6 +21,7 @@
 #include "skirmer/world/objects/active_entities/RangedEnemy.h"
 #include "skirmer/world/objects/active_entities/Woodman.h"
 #include "skirmer/world/objects/spawners/MonsterMakers.h"
+#include "support/JoinedService.h"
 #include "zelk/sound/mixer/Mixer.h"
 
 namespace {
@@ -153,7 +153,8 @@ TEST_F(CommonEnemyTest, AMissWaitsHalfASecondAHitStrikesAgainAtOnce)
             // In the game the level counts the monster as fighting (what the
             // hero's Assassin and Brawler perks read); without it, nothing does.
             EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->CountEnemiesInCombat(), 0u);
-            Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> game(Skirmer::GameServices::GameLogicLinks());
+            Skirmer::Services::Scope<Skirmer::Logic::LogicLinks> game(
+                TestSupport::JoinedService<Skirmer::Logic::LogicLinks>());
             EXPECT_EQ(Skirmer::Logic::LevelEntities::Instance()->CountEnemiesInCombat(), 1u);
         }
         EXPECT_EQ(Recorded().sounds.back(), "SFX_SKELETOR_ATTACK");
