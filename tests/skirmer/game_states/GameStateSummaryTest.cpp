@@ -46,9 +46,6 @@ protected:
         // experience and levels have no cap.
         Skirmer::Logic::EntityParamsDb::DeleteInstance();
         LevelStats::Instance()->Reset();
-        // The bar's levels follow the built-in needs, not a creature script
-        // that an earlier test of the program loaded.
-        Skirmer::Logic::EntityParamsDb::DeleteInstance();
         m_screen.reset(new GameStateSummary());
     }
     ~GameStateSummaryTest() override
