@@ -413,7 +413,9 @@ TEST_F(SeamsCollectibleRun, TheVisionPotionShowsTheMonstersLifeBars)
     const int level = TestSupport::FindLine(lines, "play enter level");
     ASSERT_GE(level, 0);
     // Every living monster of the level shows its bar, from the first frame
-    // and whenever their number changes.
+    // and whenever their number changes; a monster a spawner makes later
+    // joins without one, until the next level load.
+    const int appeared = TestSupport::FindLine(lines, "play monster-appeared ", level);
     int checked = 0;
     for (int i = TestSupport::FindLine(lines, "play life-bars ", level); i >= 0;
          i = TestSupport::FindLine(lines, "play life-bars ", i + 1)) {
@@ -421,8 +423,12 @@ TEST_F(SeamsCollectibleRun, TheVisionPotionShowsTheMonstersLifeBars)
         std::string of;
         std::istringstream in(lines[i].substr(std::string("play life-bars ").size()));
         in >> barred >> of >> living;
-        EXPECT_EQ(barred, living) << lines[i];
-        ++checked;
+        if (appeared < 0 || i < appeared) {
+            EXPECT_EQ(barred, living) << lines[i];
+            ++checked;
+        } else {
+            EXPECT_LE(barred, living) << lines[i];
+        }
     }
     EXPECT_GE(checked, 1);
     const int first = TestSupport::FindLine(lines, "play life-bars ", level);
