@@ -1,5 +1,6 @@
 #include "HeldLookup.h"
 
+#include <dirent.h>
 #include <netdb.h>
 
 #include <condition_variable>
@@ -75,6 +76,17 @@ int Returned()
     Gate& gate = TheGate();
     std::lock_guard<std::mutex> lock(gate.mutex);
     return gate.returned;
+}
+
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.') ++count;
+        closedir(tasks);
+    }
+    return count;
 }
 
 } // namespace HeldLookup

@@ -17,5 +17,8 @@ void Release();
 bool WaitForHeld(int count, std::chrono::milliseconds bound);
 // Lookups that were held and have since returned.
 int Returned();
+// The threads of this process: a fetch waiting in a held lookup keeps its
+// thread until the lookup returns.
+int ThreadCount();
 
 } // namespace HeldLookup

@@ -4,7 +4,6 @@
 // lookup go on. The fetch then gives back its use of the shared network,
 // the last one. The program exits 0 when all that happened; under the
 // address sanitizer a touch of anything already destroyed aborts it.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,17 +21,6 @@ namespace {
 std::atomic<bool> g_heldAtReturn{false};
 std::atomic<int> g_threadsBefore{0};
 
-int ThreadCount()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(tasks))
-            if (entry->d_name[0] != '.') ++count;
-        closedir(tasks);
-    }
-    return count;
-}
-
 void Fail(const char* why)
 {
     std::fprintf(stderr, "weather exit probe: %s\n", why);
@@ -45,7 +33,7 @@ void LetTheLookupGo()
     if (!g_heldAtReturn.load()) return; // main failed and said why
     HeldLookup::Release();
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ThreadCount() > g_threadsBefore.load()) {
+    while (HeldLookup::ThreadCount() > g_threadsBefore.load()) {
         if (std::chrono::steady_clock::now() > bound) Fail("the fetch did not end after the lookup went on");
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -73,7 +61,7 @@ int main()
     settings.apiKey = "0123456789abcdef012345";
     settings.feedKey = "fedcba9876543210fedcba";
     WeatherService* service = new WeatherService(settings);
-    g_threadsBefore.store(ThreadCount());
+    g_threadsBefore.store(HeldLookup::ThreadCount());
     HeldLookup::Hold();
     service->Refresh();
     if (!HeldLookup::WaitForHeld(1, std::chrono::seconds(60))) Fail("the fetch never looked up the echo's host");

@@ -1,7 +1,6 @@
 // The weather service against canned servers on 127.0.0.1: one plays the
 // public-address echo, one the weather feed. Name lookups pass through
 // HeldLookup, so a test can keep one open.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -83,18 +82,6 @@ bool Fetch(WeatherService& service)
 {
     service.Refresh();
     return WaitUntil([&] { return !service.IsBusy(); });
-}
-
-// The threads of this process.
-int ThreadCount()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(tasks))
-            if (entry->d_name[0] != '.') ++count;
-        closedir(tasks);
-    }
-    return count;
 }
 
 // The request line of the last request a server saw.
@@ -265,7 +252,7 @@ TEST_F(WeatherServiceTest, DestructionReturnsWhileALookupIsBlockedAndTheFetchEnd
     TestHttpServer echo(Reply("1.2.3.4"));
     TestHttpServer feed(Reply(GOOD_FEED));
     std::unique_ptr<WeatherService> service(new WeatherService(Settings(echo, feed)));
-    const int threadsBefore = ThreadCount();
+    const int threadsBefore = HeldLookup::ThreadCount();
     HeldLookup::Hold();
     service->Refresh();
     const bool held = HeldLookup::WaitForHeld(1, std::chrono::seconds(60));
@@ -290,7 +277,7 @@ TEST_F(WeatherServiceTest, DestructionReturnsWhileALookupIsBlockedAndTheFetchEnd
     EXPECT_EQ(WeatherService::GetInstance(), nullptr);
 
     HeldLookup::Release();
-    EXPECT_TRUE(WaitUntil([&] { return HeldLookup::Returned() == 1 && ThreadCount() == threadsBefore; }))
+    EXPECT_TRUE(WaitUntil([&] { return HeldLookup::Returned() == 1 && HeldLookup::ThreadCount() == threadsBefore; }))
         << "the fetch did not end";
     EXPECT_TRUE(echo.LastRequest().empty());
     EXPECT_TRUE(feed.LastRequest().empty());
