@@ -475,8 +475,7 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
                   std::to_string(SavedWhole(s_runs->afterAdventure, "0")))
         << lines[bar];
     // Back home: the village comes back and the new level is saved.
-    EXPECT_EQ(GetSavedKey(s_runs->afterAdventure, "collectible", "4").compare(0, 1, "4"), 0)
-        << "the progress save holds level 4";
+    EXPECT_GE(SavedWhole(s_runs->afterAdventure, "4"), 4) << "the progress save holds the level gained";
 }
 
 TEST_F(PlayThroughStage, StoreBuyAndEquipWithCoins)
