@@ -77,10 +77,13 @@ protected:
         s_run->before = progress;
 
         // Out of the village to the forest; there the stick held at the
-        // nearest monster whenever the game traces it, and three blows.
+        // nearest monster whenever the game traces it, and three blows. This
+        // stroke and these blows (with the spawned snots too) win the level
+        // with 102 experience gathered, short of the 142 level 4 needs, and
+        // the last stars still flying to the hero.
         PlayThrough::Steps steps;
-        steps.FollowHuntLines(12).OutOfTheVillage();
-        for (int at : {2, 8, 14})
+        steps.FollowHuntLines(16).OutOfTheVillage();
+        for (int at : {3, 7, 14})
             steps.On("play hunt stick", at, "touch 866 515 1").On("play hunt stick", at + 2, "release 866 515 1");
         // The level-up over the summary: its Back, where the summary's home
         // button lies under it.
