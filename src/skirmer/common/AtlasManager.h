@@ -62,7 +62,6 @@ public:
 
     // The file behind id; empty when the id is not loaded.
     std::string GetAtlasFile(const char* id) const;
-    size_t GetAtlasCount() const { return m_atlases.size(); }
 
 private:
     size_t CountUses(const std::string& file) const;

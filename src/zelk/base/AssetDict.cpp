@@ -161,12 +161,6 @@ size_t AssetDict::GetHeldCount()
     return m_held.size();
 }
 
-size_t AssetDict::GetAtlasCount()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_atlases.size();
-}
-
 bool AssetDict::IsHeld(const NarrowString& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

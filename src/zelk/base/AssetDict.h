@@ -87,7 +87,6 @@ public:
     // Introspection for tests and the debug console.
     size_t GetIndexCount();
     size_t GetHeldCount();
-    size_t GetAtlasCount();
     bool IsHeld(const NarrowString& name);
     SmartPtr<Atlas> GetAtlas(const NarrowString& name);
 

@@ -109,12 +109,6 @@ void WeatherService::SetSettings(const WeatherSettings& settings)
     m_settings = settings;
 }
 
-bool WeatherService::IsBusy() const
-{
-    std::lock_guard<std::mutex> lock(m_refreshMutex);
-    return m_thread && m_thread->busy.load();
-}
-
 WeatherService::WeatherData WeatherService::GetWeather() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -65,8 +65,6 @@ public:
     // Starts a fetch on a thread of its own unless one is running or the
     // settings are incomplete. Never waits for the network.
     void Refresh();
-    // True while a fetch runs.
-    bool IsBusy() const;
     // The nine values of the last successful fetch, all from one feed.
     WeatherData GetWeather() const;
 

@@ -454,7 +454,9 @@ TEST_F(AppStateLoadStart, TheWeatherStepFetchesWithTheConfiguredHostsAndKeys)
         WeatherService service;
         for (const AppStateLoad::LoaderStep& step : AppStateLoad::LoaderSteps())
             if (std::string(step.name) == "weather") step.run();
-        for (int i = 0; i < 6000 && service.IsBusy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The fetch writes all its values at once; the bound is generous.
+        for (int i = 0; i < 6000 && service.GetWeather().weatherCode != 308; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(service.GetWeather().weatherCode, 308);
         EXPECT_EQ(service.GetWeather().temperatureC, -3);
         const std::string request = feed.LastRequest();

@@ -10,6 +10,7 @@
 #include "skirmer/common/AtlasManager.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
+#include "zelk/graphics/atlas/Atlas.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -70,10 +71,15 @@ TEST_F(RecordedAtlasManager, RegistersEachFileWhileAnIdNamesIt)
         }
         EXPECT_EQ(g_calls, step.calls) << step.op << " " << step.id;
     }
-    EXPECT_EQ(Atlases().GetAtlasFile("WORLD_GROUNDS"), "f.xml");
-    EXPECT_EQ(Atlases().GetAtlasCount(), 3u); // C, WORLD_GROUNDS, D
-    Atlases().FlushUnloads();
-    EXPECT_EQ(Atlases().GetAtlasCount(), 3u);
+    // C, WORLD_GROUNDS and D name f.xml; A and B are gone. Flushing the
+    // unloads changes nothing.
+    for (int flushed = 0; flushed < 2; ++flushed) {
+        g_calls.clear();
+        if (flushed) Atlases().FlushUnloads();
+        EXPECT_TRUE(g_calls.empty());
+        for (const char* id : { "C", "WORLD_GROUNDS", "D" }) EXPECT_EQ(Atlases().GetAtlasFile(id), "f.xml") << id;
+        for (const char* id : { "A", "B" }) EXPECT_EQ(Atlases().GetAtlasFile(id), "") << id;
+    }
 }
 
 TEST_F(RecordedAtlasManager, DestructionLeavesRegisteredAtlasesAlone)
@@ -134,7 +140,8 @@ TEST_F(EngineAtlasManager, ImagesAndBatchKeys)
     AtlasManager& atlases = *AtlasManager::Instance();
     atlases.LoadAtlas("A", "ui/a.xml@linear");
     atlases.LoadAtlas("B", "ui/b.xml@linear");
-    EXPECT_EQ(Zelk::g_assetDict->GetAtlasCount(), 2u);
+    EXPECT_TRUE(Zelk::g_assetDict->GetAtlas("ui/a.xml@linear"));
+    EXPECT_TRUE(Zelk::g_assetDict->GetAtlas("ui/b.xml@linear"));
 
     Zelk::SmartPtr<Zelk::Surface> one = atlases.GetSurface("ui/a/one.png@linear");
     ASSERT_TRUE(one);
@@ -153,7 +160,8 @@ TEST_F(EngineAtlasManager, ImagesAndBatchKeys)
     EXPECT_TRUE(atlases.GetSurface("ui/a.png"));
 
     atlases.UnloadAtlas("A");
-    EXPECT_EQ(Zelk::g_assetDict->GetAtlasCount(), 1u);
+    EXPECT_FALSE(Zelk::g_assetDict->GetAtlas("ui/a.xml@linear"));
+    EXPECT_TRUE(Zelk::g_assetDict->GetAtlas("ui/b.xml@linear"));
     one = nullptr;
     EXPECT_FALSE(atlases.GetSurface("ui/a/one.png@linear")); // gone with its atlas
 }

@@ -52,6 +52,7 @@
 #include "support/JoinedService.h"
 #include "support/TestSupport.h"
 #include "zelk_ext/network/LocalNotification.h"
+#include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
@@ -251,11 +252,14 @@ TEST_F(GameStatePlayTest, EnteringShowsTheHerosRunningCombo)
 {
     Skirmer::Ui::Hud* hud = m_play->GetHud();
     ASSERT_NE(hud, nullptr);
-    EXPECT_FALSE(hud->GetComboGroup()->IsVisible());
+    // The combo's labels stand in the counter's group.
+    const ZelkExt::UIContainer* combo = hud->GetComboLabel(0)->GetParent();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->IsVisible());
     m_play->OnExit(nullptr, m_machine, 0);
     for (int hit = 0; hit < 3; ++hit) m_hero->RegisterComboHit();
     m_play->OnEnter(nullptr, m_machine, 0);
-    EXPECT_TRUE(hud->GetComboGroup()->IsVisible());
+    EXPECT_TRUE(combo->IsVisible());
     EXPECT_TRUE(hud->GetComboLabel(0)->IsVisible());
     EXPECT_EQ(hud->GetComboLabel(0)->GetText(), Zelk::WideString(U"3"));
 }

@@ -4,6 +4,7 @@
 // and close button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TutorialFixture.h"
@@ -42,6 +43,19 @@ protected:
         EXPECT_EQ(Step(), id);
         m_log->events.clear();
         return dynamic_cast<T*>(CurrentStep());
+    }
+
+    // A store step's arrow: the one picture among its root's children.
+    static const ZelkExt::UIImage* StoreArrow(const TutorialState* step)
+    {
+        const ZelkExt::UIImage* arrow = nullptr;
+        for (const ZelkExt::UIComponent* child : step->GetRoot()->GetChildren())
+            if (const auto* image = dynamic_cast<const ZelkExt::UIImage*>(child)) {
+                EXPECT_EQ(arrow, nullptr) << "a second picture";
+                arrow = image;
+            }
+        EXPECT_NE(arrow, nullptr);
+        return arrow;
     }
 
     Skirmer::Io::TouchEventDispatcher* Touches() { return Skirmer::Io::TouchEventDispatcher::Instance(); }
@@ -329,7 +343,9 @@ TEST_F(TutorialStepsTest, TheStoreStepsFocusTheStoreAndPointTheBobbingArrow)
 
     Skirmer::TutorialStateBuySword* sword = Enter<Skirmer::TutorialStateBuySword>(7);
     EXPECT_EQ(m_store->calls, (Lines{"item "})) << "an empty store list has no first item";
-    EXPECT_FALSE(sword->GetArrow()->IsVisible());
+    const ZelkExt::UIImage* swordArrow = StoreArrow(sword);
+    ASSERT_NE(swordArrow, nullptr);
+    EXPECT_FALSE(swordArrow->IsVisible());
     m_store->page = 1;
     Frame();
     EXPECT_FALSE(sword->GetRoot()->IsVisible()) << "not on the smith's page";
@@ -341,14 +357,22 @@ TEST_F(TutorialStepsTest, TheStoreStepsFocusTheStoreAndPointTheBobbingArrow)
     Skirmer::TutorialStateBuyHelmet* helmet = Enter<Skirmer::TutorialStateBuyHelmet>(8);
     EXPECT_EQ(m_store->calls, (Lines{"clear", "tab 1", "clear", "tab 1"})) << "entered, then renewed at the update";
     // The arrow sits centred under the tab (300, 40, 40 x 20), a bob's
-    // amplitude (48 / 8) lower, and bobs within that amplitude.
+    // amplitude (48 / 8) lower, and bobs within that amplitude around there
+    // over its period of a second.
     const int baseY = 40 + 20 + 6;
-    EXPECT_EQ(helmet->GetArrowBaseY(), baseY);
-    EXPECT_EQ(helmet->GetArrow()->GetX(), 300 + 20 - 32);
+    const ZelkExt::UIImage* arrow = StoreArrow(helmet);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetX(), 300 + 20 - 32);
+    int lowest = arrow->GetY();
+    int highest = lowest;
     for (int frame = 0; frame < 20; ++frame) {
         Frame(50);
-        EXPECT_LE(std::abs(helmet->GetArrow()->GetY() - baseY), 6);
+        EXPECT_LE(std::abs(arrow->GetY() - baseY), 6);
+        lowest = std::min(lowest, arrow->GetY());
+        highest = std::max(highest, arrow->GetY());
     }
+    EXPECT_EQ(lowest + highest, 2 * baseY) << lowest << " to " << highest;
+    EXPECT_GT(highest, baseY) << "it bobs";
     EXPECT_FALSE(helmet->IsItemFocused());
 
     Send(GameEvent::PUSH_SCREEN, 28); // a result popup covers the store

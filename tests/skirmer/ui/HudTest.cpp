@@ -14,6 +14,7 @@
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/HudCallbacks.h"
 #include "zelk_ext/ui/UIAnimatedImage.h"
+#include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
@@ -260,7 +261,9 @@ TEST_F(HudTest, BarsFollowTheirFillAndFlashOnChange)
 TEST_F(HudTest, ComboSwellsByTierAndFadesWhenItBreaks)
 {
     Hud hud;
-    ZelkExt::UIPanel* group = hud.GetComboGroup();
+    // The counter's picture and its three labels stand in one group.
+    const ZelkExt::UIContainer* group = hud.GetComboLabel(0)->GetParent();
+    ASSERT_NE(group, nullptr);
     hud.SetCombo(1);
     hud.Update(0.1f);
     EXPECT_FALSE(group->IsVisible());

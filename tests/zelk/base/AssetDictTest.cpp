@@ -10,6 +10,7 @@
 #include "ImageGen.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
+#include "zelk/graphics/atlas/Atlas.h"
 #include "zelk/graphics/pixeldata/PixelDataGL.h"
 #include "zelk/graphics/surface/Surface.h"
 #include "zelk/sound/AudioSource.h"
@@ -164,10 +165,17 @@ TEST_F(AssetDictTest, MissingImagesAreNotCached)
     WritePng("none.png", 1, 1);
     EXPECT_TRUE(AssetDict::Get<Surface>("none.png"));
 
-    // Removing an atlas that was never added changes nothing.
+    // Removing an atlas that was never added changes nothing: the index
+    // keeps its entry, and the atlas can be registered afterwards.
     AssetDict::Remove("never.xml");
     EXPECT_EQ(g_assetDict->GetIndexCount(), 1u);
-    EXPECT_EQ(g_assetDict->GetAtlasCount(), 0u);
+    EXPECT_FALSE(g_assetDict->GetAtlas("never.xml"));
+    WritePng("never.png", 2, 2);
+    ASSERT_TRUE(TestSupport::WriteFileText("app/native/never.xml",
+                                           "<atlas><rect id=\"dot\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></atlas>"));
+    AssetDict::AddAtlas("never.xml");
+    EXPECT_TRUE(g_assetDict->GetAtlas("never.xml"));
+    EXPECT_TRUE(AssetDict::Get<Surface>("dot"));
 }
 
 TEST_F(AssetDictTest, WithoutDictionaryAssetsLoadUncached)

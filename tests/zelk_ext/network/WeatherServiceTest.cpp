@@ -78,10 +78,14 @@ bool WaitUntil(Cond cond)
     return cond();
 }
 
+// Runs one fetch to its end. The fetch runs on a thread of its own, which
+// joins its name lookups' threads, so the process is back to the threads it
+// had once the fetch has ended.
 bool Fetch(WeatherService& service)
 {
+    const int threads = HeldLookup::ThreadCount();
     service.Refresh();
-    return WaitUntil([&] { return !service.IsBusy(); });
+    return WaitUntil([&] { return HeldLookup::ThreadCount() == threads; });
 }
 
 // The request line of the last request a server saw.
@@ -133,16 +137,18 @@ TEST_F(WeatherServiceTest, DefaultsUntilAFetchAndNoRequestWithoutSettings)
     EXPECT_EQ(defaults.pressure, 1000);
     EXPECT_EQ(defaults.windSpeedKmph + defaults.windDirectionDegrees + defaults.cloudCover, 0);
 
+    // No fetch thread starts.
+    const int threads = HeldLookup::ThreadCount();
     for (const WeatherSettings& settings : incomplete) {
         WeatherService service(settings);
         EXPECT_EQ(WeatherService::GetInstance(), &service);
         EXPECT_TRUE(Same(service.GetWeather(), defaults));
         service.Refresh();
-        EXPECT_FALSE(service.IsBusy());
+        EXPECT_EQ(HeldLookup::ThreadCount(), threads);
     }
     WeatherService fresh;
     fresh.Refresh();
-    EXPECT_FALSE(fresh.IsBusy());
+    EXPECT_EQ(HeldLookup::ThreadCount(), threads);
     EXPECT_TRUE(echo.LastRequest().empty());
     EXPECT_TRUE(feed.LastRequest().empty());
 }
@@ -229,18 +235,20 @@ TEST_F(WeatherServiceTest, RefreshDuringAFetchIsIgnoredAndDestructionDoesNotWait
 
     TestHttpServer echo(Reply("1.2.3.4"));
     TestHttpServer feed("", TestHttpServer::REPLY_AND_HOLD); // reads the request, never answers
+    const int threads = HeldLookup::ThreadCount();
     std::unique_ptr<WeatherService> service(new WeatherService(Settings(echo, feed)));
     service->Refresh();
     ASSERT_TRUE(WaitUntil([&] { return !feed.LastRequest().empty(); }));
     service->Refresh();
     service->Refresh();
-    EXPECT_TRUE(service->IsBusy());
+    EXPECT_EQ(HeldLookup::ThreadCount(), threads + 1) << "one fetch, still waiting for the feed";
 
     auto start = std::chrono::steady_clock::now();
     service.reset();
     // Generous: the fetch itself would never end.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_EQ(WeatherService::GetInstance(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return HeldLookup::ThreadCount() == threads; })) << "the fetch did not end";
     EXPECT_EQ(echo.Served(), 1);
 }
 

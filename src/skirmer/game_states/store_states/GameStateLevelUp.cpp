@@ -201,65 +201,86 @@ void GameStateLevelUp::BuildUi()
 
     m_back = MakeButton(UiFileConstants::BUTTON_RED, UiFileConstants::BUTTON_RED_PRESSED, Text("IDS_BUTTON_BACK"));
     Attach(m_back, Callback(this, &GameStateLevelUp::Close), true);
-    const int b = m_back->GetHeight();
 
     const bool withCards = !m_items.empty();
     PopupListContent* content = new PopupListContent(1, withCards ? 2 : 1);
     Centre(content);
 
-    ZelkExt::UIImage* inscription = Picture("ui/game/menu/level_up_inscription.png@linear");
-    inscription->SetSize(ZelkExt::UISize(static_cast<int>(0.75f * inscription->GetWidth()),
-                                         static_cast<int>(0.75f * inscription->GetHeight())));
-    const int h = inscription->GetHeight();
-    m_inscriptionHeight = h;
-
+    ZelkExt::UIImage* inscription = BuildInscription();
+    const int h = m_inscriptionHeight;
     BuildFigure();
     Ui::Popup* stats = new Ui::Popup(15);
     Centre(stats);
     stats->SetContent(BuildStatsBox(), 0);
 
-    // Without cards Back stands under the stats box; with them, under the
-    // cards.
-    ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, b / 2);
-    if (!withCards) buttonRow->AddChild(m_back);
-    ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
-    column->AddChild(inscription);
-    column->AddChild(m_figurePanel);
-    column->AddChild(stats);
-    column->AddChild(buttonRow);
+    ZelkExt::UIList* column = BuildColumn(inscription, stats, withCards);
     ZelkExt::UIPanel* left = new ZelkExt::UIPanel();
     Centre(left);
     left->AddChild(column);
 
     if (withCards) {
-        // The column stands as tall as the cards' column and spreads its
-        // pieces over that height.
-        column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
-        column->m_relativeWidth = 1.0f;
-        column->m_relativeHeight = 1.0f;
-        column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
-        ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
-        right->AddChild(Picture("ui/game/menu/now_available.png@linear"));
-        ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, h);
-        // Each card as wide as the stats box and twice as tall, and a tenth
-        // more.
-        m_cells.Build(m_items, static_cast<int>(1.1f * static_cast<float>(stats->GetWidth())),
-                      static_cast<int>(1.1f * 2.0f * static_cast<float>(stats->GetHeight())), cellRow);
-        right->AddChild(cellRow);
-        right->AddChild(m_back);
-        ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
-        Centre(rightPanel);
-        rightPanel->AddChild(right);
-        rightPanel->SetSize(right->GetSize());
-        left->SetSize(ZelkExt::UISize(column->GetWidth(), rightPanel->GetHeight()));
+        ZelkExt::UIPanel* cards = BuildCards(column, stats);
+        left->SetSize(ZelkExt::UISize(column->GetWidth(), cards->GetHeight()));
         content->SetItem(0, left, h);
-        content->SetItem(1, rightPanel, h);
+        content->SetItem(1, cards, h);
     } else {
         column->Layout();
         left->SetSize(column->GetSize());
         content->SetItem(0, left, h);
     }
+    FrameContent(content);
+}
 
+ZelkExt::UIImage* GameStateLevelUp::BuildInscription()
+{
+    ZelkExt::UIImage* inscription = Picture("ui/game/menu/level_up_inscription.png@linear");
+    inscription->SetSize(ZelkExt::UISize(static_cast<int>(0.75f * inscription->GetWidth()),
+                                         static_cast<int>(0.75f * inscription->GetHeight())));
+    m_inscriptionHeight = inscription->GetHeight();
+    return inscription;
+}
+
+ZelkExt::UIList* GameStateLevelUp::BuildColumn(ZelkExt::UIImage* inscription, Ui::Popup* stats, bool withCards)
+{
+    // Without cards Back stands under the stats box; with them, under the
+    // cards.
+    ZelkExt::UIList* buttonRow = MakeList(ZelkExt::UIList::HORIZONTAL, m_back->GetHeight() / 2);
+    if (!withCards) buttonRow->AddChild(m_back);
+    ZelkExt::UIList* column = MakeList(ZelkExt::UIList::VERTICAL, m_inscriptionHeight / 2);
+    column->AddChild(inscription);
+    column->AddChild(m_figurePanel);
+    column->AddChild(stats);
+    column->AddChild(buttonRow);
+    return column;
+}
+
+ZelkExt::UIPanel* GameStateLevelUp::BuildCards(ZelkExt::UIList* column, const Ui::Popup* stats)
+{
+    // The left column, already in its panel, stands as tall as the cards'
+    // column and spreads its pieces over that height.
+    column->m_relativeMask = ZelkExt::UIComponent::RELATIVE_HEIGHT;
+    column->m_relativeWidth = 1.0f;
+    column->m_relativeHeight = 1.0f;
+    column->SetSpacing(ZelkExt::UIList::SPACING_SPREAD, 0);
+    const int h = m_inscriptionHeight;
+    ZelkExt::UIList* right = MakeList(ZelkExt::UIList::VERTICAL, h / 2);
+    right->AddChild(Picture("ui/game/menu/now_available.png@linear"));
+    ZelkExt::UIList* cellRow = MakeList(ZelkExt::UIList::HORIZONTAL, h);
+    // Each card as wide as the stats box and twice as tall, and a tenth
+    // more.
+    m_cells.Build(m_items, static_cast<int>(1.1f * static_cast<float>(stats->GetWidth())),
+                  static_cast<int>(1.1f * 2.0f * static_cast<float>(stats->GetHeight())), cellRow);
+    right->AddChild(cellRow);
+    right->AddChild(m_back);
+    ZelkExt::UIPanel* rightPanel = new ZelkExt::UIPanel();
+    Centre(rightPanel);
+    rightPanel->AddChild(right);
+    rightPanel->SetSize(right->GetSize());
+    return rightPanel;
+}
+
+void GameStateLevelUp::FrameContent(PopupListContent* content)
+{
     Ui::Popup* outer = new Ui::Popup(15);
     Centre(outer);
     outer->SetContent(content, 0);

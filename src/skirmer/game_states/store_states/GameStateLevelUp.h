@@ -13,11 +13,13 @@
 
 namespace ZelkExt {
 class UIImage;
+class UIList;
 class UIPanel;
 class UIXImageLabelButton;
 } // namespace ZelkExt
 
 namespace Skirmer {
+class PopupListContent;
 namespace Ui {
 class Hud;
 class InventoryStatus;
@@ -66,7 +68,20 @@ public:
 
 private:
     void Setup();
+    // The two columns in their frame: the new level on the left, and the
+    // equipment it unlocked, if any, on the right.
     void BuildUi();
+    // The inscription at three quarters of its picture; its height measures
+    // the screen's gaps.
+    ZelkExt::UIImage* BuildInscription();
+    // The left column: inscription, figure, stats box and a row that holds
+    // Back when there are no cards.
+    ZelkExt::UIList* BuildColumn(ZelkExt::UIImage* inscription, Ui::Popup* stats, bool withCards);
+    // The right column's panel: the cards of the offered equipment over
+    // Back; the left column is stretched to match it.
+    ZelkExt::UIPanel* BuildCards(ZelkExt::UIList* column, const Ui::Popup* stats);
+    // The outer frame around the columns, in the root's lower cell.
+    void FrameContent(PopupListContent* content);
     // The player's figure on its glow, in m_figurePanel.
     void BuildFigure();
     ZelkExt::UIPanel* BuildStatsBox();

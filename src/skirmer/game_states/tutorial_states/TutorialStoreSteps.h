@@ -38,8 +38,6 @@ public:
     TutorialStoreStep(const char* textId, bool arrowFirst) : m_textId(textId), m_arrowFirst(arrowFirst) {}
     void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
 
-    ZelkExt::UIImage* GetArrow() const { return m_arrow; }
-    int GetArrowBaseY() const { return m_arrowBaseY; }
     static TutorialStoreFocus* Store(ScreenHost* owner);
     // The store when it is the current screen; null otherwise.
     static TutorialStoreFocus* CurrentStore(ScreenHost* owner);

@@ -175,7 +175,13 @@ TEST_F(AtlasTest, MissingOrDamagedFilesGiveAnEmptyAtlas)
     }
     // Not registered, so a later registration can still succeed.
     AssetDict::AddAtlas("ui/missing.xml");
-    EXPECT_EQ(g_assetDict->GetAtlasCount(), 0u);
+    EXPECT_FALSE(g_assetDict->GetAtlas("ui/missing.xml"));
+    WriteImage("ui/missing.png", 32, 32);
+    WriteNative("ui/missing.xml", DESCRIPTION);
+    AssetDict::AddAtlas("ui/missing.xml");
+    SmartPtr<Atlas> later = g_assetDict->GetAtlas("ui/missing.xml");
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->IsLoaded());
 }
 
 TEST_F(AtlasTest, RegisteredSubImagesAreServedWithoutFiles)
@@ -197,11 +203,13 @@ TEST_F(AtlasTest, SecondRegistrationKeepsTheFirstAtlas)
     ASSERT_TRUE(first);
     SmartPtr<Surface> a = first->GetSurface("a");
     WeakPtr<Surface> pair = first->GetSurface("pair");
+    // Only the dictionary holds the atlas from here on.
+    const Atlas* const firstAtlas = first.Get();
     first = nullptr;
 
     WriteNative("ui/sheet.xml", "<atlas><rect id=\"a\" x=\"1\" y=\"1\" width=\"2\" height=\"2\"/></atlas>");
     AssetDict::AddAtlas("ui/sheet.xml");
-    EXPECT_EQ(g_assetDict->GetAtlasCount(), 1u);
+    EXPECT_EQ(g_assetDict->GetAtlas("ui/sheet.xml").Get(), firstAtlas);
     EXPECT_EQ(AssetDict::Get<Surface>("a"), a);
     // Sub-images nobody else holds stay alive through the first atlas.
     EXPECT_FALSE(pair.IsExpired());
@@ -209,7 +217,7 @@ TEST_F(AtlasTest, SecondRegistrationKeepsTheFirstAtlas)
 
     // Removing the atlas lets go of what only it held.
     AssetDict::Remove("ui/sheet.xml");
-    EXPECT_EQ(g_assetDict->GetAtlasCount(), 0u);
+    EXPECT_FALSE(g_assetDict->GetAtlas("ui/sheet.xml"));
     EXPECT_TRUE(pair.IsExpired());
     EXPECT_EQ(AssetDict::Get<Surface>("a"), a);
 }
