@@ -303,8 +303,10 @@ void SkirmerApplication::StopGame()
     // written by the last saves and the last try below, on this thread.
     if (saves) saves->StopRetries();
     const int owed = saves ? saves->OwedCount() : 0;
-    // The screens make their own last saves as they go; each of those
-    // writes what is owed too.
+    // The last saves of the state on top, while its screens still stand;
+    // then the screens make their own as they go. Each of those writes what
+    // is owed too.
+    if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->KeepAtEnd();
     UnregisterStates();
     // What was owed as the end began, or a last save that failed.
     if (owed > 0 || (saves && saves->OwedCount() > 0)) SaveOwed();

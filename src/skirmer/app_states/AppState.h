@@ -19,6 +19,10 @@ public:
     virtual void Render(Zelk::Surface& target) = 0;
     virtual void OnResize(int width, int height) = 0;
     virtual void OnFocusChanged(bool focused) { (void)focused; }
+    // The program is ending in order (the quit prompt, a closed window, a
+    // signal, a frame limit): the last saves of the state, made before the
+    // states are torn down.
+    virtual void KeepAtEnd() {}
     // The state has asked for a change of its own (a screen's) that its
     // next update carries out.
     virtual bool HasChangeDue() const { return false; }

@@ -4,6 +4,7 @@
 #include "skirmer/common/ApplicationSettings.h"
 #include "skirmer/game_states/GameStateLoad.h"
 #include "skirmer/game_states/GameStatePlay.h"
+#include "skirmer/game_states/GameStateQuit.h"
 #include "skirmer/game_states/HomeVillage.h"
 #include "skirmer/game_states/ScreenTable.h"
 #include "skirmer/game_states/store_states/GameStateIapRestored.h"
@@ -195,6 +196,38 @@ void AppStateGame::OnFocusChanged(bool focused)
     if (GameState* top = GetCurrentState()) top->OnFocusChanged(focused);
     if (!focused)
         if (Io::SaveManager* saves = Io::SaveManager::Instance()) saves->SaveSettings();
+}
+
+// A tablet takes the focus from a game before it closes it, and that focus
+// loss saves the player; this platform's orderly ends (a closed window, a
+// signal, a frame limit) come without one. So every orderly end keeps what
+// the focus loss keeps and, in the village, what the quit prompt's Yes keeps
+// as well: the hero's progress, the settings and the missions, each written
+// once. In an adventure it keeps no more than the focus loss would (the
+// hero's progress only while the play screen is on top): what a level books
+// at its end stays at its end.
+void AppStateGame::KeepAtEnd()
+{
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    // The tutorial's saves are off: a run ended there leaves the files as
+    // they were, and the next start runs the tutorial again.
+    if (!saves || !saves->IsSaveEnabled()) return;
+    // The quit prompt's Yes has just saved all three.
+    const GameStateQuit* quit = dynamic_cast<GameStateQuit*>(GetState(SCREEN_QUIT));
+    if (quit && quit->HasQuit()) return;
+    GameStatePlay* play = dynamic_cast<GameStatePlay*>(GetState(SCREEN_PLAY));
+    if (play && GameStatePlay::IsVillageShown()) {
+        play->SavePlayer(false); // written with the rest of the progress below
+        saves->SaveProgress();
+        saves->SaveSettings();
+        saves->SaveMissions();
+        if (Platform::Tracing()) Platform::Trace("end kept village");
+        return;
+    }
+    const bool onTop = play && GetCurrentState() == play;
+    if (onTop) play->SavePlayer();
+    saves->SaveSettings();
+    if (Platform::Tracing()) Platform::Trace(onTop ? "end kept player" : "end kept settings");
 }
 
 bool AppStateGame::OnKeyEvent(const Io::KeyEvent& event)

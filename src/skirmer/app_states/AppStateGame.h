@@ -33,6 +33,7 @@ public:
     void Render(Zelk::Surface& target) override;
     void OnResize(int width, int height) override;
     void OnFocusChanged(bool focused) override;
+    void KeepAtEnd() override;
     bool HasChangeDue() const override { return m_screens.HasRequestDue(); }
 
     bool OnEvent(const Io::GameEvent& event) override { return OnGameEvent(event); }

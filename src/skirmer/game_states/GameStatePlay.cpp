@@ -545,15 +545,14 @@ void GameStatePlay::OnResize(int width, int height)
     if (m_pad) m_pad->OnResize(width, height);
 }
 
-void GameStatePlay::SavePlayer()
+void GameStatePlay::SavePlayer(bool write)
 {
     World::Player* player = CurrentPlayer();
     if (!player) return;
     // The progress file is written only where there is a save manager.
-    if (Io::ProgressManager* progress = Io::ProgressManager::Instance())
-        progress->SavePlayer(player, Io::SaveManager::Instance() != nullptr);
-    else if (Io::SaveManager* saves = Io::SaveManager::Instance())
-        saves->SaveProgress();
+    write = write && Io::SaveManager::Instance() != nullptr;
+    if (Io::ProgressManager* progress = Io::ProgressManager::Instance()) progress->SavePlayer(player, write);
+    else if (write) Io::SaveManager::Instance()->SaveProgress();
 }
 
 void GameStatePlay::OnCovered(ScreenHost*, Machine&, const int&)

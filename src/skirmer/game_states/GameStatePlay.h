@@ -100,6 +100,9 @@ public:
     Ui::DestructibleIndicator* GetDestructibleIndicator() const { return m_destructibleIndicator.get(); }
     bool IsFirstEntry() const { return m_firstEntry; }
     bool IsBackKeyQuitting() const { return m_backQuits; }
+    // The hero's progress into the registry, and the progress file written
+    // when `write` (nothing without a hero in the world).
+    void SavePlayer(bool write = true);
 
 private:
     // The play screen's game events (GameStatePlayEvents.cpp).
@@ -155,7 +158,6 @@ private:
     // Points the offer wall reported go to their notice (screen 30), which
     // is pushed at once.
     void ShowOfferWallPoints(Machine& machine);
-    void SavePlayer();
 
     std::unique_ptr<Ui::Hud> m_hud;
     std::unique_ptr<Ui::VirtualPad> m_pad;

@@ -77,6 +77,7 @@ void GameStateQuit::Quit()
         saves->SaveSettings();
         saves->SaveMissions();
     }
+    m_quit = true;
     if (Platform::Tracing()) Platform::Trace("quit saved");
     if (Zelk::AbstractApp::s_application) Zelk::AbstractApp::s_application->Quit();
 }

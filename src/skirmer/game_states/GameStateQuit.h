@@ -23,6 +23,8 @@ public:
     void Close();
     // Saves all three branches, then asks the application to quit.
     void Quit();
+    // Yes was chosen: the program is on its way out, its saves made.
+    bool HasQuit() const { return m_quit; }
 
     ZelkExt::UIXImageLabelButton* GetYes() const { return m_yes; }
     ZelkExt::UIXImageLabelButton* GetNo() const { return m_no; }
@@ -32,6 +34,7 @@ private:
 
     ZelkExt::UIXImageLabelButton* m_yes = nullptr;
     ZelkExt::UIXImageLabelButton* m_no = nullptr;
+    bool m_quit = false;
 };
 
 } // namespace Skirmer

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "GameRun.h"
+#include "VillageRoutes.h"
 #include "support/TestSupport.h"
 #include "support/TutorialScript.h"
 
 namespace {
 
 using PlayThrough::Find;
+using PlayThrough::FindExact;
 using PlayThrough::Lines;
 
 // From the village's spawn point along the road and down to the troll (the
@@ -25,25 +27,13 @@ using PlayThrough::Lines;
 std::string TrollScript()
 {
     PlayThrough::Steps steps;
-    steps.After("play enter village", 60, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    steps.Then(124, "release 230 515 0");
-    steps.Then(2, "touch 130 515 0").Then(1, "move 130 565 0").Then(1, "move 130 615 0");
-    steps.After("play citizen-talks Troll", 0, "release 130 615 0");
-    steps.Tap(10, 866, 515, 1);
+    PlayThrough::ToTheTroll(steps);
     steps.TapTraced("freecash button facebook", 40);
     steps.Then(30, "key back");
     // The daily quests cover the village, which saves the progress.
     steps.TapTraced("play hud button daily", 20);
     steps.After("game screen 21", 20, "exit");
     return steps.Text();
-}
-
-// The first line from `from` on that is exactly `line`; -1 when none is.
-int FindExact(const Lines& lines, const std::string& line, int from)
-{
-    for (int at = Find(lines, line, from); at >= 0; at = Find(lines, line, at + 1))
-        if (lines[at] == line) return at;
-    return -1;
 }
 
 TEST(NewGameRun, TheTrollsFreeCoinsSoundAsMoneyInTheVillage)

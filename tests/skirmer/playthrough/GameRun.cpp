@@ -362,6 +362,13 @@ bool WriteSave(const std::string& dir, const std::string& name, const std::strin
 
 int Find(const Lines& lines, const std::string& prefix, int from) { return TestSupport::FindLine(lines, prefix, from); }
 
+int FindExact(const Lines& lines, const std::string& line, int from)
+{
+    for (int at = Find(lines, line, from); at >= 0; at = Find(lines, line, at + 1))
+        if (lines[at] == line) return at;
+    return -1;
+}
+
 std::string AfternoonZone() { return ZoneAtHour(14); }
 
 std::string ZoneAtHour(int hour)

@@ -145,6 +145,9 @@ bool WritePinnedMapProgress(const std::string& saveDir);
 // The index of the first line from `from` on that starts with prefix; -1
 // when there is none.
 int Find(const Lines& lines, const std::string& prefix, int from = 0);
+// The index of the first line from `from` on that is exactly `line` ("game
+// screen 1", not "game screen 14"); -1 when there is none.
+int FindExact(const Lines& lines, const std::string& line, int from = 0);
 
 // A TZ value that makes the local hour fourteen now, so the village is
 // shown by day whenever the test runs.
