@@ -194,12 +194,16 @@ ZelkExt::UIList* RankRow(Logic::QuestManager* quests, int& nameHeight)
     ZelkExt::UIList* rankRow = ScreenWidgets::List(ZelkExt::UIList::HORIZONTAL, nameHeight / 4);
     ZelkExt::UILabel* rankLabel =
         ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_RANK");
+    rankLabel->SetHorizontalAlignment(ZelkExt::ALIGN_END, false);
     rankLabel->SetPosition(ZelkExt::UIPoint(0, static_cast<int>(0.2f * static_cast<float>(nameHeight))));
     rankRow->AddChild(rankLabel);
     rankRow->AddChild(rankName);
     column->AddChild(rankRow);
-    column->AddChild(
-        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_CURRENT"));
+    // The current quests' caption starts where the rank's does.
+    ZelkExt::UILabel* current =
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_QUESTS_CURRENT");
+    current->SetHorizontalAlignment(ZelkExt::ALIGN_START, false);
+    column->AddChild(current);
     column->SetPosition(ZelkExt::UIPoint(column->GetHeight() / 4, 0));
     row->AddChild(column);
     ZelkExt::UIImage* icon = Picture(rankIcon.c_str());
@@ -394,21 +398,21 @@ ZelkExt::UIPanel* GameStatePause::BuildQuestsPanel()
     int nameHeight = 0;
     ZelkExt::UIList* row = RankRow(quests, nameHeight);
     list->AddChild(row);
-    ZelkExt::UIImage* separator = Picture(SEPARATOR);
-    const int separatorWidth = separator->GetWidth();
-    list->AddChild(separator);
+    list->AddChild(Picture(SEPARATOR));
 
     int shown = 0;
     if (quests) {
         for (const auto& quest : quests->GetQuests()) {
             if (shown++ == QUESTS_SHOWN || !quest) break;
-            // As wide as the separators between the rows, the counter at
-            // the right end.
+            // As wide as the list, the counter at its right end: the row
+            // takes the list's width as it is added and lays its parts out
+            // in shares of it.
             Ui::QuestPanel* questPanel = new Ui::QuestPanel();
-            questPanel->SetSize(ZelkExt::UISize(separatorWidth, 0));
+            questPanel->m_relativeMask = ZelkExt::UIComponent::RELATIVE_WIDTH;
+            questPanel->m_relativeWidth = 1.0f;
+            list->AddChild(questPanel);
             const Ui::QuestRecord record = QuestRecordOf(*quest);
             questPanel->SetQuest(&record);
-            list->AddChild(questPanel);
             list->AddChild(Picture(SEPARATOR));
         }
     }

@@ -242,8 +242,10 @@ ZelkExt::UIPanel* GameStateQuests::BuildBestiaryPage()
     ZelkExt::UIList* content = ScreenWidgets::List(ZelkExt::UIList::VERTICAL, 0);
     content->AddChild(
         ScreenWidgets::Label(FontConstants::SUMMARY_REWARD_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_BESTIARY_HEADER"));
-    content->AddChild(
-        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_BESTIARY_SUBHEADER"));
+    ZelkExt::UILabel* subheader =
+        ScreenWidgets::Label(FontConstants::PAUSE_SMALL_FONT, FontConstants::DEFAULT_FONT_COLOR, "IDS_BESTIARY_SUBHEADER");
+    subheader->SetHorizontalAlignment(ZelkExt::ALIGN_START, false);
+    content->AddChild(subheader);
 
     m_bestiaryView = new ZelkExt::UIXScrolledComponent();
     ScreenWidgets::Centre(m_bestiaryView);
@@ -319,6 +321,7 @@ void GameStateQuests::OnEnter(ScreenHost*, Machine& machine, const int&)
     SelectPage(m_questsPage);
     m_bestiaryView->ScrollTo(ZelkExt::UIXVector(0.0f, 0.0f), false);
     FillQuests();
+    ShowRankNow();
     FillBestiary();
     for (int i = 0; i < 3; ++i) Relayout();
     // Where the page's buttons sit once it has slid in.
@@ -385,15 +388,24 @@ void GameStateQuests::FillQuests()
         }
     }
     if (m_newCount) m_questView->GetContent()->Layout();
+}
 
-    rank = manager ? &manager->GetPlayerRank() : nullptr;
+void GameStateQuests::ShowRankNow()
+{
+    Logic::QuestManager* manager = Logic::QuestManager::Instance();
+    const Logic::Rank* rank = manager ? &manager->GetPlayerRank() : nullptr;
     m_rankNow = rank ? rank->GetIndex() : 0;
     if (rank && m_rankNow != m_rankAtEntry) {
         m_newRankName->SetSize(ZelkExt::UISize(0, 0));
         m_newRankName->SetText(rank->GetLocalizedName());
         Show(m_newRankName, true, 0.0f);
+        // Measured afresh: an earlier rise may have sized it to another
+        // rank's icon.
         const bool newIcon = !rank->GetIcon().empty();
-        if (newIcon) m_newBadge->SetImage(rank->GetIcon().c_str());
+        if (newIcon) {
+            m_newBadge->SetSize(ZelkExt::UISize(-1, -1));
+            m_newBadge->SetImage(rank->GetIcon().c_str());
+        }
         Show(m_newBadge, newIcon, 0.0f);
         Relayout();
         m_rankReward = rank->GetRewardGem();

@@ -57,10 +57,8 @@ public:
     Ui::PanelSwitch* GetPanelSwitch() const { return m_switch; }
     Ui::QuestPanel* GetCurrentPanel(int i) const { return m_current[i]; }
     ZelkExt::UILabel* GetNewRankName() const { return m_newRankName; }
-    ZelkExt::UIList* GetRewardRow() const { return m_rewardRow; }
     ZelkExt::UIXImageLabelButton* GetBestiaryButton() const { return m_bestiaryButton; }
     ZelkExt::UIXImageLabelButton* GetQuestsButton() const { return m_questsButton; }
-    const std::vector<Ui::BestiaryPanel*>& GetBestiaryEntries() const { return m_entries; }
 
 private:
     void BuildUi();
@@ -72,7 +70,12 @@ private:
     ZelkExt::UIList* ButtonRow(ZelkExt::UIXImageLabelButton*& second, const char* secondId);
     void SetPhase(int phase);
     void StepPhase(float dt);
+    // The current quests, the rank as the player came in, then the quest
+    // set checked and the new quests it opened.
     void FillQuests();
+    // The rank after the check: the new name, badge and gem reward when it
+    // rose.
+    void ShowRankNow();
     void FillBestiary();
     void Relayout();
 

@@ -1,9 +1,11 @@
 // The pause menu: the volume steps and their limits, the three mode rows
 // cycling through 0..2 (the pad's mode applied to the play screen's pad,
-// weather and daylight stored), a damaged mode shown clamped, the tabs, and
-// the back buttons and back key saving the settings before the pop.
+// weather and daylight stored), a damaged mode shown clamped, the tabs, the
+// back buttons and back key saving the settings before the pop, and the
+// quests tab's rows.
 #include <gtest/gtest.h>
 
+#include "CaptainQuests.h"
 #include "HudFixture.h"
 #include "skirmer/game_states/GameStatePause.h"
 #include "skirmer/game_states/GameStatePlay.h"
@@ -14,6 +16,7 @@
 #include "skirmer/managers/WeatherManager.h"
 #include "skirmer/scene/Director.h"
 #include "skirmer/ui/PanelSwitch.h"
+#include "skirmer/ui/QuestPanel.h"
 #include "skirmer/world/WorldMap.h"
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
@@ -54,6 +57,8 @@ protected:
     {
         m_play->OnExit(nullptr, m_machine, 0);
         m_machine.Unregister(1);
+        // The quests tab makes the quest manager on first use.
+        CaptainQuests::Unload();
         Skirmer::Io::SaveManager::DeleteInstance();
         Skirmer::World::WorldMap::DeleteInstance();
         Skirmer::Scene::Director::DeleteInstance();
@@ -200,6 +205,45 @@ TEST_F(GameStatePauseTest, TabsSwitchPanelsAndEveryWayOutSavesTheSettings)
         EXPECT_NE(TestSupport::ReadFileText(settings), "") << "saved before the pop";
         m_pause.OnExit(nullptr, m_machine, 1);
     }
+}
+
+// The quests tab over the captain's quests, the rank's name wider than the
+// separators: the current quests' caption starts where the rank's column
+// does, and each quest row spans the tab's list, its counter at the right.
+TEST_F(GameStatePauseTest, TheQuestsTabStartsItsCaptionLeftAndSpansItsRowsOverTheList)
+{
+    // The stand-in font draws digits and spaces only.
+    CaptainQuests::Load(m_storage, "<ranks><rank><name>1000 2000 3000 4000 5000</name></rank></ranks>");
+    m_assets.Image("ui/game/menu/separator_long.png@linear", 120, 8);
+    Open();
+    const auto* panel = m_pause.GetPanel(GameStatePause::PANEL_QUESTS);
+    // The background and four corners, then the list.
+    ASSERT_EQ(panel->GetChildren().size(), 6u);
+    const auto* list = dynamic_cast<const ZelkExt::UIContainer*>(panel->GetChildren().back());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetWidth(), 120);
+
+    const auto* row = dynamic_cast<const ZelkExt::UIContainer*>(list->GetChildren().at(0));
+    ASSERT_NE(row, nullptr);
+    const auto* column = dynamic_cast<const ZelkExt::UIContainer*>(row->GetChildren().at(0));
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->GetChildren().size(), 2u) << "the rank, then the current quests' caption";
+    EXPECT_EQ(column->GetChildren()[1]->GetScreenOrigin().x, column->GetScreenOrigin().x);
+
+    int rows = 0;
+    const int right = list->GetScreenOrigin().x + list->GetWidth();
+    for (const ZelkExt::UIComponent* child : list->GetChildren()) {
+        const auto* quest = dynamic_cast<const Skirmer::Ui::QuestPanel*>(child);
+        if (!quest) continue;
+        SCOPED_TRACE(rows++);
+        EXPECT_EQ(quest->GetScreenOrigin().x, list->GetScreenOrigin().x);
+        EXPECT_EQ(quest->GetWidth(), list->GetWidth());
+        // The counter's panel ends the row.
+        const ZelkExt::UIComponent* status = quest->GetChildren().back();
+        EXPECT_EQ(status->GetScreenOrigin().x + status->GetWidth(), right);
+    }
+    EXPECT_EQ(rows, 3);
+    m_pause.OnExit(nullptr, m_machine, 1);
 }
 
 } // namespace

@@ -1,61 +1,38 @@
 // The captain's quests screen over the real mission solver: a visit with
 // nothing finished runs the sequence through without a save; handing in the
 // last quests of a set ticks them one by one, brings the new quests, raises
-// the rank and pays its gems; the bestiary page and the way back.
+// the rank and pays its gems; a second rise shows its own badge; the pages'
+// layout, the bestiary page and the way back.
 #include <gtest/gtest.h>
 
 #include "../logic/LogicFakes.h"
+#include "CaptainQuests.h"
 #include "HudFixture.h"
-#include "skirmer/common/DataConstants.h"
 #include "skirmer/game_states/GameStateQuests.h"
-#include "skirmer/io/GameEvent.h"
-#include "skirmer/io/GameEventDispatcher.h"
 #include "skirmer/io/SaveManager.h"
 #include "skirmer/io/TouchEvent.h"
-#include "skirmer/logic/QuestManager.h"
-#include "skirmer/logic/missions/MissionFactories.h"
-#include "skirmer/logic/missions/MissionSolver.h"
-#include "skirmer/server/ServerSync.h"
+#include "skirmer/ui/BestiaryPanel.h"
 #include "skirmer/ui/PanelSwitch.h"
+#include "skirmer/ui/Popup.h"
+#include "skirmer/ui/QuestPanel.h"
 #include "support/TestSupport.h"
 #include "zelk/base/Registry.h"
-#include "zelk/base/Xml.h"
 #include "zelk_ext/ui/UILabel.h"
-#include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/ui/UIPanel.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 #include "zelk_ext/uix/UIXScrolledComponent.h"
-#include "skirmer/ui/BestiaryPanel.h"
-#include "skirmer/ui/QuestPanel.h"
 
 namespace {
 
 using Skirmer::GameStateQuests;
-using Skirmer::Io::GameEvent;
 using Skirmer::Io::TouchEvent;
 using Skirmer::Logic::MissionSolver;
-using Skirmer::Logic::QuestManager;
 
-const int QUESTS = 5;
-
-// The captain's quests q_0 to q_4, each done by one interaction named after
-// it, read by the mission solver as the game reads its mission file.
-void LoadQuests()
-{
-    Skirmer::Logic::Missions::RegisterKinds();
-    std::string xml = "<missions>";
-    for (int i = 0; i < QUESTS; ++i) {
-        const std::string id = "q_" + std::to_string(i);
-        xml += "<mission id='" + id + "' type='quest'><info><briefing>b</briefing></info><objectives>"
-               "<objective id='Interact' type='" + id + "'><info><summary>s</summary></info></objective>"
-               "</objectives></mission>";
-    }
-    xml += "</missions>";
-    Zelk::SmartPtr<Zelk::Xml> doc(Zelk::Xml::CreateFromString(xml));
-    ASSERT_TRUE(doc);
-    Zelk::XmlIterator root = Zelk::XmlIterator::Root(doc.Get());
-    ASSERT_TRUE(MissionSolver::Instance()->LoadFromXml(root));
-}
+const char* const BADGE_1 = "ranks/badge_1.png@linear";
+const char* const BADGE_2 = "ranks/badge_2.png@linear";
+// The root's children: the two pages, then the panel switch.
+const int QUESTS_PAGE = 0;
+const int BESTIARY_PAGE = 1;
 
 // The solver's map that holds the mission: 0 in progress, 1 objectives done,
 // 2 completed; -1 when it holds none of that id.
@@ -75,13 +52,15 @@ protected:
     GameStateQuestsTest() : m_machine(-1)
     {
         new Skirmer::Io::SaveManager();
-        m_storage.WriteData("data/characters/player_ranks.xml",
-                            "<ranks><rank><name>R0</name></rank><rank><name>R1</name><reward-gem>5</reward-gem>"
-                            "</rank></ranks>");
-        ::ServerSync::Instance()->AddTask(Skirmer::DataConstants::PLAYER_RANKS_DATA_SYNC_TASK, "save/ranks.dat",
-                                          "/ranks.dat", "data/characters/player_ranks.xml");
-        LoadQuests();
-        QuestManager::Instance()->UpdateDailyQuests();
+        // The first rank without a badge, the next two with badges of
+        // different sizes.
+        CaptainQuests::Load(m_storage, "<ranks><rank><name>R0</name></rank>"
+                                       "<rank><name>R1</name><reward-gem>5</reward-gem><icon>" +
+                                           std::string(BADGE_1) + "</icon></rank>"
+                                           "<rank><name>R2</name><reward-gem>7</reward-gem><icon>" +
+                                           BADGE_2 + "</icon></rank></ranks>");
+        m_assets.Image(BADGE_1, 24, 24);
+        m_assets.Image(BADGE_2, 40, 36);
         for (const char* image : {"ui/buttons/button_red.png@linear", "ui/buttons/button_green.png@linear"})
             m_assets.Image(image, 120, 48);
         m_assets.Font("fonts/rgba/font_outline.xml@linear");
@@ -89,9 +68,7 @@ protected:
     ~GameStateQuestsTest() override
     {
         m_screen.OnExit(nullptr, m_machine, 1);
-        QuestManager::DeleteInstance();
-        MissionSolver::DeleteInstance();
-        ::ServerSync::DeleteInstance();
+        CaptainQuests::Unload();
         Skirmer::Io::SaveManager::DeleteInstance();
     }
 
@@ -108,13 +85,19 @@ protected:
         return phases;
     }
 
-    // The first quests' objectives done, and the solver's pass of the next
-    // frame, which parks them for the captain.
-    static void FinishQuests(int count)
+    // The quest page's and the bestiary page's columns: the contents of the
+    // popups the pages hold, found as the screen draws them.
+    ZelkExt::UIContainer* Column(int page) const
     {
-        for (int i = 0; i < count; ++i)
-            Skirmer::Io::GameEventDispatcher::SendEvent(GameEvent::INTERACTION, 1.0f, "q_" + std::to_string(i));
-        MissionSolver::Instance()->Update(0.05f);
+        const auto* shown = dynamic_cast<const ZelkExt::UIContainer*>(m_screen.GetRoot()->GetChildren().at(page));
+        const auto* popup = dynamic_cast<const Skirmer::Ui::Popup*>(shown ? shown->GetChildren().at(0) : nullptr);
+        return popup ? dynamic_cast<ZelkExt::UIContainer*>(popup->GetContent()) : nullptr;
+    }
+    // The quests page's header row: the rank, the rank's reward, the badges.
+    ZelkExt::UIContainer* Header() const
+    {
+        ZelkExt::UIContainer* column = Column(QUESTS_PAGE);
+        return column ? dynamic_cast<ZelkExt::UIContainer*>(column->GetChildren().at(0)) : nullptr;
     }
 
     Skirmer::GameStateMachine m_machine;
@@ -136,7 +119,7 @@ TEST_F(GameStateQuestsTest, AVisitWithNothingFinishedRunsThroughWithoutSaving)
 
 TEST_F(GameStateQuestsTest, HandingInTheLastQuestsOfASetTicksThemAndRaisesTheRank)
 {
-    FinishQuests(3);
+    CaptainQuests::Finish(0, 3);
     Zelk::g_registry->SetFloat("/progress/inventory/collectible/3", 2.0f);
     m_screen.OnEnter(nullptr, m_machine, 1);
     EXPECT_EQ(m_screen.GetFinishedLeft(), 3u);
@@ -151,10 +134,11 @@ TEST_F(GameStateQuestsTest, HandingInTheLastQuestsOfASetTicksThemAndRaisesTheRan
     EXPECT_EQ(left, (std::vector<size_t>{3, 2, 1, 0})) << "one tick at a time";
     EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/progress/inventory/collectible/3"), 7.0f)
         << "the rank's gems are paid";
-    EXPECT_FALSE(m_screen.GetRewardRow()->IsVisible()) << "the flash is over";
+    ASSERT_NE(Header(), nullptr);
+    EXPECT_FALSE(Header()->GetChildren().at(1)->IsVisible()) << "the flash is over";
 }
 
-TEST_F(GameStateQuestsTest, TheHeaderRowsAndEntriesSpanTheirColumnsAndTheViewClipsHalfASeparatorBeyond)
+TEST_F(GameStateQuestsTest, TheHeaderRowsSpanTheirColumnAndTheViewClipsHalfASeparatorBeyond)
 {
     // A separator of odd height: half of it rounds outward above.
     m_assets.Image("ui/game/menu/separator_long.png@linear", 400, 9);
@@ -162,7 +146,8 @@ TEST_F(GameStateQuestsTest, TheHeaderRowsAndEntriesSpanTheirColumnsAndTheViewCli
 
     // The header spreads the rank, the reward and the badges over the
     // popup's column: the badges end where the column does.
-    ZelkExt::UIContainer* header = m_screen.GetRewardRow()->GetParent();
+    ZelkExt::UIContainer* header = Header();
+    ASSERT_NE(header, nullptr);
     ZelkExt::UIContainer* column = header->GetParent();
     ASSERT_GE(column->GetWidth(), 400);
     EXPECT_EQ(header->GetWidth(), column->GetWidth());
@@ -183,15 +168,62 @@ TEST_F(GameStateQuestsTest, TheHeaderRowsAndEntriesSpanTheirColumnsAndTheViewCli
     EXPECT_EQ(view->m_clipLeft, 0);
     EXPECT_EQ(view->m_clipRight, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m_screen.GetCurrentPanel(i)->GetWidth(), rows->GetWidth()) << i;
-    // Each bestiary entry is built at its list's width.
-    for (const Skirmer::Ui::BestiaryPanel* entry : m_screen.GetBestiaryEntries())
-        EXPECT_EQ(entry->GetWidth(), entry->GetParent()->GetWidth());
+}
+
+TEST_F(GameStateQuestsTest, TheBestiaryStartsItsSubheaderAtTheColumnsLeftAndBuildsEachEntryAtItsListsWidth)
+{
+    m_assets.Image("ui/game/menu/separator_long.png@linear", 400, 9);
+    m_screen.OnEnter(nullptr, m_machine, 1);
+    ZelkExt::UIContainer* column = Column(BESTIARY_PAGE);
+    ASSERT_NE(column, nullptr);
+    ASSERT_GE(column->GetWidth(), 400);
+    // Header, subheader, the entries' view, the buttons.
+    ASSERT_EQ(column->GetChildren().size(), 4u);
+    const ZelkExt::UIComponent* subheader = column->GetChildren()[1];
+    EXPECT_EQ(subheader->GetScreenOrigin().x, column->GetScreenOrigin().x);
+
+    const auto* view = dynamic_cast<const ZelkExt::UIXScrolledComponent*>(column->GetChildren()[2]);
+    ASSERT_NE(view, nullptr);
+    const auto* entries = dynamic_cast<const ZelkExt::UIContainer*>(view->GetContent());
+    ASSERT_NE(entries, nullptr);
+    size_t count = 0;
+    for (const ZelkExt::UIComponent* child : entries->GetChildren()) {
+        if (!dynamic_cast<const Skirmer::Ui::BestiaryPanel*>(child)) continue;
+        ++count;
+        EXPECT_EQ(child->GetWidth(), entries->GetWidth());
+    }
+    EXPECT_EQ(count, 25u) << "seven monsters in three tiers and four bosses";
+}
+
+// The captain's screen keeps its widgets from visit to visit: a second rise
+// shows the new rank's badge at that badge's own size.
+TEST_F(GameStateQuestsTest, ASecondRiseShowsTheNewBadgeAtItsOwnSize)
+{
+    const struct {
+        int first, count;
+        const char* rank;
+        int width, height;
+    } rises[] = {{0, 3, "R1", 24, 24}, {3, 2, "R2", 40, 36}};
+    for (const auto& rise : rises) {
+        SCOPED_TRACE(rise.rank);
+        CaptainQuests::Finish(rise.first, rise.count);
+        m_screen.OnEnter(nullptr, m_machine, 1);
+        ASSERT_NE(Header(), nullptr);
+        const auto* badges = dynamic_cast<const ZelkExt::UIContainer*>(Header()->GetChildren().back());
+        ASSERT_NE(badges, nullptr);
+        ASSERT_EQ(badges->GetChildren().size(), 2u) << "the old badge and the new";
+        const ZelkExt::UIComponent* badge = badges->GetChildren()[1];
+        EXPECT_TRUE(badge->IsVisible());
+        EXPECT_EQ(badge->GetWidth(), rise.width);
+        EXPECT_EQ(badge->GetHeight(), rise.height);
+        EXPECT_EQ(m_screen.GetNewRankName()->GetText(), Zelk::WideString(rise.rank));
+        m_screen.OnExit(nullptr, m_machine, 1);
+    }
 }
 
 TEST_F(GameStateQuestsTest, TheBestiaryPageAndBackToTheQuests)
 {
     m_screen.OnEnter(nullptr, m_machine, 1);
-    EXPECT_EQ(m_screen.GetBestiaryEntries().size(), 25u);
     ASSERT_EQ(m_screen.GetPanelSwitch()->GetCurrentPanel(), m_screen.GetQuestsPage());
     m_screen.OnEvent(At(TouchEvent::DOWN, m_screen.GetBestiaryButton()));
     m_screen.OnEvent(At(TouchEvent::UP, m_screen.GetBestiaryButton()));

@@ -112,17 +112,14 @@ std::string RowsScript()
     return steps.Text();
 }
 
-// Up and to the right from the spawn point to the captain; the stick is let
-// go when he talks, and the attack button, his while he does, opens his
-// quests, closed with back, twice.
+// The captain's quests, walked to and opened, closed with back; and opened
+// again by his attack button and closed, while he still talks.
 std::string CaptainScript()
 {
     Steps steps;
-    steps.After("play hud button pause", 40, "touch 130 515 0").Then(1, "move 170 485 0").Then(1, "move 210 455 0");
-    steps.After("play citizen-talks Captain", 0, "release 210 455 0");
-    steps.Then(10, "touch 866 515 1").Then(2, "release 866 515 1");
+    steps.ToTheCaptain();
     steps.After("game screen 11", SETTLE + 60, "key back");
-    steps.Then(30, "touch 866 515 1").Then(2, "release 866 515 1");
+    steps.Tap(30, 866, 515, 1);
     steps.After("game screen 11", SETTLE + 60, "key back");
     steps.Then(30, "exit");
     return steps.Text();
@@ -201,17 +198,25 @@ std::string AllQuestsDone(bool lastSetKept)
     return nodes;
 }
 
+// The saves of a captain's run in runDir: every quest handed in, at a rank
+// (collectible 5) with gems (collectible 3); false when they cannot be
+// written.
+bool WriteAllQuestsDone(const std::string& runDir, const std::string& rank, const std::string& gems,
+                        bool lastSetKept)
+{
+    TestSupport::MakeDirs(runDir + "/saves");
+    std::string progress = PlayedProgress();
+    return SetSavedKey(progress, "collectible", "5", rank) && SetSavedKey(progress, "collectible", "3", gems) &&
+           WriteSave(runDir, "progress", progress) &&
+           WriteSave(runDir, "missions", Missions(AllQuestsDone(lastSetKept)));
+}
+
 TEST(QuestRowsRun, TheCaptainsLastSetStaysListedAndRaisesTheRankOnceOverVisitsAndARestart)
 {
     TestSupport::ScopedTempDir dir;
     const std::string runDir = dir.Path();
-    TestSupport::MakeDirs(runDir + "/saves");
     // Every quest handed in, the last set's rank not yet given.
-    std::string progress = PlayedProgress();
-    ASSERT_TRUE(SetSavedKey(progress, "collectible", "5", "2.0"));
-    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "7.0"));
-    ASSERT_TRUE(WriteSave(runDir, "progress", progress));
-    ASSERT_TRUE(WriteSave(runDir, "missions", Missions(AllQuestsDone(true))));
+    ASSERT_TRUE(WriteAllQuestsDone(runDir, "2.0", "7.0", true));
 
     const RunResult run = RunScripted(runDir, CaptainScript(), {});
     Keep(runDir, run, {}, "captain");
@@ -245,13 +250,8 @@ TEST(QuestRowsRun, ASaveThatLetTheCaptainsLastSetGoListsItAgainWithoutARank)
 {
     TestSupport::ScopedTempDir dir;
     const std::string runDir = dir.Path();
-    TestSupport::MakeDirs(runDir + "/saves");
     // An earlier version's save: the last set's rank given, the set let go.
-    std::string progress = PlayedProgress();
-    ASSERT_TRUE(SetSavedKey(progress, "collectible", "5", "3.0"));
-    ASSERT_TRUE(SetSavedKey(progress, "collectible", "3", "27.0"));
-    ASSERT_TRUE(WriteSave(runDir, "progress", progress));
-    ASSERT_TRUE(WriteSave(runDir, "missions", Missions(AllQuestsDone(false))));
+    ASSERT_TRUE(WriteAllQuestsDone(runDir, "3.0", "27.0", false));
 
     const RunResult run = RunScripted(runDir, CaptainScript(), {});
     Keep(runDir, run, {}, "captain_old_save");

@@ -95,6 +95,13 @@ Steps& Steps::IntoTheFirstLevel()
     return Then(30, "release 230 515 0");
 }
 
+Steps& Steps::ToTheCaptain()
+{
+    After("play hud button pause", 40, "touch 130 515 0").Then(1, "move 170 485 0").Then(1, "move 210 455 0");
+    After("play citizen-talks Captain", 0, "release 210 455 0");
+    return Tap(10, 866, 515, 1);
+}
+
 Steps& Steps::Fight(int frames)
 {
     // Each blow lunges the hero the way he faces. A flick of the stick turns

@@ -52,6 +52,11 @@ public:
     // From the village start: level-up screens closed, out of the village
     // to the map's GO, and a few steps into the level.
     Steps& IntoTheFirstLevel();
+    // From the next trace of the display's pause button (the village
+    // shown): up and to the right from the spawn point to the captain; the
+    // stick is let go when he talks, and the attack button, his while he
+    // does, opens his quests.
+    Steps& ToTheCaptain();
     std::string Text() const { return m_text; }
 
 private:

@@ -84,12 +84,9 @@ std::string VillageScript()
     steps.TapTraced("play hud button pause", 30);
     steps.TapTraced("pause tab 3", PAUSE_SETTLE);
     steps.Then(PAGE_SETTLE + 20, "key back");
-    // Up and to the right from the spawn point to the captain; the stick is
-    // let go when he talks, and the attack button, his while he does, opens
-    // his quests; the bestiary's button turns the page.
-    steps.After("play hud button pause", 40, "touch 130 515 0").Then(1, "move 170 485 0").Then(1, "move 210 455 0");
-    steps.After("play citizen-talks Captain", 0, "release 210 455 0");
-    steps.Then(10, "touch 866 515 1").Then(2, "release 866 515 1");
+    // Walked to, the captain opens his quests; the bestiary's button turns
+    // the page.
+    steps.ToTheCaptain();
     steps.TapTraced("quests button bestiary", SETTLE);
     steps.Then(PAGE_SETTLE + 20, "exit");
     return steps.Text();
