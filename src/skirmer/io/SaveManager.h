@@ -23,8 +23,9 @@
 // of the run. A save whose seal cannot be checked (the crypto library fails
 // to make the digest) may be whole: it is neither set aside nor loaded, no
 // defaults take its place, nothing is written over it for the rest of the
-// run, and the game is to end (HasUncheckedSave). Every operation serialises with the others, so the main
-// thread's and the loader thread's loads never run into each other.
+// run, and the game is to end (HasUncheckedSave). Every operation
+// serialises with the others, so the main thread's and the loader thread's
+// loads never run into each other.
 //
 // A branch whose save fails (a full or read-only folder, a seal the crypto
 // library cannot make for the moment) is owed: every later save, of any
