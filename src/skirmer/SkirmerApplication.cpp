@@ -308,6 +308,9 @@ void SkirmerApplication::StopGame()
     // is owed too.
     if (AppState* top = static_cast<AppState*>(m_machine.GetTop())) top->KeepAtEnd();
     UnregisterStates();
+    // The loader has ended: a save it could not check after the last frame
+    // still fails the run.
+    EndIfSaveUnchecked();
     // What was owed as the end began, or a last save that failed.
     if (owed > 0 || (saves && saves->OwedCount() > 0)) SaveOwed();
     // The highscores screen's picture downloads, stopped with it, have had
@@ -365,7 +368,7 @@ void SkirmerApplication::Update(float seconds)
     // loader's, did not check out against the pack's digest: whatever was
     // read from it failed, so the run ends now, before a picture built
     // without it is shown.
-    if (EndIfContentDamaged()) return;
+    if (EndIfContentDamaged() || EndIfSaveUnchecked()) return;
     const auto now = std::chrono::steady_clock::now();
     if (m_frameCount >= 0) {
         const double ms = std::chrono::duration<double, std::milli>(now - m_lastFrame).count();
@@ -418,6 +421,23 @@ bool SkirmerApplication::EndIfContentDamaged()
     if (!m_damageReported) {
         m_damageReported = true;
         if (Platform::Tracing()) Platform::Trace("content damaged");
+        Platform::Notice(problem);
+        QuitWithStatus(1);
+    }
+    return true;
+}
+
+// A save that could not be checked is left as it was, and nothing is
+// written over it (the save manager sees to that); the game does not play
+// on without it, as what it saved later would stand for the player's game.
+bool SkirmerApplication::EndIfSaveUnchecked()
+{
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    std::string problem;
+    if (!saves || !saves->HasUncheckedSave(&problem)) return false;
+    if (!m_uncheckedReported) {
+        m_uncheckedReported = true;
+        if (Platform::Tracing()) Platform::Trace("saves unchecked");
         Platform::Notice(problem);
         QuitWithStatus(1);
     }

@@ -83,6 +83,9 @@ private:
     // digest (changed, unreadable, not hashed); the first time, the run is ended with the start-up's message and status 1,
     // a quit already asked for or not.
     bool EndIfContentDamaged();
+    // Whether a save could not be checked against its digest; the first
+    // time, the run is ended with the save manager's message and status 1.
+    bool EndIfSaveUnchecked();
 
     static void OnMusicVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
     static void OnSoundVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
@@ -92,6 +95,7 @@ private:
     unsigned int m_lastStepMs;
     bool m_started;
     bool m_damageReported = false;
+    bool m_uncheckedReported = false;
     std::vector<std::string> m_singletonLog;
     // The wall time between updates, traced at shutdown as the run's frame time.
     std::chrono::steady_clock::time_point m_lastFrame;

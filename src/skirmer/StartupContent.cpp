@@ -2,12 +2,13 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
-#include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/ConfigurationKeys.h"
 #include "skirmer/common/RegistryConstants.h"
+#include "skirmer/io/SaveManager.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
@@ -71,11 +72,17 @@ std::string Problem(const std::string& why)
     return std::string();
 }
 
-// A registry file enciphered with the save key, else plain; change
-// callbacks see every key read.
-bool LoadBranch(const char* file)
+// The bytes of a save file as stored; empty when it does not open or is
+// larger than any save.
+std::vector<unsigned char> StoredBytes(const char* file)
 {
-    return Zelk::g_registry->LoadEncrypted(file, CipherKeys::SAVE_KEY, true) || Zelk::g_registry->Load(file, true);
+    std::vector<unsigned char> bytes;
+    Zelk::SmartPtr<Zelk::File> source(Zelk::Vfs::Open(file));
+    if (!source || source->Length() > Io::SaveManager::MAX_SAVE_FILE) return bytes;
+    bytes.resize(source->Length());
+    if (!bytes.empty() && !source->ReadExact(bytes.data(), static_cast<uint32_t>(bytes.size())))
+        bytes.clear();
+    return bytes;
 }
 
 } // namespace
@@ -165,21 +172,28 @@ bool StartupContent::LoadConfiguration()
 
 bool StartupContent::LoadSettings()
 {
-    if (LoadBranch(SETTINGS_FILE)) {
-        int32_t version = 0;
-        Zelk::g_registry->GetInt("/settings/versionSettings", &version);
-        if (version <= SETTINGS_VERSION) {
-            Trace(std::string("settings ") + SETTINGS_FILE + " kept");
-            return true;
-        }
-    }
-    if (!LoadBranch(SETTINGS_DEFAULTS_FILE)) {
+    // The game's own load of the settings, so that the save is read and
+    // written as every save is: its seal checked, one that cannot be used
+    // kept aside, the defaults sealed. Without the game's save manager one
+    // serves this call alone.
+    const bool ownSaves = !Io::SaveManager::Instance();
+    if (ownSaves) new Io::SaveManager();
+    Io::SaveManager* saves = Io::SaveManager::Instance();
+    const std::vector<unsigned char> before = StoredBytes(SETTINGS_FILE);
+    const bool kept = saves->LoadSettings();
+    if (kept) {
+        Trace(std::string("settings ") + SETTINGS_FILE + " kept");
+    } else if (saves->HasUncheckedSave()) {
+        Trace(std::string("settings ") + SETTINGS_FILE + " unchecked");
+    } else if (Zelk::g_registry->ToXml("/settings").empty()) {
         Trace(std::string("settings ") + SETTINGS_DEFAULTS_FILE + " missing");
-        return false;
+    } else {
+        const std::vector<unsigned char> after = StoredBytes(SETTINGS_FILE);
+        const bool saved = !after.empty() && after != before;
+        Trace(std::string("settings defaults ") + (saved ? "saved to " : "not saved to ") + SETTINGS_FILE);
     }
-    bool saved = Zelk::g_registry->SaveEncrypted(SETTINGS_FILE, CipherKeys::SAVE_KEY, "/settings");
-    Trace(std::string("settings defaults ") + (saved ? "saved to " : "not saved to ") + SETTINGS_FILE);
-    return false;
+    if (ownSaves) Io::SaveManager::DeleteInstance();
+    return kept;
 }
 
 void StartupContent::Run()

@@ -23,7 +23,6 @@ public:
     static const char* const CONFIGURATION_FILE;
     static const char* const SETTINGS_FILE;     // "save/settings.xml"
     static const char* const SETTINGS_DEFAULTS_FILE;
-    static const int SETTINGS_VERSION = 2;
 
     // The global asset dictionary, registry and text dictionary (each
     // replacing any previous one), then the file system.
@@ -46,9 +45,11 @@ public:
     static bool Open();
     // The "/configuration" branch; false when the file does not load.
     static bool LoadConfiguration();
-    // The "/settings" branch from the save file (enciphered, else plain). A
-    // missing or unreadable file, or one of a newer version, gives way to the
-    // defaults, which are saved enciphered at once. True only when the save
+    // The "/settings" branch as the game's save manager loads it (its own,
+    // or one made for the call): the save file, enciphered or plain, its
+    // seal checked; one that cannot be used is kept aside and the defaults,
+    // sealed and enciphered, take its place; one whose seal cannot be
+    // checked stays as it is and nothing is loaded. True only when the save
     // file was kept.
     static bool LoadSettings();
     // Open, LoadConfiguration and LoadSettings.

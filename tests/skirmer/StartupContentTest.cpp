@@ -4,14 +4,17 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <thread>
 
+#include "GameStorage.h"
 #include "PakPacker.h"
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/StartupContent.h"
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/io/SaveSeal.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
@@ -117,6 +120,11 @@ TEST_F(StartupContentTest, FirstStartReadsTheArchiveAndSavesTheDefaultsEnciphere
     EXPECT_EQ(std::string(saved.begin(), saved.end()).find("musicVolume"), std::string::npos);
     EXPECT_FALSE(Exists(m_dir.Path() + "/data"));
     EXPECT_FALSE(Exists(m_resources + "/save_settings.xml"));
+    // Sealed with its digest, as every save is.
+    const std::string plain =
+        SkirmerTest::Decipher(std::string(saved.begin(), saved.end()), Skirmer::CipherKeys::SAVE_KEY);
+    size_t documentLength = 0;
+    EXPECT_EQ(Skirmer::Io::SaveSeal::Check(plain, documentLength), Skirmer::Io::SaveSeal::SEALED) << plain;
 
     // The next start keeps it.
     StartupContent::Close();
@@ -134,7 +142,7 @@ TEST_F(StartupContentTest, AKeptSaveStandsUnlessItIsNewerOrUnreadable)
     const Case cases[] = {
         {Settings(2, "0.25"), true, 0.25f},  // plain saves are accepted
         {Settings(1, "0.25"), true, 0.25f},
-        {Settings(3, "0.25"), false, 0.5f},  // too new: the defaults win and are saved
+        {Settings(3, "0.25"), false, 0.5f},  // too new: kept aside, the defaults win and are saved
         {"\x01garbage", false, 0.5f},
     };
     InstallArchive();
@@ -146,6 +154,9 @@ TEST_F(StartupContentTest, AKeptSaveStandsUnlessItIsNewerOrUnreadable)
         EXPECT_EQ(StartupContent::LoadSettings(), c.kept);
         EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/settings/musicVolume"), c.volume);
         if (!c.kept) {
+            // What was refused is kept aside, as the game keeps it.
+            EXPECT_EQ(TestSupport::ReadFileText(m_saves + "/save_settings.xml.bad"), c.file);
+            std::remove((m_saves + "/save_settings.xml.bad").c_str());
             // The replacement reads back with the save key.
             Zelk::SmartPtr<Zelk::Registry> check(new Zelk::Registry);
             EXPECT_TRUE(check->LoadEncrypted("save/settings.xml", Skirmer::CipherKeys::SAVE_KEY, false));

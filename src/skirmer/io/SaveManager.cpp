@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/PlatformPaths.h"
 #include "platform/SaveFolderLock.h"
 #include "skirmer/common/CipherKeys.h"
 #include "skirmer/common/ConfigurationKeys.h"
@@ -20,6 +21,7 @@
 #include "skirmer/server/ServerSync.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/Xml.h"
+#include "zelk/vfs/NativeMount.h"
 #include "zelk/vfs/SafeWrite.h"
 #include "zelk/vfs/Vfs.h"
 
@@ -113,11 +115,22 @@ std::string BranchName(const char* name)
     return path;
 }
 
+// Where a save file is on the device, for a message; the file's own name
+// when no folder holds it.
+std::string NativeName(const char* file)
+{
+    Zelk::NativeMount* native = dynamic_cast<Zelk::NativeMount*>(Zelk::Vfs::FindMount(file));
+    Zelk::NarrowString path;
+    if (!native || !native->MakePath(file + native->GetPrefixLength(), path)) return file;
+    return Platform::MapPath(path.c_str());
+}
+
 } // namespace
 
 // A save file read and checked, not yet applied to the game's registry.
+// UNCHECKED: its seal's digest could not be made, so it may well be whole.
 struct SaveManager::SaveDocument {
-    enum Verdict { USABLE, MISSING, DAMAGED, OTHER_BRANCH, NEWER };
+    enum Verdict { USABLE, MISSING, DAMAGED, OTHER_BRANCH, NEWER, UNCHECKED };
     Verdict verdict = MISSING;
     Zelk::SmartPtr<Zelk::Xml> xml;
 };
@@ -133,7 +146,12 @@ SaveManager::SaveDocument SaveManager::ReadSave(const Branch& branch, const char
     if (!ReadSaveText(file, text)) return save;
     save.verdict = SaveDocument::DAMAGED;
     size_t documentLength = 0;
-    if (SaveSeal::Check(text, documentLength) == SaveSeal::BROKEN) return save;
+    const SaveSeal::Verdict seal = SaveSeal::Check(text, documentLength);
+    if (seal == SaveSeal::BROKEN) return save;
+    if (seal == SaveSeal::UNCHECKED) {
+        save.verdict = SaveDocument::UNCHECKED;
+        return save;
+    }
     text.resize(documentLength);
     Zelk::SmartPtr<Zelk::Xml> xml(Zelk::Xml::CreateFromString(Zelk::NarrowString(text)));
     if (!xml) return save;
@@ -157,16 +175,22 @@ SaveManager::SaveDocument SaveManager::ReadSave(const Branch& branch, const char
 
 // A temporary left by an interrupted save is usable when it holds a whole
 // save of its branch. One of a newer build is put in place too: the load
-// then keeps it aside as a .bad file rather than losing it.
-bool SaveManager::CompleteSave(const char* tempPath, void* branch)
+// then keeps it aside as a .bad file rather than losing it. One whose seal
+// could not be checked is no more damaged than whole.
+Zelk::TemporaryVerdict SaveManager::CompleteSave(const char* tempPath, void* branch)
 {
-    const SaveDocument::Verdict verdict = ReadSave(*static_cast<const Branch*>(branch), tempPath).verdict;
-    return verdict == SaveDocument::USABLE || verdict == SaveDocument::NEWER;
+    switch (ReadSave(*static_cast<const Branch*>(branch), tempPath).verdict) {
+    case SaveDocument::USABLE:
+    case SaveDocument::NEWER: return Zelk::TEMPORARY_COMPLETE;
+    case SaveDocument::UNCHECKED: return Zelk::TEMPORARY_UNDECIDED;
+    default: return Zelk::TEMPORARY_UNUSABLE;
+    }
 }
 
 SaveManager::SaveManager()
-    : m_saveEnabled(true), m_failing(false), m_failureNoticeDue(false), m_failure(FAILURE_NONE), m_retrying(false),
-      m_retryJoinable(false), m_retriesEnded(false), m_stopRetries(false), m_retryThread()
+    : m_saveEnabled(true), m_unchecked(false), m_failing(false), m_failureNoticeDue(false),
+      m_failure(FAILURE_NONE), m_retrying(false), m_retryJoinable(false), m_retriesEnded(false),
+      m_stopRetries(false), m_retryThread()
 {
     s_pInstance = this;
 }
@@ -234,6 +258,8 @@ bool SaveManager::SetAside(const char* file)
 
 bool SaveManager::WriteBranch(const Branch& branch)
 {
+    // Nothing of a branch whose save could not be checked is taken or owed.
+    if (m_uncheckedFiles.count(branch.saveFile)) return false;
     std::string document = BranchDocument(branch.path);
     // A branch that does not exist is no save to write or to owe.
     if (document.empty()) return false;
@@ -243,6 +269,9 @@ bool SaveManager::WriteBranch(const Branch& branch)
 
 bool SaveManager::WriteDocument(const Branch& branch)
 {
+    // The one write of every save: a save file that could not be checked
+    // may be the player's whole game, and stays as it is.
+    if (m_uncheckedFiles.count(branch.saveFile)) return false;
     Written& written = m_written[&branch];
     const unsigned before = Platform::SaveFolderGeneration();
     int error = IN_THE_WAY;
@@ -464,19 +493,28 @@ bool SaveManager::LoadLocked(const char* file, bool notify, const char* targetPa
 bool SaveManager::LoadBranch(const Branch& branch)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!Zelk::g_registry) return false;
+    // A save that could not be checked is not read again this run either.
+    if (!Zelk::g_registry || m_uncheckedFiles.count(branch.saveFile)) return false;
     // A save killed after its new version was written in full but before
     // it took the file's place left that version beside it: it is the
     // newest state, so it is put in place before the file is read.
-    if (Zelk::RecoverTemporaries(branch.saveFile, &CompleteSave, const_cast<Branch*>(&branch)))
+    const Zelk::Recovery recovery =
+        Zelk::RecoverTemporaries(branch.saveFile, &CompleteSave, const_cast<Branch*>(&branch));
+    if (recovery == Zelk::RECOVERY_COMPLETED)
         fprintf(stderr, "tarnwick: %s: an interrupted save was completed\n", branch.saveFile);
     const int64_t size = SaveFileSize(branch.saveFile);
     SaveDocument save;
-    if (size > static_cast<int64_t>(MAX_SAVE_FILE))
+    if (recovery == Zelk::RECOVERY_UNDECIDED)
+        save.verdict = SaveDocument::UNCHECKED;
+    else if (size > static_cast<int64_t>(MAX_SAVE_FILE))
         fprintf(stderr, "tarnwick: %s holds %lld bytes, more than a save file can; set aside as a .bad file\n",
                 branch.saveFile, static_cast<long long>(size));
     else if (size >= 0)
         save = ReadSave(branch, branch.saveFile);
+    if (save.verdict == SaveDocument::UNCHECKED) {
+        LeaveUnchecked(branch, recovery == Zelk::RECOVERY_UNDECIDED);
+        return false;
+    }
     if (save.verdict == SaveDocument::USABLE) {
         Zelk::g_registry->LoadXml(Zelk::XmlIterator::Root(save.xml.Get()), true, branch.path);
         // What the folder holds of the branch, owed to a folder made again.
@@ -496,6 +534,33 @@ bool SaveManager::LoadBranch(const Branch& branch)
     // What could not be used is kept beside, never overwritten.
     if (m_saveEnabled && SetAside(branch.saveFile)) SaveBranch(branch);
     return false;
+}
+
+// Not knowing whether a save is whole is not knowing it is damaged: it is
+// neither set aside nor loaded, and nothing is written over it for the rest
+// of the run, whatever the game saves or owes. The game is to end rather
+// than play on without it (HasUncheckedSave).
+void SaveManager::LeaveUnchecked(const Branch& branch, bool interrupted)
+{
+    m_uncheckedFiles.insert(branch.saveFile);
+    m_written.erase(&branch);
+    const auto owed = std::find(m_owed.begin(), m_owed.end(), &branch);
+    if (owed != m_owed.end()) m_owed.erase(owed);
+    if (m_unchecked) return;
+    const std::string file = NativeName(branch.saveFile);
+    m_uncheckedProblem = (interrupted ? "an interrupted save beside " + file : "the save " + file) +
+                         " could not be checked against its digest: the crypto library could not make a "
+                         "SHA-256 digest (it may be short of memory); the save is left as it is and the game "
+                         "ends, rather than start over without it";
+    m_unchecked = true;
+}
+
+bool SaveManager::HasUncheckedSave(std::string* problem)
+{
+    if (!m_unchecked) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (problem) *problem = m_uncheckedProblem;
+    return true;
 }
 
 bool SaveManager::LoadSettings() { return LoadBranch(SettingsBranch()); }

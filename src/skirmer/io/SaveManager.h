@@ -20,8 +20,12 @@
 // loaded, the temporaries of interrupted saves of its file are settled: a
 // complete one newer than the file takes its place, the others are removed.
 // When a file cannot be moved aside, nothing is written over it for the rest
-// of the run. Every operation serialises with the others, so the main
-// thread's and the loader thread's loads never run into each other.
+// of the run. A save whose seal cannot be checked (the crypto library fails
+// to make the digest) may be whole: it is neither set aside nor loaded, no
+// defaults take its place, nothing is written over it for the rest of the
+// run, and the game is to end (HasUncheckedSave). Every operation
+// serialises with the others, so the main thread's and the loader thread's
+// loads never run into each other.
 //
 // A branch whose save fails (a full or read-only folder, a seal the crypto
 // library cannot make for the moment) is owed: every later save, of any
@@ -47,6 +51,7 @@
 #include <vector>
 
 #include "pellux/patterns/Singleton.h"
+#include "zelk/vfs/SafeWrite.h"
 
 namespace Skirmer {
 namespace Io {
@@ -111,7 +116,8 @@ public:
     bool Load(const char* file, bool notify, const char* targetPath);
 
     // True only when the save file was kept; otherwise the defaults are
-    // loaded (and saved when enabled).
+    // loaded (and saved when enabled), unless the save could not be checked:
+    // then nothing is loaded or saved.
     bool LoadSettings();
     bool LoadProgress();
     bool LoadMissions();
@@ -122,6 +128,11 @@ public:
     // Loads the downloaded version document into "/app-version"; false when
     // nothing was downloaded.
     bool LoadAppVersion();
+
+    // A save file could not be checked this run, so the game must not go
+    // on: problem then holds the message naming the first such file and why.
+    // Read each frame, without waiting for a load under way.
+    bool HasUncheckedSave(std::string* problem = nullptr);
 
     bool ResetSettings();
     bool ResetGifts();
@@ -134,7 +145,7 @@ public:
 private:
     struct SaveDocument;
     static SaveDocument ReadSave(const Branch& branch, const char* file);
-    static bool CompleteSave(const char* tempPath, void* branch);
+    static Zelk::TemporaryVerdict CompleteSave(const char* tempPath, void* branch);
 
     // What the save folder is to hold of a branch.
     struct Written {
@@ -170,9 +181,17 @@ private:
     // Moves an unusable save file aside; false (and the file protected from
     // then on) when it cannot be moved.
     bool SetAside(const char* file);
+    // Leaves a save whose seal could not be checked as it is for the run;
+    // interrupted: it was a temporary of it that could not be checked.
+    void LeaveUnchecked(const Branch& branch, bool interrupted);
 
     std::atomic<bool> m_saveEnabled;
     std::recursive_mutex m_mutex;
+    // Save files whose seal could not be checked: neither read nor written
+    // again this run; the first one's message.
+    std::set<std::string> m_uncheckedFiles;
+    std::string m_uncheckedProblem;
+    std::atomic<bool> m_unchecked;
     // Save files that could not be moved aside: never written this run.
     std::set<std::string> m_protected;
     std::map<const Branch*, Written> m_written;

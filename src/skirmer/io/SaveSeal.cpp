@@ -39,6 +39,20 @@ size_t DocumentEnd(const std::string& text)
     return close + 1;
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Whether the text from at on is a line as Seal writes it, whatever digest
+// it holds.
+bool IsSealLine(const std::string& text, size_t at)
+{
+    if (text.size() - at != LINE_LENGTH || text.compare(at, OPEN_LENGTH, OPEN) != 0 ||
+        text.compare(at + OPEN_LENGTH + HEX_LENGTH, CLOSE_LENGTH, CLOSE) != 0)
+        return false;
+    for (size_t i = at + OPEN_LENGTH; i < at + OPEN_LENGTH + HEX_LENGTH; ++i)
+        if (!IsHexDigit(text[i])) return false;
+    return true;
+}
+
 // The seal line of the document's bytes; false when the digest cannot be
 // made.
 bool SealLine(const char* document, size_t length, std::string& line)
@@ -69,11 +83,12 @@ Verdict Check(const std::string& text, size_t& documentLength)
     if (at == text.size()) return UNSEALED;
     // What follows the root must be the very line Seal writes, ending the
     // text: a line cut short, changed or opened wrongly is as damaged as the
-    // document it guards.
+    // document it guards. Only a digest made and compared says so of a line
+    // of the right form; one that cannot be made says nothing.
+    if (!IsSealLine(text, at)) return BROKEN;
     std::string line;
-    if (text.size() - at != LINE_LENGTH || !SealLine(text.data(), at, line) ||
-        text.compare(at, LINE_LENGTH, line) != 0)
-        return BROKEN;
+    if (!SealLine(text.data(), at, line)) return UNCHECKED;
+    if (text.compare(at, LINE_LENGTH, line) != 0) return BROKEN;
     documentLength = at;
     return SEALED;
 }

@@ -22,13 +22,17 @@ namespace SaveSeal {
 bool Seal(const std::string& document, std::string& sealed);
 
 enum Verdict {
-    SEALED,   // the seal matches the document before it
-    UNSEALED, // the registry's root ends the text (white space aside)
-    BROKEN,   // no root end, or anything after it but a whole, matching seal
+    SEALED,    // the seal matches the document before it
+    UNSEALED,  // the registry's root ends the text (white space aside)
+    BROKEN,    // no root end, or anything after it but a whole, matching seal
+    UNCHECKED, // a seal line of the right form whose digest could not be made
+               // to compare (the crypto library failed): nothing is known
 };
 
 // Checks text; documentLength is the length of the document part (the
-// whole text when unsealed).
+// whole text when unsealed or unchecked). Damage that shows without the
+// digest (no root end, a seal line of the wrong form) is BROKEN even when
+// no digest can be made.
 Verdict Check(const std::string& text, size_t& documentLength);
 
 } // namespace SaveSeal

@@ -287,12 +287,12 @@ std::vector<Leftover> AbandonedTemporaries(const Folder& folder)
     return found;
 }
 
-bool RecoverNative(const char* path, const NarrowString& target, TemporaryCheck check, void* user)
+Recovery RecoverNative(const char* path, const NarrowString& target, TemporaryCheck check, void* user)
 {
     const Folder folder(target, false);
-    if (folder.fd < 0) return false;
+    if (folder.fd < 0) return RECOVERY_NONE;
     std::vector<Leftover> leftovers = AbandonedTemporaries(folder);
-    if (leftovers.empty()) return false;
+    if (leftovers.empty()) return RECOVERY_NONE;
     // Newest first: the last complete write is the one to keep.
     std::sort(leftovers.begin(), leftovers.end(), [](const Leftover& a, const Leftover& b) {
         if (NewerThan(a.info, b.info)) return true;
@@ -302,21 +302,27 @@ bool RecoverNative(const char* path, const NarrowString& target, TemporaryCheck 
     struct stat current;
     const bool hasTarget = fstatat(folder.fd, folder.name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0;
     const size_t baseLength = folder.name.size();
-    bool recovered = false;
+    Recovery recovery = RECOVERY_NONE;
     for (const Leftover& leftover : leftovers) {
-        if (!recovered && S_ISREG(leftover.info.st_mode) && (!hasTarget || NewerThan(leftover.info, current))) {
+        if (recovery == RECOVERY_NONE && S_ISREG(leftover.info.st_mode) &&
+            (!hasTarget || NewerThan(leftover.info, current))) {
             NarrowString tempPath(path);
             tempPath += leftover.name.substr(baseLength);
-            if (check(tempPath.c_str(), user) &&
+            const TemporaryVerdict verdict = check(tempPath.c_str(), user);
+            if (verdict == TEMPORARY_UNDECIDED) {
+                recovery = RECOVERY_UNDECIDED;
+                break;
+            }
+            if (verdict == TEMPORARY_COMPLETE &&
                 renameat(folder.fd, leftover.name.c_str(), folder.fd, folder.name.c_str()) == 0) {
-                recovered = true;
+                recovery = RECOVERY_COMPLETED;
                 continue;
             }
         }
         unlinkat(folder.fd, leftover.name.c_str(), 0);
     }
     folder.Sync();
-    return recovered;
+    return recovery;
 }
 
 } // namespace
@@ -445,16 +451,18 @@ bool MoveAsideNumbered(const char* path, const char* suffix, int keep)
     return moved;
 }
 
-bool RecoverTemporaries(const char* path, TemporaryCheck check, void* user)
+Recovery RecoverTemporaries(const char* path, TemporaryCheck check, void* user)
 {
-    if (!path || !check) return false;
-    bool recovered = false;
+    if (!path || !check) return RECOVERY_NONE;
+    Recovery recovery = RECOVERY_NONE;
     ForEachNativeTarget(path, [&](const NarrowString& target, bool) {
         g_vfsAccess = 1;
-        if (RecoverNative(path, target, check, user)) recovered = true;
+        // Undecided anywhere outweighs completed elsewhere.
+        const Recovery here = RecoverNative(path, target, check, user);
+        if (here > recovery) recovery = here;
         return true;
     });
-    return recovered;
+    return recovery;
 }
 
 bool RemoveNativeFile(const char* target)

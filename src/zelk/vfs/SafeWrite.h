@@ -36,18 +36,32 @@ bool MoveAside(const char* path, const char* suffix);
 // was none; false, with one line on the standard error, when it stays.
 bool MoveAsideNumbered(const char* path, const char* suffix, int keep);
 
-// Checks a temporary left beside a target: true when it holds a complete,
-// usable version. tempPath is the temporary's name in the file system's
-// terms (path followed by the temporary's suffix).
-typedef bool (*TemporaryCheck)(const char* tempPath, void* user);
+// What a check makes of a temporary left beside a target.
+enum TemporaryVerdict {
+    TEMPORARY_COMPLETE,  // a complete, usable version
+    TEMPORARY_UNUSABLE,  // cut short or damaged
+    TEMPORARY_UNDECIDED, // could not be told (the check itself failed)
+};
+// Checks such a temporary. tempPath is its name in the file system's terms
+// (path followed by the temporary's suffix).
+typedef TemporaryVerdict (*TemporaryCheck)(const char* tempPath, void* user);
+
+enum Recovery {
+    RECOVERY_NONE,      // nothing was put in place
+    RECOVERY_COMPLETED, // a temporary took path's place
+    RECOVERY_UNDECIDED, // a temporary that might be the newest version
+                        // could not be told: it and every older one stay
+};
 
 // Settles the temporaries that interrupted writes of path left behind
 // (writers of this process must not be writing path meanwhile; those of
 // other running processes are left alone, unless this process holds the
-// folder's lock, Platform::HoldsSaveFolderLock: then no other writes there). The newest temporary that check
-// accepts and that is newer than path itself (or path is missing) is renamed
-// over path; every other is removed. True when one was put in place.
-bool RecoverTemporaries(const char* path, TemporaryCheck check, void* user);
+// folder's lock, Platform::HoldsSaveFolderLock: then no other writes there).
+// The newest temporary that check accepts and that is newer than path
+// itself (or path is missing) is renamed over path; every other is removed.
+// A candidate the check cannot tell ends the settling there, before
+// anything newer is lost: it and the temporaries older than it stay.
+Recovery RecoverTemporaries(const char* path, TemporaryCheck check, void* user);
 
 // Deletes the native file target (a path of the device) through its folder;
 // false when it cannot.

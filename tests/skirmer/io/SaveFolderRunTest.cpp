@@ -173,3 +173,53 @@ TEST(SaveFolderRun, ASaveChangedInOneBlockIsReadExactlyOrSetAside)
         });
     for (std::thread& worker : workers) worker.join();
 }
+
+// Hashing that fails while the saves are read (the program's crypto library
+// cannot allocate a digest after its start-up check): a save that could not
+// be checked is no damaged one. The start ends with status 1 and a line that
+// names the save and why, before the game is shown; every save is left as
+// it was, none set aside, loaded over or written over, also at the run's
+// orderly end.
+TEST(SaveFolderRun, ASaveThatCannotBeCheckedEndsTheStartAndStaysAsItWas)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string saves = dir.Path() + "/saves";
+    // The sealed saves a first start writes.
+    ASSERT_TRUE(Exited(RunGame(dir.Path(), "first", "frame 5 exit\n"), 0));
+    const char* const files[] = {"save_settings.xml", "save_gifts.xml", "save_progress.xml", "save_missions.xml"};
+    std::vector<std::string> stored;
+    for (const char* file : files) {
+        stored.push_back(TestSupport::ReadFileText(saves + "/" + file));
+        ASSERT_NE(Plain(stored.back()).find("<!-- sha256 "), std::string::npos) << file << " is sealed";
+    }
+
+    // The pack without its digest, which could not be checked either.
+    const std::string resources = dir.Path() + "/resources";
+    ASSERT_TRUE(TestSupport::MakeDirs(resources));
+    const std::string pack = TestSupport::BinaryDir() + "/app/native/res.pak";
+    ASSERT_EQ(symlink(pack.c_str(), (resources + "/res.pak").c_str()), 0);
+    const std::string script = dir.Path() + "/script-unchecked.txt";
+    TestSupport::WriteFileText(script, "after \"play enter village\" 5 exit\n");
+    TestSupport::ProgramLaunch launch;
+    launch.args = Args(dir.Path(), "unchecked", script);
+    launch.args[0] = FAILING_HASHES_PROGRAM;
+    launch.args.insert(launch.args.end(), {"--resources", resources});
+    launch.output = dir.Path() + "/out-unchecked.txt";
+    const TestSupport::ProgramEnd end = TestSupport::WaitProgram(TestSupport::StartProgram(launch), RUN_LIMIT_MS);
+
+    const std::string printed = TestSupport::ReadFileText(launch.output);
+    EXPECT_TRUE(Exited(end, 1)) << end.how << " " << end.code << "\n" << printed;
+    const size_t line = printed.find("tarnwick: the save " + saves + "/save_");
+    EXPECT_NE(line, std::string::npos) << printed;
+    EXPECT_NE(printed.find("could not be checked against its digest: the crypto library could not make a SHA-256",
+                           line),
+              std::string::npos)
+        << printed;
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_TRUE(TestSupport::ReadFileText(saves + "/" + files[i]) == stored[i]) << files[i] << " changed";
+    for (const std::string& name : TestSupport::ListDir(saves))
+        EXPECT_EQ(name.find(".bad"), std::string::npos) << name << " set aside";
+    const std::vector<std::string> trace = TestSupport::ReadFileLines(dir.Path() + "/trace-unchecked.txt");
+    EXPECT_GE(TestSupport::FindLine(trace, "saves unchecked"), 0);
+    EXPECT_LT(TestSupport::FindLine(trace, "game app-state 4"), 0) << "the game was not shown";
+}

@@ -781,6 +781,146 @@ TEST_F(SaveManagerTest, ASaveWhoseSealCannotBeMadeIsOwedAndTheSaveOnDiskStaysWho
     EXPECT_EQ(SaveNames(), std::vector<std::string>{"progress.xml"}) << "nothing set aside";
 }
 
+// Hashing that fails while a save is read: a sealed save whose digest
+// cannot be made may be whole. It is neither set aside nor loaded, no
+// defaults take its place, and nothing the run saves, owes or retries is
+// written over it; the save manager names the file and why. The next start
+// that can hash reads it as it was.
+TEST_F(SaveManagerTest, ASaveWhoseSealCannotBeCheckedIsLeftAsItIsAndNeverWrittenOver)
+{
+    struct Case {
+        const char* file;
+        const char* branch;
+        const char* versionKey;
+        int version;
+        std::function<bool(SaveManager&)> load;
+        std::function<void(SaveManager&)> save;
+    };
+    const Case cases[] = {
+        {"settings.xml", "/settings", "versionSettings", 2, &SaveManager::LoadSettings, &SaveManager::SaveSettings},
+        {"gifts.xml", "/gifts", "version", 1, &SaveManager::LoadGifts, &SaveManager::SaveGifts},
+        {"progress.xml", "/progress", "version", 2, &SaveManager::LoadProgress, &SaveManager::SaveProgress},
+        {"missions.xml", "/missions", "version", 2, &SaveManager::LoadMissions, &SaveManager::SaveMissions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SaveManager::DeleteInstance();
+        new SaveManager();
+        Zelk::g_registry = new Zelk::Registry;
+        const std::string marker = "<key name=\"marker\" type=\"string\">mine</key>";
+        WriteSave(c.file, SaveSealOf(Branch(c.branch, IntKey(c.versionKey, c.version) + marker)));
+        const std::string stored = SaveFile(c.file);
+        const std::string markerPath = std::string(c.branch) + "/marker";
+        {
+            const FailingHashes failing;
+            EXPECT_FALSE(c.load(Saves()));
+            EXPECT_TRUE(Registry().ToXml(c.branch).empty()) << "neither the save nor the defaults were loaded";
+            std::string problem;
+            ASSERT_TRUE(Saves().HasUncheckedSave(&problem));
+            // The file where the save folder keeps it ("data", as mounted here).
+            EXPECT_NE(problem.find("data/save_" + std::string(c.file)), std::string::npos) << problem;
+            EXPECT_NE(problem.find("could not be checked"), std::string::npos) << problem;
+        }
+        // Hashing works again: still nothing of the run reaches the file,
+        // nor is it read again.
+        Registry().SetString(markerPath.c_str(), "the run's");
+        c.save(Saves());
+        EXPECT_FALSE(Saves().Save(("save/" + std::string(c.file)).c_str(), c.branch));
+        EXPECT_TRUE(Saves().SaveOwed());
+        EXPECT_FALSE(c.load(Saves()));
+        EXPECT_EQ(Saves().OwedCount(), 0);
+        EXPECT_FALSE(Saves().TakeFailureNotice()) << "no failing saves to tell of";
+        EXPECT_TRUE(SaveFile(c.file) == stored) << "the save changed";
+        EXPECT_EQ(SaveNames(), std::vector<std::string>{c.file}) << "nothing set aside or written beside it";
+
+        // The next start reads it as it was.
+        SaveManager::DeleteInstance();
+        new SaveManager();
+        Zelk::g_registry = new Zelk::Registry;
+        EXPECT_TRUE(c.load(Saves()));
+        EXPECT_STREQ(Registry().GetStringValue(markerPath.c_str()), "mine");
+        std::remove(m_storage.SavePath(c.file).c_str());
+    }
+}
+
+// What can be told without a digest still is while hashing fails: a save of
+// an earlier build (no seal) loads, and one whose seal line is not of the
+// form a save writes is damaged, set aside, and its place is owed the
+// defaults until a seal can be made.
+TEST_F(SaveManagerTest, WhatNeedsNoDigestIsJudgedWhileHashingFails)
+{
+    const std::string document = Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 4));
+    struct Case {
+        const char* what;
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"unsealed", document + "\n", true},
+        {"a seal line cut short", SaveSealOf(document).substr(0, document.size() + 30), false},
+        {"a seal line of upper-case digits",
+         document + "<!-- sha256 " + std::string(64, 'A') + " -->\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveManager::DeleteInstance();
+        new SaveManager();
+        Zelk::g_registry = new Zelk::Registry;
+        for (const std::string& name : SaveNames()) std::remove(m_storage.SavePath(name).c_str());
+        WriteSave("progress.xml", c.text);
+        const std::string stored = SaveFile("progress.xml");
+        const FailingHashes failing;
+        EXPECT_EQ(Saves().LoadProgress(), c.kept);
+        EXPECT_FALSE(Saves().HasUncheckedSave());
+        if (c.kept) {
+            EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 4);
+        } else {
+            EXPECT_TRUE(SaveFile("progress.xml.bad") == stored);
+            EXPECT_EQ(Saves().OwedCount(), 1) << "the defaults wait for a seal";
+        }
+    }
+}
+
+// A complete save interrupted before it took the file's place, whose seal
+// cannot be checked: it may be the newest state, so neither it nor the file
+// is touched, and the branch is left as an unchecked save is. A later start
+// that can hash completes it.
+TEST_F(SaveManagerTest, AnInterruptedSaveThatCannotBeCheckedIsKeptForALaterStart)
+{
+    // The file from an earlier build, which needs no digest to be read.
+    TestSupport::WriteFileText(m_storage.SavePath("progress.xml"),
+                               Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 2)));
+    const std::string file = SaveFile("progress.xml");
+    const std::string temporaryName = "progress.xml.tmp." + std::to_string(getpid()) + "-0";
+    const std::string newer = Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 3));
+    TestSupport::WriteFileText(m_storage.SavePath(temporaryName),
+                               Encipher(SaveSealOf(newer), Skirmer::CipherKeys::SAVE_KEY));
+    const std::string temporary = SaveFile(temporaryName);
+    struct timespec later[2];
+    clock_gettime(CLOCK_REALTIME, &later[0]);
+    later[0].tv_sec += 5;
+    later[1] = later[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, m_storage.SavePath(temporaryName).c_str(), later, 0), 0);
+    {
+        const FailingHashes failing;
+        EXPECT_FALSE(Saves().LoadProgress());
+        std::string problem;
+        ASSERT_TRUE(Saves().HasUncheckedSave(&problem));
+        EXPECT_NE(problem.find("interrupted save beside data/save_progress.xml"), std::string::npos)
+            << problem;
+    }
+    EXPECT_TRUE(Registry().ToXml("/progress").empty());
+    Saves().SaveProgress();
+    EXPECT_TRUE(SaveFile("progress.xml") == file);
+    EXPECT_TRUE(SaveFile(temporaryName) == temporary);
+
+    SaveManager::DeleteInstance();
+    new SaveManager();
+    EXPECT_TRUE(Saves().LoadProgress());
+    EXPECT_EQ(Registry().GetIntValue("/progress/total-kills"), 3);
+    EXPECT_EQ(SaveNames(), std::vector<std::string>{"progress.xml"});
+}
+
 // A save folder made again under the game (removed, or moved away) holds
 // nothing of what was saved before: the first save there writes every
 // branch, as the game has it, not only its own.
