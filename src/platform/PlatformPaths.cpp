@@ -43,6 +43,28 @@ std::string ExecutableDir()
     return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether folder leaves room for the longest name a save file, a set-aside
+// copy or a save's temporary takes beside it; else error says why.
+bool FitsSaveNames(const std::string& folder, const std::string& hint, std::string& error)
+{
+    const size_t SAVE_NAME_ROOM = 128;
+    if (folder.empty() || folder.size() + SAVE_NAME_ROOM >= PATH_MAX) {
+        error = "save folder " + folder.substr(0, 80) + (folder.size() > 80 ? "..." : "") +
+                (folder.empty() ? " is empty" : " has too long a path") + hint;
+        return false;
+    }
+    for (size_t start = 0; start < folder.size();) {
+        size_t slash = folder.find('/', start);
+        if (slash == std::string::npos) slash = folder.size();
+        if (slash - start > NAME_MAX) {
+            error = "save folder " + folder.substr(0, 80) + "... has a name too long for a folder" + hint;
+            return false;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 void SetPaths(const Paths& paths) { State() = paths; }
@@ -73,26 +95,10 @@ Paths ProgramPaths(const Options& options)
     return paths;
 }
 
-bool CheckSaveFolder(const std::string& folder, std::string& error)
+bool CheckSaveFolder(const std::string& folder, std::string& place, std::string& error)
 {
-    // Room for the longest name a save file, a set-aside copy or a save's
-    // temporary takes beside it.
-    const size_t SAVE_NAME_ROOM = 128;
     const std::string hint = "; give a folder the game can keep its saves in (--save-dir DIR)";
-    if (folder.empty() || folder.size() + SAVE_NAME_ROOM >= PATH_MAX) {
-        error = "save folder " + folder.substr(0, 80) + (folder.size() > 80 ? "..." : "") +
-                (folder.empty() ? " is empty" : " has too long a path") + hint;
-        return false;
-    }
-    for (size_t start = 0; start < folder.size();) {
-        size_t slash = folder.find('/', start);
-        if (slash == std::string::npos) slash = folder.size();
-        if (slash - start > NAME_MAX) {
-            error = "save folder " + folder.substr(0, 80) + "... has a name too long for a folder" + hint;
-            return false;
-        }
-        start = slash + 1;
-    }
+    if (!FitsSaveNames(folder, hint, error)) return false;
     struct stat info;
     if (stat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
         error = "save folder " + folder + " is not a folder" + hint;
@@ -106,7 +112,22 @@ bool CheckSaveFolder(const std::string& folder, std::string& error)
         error = "save folder " + folder + " cannot be written to: " + std::strerror(errno) + hint;
         return false;
     }
+    // The save files' names are built on the place, which may be longer
+    // than the name given (a short relative one, a link).
+    const std::string found = PlaceOf(folder);
+    if (found.empty()) {
+        error = "save folder " + folder + " cannot be found: " + std::strerror(errno) + hint;
+        return false;
+    }
+    if (!FitsSaveNames(found, hint, error)) return false;
+    place = found;
     return true;
+}
+
+std::string PlaceOf(const std::string& folder)
+{
+    char place[PATH_MAX];
+    return realpath(folder.c_str(), place) ? std::string(place) : std::string();
 }
 
 bool MakeDirs(const std::string& path)

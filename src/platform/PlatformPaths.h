@@ -30,11 +30,19 @@ std::string SaveFolder();
 Paths ProgramPaths(const Options& options);
 std::string DefaultSaveDir();
 
-// Whether the save folder can hold saves: it is made when missing; false,
-// with error saying why and what to give instead, when something other than
-// a folder is in its place, its path is too long for the save files' names
-// beside it, or it cannot be made or written to.
-bool CheckSaveFolder(const std::string& folder, std::string& error);
+// Whether the save folder can hold saves, and where it is: it is made when
+// missing, and place is its place (PlaceOf), fixed here once for the run.
+// False, with error saying why and what to give instead, when something
+// other than a folder is in its way, its path or its place is too long for
+// the save files' names beside it, or it cannot be made or written to.
+bool CheckSaveFolder(const std::string& folder, std::string& place, std::string& error);
+
+// Where an existing folder is: its absolute path with every link, ".", ".."
+// and doubled slash resolved, so that every spelling of one folder names one
+// place ("saves" in the working directory /home/x, "./saves/",
+// "/home/x//saves", a link to it). A relative name is taken from the working
+// directory as it is now. Empty, errno set, when it cannot be found.
+std::string PlaceOf(const std::string& folder);
 
 // Makes a directory and its parents; true when it exists afterwards, else
 // false with errno saying why (ENOTDIR: something else holds a name).

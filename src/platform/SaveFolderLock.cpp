@@ -1,7 +1,6 @@
 #include "platform/SaveFolderLock.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -19,7 +18,7 @@ namespace {
 
 struct Held {
     int fd = -1;
-    std::string place; // PlaceOf the folder when it was locked
+    std::string place; // the place the folder was locked by
     dev_t device = 0;
     ino_t inode = 0;
     bool locked = false;   // false on a file system without locks
@@ -30,27 +29,6 @@ struct Held {
 std::mutex s_mutex;
 Held s_held;
 unsigned s_generation = 0;
-
-// Where folder is: an absolute path without "." parts or doubled and
-// trailing slashes. "data", "./data/" and "/home/x/data" run in /home/x
-// name one place; "data" run in another working directory names another.
-std::string PlaceOf(const std::string& folder)
-{
-    std::string path = folder;
-    if (path.empty() || path[0] != '/') {
-        char cwd[PATH_MAX];
-        if (!getcwd(cwd, sizeof cwd)) return folder;
-        path = std::string(cwd) + "/" + path;
-    }
-    std::string place;
-    for (size_t at = 0; at < path.size();) {
-        size_t end = path.find('/', at);
-        if (end == std::string::npos) end = path.size();
-        if (end > at && path.compare(at, end - at, ".") != 0) place += "/" + path.substr(at, end - at);
-        at = end + 1;
-    }
-    return place.empty() ? "/" : place;
-}
 
 // Opens and locks folder into taken; errno is left as the failure's. The
 // descriptor is the folder's own: the lock cannot be undone or refused
@@ -95,7 +73,7 @@ LockResult Take(const std::string& folder, LockCall lockCall, Held& taken, std::
         return outcome;
     }
     taken.fd = fd;
-    taken.place = PlaceOf(folder);
+    taken.place = folder;
     taken.device = info.st_dev;
     taken.inode = info.st_ino;
     taken.locked = outcome == LOCK_TAKEN;
@@ -122,6 +100,16 @@ bool IsHeld(const struct stat& info)
 // A descriptor of its own for the folder behind fd: its offset in the
 // directory's entries is not shared with other readers.
 int Reopen(int fd) { return openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// The entries of the folder behind fd, through a descriptor of their own;
+// the caller closes them. Null when they cannot be read.
+DIR* ListFolder(int directoryFd)
+{
+    const int own = Reopen(directoryFd);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir && own >= 0) close(own);
+    return dir;
+}
 
 // Whether the folder behind fd holds no entries.
 bool IsEmpty(int fd)
@@ -179,6 +167,16 @@ int TakeAgain(const std::string& folder, bool found, const struct stat& info)
 
 LockResult LockSaveFolder(const std::string& folder, std::string& error, LockCall lockCall)
 {
+    // Held by another name, the folder would be taken for another one at a
+    // later call, or another one for it.
+    const std::string place = PlaceOf(folder);
+    if (place != folder) {
+        const int why = errno;
+        error = "save folder " + folder + " cannot be locked: " +
+                (place.empty() ? std::strerror(why) : "it is not named by its place " + place);
+        errno = place.empty() ? why : EINVAL;
+        return LOCK_FAILED;
+    }
     std::lock_guard<std::mutex> lock(s_mutex);
     Held taken;
     const LockResult result = Take(folder, lockCall ? lockCall : flock, taken, error);
@@ -202,7 +200,7 @@ int OpenSaveFolder(const std::string& folder, bool make)
     const bool found = stat(folder.c_str(), &info) == 0;
     const int lookup = found ? 0 : errno;
     if (found && IsHeld(info)) return Reopen(s_held.fd);
-    if (s_held.fd < 0 || PlaceOf(folder) != s_held.place) {
+    if (s_held.fd < 0 || folder != s_held.place) {
         if (make && !MakeDirs(folder)) return -1;
         return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
@@ -211,14 +209,6 @@ int OpenSaveFolder(const std::string& folder, bool make)
         return -1;
     }
     return TakeAgain(folder, found, info);
-}
-
-bool MakeSaveFolder(const std::string& folder)
-{
-    const int fd = OpenSaveFolder(folder, true);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
 }
 
 SaveFolderHandle::SaveFolderHandle(const std::string& folder, bool make) : fd(OpenSaveFolder(folder, make)) {}
@@ -233,14 +223,6 @@ SaveFolderHandle::~SaveFolderHandle()
 DIR* SaveFolderHandle::List() const { return ListFolder(fd); }
 
 bool SaveFolderHandle::Sync() const { return fsync(fd) == 0; }
-
-DIR* ListFolder(int directoryFd)
-{
-    const int own = Reopen(directoryFd);
-    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
-    if (!dir && own >= 0) close(own);
-    return dir;
-}
 
 unsigned SaveFolderGeneration()
 {

@@ -12,10 +12,11 @@
 // the descriptor it holds (OpenSaveFolder), never through the folder's path,
 // which may name another folder by then (a link to another game's folder
 // put in its place). A folder removed or moved away while the game runs
-// takes the lock with it; the game makes the folder again at its path and
-// locks it before it writes there next. Anything else found at the path (a
-// file, a folder holding files, one another game holds) is not taken: the
-// game's writes fail until the path is free or names the held folder again.
+// takes the lock with it; the game makes the folder again at its place (the
+// path fixed at the start) and locks it before it writes there next.
+// Anything else found there (a file, a folder holding files, one another
+// game holds) is not taken: the game's writes fail until the place is free
+// or names the held folder again.
 #include <dirent.h>
 
 #include <string>
@@ -34,7 +35,11 @@ enum LockResult {
 typedef int (*LockCall)(int fd, int operation);
 
 // Takes the folder for this process until it ends (a folder it held before
-// is let go); error says why not.
+// is let go); error says why not. The folder is named by its place, fixed
+// once at the start (CheckSaveFolder): every later call names the held
+// folder by that place, whatever the working directory or the links on the
+// way to it have become since. A name that is not its folder's place
+// (relative, through a link, with "." parts) is refused as LOCK_FAILED.
 LockResult LockSaveFolder(const std::string& folder, std::string& error, LockCall lockCall = nullptr);
 
 // Whether this process holds the lock of the open directory. While it does,
@@ -45,20 +50,16 @@ bool HoldsSaveFolderLock(int directoryFd);
 // A new descriptor of folder for operations relative to it (openat,
 // renameat, unlinkat, fsync); the caller closes it. -1 with errno set when
 // nothing may be done there.
-// For the folder this process holds (its path however spelt, relative paths
-// taken from the working directory): that very folder while its path names
-// it. When nothing is at the path any more (removed, moved away), with make
-// a folder is made there and locked in its stead (SaveFolderGeneration
-// counts it); without make, errno ENOENT. Something else at the path is
-// refused: ENOTDIR for what is no folder, EEXIST for a folder holding
-// anything, EWOULDBLOCK for one another game holds (said once on the
-// standard error, until the folder is this game's again).
-// For any other folder: the folder at its path, made first when make is
-// set and it is missing.
+// For the folder this process holds (named by the place it was locked by):
+// that very folder while its place names it. When nothing is there any more
+// (removed, moved away), with make a folder is made there and locked in its
+// stead (SaveFolderGeneration counts it); without make, errno ENOENT.
+// Something else there is refused: ENOTDIR for what is no folder, EEXIST
+// for a folder holding anything, EWOULDBLOCK for one another game holds
+// (said once on the standard error, until the folder is this game's again).
+// For any other name: the folder at its path, made first when make is set
+// and it is missing (the held folder itself while the name leads to it).
 int OpenSaveFolder(const std::string& folder, bool make);
-
-// The same with make, closed again: whether files may be written in folder.
-bool MakeSaveFolder(const std::string& folder);
 
 // The one owner of a folder's descriptor from OpenSaveFolder, closed when it
 // goes. fd is -1, errno saying why, when the folder did not open.
@@ -70,18 +71,15 @@ public:
     SaveFolderHandle(const SaveFolderHandle&) = delete;
     SaveFolderHandle& operator=(const SaveFolderHandle&) = delete;
 
-    // The folder's entries (ListFolder); null when they cannot be read.
+    // The folder's entries, read through a descriptor of their own (whose
+    // place in the entries no other reader shares); the caller closes them
+    // with closedir. Null when they cannot be read.
     DIR* List() const;
     // Makes the renames and removals in the folder reach the disk.
     bool Sync() const;
 
     const int fd;
 };
-
-// The entries of the open directory, read through a descriptor of their
-// own (whose place in the entries no other reader shares); the caller closes
-// them with closedir. Null when they cannot be read.
-DIR* ListFolder(int directoryFd);
 
 // How many times the held folder was made again at its path: a save
 // written before the last of them is not in the folder there now.

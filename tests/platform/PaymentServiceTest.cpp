@@ -269,12 +269,16 @@ TEST(PaymentService, TheListGoesOnlyIntoTheLockedFolderAndAFailureSaysWhy)
         paths.saves = dir.Path() + (c.setting == PARENT_IS_A_FILE ? "/file/saves"
                                     : c.setting == READ_ONLY_DISK ? "/small/saves"
                                                                   : "/saves");
+        // The folder the game holds is named by its place.
+        if (c.setting == LINK_TO_ANOTHER) {
+            ASSERT_TRUE(TestSupport::MakeDirs(paths.saves));
+            paths.saves = PlaceOf(paths.saves);
+        }
         SetPaths(paths);
         StartPlatform(STORE_SANDBOX);
         ASSERT_TRUE(Payment::RequestEvents());
         Event answer;
         if (c.setting == LINK_TO_ANOTHER) {
-            ASSERT_TRUE(TestSupport::MakeDirs(paths.saves));
             std::string error;
             ASSERT_EQ(LockSaveFolder(paths.saves, error), LOCK_TAKEN) << error;
             ASSERT_TRUE(BuyAndWait("coins", answer));

@@ -2,7 +2,10 @@
 // program's default folders and their options.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "platform/PlatformOptions.h"
 #include "platform/PlatformPaths.h"
@@ -71,6 +74,31 @@ TEST_F(PlatformPaths, ProgramFoldersComeFromOptionsElseBesideTheProgramAndPerUse
     EXPECT_FALSE(Platform::ParseOptions(2, missing, options, error));
 
     if (xdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+// The save folder is made and named by its place, links resolved. Its place
+// must leave room for the save files' names, however short the name given:
+// a short relative one in a deep working directory is refused.
+TEST_F(PlatformPaths, TheSaveFolderIsMadeAndNamedByAPlaceWithRoomForTheSaveNames)
+{
+    TestSupport::ScopedTempDir dir;
+    ASSERT_EQ(symlink(".", (dir.Path() + "/here").c_str()), 0);
+    std::string place, error;
+    ASSERT_TRUE(Platform::CheckSaveFolder("here/a//saves/", place, error)) << error;
+    EXPECT_EQ(place, std::filesystem::canonical(dir.Path()).string() + "/a/saves");
+    EXPECT_TRUE(std::filesystem::is_directory(place));
+
+    std::string deep = std::filesystem::canonical(dir.Path()).string();
+    while (deep.size() + 2 + 128 < PATH_MAX) {
+        ASSERT_TRUE(TestSupport::MakeDirs("d234567890123456789"));
+        ASSERT_EQ(chdir("d234567890123456789"), 0);
+        deep += "/d234567890123456789";
+    }
+    ASSERT_LT(deep.size() + 2, static_cast<size_t>(PATH_MAX));
+    place = "unchanged";
+    EXPECT_FALSE(Platform::CheckSaveFolder("s", place, error));
+    EXPECT_NE(error.find("has too long a path"), std::string::npos) << error;
+    EXPECT_EQ(place, "unchanged");
 }
 
 TEST_F(PlatformPaths, MakeDirsMakesTheParentsAndRefusesAFile)

@@ -1,6 +1,7 @@
-// Runs of the real program on a save folder: the lock a running game holds
-// on it survives the removal of anything inside it and of the folder
-// itself, and no file inside it stops a start.
+// Runs of the real program on a save folder: the folder's place is the same
+// however it is named, the lock a running game holds on it survives the
+// removal of anything inside it and of the folder itself, and no file inside
+// it stops a start.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -129,4 +130,59 @@ TEST(SaveFolderLockRun, AnotherUsersReadOnlyLockFileDoesNotStopTheStart)
     struct stat info;
     ASSERT_EQ(stat((saves + "/save_settings.xml").c_str(), &info), 0) << "the game saved";
     EXPECT_EQ(info.st_uid, nobody);
+}
+
+// One folder named relative to the working directory, absolutely, through a
+// link or a chain of links, with "./", "//" and ".." parts, or reached by a
+// relative HOME (a relative XDG_DATA_HOME counts for nothing): the game
+// keeps its saves at one place, all links resolved, the one its start names.
+TEST(SaveFolderLockRun, EverySpellingOfOneFolderIsOnePlace)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string run = dir.Path() + "/run";
+    ASSERT_TRUE(TestSupport::MakeDirs(run + "/saves"));
+    ASSERT_TRUE(TestSupport::MakeDirs(run + "/home/.local/share/tarnwick"));
+    ASSERT_EQ(symlink(run.c_str(), (dir.Path() + "/link").c_str()), 0);
+    ASSERT_EQ(symlink((dir.Path() + "/link").c_str(), (dir.Path() + "/chain").c_str()), 0);
+    ASSERT_EQ(symlink("run/saves", (dir.Path() + "/saves-link").c_str()), 0);
+    const std::string real = std::filesystem::canonical(run).string();
+    const std::string saves = real + "/saves";
+    const std::string home = real + "/home/.local/share/tarnwick";
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> env;
+        std::string place;
+    } cases[] = {
+        {{"--save-dir", "saves"}, {}, saves},
+        {{"--save-dir", "./saves/"}, {}, saves},
+        {{"--save-dir", dir.Path() + "//run//saves"}, {}, saves},
+        {{"--save-dir", "../link/./saves"}, {}, saves},
+        {{"--save-dir", dir.Path() + "/chain/saves"}, {}, saves},
+        {{"--save-dir", dir.Path() + "/saves-link"}, {}, saves},
+        {{"--save-dir", dir.Path() + "/run/home/../saves"}, {}, saves},
+        {{}, {"HOME=home", "XDG_DATA_HOME"}, home},
+        {{}, {"HOME=../chain/home", "XDG_DATA_HOME=xdg"}, home},
+    };
+    for (const auto& c : cases) {
+        const std::string trace = dir.Path() + "/trace.txt";
+        TestSupport::ProgramLaunch launch;
+        // The start ends right after the save folder is taken.
+        launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--fail", "navigator", "--trace", trace};
+        launch.args.insert(launch.args.end(), c.options.begin(), c.options.end());
+        launch.env = c.env;
+        launch.directory = run;
+        launch.output = dir.Path() + "/out.txt";
+        const TestSupport::ProgramEnd end = TestSupport::WaitProgram(TestSupport::StartProgram(launch), RUN_LIMIT_MS);
+        const std::string named = c.options.empty() ? c.env[0] : c.options[1];
+        EXPECT_TRUE(Exited(end, 255)) << named << ": " << end.how << " " << end.code << "\n"
+                                      << TestSupport::ReadFileText(dir.Path() + "/out.txt");
+        const std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+        const int paths = TestSupport::FindLine(lines, "paths resources ");
+        ASSERT_GE(paths, 0) << named;
+        const std::string& line = lines[static_cast<size_t>(paths)];
+        EXPECT_EQ(line.substr(line.rfind(" saves ") + 7), c.place) << named;
+    }
+    EXPECT_EQ(TestSupport::ListDir(run), (std::vector<std::string>{"home", "saves"})) << "no folder made elsewhere";
+    EXPECT_EQ(TestSupport::ListDir(dir.Path()),
+              (std::vector<std::string>{"chain", "link", "out.txt", "run", "saves-link", "trace.txt"}));
 }

@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/PlatformPaths.h"
 #include "platform/SaveFolderLock.h"
+#include "support/SaveFolderHeld.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -38,14 +40,17 @@ bool RemoveTree(const std::string& path)
     return std::filesystem::remove_all(path, error) > 0 && !error;
 }
 
-// Whether this process holds the lock of the folder at path.
-bool Holds(const std::string& path)
+using TestSupport::HoldsSaveFolder;
+
+// A folder made at path; its place, by which the game names it.
+std::string MadePlace(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool holds = fd >= 0 && Platform::HoldsSaveFolderLock(fd);
-    if (fd >= 0) close(fd);
-    return holds;
+    return TestSupport::MakeDirs(path) ? Platform::PlaceOf(path) : std::string();
 }
+
+// Whether files may be written in folder: it opens for writes, made when
+// missing (and locked again when it is the held one's place).
+bool OpensForWrites(const std::string& folder) { return Platform::SaveFolderHandle(folder, true).fd >= 0; }
 
 int NoLocks(int, int)
 {
@@ -62,27 +67,27 @@ int NoLocks(int, int)
 TEST(SaveFolderLock, TheFolderItselfIsHeldAndARemovedOneIsLockedAgainBeforeAWrite)
 {
     TestSupport::ScopedTempDir dir;
-    const std::string folder = dir.Path() + "/saves";
-    ASSERT_TRUE(TestSupport::MakeDirs(folder));
+    const std::string folder = MadePlace(dir.Path() + "/saves");
+    ASSERT_FALSE(folder.empty());
     const std::string old = folder + "/tarnwick.lock";
     ASSERT_TRUE(TestSupport::WriteFileText(old, ""));
     ASSERT_EQ(chmod(old.c_str(), 0444), 0);
 
     std::string error;
     ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
-    EXPECT_TRUE(Holds(folder));
-    EXPECT_TRUE(Holds(dir.Path() + "/./saves/")) << "the same folder, spelt otherwise";
+    EXPECT_TRUE(HoldsSaveFolder(folder));
+    EXPECT_TRUE(HoldsSaveFolder(dir.Path() + "/./saves/")) << "the same folder, spelt otherwise";
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE);
     ASSERT_EQ(unlink(old.c_str()), 0);
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << "no file inside undoes it";
 
     ASSERT_TRUE(RemoveTree(folder));
-    EXPECT_FALSE(Holds(folder));
-    ASSERT_TRUE(Platform::MakeSaveFolder(folder));
-    EXPECT_TRUE(Holds(folder));
+    EXPECT_FALSE(HoldsSaveFolder(folder));
+    ASSERT_TRUE(OpensForWrites(folder));
+    EXPECT_TRUE(HoldsSaveFolder(folder));
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << "the folder made again is held";
-    EXPECT_TRUE(Platform::MakeSaveFolder(dir.Path() + "/other")) << "any other folder is only made";
-    EXPECT_FALSE(Holds(dir.Path() + "/other"));
+    EXPECT_TRUE(OpensForWrites(dir.Path() + "/other")) << "any other folder is only made";
+    EXPECT_FALSE(HoldsSaveFolder(dir.Path() + "/other"));
 }
 
 // Another game that takes the folder made again before this one wrote
@@ -90,8 +95,8 @@ TEST(SaveFolderLock, TheFolderItselfIsHeldAndARemovedOneIsLockedAgainBeforeAWrit
 TEST(SaveFolderLock, AFolderRemovedAndTakenByAnotherGameIsNotWritten)
 {
     TestSupport::ScopedTempDir dir;
-    const std::string folder = dir.Path() + "/saves";
-    ASSERT_TRUE(TestSupport::MakeDirs(folder));
+    const std::string folder = MadePlace(dir.Path() + "/saves");
+    ASSERT_FALSE(folder.empty());
     std::string error;
     ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
     ASSERT_TRUE(RemoveTree(folder));
@@ -111,14 +116,14 @@ TEST(SaveFolderLock, AFolderRemovedAndTakenByAnotherGameIsNotWritten)
     char taken = 0;
     ASSERT_EQ(read(ready[0], &taken, 1), 1);
     ASSERT_EQ(taken, 1);
-    EXPECT_FALSE(Platform::MakeSaveFolder(folder));
-    EXPECT_FALSE(Holds(folder));
+    EXPECT_FALSE(OpensForWrites(folder));
+    EXPECT_FALSE(HoldsSaveFolder(folder));
     // Once that game has ended, the folder is this game's again.
     close(done[1]);
     int status = 0;
     waitpid(other, &status, 0);
-    EXPECT_TRUE(Platform::MakeSaveFolder(folder));
-    EXPECT_TRUE(Holds(folder));
+    EXPECT_TRUE(OpensForWrites(folder));
+    EXPECT_TRUE(HoldsSaveFolder(folder));
     for (int fd : {ready[0], ready[1], done[0]}) close(fd);
 }
 
@@ -128,15 +133,15 @@ TEST(SaveFolderLock, AFolderRemovedAndTakenByAnotherGameIsNotWritten)
 TEST(SaveFolderLock, AFileSystemWithoutLocksPlaysOnUnlocked)
 {
     TestSupport::ScopedTempDir dir;
-    const std::string folder = dir.Path() + "/saves";
-    ASSERT_TRUE(TestSupport::MakeDirs(folder));
+    const std::string folder = MadePlace(dir.Path() + "/saves");
+    ASSERT_FALSE(folder.empty());
     std::string error;
     EXPECT_EQ(Platform::LockSaveFolder(folder, error, NoLocks), Platform::LOCK_UNSUPPORTED);
     EXPECT_NE(error.find("playing on without the lock"), std::string::npos) << error;
-    EXPECT_FALSE(Holds(folder));
+    EXPECT_FALSE(HoldsSaveFolder(folder));
     EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_TAKEN) << "nothing held";
     ASSERT_TRUE(RemoveTree(folder));
-    EXPECT_TRUE(Platform::MakeSaveFolder(folder));
+    EXPECT_TRUE(OpensForWrites(folder));
 
     const std::string missing = dir.Path() + "/missing";
     EXPECT_EQ(Platform::LockSaveFolder(missing, error), Platform::LOCK_FAILED);
@@ -181,9 +186,9 @@ TEST(SaveFolderLock, OnlyTheFolderHeldOrOneMadeAgainInItsPlaceIsWritten)
     };
     for (const Case& c : cases) {
         TestSupport::ScopedTempDir dir;
-        const std::string folder = dir.Path() + "/saves";
+        const std::string folder = MadePlace(dir.Path() + "/saves");
         const std::string other = dir.Path() + "/other";
-        ASSERT_TRUE(TestSupport::MakeDirs(folder));
+        ASSERT_FALSE(folder.empty());
         ASSERT_TRUE(TestSupport::MakeDirs(other));
         ASSERT_TRUE(TestSupport::WriteFileText(other + "/save_settings.xml", "theirs"));
         std::string error;
@@ -197,7 +202,7 @@ TEST(SaveFolderLock, OnlyTheFolderHeldOrOneMadeAgainInItsPlaceIsWritten)
         if (c.error == 0) {
             ASSERT_GE(fd, 0) << c.what << ": " << std::strerror(why);
             EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 1) << c.what;
-            EXPECT_TRUE(Holds(folder)) << c.what;
+            EXPECT_TRUE(HoldsSaveFolder(folder)) << c.what;
             EXPECT_TRUE(Platform::HoldsSaveFolderLock(fd)) << c.what;
             EXPECT_EQ(LockFromAnotherProcess(folder), Platform::LOCK_IN_USE) << c.what;
             EXPECT_TRUE(TestSupport::ListDir(folder).empty()) << c.what;
@@ -207,44 +212,54 @@ TEST(SaveFolderLock, OnlyTheFolderHeldOrOneMadeAgainInItsPlaceIsWritten)
             EXPECT_LT(fd, 0) << c.what;
             EXPECT_EQ(why, c.error) << c.what << ": " << std::strerror(why);
             EXPECT_EQ(Platform::SaveFolderGeneration(), generation) << c.what;
-            EXPECT_FALSE(Holds(folder)) << c.what;
-            EXPECT_FALSE(Platform::MakeSaveFolder(folder)) << c.what;
+            EXPECT_FALSE(HoldsSaveFolder(folder)) << c.what;
+            EXPECT_FALSE(OpensForWrites(folder)) << c.what;
             EXPECT_EQ(TestSupport::ListDir(other), std::vector<std::string>{"save_settings.xml"}) << c.what;
             EXPECT_EQ(TestSupport::ReadFileText(other + "/save_settings.xml"), "theirs") << c.what;
             EXPECT_EQ(Platform::SaveFolderErrorText(why), c.says) << c.what;
         }
-        EXPECT_FALSE(Holds(other)) << c.what;
+        EXPECT_FALSE(HoldsSaveFolder(other)) << c.what;
     }
 }
 
-// The folder held is a place, not a spelling: named relative to the working
-// directory, or with "." parts and slashes, a removed one is made again and
-// locked. The same relative name in another working directory is another
-// folder: one holding files there is opened as it is, not refused as what
-// took the held folder's place.
-TEST(SaveFolderLock, TheFolderHeldIsKnownByItsPlaceNotItsSpelling)
+// The folder held is named by its place alone, fixed when it was locked:
+// any other name of it is refused then. The working directory renamed and a
+// link to another game's folder put where the relative name leads now: the
+// place names no folder, so one is made there and locked, and the other
+// game's folder is never opened.
+TEST(SaveFolderLock, TheFolderHeldIsNamedByItsPlaceFixedWhenItWasLocked)
 {
-    TestSupport::ScopedTempDir first;
-    ASSERT_TRUE(TestSupport::MakeDirs("saves"));
+    TestSupport::ScopedTempDir dir;
+    ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/run/saves"));
+    ASSERT_EQ(symlink((dir.Path() + "/run").c_str(), (dir.Path() + "/link").c_str()), 0);
+    ASSERT_EQ(chdir((dir.Path() + "/run").c_str()), 0);
+    const std::string place = Platform::PlaceOf("saves");
+    ASSERT_FALSE(place.empty());
     std::string error;
-    ASSERT_EQ(Platform::LockSaveFolder("saves", error), Platform::LOCK_TAKEN) << error;
+    for (const std::string& name : {std::string("saves"), std::string("./saves/"), dir.Path() + "/link/saves",
+                                    place + "/", place + "/../saves"}) {
+        EXPECT_EQ(Platform::LockSaveFolder(name, error), Platform::LOCK_FAILED) << name;
+        EXPECT_NE(error.find("is not named by its place " + place), std::string::npos) << name << ": " << error;
+        EXPECT_FALSE(HoldsSaveFolder(place)) << name;
+    }
+    ASSERT_EQ(Platform::LockSaveFolder(place, error), Platform::LOCK_TAKEN) << error;
     const unsigned generation = Platform::SaveFolderGeneration();
-    ASSERT_TRUE(RemoveTree(first.Path() + "/saves"));
-    ASSERT_TRUE(Platform::MakeSaveFolder("./saves/"));
-    EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 1);
-    EXPECT_TRUE(Holds(first.Path() + "/saves"));
-    ASSERT_TRUE(RemoveTree(first.Path() + "/saves"));
-    ASSERT_TRUE(Platform::MakeSaveFolder(first.Path() + "//saves"));
-    EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 2);
-    EXPECT_TRUE(Holds("saves"));
 
-    TestSupport::ScopedTempDir second;
-    ASSERT_TRUE(TestSupport::MakeDirs("saves"));
-    ASSERT_TRUE(TestSupport::WriteFileText("saves/save_settings.xml", "mine"));
-    const int fd = Platform::OpenSaveFolder("saves", true);
-    EXPECT_GE(fd, 0) << std::strerror(errno);
-    if (fd >= 0) close(fd);
-    EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 2);
-    EXPECT_FALSE(Holds("saves"));
-    EXPECT_TRUE(Holds(first.Path() + "/saves"));
+    const std::string other = dir.Path() + "/other";
+    ASSERT_TRUE(TestSupport::MakeDirs(other));
+    ASSERT_TRUE(TestSupport::WriteFileText(other + "/save_settings.xml", "theirs"));
+    ASSERT_EQ(rename((dir.Path() + "/run").c_str(), (dir.Path() + "/moved").c_str()), 0);
+    ASSERT_EQ(rename("saves", "saves.moved"), 0);
+    ASSERT_EQ(symlink(other.c_str(), "saves"), 0);
+
+    const int fd = Platform::OpenSaveFolder(place, true);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_TRUE(Platform::HoldsSaveFolderLock(fd));
+    close(fd);
+    EXPECT_EQ(Platform::SaveFolderGeneration(), generation + 1);
+    EXPECT_TRUE(HoldsSaveFolder(place));
+    EXPECT_EQ(LockFromAnotherProcess(place), Platform::LOCK_IN_USE);
+    EXPECT_TRUE(TestSupport::ListDir(place).empty());
+    EXPECT_EQ(TestSupport::ListDir(other), std::vector<std::string>{"save_settings.xml"});
+    EXPECT_EQ(TestSupport::ReadFileText(other + "/save_settings.xml"), "theirs");
 }

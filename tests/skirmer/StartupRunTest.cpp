@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
@@ -78,7 +79,8 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
                           "--save-dir", saves}),
               0);
     std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
-    EXPECT_TRUE(Has(lines, "paths resources " + TestSupport::BinaryDir() + "/app/native saves " + saves));
+    EXPECT_TRUE(Has(lines, "paths resources " + TestSupport::BinaryDir() + "/app/native saves " +
+                               std::filesystem::canonical(saves).string()));
     EXPECT_TRUE(Has(lines, "content mount res.pak entries "));
     EXPECT_TRUE(Has(lines, "content locale locale-doruvori/english.xml texts "));
     EXPECT_TRUE(Has(lines, "load configuration loaded"));

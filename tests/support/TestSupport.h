@@ -42,6 +42,7 @@ struct ProgramLaunch {
     // place of ours), a bare "NAME" removes it.
     std::vector<std::string> env;
     std::string output; // a file for standard output and error (empty: ours)
+    std::string directory; // the program's working directory (empty: ours)
 };
 
 // Starts the program; its process id, or -1 when it could not be started.

@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,15 +53,43 @@ std::string PauseAndClose()
     return steps.Text();
 }
 
-// Starts the game on dir/saves with script; once the village shows, calls
-// taken (the folder is taken from under the game), and once the pause menu
-// has closed, saved; when saved returns true the game is killed outright
-// (with `orderly`, ended by SIGTERM). The trace's lines.
+// The game started in the working directory dir/run on the relative save
+// folder "saves", with its script and trace in dir, as PlayThrough::StartGame
+// starts it.
+pid_t StartInRun(const std::string& dir)
+{
+    const std::string script = dir + "/script.txt";
+    if (!TestSupport::WriteFileText(script, PauseAndClose())) return -1;
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", std::to_string(FRAMES),
+                   "--frame-ms", "25", "--script", script, "--trace", dir + "/trace.txt", "--save-dir", "saves",
+                   "--seed", "7"};
+    launch.env = {"TZ=" + PlayThrough::AfternoonZone()};
+    launch.directory = dir + "/run";
+    return TestSupport::StartProgram(launch);
+}
+
+// Whether another process holds the lock of the folder at path.
+bool LockedByAnother(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd); // a lock taken here goes with it
+    return locked;
+}
+
+// Starts the game (on dir/saves with the pause menu's script, unless start
+// is given); once the village shows, calls taken (the folder is taken from
+// under the game), and once the pause menu has closed, saved; when saved
+// returns true the game is killed outright (with `orderly`, ended by
+// SIGTERM). The trace's lines.
 Lines PlayWhileTheFolderIsTaken(const std::string& dir, const std::function<bool()>& taken,
-                                const std::function<bool(const Lines&)>& saved, bool orderly)
+                                const std::function<bool(const Lines&)>& saved, bool orderly,
+                                const std::function<pid_t()>& start = {})
 {
     const std::string trace = dir + "/trace.txt";
-    const pid_t pid = PlayThrough::StartGame(dir, PauseAndClose(), FRAMES, {});
+    const pid_t pid = start ? start() : PlayThrough::StartGame(dir, PauseAndClose(), FRAMES, {});
     if (pid <= 0) return Lines();
     bool done = false, ended = false;
     TestSupport::WaitProgram(
@@ -173,6 +205,49 @@ TEST(SaveFolderSwapRun, APathSwappedForALinkToAnotherGamesFolderLeavesThatFolder
     EXPECT_GE(Find(trace, "notice progress could not be saved: another folder, holding files, has taken the save "
                           "folder's place"),
               0);
+    EXPECT_EQ(TestSupport::ListDir(other), names);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(TestSupport::ReadFileText(other + "/" + names[i]), contents[i]) << names[i];
+}
+
+// The game started on a relative save folder, and the working directory
+// renamed under it: the folder is where the game started, however the name
+// reads now. A link to another game's folder put where the relative name
+// leads now gets nothing; the folder made again where the game started is
+// locked and holds every branch after one save of the settings.
+TEST(SaveFolderSwapRun, ARenamedWorkingDirectoryLeavesTheSaveFolderWhereTheGameStarted)
+{
+    TestSupport::ScopedTempDir dir;
+    const std::string run = dir.Path() + "/run";
+    const std::string moved = dir.Path() + "/moved";
+    const std::string other = dir.Path() + "/other";
+    ASSERT_TRUE(WriteProgressWithCoins(run + "/saves"));
+    const std::string place = std::filesystem::canonical(run).string() + "/saves";
+    ASSERT_TRUE(PlayThrough::WritePinnedMapProgress(other));
+    ASSERT_TRUE(TestSupport::WriteFileText(other + "/save_settings.xml", "another game's settings"));
+    const std::vector<std::string> names = TestSupport::ListDir(other);
+    std::vector<std::string> contents;
+    for (const std::string& name : names) contents.push_back(TestSupport::ReadFileText(other + "/" + name));
+
+    bool locked = false;
+    const Lines trace = PlayWhileTheFolderIsTaken(
+        dir.Path(),
+        [&] {
+            return rename(run.c_str(), moved.c_str()) == 0 &&
+                   rename((moved + "/saves").c_str(), (moved + "/saves.moved").c_str()) == 0 &&
+                   symlink(other.c_str(), (moved + "/saves").c_str()) == 0;
+        },
+        [&](const Lines&) {
+            if (TestSupport::ListDir(place).size() < 4) return false;
+            locked = LockedByAnother(place);
+            return true;
+        },
+        false, [&] { return StartInRun(dir.Path()); });
+    ASSERT_GE(Find(trace, "play enter village"), 0);
+    EXPECT_TRUE(locked) << "the folder made again is the game's";
+    EXPECT_EQ(TestSupport::ListDir(place), (std::vector<std::string>{"save_gifts.xml", "save_missions.xml",
+                                                                     "save_progress.xml", "save_settings.xml"}));
+    EXPECT_EQ(SavedCoins(run), COINS);
     EXPECT_EQ(TestSupport::ListDir(other), names);
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(TestSupport::ReadFileText(other + "/" + names[i]), contents[i]) << names[i];

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/PlatformPaths.h"
 #include "zelk/base/Crc32.h"
 #include "zelk/base/RawCrypto.h"
 #include "zelk/base/Registry.h"
@@ -17,20 +18,29 @@ const char* const BUILT_IN[] = {
     "data/save/gifts_defaults.xml",    "data-premium/save/progress_defaults.xml", "data/lua/EntityDB.lua",
 };
 
+// The place of folder, made first.
+std::string MadePlace(const std::string& folder)
+{
+    TestSupport::MakeDirs(folder);
+    return Platform::PlaceOf(folder);
+}
+
 } // namespace
 
 // Native mounts read below "./app/native/", and save storage keeps its files
-// flat in "./data" ("save/x.dat" is "./data/save_x.dat"); the temporary
-// folder is the working directory.
-GameStorage::GameStorage() : m_data(m_dir.Path() + "/app/native/res/"), m_saves(m_dir.Path() + "/data/save_")
+// flat in "data" ("save/x.dat" is "data/save_x.dat"), named by its place as
+// the game names its save folder; the temporary folder is the working
+// directory.
+GameStorage::GameStorage()
+    : m_data(m_dir.Path() + "/app/native/res/"), m_saveFolder(MadePlace(m_dir.Path() + "/data")),
+      m_saves(m_saveFolder + "/save_")
 {
-    TestSupport::MakeDirs(m_dir.Path() + "/data");
     for (const char* name : BUILT_IN)
         WriteData(name, TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/" + name));
     Zelk::g_registry = new Zelk::Registry;
     Zelk::Vfs::Init();
     Zelk::Vfs::MountNative("res/", "", Zelk::VfsMount::FLAG_FALL_THROUGH);
-    Zelk::Vfs::MountSaveFolder("data", "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
+    Zelk::Vfs::MountSaveFolder(m_saveFolder.c_str(), "save/", Zelk::VfsMount::FLAG_FALL_THROUGH);
 }
 
 GameStorage::~GameStorage()

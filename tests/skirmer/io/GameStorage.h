@@ -19,11 +19,14 @@ public:
     // "save/<name>".
     std::string DataPath(const std::string& name) const { return m_data + name; }
     std::string SavePath(const std::string& name) const { return m_saves + name; }
+    // The save folder's place, as the game names its own.
+    const std::string& SaveFolder() const { return m_saveFolder; }
     bool WriteData(const std::string& name, const std::string& text) const;
 
 private:
     TestSupport::ScopedTempDir m_dir;
     std::string m_data;
+    std::string m_saveFolder;
     std::string m_saves;
 };
 

@@ -28,6 +28,7 @@
 #include "skirmer/io/SaveSeal.h"
 #include "skirmer/server/ServerSync.h"
 #include "support/FullFolder.h"
+#include "support/SaveFolderHeld.h"
 #include "zelk/base/Registry.h"
 
 using Skirmer::Io::SaveManager;
@@ -352,7 +353,7 @@ TEST_F(SaveManagerTest, TemporariesOfInterruptedSavesAreRecoveredOrRemoved)
 // so the temporary is an interrupted save of an earlier run, and completed.
 TEST_F(SaveManagerTest, ATemporaryWhoseProcessIdIsReusedIsCompletedWhileTheFolderIsLocked)
 {
-    const std::string folder = m_storage.SavePath("").substr(0, m_storage.SavePath("").rfind('/'));
+    const std::string& folder = m_storage.SaveFolder();
     WriteSave("progress.xml", Branch("/progress", IntKey("version", 2) + IntKey("total-kills", 2)));
     const std::string temporary = m_storage.SavePath("progress.xml.tmp." + std::to_string(getppid()) + "-0");
     TestSupport::WriteFileText(temporary, Encipher(SaveSealOf(Branch("/progress", IntKey("version", 2) +
@@ -930,16 +931,10 @@ TEST_F(SaveManagerTest, AFolderMadeAgainGetsEveryBranchAtTheNextSave)
     ASSERT_FALSE(Saves().LoadGifts());
     ASSERT_FALSE(Saves().LoadProgress());
     ASSERT_FALSE(Saves().LoadMissions());
-    // Locked as the game names it (its save mount's folder, "data").
-    const std::string folder = "data";
+    // Locked as the game names it (its save mount's folder, by its place).
+    const std::string& folder = m_storage.SaveFolder();
     std::string error;
     ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
-    const auto held = [&] {
-        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool holds = fd >= 0 && Platform::HoldsSaveFolderLock(fd);
-        if (fd >= 0) close(fd);
-        return holds;
-    };
     Registry().SetInt("/progress/total-kills", 2500);
     Saves().SaveProgress();
     const std::vector<std::string> all = {"gifts.xml", "missions.xml", "progress.xml", "settings.xml"};
@@ -955,7 +950,7 @@ TEST_F(SaveManagerTest, AFolderMadeAgainGetsEveryBranchAtTheNextSave)
         EXPECT_NE(Decipher(SaveFile("progress.xml"), Skirmer::CipherKeys::SAVE_KEY).find(IntKey("total-kills", 2500)),
                   std::string::npos)
             << how;
-        EXPECT_TRUE(held()) << how;
+        EXPECT_TRUE(TestSupport::HoldsSaveFolder(folder)) << how;
         EXPECT_EQ(Saves().OwedCount(), 0) << how;
     }
 }
@@ -984,7 +979,7 @@ TEST(SaveManagerFailures, EachCauseOfFailingSavesIsNamed)
     };
     for (const Case& c : cases) {
         SkirmerTest::GameStorage storage;
-        const std::string folder = storage.SavePath("").substr(0, storage.SavePath("").rfind('/'));
+        const std::string& folder = storage.SaveFolder();
         const std::string progress = storage.SavePath("progress.xml");
         std::unique_ptr<TestSupport::SmallFileSystem> small;
         if (c.setting == FULL_DISK || c.setting == READ_ONLY_DISK) {
@@ -1013,7 +1008,7 @@ TEST(SaveManagerFailures, EachCauseOfFailingSavesIsNamed)
             ASSERT_TRUE(TestSupport::MakeDirs(other));
             ASSERT_TRUE(TestSupport::WriteFileText(other + "/save_progress.xml", "theirs"));
             std::string error;
-            ASSERT_EQ(Platform::LockSaveFolder("data", error), Platform::LOCK_TAKEN) << error;
+            ASSERT_EQ(Platform::LockSaveFolder(folder, error), Platform::LOCK_TAKEN) << error;
             ASSERT_EQ(rename(folder.c_str(), (folder + ".moved").c_str()), 0);
             ASSERT_EQ(symlink(other.c_str(), folder.c_str()), 0);
             break;

@@ -61,11 +61,18 @@ int ReadOptions(int argc, char** argv, Platform::Options& options)
 bool TakeSaveFolder()
 {
     std::string error;
+    Platform::Paths paths = Platform::GetPaths();
     // A game that cannot keep its saves would lose all progress silently.
-    if (!Platform::CheckSaveFolder(Platform::GetPaths().saves, error)) {
+    std::string place;
+    if (!Platform::CheckSaveFolder(paths.saves, place, error)) {
         std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
         return false;
     }
+    // From here on the folder is named by its place alone: a relative name
+    // would follow a working directory renamed under the game, and a link
+    // one put in the folder's place meanwhile.
+    paths.saves = place;
+    Platform::SetPaths(paths);
     // Two games on one folder would overwrite each other's saves. A file
     // system without locks still keeps saves: the game plays on, as it
     // would have before there was a lock, and says so.
