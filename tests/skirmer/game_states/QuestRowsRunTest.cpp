@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "GameRun.h"
+#include "SavedMissions.h"
 #include "support/ProgramShots.h"
 #include "support/TestSupport.h"
 
@@ -31,12 +31,10 @@ const int SETTLE = 40;
 const int PAUSE_SETTLE = 60;
 const int PAGE_SETTLE = 30;
 
-// The captain's quests and the daily quests of the content (the bonus quest
-// aside), in their files' order. A mission without saved keys is active.
+// The captain's quests of the content, in their file's order. A mission
+// without saved keys is active.
 const char* const QUESTS[] = {"q_bears",  "q_coins", "q_herbalist",  "q_potion",
                               "q_chests", "q_combo", "q_rats_night", "q_no_hit"};
-const char* const DAILIES[] = {"dq_kill_monsters", "dq_collect_xp", "dq_splash_bugs", "dq_daily_adventure",
-                               "dq_buy_potion",    "dq_revive",     "dq_break_pots",  "dq_gain_level"};
 
 struct Set {
     const char* name;
@@ -49,55 +47,12 @@ const Set SETS[] = {
     {"3", {"q_rats_night", "q_no_hit"}, {"dq_break_pots", "dq_gain_level", "dq_kill_monsters"}},
 };
 
-// The game's date string ("year-month-day" as the C library counts them) of
-// today where the runs see the local hour 14.
-std::string TodayInTheRuns()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc;
-    gmtime_r(&now, &utc);
-    const std::time_t local = now + static_cast<std::time_t>(14 - utc.tm_hour) * 3600;
-    std::tm day;
-    gmtime_r(&local, &day);
-    return std::to_string(day.tm_year) + "-" + std::to_string(day.tm_mon) + "-" + std::to_string(day.tm_mday);
-}
-
-// A mission's keys; `progress` holds the objectives' counted progress keys.
-std::string MissionNode(const std::string& id, bool active, bool completed, const std::string& progress = "")
-{
-    return "<node name=\"" + id + "\"><key name=\"active\" type=\"bool\">" + (active ? "true" : "false") +
-           "</key><key name=\"completed\" type=\"bool\">" + (completed ? "true" : "false") + "</key>" + progress +
-           "</node>";
-}
-
-std::string Progress(const std::string& key, int value)
-{
-    return "<key name=\"" + key + "\" type=\"float\">" + std::to_string(value) + ".0</key>";
-}
-
-std::string Missions(const std::string& nodes)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<registry><node name=\"/missions\">"
-           "<key name=\"version\" type=\"int\">2</key>"
-           "<key name=\"daily_quest_creation_date\" type=\"string\">" +
-           TodayInTheRuns() +
-           "</key><key name=\"daily_quest_multiplier\" type=\"float\">1.0</key>" + nodes + "</node></registry>\n";
-}
-
-bool Holds(const std::vector<const char*>& ids, const std::string& id)
-{
-    for (const char* one : ids)
-        if (id == one) return true;
-    return false;
-}
-
 // The set's quests and dailies active, the others not, nothing done.
 std::string SetMissions(const Set& set)
 {
     std::string nodes;
-    for (const char* id : QUESTS) nodes += MissionNode(id, Holds(set.quests, id), false);
-    for (const char* id : DAILIES) nodes += MissionNode(id, Holds(set.dailies, id), false);
-    return Missions(nodes);
+    for (const char* id : QUESTS) nodes += SavedMissions::Node(id, SavedMissions::Holds(set.quests, id), false);
+    return SavedMissions::Document(nodes + SavedMissions::DailyNodes(set.dailies, {}));
 }
 
 // The daily challenges, closed with back; then the pause menu's quests tab.
@@ -186,15 +141,16 @@ TEST(QuestRowsRun, EveryQuestAndDailyQuestRowOfTheContent)
 std::string AllQuestsDone(bool lastSetKept)
 {
     std::string nodes;
-    nodes += MissionNode("q_bears", false, true, Progress("KillEnemyBear10", 10));
-    nodes += MissionNode("q_coins", false, true, Progress("CollectItemCoin500", 500));
-    nodes += MissionNode("q_herbalist", false, true, Progress("CitizenVisitHerbalist1", 1));
-    nodes += MissionNode("q_potion", false, true, Progress("BuyItemPotion1", 1));
-    nodes += MissionNode("q_chests", false, true, Progress("RewardHitChest5", 5));
-    nodes += MissionNode("q_combo", lastSetKept, true, Progress("ComboX10", 10));
-    nodes += MissionNode("q_rats_night", lastSetKept, true, Progress("KillEnemyRat8", 8));
-    nodes += MissionNode("q_no_hit", lastSetKept, true,
-                         Progress("StageNoHit1", 1) + Progress("CompleteAdventureRandom1", 1));
+    using SavedMissions::Node;
+    using SavedMissions::Progress;
+    nodes += Node("q_bears", false, true, Progress("KillEnemyBear10", 10));
+    nodes += Node("q_coins", false, true, Progress("CollectItemCoin500", 500));
+    nodes += Node("q_herbalist", false, true, Progress("CitizenVisitHerbalist1", 1));
+    nodes += Node("q_potion", false, true, Progress("BuyItemPotion1", 1));
+    nodes += Node("q_chests", false, true, Progress("RewardHitChest5", 5));
+    nodes += Node("q_combo", lastSetKept, true, Progress("ComboX10", 10));
+    nodes += Node("q_rats_night", lastSetKept, true, Progress("KillEnemyRat8", 8));
+    nodes += Node("q_no_hit", lastSetKept, true, Progress("StageNoHit1", 1) + Progress("CompleteAdventureRandom1", 1));
     return nodes;
 }
 
@@ -208,7 +164,7 @@ bool WriteAllQuestsDone(const std::string& runDir, const std::string& rank, cons
     std::string progress = PlayedProgress();
     return SetSavedKey(progress, "collectible", "5", rank) && SetSavedKey(progress, "collectible", "3", gems) &&
            WriteSave(runDir, "progress", progress) &&
-           WriteSave(runDir, "missions", Missions(AllQuestsDone(lastSetKept)));
+           WriteSave(runDir, "missions", SavedMissions::Document(AllQuestsDone(lastSetKept)));
 }
 
 TEST(QuestRowsRun, TheCaptainsLastSetStaysListedAndRaisesTheRankOnceOverVisitsAndARestart)

@@ -3,8 +3,8 @@
 // done, with their objectives' counted progress, and today's daily set kept
 // as the day's (the runs see the local hour 14, GameRun.h).
 #include <ctime>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace PlayThrough {
 namespace SavedMissions {
@@ -41,7 +41,7 @@ inline std::string Progress(const std::string& key, int value)
 const char* const DAILY_QUESTS[] = {"dq_kill_monsters", "dq_collect_xp", "dq_splash_bugs", "dq_daily_adventure",
                                     "dq_buy_potion",    "dq_revive",     "dq_break_pots",  "dq_gain_level"};
 
-inline bool Holds(std::initializer_list<const char*> ids, const std::string& id)
+inline bool Holds(const std::vector<const char*>& ids, const std::string& id)
 {
     for (const char* one : ids)
         if (id == one) return true;
@@ -50,7 +50,7 @@ inline bool Holds(std::initializer_list<const char*> ids, const std::string& id)
 
 // Every daily quest's node: those of `today` active (the day's set), those
 // of `done` completed as well, the others neither.
-inline std::string DailyNodes(std::initializer_list<const char*> today, std::initializer_list<const char*> done)
+inline std::string DailyNodes(const std::vector<const char*>& today, const std::vector<const char*>& done)
 {
     std::string nodes;
     for (const char* id : DAILY_QUESTS) nodes += Node(id, Holds(today, id), Holds(done, id));

@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "GameRun.h"
+#include "VillageRoutes.h"
 #include "support/ProgramShots.h"
 #include "support/TestSupport.h"
 #include "support/TutorialScript.h"
@@ -105,19 +106,6 @@ std::string MoneyScript()
     return steps.Text();
 }
 
-// A stroke of the pad's stick from its centre (130, 515) by (dx, dy), as
-// Steps::Stick, held until the townsman `name` starts to talk; then his
-// attack button, while he talks, opens his screen.
-void StrokeToTalk(Steps& steps, int frames, int dx, int dy, const std::string& name)
-{
-    const std::string full = std::to_string(130 + dx) + " " + std::to_string(515 + dy) + " 0";
-    steps.Then(frames, "touch 130 515 0")
-        .Then(1, "move " + std::to_string(130 + dx / 2) + " " + std::to_string(515 + dy / 2) + " 0")
-        .Then(1, "move " + full);
-    steps.After("play citizen-talks " + name, 0, "release " + full);
-    steps.Tap(10, 866, 515, 1);
-}
-
 // A fresh save's first adventure: the hero walks at the nearest monster
 // every half second and never strikes, so he falls; the revive screen's way
 // home; the old hag's notice that greets him, closed with back; then the
@@ -150,12 +138,9 @@ std::string FallScript()
 std::string TownsfolkScript()
 {
     Steps steps;
-    steps.After("play enter village", 60, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
-    steps.Then(124, "release 230 515 0");
-    StrokeToTalk(steps, 2, 0, 100, "Troll");
+    ToTheTroll(steps);
     steps.After("game screen 14", SETTLE + 20, "key back");
-    steps.Stick(30, 0, -100, 20).Stick(2, -100, 0, 40);
-    StrokeToTalk(steps, 2, 0, -100, "Herbalist");
+    FromTheTrollToTheHerbalist(steps);
     steps.TapTraced("store cell Potion_Greed buy", 10);
     steps.TapTraced("store cell Potion_Greed confirm", 10);
     steps.TapTraced("popup 27 button", SETTLE + 20);
