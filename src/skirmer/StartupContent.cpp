@@ -2,13 +2,9 @@
 
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/PlatformPaths.h"
-#include "skirmer/common/ConfigurationKeys.h"
-#include "skirmer/common/RegistryConstants.h"
-#include "skirmer/io/SaveManager.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
 #include "zelk/base/TextDict.h"
@@ -21,9 +17,6 @@ namespace Skirmer {
 const char* const StartupContent::RESOURCE_ARCHIVE = "res.pak";
 const char* const StartupContent::SAVE_PREFIX = "save/";
 const char* const StartupContent::LOCALE_FILE = "locale-doruvori/english.xml";
-const char* const StartupContent::CONFIGURATION_FILE = "data/configuration.xml";
-const char* const StartupContent::SETTINGS_FILE = "save/settings.xml";
-const char* const StartupContent::SETTINGS_DEFAULTS_FILE = "data/save/settings_defaults.xml";
 
 namespace {
 
@@ -70,19 +63,6 @@ std::string Problem(const std::string& why)
             return "the resource pack " + pack + " " + d[1] + "; " + d[2] +
                    " (--resources DIR names the folder that holds res.pak)";
     return std::string();
-}
-
-// The bytes of a save file as stored; empty when it does not open or is
-// larger than any save.
-std::vector<unsigned char> StoredBytes(const char* file)
-{
-    std::vector<unsigned char> bytes;
-    Zelk::SmartPtr<Zelk::File> source(Zelk::Vfs::Open(file));
-    if (!source || source->Length() > Io::SaveManager::MAX_SAVE_FILE) return bytes;
-    bytes.resize(source->Length());
-    if (!bytes.empty() && !source->ReadExact(bytes.data(), static_cast<uint32_t>(bytes.size())))
-        bytes.clear();
-    return bytes;
 }
 
 } // namespace
@@ -150,57 +130,6 @@ void StartupContent::LoadLocale()
 {
     Zelk::g_textDict->Load(LOCALE_FILE);
     Trace(std::string("locale ") + LOCALE_FILE + " texts " + std::to_string(Zelk::g_textDict->GetAll().size()));
-}
-
-bool StartupContent::Open()
-{
-    CreateServices();
-    bool mounted = MountResources();
-    MountSaves();
-    LoadLocale();
-    return mounted;
-}
-
-bool StartupContent::LoadConfiguration()
-{
-    bool loaded = Zelk::g_registry->Load(CONFIGURATION_FILE, true);
-    int32_t version = 0;
-    ConfigurationKeys::ReadInt(Zelk::g_registry.Get(), RegistryConstants::KEY_CONFIGURATION_VERSION, version);
-    Trace(std::string("configuration ") + CONFIGURATION_FILE + (loaded ? " version " + std::to_string(version) : " missing"));
-    return loaded;
-}
-
-bool StartupContent::LoadSettings()
-{
-    // The game's own load of the settings, so that the save is read and
-    // written as every save is: its seal checked, one that cannot be used
-    // kept aside, the defaults sealed. Without the game's save manager one
-    // serves this call alone.
-    const bool ownSaves = !Io::SaveManager::Instance();
-    if (ownSaves) new Io::SaveManager();
-    Io::SaveManager* saves = Io::SaveManager::Instance();
-    const std::vector<unsigned char> before = StoredBytes(SETTINGS_FILE);
-    const bool kept = saves->LoadSettings();
-    if (kept) {
-        Trace(std::string("settings ") + SETTINGS_FILE + " kept");
-    } else if (saves->HasUncheckedSave()) {
-        Trace(std::string("settings ") + SETTINGS_FILE + " unchecked");
-    } else if (Zelk::g_registry->ToXml("/settings").empty()) {
-        Trace(std::string("settings ") + SETTINGS_DEFAULTS_FILE + " missing");
-    } else {
-        const std::vector<unsigned char> after = StoredBytes(SETTINGS_FILE);
-        const bool saved = !after.empty() && after != before;
-        Trace(std::string("settings defaults ") + (saved ? "saved to " : "not saved to ") + SETTINGS_FILE);
-    }
-    if (ownSaves) Io::SaveManager::DeleteInstance();
-    return kept;
-}
-
-void StartupContent::Run()
-{
-    Open();
-    LoadConfiguration();
-    LoadSettings();
 }
 
 void StartupContent::Close()

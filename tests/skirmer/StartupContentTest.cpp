@@ -1,5 +1,7 @@
-// The start-up content steps over an archive made here: where the files are
-// found and written, what the trace shows, and which settings win.
+// The start-up content steps over an archive made here, followed by the
+// loading state's reads through the save manager, as the game runs them:
+// where the files are found and written, what the trace shows, and which
+// settings win.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,8 +15,11 @@
 #include "platform/PlatformPaths.h"
 #include "skirmer/SkirmerApplication.h"
 #include "skirmer/StartupContent.h"
+#include "skirmer/app_states/AppStateLoad.h"
 #include "skirmer/common/CipherKeys.h"
+#include "skirmer/io/SaveManager.h"
 #include "skirmer/io/SaveSeal.h"
+#include "skirmer/server/ServerSync.h"
 #include "support/TestSupport.h"
 #include "zelk/base/AssetDict.h"
 #include "zelk/base/Registry.h"
@@ -23,6 +28,7 @@
 
 using Skirmer::SkirmerApplication;
 using Skirmer::StartupContent;
+using Skirmer::Io::SaveManager;
 
 namespace {
 
@@ -58,7 +64,7 @@ protected:
 
     void TearDown() override
     {
-        StartupContent::Close();
+        End();
         Zelk::g_assetDict = nullptr;
         Zelk::g_registry = nullptr;
         Zelk::g_textDict = nullptr;
@@ -67,18 +73,50 @@ protected:
         Platform::Configure(Platform::Options(), error);
     }
 
-    void InstallArchive()
+    // The archive with the locale and, unless told otherwise, the
+    // configuration and the settings defaults.
+    void InstallArchive(bool withData = true)
     {
         std::vector<PakPack::Entry> entries = {
             {"locale-doruvori/english.xml",
              Bytes("<strings><string id=\"IDS_A\">A</string><string id=\"IDS_B\">B</string></strings>")},
-            {"data/configuration.xml", Bytes("<registry><node name=\"/configuration\"><key name=\"version\" "
-                                             "type=\"int\">3</key></node></registry>")},
-            {"data/save/settings_defaults.xml", Bytes(Settings(2, "0.5"))},
         };
+        if (withData) {
+            entries.push_back({"data/configuration.xml", Bytes("<registry><node name=\"/configuration\"><key "
+                                                               "name=\"version\" type=\"int\">3</key></node></registry>")});
+            entries.push_back({"data/save/settings_defaults.xml", Bytes(Settings(2, "0.5"))});
+        }
         std::vector<uint8_t> archive;
         ASSERT_TRUE(PakPack::BuildArchive(entries, PakPack::Options(), archive));
         ASSERT_TRUE(TestSupport::WriteFileBytes(m_resources + "/res.pak", archive));
+    }
+
+    struct Loads {
+        bool configured = false;
+        bool kept = false;
+    };
+    // The application's content steps in its start-up order, its save
+    // manager, then the loading state's synchronisation tasks and its reads
+    // of the configuration and the settings.
+    Loads Start()
+    {
+        Loads loads;
+        StartupContent::CreateServices();
+        EXPECT_TRUE(StartupContent::MountResources());
+        StartupContent::MountSaves();
+        StartupContent::LoadLocale();
+        new SaveManager();
+        Skirmer::AppStateLoad::RegisterSyncTasks();
+        loads.configured = SaveManager::Instance()->LoadConfiguration();
+        loads.kept = SaveManager::Instance()->LoadSettings();
+        return loads;
+    }
+    // The end of the run: the save manager, the synchronisation and the mounts go.
+    void End()
+    {
+        SaveManager::DeleteInstance();
+        ServerSync::DeleteInstance();
+        StartupContent::Close();
     }
 
     bool Traced(const std::string& line) const
@@ -100,17 +138,19 @@ protected:
     std::string m_saves;
 };
 
-TEST_F(StartupContentTest, FirstStartReadsTheArchiveAndSavesTheDefaultsEncipheredInTheSaveDirectory)
+TEST_F(StartupContentTest, FirstStartReadsTheArchiveAndSavesTheDefaultsSealedAndEncipheredInTheSaveDirectory)
 {
     InstallArchive();
-    StartupContent::Run();
+    const Loads first = Start();
+    EXPECT_TRUE(first.configured);
+    EXPECT_FALSE(first.kept);
 
     EXPECT_TRUE(Traced("content mount res.pak entries 3")) << Trace();
+    EXPECT_TRUE(Traced("content mount save/ save storage")) << Trace();
     EXPECT_TRUE(Traced("content locale locale-doruvori/english.xml texts 2")) << Trace();
-    EXPECT_TRUE(Traced("content configuration data/configuration.xml version 3")) << Trace();
-    EXPECT_TRUE(Traced("content settings defaults saved to save/settings.xml")) << Trace();
     EXPECT_EQ(Trace().find(Skirmer::CipherKeys::SAVE_KEY), std::string::npos) << "the key is never traced";
     EXPECT_EQ(Zelk::g_textDict->GetAll().size(), 2u);
+    EXPECT_EQ(Zelk::g_registry->GetIntValue("/configuration/version"), 3);
     EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/settings/musicVolume"), 0.5f);
 
     // The one file written: enciphered, in the save directory.
@@ -118,8 +158,9 @@ TEST_F(StartupContentTest, FirstStartReadsTheArchiveAndSavesTheDefaultsEnciphere
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved[0], 1) << "the enciphered-file marker";
     EXPECT_EQ(std::string(saved.begin(), saved.end()).find("musicVolume"), std::string::npos);
+    EXPECT_EQ(TestSupport::ListDir(m_saves), std::vector<std::string>{"save_settings.xml"});
     EXPECT_FALSE(Exists(m_dir.Path() + "/data"));
-    EXPECT_FALSE(Exists(m_resources + "/save_settings.xml"));
+    EXPECT_EQ(TestSupport::ListDir(m_resources), std::vector<std::string>{"res.pak"});
     // Sealed with its digest, as every save is.
     const std::string plain =
         SkirmerTest::Decipher(std::string(saved.begin(), saved.end()), Skirmer::CipherKeys::SAVE_KEY);
@@ -127,9 +168,9 @@ TEST_F(StartupContentTest, FirstStartReadsTheArchiveAndSavesTheDefaultsEnciphere
     EXPECT_EQ(Skirmer::Io::SaveSeal::Check(plain, documentLength), Skirmer::Io::SaveSeal::SEALED) << plain;
 
     // The next start keeps it.
-    StartupContent::Close();
-    StartupContent::Run();
-    EXPECT_TRUE(Traced("content settings save/settings.xml kept")) << Trace();
+    End();
+    EXPECT_TRUE(Start().kept);
+    EXPECT_EQ(TestSupport::ReadFileBytes(m_saves + "/save_settings.xml"), saved);
 }
 
 TEST_F(StartupContentTest, AKeptSaveStandsUnlessItIsNewerOrUnreadable)
@@ -150,8 +191,7 @@ TEST_F(StartupContentTest, AKeptSaveStandsUnlessItIsNewerOrUnreadable)
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(TestSupport::MakeDirs(m_saves));
         ASSERT_TRUE(TestSupport::WriteFileText(m_saves + "/save_settings.xml", c.file));
-        StartupContent::Open();
-        EXPECT_EQ(StartupContent::LoadSettings(), c.kept);
+        EXPECT_EQ(Start().kept, c.kept);
         EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/settings/musicVolume"), c.volume);
         if (!c.kept) {
             // What was refused is kept aside, as the game keeps it.
@@ -161,18 +201,24 @@ TEST_F(StartupContentTest, AKeptSaveStandsUnlessItIsNewerOrUnreadable)
             Zelk::SmartPtr<Zelk::Registry> check(new Zelk::Registry);
             EXPECT_TRUE(check->LoadEncrypted("save/settings.xml", Skirmer::CipherKeys::SAVE_KEY, false));
             EXPECT_EQ(check->GetIntValue("/settings/versionSettings"), 2);
+        } else {
+            EXPECT_EQ(TestSupport::ReadFileText(m_saves + "/save_settings.xml"), c.file) << "a kept save stays as it is";
         }
-        StartupContent::Close();
+        End();
     }
 }
 
-TEST_F(StartupContentTest, WithoutTheArchiveNothingLoadsAndNothingIsSaved)
+// An archive that holds neither the configuration nor the settings defaults
+// (one named with --resources): the start loads no configuration and no
+// settings, and writes no save of settings it does not have.
+TEST_F(StartupContentTest, WithoutTheConfigurationAndTheDefaultsNothingLoadsAndNothingIsSaved)
 {
-    EXPECT_FALSE(StartupContent::Open());
-    EXPECT_FALSE(StartupContent::LoadConfiguration());
-    EXPECT_FALSE(StartupContent::LoadSettings());
-    EXPECT_TRUE(Traced("content mount res.pak missing")) << Trace();
-    EXPECT_TRUE(Zelk::g_textDict->GetAll().empty());
+    InstallArchive(false);
+    const Loads loads = Start();
+    EXPECT_FALSE(loads.configured);
+    EXPECT_FALSE(loads.kept);
+    EXPECT_TRUE(Zelk::g_registry->ToXml("/configuration").empty());
+    EXPECT_TRUE(Zelk::g_registry->ToXml("/settings").empty());
     EXPECT_FALSE(Exists(m_saves + "/save_settings.xml"));
 }
 

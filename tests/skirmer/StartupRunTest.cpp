@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "GameRun.h"
+#include "skirmer/common/CipherKeys.h"
+#include "skirmer/io/SaveSeal.h"
 #include "support/TestSupport.h"
 #include "zelk/vfs/CachedFile.h"
 #include "zelk/vfs/CompressedFile.h"
@@ -91,8 +93,26 @@ TEST(StartupRun, TheProgramOpensTheBuiltArchiveAndSavesOnlyInTheSaveDirectory)
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"save_gifts.xml", "save_missions.xml", "save_progress.xml",
                                                  "save_settings.xml"}));
+    // Each enciphered with the save key and sealed with its digest; the key
+    // is never traced.
+    for (const char* branch : {"gifts", "missions", "progress", "settings"}) {
+        const std::string plain = PlayThrough::ReadSave(dir.Path(), branch);
+        size_t documentLength = 0;
+        EXPECT_EQ(Skirmer::Io::SaveSeal::Check(plain, documentLength), Skirmer::Io::SaveSeal::SEALED)
+            << branch << ": " << plain;
+    }
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find(Skirmer::CipherKeys::SAVE_KEY), std::string::npos) << line;
     // The working directory holds only what the test put there.
     EXPECT_EQ(List(dir.Path()).size(), 2u);
+
+    // The next start keeps the settings the first one saved.
+    ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3", "--trace", trace,
+                          "--save-dir", saves}),
+              0);
+    lines = TestSupport::ReadFileLines(trace);
+    EXPECT_TRUE(Has(lines, "load settings kept"));
+    EXPECT_FALSE(Has(List(saves), "save_settings.xml.bad"));
 }
 
 // Every hook by which one module of the game reaches another is joined to
@@ -319,16 +339,17 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
         const std::vector<unsigned char>* archive; // null: none
         bool archiveIsFolder;
         const char* says;
+        const char* traced; // the mount's trace line
     } cases[] = {
-        {"missing", nullptr, false, "is missing"},
-        {"not a file", nullptr, true, "cannot be read"},
-        {"one byte short", &truncated, false, "is damaged"},
-        {"one flipped byte", &flipped, false, "is damaged"},
-        {"data base", &header[0], false, "is damaged"},
-        {"block size", &header[1], false, "is damaged"},
-        {"table size", &header[2], false, "is damaged"},
-        {"LZMA properties", &header[3], false, "is damaged"},
-        {"dictionary size", &header[4], false, "is damaged"},
+        {"missing", nullptr, false, "is missing", "content mount res.pak missing"},
+        {"not a file", nullptr, true, "cannot be read", "content mount res.pak unreadable"},
+        {"one byte short", &truncated, false, "is damaged", "content mount res.pak damaged"},
+        {"one flipped byte", &flipped, false, "is damaged", "content mount res.pak damaged"},
+        {"data base", &header[0], false, "is damaged", "content mount res.pak damaged"},
+        {"block size", &header[1], false, "is damaged", "content mount res.pak damaged"},
+        {"table size", &header[2], false, "is damaged", "content mount res.pak damaged"},
+        {"LZMA properties", &header[3], false, "is damaged", "content mount res.pak damaged"},
+        {"dictionary size", &header[4], false, "is damaged", "content mount res.pak damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -347,9 +368,13 @@ TEST(StartupRun, WithoutItsContentTheProgramSaysWhyAndFails)
         EXPECT_NE(printed.find("tarnwick: the resource pack " + resources + "/res.pak " + c.says), std::string::npos)
             << printed;
         EXPECT_NE(printed.find("--resources DIR"), std::string::npos) << printed;
-        for (const std::string& line : TestSupport::ReadFileLines(trace)) {
+        const std::vector<std::string> lines = TestSupport::ReadFileLines(trace);
+        EXPECT_NE(TestSupport::FindLine(lines, c.traced), -1);
+        for (const std::string& line : lines) {
             EXPECT_NE(line.compare(0, 5, "swap "), 0) << "no frame is drawn";
         }
+        // Nothing is loaded, so nothing is saved.
+        EXPECT_TRUE(List(dir.Path() + "/saves").empty());
     }
 
     const std::string file = dir.Path() + "/a-file";
