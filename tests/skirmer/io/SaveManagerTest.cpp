@@ -907,7 +907,8 @@ TEST_F(SaveManagerTest, AnInterruptedSaveThatCannotBeCheckedIsKeptForALaterStart
         EXPECT_FALSE(Saves().LoadProgress());
         std::string problem;
         ASSERT_TRUE(Saves().HasUncheckedSave(&problem));
-        EXPECT_NE(problem.find("interrupted save beside data/save_progress.xml"), std::string::npos)
+        EXPECT_NE(problem.find("interrupted save beside " + m_storage.SaveFolder() + "/save_progress.xml"),
+                  std::string::npos)
             << problem;
     }
     EXPECT_TRUE(Registry().ToXml("/progress").empty());

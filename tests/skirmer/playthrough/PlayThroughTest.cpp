@@ -629,10 +629,15 @@ TEST_F(PlayThroughStage, RestartKeepsEveryBitOfProgress)
     EXPECT_GE(town, 0) << "the finished tutorial was kept";
     EXPECT_GE(Find(lines, "play enter village", town), 0);
     const std::string dir = s_runs->dir.Path();
-    // What the quit saved is what the restart read and saved again: level,
-    // experience, coins, items and equipment, missions and settings.
+    // What the runs before saved is what the restart read and saved again at
+    // its end: level, experience, coins, items and equipment, missions and
+    // settings. Only the level's goal differs: the boss level's end let it
+    // go, and entering the village made it active again.
     EXPECT_EQ(ReadSave(dir, "progress"), s_runs->progress);
-    EXPECT_EQ(ReadSave(dir, "missions"), s_runs->missions);
+    std::string missions = s_runs->missions;
+    ASSERT_TRUE(SetSavedKey(missions, "Primary", "active", "true"));
+    const auto document = [](const std::string& save) { return save.substr(0, save.rfind("<!-- sha256 ")); };
+    EXPECT_EQ(document(ReadSave(dir, "missions")), document(missions));
     EXPECT_EQ(ReadSave(dir, "settings"), s_runs->settings);
     EXPECT_EQ(GetSavedKey(s_runs->progress, "equipment", "weapon"), "Weapon_004") << "the equipped sword";
     EXPECT_NE(GetSavedKey(s_runs->progress, "owned", TestSupport::STORE_RUN_KIND).find(TestSupport::STORE_RUN_ITEM),
