@@ -3,7 +3,9 @@
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
 // committed): the level-up screen at level 2, opened by the tutorial's
 // fight, and at levels 3, 4 and 6, each raised by a star in the forest,
-// with two pieces of new gear, none and one; then, in the village with the tutorial done, the daily challenges,
+// with two pieces of new gear, none and one, and at level 3 again on a day
+// whose daily quest that level does, the banner saying so up under the
+// screen's Back; then, in the village with the tutorial done, the daily challenges,
 // the energy screen, the pause menu's quests and about tabs and the
 // captain's bestiary, each opened where the game traces its button and
 // closed by the back key, and the attack button beside the captain; then the
@@ -23,6 +25,7 @@
 #include <sstream>
 
 #include "GameRun.h"
+#include "SavedMissions.h"
 #include "VillageRoutes.h"
 #include "support/ProgramShots.h"
 #include "support/TestSupport.h"
@@ -57,11 +60,18 @@ struct LevelUpCase {
 const LevelUpCase LEVEL_UPS[] = {
     {"screen_level_up_no_gear", 3, 0}, {"screen_level_up_one_item", 5, 1}, {"screen_level_up_two_items", 2, 2}};
 const size_t LEVEL_UP_COUNT = sizeof(LEVEL_UPS) / sizeof(LEVEL_UPS[0]);
+const size_t TWO_PIECES = 2; // the case of LEVEL_UPS that the daily quest's run repeats
+// The same level-up as the two pieces' with "Gain a level" today's daily
+// quest; its picture is taken once the banner has slid up whole (half a
+// second) and the screen has opened under it.
+const char* const LEVEL_UP_DAILY_SHOT = "screen_level_up_daily_banner";
+const int BANNER_SHOT = 60;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;
     RunResult levelUp;   // the tutorial to its level-up screen
     RunResult levelUps[LEVEL_UP_COUNT]; // one each of LEVEL_UPS (in dir/<shot>)
+    RunResult levelUpDaily; // the two pieces' level-up with "Gain a level" today's daily (in dir/<shot>)
     RunResult village;   // the village's screens
     RunResult money;     // the cash packs and the options
     RunResult fall;      // a fall, the way home and a second trip (in dir/fall)
@@ -165,6 +175,24 @@ std::string LevelUpScript()
     return steps.Text();
 }
 
+// The tutorial-done progress in dir/saves with the hero at `level` and
+// experience to spare; the first boss beaten, the next one due at level 10,
+// so the experience of a hero at level 5 is not held back for a boss.
+bool WriteLevelUpProgress(const std::string& dir, int level)
+{
+    if (!WritePlayedProgress(dir, "", "")) return false;
+    std::string played = TestSupport::ReadFileText(dir + "/saves/save_progress.xml");
+    const std::string map = "<node name=\"map\">";
+    const size_t at = played.find(map);
+    if (at == std::string::npos || !SetSavedKey(played, "collectible", "4", std::to_string(level) + ".0") ||
+        !SetSavedKey(played, "collectible", "0", "100000.0"))
+        return false;
+    played.insert(at + map.size(), "<node name=\"bossfight\"><key name=\"boss_idx\" type=\"int\">1</key>"
+                                   "<key name=\"boss_lvl\" type=\"int\">10</key></node>");
+    TestSupport::WriteFileText(dir + "/saves/save_progress.xml", played);
+    return true;
+}
+
 // The collectible quest the old hag asks about: the amulet's pieces.
 std::string AmuletMissions()
 {
@@ -172,6 +200,13 @@ std::string AmuletMissions()
            "<key name=\"version\" type=\"int\">2</key><node name=\"cq_amulet\">"
            "<key name=\"active\" type=\"bool\">true</key><key name=\"completed\" type=\"bool\">false</key>"
            "</node></node></registry>\n";
+}
+
+// Today's three daily quests: "Gain a level", and two that a fight in the
+// forest does not complete (buying a potion, a revive); nothing done.
+std::string GainLevelDaily()
+{
+    return SavedMissions::Document(SavedMissions::DailyNodes({"dq_gain_level", "dq_buy_potion", "dq_revive"}, {}));
 }
 
 // The x and y at the end of a trace line ("... 837 539").
@@ -224,22 +259,17 @@ protected:
         // of its own.
         for (size_t i = 0; i < LEVEL_UP_COUNT; ++i) {
             const std::string folder = dir + "/" + LEVEL_UPS[i].shot;
-            if (!WritePlayedProgress(folder, "", "")) continue;
-            std::string played = TestSupport::ReadFileText(folder + "/saves/save_progress.xml");
-            // The first boss beaten, the next one due at level 10, so the
-            // experience of a hero at level 5 is not held back for a boss.
-            const std::string map = "<node name=\"map\">";
-            const size_t at = played.find(map);
-            if (at == std::string::npos ||
-                !SetSavedKey(played, "collectible", "4", std::to_string(LEVEL_UPS[i].fromLevel) + ".0") ||
-                !SetSavedKey(played, "collectible", "0", "100000.0"))
-                continue;
-            played.insert(at + map.size(), "<node name=\"bossfight\"><key name=\"boss_idx\" type=\"int\">1</key>"
-                                           "<key name=\"boss_lvl\" type=\"int\">10</key></node>");
-            TestSupport::WriteFileText(folder + "/saves/save_progress.xml", played);
+            if (!WriteLevelUpProgress(folder, LEVEL_UPS[i].fromLevel)) continue;
             s_runs->levelUps[i] = RunScriptedUntil(folder, LevelUpScript(),
                                                    {{LEVEL_UPS[i].shot, LEVEL_UP_SHOT, "levelup button back"}}, "shot ", 0);
         }
+        // The two pieces' level-up on a day whose daily quest it completes:
+        // the banner that says so slides up while the screen is open. A run
+        // whose banner never comes ends at its frame limit.
+        const std::string daily = dir + "/" + LEVEL_UP_DAILY_SHOT;
+        if (WriteLevelUpProgress(daily, LEVEL_UPS[TWO_PIECES].fromLevel) && WriteSave(daily, "missions", GainLevelDaily()))
+            s_runs->levelUpDaily = RunScriptedUntil(daily, LevelUpScript() + "frame 3000 exit\n",
+                                                    {{LEVEL_UP_DAILY_SHOT, BANNER_SHOT, "banner Gain a level"}}, "shot ", 0);
         // The packaged progress with the tutorial done, in the village.
         std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
                                                          "/content/pak/data-premium/save/progress_defaults.xml");
@@ -310,6 +340,11 @@ protected:
                 for (const std::string& line : s_runs->levelUps[i].trace) text += line + "\n";
                 TestSupport::WriteFileText(keep + "/" + LEVEL_UPS[i].shot + ".trace", text);
             }
+            std::string text;
+            for (const std::string& line : s_runs->levelUpDaily.trace) text += line + "\n";
+            const std::string daily = std::string("/") + LEVEL_UP_DAILY_SHOT;
+            TestSupport::WriteFileText(keep + daily + ".trace", text);
+            TestSupport::WriteFileText(keep + daily + ".ppm", TestSupport::ReadFileText(dir + daily + daily + ".ppm"));
             for (const char* shot : FALL_SHOTS)
                 TestSupport::WriteFileText(keep + "/" + shot + ".ppm", TestSupport::ReadFileText(dir + "/fall/" + shot + ".ppm"));
             for (const char* shot : TOWNSFOLK_SHOTS)
@@ -390,6 +425,51 @@ TEST_F(ScreenLayout, LevelUpWithEachCountOfNewGearLiesWholeOnTheScreen)
         EXPECT_TRUE(LevelUpLaidOut(lines, c.cards));
         EXPECT_TRUE(MatchesShot(c.shot, c.shot));
     }
+}
+
+// The blocks of a shrunk shot (a block is four pixels square) that differ
+// from another's by more than 24 in a channel, within a screen rectangle.
+int DifferingBlocks(const PngTestIo::Image& a, const PngTestIo::Image& b, int x0, int y0, int x1, int y1)
+{
+    int differing = 0;
+    for (int y = y0 / 4; y < (y1 + 3) / 4 && y < a.height && y < b.height; ++y)
+        for (int x = x0 / 4; x < (x1 + 3) / 4 && x < a.width && x < b.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = (static_cast<size_t>(y) * a.width + x) * 4 + c;
+                if (std::abs(a.rgba[at] - b.rgba[at]) > 24) {
+                    ++differing;
+                    break;
+                }
+            }
+    return differing;
+}
+
+// A level-up that completes the daily quest "Gain a level": the notice
+// banner slides up while the level-up screen is open, and leaves its Back
+// (the red button's 136 x 64 picture round its traced centre) as it is on
+// the same screen without a banner.
+TEST_F(ScreenLayout, TheDailyQuestsBannerLeavesTheLevelUpScreensBackWhole)
+{
+    const Lines& lines = s_runs->levelUpDaily.trace;
+    const Lines& plain = s_runs->levelUps[TWO_PIECES].trace;
+    ASSERT_GE(Find(lines, "banner Gain a level / "), 0) << "the daily quest's banner showed";
+    EXPECT_TRUE(LevelUpLaidOut(lines, 2));
+    const int back = Find(lines, "levelup button back "), plainBack = Find(plain, "levelup button back ");
+    ASSERT_GE(back, 0);
+    ASSERT_GE(plainBack, 0);
+    ASSERT_EQ(lines[back], plain[plainBack]) << "Back stands where it stands without the banner";
+    int x = 0, y = 0;
+    ASSERT_TRUE(Centre(lines[back], x, y));
+    const std::string dir = s_runs->dir.Path();
+    PngTestIo::Image withBanner, without;
+    ASSERT_TRUE(TestSupport::ReadShot(dir + "/" + LEVEL_UP_DAILY_SHOT + "/" + LEVEL_UP_DAILY_SHOT + ".ppm", withBanner));
+    ASSERT_TRUE(TestSupport::ReadShot(dir + "/" + LEVEL_UPS[TWO_PIECES].shot + "/" +
+                                          LEVEL_UPS[TWO_PIECES].shot + ".ppm",
+                                      without));
+    // Blocks at the button's rounded edge show the level moving behind the
+    // screen's veil; a banner over the button changes hundreds.
+    EXPECT_LE(DifferingBlocks(withBanner, without, x - 68, y - 32, x + 68, y + 32), 8);
+    EXPECT_TRUE(MatchesShot(LEVEL_UP_DAILY_SHOT, LEVEL_UP_DAILY_SHOT));
 }
 
 // "level-up row <stat> <figure> <w> <h> icon <iw>": the stats box's rows.
@@ -527,3 +607,4 @@ TEST_F(ScreenLayout, TownsfolkScreens)
         EXPECT_TRUE(MatchesShot(shot, "townsfolk"));
     }
 }
+
