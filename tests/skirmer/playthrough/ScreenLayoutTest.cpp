@@ -14,9 +14,10 @@
 // first adventure, the old hag's notice on the way home and the new perks
 // notice after a second trip; and in the village the troll's free coins, a
 // potion bought from the herbalist, the old hag's quest and the trainer's
-// perks, each opened by walking up to its townsman. The trace lines each
-// screen writes tell where its buttons came to lie: every one must be on
-// the screen.
+// perks, each opened by walking up to its townsman; last, the world map
+// with the details of each of its places in turn, its places on every spot.
+// The trace lines each screen writes tell where its buttons came to lie:
+// every one must be on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +67,10 @@ const size_t TWO_PIECES = 2; // the case of LEVEL_UPS that the daily quest's run
 // second) and the screen has opened under it.
 const char* const LEVEL_UP_DAILY_SHOT = "screen_level_up_daily_banner";
 const int BANNER_SHOT = 60;
+// The world map's places are tapped this many frames apart; its picture is
+// taken as long after the last.
+const int MAP_TAP_GAP = 20;
+const int MAP_SHOT = 10;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;
@@ -76,6 +81,7 @@ struct Runs {
     RunResult money;     // the cash packs and the options
     RunResult fall;      // a fall, the way home and a second trip (in dir/fall)
     RunResult townsfolk; // the townsfolk's screens (in dir/townsfolk)
+    RunResult maps[2];   // the world map, its places on the first and the last four spots (in dir/map<i>)
 };
 
 Runs* s_runs = nullptr;
@@ -209,6 +215,58 @@ std::string GainLevelDaily()
     return SavedMissions::Document(SavedMissions::DailyNodes({"dq_gain_level", "dq_buy_potion", "dq_revive"}, {}));
 }
 
+// Where the world map first draws a place on each spot the locations file
+// lists, at 1024 x 600: the 960 x 640 picture is drawn 1024 wide and
+// 640 x 1024 / 960 tall, its top at the screen's.
+std::vector<std::pair<int, int>> MapSpots()
+{
+    const std::string text = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/map/locations.xml");
+    std::vector<std::pair<int, int>> spots;
+    const std::string tag = "<position x=\"";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        const size_t yAt = text.find("y=\"", at);
+        if (yAt == std::string::npos) break;
+        const float x = std::strtof(text.c_str() + at + tag.size(), nullptr);
+        const float y = std::strtof(text.c_str() + yAt + 3, nullptr);
+        spots.emplace_back(static_cast<int>(x * 1024.0f), static_cast<int>(y * 640.0f * 1024.0f / 960.0f));
+    }
+    return spots;
+}
+
+// The four places a new player's map shows, in the order the map lists them.
+const char* const MAP_PLACES[] = {"Forest", "Ruins", "Hunt", "BossOne"};
+
+// The tutorial-done progress with the four places on the spots from
+// `first` on.
+bool WriteMapProgress(const std::string& dir, int first)
+{
+    const std::string saves = dir + "/saves";
+    if (!TestSupport::WriteTutorialDoneProgress(saves)) return false;
+    std::string progress = TestSupport::ReadFileText(saves + "/save_progress.xml");
+    std::string map = "<node name=\"map\"><node name=\"locations\">";
+    for (int i = 0; i < 4; ++i)
+        map += std::string("<node name=\"") + MAP_PLACES[i] + "\"><key name=\"position\" type=\"int\">" +
+               std::to_string(first + i) + "</key><key name=\"level_idx\" type=\"int\">0</key></node>";
+    map += "</node></node>";
+    return ReplaceSavedNode(progress, "map", map, "inventory") &&
+           TestSupport::WriteFileText(saves + "/save_progress.xml", progress);
+}
+
+// Out of the village to the world map; each place on the spots from `first`
+// on tapped in turn, so the details show each; the picture of the map with
+// the last one's details.
+std::string MapScript(int first)
+{
+    const std::vector<std::pair<int, int>> spots = MapSpots();
+    Steps steps;
+    steps.After("play enter village", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    steps.After("map enter", 2, "release 230 515 0");
+    for (int i = 0; i < 4 && first + i < static_cast<int>(spots.size()); ++i)
+        steps.Tap(MAP_TAP_GAP, spots[first + i].first, spots[first + i].second, 1);
+    steps.Then(MAP_SHOT + 10, "exit");
+    return steps.Text();
+}
+
 // The x and y at the end of a trace line ("... 837 539").
 bool Centre(const std::string& line, int& x, int& y)
 {
@@ -316,6 +374,14 @@ protected:
                                          {"popup_purchase_potion", SETTLE, "game screen 27"},
                                          {"popup_old_hag", SETTLE, "game screen 37"},
                                          {"screen_perks", SETTLE, "game screen 22"}});
+        // The world map twice, its four places on the first four spots and on
+        // the last four.
+        for (int i = 0; i < 2; ++i) {
+            const std::string folder = dir + "/map" + std::to_string(i);
+            if (!WriteMapProgress(folder, 4 * i)) continue;
+            const Shot shot{"screen_map_" + std::to_string(i), 2 + 4 * MAP_TAP_GAP + MAP_SHOT, "map enter"};
+            s_runs->maps[i] = RunScripted(folder, MapScript(4 * i), {shot});
+        }
         // TARNWICK_SCREENS_KEEP=DIR keeps the traces and the full-size shots.
         if (const char* keepDir = std::getenv("TARNWICK_SCREENS_KEEP")) {
             const std::string keep = keepDir;
@@ -345,6 +411,14 @@ protected:
             const std::string daily = std::string("/") + LEVEL_UP_DAILY_SHOT;
             TestSupport::WriteFileText(keep + daily + ".trace", text);
             TestSupport::WriteFileText(keep + daily + ".ppm", TestSupport::ReadFileText(dir + daily + daily + ".ppm"));
+            for (int i = 0; i < 2; ++i) {
+                const std::string name = "screen_map_" + std::to_string(i);
+                std::string text;
+                for (const std::string& line : s_runs->maps[i].trace) text += line + "\n";
+                TestSupport::WriteFileText(keep + "/" + name + ".trace", text);
+                TestSupport::WriteFileText(keep + "/" + name + ".ppm",
+                                           TestSupport::ReadFileText(dir + "/map" + std::to_string(i) + "/" + name + ".ppm"));
+            }
             for (const char* shot : FALL_SHOTS)
                 TestSupport::WriteFileText(keep + "/" + shot + ".ppm", TestSupport::ReadFileText(dir + "/fall/" + shot + ".ppm"));
             for (const char* shot : TOWNSFOLK_SHOTS)
@@ -608,3 +682,42 @@ TEST_F(ScreenLayout, TownsfolkScreens)
     }
 }
 
+// Each spot of the world map lies clear of the details beside it: its place
+// drawn at its largest (a locked boss, 56 px, selected at 1.25 times), the
+// picture dragged as far up as it goes (640 x 1024 / 960 - 600 = 82 px) or
+// not, and the details as large as each place makes them, their corner
+// pieces (8 px beyond the box) included.
+TEST_F(ScreenLayout, WorldMapPlacesLieClearOfTheDetails)
+{
+    const int ICON_HALF = 35, DRAG = 82, BORDER = 8;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("the places on the spots from " + std::to_string(4 * i));
+        const Lines& lines = s_runs->maps[i].trace;
+        EXPECT_EQ(s_runs->maps[i].status, 0);
+        // The map opens once; it selects its first place before it says so.
+        const int enter = Find(lines, "map enter ");
+        ASSERT_GE(enter, 0) << "the map opened";
+        for (const char* id : MAP_PLACES)
+            EXPECT_GE(Find(lines, std::string("map selected ") + id), 0) << id << " was shown in the details";
+        std::vector<std::vector<int>> details;
+        for (int at = Find(lines, "map details "); at >= 0; at = Find(lines, "map details ", at + 1))
+            details.push_back(Numbers(lines[at], 12));
+        int places = 0;
+        for (int at = Find(lines, "map place ", enter); at >= 0; at = Find(lines, "map place ", at + 1), ++places) {
+            const std::vector<int> centre = Numbers(lines[at], 10);
+            ASSERT_EQ(centre.size(), 2u) << lines[at];
+            for (const std::vector<int>& box : details) {
+                ASSERT_EQ(box.size(), 4u);
+                for (int drag : {0, DRAG}) {
+                    const int x = centre[0], y = centre[1] - drag;
+                    const bool apart = x + ICON_HALF <= box[0] - BORDER || x - ICON_HALF >= box[0] + box[2] + BORDER ||
+                                       y + ICON_HALF <= box[1] - BORDER || y - ICON_HALF >= box[1] + box[3] + BORDER;
+                    EXPECT_TRUE(apart) << lines[at] << " dragged up " << drag << " px lies under the details at " << box[0]
+                                       << " " << box[1] << " " << box[2] << " " << box[3];
+                }
+            }
+        }
+        EXPECT_EQ(places, 4);
+        EXPECT_TRUE(MatchesShot("screen_map_" + std::to_string(i), "map" + std::to_string(i)));
+    }
+}
