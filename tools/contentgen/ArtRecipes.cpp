@@ -426,6 +426,32 @@ bool DrawLogo(Canvas& c, Colour gold, const Settings& settings, const RecipeLine
     return true;
 }
 
+// A slim title plaque: the logo's dark field and gold rim with the title
+// filling most of its height and a diamond at each end, where a logo's
+// blade under the title would take the room of a second line.
+bool DrawRibbon(Canvas& c, Colour gold, const Settings& settings, const RecipeLine& line, std::string& error)
+{
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    c.FillRoundRect(0, 0, w, h, h * 0.4f, Colour{46, 34, 64, 255}, Colour{18, 14, 28, 255});
+    c.StrokeRoundRect(2, 2, w - 2, h - 2, h * 0.35f, 2, gold);
+    std::string title;
+    for (size_t i = 7; i < line.fields.size(); ++i) title += (i > 7 ? " " : "") + line.fields[i];
+    Mask text;
+    if (!RenderText(settings.fontDir + "/" + line.fields[6], static_cast<int>(h * 0.62f), title, text)) {
+        error = "cannot render the title " + title;
+        return false;
+    }
+    const int x = (c.Width() - text.width) / 2, y = (c.Height() - text.height) / 2;
+    const Mask outline = Dilate(text, 2);
+    c.DrawMask(outline.coverage, outline.width, outline.height, x - 2, y - 1, INK);
+    c.DrawMask(text.coverage, text.width, text.height, x, y, Shade(gold, 0.8f));
+    c.DrawMask(text.coverage, text.width, text.height / 2, x, y, Shade(gold, 1.3f));
+    const float r = h * 0.14f;
+    for (float cx : {h * 0.5f, w - h * 0.5f})
+        c.FillPolygon({cx - r, h / 2, cx, h / 2 - r, cx + r, h / 2, cx, h / 2 + r}, gold);
+    return true;
+}
+
 } // namespace
 
 bool AddAtlas(Files& files, const std::string& base, const std::vector<Picture>& pictures, bool grey,
@@ -517,12 +543,12 @@ bool BuildArt(const Settings& settings, Files& files, std::string& error)
                 error = where + "a hud picture needs a known kind";
                 return false;
             }
-        } else if (shape == "logo") {
+        } else if (shape == "logo" || shape == "ribbon") {
             if (f.size() < 8) {
-                error = where + "a logo needs a font file and a title";
+                error = where + "a " + shape + " needs a font file and a title";
                 return false;
             }
-            if (!DrawLogo(canvas, colour, settings, line, error)) {
+            if (!(shape == "logo" ? DrawLogo : DrawRibbon)(canvas, colour, settings, line, error)) {
                 error = where + error;
                 return false;
             }

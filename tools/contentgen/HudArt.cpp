@@ -486,6 +486,41 @@ const std::map<std::string, Drawer>& Drawers()
              Sign(c, f, up, INK);
              Sign(c, f, up, colour, 0.8f);
          } },
+        // A market stall, the shop: a striped awning with a scalloped edge
+        // over a dark opening and a wooden counter, on two posts.
+        { "shop", [](Canvas& c, const Frame& f, Colour awning, bool) {
+             const Colour wood{150, 96, 50, 255};
+             Bar(c, f, -0.82f, -0.3f, 0.82f, 0.92f, INK);
+             Bar(c, f, -0.74f, -0.3f, 0.74f, 0.5f, Colour{52, 40, 34, 255});
+             Bar(c, f, -0.74f, -0.3f, -0.56f, 0.84f, wood);
+             Bar(c, f, 0.56f, -0.3f, 0.74f, 0.84f, wood);
+             Bar(c, f, -0.74f, 0.44f, 0.74f, 0.84f, Shade(wood, 1.15f));
+             Bar(c, f, -0.74f, 0.44f, 0.74f, 0.52f, Shade(wood, 0.7f));
+             Sign(c, f, { -0.98f, -0.1f, -0.8f, -0.9f, 0.8f, -0.9f, 0.98f, -0.1f }, INK);
+             for (int i = 0; i < 5; ++i) {
+                 const float x0 = -0.9f + 0.36f * static_cast<float>(i), x1 = x0 + 0.36f;
+                 const Colour stripe = i % 2 ? WHITE : awning;
+                 Sign(c, f, { x0, -0.16f, x0 + 0.06f, -0.82f, x1 - 0.06f, -0.82f, x1, -0.16f }, stripe, 1.0f);
+                 c.FillDisc(f.cx + (x0 + 0.18f) * f.r, f.cy - 0.16f * f.r, 0.18f * f.r, stripe);
+             }
+         } },
+        // A prize cup: a gold bowl with two handles on a stem and a foot,
+        // outlined in ink, with a shine down the bowl.
+        { "trophy", [](Canvas& c, const Frame& f, Colour gold, bool) {
+             const std::vector<float> bowl = { -0.62f, -0.85f, 0.62f, -0.85f, 0.55f, -0.3f, 0.3f, 0.05f, 0.12f, 0.15f,
+                                               -0.12f, 0.15f, -0.3f, 0.05f, -0.55f, -0.3f };
+             for (float side : { -1.0f, 1.0f }) {
+                 Arc(c, f, side * 0.58f, -0.5f, 0.28f, side > 0 ? -1.4f : 1.74f, side > 0 ? 1.4f : 4.54f, 0.22f, INK);
+                 Arc(c, f, side * 0.58f, -0.5f, 0.28f, side > 0 ? -1.3f : 1.84f, side > 0 ? 1.3f : 4.44f, 0.1f, gold);
+             }
+             Sign(c, f, bowl, INK, 1.08f);
+             Sign(c, f, bowl, gold);
+             Bar(c, f, -0.14f, 0.1f, 0.14f, 0.62f, INK);
+             Bar(c, f, -0.07f, 0.1f, 0.07f, 0.62f, Shade(gold, 0.8f));
+             Bar(c, f, -0.55f, 0.58f, 0.55f, 0.95f, INK);
+             Bar(c, f, -0.47f, 0.64f, 0.47f, 0.88f, Shade(gold, 0.85f));
+             Sign(c, f, { -0.42f, -0.75f, -0.26f, -0.75f, -0.2f, -0.2f, -0.3f, -0.25f }, Alpha(WHITE, 150));
+         } },
         { "statue", [](Canvas& c, const Frame& f, Colour colour, bool pushed) {
              RoundButton(c, f, colour, pushed);
              Sign(c, f, { 0.0f, -0.55f, 0.4f, 0.0f, 0.0f, 0.55f, -0.4f, 0.0f }, WHITE);

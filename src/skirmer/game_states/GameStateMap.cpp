@@ -446,6 +446,8 @@ void GameStateMap::TraceSelected() const
     if (go && go->IsVisible()) TraceCentre("map selected " + id + " go", go);
     else if (get && get->IsVisible()) TraceCentre("map selected " + id + " get", get);
     else Platform::Trace("map selected " + id + " none");
+    // The details grow with what they say; where they lie now.
+    ScreenWidgets::TraceFrame("map details", m_details);
 }
 
 void GameStateMap::Go()

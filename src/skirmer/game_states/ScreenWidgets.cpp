@@ -36,6 +36,14 @@ void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)
                     std::to_string(at.y + widget->GetHeight() / 2));
 }
 
+void TraceFrame(const std::string& what, const ZelkExt::UIComponent* widget)
+{
+    if (!widget || !Platform::Tracing()) return;
+    const ZelkExt::UIPoint at = widget->GetScreenOrigin();
+    Platform::Trace(what + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                    std::to_string(widget->GetWidth()) + " " + std::to_string(widget->GetHeight()));
+}
+
 void Centre(ZelkExt::UIComponent* widget)
 {
     widget->SetAlignment(ZelkExt::UIAlignment(ZelkExt::ALIGN_CENTER, ZelkExt::ALIGN_CENTER), false);

@@ -62,6 +62,9 @@ bool ForwardTouch(ZelkExt::UIComponent* root, const Io::TouchEvent& event);
 // With --trace, the line "<what> <x> <y>" with the widget's centre on the
 // screen, so scripted runs know where to tap; nothing for a null widget.
 void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget);
+// With --trace, the line "<what> <x> <y> <w> <h>" with where the widget lies
+// on the screen; nothing for a null widget.
+void TraceFrame(const std::string& what, const ZelkExt::UIComponent* widget);
 
 } // namespace ScreenWidgets
 } // namespace Skirmer

@@ -212,7 +212,8 @@ protected:
         TestSupport::MakeDirs(dir + "/boss/saves");
         if (!progress.empty() && WriteSave(dir + "/boss", "progress", progress))
             s_runs->boss = RunScripted(dir + "/boss", BossScript(),
-                                       {{"boss_requirements_armour", SETTLE, "boss-req 1"},
+                                       {{"notice_boss_due", 8, "game screen 33"},
+                                        {"boss_requirements_armour", SETTLE, "boss-req 1"},
                                         {"boss_requirements_ready", SETTLE, "boss-req 1 missing 0 ready"}});
 
         std::string fresh =
@@ -232,7 +233,8 @@ protected:
                 for (const std::string& line : run.second->trace) text += line + "\n";
                 TestSupport::WriteFileText(keep + "/" + run.first + ".trace", text);
             }
-            for (const char* shot : {"boss/boss_requirements_armour", "boss/boss_requirements_ready", "defeat/offer_defeat"})
+            for (const char* shot : {"boss/notice_boss_due", "boss/boss_requirements_armour", "boss/boss_requirements_ready",
+                                     "defeat/offer_defeat"})
                 TestSupport::WriteFileText(keep + "/" + std::string(shot).substr(std::string(shot).find('/') + 1) + ".ppm",
                                            TestSupport::ReadFileText(dir + "/" + shot + ".ppm"));
         }
@@ -282,6 +284,17 @@ TEST_F(BossRequirementsRun, BuyingWhatTheScreenAsksForOpensTheBoss)
         SCOPED_TRACE(shot);
         EXPECT_TRUE(MatchesShot("boss", shot));
     }
+}
+
+// The map's notice that the boss is due, as the hero at the boss's level
+// first opens it: what it says stands whole in its box, read back.
+TEST_F(BossRequirementsRun, TheMapsNoticeThatTheBossIsDueFitsItsBox)
+{
+    const Lines& lines = s_runs->boss.trace;
+    const int notice = Find(lines, "game screen 33");
+    ASSERT_GE(notice, 0) << "the map gave its notice";
+    EXPECT_LT(notice, Find(lines, "map selected BossOne get")) << "on opening, before a place was chosen";
+    EXPECT_TRUE(MatchesShot("boss", "notice_boss_due"));
 }
 
 // After a fall and the way home, the "Get stronger" offer: its back button

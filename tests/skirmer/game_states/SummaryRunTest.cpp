@@ -22,7 +22,7 @@ const int FRAME_LIMIT = 4000; // stops a run whose script waits in vain
 
 // Where the level-up screen's Back and the summary's home button both lie
 // (both buttons are 136 x 64 about the centres they trace).
-const char* const LEVEL_UP_BACK = "levelup button back 512 494";
+const char* const LEVEL_UP_BACK = "levelup button back 512 471";
 const char* const SUMMARY_HOME = "summary button home 580 493";
 const char* const OVER_BOTH = "546 500";
 

@@ -3,7 +3,9 @@
 // (TARNWICK_UPDATE_GOLDEN=1 rewrites them, to be looked at before they are
 // committed): the level-up screen at level 2, opened by the tutorial's
 // fight, and at levels 3, 4 and 6, each raised by a star in the forest,
-// with two pieces of new gear, none and one; then, in the village with the tutorial done, the daily challenges,
+// with two pieces of new gear, none and one, and at level 3 again on a day
+// whose daily quest that level does, the banner saying so up under the
+// screen's Back; then, in the village with the tutorial done, the daily challenges,
 // the energy screen, the pause menu's quests and about tabs and the
 // captain's bestiary, each opened where the game traces its button and
 // closed by the back key, and the attack button beside the captain; then the
@@ -12,9 +14,10 @@
 // first adventure, the old hag's notice on the way home and the new perks
 // notice after a second trip; and in the village the troll's free coins, a
 // potion bought from the herbalist, the old hag's quest and the trainer's
-// perks, each opened by walking up to its townsman. The trace lines each
-// screen writes tell where its buttons came to lie: every one must be on
-// the screen.
+// perks, each opened by walking up to its townsman; last, the world map
+// with the details of each of its places in turn, its places on every spot.
+// The trace lines each screen writes tell where its buttons came to lie:
+// every one must be on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <sstream>
 
 #include "GameRun.h"
+#include "SavedMissions.h"
 #include "VillageRoutes.h"
 #include "support/ProgramShots.h"
 #include "support/TestSupport.h"
@@ -57,15 +61,27 @@ struct LevelUpCase {
 const LevelUpCase LEVEL_UPS[] = {
     {"screen_level_up_no_gear", 3, 0}, {"screen_level_up_one_item", 5, 1}, {"screen_level_up_two_items", 2, 2}};
 const size_t LEVEL_UP_COUNT = sizeof(LEVEL_UPS) / sizeof(LEVEL_UPS[0]);
+const size_t TWO_PIECES = 2; // the case of LEVEL_UPS that the daily quest's run repeats
+// The same level-up as the two pieces' with "Gain a level" today's daily
+// quest; its picture is taken once the banner has slid up whole (half a
+// second) and the screen has opened under it.
+const char* const LEVEL_UP_DAILY_SHOT = "screen_level_up_daily_banner";
+const int BANNER_SHOT = 60;
+// The world map's places are tapped this many frames apart; its picture is
+// taken as long after the last.
+const int MAP_TAP_GAP = 20;
+const int MAP_SHOT = 10;
 
 struct Runs {
     TestSupport::ScopedTempDir dir;
     RunResult levelUp;   // the tutorial to its level-up screen
     RunResult levelUps[LEVEL_UP_COUNT]; // one each of LEVEL_UPS (in dir/<shot>)
+    RunResult levelUpDaily; // the two pieces' level-up with "Gain a level" today's daily (in dir/<shot>)
     RunResult village;   // the village's screens
     RunResult money;     // the cash packs and the options
     RunResult fall;      // a fall, the way home and a second trip (in dir/fall)
     RunResult townsfolk; // the townsfolk's screens (in dir/townsfolk)
+    RunResult maps[2];   // the world map, its places on the first and the last four spots (in dir/map<i>)
 };
 
 Runs* s_runs = nullptr;
@@ -165,6 +181,24 @@ std::string LevelUpScript()
     return steps.Text();
 }
 
+// The tutorial-done progress in dir/saves with the hero at `level` and
+// experience to spare; the first boss beaten, the next one due at level 10,
+// so the experience of a hero at level 5 is not held back for a boss.
+bool WriteLevelUpProgress(const std::string& dir, int level)
+{
+    if (!WritePlayedProgress(dir, "", "")) return false;
+    std::string played = TestSupport::ReadFileText(dir + "/saves/save_progress.xml");
+    const std::string map = "<node name=\"map\">";
+    const size_t at = played.find(map);
+    if (at == std::string::npos || !SetSavedKey(played, "collectible", "4", std::to_string(level) + ".0") ||
+        !SetSavedKey(played, "collectible", "0", "100000.0"))
+        return false;
+    played.insert(at + map.size(), "<node name=\"bossfight\"><key name=\"boss_idx\" type=\"int\">1</key>"
+                                   "<key name=\"boss_lvl\" type=\"int\">10</key></node>");
+    TestSupport::WriteFileText(dir + "/saves/save_progress.xml", played);
+    return true;
+}
+
 // The collectible quest the old hag asks about: the amulet's pieces.
 std::string AmuletMissions()
 {
@@ -172,6 +206,65 @@ std::string AmuletMissions()
            "<key name=\"version\" type=\"int\">2</key><node name=\"cq_amulet\">"
            "<key name=\"active\" type=\"bool\">true</key><key name=\"completed\" type=\"bool\">false</key>"
            "</node></node></registry>\n";
+}
+
+// Today's three daily quests: "Gain a level", and two that a fight in the
+// forest does not complete (buying a potion, a revive); nothing done.
+std::string GainLevelDaily()
+{
+    return SavedMissions::Document(SavedMissions::DailyNodes({"dq_gain_level", "dq_buy_potion", "dq_revive"}, {}));
+}
+
+// Where the world map first draws a place on each spot the locations file
+// lists, at 1024 x 600: the 960 x 640 picture is drawn 1024 wide and
+// 640 x 1024 / 960 tall, its top at the screen's.
+std::vector<std::pair<int, int>> MapSpots()
+{
+    const std::string text = TestSupport::ReadFileText(TestSupport::SourceDir() + "/content/pak/data/map/locations.xml");
+    std::vector<std::pair<int, int>> spots;
+    const std::string tag = "<position x=\"";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        const size_t yAt = text.find("y=\"", at);
+        if (yAt == std::string::npos) break;
+        const float x = std::strtof(text.c_str() + at + tag.size(), nullptr);
+        const float y = std::strtof(text.c_str() + yAt + 3, nullptr);
+        spots.emplace_back(static_cast<int>(x * 1024.0f), static_cast<int>(y * 640.0f * 1024.0f / 960.0f));
+    }
+    return spots;
+}
+
+// The four places a new player's map shows, in the order the map lists them.
+const char* const MAP_PLACES[] = {"Forest", "Ruins", "Hunt", "BossOne"};
+
+// The tutorial-done progress with the four places on the spots from
+// `first` on.
+bool WriteMapProgress(const std::string& dir, int first)
+{
+    const std::string saves = dir + "/saves";
+    if (!TestSupport::WriteTutorialDoneProgress(saves)) return false;
+    std::string progress = TestSupport::ReadFileText(saves + "/save_progress.xml");
+    std::string map = "<node name=\"map\"><node name=\"locations\">";
+    for (int i = 0; i < 4; ++i)
+        map += std::string("<node name=\"") + MAP_PLACES[i] + "\"><key name=\"position\" type=\"int\">" +
+               std::to_string(first + i) + "</key><key name=\"level_idx\" type=\"int\">0</key></node>";
+    map += "</node></node>";
+    return ReplaceSavedNode(progress, "map", map, "inventory") &&
+           TestSupport::WriteFileText(saves + "/save_progress.xml", progress);
+}
+
+// Out of the village to the world map; each place on the spots from `first`
+// on tapped in turn, so the details show each; the picture of the map with
+// the last one's details.
+std::string MapScript(int first)
+{
+    const std::vector<std::pair<int, int>> spots = MapSpots();
+    Steps steps;
+    steps.After("play enter village", 5, "touch 130 515 0").Then(1, "move 180 515 0").Then(1, "move 230 515 0");
+    steps.After("map enter", 2, "release 230 515 0");
+    for (int i = 0; i < 4 && first + i < static_cast<int>(spots.size()); ++i)
+        steps.Tap(MAP_TAP_GAP, spots[first + i].first, spots[first + i].second, 1);
+    steps.Then(MAP_SHOT + 10, "exit");
+    return steps.Text();
 }
 
 // The x and y at the end of a trace line ("... 837 539").
@@ -224,22 +317,17 @@ protected:
         // of its own.
         for (size_t i = 0; i < LEVEL_UP_COUNT; ++i) {
             const std::string folder = dir + "/" + LEVEL_UPS[i].shot;
-            if (!WritePlayedProgress(folder, "", "")) continue;
-            std::string played = TestSupport::ReadFileText(folder + "/saves/save_progress.xml");
-            // The first boss beaten, the next one due at level 10, so the
-            // experience of a hero at level 5 is not held back for a boss.
-            const std::string map = "<node name=\"map\">";
-            const size_t at = played.find(map);
-            if (at == std::string::npos ||
-                !SetSavedKey(played, "collectible", "4", std::to_string(LEVEL_UPS[i].fromLevel) + ".0") ||
-                !SetSavedKey(played, "collectible", "0", "100000.0"))
-                continue;
-            played.insert(at + map.size(), "<node name=\"bossfight\"><key name=\"boss_idx\" type=\"int\">1</key>"
-                                           "<key name=\"boss_lvl\" type=\"int\">10</key></node>");
-            TestSupport::WriteFileText(folder + "/saves/save_progress.xml", played);
+            if (!WriteLevelUpProgress(folder, LEVEL_UPS[i].fromLevel)) continue;
             s_runs->levelUps[i] = RunScriptedUntil(folder, LevelUpScript(),
                                                    {{LEVEL_UPS[i].shot, LEVEL_UP_SHOT, "levelup button back"}}, "shot ", 0);
         }
+        // The two pieces' level-up on a day whose daily quest it completes:
+        // the banner that says so slides up while the screen is open. A run
+        // whose banner never comes ends at its frame limit.
+        const std::string daily = dir + "/" + LEVEL_UP_DAILY_SHOT;
+        if (WriteLevelUpProgress(daily, LEVEL_UPS[TWO_PIECES].fromLevel) && WriteSave(daily, "missions", GainLevelDaily()))
+            s_runs->levelUpDaily = RunScriptedUntil(daily, LevelUpScript() + "frame 3000 exit\n",
+                                                    {{LEVEL_UP_DAILY_SHOT, BANNER_SHOT, "banner Gain a level"}}, "shot ", 0);
         // The packaged progress with the tutorial done, in the village.
         std::string progress = TestSupport::ReadFileText(TestSupport::SourceDir() +
                                                          "/content/pak/data-premium/save/progress_defaults.xml");
@@ -286,6 +374,14 @@ protected:
                                          {"popup_purchase_potion", SETTLE, "game screen 27"},
                                          {"popup_old_hag", SETTLE, "game screen 37"},
                                          {"screen_perks", SETTLE, "game screen 22"}});
+        // The world map twice, its four places on the first four spots and on
+        // the last four.
+        for (int i = 0; i < 2; ++i) {
+            const std::string folder = dir + "/map" + std::to_string(i);
+            if (!WriteMapProgress(folder, 4 * i)) continue;
+            const Shot shot{"screen_map_" + std::to_string(i), 2 + 4 * MAP_TAP_GAP + MAP_SHOT, "map enter"};
+            s_runs->maps[i] = RunScripted(folder, MapScript(4 * i), {shot});
+        }
         // TARNWICK_SCREENS_KEEP=DIR keeps the traces and the full-size shots.
         if (const char* keepDir = std::getenv("TARNWICK_SCREENS_KEEP")) {
             const std::string keep = keepDir;
@@ -309,6 +405,19 @@ protected:
                 std::string text;
                 for (const std::string& line : s_runs->levelUps[i].trace) text += line + "\n";
                 TestSupport::WriteFileText(keep + "/" + LEVEL_UPS[i].shot + ".trace", text);
+            }
+            std::string text;
+            for (const std::string& line : s_runs->levelUpDaily.trace) text += line + "\n";
+            const std::string daily = std::string("/") + LEVEL_UP_DAILY_SHOT;
+            TestSupport::WriteFileText(keep + daily + ".trace", text);
+            TestSupport::WriteFileText(keep + daily + ".ppm", TestSupport::ReadFileText(dir + daily + daily + ".ppm"));
+            for (int i = 0; i < 2; ++i) {
+                const std::string name = "screen_map_" + std::to_string(i);
+                std::string text;
+                for (const std::string& line : s_runs->maps[i].trace) text += line + "\n";
+                TestSupport::WriteFileText(keep + "/" + name + ".trace", text);
+                TestSupport::WriteFileText(keep + "/" + name + ".ppm",
+                                           TestSupport::ReadFileText(dir + "/map" + std::to_string(i) + "/" + name + ".ppm"));
             }
             for (const char* shot : FALL_SHOTS)
                 TestSupport::WriteFileText(keep + "/" + shot + ".ppm", TestSupport::ReadFileText(dir + "/fall/" + shot + ".ppm"));
@@ -390,6 +499,51 @@ TEST_F(ScreenLayout, LevelUpWithEachCountOfNewGearLiesWholeOnTheScreen)
         EXPECT_TRUE(LevelUpLaidOut(lines, c.cards));
         EXPECT_TRUE(MatchesShot(c.shot, c.shot));
     }
+}
+
+// The blocks of a shrunk shot (a block is four pixels square) that differ
+// from another's by more than 24 in a channel, within a screen rectangle.
+int DifferingBlocks(const PngTestIo::Image& a, const PngTestIo::Image& b, int x0, int y0, int x1, int y1)
+{
+    int differing = 0;
+    for (int y = y0 / 4; y < (y1 + 3) / 4 && y < a.height && y < b.height; ++y)
+        for (int x = x0 / 4; x < (x1 + 3) / 4 && x < a.width && x < b.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = (static_cast<size_t>(y) * a.width + x) * 4 + c;
+                if (std::abs(a.rgba[at] - b.rgba[at]) > 24) {
+                    ++differing;
+                    break;
+                }
+            }
+    return differing;
+}
+
+// A level-up that completes the daily quest "Gain a level": the notice
+// banner slides up while the level-up screen is open, and leaves its Back
+// (the red button's 136 x 64 picture round its traced centre) as it is on
+// the same screen without a banner.
+TEST_F(ScreenLayout, TheDailyQuestsBannerLeavesTheLevelUpScreensBackWhole)
+{
+    const Lines& lines = s_runs->levelUpDaily.trace;
+    const Lines& plain = s_runs->levelUps[TWO_PIECES].trace;
+    ASSERT_GE(Find(lines, "banner Gain a level / "), 0) << "the daily quest's banner showed";
+    EXPECT_TRUE(LevelUpLaidOut(lines, 2));
+    const int back = Find(lines, "levelup button back "), plainBack = Find(plain, "levelup button back ");
+    ASSERT_GE(back, 0);
+    ASSERT_GE(plainBack, 0);
+    ASSERT_EQ(lines[back], plain[plainBack]) << "Back stands where it stands without the banner";
+    int x = 0, y = 0;
+    ASSERT_TRUE(Centre(lines[back], x, y));
+    const std::string dir = s_runs->dir.Path();
+    PngTestIo::Image withBanner, without;
+    ASSERT_TRUE(TestSupport::ReadShot(dir + "/" + LEVEL_UP_DAILY_SHOT + "/" + LEVEL_UP_DAILY_SHOT + ".ppm", withBanner));
+    ASSERT_TRUE(TestSupport::ReadShot(dir + "/" + LEVEL_UPS[TWO_PIECES].shot + "/" +
+                                          LEVEL_UPS[TWO_PIECES].shot + ".ppm",
+                                      without));
+    // Blocks at the button's rounded edge show the level moving behind the
+    // screen's veil; a banner over the button changes hundreds.
+    EXPECT_LE(DifferingBlocks(withBanner, without, x - 68, y - 32, x + 68, y + 32), 8);
+    EXPECT_TRUE(MatchesShot(LEVEL_UP_DAILY_SHOT, LEVEL_UP_DAILY_SHOT));
 }
 
 // "level-up row <stat> <figure> <w> <h> icon <iw>": the stats box's rows.
@@ -525,5 +679,45 @@ TEST_F(ScreenLayout, TownsfolkScreens)
     for (const char* shot : TOWNSFOLK_SHOTS) {
         SCOPED_TRACE(shot);
         EXPECT_TRUE(MatchesShot(shot, "townsfolk"));
+    }
+}
+
+// Each spot of the world map lies clear of the details beside it: its place
+// drawn at its largest (a locked boss, 56 px, selected at 1.25 times), the
+// picture dragged as far up as it goes (640 x 1024 / 960 - 600 = 82 px) or
+// not, and the details as large as each place makes them, their corner
+// pieces (8 px beyond the box) included.
+TEST_F(ScreenLayout, WorldMapPlacesLieClearOfTheDetails)
+{
+    const int ICON_HALF = 35, DRAG = 82, BORDER = 8;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("the places on the spots from " + std::to_string(4 * i));
+        const Lines& lines = s_runs->maps[i].trace;
+        EXPECT_EQ(s_runs->maps[i].status, 0);
+        // The map opens once; it selects its first place before it says so.
+        const int enter = Find(lines, "map enter ");
+        ASSERT_GE(enter, 0) << "the map opened";
+        for (const char* id : MAP_PLACES)
+            EXPECT_GE(Find(lines, std::string("map selected ") + id), 0) << id << " was shown in the details";
+        std::vector<std::vector<int>> details;
+        for (int at = Find(lines, "map details "); at >= 0; at = Find(lines, "map details ", at + 1))
+            details.push_back(Numbers(lines[at], 12));
+        int places = 0;
+        for (int at = Find(lines, "map place ", enter); at >= 0; at = Find(lines, "map place ", at + 1), ++places) {
+            const std::vector<int> centre = Numbers(lines[at], 10);
+            ASSERT_EQ(centre.size(), 2u) << lines[at];
+            for (const std::vector<int>& box : details) {
+                ASSERT_EQ(box.size(), 4u);
+                for (int drag : {0, DRAG}) {
+                    const int x = centre[0], y = centre[1] - drag;
+                    const bool apart = x + ICON_HALF <= box[0] - BORDER || x - ICON_HALF >= box[0] + box[2] + BORDER ||
+                                       y + ICON_HALF <= box[1] - BORDER || y - ICON_HALF >= box[1] + box[3] + BORDER;
+                    EXPECT_TRUE(apart) << lines[at] << " dragged up " << drag << " px lies under the details at " << box[0]
+                                       << " " << box[1] << " " << box[2] << " " << box[3];
+                }
+            }
+        }
+        EXPECT_EQ(places, 4);
+        EXPECT_TRUE(MatchesShot("screen_map_" + std::to_string(i), "map" + std::to_string(i)));
     }
 }

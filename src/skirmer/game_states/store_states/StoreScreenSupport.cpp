@@ -1,7 +1,6 @@
 #include "skirmer/game_states/store_states/StoreScreenSupport.h"
 
 
-#include "platform/Platform.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/game_states/GameStatePlay.h"
 #include "skirmer/game_states/PlayFlow.h"
@@ -113,10 +112,7 @@ void TraceCentre(const std::string& what, const ZelkExt::UIComponent* widget)
 
 void TraceFrame(const std::string& what, const ZelkExt::UIComponent* widget)
 {
-    if (!widget || !Platform::Tracing()) return;
-    const ZelkExt::UIPoint at = widget->GetScreenOrigin();
-    Platform::Trace(what + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
-                    std::to_string(widget->GetWidth()) + " " + std::to_string(widget->GetHeight()));
+    ScreenWidgets::TraceFrame(what, widget);
 }
 
 void SendPop() { Io::GameEventDispatcher::SendEvent(Io::GameEvent::POP_SCREEN, 0.0f, std::string()); }
