@@ -54,6 +54,7 @@
 #include "zelk_ext/network/LocalNotification.h"
 #include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
 namespace {
@@ -252,16 +253,17 @@ TEST_F(GameStatePlayTest, EnteringShowsTheHerosRunningCombo)
 {
     Skirmer::Ui::Hud* hud = m_play->GetHud();
     ASSERT_NE(hud, nullptr);
-    // The combo's labels stand in the counter's group.
-    const ZelkExt::UIContainer* combo = hud->GetComboLabel(0)->GetParent();
-    ASSERT_NE(combo, nullptr);
+    // The combo's labels, green first, stand in the counter's group.
+    const std::vector<ZelkExt::UILabel*> labels = ComboLabels(*hud);
+    ASSERT_EQ(labels.size(), 3u);
+    const ZelkExt::UIContainer* combo = labels[0]->GetParent();
     EXPECT_FALSE(combo->IsVisible());
     m_play->OnExit(nullptr, m_machine, 0);
     for (int hit = 0; hit < 3; ++hit) m_hero->RegisterComboHit();
     m_play->OnEnter(nullptr, m_machine, 0);
     EXPECT_TRUE(combo->IsVisible());
-    EXPECT_TRUE(hud->GetComboLabel(0)->IsVisible());
-    EXPECT_EQ(hud->GetComboLabel(0)->GetText(), Zelk::WideString(U"3"));
+    EXPECT_TRUE(labels[0]->IsVisible());
+    EXPECT_EQ(labels[0]->GetText(), Zelk::WideString(U"3"));
 }
 
 TEST_F(GameStatePlayTest, TalkingToACitizenAsksForItsScreen)

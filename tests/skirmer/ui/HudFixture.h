@@ -20,7 +20,10 @@
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 #include "zelk/base/Registry.h"
+#include "skirmer/ui/game/Hud.h"
 #include "zelk_ext/ui/UIComponent.h"
+#include "zelk_ext/ui/UIContainer.h"
+#include "zelk_ext/ui/UILabel.h"
 
 namespace UiTest {
 
@@ -102,6 +105,20 @@ protected:
     {
         ZelkExt::UIPoint o = w->GetScreenOrigin();
         return Skirmer::Io::TouchEvent{ type, o.x + w->GetWidth() / 2, o.y + w->GetHeight() / 2, 0 };
+    }
+
+    // The combo counter's labels, one a tier: the labels standing straight
+    // in a group at the display's root, which every widget of it leads up to.
+    static std::vector<ZelkExt::UILabel*> ComboLabels(const Skirmer::Ui::Hud& hud)
+    {
+        const ZelkExt::UIComponent* top = hud.GetButton(Skirmer::Ui::Hud::BUTTON_PAUSE);
+        while (top->GetParent()) top = top->GetParent();
+        std::vector<ZelkExt::UILabel*> labels;
+        for (ZelkExt::UIComponent* group : static_cast<const ZelkExt::UIContainer*>(top)->GetChildren())
+            if (const auto* box = dynamic_cast<const ZelkExt::UIContainer*>(group))
+                for (ZelkExt::UIComponent* child : box->GetChildren())
+                    if (auto* label = dynamic_cast<ZelkExt::UILabel*>(child)) labels.push_back(label);
+        return labels;
     }
 
     SkirmerTest::GameStorage m_storage;

@@ -13,6 +13,8 @@
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/HudCallbacks.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk/graphics/text/FontEx.h"
 #include "zelk_ext/ui/UIAnimatedImage.h"
 #include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -262,23 +264,35 @@ TEST_F(HudTest, ComboSwellsByTierAndFadesWhenItBreaks)
 {
     Hud hud;
     // The counter's picture and its three labels stand in one group.
-    const ZelkExt::UIContainer* group = hud.GetComboLabel(0)->GetParent();
-    ASSERT_NE(group, nullptr);
+    const std::vector<ZelkExt::UILabel*> labels = ComboLabels(hud);
+    ASSERT_EQ(labels.size(), 3u);
+    const ZelkExt::UIContainer* group = labels[0]->GetParent();
     hud.SetCombo(1);
     hud.Update(0.1f);
     EXPECT_FALSE(group->IsVisible());
 
+    const char* const green = "fonts/rgba/victory_numbers_green.xml@linear";
+    const char* const gold = "fonts/rgba/victory_numbers.xml@linear";
+    const char* const red = "fonts/rgba/victory_numbers_red.xml@linear";
     struct Case {
         int hits;
-        int tier;
+        const char* font;
         const char* text;
-    } cases[] = { { 2, 0, "2" }, { 4, 0, "4" }, { 5, 1, "5" }, { 9, 1, "9" }, { 10, 2, "10" }, { 1234, 2, "999" } };
+    } cases[] = { { 2, green, "2" }, { 4, green, "4" }, { 5, gold, "5" },
+                  { 9, gold, "9" },  { 10, red, "10" }, { 1234, red, "999" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hits);
         hud.SetCombo(c.hits);
         EXPECT_TRUE(group->IsVisible());
-        for (int t = 0; t < 3; ++t) EXPECT_EQ(t == c.tier, hud.GetComboLabel(t)->IsVisible());
-        ZelkExt::UILabel* label = hud.GetComboLabel(c.tier);
+        // One label shows, in its tier's font.
+        ZelkExt::UILabel* label = nullptr;
+        for (ZelkExt::UILabel* l : labels) {
+            if (!l->IsVisible()) continue;
+            EXPECT_EQ(label, nullptr) << "a second label shows";
+            label = l;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetFont().Get(), Zelk::AssetDict::Get<Zelk::FontEx>(c.font).Get()) << c.font;
         EXPECT_EQ(c.text, Narrow(label->GetText()));
         hud.Update(0.15f);
         EXPECT_FLOAT_EQ(1.4f, label->GetScale());

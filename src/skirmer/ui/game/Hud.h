@@ -93,7 +93,6 @@ public:
     ZelkExt::UIPanel* GetPotionGroup() const { return m_potionGroup; }
     ZelkExt::UIAnimatedImage* GetPotionAnimation() const { return m_potion; }
     ZelkExt::UIImage* GetVillageHintImage() const { return m_villageHint; }
-    ZelkExt::UILabel* GetComboLabel(int tier) const { return m_comboLabels[tier]; }
     ZelkExt::UIPanel* GetDailyGroup() const { return m_dailyGroup; }
     ZelkExt::UILabel* GetDailyCountdown() const { return m_dailyCountdown; }
     ZelkExt::UIImage* GetDailyDoneMark() const { return m_dailyDone; }
