@@ -25,6 +25,9 @@
 #include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/StoreCell.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk_ext/ui/UIContainer.h"
+#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
@@ -125,11 +128,21 @@ TEST_F(ReviveTest, BackHomeAndTheBackKeyLoseTheLevelCloseAndReturn)
     }
 }
 
+// The level-up box's icons, each its own picture.
+const struct {
+    const char* name;
+    const char* path;
+} ICONS[] = {{"sword", "ui/game/store/ico_sword.png@linear"},
+             {"shield", "ui/game/store/ico_shield.png@linear"},
+             {"heart", "ui/game/store/ico_heard.png@linear"},
+             {"level", "ui/game/store/weapon_level.png@linear"}};
+
 class LevelUpTest : public StoreTest::SellingFixture {
 protected:
     LevelUpTest()
     {
         LoadItems(m_storage);
+        for (const auto& icon : ICONS) m_assets.Image(icon.path, 24, 24);
         m_screen = new GameStateLevelUp();
         m_machine.Register(7, m_screen);
     }
@@ -145,6 +158,28 @@ protected:
         SetStat(Humanoid::CA_LIFE_MAX, life);
         Store(LEVEL, level);
     }
+    // The rows of the stats box as shown, "<icon> <figure>" each; the
+    // offered cards' rows are not the box's.
+    Lines Rows() const
+    {
+        Lines rows;
+        Collect(m_screen->GetRoot(), rows);
+        return rows;
+    }
+    static void Collect(const ZelkExt::UIComponent* widget, Lines& rows)
+    {
+        if (dynamic_cast<const Skirmer::Ui::StoreCell*>(widget)) return;
+        if (const auto* row = dynamic_cast<const Skirmer::Ui::InventoryStatus*>(widget)) {
+            std::string icon = "?";
+            for (const auto& i : ICONS)
+                if (row->GetIconImage()->GetImage().Get() == Zelk::AssetDict::Get<Zelk::Surface>(i.path).Get())
+                    icon = i.name;
+            rows.push_back(icon + " " + Zelk::NarrowString(row->GetValueLabel()->GetText()));
+            return;
+        }
+        if (const auto* box = dynamic_cast<const ZelkExt::UIContainer*>(widget))
+            for (const ZelkExt::UIComponent* child : box->GetChildren()) Collect(child, rows);
+    }
     LogicTest::LogicHookScope m_hooks;
     GameStateLevelUp* m_screen;
 };
@@ -157,23 +192,15 @@ TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
 
     SetPlayer(10.4f, 7.0f, 100.0f, 2.0f); // no strength, +2 defence
     Show(7);
-    EXPECT_EQ(m_screen->GetGains().strength, 0);
-    EXPECT_EQ(m_screen->GetGains().defense, 2);
-    EXPECT_EQ(m_screen->GetStrengthRow(), nullptr);
-    ASSERT_NE(m_screen->GetDefenseRow(), nullptr);
-    EXPECT_EQ(Zelk::NarrowString(m_screen->GetDefenseRow()->GetValueLabel()->GetText()), "+2");
-    EXPECT_EQ(m_screen->GetLifeRow(), nullptr);
-    EXPECT_EQ(Zelk::NarrowString(m_screen->GetLevelRow()->GetValueLabel()->GetText()), "2");
-    EXPECT_TRUE(m_screen->GetUpgradeItems().empty()) << "nothing needs level 2";
+    EXPECT_EQ(Rows(), (Lines{"shield +2", "level 2"}));
+    EXPECT_EQ(m_screen->GetCells().Size(), 0u) << "nothing needs level 2";
     m_machine.RequestPop(7);
     Frame();
 
     SetPlayer(13.0f, 7.0f, 120.0f, 3.0f);
     Show(7);
-    EXPECT_EQ(m_screen->GetGains().strength, 3);
-    EXPECT_EQ(m_screen->GetGains().life, 20);
-    ASSERT_EQ(m_screen->GetUpgradeItems().size(), 1u);
-    EXPECT_EQ(m_screen->GetUpgradeItems()[0].first->GetId(), "W_Great");
+    EXPECT_EQ(Rows(), (Lines{"sword +3", "heart +20", "level 3"}));
+    ASSERT_EQ(m_screen->GetCells().Size(), 1u);
     EXPECT_NE(m_screen->GetCells().Find("W_Great"), nullptr);
 }
 
