@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NoticeFixture.h"
+#include "store_states/PopupTree.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/game_states/notice_states/GameStateCollectibles.h"
 #include "skirmer/game_states/notice_states/GameStateDailyQuests.h"
@@ -45,16 +46,20 @@ TEST_F(MessageBoxTest, EachShowingUsesTheLastTextsAndTextsSetOnScreenShowAtOnce)
     m_box->SetText(U"", U"First message");
     m_machine.RequestPush(GameStateMessageBox::SCREEN_ID);
     Frame();
-    ASSERT_NE(m_box->GetTitleLabel(), nullptr);
-    EXPECT_EQ(m_box->GetTitleLabel()->GetText(), Zelk::WideString(U"")) << "an empty title leaves an empty line";
-    EXPECT_EQ(m_box->GetMessageArea()->GetText(), Zelk::WideString(U"First message"));
+    ZelkExt::UILabel* title = StoreTest::PopupTitle(*m_box);
+    ZelkExt::UIXTextArea* message = StoreTest::PopupMessage(*m_box);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(title->GetText(), Zelk::WideString(U"")) << "an empty title leaves an empty line";
+    EXPECT_EQ(message->GetText(), Zelk::WideString(U"First message"));
 
     m_box->SetText(U"Boss", U"Level too low");
-    EXPECT_EQ(m_box->GetTitleLabel()->GetText(), Zelk::WideString(U"Boss"));
-    EXPECT_EQ(m_box->GetMessageArea()->GetText(), Zelk::WideString(U"Level too low"));
+    EXPECT_EQ(title->GetText(), Zelk::WideString(U"Boss"));
+    EXPECT_EQ(message->GetText(), Zelk::WideString(U"Level too low"));
 
     // The OK button closes the box through the popup's queued pop.
-    ZelkExt::UIComponent* ok = m_box->GetButtonPanel()->GetChildren().at(0);
+    ZelkExt::UIComponent* ok = UiTest::FindOnly<ZelkExt::UIXImageLabelButton>(StoreTest::PopupButtons(*m_box));
+    ASSERT_NE(ok, nullptr);
     Tap(ok);
     Frame();
     Frame();
@@ -63,8 +68,8 @@ TEST_F(MessageBoxTest, EachShowingUsesTheLastTextsAndTextsSetOnScreenShowAtOnce)
     m_box->SetText(U"Second", U"Second message");
     m_machine.RequestPush(GameStateMessageBox::SCREEN_ID);
     Frame();
-    EXPECT_EQ(m_box->GetTitleLabel()->GetText(), Zelk::WideString(U"Second"));
-    EXPECT_EQ(m_box->GetMessageArea()->GetText(), Zelk::WideString(U"Second message"));
+    EXPECT_EQ(StoreTest::PopupTitle(*m_box)->GetText(), Zelk::WideString(U"Second"));
+    EXPECT_EQ(StoreTest::PopupMessage(*m_box)->GetText(), Zelk::WideString(U"Second message"));
 }
 
 // ------------------------------------------------------------------- notices

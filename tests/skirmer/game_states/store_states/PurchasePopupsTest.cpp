@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PopupTree.h"
 #include "StoreFixture.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
@@ -85,8 +86,8 @@ protected:
         m_machine.RequestPush(id);
         Frame();
     }
-    std::string Title(GameStatePopup* p) { return Narrow(p->GetTitleLabel()->GetText()); }
-    std::string Message(GameStatePopup* p) { return Narrow(p->GetMessageArea()->GetText()); }
+    std::string Title(GameStatePopup* p) { return Narrow(StoreTest::PopupTitle(*p)->GetText()); }
+    std::string Message(GameStatePopup* p) { return Narrow(StoreTest::PopupMessage(*p)->GetText()); }
 };
 
 TEST_F(PurchasePopupsTest, TheFailedMessageFollowsTheTypeAndForCashPacksTheCode)
@@ -230,8 +231,8 @@ TEST_F(PurchasePopupsTest, TheWaitPopupCannotBeDismissed)
     Frame();
     Frame();
     EXPECT_EQ(m_machine.GetTop(), wait);
-    EXPECT_EQ(wait->GetButtonPanel()->GetChildren().size(), 0u);
-    EXPECT_EQ(Narrow(wait->GetMessageArea()->GetText()), "IDS_POPUP_WAIT_TEXT");
+    EXPECT_TRUE(UiTest::FindAll<ZelkExt::UIXImageLabelButton>(wait->GetRoot()).empty()) << "no button";
+    EXPECT_EQ(Message(wait), "IDS_POPUP_WAIT_TEXT");
 }
 
 TEST_F(PurchasePopupsTest, ItemInformationShowsTheLatestItemsNamePictureAndDescription)
@@ -248,9 +249,9 @@ TEST_F(PurchasePopupsTest, ItemInformationShowsTheLatestItemsNamePictureAndDescr
         Push(25);
         EXPECT_EQ(Title(info), c.name);
         EXPECT_EQ(Message(info), c.description);
-        ASSERT_NE(info->GetImage(), nullptr);
-        EXPECT_EQ(info->GetContentList()->GetChildren().at(1), info->GetImagePanel()) << "the picture follows the title";
-        EXPECT_EQ(info->GetImage()->GetSize(), ZelkExt::UISize(20, 20));
+        const ZelkExt::UIImage* picture = StoreTest::PopupPicture(*info);
+        ASSERT_NE(picture, nullptr) << "the picture follows the title";
+        EXPECT_EQ(picture->GetSize(), ZelkExt::UISize(20, 20));
         info->OnBackKey();
         Frame();
         Frame();
@@ -258,7 +259,7 @@ TEST_F(PurchasePopupsTest, ItemInformationShowsTheLatestItemsNamePictureAndDescr
     info->SetItem(0, "W_Missing");
     Push(25);
     EXPECT_EQ(Title(info), "");
-    EXPECT_EQ(info->GetImage(), nullptr);
+    EXPECT_EQ(StoreTest::PopupRows(*info).size(), 3u) << "no picture";
 }
 
 TEST_F(PurchasePopupsTest, TheOfferWallAmountIsWrittenIntoTheMessage)
