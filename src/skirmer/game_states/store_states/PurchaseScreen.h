@@ -44,7 +44,6 @@ public:
     void OnItemSelected(int category, const std::string& id) override;
 
     const StoreCellGroup& GetCells() const { return m_cells; }
-    const PurchaseRetry& GetRetry() const { return m_retry; }
 
 protected:
     CellPurchaseScreen() = default;

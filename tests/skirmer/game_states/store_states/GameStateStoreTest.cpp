@@ -459,7 +459,7 @@ TEST_F(SandboxStoreTest, APackBoughtInTheSandboxArrives)
     for (int frame = 0; frame < 20 && m_machine.GetCurrentId() != 27; ++frame) Frame();
     ASSERT_EQ(m_machine.GetCurrentId(), 27);
     GameStateBuyOk* ok = dynamic_cast<GameStateBuyOk*>(m_machine.GetTop());
-    EXPECT_EQ(Narrow(ok->GetCaption()), "IDS_BUTTON_YAY");
+    EXPECT_EQ(StoreTest::PopupCaptions(*ok), (std::vector<std::string>{"IDS_BUTTON_YAY"}));
     EXPECT_FLOAT_EQ(Coins(), 1100.0f);
     EXPECT_EQ(Cell("Cash_Coins")->GetState(), 0);
 }

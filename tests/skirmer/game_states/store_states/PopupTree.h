@@ -2,6 +2,7 @@
 // A popup screen's parts as its tree holds them: one frame, inside it a
 // column of rows (the title, the picture when there is one, the message,
 // the buttons), the message the tree's only text area.
+#include <string>
 #include <vector>
 
 #include "WidgetTree.h"
@@ -56,6 +57,15 @@ inline ZelkExt::UIComponent* PopupButtons(const Skirmer::GameStatePopup& popup)
 {
     const std::vector<ZelkExt::UIComponent*> rows = PopupRows(popup);
     return rows.empty() ? nullptr : rows.back();
+}
+
+// The buttons' captions in the order shown.
+inline std::vector<std::string> PopupCaptions(const Skirmer::GameStatePopup& popup)
+{
+    std::vector<std::string> captions;
+    for (const auto* button : UiTest::FindAll<ZelkExt::UIXImageLabelButton>(PopupButtons(popup)))
+        captions.push_back(UiTest::TextOf(button->GetCaption()));
+    return captions;
 }
 
 } // namespace StoreTest

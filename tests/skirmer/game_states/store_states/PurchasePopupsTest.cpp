@@ -137,7 +137,7 @@ TEST_F(PurchasePopupsTest, ClosingTheSucceededPopupUsesOrEquipsWhatWasBought)
         popup->SetItemType(c.type);
         Push(27);
         EXPECT_EQ(Message(popup), c.message);
-        EXPECT_EQ(Narrow(popup->GetCaption()), c.caption);
+        EXPECT_EQ(StoreTest::PopupCaptions(*popup), (std::vector<std::string>{c.caption}));
         popup->OnBackKey();
         Frame();
         Frame();
@@ -207,7 +207,6 @@ TEST_F(PurchasePopupsTest, GetFromALevelUpBuysThePackAndFromElsewhereOnlyCloses)
         popup->SetItem(0, "W_Gems");
         Push(below);
         Push(28);
-        EXPECT_EQ(popup->GetPreviousScreen(), below);
         popup->OnButton(GameStateNoCash::BUTTON_GET);
         Frame(); // the purchase, and the close request
         Frame(); // the pop request
@@ -288,7 +287,7 @@ TEST_F(PurchasePopupsTest, RestoredPurchasesAreAnnouncedOneAfterAnother)
         Frame();
         if (m_machine.GetTop() == ok && (shown.empty() || shown.back() != ok->GetItemId())) {
             shown.push_back(ok->GetItemId());
-            EXPECT_EQ(Narrow(ok->GetCaption()), "IDS_BUTTON_YAY");
+            EXPECT_EQ(StoreTest::PopupCaptions(*ok), (std::vector<std::string>{"IDS_BUTTON_YAY"}));
             notice->OnBackKey(); // the notice itself ignores the back key
             ok->OnBackKey();
         }
@@ -307,17 +306,28 @@ TEST_F(PurchasePopupsTest, ARestoreOverThePauseScreenReplacesItAndListsEveryProd
     screens.Register(2, new Below());
     GameStateIapRestored* notice = new GameStateIapRestored();
     screens.Register(34, notice);
+    GameStateBuyOk* ok = new GameStateBuyOk();
+    screens.Register(27, ok);
     screens.RequestChange(2);
     screens.Update(&game, 25);
     for (const char* id : {"Cash_Coins", "Cash_Gems"})
         game.OnGameEvent(Io::GameEvent{Io::GameEvent::PURCHASE_RESTORED, 0.0f, id});
     EXPECT_EQ(screens.GetRequests().size(), 1u) << "one change, however many products";
-    EXPECT_EQ(notice->GetPendingCount(), 2u);
     EXPECT_FALSE(game.IsPauseAllowed());
     screens.Update(&game, 25);
     EXPECT_EQ(screens.GetCurrentId(), 34);
     EXPECT_EQ(screens.GetStack().size(), 1u) << "the pause screen made way";
-    for (int id : {2, 34}) screens.Unregister(id);
+    // Each product is announced in turn.
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 20 && !screens.GetStack().empty(); ++frame) {
+        screens.Update(&game, 25);
+        if (screens.GetTop() == ok && (shown.empty() || shown.back() != ok->GetItemId())) {
+            shown.push_back(ok->GetItemId());
+            ok->OnBackKey();
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Cash_Coins", "Cash_Gems"}));
+    for (int id : {2, 27, 34}) screens.Unregister(id);
 }
 
 } // namespace

@@ -314,6 +314,16 @@ TEST_F(LevelUpTest, LevelUpSnapshotTakenOnALoaderThreadWhileTheMainThreadReadsIt
     EXPECT_LE(seen, 4.0f);
 }
 
+// Records the items whose purchase the store reports on.
+struct Purchases : StoreManager::StoreManagerObserver {
+    Lines asked;
+    void OnItemPurchased(int, const std::string&) override {}
+    void OnItemEquipped(int, const std::string&, const std::string&) override {}
+    void OnPurchaseResult(int, const std::string& id, int) override { asked.push_back(id); }
+    void OnItemSelected(int, const std::string&) override {}
+    void OnItemInfo(int, const std::string&) override {}
+};
+
 class OfferTest : public StoreTest::SellingFixture {
 protected:
     OfferTest()
@@ -387,20 +397,23 @@ TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAP
     offer->OnItemSelected(0, "W_Axe");
     EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::FOR_SALE) << "one cell confirms at a time";
 
+    // The purchases the store is asked for from here on.
+    Purchases purchases;
+    StoreManager::Instance()->AddObserver(&purchases);
     offer->OnPurchaseResult(0, "W_Axe", StoreManager::GEMS_SHORT);
     EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::FOR_SALE);
     offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::DONE);
-    EXPECT_TRUE(offer->GetRetry().IsPending());
+    // A pending payment leaves the retry armed.
     offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::IAP_ISSUED);
-    EXPECT_TRUE(offer->GetRetry().IsPending()) << "a pending payment leaves the retry armed";
-
     offer->OnUncovered(nullptr, m_machine, 32); // not the success popup
-    EXPECT_TRUE(offer->GetRetry().IsPending());
+    EXPECT_TRUE(purchases.asked.empty());
     Store(GEMS, 10.0f);
     Store(COINS, 100.0f);
     offer->OnUncovered(nullptr, m_machine, 27);
-    EXPECT_FALSE(offer->GetRetry().IsPending());
-    EXPECT_EQ(offer->GetPending(), Skirmer::GameStateTransaction::PENDING_RESULT) << "the item was bought again";
+    EXPECT_EQ(purchases.asked, (Lines{"W_Axe"})) << "the item was bought again";
+    offer->OnUncovered(nullptr, m_machine, 27);
+    EXPECT_EQ(purchases.asked, (Lines{"W_Axe"})) << "once";
+    StoreManager::Instance()->RemoveObserver(&purchases);
 
     offer->OnItemPurchased(0, "W_Great");
     EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
