@@ -58,8 +58,6 @@ public:
     // The player's base strength, base defence, maximum life and level now.
     static Stats ReadPlayer();
 
-    Stats GetSnapshot() const;
-
 private:
     void Setup();
     // The two columns in their frame: the new level on the left, and the
