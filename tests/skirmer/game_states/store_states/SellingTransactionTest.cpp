@@ -112,6 +112,14 @@ Lines Rows(ZelkExt::UIComponent* root)
     return rows;
 }
 
+// The state of the item's card on the screen; -1 without one.
+int CardState(ZelkExt::UIComponent* root, const std::string& id)
+{
+    for (const Skirmer::Ui::StoreCell* cell : UiTest::FindAll<Skirmer::Ui::StoreCell>(root))
+        if (cell->GetData()->id == id) return cell->GetState();
+    return -1;
+}
+
 // The ids of the item cards, in the order shown.
 Lines CardIds(ZelkExt::UIComponent* root)
 {
@@ -218,7 +226,7 @@ TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
     SetPlayer(10.4f, 7.0f, 100.0f, 2.0f); // no strength, +2 defence
     Show(7);
     EXPECT_EQ(Rows(), (Lines{"shield +2", "level 2"}));
-    EXPECT_EQ(m_screen->GetCells().Size(), 0u) << "nothing needs level 2";
+    EXPECT_TRUE(CardIds(m_screen->GetRoot()).empty()) << "nothing needs level 2";
     m_machine.RequestPop(7);
     Frame();
 
@@ -438,15 +446,15 @@ TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAP
     Show(15);
     GameStateNewOffer* offer = m_offers[0];
     offer->OnItemSelected(0, "W_Great");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::SELECTED);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::SELECTED);
     offer->OnItemSelected(0, "W_Axe");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::FOR_SALE) << "one cell confirms at a time";
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::FOR_SALE) << "one cell confirms at a time";
 
     // The purchases the store is asked for from here on.
     Purchases purchases;
     StoreManager::Instance()->AddObserver(&purchases);
     offer->OnPurchaseResult(0, "W_Axe", StoreManager::GEMS_SHORT);
-    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::FOR_SALE);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Axe"), StoreData::FOR_SALE);
     offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::DONE);
     // A pending payment leaves the retry armed.
     offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::IAP_ISSUED);
@@ -461,10 +469,10 @@ TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAP
     StoreManager::Instance()->RemoveObserver(&purchases);
 
     offer->OnItemPurchased(0, "W_Great");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::OWNED);
     offer->OnItemEquipped(0, "W_Great", "W_Axe");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
-    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::IN_USE);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::OWNED);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Axe"), StoreData::IN_USE);
 }
 
 } // namespace
