@@ -81,12 +81,9 @@ TEST_F(ConfirmScreensTest, ReturnAsksBeforeLeavingTheAdventure)
         screen.OnEnter(nullptr, m_machine, 1);
         ASSERT_TRUE(screen.GetRoot());
         m_log->events.clear();
+        const char* caption = c.yes ? "IDS_RETURN_TO_VILLAGE_BUTTON_YES" : "IDS_RETURN_TO_VILLAGE_BUTTON_NO";
         if (c.backKey) screen.OnBackKey();
-        else
-            Press(screen,
-                  UiTest::FindButton(screen.GetRoot(),
-                                     c.yes ? "IDS_RETURN_TO_VILLAGE_BUTTON_YES" : "IDS_RETURN_TO_VILLAGE_BUTTON_NO"),
-                  c.outside ? 5 : -1, 5);
+        else Press(screen, UiTest::FindButton(screen.GetRoot(), caption), c.outside ? 5 : -1, 5);
         EXPECT_EQ(m_log->events, c.events);
         screen.OnExit(nullptr, m_machine, 1);
         EXPECT_FALSE(screen.GetRoot()) << "the popup is rebuilt on every entry";

@@ -235,7 +235,8 @@ TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
         if (c.button == 2) {
             m_screen->OnBackKey();
         } else {
-            ZelkExt::UIComponent* button = Button(c.button == 0 ? "IDS_SUMMARY_WAIT_BUTTON" : "IDS_BUTTON_BACK_HOME");
+            ZelkExt::UIComponent* button =
+                Button(c.button == 0 ? "IDS_SUMMARY_WAIT_BUTTON" : "IDS_BUTTON_BACK_HOME");
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(m_screen->OnEvent(At(Skirmer::Io::TouchEvent::DOWN, button)));
             m_screen->OnEvent(At(Skirmer::Io::TouchEvent::UP, button));

@@ -237,13 +237,17 @@ protected:
     // The time left, "hh:mm:ss", beside the clock.
     std::string Countdown() const
     {
-        const ZelkExt::UILabel* label = UiTest::FindOnly<ZelkExt::UILabel>(m_screen->GetRoot(), [](const ZelkExt::UILabel* l) {
+        const auto clock = [](const ZelkExt::UILabel* l) {
             const std::string text = UiTest::TextOf(l);
             return text.size() == 8 && text[2] == ':' && text[5] == ':';
-        });
+        };
+        const ZelkExt::UILabel* label = UiTest::FindOnly<ZelkExt::UILabel>(m_screen->GetRoot(), clock);
         return label ? UiTest::TextOf(label) : std::string();
     }
-    ZelkExt::UIComponent* CloseButton() const { return UiTest::FindButton(m_screen->GetRoot(), "IDS_BUTTON_BACK_HOME"); }
+    ZelkExt::UIComponent* CloseButton() const
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_BUTTON_BACK_HOME");
+    }
     // The rows fading to their completed look.
     std::vector<int> Fading() const
     {

@@ -94,7 +94,8 @@ TEST_F(GameStatePopupTest, TheFrameIsCentredWithTitleMessageAndButtonsInOrder)
     EXPECT_NEAR(at.x + frame->GetWidth() / 2, 512, 1);
     EXPECT_NEAR(at.y + frame->GetHeight() / 2, 300, 1);
     const int gap = title->GetHeight();
-    EXPECT_EQ(frame->GetWidth(), StoreTest::PopupColumn(*m_popup)->GetWidth() + gap) << "the title's height as margin";
+    EXPECT_EQ(frame->GetWidth(), StoreTest::PopupColumn(*m_popup)->GetWidth() + gap)
+        << "the title's height as margin";
 
     // The rows stack downwards inside the frame.
     int lastBottom = at.y;

@@ -150,7 +150,8 @@ TEST_F(SellingFlowTest, TheEnergyButtonOpensTheOutOfEnergyScreenWhosePayButtonRe
     ASSERT_EQ(Current(), 3);
     auto* locked = dynamic_cast<Skirmer::GameStateLocked*>(m_game->GetCurrentState());
     ASSERT_NE(locked, nullptr);
-    const ZelkExt::UIXImageLabelButton* pay = UiTest::FindButton(locked->GetRoot(), "IDS_ENERGY_RESTORE_PAY_BUTTON");
+    const ZelkExt::UIXImageLabelButton* pay =
+        UiTest::FindButton(locked->GetRoot(), "IDS_ENERGY_RESTORE_PAY_BUTTON");
     ASSERT_NE(pay, nullptr);
     ASSERT_TRUE(pay->IsShown()) << "the panel asking for gems";
     Tap(pay);

@@ -98,8 +98,9 @@ std::vector<T*> Outside(ZelkExt::UIComponent* root)
 // The name in ICONS of the row's icon; "?" for another picture.
 std::string IconOf(const Skirmer::Ui::InventoryStatus* row)
 {
+    const Zelk::Surface* shown = row->GetIconImage()->GetImage().Get();
     for (const auto& i : ICONS)
-        if (row->GetIconImage()->GetImage().Get() == Zelk::AssetDict::Get<Zelk::Surface>(i.path).Get()) return i.name;
+        if (shown == Zelk::AssetDict::Get<Zelk::Surface>(i.path).Get()) return i.name;
     return "?";
 }
 
@@ -317,10 +318,11 @@ TEST_F(BossTest, ReadyExactlyWhenTheMapLetsTheHeroGoAndTheMissingAmountIsEnough)
         // The requirement's text, with the row of the missing amount under it.
         const std::vector<ZelkExt::UIXTextArea*> texts = Outside<ZelkExt::UIXTextArea>(screen->GetRoot());
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(Zelk::NarrowString(texts[0]->GetText()), c.ready ? "IDS_BOSS_REQ_READY_TO_GO" : "IDS_BOSS_REQ_LABEL");
-        const ZelkExt::UIComponent* numberRow = texts[0]->GetParent()->GetChildren().back();
+        EXPECT_EQ(Zelk::NarrowString(texts[0]->GetText()),
+                  c.ready ? "IDS_BOSS_REQ_READY_TO_GO" : "IDS_BOSS_REQ_LABEL");
+        ZelkExt::UIComponent* numberRow = texts[0]->GetParent()->GetChildren().back();
         EXPECT_EQ(numberRow->IsVisible(), c.missing > 0);
-        const ZelkExt::UILabel* number = UiTest::FindOnly<ZelkExt::UILabel>(const_cast<ZelkExt::UIComponent*>(numberRow));
+        const ZelkExt::UILabel* number = UiTest::FindOnly<ZelkExt::UILabel>(numberRow);
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(Zelk::NarrowString(number->GetText()), std::to_string(c.missing));
         // The hero's figure the boss asks for turns red while it falls short.

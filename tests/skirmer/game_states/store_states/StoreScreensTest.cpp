@@ -53,7 +53,10 @@ protected:
     {
         return dynamic_cast<ZelkExt::UIList*>(panel->GetContent())->GetChildren();
     }
-    ZelkExt::UIXImageLabelButton* Pay() { return UiTest::FindButton(m_screen->GetRoot(), "IDS_ENERGY_RESTORE_PAY_BUTTON"); }
+    ZelkExt::UIXImageLabelButton* Pay()
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_ENERGY_RESTORE_PAY_BUTTON");
+    }
     // The panel asking for gems holds the pay button; the other says the
     // energy is full.
     Skirmer::Ui::Popup* Main()
@@ -69,12 +72,15 @@ protected:
                                                     [&](const Skirmer::Ui::Popup* panel) { return panel != main; });
     }
     // The main panel's last part.
-    ZelkExt::UIXImageLabelButton* Wait() { return dynamic_cast<ZelkExt::UIXImageLabelButton*>(Parts(Main()).back()); }
+    ZelkExt::UIXImageLabelButton* Wait()
+    {
+        return dynamic_cast<ZelkExt::UIXImageLabelButton*>(Parts(Main()).back());
+    }
     // The panel shown.
     Skirmer::Ui::Popup* Current()
     {
-        return UiTest::FindOnly<Skirmer::Ui::Popup>(m_screen->GetRoot(),
-                                                    [](const Skirmer::Ui::Popup* panel) { return panel->IsVisible(); });
+        const auto shown = [](const Skirmer::Ui::Popup* panel) { return panel->IsVisible(); };
+        return UiTest::FindOnly<Skirmer::Ui::Popup>(m_screen->GetRoot(), shown);
     }
     GameStateLocked* m_screen;
 };
@@ -179,8 +185,14 @@ protected:
         m_screen = new GameStateFreeCash();
         m_machine.Register(14, m_screen);
     }
-    ZelkExt::UIXImageLabelButton* Facebook() { return UiTest::FindButton(m_screen->GetRoot(), "IDS_FREE_CASH_FACEBOOK_BUTTON"); }
-    ZelkExt::UIXImageLabelButton* Twitter() { return UiTest::FindButton(m_screen->GetRoot(), "IDS_FREE_CASH_TWITTER_BUTTON"); }
+    ZelkExt::UIXImageLabelButton* Facebook()
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_FREE_CASH_FACEBOOK_BUTTON");
+    }
+    ZelkExt::UIXImageLabelButton* Twitter()
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_FREE_CASH_TWITTER_BUTTON");
+    }
     GameStateFreeCash* m_screen;
 };
 
