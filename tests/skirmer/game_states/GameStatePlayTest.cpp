@@ -140,14 +140,14 @@ TEST_F(GameStatePlayTest, PickupsReachTheCollectionAndThePadAndDisplayFollowThei
         Send(c.type, c.value);
         EXPECT_FLOAT_EQ(Collectible(c.index), c.expected);
     }
-    EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.4f);
+    EXPECT_FLOAT_EQ(HudBar(*m_play->GetHud(), false)->GetProgress(), 0.4f);
 
     Send(GameEvent::VIRTUAL_PAD_VISIBLE, 0);
     EXPECT_FALSE(m_play->GetPad()->IsVisible());
     Send(GameEvent::VIRTUAL_PAD_VISIBLE, 1);
     EXPECT_TRUE(m_play->GetPad()->IsVisible());
     Send(GameEvent::HUD_ELEMENT_VISIBLE, 0);
-    EXPECT_FALSE(m_play->GetHud()->IsActive());
+    EXPECT_FALSE(m_play->GetHud()->SetActive(false)) << "hidden: no longer active";
     EXPECT_FALSE(m_play->OnEvent(GameEvent{GameEvent::TUTORIAL_NEXT, 0, ""})) << "not one of the screen's events";
 }
 
@@ -210,7 +210,7 @@ TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheB
     EXPECT_EQ(m_log->events, (Lines{"20:100", "19:0"}));
     EXPECT_FLOAT_EQ(Collectible(4), 2);
     EXPECT_FLOAT_EQ(Collectible(0), 0);
-    EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(HudBar(*m_play->GetHud(), false)->GetProgress(), 0.0f);
 
     m_hero->SetLevelCap(2); // level 2 reached the cap: the boss fight is due
     Send(GameEvent::EXPERIENCE_PICKED, 500);
