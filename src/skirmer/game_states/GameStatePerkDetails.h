@@ -40,9 +40,6 @@ public:
     virtual void SetPerk(const Zelk::SmartPtr<Logic::Perk>& perk);
     void Close();
 
-    bool IsForSale() const { return m_forSale; }
-    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
-    ZelkExt::UIXImageLabelButton* GetBuyButton() const { return m_buy; }
     // The collectible that pays for a currency: 2 coins, 3 gems, else 0.
     static int CounterOf(int currency);
 

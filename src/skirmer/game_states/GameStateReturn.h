@@ -23,9 +23,6 @@ public:
     void OnYes();
     void OnNo();
 
-    ZelkExt::UIXImageLabelButton* GetYes() const { return m_yes; }
-    ZelkExt::UIXImageLabelButton* GetNo() const { return m_no; }
-
 private:
     void BuildUi();
 

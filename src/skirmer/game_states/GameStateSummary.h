@@ -46,17 +46,6 @@ public:
     void OnWaitButton();
     void OnBackHomeButton();
 
-    float GetLevelAtStart() const { return m_levelAtStart; }
-    float GetXpAtStart() const { return m_xpAtStart; }
-    ZelkExt::UILabel* GetKills() const { return m_kills; }
-    ZelkExt::UILabel* GetExperience() const { return m_experience; }
-    ZelkExt::UILabel* GetCoins() const { return m_coins; }
-    ZelkExt::UILabel* GetReward() const { return m_reward; }
-    ZelkExt::UIImage* GetRewardIcon() const { return m_rewardIcon; }
-    Ui::XpBar* GetXpBar() const { return m_xpBar; }
-    ZelkExt::UIXImageLabelButton* GetWaitButton() const { return m_wait; }
-    ZelkExt::UIXImageLabelButton* GetHomeButton() const { return m_home; }
-
 private:
     // The figures the popup shows, read as it opens: the hero's level and
     // experience, where the bar runs to, and the level's kills and

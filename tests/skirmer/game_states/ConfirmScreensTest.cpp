@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/game_states/GameStateQuit.h"
 #include "skirmer/game_states/GameStateReturn.h"
 #include "skirmer/io/SaveManager.h"
@@ -80,8 +81,9 @@ TEST_F(ConfirmScreensTest, ReturnAsksBeforeLeavingTheAdventure)
         screen.OnEnter(nullptr, m_machine, 1);
         ASSERT_TRUE(screen.GetRoot());
         m_log->events.clear();
+        const char* caption = c.yes ? "IDS_RETURN_TO_VILLAGE_BUTTON_YES" : "IDS_RETURN_TO_VILLAGE_BUTTON_NO";
         if (c.backKey) screen.OnBackKey();
-        else Press(screen, c.yes ? screen.GetYes() : screen.GetNo(), c.outside ? 5 : -1, 5);
+        else Press(screen, UiTest::FindButton(screen.GetRoot(), caption), c.outside ? 5 : -1, 5);
         EXPECT_EQ(m_log->events, c.events);
         screen.OnExit(nullptr, m_machine, 1);
         EXPECT_FALSE(screen.GetRoot()) << "the popup is rebuilt on every entry";

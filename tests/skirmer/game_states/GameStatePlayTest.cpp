@@ -54,6 +54,7 @@
 #include "zelk_ext/network/LocalNotification.h"
 #include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIProgressBar.h"
 
 namespace {
@@ -139,14 +140,14 @@ TEST_F(GameStatePlayTest, PickupsReachTheCollectionAndThePadAndDisplayFollowThei
         Send(c.type, c.value);
         EXPECT_FLOAT_EQ(Collectible(c.index), c.expected);
     }
-    EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.4f);
+    EXPECT_FLOAT_EQ(HudBar(*m_play->GetHud(), false)->GetProgress(), 0.4f);
 
     Send(GameEvent::VIRTUAL_PAD_VISIBLE, 0);
     EXPECT_FALSE(m_play->GetPad()->IsVisible());
     Send(GameEvent::VIRTUAL_PAD_VISIBLE, 1);
     EXPECT_TRUE(m_play->GetPad()->IsVisible());
     Send(GameEvent::HUD_ELEMENT_VISIBLE, 0);
-    EXPECT_FALSE(m_play->GetHud()->IsActive());
+    EXPECT_FALSE(m_play->GetHud()->SetActive(false)) << "hidden: no longer active";
     EXPECT_FALSE(m_play->OnEvent(GameEvent{GameEvent::TUTORIAL_NEXT, 0, ""})) << "not one of the screen's events";
 }
 
@@ -209,7 +210,7 @@ TEST_F(GameStatePlayTest, ExperienceReachingTheRequirementLevelsUpAndEmptiesTheB
     EXPECT_EQ(m_log->events, (Lines{"20:100", "19:0"}));
     EXPECT_FLOAT_EQ(Collectible(4), 2);
     EXPECT_FLOAT_EQ(Collectible(0), 0);
-    EXPECT_FLOAT_EQ(m_play->GetHud()->GetExperienceBar()->GetProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(HudBar(*m_play->GetHud(), false)->GetProgress(), 0.0f);
 
     m_hero->SetLevelCap(2); // level 2 reached the cap: the boss fight is due
     Send(GameEvent::EXPERIENCE_PICKED, 500);
@@ -252,16 +253,17 @@ TEST_F(GameStatePlayTest, EnteringShowsTheHerosRunningCombo)
 {
     Skirmer::Ui::Hud* hud = m_play->GetHud();
     ASSERT_NE(hud, nullptr);
-    // The combo's labels stand in the counter's group.
-    const ZelkExt::UIContainer* combo = hud->GetComboLabel(0)->GetParent();
-    ASSERT_NE(combo, nullptr);
+    // The combo's labels, green first, stand in the counter's group.
+    const std::vector<ZelkExt::UILabel*> labels = ComboLabels(*hud);
+    ASSERT_EQ(labels.size(), 3u);
+    const ZelkExt::UIContainer* combo = labels[0]->GetParent();
     EXPECT_FALSE(combo->IsVisible());
     m_play->OnExit(nullptr, m_machine, 0);
     for (int hit = 0; hit < 3; ++hit) m_hero->RegisterComboHit();
     m_play->OnEnter(nullptr, m_machine, 0);
     EXPECT_TRUE(combo->IsVisible());
-    EXPECT_TRUE(hud->GetComboLabel(0)->IsVisible());
-    EXPECT_EQ(hud->GetComboLabel(0)->GetText(), Zelk::WideString(U"3"));
+    EXPECT_TRUE(labels[0]->IsVisible());
+    EXPECT_EQ(labels[0]->GetText(), Zelk::WideString(U"3"));
 }
 
 TEST_F(GameStatePlayTest, TalkingToACitizenAsksForItsScreen)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "WidgetTree.h"
+#include "platform/Platform.h"
 #include "SelectedPlace.h"
 #include "PlacementLog.h"
 #include "skirmer/common/Services.h"
@@ -61,6 +63,29 @@ protected:
 
     void Enter() { m_screen->OnEnter(nullptr, m_machine, 1); }
 
+    // The figures beside the captions' column: kills, experience, coins.
+    Lines Counts() const
+    {
+        const ZelkExt::UILabel* caption = UiTest::FindLabel(m_screen->GetRoot(), "IDS_SUMMARY_ENEMIES_KILLED");
+        Lines counts;
+        if (!caption) return counts;
+        ZelkExt::UIComponent* figures = caption->GetParent()->GetParent()->GetChildren().at(1);
+        for (const ZelkExt::UILabel* label : UiTest::FindAll<ZelkExt::UILabel>(figures))
+            counts.push_back(Ascii(label->GetText()));
+        return counts;
+    }
+    Skirmer::Ui::XpBar* Bar() const { return UiTest::FindOnly<Skirmer::Ui::XpBar>(m_screen->GetRoot()); }
+    // The reward's frame under the bar: the amount, then its currency.
+    ZelkExt::UIComponent* RewardFrame() const
+    {
+        const std::vector<ZelkExt::UIComponent*>& rows = Bar()->GetParent()->GetChildren();
+        return *(std::find(rows.begin(), rows.end(), Bar()) + 1);
+    }
+    ZelkExt::UIXImageLabelButton* Button(const char* caption) const
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), caption);
+    }
+
     Skirmer::GameStateMachine m_machine;
     // The map's selected place, or none.
     UiTest::SelectedPlace m_place{m_machine};
@@ -101,10 +126,11 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
         m_place.SetReward(c.location.type, c.location.currency, c.location.amount);
         m_place.Select(c.located);
         Enter();
-        EXPECT_EQ((Lines{Ascii(m_screen->GetKills()->GetText()), Ascii(m_screen->GetExperience()->GetText()),
-                         Ascii(m_screen->GetCoins()->GetText()), Ascii(m_screen->GetReward()->GetText())}),
-                  c.values);
-        EXPECT_EQ(m_screen->GetRewardIcon()->GetImage(), Zelk::AssetDict::Get<Zelk::Surface>(c.icon));
+        Lines shown = Counts();
+        shown.push_back(Ascii(UiTest::FindOnly<ZelkExt::UILabel>(RewardFrame())->GetText()));
+        EXPECT_EQ(shown, c.values);
+        EXPECT_EQ(UiTest::FindAll<ZelkExt::UIImage>(RewardFrame()).back()->GetImage(),
+                  Zelk::AssetDict::Get<Zelk::Surface>(c.icon));
         EXPECT_EQ(placements.asked, Lines{"placement stage_cleared"}) << "the victory's own placement, every time";
         placements.asked.clear();
         m_screen->OnExit(nullptr, m_machine, 1);
@@ -113,9 +139,19 @@ TEST_F(GameStateSummaryTest, TheLevelsCountsAndTheLocationsRewardFillThePopup)
 
 TEST_F(GameStateSummaryTest, TheBarReplaysFromTheValuesAtTheLastLevelLoad)
 {
+    // The replay's ends, as the popup traces them for scripted runs.
+    Platform::Options options;
+    options.traceToMemory = true;
+    std::string error;
+    ASSERT_TRUE(Platform::Configure(options, error));
+    const auto replay = [] {
+        const Lines& lines = Platform::TraceLines();
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+            if (line->compare(0, 12, "summary bar ") == 0) return line->substr(12);
+        return std::string();
+    };
     Enter();
-    EXPECT_FLOAT_EQ(m_screen->GetLevelAtStart(), 0.0f) << "no level load seen yet";
-    EXPECT_FLOAT_EQ(m_screen->GetXpAtStart(), 0.0f);
+    EXPECT_EQ(replay(), "0 0 to 0 0") << "no level load seen yet";
     m_screen->OnExit(nullptr, m_machine, 1);
 
     SetCollectible(4, 3.0f);
@@ -125,10 +161,10 @@ TEST_F(GameStateSummaryTest, TheBarReplaysFromTheValuesAtTheLastLevelLoad)
     SetCollectible(4, 4.0f);
     SetCollectible(0, 10.0f);
     Enter();
-    EXPECT_FLOAT_EQ(m_screen->GetLevelAtStart(), 3.0f);
-    EXPECT_FLOAT_EQ(m_screen->GetXpAtStart(), 40.0f);
-    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 3) << "the bar starts at the level the player entered with";
+    EXPECT_EQ(replay(), "3 40 to 4 10");
+    EXPECT_EQ(Bar()->GetLevel(), 3) << "the bar starts at the level the player entered with";
     m_screen->OnExit(nullptr, m_machine, 1);
+    ASSERT_TRUE(Platform::Configure(Platform::Options(), error));
 }
 
 // The popup sums up the win: a star, a coin or a kill that comes in behind
@@ -152,10 +188,10 @@ TEST_F(GameStateSummaryTest, TheCountsAndTheBarStayAsOfTheWinWhileTheLevelGoesOn
     SetCollectible(0, 10.0f);
     Enter();
     const auto shown = [this] {
-        return Lines{Ascii(m_screen->GetKills()->GetText()), Ascii(m_screen->GetExperience()->GetText()),
-                     Ascii(m_screen->GetCoins()->GetText()),
-                     Ascii(m_screen->GetXpBar()->GetLevelLabel()->GetText()),
-                     Ascii(m_screen->GetXpBar()->GetNextLevelLabel()->GetText())};
+        Lines figures = Counts();
+        figures.push_back(Ascii(Bar()->GetLevelLabel()->GetText()));
+        figures.push_back(Ascii(Bar()->GetNextLevelLabel()->GetText()));
+        return figures;
     };
     for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);
     const Lines atTheWin{"1", "1", "10", "4", "5"};
@@ -168,7 +204,7 @@ TEST_F(GameStateSummaryTest, TheCountsAndTheBarStayAsOfTheWinWhileTheLevelGoesOn
     SetCollectible(0, 5.0f);
     for (int i = 0; i < 80; ++i) m_screen->Update(nullptr, m_machine, 100);
     EXPECT_EQ(shown(), atTheWin);
-    EXPECT_EQ(m_screen->GetXpBar()->GetLevel(), 4);
+    EXPECT_EQ(Bar()->GetLevel(), 4);
     m_screen->OnExit(nullptr, m_machine, 1);
 }
 
@@ -199,8 +235,9 @@ TEST_F(GameStateSummaryTest, StayPopsAndHomeReturnsToTheVillage)
         if (c.button == 2) {
             m_screen->OnBackKey();
         } else {
-            ZelkExt::UIComponent* button = c.button == 0 ? static_cast<ZelkExt::UIComponent*>(m_screen->GetWaitButton())
-                                                         : m_screen->GetHomeButton();
+            ZelkExt::UIComponent* button =
+                Button(c.button == 0 ? "IDS_SUMMARY_WAIT_BUTTON" : "IDS_BUTTON_BACK_HOME");
+            ASSERT_NE(button, nullptr);
             ASSERT_TRUE(m_screen->OnEvent(At(Skirmer::Io::TouchEvent::DOWN, button)));
             m_screen->OnEvent(At(Skirmer::Io::TouchEvent::UP, button));
         }
@@ -232,8 +269,8 @@ TEST_F(GameStateSummaryTest, ACoveredPopupsButtonsDoNotAct)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Enter();
-        const ZelkExt::UIComponent* button =
-            c.home ? static_cast<const ZelkExt::UIComponent*>(m_screen->GetHomeButton()) : m_screen->GetWaitButton();
+        const ZelkExt::UIComponent* button = Button(c.home ? "IDS_BUTTON_BACK_HOME" : "IDS_SUMMARY_WAIT_BUTTON");
+        ASSERT_NE(button, nullptr);
         m_log->events.clear();
         m_screen->OnCovered(nullptr, m_machine, 7);
         tap(button);

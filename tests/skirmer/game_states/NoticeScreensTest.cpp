@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "NoticeFixture.h"
+#include "WidgetTree.h"
+#include "store_states/PopupTree.h"
 #include "skirmer/common/TimeUtils.h"
 #include "skirmer/game_states/notice_states/GameStateCollectibles.h"
 #include "skirmer/game_states/notice_states/GameStateDailyQuests.h"
@@ -45,16 +47,20 @@ TEST_F(MessageBoxTest, EachShowingUsesTheLastTextsAndTextsSetOnScreenShowAtOnce)
     m_box->SetText(U"", U"First message");
     m_machine.RequestPush(GameStateMessageBox::SCREEN_ID);
     Frame();
-    ASSERT_NE(m_box->GetTitleLabel(), nullptr);
-    EXPECT_EQ(m_box->GetTitleLabel()->GetText(), Zelk::WideString(U"")) << "an empty title leaves an empty line";
-    EXPECT_EQ(m_box->GetMessageArea()->GetText(), Zelk::WideString(U"First message"));
+    ZelkExt::UILabel* title = StoreTest::PopupTitle(*m_box);
+    ZelkExt::UIXTextArea* message = StoreTest::PopupMessage(*m_box);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(title->GetText(), Zelk::WideString(U"")) << "an empty title leaves an empty line";
+    EXPECT_EQ(message->GetText(), Zelk::WideString(U"First message"));
 
     m_box->SetText(U"Boss", U"Level too low");
-    EXPECT_EQ(m_box->GetTitleLabel()->GetText(), Zelk::WideString(U"Boss"));
-    EXPECT_EQ(m_box->GetMessageArea()->GetText(), Zelk::WideString(U"Level too low"));
+    EXPECT_EQ(title->GetText(), Zelk::WideString(U"Boss"));
+    EXPECT_EQ(message->GetText(), Zelk::WideString(U"Level too low"));
 
     // The OK button closes the box through the popup's queued pop.
-    ZelkExt::UIComponent* ok = m_box->GetButtonPanel()->GetChildren().at(0);
+    ZelkExt::UIComponent* ok = UiTest::FindOnly<ZelkExt::UIXImageLabelButton>(StoreTest::PopupButtons(*m_box));
+    ASSERT_NE(ok, nullptr);
     Tap(ok);
     Frame();
     Frame();
@@ -63,8 +69,8 @@ TEST_F(MessageBoxTest, EachShowingUsesTheLastTextsAndTextsSetOnScreenShowAtOnce)
     m_box->SetText(U"Second", U"Second message");
     m_machine.RequestPush(GameStateMessageBox::SCREEN_ID);
     Frame();
-    EXPECT_EQ(m_box->GetTitleLabel()->GetText(), Zelk::WideString(U"Second"));
-    EXPECT_EQ(m_box->GetMessageArea()->GetText(), Zelk::WideString(U"Second message"));
+    EXPECT_EQ(StoreTest::PopupTitle(*m_box)->GetText(), Zelk::WideString(U"Second"));
+    EXPECT_EQ(StoreTest::PopupMessage(*m_box)->GetText(), Zelk::WideString(U"Second message"));
 }
 
 // ------------------------------------------------------------------- notices
@@ -222,6 +228,34 @@ protected:
             if (m_screen->GetRow(i)->GetQuestName() == id) return i;
         return -1;
     }
+    // The row of the quest for completing every daily, under the dailies.
+    Ui::DailyQuestPanel* CompleteAllRow() const
+    {
+        const std::vector<Ui::DailyQuestPanel*> rows = UiTest::FindAll<Ui::DailyQuestPanel>(m_screen->GetRoot());
+        return rows.empty() ? nullptr : rows.back();
+    }
+    // The time left, "hh:mm:ss", beside the clock.
+    std::string Countdown() const
+    {
+        const auto clock = [](const ZelkExt::UILabel* l) {
+            const std::string text = UiTest::TextOf(l);
+            return text.size() == 8 && text[2] == ':' && text[5] == ':';
+        };
+        const ZelkExt::UILabel* label = UiTest::FindOnly<ZelkExt::UILabel>(m_screen->GetRoot(), clock);
+        return label ? UiTest::TextOf(label) : std::string();
+    }
+    ZelkExt::UIComponent* CloseButton() const
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_BUTTON_BACK_HOME");
+    }
+    // The rows fading to their completed look.
+    std::vector<int> Fading() const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < GameStateDailyQuests::ROW_COUNT; ++i)
+            if (m_screen->GetRow(i)->GetFadeDirection() != 0) rows.push_back(i);
+        return rows;
+    }
     GameStateDailyQuests* m_screen;
 };
 
@@ -234,20 +268,21 @@ TEST_F(DailyQuestsTest, RowsShowTheDailySetAndTheCompleteAllQuestWithALiveCountd
     const std::vector<std::string> ids = DailyIds();
     ASSERT_EQ(ids.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m_screen->GetRow(i)->GetQuestName(), ids[i]);
-    EXPECT_EQ(m_screen->GetCompleteAllRow()->GetQuestName(), "dq_complete_all_daily");
-    EXPECT_EQ(m_screen->GetCountdown()->GetText(), Zelk::WideString(U"01:01:01"));
+    ASSERT_EQ(UiTest::FindAll<Ui::DailyQuestPanel>(m_screen->GetRoot()).size(), 4u) << "three dailies and the last";
+    EXPECT_EQ(CompleteAllRow()->GetQuestName(), "dq_complete_all_daily");
+    EXPECT_EQ(Countdown(), "01:01:01");
     EXPECT_FALSE(Saved("progress.xml")) << "nothing waits, nothing is saved";
 
     m_clock.Set(midnight + 5);
     Frame();
-    EXPECT_EQ(m_screen->GetCountdown()->GetText(), Zelk::WideString(U"00:00:00")) << "never below zero";
+    EXPECT_EQ(Countdown(), "00:00:00") << "never below zero";
 
     // The rollover replaces the set; the open screen shows it at once.
     Logic::QuestManager::Instance()->Update(0.025f);
     EXPECT_GT(m_events->Count("40"), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(m_screen->GetRow(i)->GetQuestName(), DailyIds()[i]);
     Frame();
-    EXPECT_EQ(m_screen->GetCountdown()->GetText(), Zelk::WideString(U"23:59:55")) << "the next interval";
+    EXPECT_EQ(Countdown(), "23:59:55") << "the next interval";
 }
 
 TEST_F(DailyQuestsTest, RowsFilledOnEntryStackWithoutOverlapAboveTheButton)
@@ -263,9 +298,11 @@ TEST_F(DailyQuestsTest, RowsFilledOnEntryStackWithoutOverlapAboveTheButton)
         EXPECT_GE(row->GetScreenOrigin().y, bottom) << "row " << i;
         bottom = row->GetScreenOrigin().y + row->GetHeight();
     }
-    const ZelkExt::UIComponent* all = m_screen->GetCompleteAllRow();
+    const ZelkExt::UIComponent* all = CompleteAllRow();
+    ASSERT_NE(all, nullptr);
     EXPECT_GE(all->GetScreenOrigin().y, bottom);
-    EXPECT_GE(m_screen->GetCloseButton()->GetScreenOrigin().y, all->GetScreenOrigin().y + all->GetHeight());
+    ASSERT_NE(CloseButton(), nullptr);
+    EXPECT_GE(CloseButton()->GetScreenOrigin().y, all->GetScreenOrigin().y + all->GetHeight());
 }
 
 TEST_F(DailyQuestsTest, FinishedDailiesArePresentedInRowOrderAndSavedOnceOnEntry)
@@ -282,28 +319,31 @@ TEST_F(DailyQuestsTest, FinishedDailiesArePresentedInRowOrderAndSavedOnceOnEntry
     EXPECT_EQ(m_screen->GetRow(first)->GetFadeDirection(), 0) << "open look first";
 
     Run(450);
-    EXPECT_EQ(m_screen->GetPendingCount(), 2u) << "nothing before half a second";
+    EXPECT_TRUE(Fading().empty()) << "nothing before half a second";
     Run(100);
-    EXPECT_EQ(m_screen->GetPendingCount(), 1u);
-    EXPECT_NE(m_screen->GetRow(first)->GetFadeDirection(), 0) << "cross-fading to completed";
+    EXPECT_EQ(Fading(), std::vector<int>{first}) << "cross-fading to completed";
     Run(650);
-    EXPECT_EQ(m_screen->GetPendingCount(), 1u) << "the next one waits 0.75 s";
+    EXPECT_EQ(Fading(), std::vector<int>{first}) << "the next one waits 0.75 s";
     Run(150);
-    EXPECT_EQ(m_screen->GetPendingCount(), 0u);
-    EXPECT_NE(m_screen->GetRow(second)->GetFadeDirection(), 0);
+    EXPECT_EQ(Fading(), std::vector<int>{second}) << "the first done, the second cross-fading";
     Run(1000);
     EXPECT_EQ(m_screen->GetState(), GameStateDailyQuests::DONE);
 
     // Back key and button each send one pop; reopening starts over.
     m_screen->OnBackKey();
-    Tap(m_screen->GetCloseButton());
+    Tap(CloseButton());
     Frame();
     EXPECT_EQ(m_events->Count("8:1.000000"), 2);
     m_machine.RequestPop(GameStateDailyQuests::SCREEN_ID);
     Frame();
     Open();
     EXPECT_EQ(m_screen->GetState(), GameStateDailyQuests::PRESENTING);
-    EXPECT_EQ(m_screen->GetPendingCount(), 2u) << "a fresh copy of the waiting missions";
+    // A fresh copy of the waiting missions: both are presented again.
+    EXPECT_TRUE(Fading().empty());
+    Run(550);
+    EXPECT_EQ(Fading(), std::vector<int>{first});
+    Run(800);
+    EXPECT_EQ(Fading(), std::vector<int>{second});
 }
 
 TEST_F(DailyQuestsTest, WaitingMissionsThatAreNoDailyChangeNoRowButAreSaved)
@@ -325,7 +365,8 @@ TEST_F(DailyQuestsTest, MissingDailiesLeaveTheirRowsEmptyAndHidden)
         EXPECT_TRUE(m_screen->GetRow(i)->GetQuestName().empty());
         EXPECT_FALSE(m_screen->GetRow(i)->IsVisible());
     }
-    EXPECT_FALSE(m_screen->GetCompleteAllRow()->IsVisible());
+    ASSERT_NE(CompleteAllRow(), nullptr);
+    EXPECT_FALSE(CompleteAllRow()->IsVisible());
     Run(600);
     EXPECT_EQ(m_screen->GetState(), GameStateDailyQuests::DONE);
 }
@@ -340,6 +381,16 @@ protected:
         m_machine.RequestPush(GameStateCollectibles::SCREEN_ID);
         Frame(0);
     }
+    // The quest shown and the one under it, which slides up after it.
+    Ui::QuestPanel* Row(size_t index) const
+    {
+        const std::vector<Ui::QuestPanel*> rows = UiTest::FindAll<Ui::QuestPanel>(m_screen->GetRoot());
+        return index < rows.size() ? rows[index] : nullptr;
+    }
+    float ScrollTarget() const
+    {
+        return UiTest::FindOnly<ZelkExt::UIXScrolledComponent>(m_screen->GetRoot())->GetTargetOffset().y;
+    }
     GameStateCollectibles* m_screen;
 };
 
@@ -347,12 +398,13 @@ TEST_F(CollectiblesTest, AnOpenQuestIsShownWithoutCollecting)
 {
     Load(Mission("cq_rats", "collectibleQuest"), {});
     Open();
-    EXPECT_EQ(m_screen->GetCurrentRow()->GetQuestName(), "cq_rats");
+    ASSERT_EQ(UiTest::FindAll<Ui::QuestPanel>(m_screen->GetRoot()).size(), 2u);
+    EXPECT_EQ(Row(0)->GetQuestName(), "cq_rats");
     EXPECT_EQ(m_screen->GetState(), GameStateCollectibles::IDLE);
     EXPECT_FALSE(Saved("progress.xml"));
     Run(3000);
     EXPECT_EQ(m_screen->GetState(), GameStateCollectibles::IDLE);
-    EXPECT_FLOAT_EQ(m_screen->GetScrollArea()->GetTargetOffset().y, 0.0f);
+    EXPECT_FLOAT_EQ(ScrollTarget(), 0.0f);
 }
 
 TEST_F(CollectiblesTest, AFinishedQuestIsPaidAndSavedOnEntryThenTheNextSlidesUp)
@@ -365,30 +417,30 @@ TEST_F(CollectiblesTest, AFinishedQuestIsPaidAndSavedOnEntryThenTheNextSlidesUp)
     EXPECT_EQ(m_events->Count("39"), 1) << "the solver completed it";
     EXPECT_TRUE(Saved("missions.xml"));
     EXPECT_TRUE(Saved("progress.xml"));
-    EXPECT_EQ(m_screen->GetCurrentRow()->GetQuestName(), "cq_rats");
-    EXPECT_EQ(m_screen->GetNextRow()->GetQuestName(), Logic::QuestManager::Instance()->GetCollectibleQuest()->GetId());
+    ASSERT_EQ(UiTest::FindAll<Ui::QuestPanel>(m_screen->GetRoot()).size(), 2u);
+    EXPECT_EQ(Row(0)->GetQuestName(), "cq_rats");
+    EXPECT_EQ(Row(1)->GetQuestName(), Logic::QuestManager::Instance()->GetCollectibleQuest()->GetId());
     EXPECT_EQ(m_screen->GetState(), GameStateCollectibles::WAITING);
 
     Run(550);
     EXPECT_EQ(m_screen->GetState(), GameStateCollectibles::COMPLETING);
-    EXPECT_NE(m_screen->GetCurrentRow()->GetFadeDirection(), 0);
+    EXPECT_NE(Row(0)->GetFadeDirection(), 0);
     Run(800);
     EXPECT_EQ(m_screen->GetState(), GameStateCollectibles::SLIDING);
-    EXPECT_FLOAT_EQ(m_screen->GetSlideDistance(), static_cast<float>(m_screen->GetCurrentRow()->GetHeight()));
     Run(1400);
     EXPECT_EQ(m_screen->GetState(), GameStateCollectibles::DONE);
-    EXPECT_LT(m_screen->GetScrollArea()->GetTargetOffset().y, 0.0f) << "the new quest has come up";
+    EXPECT_FLOAT_EQ(ScrollTarget(), -static_cast<float>(Row(0)->GetHeight())) << "the new quest has come up a row";
 
     // Closing and reopening starts from the top with both rows open.
-    Tap(m_screen->GetCloseButton());
+    Tap(UiTest::FindButton(m_screen->GetRoot(), "IDS_BUTTON_BACK_HOME"));
     Frame();
     EXPECT_EQ(m_events->Count("8:1.000000"), 1);
     m_machine.RequestPop(GameStateCollectibles::SCREEN_ID);
     Frame();
     Open();
     EXPECT_EQ(m_screen->GetState(), GameStateCollectibles::IDLE);
-    EXPECT_FLOAT_EQ(m_screen->GetScrollArea()->GetTargetOffset().y, 0.0f);
-    EXPECT_EQ(m_screen->GetCurrentRow()->GetQuestName(), Logic::QuestManager::Instance()->GetCollectibleQuest()->GetId());
+    EXPECT_FLOAT_EQ(ScrollTarget(), 0.0f);
+    EXPECT_EQ(Row(0)->GetQuestName(), Logic::QuestManager::Instance()->GetCollectibleQuest()->GetId());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "../logic/LogicTestSupport.h"
 #include "HudFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStatePerkDetails.h"
 #include "skirmer/game_states/GameStatePerks.h"
@@ -114,6 +115,14 @@ protected:
         screen.OnEvent(At(TouchEvent::DOWN, widget));
         screen.OnEvent(At(TouchEvent::UP, widget));
     }
+    // The details' buy button; null when it shows none.
+    ZelkExt::UIXImageLabelButton* BuyButton() const
+    {
+        const auto buttons = UiTest::FindAll<ZelkExt::UIXImageLabelButton>(m_details->GetRoot());
+        for (ZelkExt::UIXImageLabelButton* button : buttons)
+            if (UiTest::TextOf(button->GetCaption()) == "IDS_BUTTON_BUY") return button;
+        return nullptr;
+    }
     void Push(int id)
     {
         m_machine.Request(Skirmer::GameStateMachine::REQUEST_PUSH, id);
@@ -141,7 +150,10 @@ TEST_F(PerksScreensTest, RowsAboveThePlayersLevelAreDimAndTheirTilesDoNothing)
         << "a locked tile does nothing";
     Click(*m_perks, m_perks->GetTiles()[1]);
     EXPECT_EQ(m_log->events, Lines{"7:23"});
-    EXPECT_TRUE(m_details->IsForSale());
+    Push(GameStatePerks::DETAILS_SCREEN_ID);
+    EXPECT_NE(BuyButton(), nullptr) << "a perk for sale opens with a buy button";
+    m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP, 0);
+    m_machine.Update(nullptr, 0);
 
     m_log->events.clear();
     m_machine.Request(Skirmer::GameStateMachine::REQUEST_POP, 0);
@@ -157,7 +169,8 @@ TEST_F(PerksScreensTest, RowsAboveThePlayersLevelAreDimAndTheirTilesDoNothing)
     ZelkExt::UIComponent* owned = m_perks->GetTiles()[0]; // scrolled out of view: called directly
     ASSERT_TRUE(owned->GetCallback(ZelkExt::UIComponent::EVENT_CLICK));
     (*owned->GetCallback(ZelkExt::UIComponent::EVENT_CLICK))(owned, ZelkExt::UIComponent::EVENT_CLICK, 0, nullptr);
-    EXPECT_FALSE(m_details->IsForSale()) << "an owned perk opens without a buy button";
+    Push(GameStatePerks::DETAILS_SCREEN_ID);
+    EXPECT_EQ(BuyButton(), nullptr) << "an owned perk opens without a buy button";
 }
 
 TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
@@ -182,9 +195,9 @@ TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
         std::remove(progress.c_str());
         m_details->SetPerk(Perk(c.perk));
         Push(GameStatePerks::DETAILS_SCREEN_ID);
-        ASSERT_TRUE(m_details->GetBuyButton());
+        ASSERT_TRUE(BuyButton());
         m_log->events.clear();
-        Click(*m_details, m_details->GetBuyButton());
+        Click(*m_details, BuyButton());
         EXPECT_FLOAT_EQ(Collectible(Skirmer::CI_COINS), c.coinsAfter);
         EXPECT_FLOAT_EQ(Collectible(Skirmer::CI_GEMS), c.gemsAfter);
         EXPECT_EQ(static_cast<bool>(Hero()->GetPerk(Perk(c.perk)->GetType())), c.bought);
@@ -202,9 +215,9 @@ TEST_F(PerksScreensTest, BuyingPaysTakesEffectAndSavesOrSendsToTheStore)
     // An owned perk: no buy button, and back only closes.
     m_details->SetPerk(Perk("medic"));
     Push(GameStatePerks::DETAILS_SCREEN_ID);
-    EXPECT_FALSE(m_details->GetBuyButton());
+    EXPECT_FALSE(BuyButton());
     m_log->events.clear();
-    Click(*m_details, m_details->GetBackButton());
+    Click(*m_details, UiTest::FindButton(m_details->GetRoot(), "IDS_BUTTON_BACK"));
     EXPECT_EQ(m_log->events, Lines{"8:0"});
     m_machine.Unregister(GameStatePerkDetails::STORE_SCREEN_ID);
 }

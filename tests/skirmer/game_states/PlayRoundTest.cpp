@@ -8,6 +8,7 @@
 
 #include "HudFixture.h"
 #include "LevelCap.h"
+#include "WidgetTree.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/GameStateMap.h"
@@ -150,10 +151,10 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
     Send(GameEvent::PUSH_SCREEN, 5.0f); // what the hero's end-of-level state sends
     Frame();
     ASSERT_EQ(Screen(), 5);
-    EXPECT_TRUE(m_summary->GetReward()->GetText() == Zelk::WideString(U"+150"));
+    EXPECT_NE(UiTest::FindLabel(m_summary->GetRoot(), "+150"), nullptr);
 
     // Home: the summary closes and the village comes back.
-    Press(m_summary->GetHomeButton(), *m_summary);
+    Press(UiTest::FindButton(m_summary->GetRoot(), "IDS_BUTTON_BACK_HOME"), *m_summary);
     Frame();
     Frame();
     ASSERT_EQ(Screen(), Skirmer::SCREEN_PLAY);

@@ -366,14 +366,18 @@ TEST_F(TutorialStepsTest, TheStoreStepsFocusTheStoreAndPointTheBobbingArrow)
     int lowest = arrow->GetY();
     int highest = lowest;
     for (int frame = 0; frame < 20; ++frame) {
+        m_store->calls.clear();
         Frame(50);
         EXPECT_LE(std::abs(arrow->GetY() - baseY), 6);
         lowest = std::min(lowest, arrow->GetY());
         highest = std::max(highest, arrow->GetY());
+        // Until the store turns to the helmets no cell takes the focus: the tab
+        // keeps it, renewed, and the arrow still shows.
+        EXPECT_EQ(m_store->calls, (Lines{"clear", "tab 1"}));
+        EXPECT_TRUE(arrow->IsVisible());
     }
     EXPECT_EQ(lowest + highest, 2 * baseY) << lowest << " to " << highest;
     EXPECT_GT(highest, baseY) << "it bobs";
-    EXPECT_FALSE(helmet->IsItemFocused());
 
     Send(GameEvent::PUSH_SCREEN, 28); // a result popup covers the store
     Frame();
@@ -385,11 +389,14 @@ TEST_F(TutorialStepsTest, TheStoreStepsFocusTheStoreAndPointTheBobbingArrow)
     m_store->page = 0;
     Frame();
 
+    m_store->calls.clear();
     Skirmer::TutorialStateShopExit* exit = Enter<Skirmer::TutorialStateShopExit>(9);
     Skirmer::Ui::Hud* hud = Play()->GetHud();
     ZelkExt::UIComponent* close = hud->GetButton(Skirmer::Ui::Hud::BUTTON_CLOSE);
-    EXPECT_TRUE(exit->IsStorePrepared());
+    EXPECT_EQ(m_store->calls, (Lines{"clear", "item ArmorHelmet_002"}));
     EXPECT_FALSE(m_store->Cell()->IsEnabled()) << "the bought helmet's cell takes no input";
+    Frame();
+    EXPECT_EQ(m_store->calls.size(), 2u) << "the store is made ready once";
     EXPECT_TRUE(exit->GetRoot()->IsVisible());
     EXPECT_EQ(hud->GetMode(), Skirmer::Ui::Hud::MODE_STORE);
     m_analytics.events.clear();

@@ -17,10 +17,16 @@
 #include "skirmer/io/ProgressManager.h"
 #include "skirmer/io/TouchEvent.h"
 #include "FakeHudLinks.h"
+#include "WidgetTree.h"
 #include "zelk/application/AbstractApp.h"
 #include "zelk/graphics/doruvori/DoruvoriDisplay.h"
 #include "zelk/base/Registry.h"
+#include "skirmer/ui/game/Hud.h"
 #include "zelk_ext/ui/UIComponent.h"
+#include "zelk_ext/ui/UIContainer.h"
+#include "zelk_ext/ui/UIImage.h"
+#include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIProgressBar.h"
 
 namespace UiTest {
 
@@ -102,6 +108,51 @@ protected:
     {
         ZelkExt::UIPoint o = w->GetScreenOrigin();
         return Skirmer::Io::TouchEvent{ type, o.x + w->GetWidth() / 2, o.y + w->GetHeight() / 2, 0 };
+    }
+
+    // The display's widgets found through its tree, from the widgets it
+    // names. Its root, which every widget leads up to.
+    static ZelkExt::UIContainer* HudRoot(const Skirmer::Ui::Hud& hud)
+    {
+        ZelkExt::UIComponent* top = hud.GetButton(Skirmer::Ui::Hud::BUTTON_PAUSE);
+        while (top->GetParent()) top = top->GetParent();
+        return dynamic_cast<ZelkExt::UIContainer*>(top);
+    }
+    // The combo counter's labels, one a tier: the labels standing straight
+    // in a group at the root.
+    static std::vector<ZelkExt::UILabel*> ComboLabels(const Skirmer::Ui::Hud& hud)
+    {
+        std::vector<ZelkExt::UILabel*> labels;
+        for (ZelkExt::UIComponent* group : HudRoot(hud)->GetChildren())
+            if (const auto* box = dynamic_cast<const ZelkExt::UIContainer*>(group))
+                for (ZelkExt::UIComponent* child : box->GetChildren())
+                    if (auto* label = dynamic_cast<ZelkExt::UILabel*>(child)) labels.push_back(label);
+        return labels;
+    }
+    // The health bar over the experience bar beside the portrait.
+    static ZelkExt::UIProgressBar* HudBar(const Skirmer::Ui::Hud& hud, bool health)
+    {
+        const std::vector<ZelkExt::UIProgressBar*> bars = FindAll<ZelkExt::UIProgressBar>(HudRoot(hud));
+        EXPECT_EQ(bars.size(), 2u);
+        return bars.size() == 2 ? bars[health ? 0 : 1] : nullptr;
+    }
+    // A counter's figure, and its fill under the frame.
+    static ZelkExt::UILabel* CounterLabel(const Skirmer::Ui::Hud& hud, int counter)
+    {
+        return FindOnly<ZelkExt::UILabel>(hud.GetCounterPanel(counter));
+    }
+    static ZelkExt::UIImage* CounterFill(const Skirmer::Ui::Hud& hud, int counter)
+    {
+        const std::vector<ZelkExt::UIImage*> images = FindAll<ZelkExt::UIImage>(hud.GetCounterPanel(counter));
+        return images.empty() ? nullptr : images.front();
+    }
+    // The picture standing beside a button in its group.
+    static ZelkExt::UIImage* PictureBeside(const ZelkExt::UIComponent* button)
+    {
+        ZelkExt::UIImage* picture = nullptr;
+        for (ZelkExt::UIComponent* child : button->GetParent()->GetChildren())
+            if (auto* image = dynamic_cast<ZelkExt::UIImage*>(child)) picture = image;
+        return picture;
     }
 
     SkirmerTest::GameStorage m_storage;

@@ -13,6 +13,8 @@
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/Hud.h"
 #include "skirmer/ui/game/HudCallbacks.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk/graphics/text/FontEx.h"
 #include "zelk_ext/ui/UIAnimatedImage.h"
 #include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UIImage.h"
@@ -47,7 +49,8 @@ protected:
     static std::vector<int> Listed(const Hud& hud)
     {
         std::vector<int> listed;
-        for (ZelkExt::UIComponent* child : hud.GetCountersList()->GetChildren()) {
+        // The cash counter is listed in every mode.
+        for (ZelkExt::UIComponent* child : hud.GetCounterPanel(Hud::COUNTER_CASH)->GetParent()->GetChildren()) {
             for (int i = 0; i < Hud::COUNTER_LEVEL; ++i)
                 if (child == hud.GetCounterPanel(i)) listed.push_back(i);
         }
@@ -86,7 +89,7 @@ TEST_F(HudTest, ModesChooseTheWidgetsShownAndTappable)
         EXPECT_EQ(row.close, hud.GetButton(Hud::BUTTON_CLOSE)->IsVisible());
         EXPECT_EQ(row.village, hud.GetButton(Hud::BUTTON_VILLAGE)->IsVisible());
         EXPECT_EQ(row.daily, hud.GetButton(Hud::BUTTON_DAILY_QUESTS)->IsVisible());
-        EXPECT_EQ(row.daily, hud.GetDailyGroup()->IsVisible());
+        EXPECT_EQ(row.daily, hud.GetButton(Hud::BUTTON_DAILY_QUESTS)->GetParent()->IsVisible());
         for (int b = Hud::BUTTON_ENERGY_PLUS; b <= Hud::BUTTON_GEMS_PLUS; ++b) {
             EXPECT_EQ(row.plus, hud.GetButton(b)->IsVisible());
             EXPECT_FALSE(hud.GetButton(b)->IsEnabled());
@@ -94,7 +97,7 @@ TEST_F(HudTest, ModesChooseTheWidgetsShownAndTappable)
         EXPECT_EQ(row.listed, Listed(hud));
         for (int c = Hud::COUNTER_ENERGY; c <= Hud::COUNTER_GEMS; ++c)
             EXPECT_EQ(row.tappable, hud.GetCounterPanel(c)->IsEnabled());
-        EXPECT_FALSE(hud.GetFreeGemsGroup()->IsVisible());
+        EXPECT_FALSE(hud.GetButton(Hud::BUTTON_FREE_GEMS)->GetParent()->IsVisible());
     }
 }
 
@@ -160,8 +163,8 @@ TEST_F(HudTest, ButtonsSendGameEvents)
 TEST_F(HudTest, CountersCountAndPulseTheirFill)
 {
     Hud hud;
-    EXPECT_EQ("0 / 10", Narrow(hud.GetCounterLabel(Hud::COUNTER_ENERGY)->GetText()));
-    ZelkExt::UIImage* cashFill = hud.GetCounterFill(Hud::COUNTER_CASH);
+    EXPECT_EQ("0 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
+    ZelkExt::UIImage* cashFill = CounterFill(hud, Hud::COUNTER_CASH);
     EXPECT_EQ("0,0,0,177", Rgba(cashFill->m_tint));
 
     // Cash: 2 s whatever the change, one pulse rising over the first 0.5 s.
@@ -174,7 +177,7 @@ TEST_F(HudTest, CountersCountAndPulseTheirFill)
                   { 0.75f, "63", "127,127,0,216" }, { 0.75f, "100", "0,0,0,177" } };
     for (const Step& s : steps) {
         hud.Update(s.dt);
-        EXPECT_EQ(s.text, Narrow(hud.GetCounterLabel(Hud::COUNTER_CASH)->GetText()));
+        EXPECT_EQ(s.text, Narrow(CounterLabel(hud, Hud::COUNTER_CASH)->GetText()));
         EXPECT_EQ(s.tint, Rgba(cashFill->m_tint));
     }
     EXPECT_FLOAT_EQ(177.0f / 255.0f, cashFill->GetAlpha());
@@ -184,40 +187,43 @@ TEST_F(HudTest, CountersCountAndPulseTheirFill)
     hud.SetCounter(Hud::COUNTER_CASH, 50.0f, true, true);
     hud.Update(0.5f);
     hud.SetCounter(Hud::COUNTER_CASH, 7.0f, false, true);
-    EXPECT_EQ("7", Narrow(hud.GetCounterLabel(Hud::COUNTER_CASH)->GetText()));
+    EXPECT_EQ("7", Narrow(CounterLabel(hud, Hud::COUNTER_CASH)->GetText()));
     EXPECT_EQ("0,0,0,177", Rgba(cashFill->m_tint));
     hud.Update(0.1f);
-    EXPECT_EQ("7", Narrow(hud.GetCounterLabel(Hud::COUNTER_CASH)->GetText()));
+    EXPECT_EQ("7", Narrow(CounterLabel(hud, Hud::COUNTER_CASH)->GetText()));
 
     // Energy: a full refill takes 2 s and pulses once a point; a drop
     // takes its share of the time and does not pulse.
-    ZelkExt::UIImage* energyFill = hud.GetCounterFill(Hud::COUNTER_ENERGY);
+    ZelkExt::UIImage* energyFill = CounterFill(hud, Hud::COUNTER_ENERGY);
     hud.SetCounter(Hud::COUNTER_ENERGY, 10.0f, true, true);
     hud.Update(0.1f);
-    EXPECT_EQ("1 / 10", Narrow(hud.GetCounterLabel(Hud::COUNTER_ENERGY)->GetText()));
+    EXPECT_EQ("1 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
     EXPECT_NEAR(170, energyFill->m_tint.r, 1);
     hud.Update(0.1f);
-    EXPECT_EQ("1 / 10", Narrow(hud.GetCounterLabel(Hud::COUNTER_ENERGY)->GetText()));
+    EXPECT_EQ("1 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
     EXPECT_NEAR(0, energyFill->m_tint.r, 1);
     hud.Update(2.0f);
-    EXPECT_EQ("10 / 10", Narrow(hud.GetCounterLabel(Hud::COUNTER_ENERGY)->GetText()));
+    EXPECT_EQ("10 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
 
     hud.SetCounter(Hud::COUNTER_ENERGY, 4.0f, true, true);
     hud.Update(0.3f);
-    EXPECT_EQ("9 / 10", Narrow(hud.GetCounterLabel(Hud::COUNTER_ENERGY)->GetText()));
+    EXPECT_EQ("9 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
     EXPECT_EQ("0,0,0,177", Rgba(energyFill->m_tint));
     hud.Update(0.9f);
-    EXPECT_EQ("4 / 10", Narrow(hud.GetCounterLabel(Hud::COUNTER_ENERGY)->GetText()));
+    EXPECT_EQ("4 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
     // No change takes no time.
     hud.SetCounter(Hud::COUNTER_ENERGY, 4.0f, true, true);
-    EXPECT_FLOAT_EQ(4.0f, hud.GetCounterValue(Hud::COUNTER_ENERGY));
+    EXPECT_EQ("4 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
+    hud.Update(0.1f);
+    EXPECT_EQ("4 / 10", Narrow(CounterLabel(hud, Hud::COUNTER_ENERGY)->GetText()));
 }
 
 TEST_F(HudTest, BarsFollowTheirFillAndFlashOnChange)
 {
     Hud hud;
-    ZelkExt::UIProgressBar* health = hud.GetHealthBar();
-    ZelkExt::UIProgressBar* xp = hud.GetExperienceBar();
+    ZelkExt::UIProgressBar* health = HudBar(hud, true);
+    ZelkExt::UIProgressBar* xp = HudBar(hud, false);
+    ASSERT_NE(health, nullptr);
     EXPECT_EQ("0,255,0,255", Rgba(health->GetColor()));
     EXPECT_EQ("0,255,255,255", Rgba(xp->GetColor()));
 
@@ -262,23 +268,35 @@ TEST_F(HudTest, ComboSwellsByTierAndFadesWhenItBreaks)
 {
     Hud hud;
     // The counter's picture and its three labels stand in one group.
-    const ZelkExt::UIContainer* group = hud.GetComboLabel(0)->GetParent();
-    ASSERT_NE(group, nullptr);
+    const std::vector<ZelkExt::UILabel*> labels = ComboLabels(hud);
+    ASSERT_EQ(labels.size(), 3u);
+    const ZelkExt::UIContainer* group = labels[0]->GetParent();
     hud.SetCombo(1);
     hud.Update(0.1f);
     EXPECT_FALSE(group->IsVisible());
 
+    const char* const green = "fonts/rgba/victory_numbers_green.xml@linear";
+    const char* const gold = "fonts/rgba/victory_numbers.xml@linear";
+    const char* const red = "fonts/rgba/victory_numbers_red.xml@linear";
     struct Case {
         int hits;
-        int tier;
+        const char* font;
         const char* text;
-    } cases[] = { { 2, 0, "2" }, { 4, 0, "4" }, { 5, 1, "5" }, { 9, 1, "9" }, { 10, 2, "10" }, { 1234, 2, "999" } };
+    } cases[] = { { 2, green, "2" }, { 4, green, "4" }, { 5, gold, "5" },
+                  { 9, gold, "9" },  { 10, red, "10" }, { 1234, red, "999" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hits);
         hud.SetCombo(c.hits);
         EXPECT_TRUE(group->IsVisible());
-        for (int t = 0; t < 3; ++t) EXPECT_EQ(t == c.tier, hud.GetComboLabel(t)->IsVisible());
-        ZelkExt::UILabel* label = hud.GetComboLabel(c.tier);
+        // One label shows, in its tier's font.
+        ZelkExt::UILabel* label = nullptr;
+        for (ZelkExt::UILabel* l : labels) {
+            if (!l->IsVisible()) continue;
+            EXPECT_EQ(label, nullptr) << "a second label shows";
+            label = l;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetFont().Get(), Zelk::AssetDict::Get<Zelk::FontEx>(c.font).Get()) << c.font;
         EXPECT_EQ(c.text, Narrow(label->GetText()));
         hud.Update(0.15f);
         EXPECT_FLOAT_EQ(1.4f, label->GetScale());
@@ -305,7 +323,8 @@ TEST_F(HudTest, DailyCountdownAndDoneMarkFadeIn)
     m_daily.SetCountdown(1 * 3600 + 2 * 60 + 3);
     m_daily.SetAllDone(false);
     Hud hud;
-    ZelkExt::UIImage* mark = hud.GetDailyDoneMark();
+    ZelkExt::UIImage* mark = PictureBeside(hud.GetButton(Hud::BUTTON_DAILY_QUESTS));
+    ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->IsVisible());
     hud.Update(0.1f);
     EXPECT_EQ("01:02:03", Narrow(hud.GetDailyCountdown()->GetText()));
@@ -324,23 +343,27 @@ TEST_F(HudTest, DailyCountdownAndDoneMarkFadeIn)
     // Already done when built: shown at once.
     m_daily.SetAllDone(true);
     Hud again;
-    EXPECT_TRUE(again.GetDailyDoneMark()->IsVisible());
+    EXPECT_TRUE(PictureBeside(again.GetButton(Hud::BUTTON_DAILY_QUESTS))->IsVisible());
 }
 
 TEST_F(HudTest, PotionSlotAndVillageHintFollowTheirFlags)
 {
     Hud hud;
+    // The potion's slot, the last of the group beside the portrait.
+    const ZelkExt::UIContainer* slot = dynamic_cast<const ZelkExt::UIContainer*>(
+        hud.GetButton(Hud::BUTTON_DAILY_QUESTS)->GetParent()->GetParent()->GetChildren().back());
+    ASSERT_NE(slot, nullptr);
     hud.SetMode(Hud::MODE_VILLAGE, false);
     hud.SetPotionButtonVisible(true);
-    EXPECT_TRUE(hud.GetPotionGroup()->GetChildren().empty());
+    EXPECT_TRUE(slot->GetChildren().empty());
     for (int round = 0; round < 3; ++round) {
         hud.SetMode(Hud::MODE_ADVENTURE, false);
         hud.SetMode(Hud::MODE_MENU, false);
     }
     hud.SetMode(Hud::MODE_ADVENTURE, false);
-    ASSERT_EQ(1u, hud.GetPotionGroup()->GetChildren().size());
-    ZelkExt::UIAnimatedImage* potion = hud.GetPotionAnimation();
-    EXPECT_EQ(potion, hud.GetPotionGroup()->GetChildren()[0]);
+    ASSERT_EQ(1u, slot->GetChildren().size());
+    ZelkExt::UIAnimatedImage* potion = dynamic_cast<ZelkExt::UIAnimatedImage*>(slot->GetChildren()[0]);
+    ASSERT_NE(potion, nullptr);
     EXPECT_TRUE(potion->IsVisible());
     EXPECT_EQ(0, potion->GetFrameIndex());
     EXPECT_FALSE(potion->m_playing);
@@ -352,16 +375,18 @@ TEST_F(HudTest, PotionSlotAndVillageHintFollowTheirFlags)
 
     // The hint shows at once; clearing it waits for the next mode change,
     // while forbidding the village button hides both at once.
+    const ZelkExt::UIImage* hint = PictureBeside(hud.GetButton(Hud::BUTTON_VILLAGE));
+    ASSERT_NE(hint, nullptr);
     hud.SetVillageHint(true);
-    EXPECT_TRUE(hud.GetVillageHintImage()->IsVisible());
+    EXPECT_TRUE(hint->IsVisible());
     hud.SetVillageHint(false);
-    EXPECT_TRUE(hud.GetVillageHintImage()->IsVisible());
+    EXPECT_TRUE(hint->IsVisible());
     hud.SetMode(Hud::MODE_ADVENTURE, true);
-    EXPECT_FALSE(hud.GetVillageHintImage()->IsVisible());
+    EXPECT_FALSE(hint->IsVisible());
     hud.SetVillageHint(true);
     hud.SetVillageButtonVisible(false);
     EXPECT_FALSE(hud.GetButton(Hud::BUTTON_VILLAGE)->IsVisible());
-    EXPECT_FALSE(hud.GetVillageHintImage()->IsVisible());
+    EXPECT_FALSE(hint->IsVisible());
 
     // Plus buttons stand for their counter panel when enabling.
     hud.SetMode(Hud::MODE_VILLAGE, false);

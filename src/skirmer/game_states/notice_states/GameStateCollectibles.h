@@ -40,11 +40,6 @@ public:
     void Close();
 
     int GetState() const { return m_state; }
-    float GetSlideDistance() const { return m_slide; }
-    Ui::QuestPanel* GetCurrentRow() const { return m_current; }
-    Ui::QuestPanel* GetNextRow() const { return m_next; }
-    ZelkExt::UIXScrolledComponent* GetScrollArea() const { return m_scroll; }
-    ZelkExt::UIComponent* GetCloseButton() const { return m_closeButton; }
 
 private:
     void SetState(int state);

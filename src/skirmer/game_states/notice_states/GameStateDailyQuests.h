@@ -50,10 +50,6 @@ public:
 
     int GetState() const { return m_state; }
     Ui::DailyQuestPanel* GetRow(int index) const { return m_rows[index]; }
-    Ui::DailyQuestPanel* GetCompleteAllRow() const { return m_completeAll; }
-    ZelkExt::UILabel* GetCountdown() const { return m_countdown; }
-    ZelkExt::UIComponent* GetCloseButton() const { return m_closeButton; }
-    size_t GetPendingCount() const { return m_pending.size(); }
 
 private:
     void SetState(int state);

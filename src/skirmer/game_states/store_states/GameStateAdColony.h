@@ -46,14 +46,6 @@ public:
     void Refresh(int mode);
     void PlayVideo();
 
-    ZelkExt::UIXTextArea* GetMessage() const { return m_message; }
-    ZelkExt::UIProgressBar* GetBar() const { return m_bar; }
-    ZelkExt::UILabel* GetRewardLabel() const { return m_rewardLabel; }
-    ZelkExt::UIXImageLabelButton* GetWatchButton() const { return m_watch; }
-    float GetMessageHold() const { return m_hold; }
-    float GetBarValue() const { return m_value; }
-    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
-
 private:
     void BuildUi();
     void Teardown();

@@ -43,14 +43,6 @@ public:
     void UpdateRequirementLabel();
     void UpdateStats();
 
-    int GetMissingAmount() const { return m_missing; }
-    const StoreChoices::ItemList& GetRequirements() const { return m_items; }
-    ZelkExt::UILabel* GetNumberLabel() const { return m_numberLabel; }
-    ZelkExt::UIXTextArea* GetRequirementText() const { return m_requirementText; }
-    ZelkExt::UIList* GetNumberRow() const { return m_numberRow; }
-    Ui::InventoryStatus* GetStrengthStatus() const { return m_strengthStatus; }
-    Ui::InventoryStatus* GetDefenseStatus() const { return m_defenseStatus; }
-
 private:
     void Build();
     void Teardown();

@@ -18,11 +18,6 @@ public:
     void SetItemType(int type);
     void OnButton(int id);
 
-    int GetItemType() const { return m_itemType; }
-    int GetErrorCode() const { return m_errorCode; }
-    const std::string& GetItemId() const { return m_itemId; }
-    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
-
 protected:
     Zelk::WideString GetTitle() override;
     Zelk::WideString GetMessage() override;

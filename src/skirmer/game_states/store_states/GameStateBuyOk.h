@@ -22,7 +22,6 @@ public:
 
     int GetItemType() const { return m_itemType; }
     const std::string& GetItemId() const { return m_itemId; }
-    const Zelk::WideString& GetCaption() const { return m_caption; }
 
 protected:
     Zelk::WideString GetTitle() override;

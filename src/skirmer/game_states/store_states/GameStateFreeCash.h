@@ -34,9 +34,6 @@ public:
     void OnFacebookButton();
     void OnTwitterButton();
 
-    ZelkExt::UIXImageLabelButton* GetFacebookButton() const { return m_facebook; }
-    ZelkExt::UIXImageLabelButton* GetTwitterButton() const { return m_twitter; }
-
 private:
     struct Offer {
         const char* key;

@@ -23,7 +23,6 @@ public:
     void AddItem(const std::string& productId);
 
     bool IsActive() const { return m_active; }
-    size_t GetPendingCount() const { return m_products.size(); }
 
 private:
     std::deque<std::string> m_products;

@@ -17,9 +17,6 @@ public:
     void SetItem(int type, const std::string& id);
     void OnButton(int id);
 
-    int GetItemType() const { return m_itemType; }
-    const std::string& GetItemId() const { return m_itemId; }
-
 protected:
     Zelk::WideString GetTitle() override { return Zelk::WideString(); }
     Zelk::WideString GetMessage() override { return Zelk::WideString(); }

@@ -76,12 +76,6 @@ GameStateLevelUp::Stats GameStateLevelUp::ReadPlayer()
     return stats;
 }
 
-GameStateLevelUp::Stats GameStateLevelUp::GetSnapshot() const
-{
-    std::lock_guard<std::mutex> lock(m_snapshotLock);
-    return m_snapshot;
-}
-
 bool GameStateLevelUp::OnEvent(const Io::GameEvent& event)
 {
     if (event.type != Io::GameEvent::LEVEL_STARTED) return false;

@@ -58,14 +58,6 @@ public:
     // The player's base strength, base defence, maximum life and level now.
     static Stats ReadPlayer();
 
-    Stats GetSnapshot() const;
-    const Gains& GetGains() const { return m_gains; }
-    const StoreChoices::ItemList& GetUpgradeItems() const { return m_items; }
-    Ui::InventoryStatus* GetStrengthRow() const { return m_strengthRow; }
-    Ui::InventoryStatus* GetDefenseRow() const { return m_defenseRow; }
-    Ui::InventoryStatus* GetLifeRow() const { return m_lifeRow; }
-    Ui::InventoryStatus* GetLevelRow() const { return m_levelRow; }
-
 private:
     void Setup();
     // The two columns in their frame: the new level on the left, and the

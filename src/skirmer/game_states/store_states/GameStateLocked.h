@@ -42,12 +42,6 @@ public:
     // there is no player to ask.
     static int RefillPrice();
 
-    Ui::Popup* GetMainPanel() const { return m_mainPanel; }
-    Ui::Popup* GetFullEnergyPanel() const { return m_fullPanel; }
-    Ui::Popup* GetCurrentPanel() const { return m_current; }
-    ZelkExt::UIXImageLabelButton* GetWaitButton() const { return m_waitButton; }
-    ZelkExt::UIXImageLabelButton* GetPayButton() const { return m_payButton; }
-
 private:
     void BuildUi();
     // The title, the message, then the parts in order, each a gap of half

@@ -69,11 +69,6 @@ bool GameStateMoreGems::ShouldShow()
 
 void GameStateMoreGems::ResetShown() { s_shown = false; }
 
-bool GameStateMoreGems::IsOptionEnabled(int option)
-{
-    return option >= 0 && option < OPTION_COUNT && s_optionEnabled[option];
-}
-
 GameStateMoreGems::~GameStateMoreGems() { Teardown(); }
 
 void GameStateMoreGems::OnEnter(ScreenHost*, Machine& machine, const int&)

@@ -29,8 +29,6 @@ public:
     static bool ShouldShow();
     // Forgets the showing (tests; a new run starts with it cleared).
     static void ResetShown();
-    // Whether the option got a row in the last showing.
-    static bool IsOptionEnabled(int option);
     GameStateMoreGems() = default;
     ~GameStateMoreGems() override;
 
@@ -41,8 +39,6 @@ public:
     void Close();
     // Closes the popup and opens the option's screen.
     void Choose(int option);
-    ZelkExt::UIList* GetOptionList() const { return m_options; }
-    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
 
 private:
     void BuildUi();

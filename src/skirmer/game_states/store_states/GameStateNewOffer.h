@@ -40,13 +40,6 @@ public:
     static bool HasOfferItems(const Machine& machine, int screenId);
     void Close();
 
-    int GetKind() const { return m_kind; }
-    float GetDiscount() const { return m_discount; }
-    const StoreChoices::ItemList& GetOfferItems() const { return m_items; }
-    ZelkExt::UIXTextArea* GetFirstMessage() const { return m_firstMessage; }
-    ZelkExt::UIXTextArea* GetSecondMessage() const { return m_secondMessage; }
-    ZelkExt::UILabel* GetDiscountLabel() const { return m_discountLabel; }
-
 private:
     void BuildUi();
     void Teardown();

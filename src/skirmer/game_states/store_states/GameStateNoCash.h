@@ -27,9 +27,6 @@ public:
 
     float GetMissingCoins() const { return m_missingCoins; }
     float GetMissingGems() const { return m_missingGems; }
-    int GetPreviousScreen() const { return m_previous; }
-    int GetItemType() const { return m_itemType; }
-    const std::string& GetItemId() const { return m_itemId; }
 
 protected:
     Zelk::WideString GetTitle() override;

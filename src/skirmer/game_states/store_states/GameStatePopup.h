@@ -65,17 +65,6 @@ public:
     // Shows the named image between the title and the message.
     void SetImage(const std::string& name);
 
-    bool IsCloseRequested() const { return m_closeRequested; }
-    Ui::Popup* GetFrame() const { return m_frame; }
-    ZelkExt::UIList* GetContentList() const { return m_contentList; }
-    ZelkExt::UIPanel* GetTitlePanel() const { return m_titlePanel; }
-    ZelkExt::UIPanel* GetImagePanel() const { return m_imagePanel; }
-    ZelkExt::UIPanel* GetMessagePanel() const { return m_messagePanel; }
-    ZelkExt::UIPanel* GetButtonPanel() const { return m_buttonPanel; }
-    ZelkExt::UILabel* GetTitleLabel() const { return m_titleLabel; }
-    ZelkExt::UIXTextArea* GetMessageArea() const { return m_messageArea; }
-    ZelkExt::UIImage* GetImage() const { return m_image; }
-
     // The click sound of every popup button.
     static void PlayClick();
 

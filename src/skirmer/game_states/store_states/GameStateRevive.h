@@ -37,10 +37,6 @@ public:
     // The player's revive cost, truncated; 0 without a player.
     static int RevivePrice();
 
-    bool IsReviveAfterPurchase() const { return m_reviveAfterPurchase; }
-    ZelkExt::UIXImageLabelButton* GetReviveButton() const { return m_reviveButton; }
-    ZelkExt::UIXImageLabelButton* GetBackHomeButton() const { return m_backHomeButton; }
-
 private:
     void BuildWidgets();
     ZelkExt::UIXImageLabelButton* m_reviveButton = nullptr;

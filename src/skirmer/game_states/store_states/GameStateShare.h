@@ -41,11 +41,6 @@ public:
     void OnActionPublished(const char* actionId) override;
     void OnSendResult(bool success) override;
 
-    int GetShareKind() const { return m_kind; }
-    const Zelk::SmartPtr<Logic::DbItem>& GetSharedItem() const { return m_item; }
-    bool IsSocialSharePending() const { return m_socialPending; }
-    ZelkExt::UIXImageLabelButton* GetSocialButton() const { return m_socialButton; }
-    ZelkExt::UIXImageLabelButton* GetTwitterButton() const { return m_twitterButton; }
     // Tests give the screen another Twitter back-end.
     void SetTwitterService(const Zelk::SmartPtr<::TwitterServiceBase>& service);
 

@@ -37,10 +37,6 @@ public:
     // points when nothing is pending.
     void ShowResult(Machine& machine);
 
-    int GetPending() const { return m_pending; }
-    int GetResult() const { return m_result; }
-    bool IsDimPending() const { return m_dimNextFrame; }
-
 protected:
     int m_pending;
     std::string m_itemId;

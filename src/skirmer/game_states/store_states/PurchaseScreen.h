@@ -43,9 +43,6 @@ public:
     void OnItemEquipped(int category, const std::string& previousId, const std::string& newId) override;
     void OnItemSelected(int category, const std::string& id) override;
 
-    const StoreCellGroup& GetCells() const { return m_cells; }
-    const PurchaseRetry& GetRetry() const { return m_retry; }
-
 protected:
     CellPurchaseScreen() = default;
 

@@ -30,7 +30,6 @@ public:
     // Builds every item's store data again and shows its stat and change.
     void Refresh(const StoreChoices::ItemList& items);
     Ui::StoreCell* Find(const std::string& id) const;
-    size_t Size() const { return m_cells.size(); }
 
     // With --trace, a line "<prefix> <id> <x> <y>" for each cell: the centre
     // of its buy button, where the confirm and equip buttons show too.

@@ -72,7 +72,6 @@ public:
     TutorialStateBuyHelmet();
     void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
     void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
-    bool IsItemFocused() const { return m_itemFocused; }
 
 private:
     bool m_itemFocused = false;
@@ -86,7 +85,6 @@ public:
     void OnEnter(ScreenHost* owner, Machine& machine, const int& previous) override;
     void Update(ScreenHost* owner, Machine& machine, int dtMs) override;
     void OnExit(ScreenHost* owner, Machine& machine, const int& next) override;
-    bool IsStorePrepared() const { return m_storePrepared; }
 
 private:
     bool m_storePrepared = false;

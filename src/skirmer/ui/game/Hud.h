@@ -59,7 +59,6 @@ public:
     void OnResize(int width, int height);
     // Joins or leaves the touch handlers; an inactive display is not drawn.
     bool SetActive(bool active);
-    bool IsActive() const { return m_active; }
     void SetMode(int mode, bool force);
     int GetMode() const { return m_mode; }
 
@@ -83,21 +82,8 @@ public:
     void SetCombo(int hits);
 
     // Read access for the screens and tests.
-    ZelkExt::UILabel* GetCounterLabel(int index) const { return m_counters[index].label; }
-    ZelkExt::UIImage* GetCounterFill(int index) const { return m_counters[index].fill; }
     ZelkExt::UIPanel* GetCounterPanel(int index) const { return m_counterPanels[index]; }
-    float GetCounterValue(int index) const { return m_counters[index].shown; }
-    ZelkExt::UIProgressBar* GetHealthBar() const { return m_health.bar; }
-    ZelkExt::UIProgressBar* GetExperienceBar() const { return m_experience.bar; }
-    ZelkExt::UIList* GetCountersList() const { return m_countersList; }
-    ZelkExt::UIPanel* GetPotionGroup() const { return m_potionGroup; }
-    ZelkExt::UIAnimatedImage* GetPotionAnimation() const { return m_potion; }
-    ZelkExt::UIImage* GetVillageHintImage() const { return m_villageHint; }
-    ZelkExt::UILabel* GetComboLabel(int tier) const { return m_comboLabels[tier]; }
-    ZelkExt::UIPanel* GetDailyGroup() const { return m_dailyGroup; }
     ZelkExt::UILabel* GetDailyCountdown() const { return m_dailyCountdown; }
-    ZelkExt::UIImage* GetDailyDoneMark() const { return m_dailyDone; }
-    ZelkExt::UIPanel* GetFreeGemsGroup() const { return m_freeGemsGroup; }
     int GetTopBarSize() const { return m_topBarSize; }
 
 private:

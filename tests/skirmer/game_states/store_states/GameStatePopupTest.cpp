@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "PopupFixture.h"
+#include "PopupTree.h"
 #include "skirmer/game_states/store_states/GameStatePopup.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/Popup.h"
+#include "zelk/base/AssetDict.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
@@ -20,6 +22,8 @@ namespace {
 
 using Skirmer::GameStatePopup;
 using StoreTest::GLYPH_WIDTH;
+using StoreTest::PopupMessage;
+using StoreTest::PopupRows;
 
 const int POPUP_ID = 27;
 
@@ -67,8 +71,6 @@ protected:
         Frame();
     }
 
-    std::vector<ZelkExt::UIComponent*> Rows() const { return m_popup->GetContentList()->GetChildren(); }
-
     TestPopup* m_popup;
 };
 
@@ -77,22 +79,27 @@ TEST_F(GameStatePopupTest, TheFrameIsCentredWithTitleMessageAndButtonsInOrder)
     Show();
     ASSERT_NE(m_popup->GetRoot(), nullptr);
     EXPECT_EQ(m_popup->GetRoot()->GetSize(), ZelkExt::UISize(1024, 600));
-    EXPECT_EQ(Rows(), (std::vector<ZelkExt::UIComponent*>{m_popup->GetTitlePanel(), m_popup->GetMessagePanel(),
-                                                          m_popup->GetButtonPanel()}));
-    EXPECT_EQ(m_popup->GetImage(), nullptr);
-    EXPECT_EQ(m_popup->GetTitleLabel()->GetText(), Zelk::WideString(U"Title"));
-    EXPECT_EQ(m_popup->GetMessageArea()->GetWidth(), 512) << "half the screen, wider than the title";
+    const std::vector<ZelkExt::UIComponent*> rows = PopupRows(*m_popup);
+    ASSERT_EQ(rows.size(), 3u) << "no picture's row";
+    const ZelkExt::UILabel* title = UiTest::FindOnly<ZelkExt::UILabel>(rows[0]);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), Zelk::WideString(U"Title"));
+    EXPECT_TRUE(UiTest::Holds(rows[1], PopupMessage(*m_popup)));
+    EXPECT_TRUE(UiTest::Holds(rows[2], m_popup->button));
+    EXPECT_EQ(PopupMessage(*m_popup)->GetWidth(), 512) << "half the screen, wider than the title";
 
-    const ZelkExt::UIComponent* frame = m_popup->GetFrame();
+    const ZelkExt::UIComponent* frame = StoreTest::PopupFrame(*m_popup);
+    ASSERT_NE(frame, nullptr);
     const ZelkExt::UIPoint at = frame->GetScreenOrigin();
     EXPECT_NEAR(at.x + frame->GetWidth() / 2, 512, 1);
     EXPECT_NEAR(at.y + frame->GetHeight() / 2, 300, 1);
-    const int gap = m_popup->GetTitleLabel()->GetHeight();
-    EXPECT_EQ(frame->GetWidth(), m_popup->GetContentList()->GetWidth() + gap) << "the title's height as margin";
+    const int gap = title->GetHeight();
+    EXPECT_EQ(frame->GetWidth(), StoreTest::PopupColumn(*m_popup)->GetWidth() + gap)
+        << "the title's height as margin";
 
     // The rows stack downwards inside the frame.
     int lastBottom = at.y;
-    for (ZelkExt::UIComponent* row : Rows()) {
+    for (ZelkExt::UIComponent* row : rows) {
         EXPECT_GE(row->GetScreenOrigin().y, lastBottom);
         lastBottom = row->GetScreenOrigin().y + row->GetHeight();
     }
@@ -104,30 +111,39 @@ TEST_F(GameStatePopupTest, TheMessageWrapsToTheWiderOfHalfTheScreenAndTheTitle)
     m_popup->title = Zelk::WideString(std::u32string(80, U'T'));
     m_popup->message = Zelk::WideString(std::u32string(100, U'm'));
     Show();
-    EXPECT_EQ(m_popup->GetMessageArea()->GetWidth(), 80 * GLYPH_WIDTH);
+    const ZelkExt::UIXTextArea* message = PopupMessage(*m_popup);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetWidth(), 80 * GLYPH_WIDTH);
 
     m_popup->SetTitleText(U"Short");
-    EXPECT_EQ(m_popup->GetMessageArea()->GetWidth(), 512);
+    EXPECT_EQ(message->GetWidth(), 512);
     m_popup->SetMessageText(Zelk::WideString(std::u32string(200, U'm')));
-    EXPECT_EQ(m_popup->GetMessageArea()->GetText().size(), 200u);
-    EXPECT_GT(m_popup->GetMessageArea()->GetHeight(), StoreTest::GLYPH_HEIGHT) << "wrapped onto several lines";
-    EXPECT_EQ(m_popup->GetMessageArea()->GetWidth(), 512);
+    EXPECT_EQ(message->GetText().size(), 200u);
+    EXPECT_GT(message->GetHeight(), StoreTest::GLYPH_HEIGHT) << "wrapped onto several lines";
+    EXPECT_EQ(message->GetWidth(), 512);
 }
 
 TEST_F(GameStatePopupTest, APictureGoesBetweenTheTitleAndTheMessage)
 {
     m_popup->SetImage("picture.png");
-    EXPECT_EQ(m_popup->GetImage(), nullptr) << "nothing before the tree exists";
+    EXPECT_EQ(m_popup->GetRoot(), nullptr) << "nothing before the tree exists";
     Show();
+    const std::vector<ZelkExt::UIComponent*> before = PopupRows(*m_popup);
+    ASSERT_EQ(before.size(), 3u) << "the picture set before the tree is lost";
     m_popup->SetImage("picture.png");
-    ASSERT_NE(m_popup->GetImage(), nullptr);
-    EXPECT_EQ(Rows(), (std::vector<ZelkExt::UIComponent*>{m_popup->GetTitlePanel(), m_popup->GetImagePanel(),
-                                                          m_popup->GetMessagePanel(), m_popup->GetButtonPanel()}));
-    EXPECT_EQ(m_popup->GetImage()->GetSize(), ZelkExt::UISize(30, 40));
-    ZelkExt::UIImage* image = m_popup->GetImage();
+    // The title's, the picture's, the message's and the buttons' rows.
+    const std::vector<ZelkExt::UIComponent*> rows = PopupRows(*m_popup);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], before[0]);
+    EXPECT_EQ(rows[2], before[1]);
+    EXPECT_EQ(rows[3], before[2]);
+    ZelkExt::UIImage* image = StoreTest::PopupPicture(*m_popup);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetSize(), ZelkExt::UISize(30, 40));
     m_popup->SetImage("button.png");
-    EXPECT_EQ(m_popup->GetImage(), image) << "the same widget shows the new picture";
-    EXPECT_EQ(Rows().size(), 4u);
+    EXPECT_EQ(StoreTest::PopupPicture(*m_popup), image) << "the same widget shows the new picture";
+    EXPECT_EQ(image->GetImage().Get(), Zelk::AssetDict::Get<Zelk::Surface>("button.png").Get());
+    EXPECT_EQ(PopupRows(*m_popup).size(), 4u);
 }
 
 TEST_F(GameStatePopupTest, AButtonCloseQueuesOnePopThatRunsInTheNextFrame)
@@ -150,7 +166,9 @@ TEST_F(GameStatePopupTest, AButtonCloseQueuesOnePopThatRunsInTheNextFrame)
     m_popup->OnBackKey();
     Frame();
     EXPECT_EQ(m_machine.GetRequests().size(), 1u);
-    EXPECT_FALSE(m_popup->IsCloseRequested());
+    Frame();
+    EXPECT_EQ(m_machine.GetTop(), nullptr);
+    EXPECT_TRUE(m_machine.GetRequests().empty()) << "one pop, none left over";
 }
 
 TEST_F(GameStatePopupTest, EveryShowingRebuildsTheTreeWithTheTextsOfThatMoment)
@@ -163,9 +181,11 @@ TEST_F(GameStatePopupTest, EveryShowingRebuildsTheTreeWithTheTextsOfThatMoment)
     m_popup->title = U"Second";
     m_popup->message = U"Again";
     Show();
-    EXPECT_EQ(m_popup->GetTitleLabel()->GetText(), Zelk::WideString(U"Second"));
-    EXPECT_EQ(m_popup->GetMessageArea()->GetText(), Zelk::WideString(U"Again"));
-    EXPECT_FALSE(m_popup->IsCloseRequested());
+    EXPECT_EQ(StoreTest::PopupTitle(*m_popup)->GetText(), Zelk::WideString(U"Second"));
+    EXPECT_EQ(PopupMessage(*m_popup)->GetText(), Zelk::WideString(U"Again"));
+    Frame();
+    EXPECT_EQ(m_machine.GetTop(), m_popup) << "no close left over from the last showing";
+    EXPECT_TRUE(m_machine.GetRequests().empty());
 }
 
 TEST_F(GameStatePopupTest, OnlyDownUpAndMoveReachTheWidgets)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PopupTree.h"
 #include "StoreFixture.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/AtlasManager.h"
@@ -419,7 +420,7 @@ TEST_F(GameStateStoreTest, AVisitToTheSmith)
         ASSERT_EQ(m_machine.GetCurrentId(), step.popup);
         GameStatePopup* popup = dynamic_cast<GameStatePopup*>(m_machine.GetTop());
         ASSERT_NE(popup, nullptr);
-        ZelkExt::UIComponent* back = FirstButton(popup->GetButtonPanel());
+        ZelkExt::UIComponent* back = FirstButton(StoreTest::PopupButtons(*popup));
         ASSERT_NE(back, nullptr);
         Tap(back);
         Frame(); // the press: a close request (no cash: after a second button)
@@ -438,7 +439,7 @@ TEST_F(GameStateStoreTest, AVisitToTheSmith)
     Press("Cash_Coins", StoreCell::BUTTON_CONFIRM);
     Frame();
     ASSERT_EQ(m_machine.GetCurrentId(), 32);
-    EXPECT_EQ(Narrow(dynamic_cast<GameStatePopup*>(m_machine.GetTop())->GetMessageArea()->GetText()),
+    EXPECT_EQ(Narrow(StoreTest::PopupMessage(*dynamic_cast<GameStatePopup*>(m_machine.GetTop()))->GetText()),
               "IDS_POPUP_ERROR_TEXT_CASH");
     EXPECT_FLOAT_EQ(Coins(), 120.0f);
 }
@@ -458,7 +459,7 @@ TEST_F(SandboxStoreTest, APackBoughtInTheSandboxArrives)
     for (int frame = 0; frame < 20 && m_machine.GetCurrentId() != 27; ++frame) Frame();
     ASSERT_EQ(m_machine.GetCurrentId(), 27);
     GameStateBuyOk* ok = dynamic_cast<GameStateBuyOk*>(m_machine.GetTop());
-    EXPECT_EQ(Narrow(ok->GetCaption()), "IDS_BUTTON_YAY");
+    EXPECT_EQ(StoreTest::PopupCaptions(*ok), (std::vector<std::string>{"IDS_BUTTON_YAY"}));
     EXPECT_FLOAT_EQ(Coins(), 1100.0f);
     EXPECT_EQ(Cell("Cash_Coins")->GetState(), 0);
 }

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "PopupTree.h"
 #include "StoreFixture.h"
+#include "UiTestSupport.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
 #include "skirmer/game_states/store_states/GameStateBuyOk.h"
 #include "skirmer/game_states/store_states/GameStateItemInfo.h"
@@ -35,13 +37,13 @@ class GameStateTransactionTest : public StoreTest::StoreFixture {
 protected:
     GameStateTransactionTest()
     {
-        m_machine.Register(25, m_info = new GameStateItemInfo());
-        m_machine.Register(27, m_ok = new GameStateBuyOk());
-        m_machine.Register(28, m_noCash = new GameStateNoCash());
+        m_machine.Register(25, new GameStateItemInfo());
+        m_machine.Register(27, new GameStateBuyOk());
+        m_machine.Register(28, new GameStateNoCash());
         m_machine.Register(29, new GameStateNoLevel());
-        m_machine.Register(30, m_wall = new GameStateTapjoy());
+        m_machine.Register(30, new GameStateTapjoy());
         m_machine.Register(31, new GameStateWait());
-        m_machine.Register(32, m_error = new GameStateBuyError());
+        m_machine.Register(32, new GameStateBuyError());
         m_machine.Register(SHOP, m_shop = new Shop());
         m_machine.RequestPush(SHOP);
         Frame();
@@ -52,13 +54,23 @@ protected:
         m_machine.RequestPop(m_machine.GetCurrentId());
         Frame();
     }
+    // The title and the message of the popup on top.
+    std::string Shown()
+    {
+        const GameStatePopup* popup = dynamic_cast<GameStatePopup*>(m_machine.GetTop());
+        if (!popup) return "no popup";
+        return Narrow(StoreTest::PopupTitle(*popup)->GetText()) + " / " +
+               Narrow(StoreTest::PopupMessage(*popup)->GetText());
+    }
+    // The quads the shop draws over the screens below, each "x,y wxh".
+    std::vector<std::string> Shade()
+    {
+        UiTest::QuadRecord record;
+        m_shop->Render(*UiTest::MakeSurface(1024, 600));
+        return record.Take();
+    }
 
     Shop* m_shop;
-    GameStateItemInfo* m_info;
-    GameStateBuyOk* m_ok;
-    GameStateNoCash* m_noCash;
-    GameStateTapjoy* m_wall;
-    GameStateBuyError* m_error;
 };
 
 TEST_F(GameStateTransactionTest, EachResultPushesItsPopupWithItsData)
@@ -68,25 +80,33 @@ TEST_F(GameStateTransactionTest, EachResultPushesItsPopupWithItsData)
         const char* id;
         int result;
         int popup; // SHOP when none
+        const char* shown;
     } cases[] = {
-        {5, "Cash_Coins", -2, 32}, {0, "W_Cheap", -1, 32}, {0, "W_Cheap", 0, 27}, {0, "W_High", 1, 29},
-        {0, "W_Dear", 2, 28},      {0, "W_Dear", 3, 28},   {0, "W_Gems", 4, 28},  {5, "Cash_Coins", 5, 31},
-        {5, "Cash_Coins", 6, SHOP}, {5, "Cash_Coins", 42, SHOP},
+        {5, "Cash_Coins", -2, 32, "IDS_POPUP_ERROR_TITLE / IDS_POPUP_ERROR_TEXT_CASH_NOT_SUPPORTED"},
+        {0, "W_Cheap", -1, 32, "IDS_POPUP_ERROR_TITLE / IDS_POPUP_ERROR_TEXT_WEAPON"},
+        {0, "W_Cheap", 0, 27, "IDS_POPUP_CONGRAT_TITLE / IDS_POPUP_CONGRAT_TEXT_WEAPON"},
+        {0, "W_High", 1, 29, "IDS_POPUP_NOLEVEL_TITLE / IDS_POPUP_NOLEVEL_TEXT"},
+        {0, "W_Dear", 2, 28, "IDS_POPUP_NOCASH_NO_COINS_TITLE / IDS_POPUP_NOCASH_GET_MORE_TEXT"},
+        {0, "W_Dear", 3, 28, "IDS_POPUP_NOCASH_NO_COINS_TITLE / IDS_POPUP_NOCASH_GET_MORE_TEXT"},
+        {0, "W_Gems", 4, 28, "IDS_POPUP_NOCASH_NO_GEMS_TITLE / IDS_POPUP_NOCASH_GET_MORE_TEXT"},
+        {5, "Cash_Coins", 5, 31, "IDS_POPUP_WAIT_TITLE / IDS_POPUP_WAIT_TEXT"},
+        {5, "Cash_Coins", 6, SHOP, "no popup"},
+        {5, "Cash_Coins", 42, SHOP, "no popup"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.result));
         m_shop->OnPurchaseResult(c.type, c.id, c.result);
         Frame();
-        EXPECT_EQ(m_shop->GetPending(), 0) << "shown or dropped at the update";
-        EXPECT_EQ(m_shop->IsDimPending(), true) << "the popup's first frame is dimmed";
+        EXPECT_EQ(Shade(), (std::vector<std::string>{"0,0 1024x600"})) << "the popup's first frame is dimmed";
+        EXPECT_TRUE(Shade().empty()) << "once";
         Frame();
         EXPECT_EQ(m_machine.GetCurrentId(), c.popup);
+        EXPECT_EQ(Shown(), c.shown) << "the popup got the report's item";
         if (c.popup != SHOP) CloseTop();
+        Frame();
+        Frame();
+        EXPECT_EQ(m_machine.GetCurrentId(), SHOP) << "shown once or dropped";
     }
-    EXPECT_EQ(m_error->GetErrorCode(), -1);
-    EXPECT_EQ(m_error->GetItemId(), "W_Cheap");
-    EXPECT_EQ(m_ok->GetItemType(), 0);
-    EXPECT_FLOAT_EQ(m_noCash->GetMissingGems(), 40.0f) << "the no-cash popup got the item";
 }
 
 TEST_F(GameStateTransactionTest, ARealPurchaseReachesTheScreenOnlyWhileItIsStacked)
@@ -98,7 +118,10 @@ TEST_F(GameStateTransactionTest, ARealPurchaseReachesTheScreenOnlyWhileItIsStack
     CloseTop();
     CloseTop(); // the shop leaves the stack
     m_store->PurchaseAndNotify(0, "W_Dear");
-    EXPECT_EQ(m_shop->GetPending(), 0) << "no longer an observer";
+    m_machine.RequestPush(SHOP);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_machine.GetCurrentId(), SHOP) << "no longer an observer, it had nothing to show";
 }
 
 TEST_F(GameStateTransactionTest, AResultUnderTheWaitPopupReplacesItInOneFrame)
@@ -127,7 +150,11 @@ TEST_F(GameStateTransactionTest, LaterReportsWinExceptAPaymentStartedAfterAResul
 {
     m_shop->OnPurchaseResult(0, "W_Cheap", 0);
     m_shop->OnPurchaseResult(5, "Cash_Coins", 5);
-    EXPECT_EQ(m_shop->GetResult(), 0) << "the finished payment is kept";
+    Frame();
+    Frame();
+    EXPECT_EQ(m_machine.GetCurrentId(), 27) << "the finished payment is kept";
+    CloseTop();
+    m_shop->OnPurchaseResult(0, "W_Cheap", 0);
     m_shop->OnPurchaseResult(0, "W_High", 1);
     Frame();
     Frame();
@@ -139,7 +166,7 @@ TEST_F(GameStateTransactionTest, LaterReportsWinExceptAPaymentStartedAfterAResul
     Frame();
     Frame();
     ASSERT_EQ(m_machine.GetCurrentId(), 25);
-    EXPECT_EQ(m_info->GetItemId(), "Potion_Map");
+    EXPECT_EQ(Shown(), "Map potion / Shows the way");
     m_shop->OnPurchaseResult(0, "W_Cheap", -1);
     Frame();
     Frame();
@@ -155,10 +182,10 @@ TEST_F(GameStateTransactionTest, OfferWallPointsAreAnnouncedOnceWhenNothingIsPen
     new Io::MonetizationManager(none);
     Io::MonetizationManager::Instance()->m_pendingOfferWallPoints = 7;
     Frame();
-    EXPECT_FALSE(m_shop->IsDimPending());
+    EXPECT_TRUE(Shade().empty()) << "no report to dim for";
     Frame();
     EXPECT_EQ(m_machine.GetCurrentId(), 30);
-    EXPECT_EQ(m_wall->GetAmount(), 7);
+    EXPECT_EQ(Shown(), "IDS_POPUP_TAPJOY_TITLE / The wall gave you 7 gems");
     EXPECT_EQ(Io::MonetizationManager::Instance()->m_pendingOfferWallPoints, 0);
     CloseTop();
     Frame();

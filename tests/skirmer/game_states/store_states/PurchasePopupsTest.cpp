@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PopupTree.h"
 #include "StoreFixture.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/game_states/store_states/GameStateBuyError.h"
@@ -85,8 +86,8 @@ protected:
         m_machine.RequestPush(id);
         Frame();
     }
-    std::string Title(GameStatePopup* p) { return Narrow(p->GetTitleLabel()->GetText()); }
-    std::string Message(GameStatePopup* p) { return Narrow(p->GetMessageArea()->GetText()); }
+    std::string Title(GameStatePopup* p) { return Narrow(StoreTest::PopupTitle(*p)->GetText()); }
+    std::string Message(GameStatePopup* p) { return Narrow(StoreTest::PopupMessage(*p)->GetText()); }
 };
 
 TEST_F(PurchasePopupsTest, TheFailedMessageFollowsTheTypeAndForCashPacksTheCode)
@@ -136,7 +137,7 @@ TEST_F(PurchasePopupsTest, ClosingTheSucceededPopupUsesOrEquipsWhatWasBought)
         popup->SetItemType(c.type);
         Push(27);
         EXPECT_EQ(Message(popup), c.message);
-        EXPECT_EQ(Narrow(popup->GetCaption()), c.caption);
+        EXPECT_EQ(StoreTest::PopupCaptions(*popup), (std::vector<std::string>{c.caption}));
         popup->OnBackKey();
         Frame();
         Frame();
@@ -206,7 +207,6 @@ TEST_F(PurchasePopupsTest, GetFromALevelUpBuysThePackAndFromElsewhereOnlyCloses)
         popup->SetItem(0, "W_Gems");
         Push(below);
         Push(28);
-        EXPECT_EQ(popup->GetPreviousScreen(), below);
         popup->OnButton(GameStateNoCash::BUTTON_GET);
         Frame(); // the purchase, and the close request
         Frame(); // the pop request
@@ -230,8 +230,8 @@ TEST_F(PurchasePopupsTest, TheWaitPopupCannotBeDismissed)
     Frame();
     Frame();
     EXPECT_EQ(m_machine.GetTop(), wait);
-    EXPECT_EQ(wait->GetButtonPanel()->GetChildren().size(), 0u);
-    EXPECT_EQ(Narrow(wait->GetMessageArea()->GetText()), "IDS_POPUP_WAIT_TEXT");
+    EXPECT_TRUE(UiTest::FindAll<ZelkExt::UIXImageLabelButton>(wait->GetRoot()).empty()) << "no button";
+    EXPECT_EQ(Message(wait), "IDS_POPUP_WAIT_TEXT");
 }
 
 TEST_F(PurchasePopupsTest, ItemInformationShowsTheLatestItemsNamePictureAndDescription)
@@ -248,9 +248,9 @@ TEST_F(PurchasePopupsTest, ItemInformationShowsTheLatestItemsNamePictureAndDescr
         Push(25);
         EXPECT_EQ(Title(info), c.name);
         EXPECT_EQ(Message(info), c.description);
-        ASSERT_NE(info->GetImage(), nullptr);
-        EXPECT_EQ(info->GetContentList()->GetChildren().at(1), info->GetImagePanel()) << "the picture follows the title";
-        EXPECT_EQ(info->GetImage()->GetSize(), ZelkExt::UISize(20, 20));
+        const ZelkExt::UIImage* picture = StoreTest::PopupPicture(*info);
+        ASSERT_NE(picture, nullptr) << "the picture follows the title";
+        EXPECT_EQ(picture->GetSize(), ZelkExt::UISize(20, 20));
         info->OnBackKey();
         Frame();
         Frame();
@@ -258,7 +258,7 @@ TEST_F(PurchasePopupsTest, ItemInformationShowsTheLatestItemsNamePictureAndDescr
     info->SetItem(0, "W_Missing");
     Push(25);
     EXPECT_EQ(Title(info), "");
-    EXPECT_EQ(info->GetImage(), nullptr);
+    EXPECT_EQ(StoreTest::PopupRows(*info).size(), 3u) << "no picture";
 }
 
 TEST_F(PurchasePopupsTest, TheOfferWallAmountIsWrittenIntoTheMessage)
@@ -287,7 +287,7 @@ TEST_F(PurchasePopupsTest, RestoredPurchasesAreAnnouncedOneAfterAnother)
         Frame();
         if (m_machine.GetTop() == ok && (shown.empty() || shown.back() != ok->GetItemId())) {
             shown.push_back(ok->GetItemId());
-            EXPECT_EQ(Narrow(ok->GetCaption()), "IDS_BUTTON_YAY");
+            EXPECT_EQ(StoreTest::PopupCaptions(*ok), (std::vector<std::string>{"IDS_BUTTON_YAY"}));
             notice->OnBackKey(); // the notice itself ignores the back key
             ok->OnBackKey();
         }
@@ -306,17 +306,28 @@ TEST_F(PurchasePopupsTest, ARestoreOverThePauseScreenReplacesItAndListsEveryProd
     screens.Register(2, new Below());
     GameStateIapRestored* notice = new GameStateIapRestored();
     screens.Register(34, notice);
+    GameStateBuyOk* ok = new GameStateBuyOk();
+    screens.Register(27, ok);
     screens.RequestChange(2);
     screens.Update(&game, 25);
     for (const char* id : {"Cash_Coins", "Cash_Gems"})
         game.OnGameEvent(Io::GameEvent{Io::GameEvent::PURCHASE_RESTORED, 0.0f, id});
     EXPECT_EQ(screens.GetRequests().size(), 1u) << "one change, however many products";
-    EXPECT_EQ(notice->GetPendingCount(), 2u);
     EXPECT_FALSE(game.IsPauseAllowed());
     screens.Update(&game, 25);
     EXPECT_EQ(screens.GetCurrentId(), 34);
     EXPECT_EQ(screens.GetStack().size(), 1u) << "the pause screen made way";
-    for (int id : {2, 34}) screens.Unregister(id);
+    // Each product is announced in turn.
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 20 && !screens.GetStack().empty(); ++frame) {
+        screens.Update(&game, 25);
+        if (screens.GetTop() == ok && (shown.empty() || shown.back() != ok->GetItemId())) {
+            shown.push_back(ok->GetItemId());
+            ok->OnBackKey();
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Cash_Coins", "Cash_Gems"}));
+    for (int id : {2, 27, 34}) screens.Unregister(id);
 }
 
 } // namespace

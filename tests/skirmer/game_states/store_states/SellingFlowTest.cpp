@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StoreScreensFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/app_states/AppStateGame.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/PlayFlow.h"
@@ -94,7 +95,7 @@ TEST_F(SellingFlowTest, DyingOpensTheReviveScreenWhoseButtonRevivesForGems)
     ASSERT_EQ(Current(), 6);
     auto* revive = dynamic_cast<Skirmer::GameStateRevive*>(m_game->GetCurrentState());
     ASSERT_NE(revive, nullptr);
-    Tap(revive->GetReviveButton());
+    Tap(UiTest::FindButton(revive->GetRoot(), "IDS_BUTTON_REVIVE"));
     Step(); // the touch reaches the button: revival and a pop request
     Step();
     EXPECT_EQ(Current(), 1);
@@ -118,8 +119,8 @@ TEST_F(SellingFlowTest, TheReviveScreenTracesItsButtonsAndATapThereRevives)
         const char* prefix;
         const ZelkExt::UIComponent* widget;
         int x = -1, y = -1;
-    } buttons[] = {{"revive button home ", revive->GetBackHomeButton()},
-                   {"revive button revive ", revive->GetReviveButton()}};
+    } buttons[] = {{"revive button home ", UiTest::FindButton(revive->GetRoot(), "IDS_BUTTON_BACK_HOME")},
+                   {"revive button revive ", UiTest::FindButton(revive->GetRoot(), "IDS_BUTTON_REVIVE")}};
     for (Button& b : buttons) {
         for (size_t i = before; i < lines.size(); ++i)
             if (lines[i].compare(0, std::strlen(b.prefix), b.prefix) == 0)
@@ -149,8 +150,11 @@ TEST_F(SellingFlowTest, TheEnergyButtonOpensTheOutOfEnergyScreenWhosePayButtonRe
     ASSERT_EQ(Current(), 3);
     auto* locked = dynamic_cast<Skirmer::GameStateLocked*>(m_game->GetCurrentState());
     ASSERT_NE(locked, nullptr);
-    ASSERT_EQ(locked->GetCurrentPanel(), locked->GetMainPanel());
-    Tap(locked->GetPayButton());
+    const ZelkExt::UIXImageLabelButton* pay =
+        UiTest::FindButton(locked->GetRoot(), "IDS_ENERGY_RESTORE_PAY_BUTTON");
+    ASSERT_NE(pay, nullptr);
+    ASSERT_TRUE(pay->IsShown()) << "the panel asking for gems";
+    Tap(pay);
     Step();
     Step();
     EXPECT_EQ(Current(), 1);

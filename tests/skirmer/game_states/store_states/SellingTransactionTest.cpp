@@ -11,6 +11,7 @@
 #include "GameStorage.h"
 #include "LogicFakes.h"
 #include "StoreScreensFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/store_states/GameStateBossRequirements.h"
@@ -25,6 +26,9 @@
 #include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/StoreCell.h"
 #include "skirmer/world/objects/active_entities/Humanoid.h"
+#include "zelk/base/AssetDict.h"
+#include "zelk_ext/ui/UIContainer.h"
+#include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
 #include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
@@ -64,6 +68,68 @@ void LoadItems(SkirmerTest::GameStorage& storage)
     ASSERT_TRUE(CharacterDatabase::Instance()->LoadArmors("Player", "a.xml"));
 }
 
+// The status rows' icons, each its own picture.
+const struct {
+    const char* name;
+    const char* path;
+} ICONS[] = {{"sword", "ui/game/store/ico_sword.png@linear"},
+             {"shield", "ui/game/store/ico_shield.png@linear"},
+             {"heart", "ui/game/store/ico_heard.png@linear"},
+             {"level", "ui/game/store/weapon_level.png@linear"}};
+
+// The widgets of kind T in a screen's tree outside its item cards, in the
+// order shown.
+template <class T>
+void Outside(ZelkExt::UIComponent* widget, std::vector<T*>& found)
+{
+    if (!widget || dynamic_cast<Skirmer::Ui::StoreCell*>(widget)) return;
+    if (T* w = dynamic_cast<T*>(widget)) found.push_back(w);
+    if (auto* box = dynamic_cast<ZelkExt::UIContainer*>(widget))
+        for (ZelkExt::UIComponent* child : box->GetChildren()) Outside(child, found);
+}
+template <class T>
+std::vector<T*> Outside(ZelkExt::UIComponent* root)
+{
+    std::vector<T*> found;
+    Outside(root, found);
+    return found;
+}
+
+// The name in ICONS of the row's icon; "?" for another picture.
+std::string IconOf(const Skirmer::Ui::InventoryStatus* row)
+{
+    const Zelk::Surface* shown = row->GetIconImage()->GetImage().Get();
+    for (const auto& i : ICONS)
+        if (shown == Zelk::AssetDict::Get<Zelk::Surface>(i.path).Get()) return i.name;
+    return "?";
+}
+
+// The status rows outside the cards, "<icon> <figure>" each.
+Lines Rows(ZelkExt::UIComponent* root)
+{
+    Lines rows;
+    for (const Skirmer::Ui::InventoryStatus* row : Outside<Skirmer::Ui::InventoryStatus>(root))
+        rows.push_back(IconOf(row) + " " + Zelk::NarrowString(row->GetValueLabel()->GetText()));
+    return rows;
+}
+
+// The state of the item's card on the screen; -1 without one.
+int CardState(ZelkExt::UIComponent* root, const std::string& id)
+{
+    for (const Skirmer::Ui::StoreCell* cell : UiTest::FindAll<Skirmer::Ui::StoreCell>(root))
+        if (cell->GetData()->id == id) return cell->GetState();
+    return -1;
+}
+
+// The ids of the item cards, in the order shown.
+Lines CardIds(ZelkExt::UIComponent* root)
+{
+    Lines ids;
+    for (const Skirmer::Ui::StoreCell* cell : UiTest::FindAll<Skirmer::Ui::StoreCell>(root))
+        ids.push_back(cell->GetData()->id);
+    return ids;
+}
+
 class ReviveTest : public StoreTest::SellingFixture {
 protected:
     ReviveTest()
@@ -81,7 +147,7 @@ TEST_F(ReviveTest, EnoughGemsReviveAndCloseOneShortStartsThePackPurchase)
     Store(GEMS, 9.0f);
     Show(6);
     m_log->events.clear();
-    Tap(m_screen->GetReviveButton());
+    Tap(UiTest::FindButton(m_screen->GetRoot(), "IDS_BUTTON_REVIVE"));
     Frame();
     EXPECT_EQ(m_log->events, (Lines{"18:9", "8:0"}));
 
@@ -96,7 +162,6 @@ TEST_F(ReviveTest, ABoughtPackRevivesWhenItsPopupClosesAndOnlyThen)
     Store(GEMS, 0.0f);
     Show(6);
     m_screen->OnPurchaseResult(StoreManager::CASH, GameStateRevive::REVIVE_PACK, StoreManager::DONE);
-    EXPECT_TRUE(m_screen->IsReviveAfterPurchase());
     m_screen->OnCovered(nullptr, m_machine, 27);
     EXPECT_TRUE(Skirmer::Io::TouchEventDispatcher::Instance()->GetHandlers().empty())
         << "a popup over the screen takes its touches";
@@ -104,7 +169,9 @@ TEST_F(ReviveTest, ABoughtPackRevivesWhenItsPopupClosesAndOnlyThen)
     m_log->events.clear();
     m_screen->OnUncovered(nullptr, m_machine, 27);
     EXPECT_EQ(m_log->events, (Lines{"18:9", "8:0"}));
-    EXPECT_FALSE(m_screen->IsReviveAfterPurchase());
+    m_log->events.clear();
+    m_screen->OnUncovered(nullptr, m_machine, 27);
+    EXPECT_TRUE(m_log->events.empty()) << "revived once";
 
     // A failed purchase disarms it.
     m_screen->OnPurchaseResult(StoreManager::CASH, GameStateRevive::REVIVE_PACK, StoreManager::DONE);
@@ -130,6 +197,7 @@ protected:
     LevelUpTest()
     {
         LoadItems(m_storage);
+        for (const auto& icon : ICONS) m_assets.Image(icon.path, 24, 24);
         m_screen = new GameStateLevelUp();
         m_machine.Register(7, m_screen);
     }
@@ -145,6 +213,8 @@ protected:
         SetStat(Humanoid::CA_LIFE_MAX, life);
         Store(LEVEL, level);
     }
+    // The rows of the stats box as shown.
+    Lines Rows() const { return ::Rows(m_screen->GetRoot()); }
     LogicTest::LogicHookScope m_hooks;
     GameStateLevelUp* m_screen;
 };
@@ -152,29 +222,19 @@ protected:
 TEST_F(LevelUpTest, TheGainsSinceTheSnapshotShowAndASecondLevelShowsOnlyItsOwn)
 {
     SetPlayer(10.0f, 5.0f, 100.0f, 1.0f);
-    Skirmer::Io::GameEventDispatcher::SendEvent(1); // a level was loaded
-    EXPECT_FLOAT_EQ(m_screen->GetSnapshot().level, 1.0f);
+    Skirmer::Io::GameEventDispatcher::SendEvent(1); // a level was loaded: the gains count from here
 
     SetPlayer(10.4f, 7.0f, 100.0f, 2.0f); // no strength, +2 defence
     Show(7);
-    EXPECT_EQ(m_screen->GetGains().strength, 0);
-    EXPECT_EQ(m_screen->GetGains().defense, 2);
-    EXPECT_EQ(m_screen->GetStrengthRow(), nullptr);
-    ASSERT_NE(m_screen->GetDefenseRow(), nullptr);
-    EXPECT_EQ(Zelk::NarrowString(m_screen->GetDefenseRow()->GetValueLabel()->GetText()), "+2");
-    EXPECT_EQ(m_screen->GetLifeRow(), nullptr);
-    EXPECT_EQ(Zelk::NarrowString(m_screen->GetLevelRow()->GetValueLabel()->GetText()), "2");
-    EXPECT_TRUE(m_screen->GetUpgradeItems().empty()) << "nothing needs level 2";
+    EXPECT_EQ(Rows(), (Lines{"shield +2", "level 2"}));
+    EXPECT_TRUE(CardIds(m_screen->GetRoot()).empty()) << "nothing needs level 2";
     m_machine.RequestPop(7);
     Frame();
 
     SetPlayer(13.0f, 7.0f, 120.0f, 3.0f);
     Show(7);
-    EXPECT_EQ(m_screen->GetGains().strength, 3);
-    EXPECT_EQ(m_screen->GetGains().life, 20);
-    ASSERT_EQ(m_screen->GetUpgradeItems().size(), 1u);
-    EXPECT_EQ(m_screen->GetUpgradeItems()[0].first->GetId(), "W_Great");
-    EXPECT_NE(m_screen->GetCells().Find("W_Great"), nullptr);
+    EXPECT_EQ(Rows(), (Lines{"sword +3", "heart +20", "level 3"}));
+    EXPECT_EQ(CardIds(m_screen->GetRoot()), (Lines{"W_Great"}));
 }
 
 // The tutorial's script and the play-through know the back button by two
@@ -206,6 +266,7 @@ protected:
     BossTest()
     {
         LoadItems(m_storage);
+        for (const auto& icon : ICONS) m_assets.Image(icon.path, 24, 24);
         m_weapons = new GameStateBossRequirements(0);
         m_machine.Register(9, m_weapons);
         Store(LEVEL, 2.0f);
@@ -254,12 +315,23 @@ TEST_F(BossTest, ReadyExactlyWhenTheMapLetsTheHeroGoAndTheMissingAmountIsEnough)
         SetStat(Humanoid::CA_STRENGTH, c.strength);
         SetStat(Humanoid::CA_DEFENSE, c.defence);
         Show(c.screen);
-        EXPECT_EQ(screen->GetMissingAmount(), c.missing);
-        EXPECT_EQ(Zelk::NarrowString(screen->GetRequirementText()->GetText()),
+        // The requirement's text, with the row of the missing amount under it.
+        const std::vector<ZelkExt::UIXTextArea*> texts = Outside<ZelkExt::UIXTextArea>(screen->GetRoot());
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(Zelk::NarrowString(texts[0]->GetText()),
                   c.ready ? "IDS_BOSS_REQ_READY_TO_GO" : "IDS_BOSS_REQ_LABEL");
-        EXPECT_EQ(screen->GetNumberRow()->IsVisible(), c.missing > 0);
-        Skirmer::Ui::InventoryStatus* asked = c.screen == 9 ? screen->GetStrengthStatus() : screen->GetDefenseStatus();
-        EXPECT_EQ(asked->GetValueLabel()->GetColor().r,
+        ZelkExt::UIComponent* numberRow = texts[0]->GetParent()->GetChildren().back();
+        EXPECT_EQ(numberRow->IsVisible(), c.missing > 0);
+        const ZelkExt::UILabel* number = UiTest::FindOnly<ZelkExt::UILabel>(numberRow);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(Zelk::NarrowString(number->GetText()), std::to_string(c.missing));
+        // The hero's figure the boss asks for turns red while it falls short.
+        const std::string asked = c.screen == 9 ? "sword" : "shield";
+        const Skirmer::Ui::InventoryStatus* figure = nullptr;
+        for (const Skirmer::Ui::InventoryStatus* row : Outside<Skirmer::Ui::InventoryStatus>(screen->GetRoot()))
+            if (IconOf(row) == asked) figure = row;
+        ASSERT_NE(figure, nullptr) << asked;
+        EXPECT_EQ(figure->GetValueLabel()->GetColor().r,
                   (c.missing > 0 ? Skirmer::FontConstants::RED_FONT_COLOR : Skirmer::FontConstants::DEFAULT_FONT_COLOR).r);
         if (c.located) {
             // Bought, the missing amount is enough: the map's test passes.
@@ -270,22 +342,38 @@ TEST_F(BossTest, ReadyExactlyWhenTheMapLetsTheHeroGoAndTheMissingAmountIsEnough)
         Frame();
     }
     Show(9);
-    ASSERT_EQ(m_weapons->GetRequirements().size(), 1u);
-    EXPECT_EQ(m_weapons->GetRequirements()[0].first->GetId(), "W_Axe") << "the strongest within level 2";
+    EXPECT_EQ(CardIds(m_weapons->GetRoot()), (Lines{"W_Axe"})) << "the strongest within level 2";
 }
 
 TEST_F(LevelUpTest, LevelUpSnapshotTakenOnALoaderThreadWhileTheMainThreadReadsIt)
 {
     SetPlayer(10.0f, 5.0f, 100.0f, 4.0f);
+    Skirmer::Io::GameEventDispatcher::SendEvent(1);
     std::thread loader([] {
         for (int i = 0; i < 50; ++i) Skirmer::Io::GameEventDispatcher::SendEvent(1);
     });
-    float seen = 0.0f;
-    for (int i = 0; i < 50; ++i) seen = std::max(seen, m_screen->GetSnapshot().level);
+    // Each showing reads the snapshot the loader keeps taking: never a gain,
+    // as nothing changed.
+    for (int i = 0; i < 5; ++i) {
+        Show(7);
+        EXPECT_EQ(Rows(), (Lines{"level 4"}));
+        m_machine.RequestPop(7);
+        Frame();
+    }
     loader.join();
-    EXPECT_FLOAT_EQ(m_screen->GetSnapshot().level, 4.0f);
-    EXPECT_LE(seen, 4.0f);
+    Show(7);
+    EXPECT_EQ(Rows(), (Lines{"level 4"}));
 }
+
+// Records the items whose purchase the store reports on.
+struct Purchases : StoreManager::StoreManagerObserver {
+    Lines asked;
+    void OnItemPurchased(int, const std::string&) override {}
+    void OnItemEquipped(int, const std::string&, const std::string&) override {}
+    void OnPurchaseResult(int, const std::string& id, int) override { asked.push_back(id); }
+    void OnItemSelected(int, const std::string&) override {}
+    void OnItemInfo(int, const std::string&) override {}
+};
 
 class OfferTest : public StoreTest::SellingFixture {
 protected:
@@ -313,15 +401,17 @@ TEST_F(OfferTest, TheKindsChooseTheirItemsAndThePlayScreenCanAskFirst)
     EXPECT_TRUE(GameStateNewOffer::HasOfferItems(m_machine, 15));
     EXPECT_FALSE(GameStateNewOffer::HasOfferItems(m_machine, 14)) << "not an offer screen";
     Show(17);
-    ASSERT_EQ(m_offers[2]->GetOfferItems().size(), 1u);
-    EXPECT_EQ(m_offers[2]->GetOfferItems()[0].first->GetId(), "H_Cap") << "a defeat offer is armour only";
-    EXPECT_EQ(Zelk::NarrowString(m_offers[2]->GetSecondMessage()->GetText()), "IDS_OFFER_MESSAGE_DEFEAT_2");
+    EXPECT_EQ(CardIds(m_offers[2]->GetRoot()), (Lines{"H_Cap"})) << "a defeat offer is armour only";
+    // The narrator's two messages.
+    std::vector<ZelkExt::UIXTextArea*> messages = Outside<ZelkExt::UIXTextArea>(m_offers[2]->GetRoot());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(Zelk::NarrowString(messages[1]->GetText()), "IDS_OFFER_MESSAGE_DEFEAT_2");
     m_machine.RequestPop(17);
     Show(15);
-    ASSERT_EQ(m_offers[0]->GetOfferItems().size(), 2u);
-    EXPECT_EQ(m_offers[0]->GetOfferItems()[0].first->GetId(), "W_Axe") << "gem prices first";
-    EXPECT_EQ(m_offers[0]->GetCells().Size(), 2u);
-    EXPECT_FALSE(m_offers[0]->GetSecondMessage()->IsVisible());
+    EXPECT_EQ(CardIds(m_offers[0]->GetRoot()), (Lines{"W_Axe", "W_Great"})) << "gem prices first";
+    messages = Outside<ZelkExt::UIXTextArea>(m_offers[0]->GetRoot());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_FALSE(messages[1]->IsVisible());
 
     Store(LEVEL, 0.0f); // nothing usable any more
     EXPECT_FALSE(m_offers[0]->HasOfferItems());
@@ -339,12 +429,14 @@ TEST_F(OfferTest, TheLimitedOfferTakesTheConfiguredDiscountWithinItsBoundsWhileI
         SCOPED_TRACE(c.configured);
         Zelk::g_registry->SetFloat("/configuration/offer-discount", c.configured);
         Show(16);
-        EXPECT_FLOAT_EQ(m_offers[1]->GetDiscount(), c.used);
         EXPECT_FLOAT_EQ(StoreManager::Instance()->GetDiscount(), c.used);
-        EXPECT_EQ(m_offers[1]->GetDiscountLabel()->IsVisible(), !c.label.empty());
-        if (!c.label.empty()) {
-            EXPECT_EQ(Zelk::NarrowString(m_offers[1]->GetDiscountLabel()->GetText()), c.label);
+        // The discount shown beside the cards, none without one.
+        Lines shown;
+        for (const ZelkExt::UILabel* label : Outside<ZelkExt::UILabel>(m_offers[1]->GetRoot())) {
+            const std::string text = Zelk::NarrowString(label->GetText());
+            if (label->IsVisible() && text.compare(0, 18, "IDS_STORE_DISCOUNT") == 0) shown.push_back(text);
         }
+        EXPECT_EQ(shown, c.label.empty() ? Lines() : Lines{c.label});
         m_machine.RequestPop(16);
         Frame();
         EXPECT_FLOAT_EQ(StoreManager::Instance()->GetDiscount(), 0.0f) << "no discount after the offer";
@@ -356,30 +448,33 @@ TEST_F(OfferTest, CellsFollowTheStoreAndAPurchaseShortOfCurrencyIsRetriedAfterAP
     Show(15);
     GameStateNewOffer* offer = m_offers[0];
     offer->OnItemSelected(0, "W_Great");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::SELECTED);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::SELECTED);
     offer->OnItemSelected(0, "W_Axe");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::FOR_SALE) << "one cell confirms at a time";
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::FOR_SALE) << "one cell confirms at a time";
 
+    // The purchases the store is asked for from here on.
+    Purchases purchases;
+    StoreManager::Instance()->AddObserver(&purchases);
     offer->OnPurchaseResult(0, "W_Axe", StoreManager::GEMS_SHORT);
-    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::FOR_SALE);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Axe"), StoreData::FOR_SALE);
     offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::DONE);
-    EXPECT_TRUE(offer->GetRetry().IsPending());
+    // A pending payment leaves the retry armed.
     offer->OnPurchaseResult(StoreManager::CASH, "Cash_012", StoreManager::IAP_ISSUED);
-    EXPECT_TRUE(offer->GetRetry().IsPending()) << "a pending payment leaves the retry armed";
-
     offer->OnUncovered(nullptr, m_machine, 32); // not the success popup
-    EXPECT_TRUE(offer->GetRetry().IsPending());
+    EXPECT_TRUE(purchases.asked.empty());
     Store(GEMS, 10.0f);
     Store(COINS, 100.0f);
     offer->OnUncovered(nullptr, m_machine, 27);
-    EXPECT_FALSE(offer->GetRetry().IsPending());
-    EXPECT_EQ(offer->GetPending(), Skirmer::GameStateTransaction::PENDING_RESULT) << "the item was bought again";
+    EXPECT_EQ(purchases.asked, (Lines{"W_Axe"})) << "the item was bought again";
+    offer->OnUncovered(nullptr, m_machine, 27);
+    EXPECT_EQ(purchases.asked, (Lines{"W_Axe"})) << "once";
+    StoreManager::Instance()->RemoveObserver(&purchases);
 
     offer->OnItemPurchased(0, "W_Great");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::OWNED);
     offer->OnItemEquipped(0, "W_Great", "W_Axe");
-    EXPECT_EQ(offer->GetCells().Find("W_Great")->GetState(), StoreData::OWNED);
-    EXPECT_EQ(offer->GetCells().Find("W_Axe")->GetState(), StoreData::IN_USE);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Great"), StoreData::OWNED);
+    EXPECT_EQ(CardState(offer->GetRoot(), "W_Axe"), StoreData::IN_USE);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreScreensFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/Services.h"
 #include "skirmer/game_states/store_states/GameStateAdColony.h"
@@ -44,9 +45,42 @@ protected:
     }
     std::string Title(Skirmer::Ui::Popup* panel)
     {
-        auto* list = dynamic_cast<ZelkExt::UIList*>(panel->GetContent());
-        auto* label = dynamic_cast<ZelkExt::UILabel*>(list->GetChildren().front());
+        auto* label = dynamic_cast<ZelkExt::UILabel*>(Parts(panel).front());
         return Zelk::NarrowString(label->GetText());
+    }
+    // A panel's title, message and buttons, in its content's list.
+    static std::vector<ZelkExt::UIComponent*> Parts(Skirmer::Ui::Popup* panel)
+    {
+        return dynamic_cast<ZelkExt::UIList*>(panel->GetContent())->GetChildren();
+    }
+    ZelkExt::UIXImageLabelButton* Pay()
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_ENERGY_RESTORE_PAY_BUTTON");
+    }
+    // The panel asking for gems holds the pay button; the other says the
+    // energy is full.
+    Skirmer::Ui::Popup* Main()
+    {
+        return UiTest::FindOnly<Skirmer::Ui::Popup>(m_screen->GetRoot(), [&](const Skirmer::Ui::Popup* panel) {
+            return UiTest::Holds(panel, Pay());
+        });
+    }
+    Skirmer::Ui::Popup* Full()
+    {
+        Skirmer::Ui::Popup* main = Main();
+        return UiTest::FindOnly<Skirmer::Ui::Popup>(m_screen->GetRoot(),
+                                                    [&](const Skirmer::Ui::Popup* panel) { return panel != main; });
+    }
+    // The main panel's last part.
+    ZelkExt::UIXImageLabelButton* Wait()
+    {
+        return dynamic_cast<ZelkExt::UIXImageLabelButton*>(Parts(Main()).back());
+    }
+    // The panel shown.
+    Skirmer::Ui::Popup* Current()
+    {
+        const auto shown = [](const Skirmer::Ui::Popup* panel) { return panel->IsVisible(); };
+        return UiTest::FindOnly<Skirmer::Ui::Popup>(m_screen->GetRoot(), shown);
     }
     GameStateLocked* m_screen;
 };
@@ -56,12 +90,12 @@ TEST_F(LockedTest, PayingRefillsTheEnergyForTheWholePriceAndCloses)
     Store(ENERGY, 2.0f);
     Store(GEMS, 4.0f); // exactly the price
     Show(3);
-    ASSERT_EQ(m_screen->GetCurrentPanel(), m_screen->GetMainPanel());
-    EXPECT_TRUE(m_screen->GetMainPanel()->IsVisible());
-    EXPECT_FALSE(m_screen->GetFullEnergyPanel()->IsVisible());
-    EXPECT_EQ(Title(m_screen->GetMainPanel()), "IDS_ENERGY_RESTORE_GET_MORE_ENERGY_TITLE");
+    ASSERT_EQ(Current(), Main());
+    EXPECT_FALSE(Full()->IsVisible());
+    EXPECT_EQ(Title(Main()), "IDS_ENERGY_RESTORE_GET_MORE_ENERGY_TITLE");
+    EXPECT_EQ(Title(Full()), "IDS_ENERGY_RESTORE_FULL_ENERGY_TITLE");
     m_log->events.clear();
-    Tap(m_screen->GetPayButton());
+    Tap(Pay());
     Frame();
     EXPECT_FLOAT_EQ(Stored(GEMS), 0.0f);
     EXPECT_FLOAT_EQ(Stored(ENERGY), 10.0f);
@@ -73,14 +107,14 @@ TEST_F(LockedTest, WithoutTheGemsThePayButtonIsInertAndOnlyTheWaitButtonCloses)
     Store(ENERGY, 2.0f);
     Store(GEMS, 3.0f);
     Show(3);
-    ASSERT_EQ(m_screen->GetCurrentPanel(), m_screen->GetMainPanel());
-    EXPECT_EQ(m_screen->GetPayButton()->GetCallback(ZelkExt::UIComponent::EVENT_CLICK).Get(), nullptr);
+    ASSERT_EQ(Current(), Main());
+    EXPECT_EQ(Pay()->GetCallback(ZelkExt::UIComponent::EVENT_CLICK).Get(), nullptr);
     m_log->events.clear();
-    Tap(m_screen->GetPayButton());
+    Tap(Pay());
     Frame();
     EXPECT_TRUE(m_log->events.empty());
     EXPECT_FLOAT_EQ(Stored(GEMS), 3.0f);
-    Tap(m_screen->GetWaitButton());
+    Tap(Wait());
     Frame();
     EXPECT_EQ(m_log->events, (Lines{POP}));
 }
@@ -91,16 +125,16 @@ TEST_F(LockedTest, FullEnergyShowsTheNoticeAndAMissingPlayerRefillsNothing)
     Store(GEMS, 50.0f);
     m_machine.RequestPush(8 /* unregistered: the machine ignores it */);
     Show(3);
-    EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetFullEnergyPanel());
-    EXPECT_FALSE(m_screen->GetMainPanel()->IsVisible());
+    EXPECT_EQ(Current(), Full());
+    EXPECT_FALSE(Main()->IsVisible());
     // Energy full: the wait button offers to close.
-    EXPECT_EQ(Zelk::NarrowString(m_screen->GetWaitButton()->GetCaption()->GetText()), "IDS_ENERGY_RESTORE_CLOSE_BUTTON");
+    EXPECT_EQ(Zelk::NarrowString(Wait()->GetCaption()->GetText()), "IDS_ENERGY_RESTORE_CLOSE_BUTTON");
 
     // Energy dropping while the main panel is up: pay finds it full.
     m_screen->ShowMainPanel();
     Store(ENERGY, 10.0f);
     m_screen->OnPayButton();
-    EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetFullEnergyPanel());
+    EXPECT_EQ(Current(), Full());
     EXPECT_FLOAT_EQ(Stored(GEMS), 50.0f);
 
     // No player to ask the price of: no refill, whatever the gems.
@@ -121,14 +155,13 @@ TEST_F(LockedTest, ThePanelsListTitleMessageAndEachButtonOneGapApart)
     Store(ENERGY, 2.0f);
     Store(GEMS, 4.0f);
     Show(3);
-    auto* main = dynamic_cast<ZelkExt::UIList*>(m_screen->GetMainPanel()->GetContent());
-    ASSERT_NE(main, nullptr);
-    const auto& parts = main->GetChildren();
+    ASSERT_NE(Main(), nullptr);
+    const std::vector<ZelkExt::UIComponent*> parts = Parts(Main());
     ASSERT_EQ(parts.size(), 4u) << "title, message, the pay row, the wait button";
-    EXPECT_EQ(parts[3], m_screen->GetWaitButton());
+    EXPECT_NE(dynamic_cast<ZelkExt::UIXImageLabelButton*>(parts[3]), nullptr);
     auto* payRow = dynamic_cast<ZelkExt::UIList*>(parts[2]);
     ASSERT_NE(payRow, nullptr);
-    EXPECT_EQ(payRow->GetChildren().front(), m_screen->GetPayButton());
+    EXPECT_EQ(payRow->GetChildren().front(), Pay());
     // Half the title's height between the pay row and the wait button too.
     const int gap = parts[0]->GetHeight() / 2;
     EXPECT_EQ(parts[3]->GetScreenOrigin().y - (parts[2]->GetScreenOrigin().y + parts[2]->GetHeight()), gap);
@@ -139,9 +172,9 @@ TEST_F(LockedTest, OverTheWorldMapTheTitleSaysEnergyIsLackingAndMissingKeysCount
     // No energy or gem key at all: energy 0, so the main panel, and 0 gems
     // do not pay 4.
     m_screen->OnEnter(nullptr, m_machine, Skirmer::SCREEN_MAP);
-    EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetMainPanel());
+    EXPECT_EQ(Current(), Main());
     EXPECT_FALSE(m_screen->CanRefillEnergy(4));
-    EXPECT_EQ(Title(m_screen->GetMainPanel()), "IDS_ENERGY_RESTORE_NOT_ENOUGH_ENERGY_TITLE");
+    EXPECT_EQ(Title(Main()), "IDS_ENERGY_RESTORE_NOT_ENOUGH_ENERGY_TITLE");
     m_screen->OnExit(nullptr, m_machine, 0);
 }
 
@@ -152,6 +185,14 @@ protected:
         m_screen = new GameStateFreeCash();
         m_machine.Register(14, m_screen);
     }
+    ZelkExt::UIXImageLabelButton* Facebook()
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_FREE_CASH_FACEBOOK_BUTTON");
+    }
+    ZelkExt::UIXImageLabelButton* Twitter()
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_FREE_CASH_TWITTER_BUTTON");
+    }
     GameStateFreeCash* m_screen;
 };
 
@@ -159,23 +200,23 @@ TEST_F(FreeCashTest, EachVisitPaysOnceAlsoAfterReopening)
 {
     Store(COINS, 5.0f);
     Show(14);
-    Tap(m_screen->GetFacebookButton());
+    Tap(Facebook());
     Frame();
-    Tap(m_screen->GetFacebookButton()); // a second tap pays nothing
+    Tap(Facebook()); // a second tap pays nothing
     Frame();
     EXPECT_FLOAT_EQ(Stored(COINS), 105.0f);
     EXPECT_FALSE(Zelk::g_registry->GetBoolValue(GameStateFreeCash::FACEBOOK_KEY));
-    EXPECT_FALSE(m_screen->GetFacebookButton()->IsEnabled());
+    EXPECT_FALSE(Facebook()->IsEnabled());
     EXPECT_EQ(Platform::InvokedUrls(), (Lines{GameStateFreeCash::FACEBOOK_PAGE}));
 
     m_machine.RequestPop(14);
     Frame();
     Show(14);
-    EXPECT_FALSE(m_screen->GetFacebookButton()->IsEnabled());
-    EXPECT_EQ(m_screen->GetFacebookButton()->GetCallback(ZelkExt::UIComponent::EVENT_CLICK).Get(), nullptr);
+    EXPECT_FALSE(Facebook()->IsEnabled());
+    EXPECT_EQ(Facebook()->GetCallback(ZelkExt::UIComponent::EVENT_CLICK).Get(), nullptr);
     m_screen->OnFacebookButton();
     EXPECT_FLOAT_EQ(Stored(COINS), 105.0f) << "the taken offer stays taken";
-    Tap(m_screen->GetTwitterButton());
+    Tap(Twitter());
     Frame();
     EXPECT_FLOAT_EQ(Stored(COINS), 205.0f);
     EXPECT_EQ(Platform::InvokedUrls().back(), GameStateFreeCash::TWITTER_PAGE);
@@ -224,9 +265,17 @@ TEST_F(MoreGemsTest, ShownOnceARunWhileTheGemsAreAtMostTheThreshold)
 TEST_F(MoreGemsTest, WithoutThePlayScreenTheVideoOptionIsLeftOutAndOptionsCloseThenPush)
 {
     Show(36);
-    EXPECT_FALSE(GameStateMoreGems::IsOptionEnabled(GameStateMoreGems::OPTION_EARN));
+    // The options' captions, beside their buttons.
+    Lines options;
+    for (const ZelkExt::UILabel* label : UiTest::FindAll<ZelkExt::UILabel>(m_screen->GetRoot())) {
+        const std::string text = Zelk::NarrowString(label->GetText());
+        if (text.compare(0, 14, "IDS_MORE_GEMS_") == 0) options.push_back(text);
+    }
+    EXPECT_EQ(options, (Lines{"IDS_MORE_GEMS_DAILY", "IDS_MORE_GEMS_BUY"}));
     // Two rows and one separator between them.
-    EXPECT_EQ(m_screen->GetOptionList()->GetChildren().size(), 3u);
+    const ZelkExt::UIComponent* daily = UiTest::FindLabel(m_screen->GetRoot(), "IDS_MORE_GEMS_DAILY");
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->GetParent()->GetParent()->GetChildren().size(), 3u);
     struct Case {
         int option;
         Lines events;
@@ -239,7 +288,7 @@ TEST_F(MoreGemsTest, WithoutThePlayScreenTheVideoOptionIsLeftOutAndOptionsCloseT
         EXPECT_EQ(m_log->events, c.events) << c.option;
     }
     m_log->events.clear();
-    Tap(m_screen->GetBackButton());
+    Tap(UiTest::FindButton(m_screen->GetRoot(), "IDS_BUTTON_BACK"));
     Frame();
     EXPECT_EQ(m_log->events, (Lines{POP}));
 }
@@ -251,31 +300,38 @@ TEST_F(VideoRewardTest, HoldsItsCongratulationFourSecondsWhileTheBarFills)
     Skirmer::GameStateAdColony* screen = new Skirmer::GameStateAdColony();
     m_machine.Register(35, screen);
     Show(35);
+    const ZelkExt::UIXImageLabelButton* watch = UiTest::FindButton(screen->GetRoot(), "IDS_BUTTON_WATCH");
+    const ZelkExt::UIProgressBar* bar = UiTest::FindOnly<ZelkExt::UIProgressBar>(screen->GetRoot());
+    const ZelkExt::UIXTextArea* message = UiTest::FindOnly<ZelkExt::UIXTextArea>(screen->GetRoot());
+    ASSERT_NE(watch, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(message, nullptr);
     // No video service ready on this platform: the cap text, no watch button.
-    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CAP");
-    EXPECT_FALSE(screen->GetWatchButton()->IsVisible());
-    EXPECT_FLOAT_EQ(screen->GetBarValue(), 0.0f);
+    EXPECT_EQ(Zelk::NarrowString(message->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CAP");
+    EXPECT_FALSE(watch->IsVisible());
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 0.0f);
     // Back alone in its row, in the middle of the popup.
-    const ZelkExt::UIComponent* back = screen->GetBackButton();
+    const ZelkExt::UIComponent* back = UiTest::FindButton(screen->GetRoot(), "IDS_BUTTON_BACK");
+    ASSERT_NE(back, nullptr);
     const ZelkExt::UIComponent* row = back->GetParent();
     EXPECT_EQ(row->GetWidth(), back->GetWidth());
     const ZelkExt::UIComponent* popup = row->GetParent()->GetParent();
     EXPECT_NEAR(back->GetScreenOrigin().x + back->GetWidth() / 2, popup->GetScreenOrigin().x + popup->GetWidth() / 2, 1);
 
     screen->OnVirtualCurrencyAwarded(0, "gems", 5);
-    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CONGRAT");
-    EXPECT_TRUE(screen->GetWatchButton()->IsVisible());
+    EXPECT_EQ(Zelk::NarrowString(message->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CONGRAT");
+    EXPECT_TRUE(watch->IsVisible());
     for (int i = 0; i < 20; ++i) Frame(100); // two seconds
-    EXPECT_FLOAT_EQ(screen->GetBarValue(), 1.0f) << "eased to full within a second";
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 1.0f) << "eased to full within a second";
     screen->OnVideoFailed(0);
-    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CONGRAT")
+    EXPECT_EQ(Zelk::NarrowString(message->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CONGRAT")
         << "notices wait while the congratulation is held";
     for (int i = 0; i < 21; ++i) Frame(100);
-    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CAP");
+    EXPECT_EQ(Zelk::NarrowString(message->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_CAP");
     for (int i = 0; i < 12; ++i) Frame(100);
-    EXPECT_FLOAT_EQ(screen->GetBarValue(), 0.0f) << "eased back to the day's plays";
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 0.0f) << "eased back to the day's plays";
     screen->OnVideoFailed(0);
-    EXPECT_EQ(Zelk::NarrowString(screen->GetMessage()->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_ERROR");
+    EXPECT_EQ(Zelk::NarrowString(message->GetText()), "IDS_VIDEO_FREE_GEMS_TEXT_ERROR");
 }
 
 // The platform's social back-end, recording what is published; a login
@@ -325,6 +381,10 @@ protected:
         m_machine.Unregister(26); // before the social back-end goes
         Zelk::g_textDict = nullptr;
     }
+    ZelkExt::UIXImageLabelButton* Social()
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), "IDS_LEVELUP_FACEBOOK_BUTTON");
+    }
     void OverLevelUp()
     {
         m_screen->OnEnter(nullptr, m_machine, Skirmer::SCREEN_LEVEL_UP);
@@ -346,7 +406,7 @@ TEST_F(ShareTest, ALevelUpIsPublishedOnceLoggedInWithItsTextsEncoded)
     m_screen->OnFacebookButton();
     EXPECT_EQ(m_social.logins, 1) << "logged out: a login first";
     EXPECT_EQ(m_social.published, (Lines{"me/tarnwick:reach level https://x/tarnwick:level?t=Level%2012%21"}));
-    EXPECT_FALSE(m_screen->GetSocialButton()->IsEnabled());
+    EXPECT_FALSE(Social()->IsEnabled());
     m_screen->OnFacebookButton(); // logged in now: no second login
     EXPECT_EQ(m_social.logins, 1);
     EXPECT_EQ(m_social.published.size(), 2u);
@@ -369,8 +429,12 @@ TEST_F(ShareTest, ARefusedLoginAFailedActionOrNoItemGiveTheButtonBackAndShareNot
         else OverLevelUp();
         m_screen->OnFacebookButton();
         EXPECT_EQ(m_social.published.size(), c.published);
-        EXPECT_TRUE(m_screen->GetSocialButton()->IsEnabled());
-        EXPECT_FALSE(m_screen->IsSocialSharePending());
+        EXPECT_TRUE(Social()->IsEnabled());
+        // No share is left waiting: a login from elsewhere now publishes nothing.
+        const size_t published = m_social.published.size();
+        m_social.refuse = false;
+        m_social.Login(true, 0);
+        EXPECT_EQ(m_social.published.size(), published);
         m_screen->OnExit(nullptr, m_machine, 0);
     }
 }
