@@ -442,7 +442,7 @@ TEST_F(TarnwickRun, WindowOpensAndSwapsUnderXvfb)
 {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
     ASSERT_EQ(Run("", {"--x11", "--frames", "3", "--no-launch-urls"}, server.Display()), 0) << Dump();
     EXPECT_GE(Find(m_trace, "context x11"), 0) << Dump();
     EXPECT_GE(Find(m_trace, "gl-surface create 1024x600"), 0);
@@ -481,7 +481,7 @@ TEST_F(TarnwickRun, AWindowThatGoesAwayEndsTheRun)
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         XvfbServer& server = servers[i];
-        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
         Launch launch;
         launch.trace = m_dir.Path() + "/trace.txt";
         launch.args = {"--trace", launch.trace, "--frames", "0", "--x11", "--no-launch-urls"};

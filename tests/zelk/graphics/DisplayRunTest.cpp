@@ -106,7 +106,7 @@ TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
 {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
     TestSupport::ScopedTempDir dir;
     std::string tracePath = dir.Path() + "/trace.txt";
     // The window stays until the test has read it, however slowly frames come.
