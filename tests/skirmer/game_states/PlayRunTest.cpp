@@ -985,7 +985,10 @@ TEST(PlayRun, DownloadsThatAskForMoreThanPlayGivesAreSetAsideAndTheFiguresKept)
     ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "collectible", "4", "200000000.0"));
     ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "inventory", "energy-restore-time", "2100000000"));
     ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_progress.xml", progress));
-    const OutputRun run = RunWithOutput(edited.Path(), IntoTheForest(), nullptr);
+    // The level held then calls the hero to a boss: the map's notice stands
+    // over its GO. The village is enough; losing the foreground saves him.
+    const std::string saveInTheVillage = "after \"play enter village\" 20 inactive\n0 active\n+20 exit\n";
+    const OutputRun run = RunWithOutput(edited.Path(), saveInTheVillage, nullptr);
     ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output.substr(0, 2000);
     const Kept kept = SavedFigures(edited.Path());
     EXPECT_EQ(std::stof(kept.figures[0]), 0.0f);
