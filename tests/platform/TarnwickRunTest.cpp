@@ -37,7 +37,7 @@ struct Launch {
 
 // Runs program as launch says; returns its exit status (minus the signal's
 // number when a signal ended it), or -1000 when it did not exit within the
-// time limit (it is killed then).
+// time limit (it is killed then) or stalled at its frame limit.
 int RunProgram(const std::string& program, const Launch& launch)
 {
     TestSupport::ProgramLaunch start;
@@ -67,7 +67,8 @@ int RunProgram(const std::string& program, const Launch& launch)
     switch (end.how) {
     case TestSupport::ProgramEnd::EXITED: return end.code;
     case TestSupport::ProgramEnd::SIGNALLED: return -end.code;
-    case TestSupport::ProgramEnd::TIMED_OUT: return -1000;
+    case TestSupport::ProgramEnd::TIMED_OUT:
+    case TestSupport::ProgramEnd::STALLED: return -1000;
     default: return -2000;
     }
 }

@@ -402,9 +402,9 @@ OutputRun RunWithOutput(const std::string& dir, const std::string& scriptText, c
     if (!TestSupport::WriteFileText(script, scriptText)) return run;
     std::remove(trace.c_str());
     TestSupport::ProgramLaunch launch;
-    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", std::to_string(FRAME_LIMIT),
-                   "--frame-ms", "25", "--script", script, "--trace", trace, "--save-dir", dir + "/saves",
-                   "--seed", "7"};
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--frame-ms", "25",
+                   "--script", script, "--trace", trace, "--save-dir", dir + "/saves", "--seed", "7"};
+    launch.stallFrames = FRAME_LIMIT;
     launch.output = dir + "/output.txt";
     const pid_t pid = TestSupport::StartProgram(launch);
     run.end = TestSupport::WaitProgram(pid, 0, poll ? std::function<void()>([&] { poll(pid); }) : nullptr, 20);
