@@ -210,13 +210,19 @@ void CheckStall(const FrameGuard& guard, ProgramEnd& end)
     if (limit == lines.end()) return;
     end.how = ProgramEnd::STALLED;
     end.stall = guard.name + ": the run reached its frame limit of " + std::to_string(guard.frames) +
-                " frames before it ended itself (by its script's exit, a quit or the test's signal): it stalled."
-                " Its last lines before the limit:";
-    // The lines of every frame and of its sounds say nothing of where it stood.
+                " frames before it ended itself (by its script's exit, a quit or the test's signal):"
+                " it stalled. Its last lines before the limit, each once:";
+    // The lines of every frame, of its sounds and of the guides traced every
+    // half second (where to hold the stick, where the hero walks) say
+    // nothing of where it stood, nor does a line again.
+    const auto routine = [](const std::string& line) {
+        return line.compare(0, 5, "swap ") == 0 || line.compare(0, 6, "sound ") == 0 ||
+               line.compare(0, 13, "play walk at ") == 0 || line.find(" stick ") != std::string::npos;
+    };
     std::vector<std::string> last;
-    for (auto it = limit; it != lines.begin() && last.size() < 6;) {
+    for (auto it = limit; it != lines.begin() && last.size() < 8;) {
         --it;
-        if (it->compare(0, 5, "swap ") != 0 && it->compare(0, 6, "sound ") != 0) last.push_back(*it);
+        if (!routine(*it) && std::find(last.begin(), last.end(), *it) == last.end()) last.push_back(*it);
     }
     for (auto it = last.rbegin(); it != last.rend(); ++it) end.stall += "\n    " + *it;
     StallReports::Report(end.stall);
