@@ -15,5 +15,6 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build"
-# The "soak" label holds long runs, started on their own (README).
-ctest --output-on-failure -j "$jobs" --timeout 900 -LE soak
+# The "soak" label holds long runs, started on their own (README). Every
+# test has a time-out: its own, or the build's default (CMakeLists.txt).
+ctest --output-on-failure -j "$jobs" -LE soak

@@ -18,9 +18,9 @@ namespace {
 
 const int RUN_LIMIT_MS = 300000;
 
-std::vector<std::string> GameArgs(const std::string& dir, const std::string& name, const std::string& frames)
+std::vector<std::string> GameArgs(const std::string& dir, const std::string& name)
 {
-    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", frames, "--script",
+    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script",
             dir + "/script-" + name + ".txt", "--trace", dir + "/trace-" + name + ".txt", "--save-dir",
             dir + "/saves", "--seed", "7", "--frame-ms", "25", "--no-launch-urls"};
 }
@@ -43,7 +43,7 @@ bool Exited(const TestSupport::ProgramEnd& end, int code)
 void ExpectRefused(const std::string& dir, const std::string& name)
 {
     TestSupport::WriteFileText(dir + "/script-" + name + ".txt", "frame 5 exit\n");
-    const TestSupport::ProgramEnd end = RunGame(dir, name, GameArgs(dir, name, "4000"));
+    const TestSupport::ProgramEnd end = RunGame(dir, name, GameArgs(dir, name));
     const std::string out = TestSupport::ReadFileText(dir + "/out-" + name + ".txt");
     EXPECT_TRUE(Exited(end, 2)) << name << ": " << end.how << " " << end.code << "\n" << out;
     EXPECT_NE(out.find("is in use by another copy of the game"), std::string::npos) << name << ": " << out;
@@ -68,7 +68,7 @@ TEST(SaveFolderLockRun, ASecondGameIsRefusedAfterTheLockFileOrTheFolderWasRemove
                                "on \"play hud button pause\" 32 release @ 0\n"
                                "on \"pause tab\" 20 key back\n");
     TestSupport::ProgramLaunch first;
-    first.args = GameArgs(dir.Path(), "first", "0"); // no end of its own
+    first.args = GameArgs(dir.Path(), "first"); // no end of its own: the test kills it
     first.output = dir.Path() + "/out-first.txt";
     const pid_t pid = TestSupport::StartProgram(first);
     ASSERT_GT(pid, 0);
@@ -118,7 +118,7 @@ TEST(SaveFolderLockRun, AnotherUsersReadOnlyLockFileDoesNotStopTheStart)
     TestSupport::WriteFileText(runs + "/script-nobody.txt", "after \"load resources loaded\" 5 exit\n");
 
     TestSupport::ProgramLaunch launch;
-    launch.args = GameArgs(runs, "nobody", "4000");
+    launch.args = GameArgs(runs, "nobody");
     launch.args[9] = saves; // the folder after --save-dir
     launch.output = dir.Path() + "/out-nobody.txt";
     std::string why;

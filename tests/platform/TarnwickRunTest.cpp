@@ -37,7 +37,7 @@ struct Launch {
 
 // Runs program as launch says; returns its exit status (minus the signal's
 // number when a signal ended it), or -1000 when it did not exit within the
-// time limit (it is killed then).
+// time limit (it is killed then) or stalled at its frame limit.
 int RunProgram(const std::string& program, const Launch& launch)
 {
     TestSupport::ProgramLaunch start;
@@ -67,7 +67,8 @@ int RunProgram(const std::string& program, const Launch& launch)
     switch (end.how) {
     case TestSupport::ProgramEnd::EXITED: return end.code;
     case TestSupport::ProgramEnd::SIGNALLED: return -end.code;
-    case TestSupport::ProgramEnd::TIMED_OUT: return -1000;
+    case TestSupport::ProgramEnd::TIMED_OUT:
+    case TestSupport::ProgramEnd::STALLED: return -1000;
     default: return -2000;
     }
 }
@@ -442,7 +443,7 @@ TEST_F(TarnwickRun, WindowOpensAndSwapsUnderXvfb)
 {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
     ASSERT_EQ(Run("", {"--x11", "--frames", "3", "--no-launch-urls"}, server.Display()), 0) << Dump();
     EXPECT_GE(Find(m_trace, "context x11"), 0) << Dump();
     EXPECT_GE(Find(m_trace, "gl-surface create 1024x600"), 0);
@@ -481,7 +482,7 @@ TEST_F(TarnwickRun, AWindowThatGoesAwayEndsTheRun)
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
         XvfbServer& server = servers[i];
-        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
         Launch launch;
         launch.trace = m_dir.Path() + "/trace.txt";
         launch.args = {"--trace", launch.trace, "--frames", "0", "--x11", "--no-launch-urls"};

@@ -111,7 +111,7 @@ TEST(X11Backend, MouseAndWindowEventsBecomePlatformEvents)
 {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
     setenv("DISPLAY", server.Display().c_str(), 1);
 
     Platform::Options options;
@@ -173,7 +173,7 @@ TEST(X11Backend, KeysAreFingersBesideTheMouse)
 {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
     setenv("DISPLAY", server.Display().c_str(), 1);
 
     Platform::Options options;

@@ -24,14 +24,16 @@
 namespace {
 
 // Runs the program to its end (killed after two minutes); its exit status,
-// -1 when a signal ended it, -1000 when it was killed at the limit and -2000
-// when it could not be started. With output, its standard output and error
-// go to that file.
-int RunProgram(std::vector<std::string> args, const std::string& output = std::string())
+// -1 when a signal ended it or it stalled, -1000 when it was killed at the
+// limit and -2000 when it could not be started. With output, its standard
+// output and error go to that file. A run that ends itself (--frames 0)
+// stalls after stallFrames (TestSupport::STALL_FRAMES when 0).
+int RunProgram(std::vector<std::string> args, const std::string& output = std::string(), int stallFrames = 0)
 {
     TestSupport::ProgramLaunch launch;
     launch.args = std::move(args);
     launch.output = output;
+    launch.stallFrames = stallFrames;
     const pid_t pid = TestSupport::StartProgram(launch);
     if (pid <= 0) return -2000;
     const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid, 120000, [] {});
@@ -179,6 +181,7 @@ TEST(StartupRun, APlayersRunShowsTheLogoWhileTheLoaderWorks)
     TestSupport::ProgramLaunch launch;
     launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--trace", trace,
                    "--save-dir", dir.Path() + "/saves"};
+    launch.noFrameLimit = true; // ended below, and killed after two minutes
     launch.output = dir.Path() + "/output.txt";
     const pid_t pid = TestSupport::StartProgram(launch);
     ASSERT_GT(pid, 0);
@@ -295,8 +298,11 @@ TEST(StartupRun, VolumesOfTheSavedSettingsAreReadWithinZeroToOne)
         // Losing the foreground saves the settings.
         const std::string script = dir.Path() + "/script.txt";
         ASSERT_TRUE(TestSupport::WriteFileText(script, "after \"game screen 1\" 2 inactive\n0 active\n+2 exit\n"));
-        ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "400", "--script", script,
-                              "--trace", trace, "--save-dir", saves}),
+        // In real time (40 frames a second at most): few frames, so a stall
+        // ends long before the run's time limit.
+        ASSERT_EQ(RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
+                              "--trace", trace, "--save-dir", saves},
+                             std::string(), 400),
                   0);
         EXPECT_TRUE(Has(TestSupport::ReadFileLines(trace), "load settings kept"));
         const std::string saved = PlayThrough::ReadSave(dir.Path(), "settings");
@@ -486,10 +492,11 @@ TEST(StartupRun, APackChangedInAnyBlockIsRefusedOrDrawsTheVillageAsBuilt)
         EXPECT_TRUE(TestSupport::WriteFileBytes(folder + "/res/res.pak", bytes));
         EXPECT_TRUE(TestSupport::WriteFileBytes(folder + "/res/res.pak.sha256", digest));
         TestSupport::ProgramLaunch launch;
-        launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "600", "--frame-ms", "25",
+        launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--frame-ms", "25",
                        "--seed", "7", "--script", script, "--trace", folder + "/trace.txt", "--save-dir",
                        folder + "/saves", "--resources", folder + "/res", "--shot",
                        folder + "/village.ppm,4,play enter village"};
+        launch.stallFrames = 600;
         launch.output = folder + "/output.txt";
         return TestSupport::StartProgram(launch);
     };
@@ -569,9 +576,10 @@ ChangedPackRun RunWithThePackChangedInTheVillage(const TestSupport::ScopedTempDi
     const std::string trace = dir.Path() + "/trace.txt";
     if (!TestSupport::WriteFileText(script, steps.Text())) return run;
     TestSupport::ProgramLaunch launch;
-    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "3000", "--frame-ms", "25",
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--frame-ms", "25",
                    "--seed", "7", "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
                    "--resources", run.res};
+    launch.stallFrames = 3000;
     launch.output = dir.Path() + "/output.txt";
     const pid_t pid = TestSupport::StartProgram(launch);
     if (pid <= 0) return run;

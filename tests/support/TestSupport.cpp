@@ -18,7 +18,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -106,6 +110,126 @@ bool MakeDirs(const std::string& path)
     return !ec;
 }
 
+namespace {
+
+// What WaitProgram needs to tell a run that stalled: the frame limit
+// StartProgram gave a run that ends itself (0: none), its trace, its name.
+struct FrameGuard {
+    int frames = 0;
+    std::string trace;
+    std::string name;
+};
+
+std::mutex s_guardsLock;
+std::map<pid_t, FrameGuard> s_guards;
+
+// The argument after the last `option` in args; null when there is none.
+std::string* LastValue(std::vector<std::string>& args, const std::string& option)
+{
+    for (size_t i = args.size(); i-- > 1;)
+        if (args[i - 1] == option) return &args[i];
+    return nullptr;
+}
+
+// Gives a run that ends itself its frame limit in args; the guard that
+// WaitProgram checks.
+FrameGuard LimitFrames(const ProgramLaunch& launch, std::vector<std::string>& args)
+{
+    FrameGuard guard;
+    std::string* frames = LastValue(args, "--frames");
+    const bool endsItself = launch.stallFrames > 0 || (frames && *frames == "0");
+    if (!endsItself || launch.noFrameLimit) return guard;
+    guard.frames = launch.stallFrames > 0 ? launch.stallFrames : STALL_FRAMES;
+    if (frames) {
+        *frames = std::to_string(guard.frames);
+    } else {
+        args.push_back("--frames");
+        args.push_back(std::to_string(guard.frames));
+    }
+    if (const std::string* trace = LastValue(args, "--trace")) guard.trace = *trace;
+    guard.name = !launch.name.empty() ? launch.name : "the run with trace " + guard.trace;
+    return guard;
+}
+
+FrameGuard TakeGuard(pid_t pid)
+{
+    std::lock_guard<std::mutex> lock(s_guardsLock);
+    const auto at = s_guards.find(pid);
+    if (at == s_guards.end()) return FrameGuard();
+    const FrameGuard guard = at->second;
+    s_guards.erase(at);
+    return guard;
+}
+
+// Reports stalled runs. A failure added while a test suite is set up skips
+// every test of it, those on the runs that went well too, so a run that
+// stalled there is held and reported as the suite ends.
+class StallReports : public ::testing::EmptyTestEventListener {
+public:
+    static void Report(const std::string& stall)
+    {
+        const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+        if (tests.current_test_info() || !tests.current_test_suite()) {
+            ADD_FAILURE() << stall;
+            return;
+        }
+        std::lock_guard<std::mutex> lock(s_lock);
+        if (!s_reports) {
+            s_reports = new StallReports();
+            ::testing::UnitTest::GetInstance()->listeners().Append(s_reports); // it owns it
+        }
+        s_reports->m_held.push_back(stall);
+    }
+
+private:
+    void OnTestSuiteEnd(const ::testing::TestSuite&) override
+    {
+        std::vector<std::string> held;
+        {
+            std::lock_guard<std::mutex> lock(s_lock);
+            held.swap(m_held);
+        }
+        for (const std::string& stall : held) ADD_FAILURE() << stall;
+    }
+
+    static std::mutex s_lock;
+    static StallReports* s_reports;
+    std::vector<std::string> m_held;
+};
+
+std::mutex StallReports::s_lock;
+StallReports* StallReports::s_reports = nullptr;
+
+// Marks the end of a run that reached the frame limit its guard gave it as
+// STALLED, with where it stood, and reports it.
+void CheckStall(const FrameGuard& guard, ProgramEnd& end)
+{
+    if (guard.frames == 0 || guard.trace.empty()) return;
+    const std::vector<std::string> lines = ReadFileLines(guard.trace);
+    const auto limit = std::find(lines.begin(), lines.end(), "frame-limit");
+    if (limit == lines.end()) return;
+    end.how = ProgramEnd::STALLED;
+    end.stall = guard.name + ": the run reached its frame limit of " + std::to_string(guard.frames) +
+                " frames before it ended itself (by its script's exit, a quit or the test's signal):"
+                " it stalled. Its last lines before the limit, each once:";
+    // The lines of every frame, of its sounds and of the guides traced every
+    // half second (where to hold the stick, where the hero walks) say
+    // nothing of where it stood, nor does a line again.
+    const auto routine = [](const std::string& line) {
+        return line.compare(0, 5, "swap ") == 0 || line.compare(0, 6, "sound ") == 0 ||
+               line.compare(0, 13, "play walk at ") == 0 || line.find(" stick ") != std::string::npos;
+    };
+    std::vector<std::string> last;
+    for (auto it = limit; it != lines.begin() && last.size() < 8;) {
+        --it;
+        if (!routine(*it) && std::find(last.begin(), last.end(), *it) == last.end()) last.push_back(*it);
+    }
+    for (auto it = last.rbegin(); it != last.rend(); ++it) end.stall += "\n    " + *it;
+    StallReports::Report(end.stall);
+}
+
+} // namespace
+
 pid_t StartProgram(const ProgramLaunch& launch)
 {
     if (launch.args.empty()) return -1;
@@ -129,6 +253,7 @@ pid_t StartProgram(const ProgramLaunch& launch)
     for (const std::string& e : env) lsanChosen |= nameOf(e) == "LSAN_OPTIONS";
     if (!lsanChosen) env.push_back(ProgramLeakOptions(SourceDir() + "/tests/support/ProgramRuns.supp"));
     std::vector<std::string> args = launch.args;
+    const FrameGuard guard = LimitFrames(launch, args);
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -144,7 +269,10 @@ pid_t StartProgram(const ProgramLaunch& launch)
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
+    if (spawned != 0) return -1;
+    std::lock_guard<std::mutex> lock(s_guardsLock);
+    s_guards[pid] = guard;
+    return pid;
 }
 
 std::string ProgramLeakOptions(const std::string& suppressions)
@@ -260,6 +388,7 @@ ProgramEnd WaitProgram(pid_t pid, int limitMs, const std::function<void()>& poll
 {
     ProgramEnd end;
     if (pid <= 0) return end;
+    const FrameGuard guard = TakeGuard(pid);
     const bool blocking = !poll && limitMs <= 0;
     for (int waited = 0; limitMs <= 0 || waited < limitMs; waited += pollMs) {
         int status = 0;
@@ -269,6 +398,7 @@ ProgramEnd WaitProgram(pid_t pid, int limitMs, const std::function<void()>& poll
             end.peakKiB = usage.ru_maxrss;
             end.how = WIFEXITED(status) ? ProgramEnd::EXITED : ProgramEnd::SIGNALLED;
             end.code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            CheckStall(guard, end);
             return end;
         }
         if (reaped < 0) return end;
@@ -285,6 +415,11 @@ int RunProgram(std::vector<std::string> args)
 {
     ProgramLaunch launch;
     launch.args = std::move(args);
+    return RunProgram(launch);
+}
+
+int RunProgram(const ProgramLaunch& launch)
+{
     const pid_t pid = StartProgram(launch);
     if (pid <= 0) return -2000;
     const ProgramEnd end = WaitProgram(pid);

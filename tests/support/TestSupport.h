@@ -35,6 +35,11 @@ bool MakeDirs(const std::string& path);
 // The names in a directory, sorted; empty when it cannot be read.
 std::vector<std::string> ListDir(const std::string& path);
 
+// The frame limit of a run of the real program that ends itself (below)
+// when its launch gives none of its own: far more than any such run takes,
+// and few enough that a stalled one ends long before its test's time-out.
+const int STALL_FRAMES = 6000;
+
 // How a test starts a program (the real tarnwick, mostly).
 struct ProgramLaunch {
     std::vector<std::string> args; // args[0] is the program's path
@@ -43,6 +48,19 @@ struct ProgramLaunch {
     std::vector<std::string> env;
     std::string output; // a file for standard output and error (empty: ours)
     std::string directory; // the program's working directory (empty: ours)
+    // A run of the real program that ends itself (its script's exit, a
+    // quit, a signal from the test) says so with a last "--frames 0" in its
+    // args, or with stallFrames. It runs with --frames stallFrames
+    // (STALL_FRAMES when 0) all the same, so a script that waits for a trace
+    // line that never comes cannot hold the test up; reaching that limit
+    // (the "frame-limit" line of its --trace file) makes its end STALLED.
+    int stallFrames = 0;
+    // The run's name in the report of a stall (empty: its trace's path).
+    std::string name;
+    // A player's run: "--frames 0" stays as it is, without any limit (the
+    // program then draws its logo while its loader works). Its test ends it
+    // and waits for it with a time limit.
+    bool noFrameLimit = false;
 };
 
 // Starts the program; its process id, or -1 when it could not be started.
@@ -68,23 +86,29 @@ bool RunAsUser(ProgramLaunch& launch, const std::string& folder, uid_t uid, gid_
 // those ids. Needs root.
 bool UserMayAccess(const std::string& path, uid_t uid, gid_t gid, int mode);
 
-// How a started program ended.
+// How a started program ended. STALLED: a run that ends itself reached the
+// frame limit StartProgram gave it (ProgramLaunch::stallFrames).
 struct ProgramEnd {
-    enum How { EXITED, SIGNALLED, TIMED_OUT, NOT_STARTED };
+    enum How { EXITED, SIGNALLED, TIMED_OUT, NOT_STARTED, STALLED };
     How how = NOT_STARTED;
-    int code = 0;     // the exit status or the signal's number
-    long peakKiB = 0; // the peak resident size
+    int code = 0;      // the exit status or the signal's number
+    long peakKiB = 0;  // the peak resident size
+    std::string stall; // when STALLED: the run's name, its limit and its last trace lines
 };
 
 // Waits for a started program; while it runs, poll is called between
 // pauses of pollMs. After limitMs of pauses (0: no limit; the time poll
 // takes does not count) it is killed and reaped, and the end is TIMED_OUT.
+// A stalled run is a failure of the running test; one that stalled while a
+// test suite was set up is reported as the suite ends (a failure in its
+// set-up would skip every test of it, the ones on runs that went well too).
 ProgramEnd WaitProgram(pid_t pid, int limitMs = 0, const std::function<void()>& poll = {}, int pollMs = 10);
 
 // Runs a program (args[0] is its path) with this environment and waits for
-// it; its exit status, -1 when it did not exit normally, -2000 when it could
-// not be started.
+// it; its exit status, -1 when it did not exit normally (or stalled), -2000
+// when it could not be started.
 int RunProgram(std::vector<std::string> args);
+int RunProgram(const ProgramLaunch& launch);
 // The index of the first line from `from` on that starts with prefix; -1
 // when there is none.
 int FindLine(const std::vector<std::string>& lines, const std::string& prefix, int from = 0);

@@ -402,9 +402,9 @@ OutputRun RunWithOutput(const std::string& dir, const std::string& scriptText, c
     if (!TestSupport::WriteFileText(script, scriptText)) return run;
     std::remove(trace.c_str());
     TestSupport::ProgramLaunch launch;
-    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", std::to_string(FRAME_LIMIT),
-                   "--frame-ms", "25", "--script", script, "--trace", trace, "--save-dir", dir + "/saves",
-                   "--seed", "7"};
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--frame-ms", "25",
+                   "--script", script, "--trace", trace, "--save-dir", dir + "/saves", "--seed", "7"};
+    launch.stallFrames = FRAME_LIMIT;
     launch.output = dir + "/output.txt";
     const pid_t pid = TestSupport::StartProgram(launch);
     run.end = TestSupport::WaitProgram(pid, 0, poll ? std::function<void()>([&] { poll(pid); }) : nullptr, 20);
@@ -985,7 +985,10 @@ TEST(PlayRun, DownloadsThatAskForMoreThanPlayGivesAreSetAsideAndTheFiguresKept)
     ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "collectible", "4", "200000000.0"));
     ASSERT_TRUE(PlayThrough::SetSavedKey(progress, "inventory", "energy-restore-time", "2100000000"));
     ASSERT_TRUE(TestSupport::WriteFileText(saves + "/save_progress.xml", progress));
-    const OutputRun run = RunWithOutput(edited.Path(), IntoTheForest(), nullptr);
+    // The level held then calls the hero to a boss: the map's notice stands
+    // over its GO. The village is enough; losing the foreground saves him.
+    const std::string saveInTheVillage = "after \"play enter village\" 20 inactive\n0 active\n+20 exit\n";
+    const OutputRun run = RunWithOutput(edited.Path(), saveInTheVillage, nullptr);
     ASSERT_EQ(run.end.how, TestSupport::ProgramEnd::EXITED) << run.output.substr(0, 2000);
     const Kept kept = SavedFigures(edited.Path());
     EXPECT_EQ(std::stof(kept.figures[0]), 0.0f);

@@ -76,8 +76,9 @@ OutputRun RunGame(const std::string& dir, const std::function<void(pid_t)>& poll
     const std::string trace = dir + "/trace.txt";
     if (!TestSupport::WriteFileText(script, IntoTheForest())) return run;
     TestSupport::ProgramLaunch launch;
-    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", std::to_string(FRAME_LIMIT),
-                   "--script", script, "--trace", trace, "--save-dir", dir + "/saves", "--seed", "7"};
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script,
+                   "--trace", trace, "--save-dir", dir + "/saves", "--seed", "7"};
+    launch.stallFrames = FRAME_LIMIT;
     if (!realTime) launch.args.insert(launch.args.end(), {"--frame-ms", "25"});
     launch.output = dir + "/output.txt";
     const pid_t pid = TestSupport::StartProgram(launch);

@@ -89,8 +89,8 @@ protected:
         script.After("play enter village", 30, "exit");
         if (!TestSupport::WriteFileText(scriptPath, script.Text())) return;
         std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
-                                         std::to_string(RUN_FRAMES), "--frame-ms", "25", "--script", scriptPath,
-                                         "--trace", dir + "/trace.txt", "--save-dir", dir + "/saves", "--seed", "7"};
+                                         "0", "--frame-ms", "25", "--script", scriptPath, "--trace",
+                                         dir + "/trace.txt", "--save-dir", dir + "/saves", "--seed", "7"};
         std::vector<StepShot> shots(std::begin(SHOTS), std::end(SHOTS));
         shots.insert(shots.end(), std::begin(LATE_SHOTS), std::end(LATE_SHOTS));
         for (const StepShot& shot : shots) {
@@ -98,7 +98,11 @@ protected:
             const std::string line = shot.line ? shot.line : "tutorial enter " + std::to_string(shot.step) + " ";
             args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + line);
         }
-        s_status = TestSupport::RunProgram(args);
+        TestSupport::ProgramLaunch launch;
+        launch.args = args;
+        launch.stallFrames = RUN_FRAMES;
+        launch.name = "the tutorial's run";
+        s_status = TestSupport::RunProgram(launch);
         s_lines = new Lines(TestSupport::ReadFileLines(dir + "/trace.txt"));
         // TARNWICK_TUTORIAL_KEEP=DIR keeps the script and the trace in DIR.
         if (const char* keep = std::getenv("TARNWICK_TUTORIAL_KEEP")) {

@@ -49,11 +49,12 @@ TEST(TutorialStarsRun, AStarLeftOutOfViewForAMinuteStillFinishesTheTutorial)
     script.After("game tutorial -1", 10, "exit");
     const std::string scriptPath = dir.Path() + "/tutorial.txt";
     ASSERT_TRUE(TestSupport::WriteFileText(scriptPath, script.Text()));
-    const std::vector<std::string> args = {
-        TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", std::to_string(RUN_FRAMES),
-        "--frame-ms", "25", "--script", scriptPath, "--trace", dir.Path() + "/trace.txt",
-        "--save-dir", dir.Path() + "/saves", "--seed", "7"};
-    ASSERT_EQ(TestSupport::RunProgram(args), 0);
+    TestSupport::ProgramLaunch launch;
+    launch.args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--frame-ms", "25",
+                   "--script", scriptPath, "--trace", dir.Path() + "/trace.txt",
+                   "--save-dir", dir.Path() + "/saves", "--seed", "7"};
+    launch.stallFrames = RUN_FRAMES;
+    ASSERT_EQ(TestSupport::RunProgram(launch), 0);
     const std::vector<std::string> lines = TestSupport::ReadFileLines(dir.Path() + "/trace.txt");
     // TARNWICK_TUTORIAL_KEEP=DIR keeps the trace in DIR.
     if (const char* keep = std::getenv("TARNWICK_TUTORIAL_KEEP"))

@@ -24,7 +24,7 @@ const int RUN_LIMIT_MS = 300000;
 
 std::vector<std::string> Args(const std::string& dir, const std::string& name, const std::string& script)
 {
-    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "4000", "--script", script, "--trace",
+    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script, "--trace",
             dir + "/trace-" + name + ".txt", "--save-dir", dir + "/saves", "--seed", "7", "--frame-ms", "25",
             "--no-launch-urls"};
 }
@@ -71,7 +71,6 @@ TEST(SaveFolderRun, ASecondGameOnAFolderInUseEndsAndAKilledGamesFolderStartsAtOn
     TestSupport::WriteFileText(firstScript, "# runs until killed\n");
     TestSupport::ProgramLaunch first;
     first.args = Args(dir.Path(), "first", firstScript);
-    first.args[3] = "0"; // --frames 0: no end of its own
     first.output = dir.Path() + "/out-first.txt";
     const pid_t pid = TestSupport::StartProgram(first);
     ASSERT_GT(pid, 0);

@@ -18,6 +18,9 @@ namespace {
 // The local hour of the runs started next.
 int s_localHour = 14;
 int s_runSeed = 7;
+// A frame-keyed script's run ends at its exit frame; it stalled when it is
+// still going this many frames later.
+const int EXIT_MARGIN_FRAMES = 100;
 } // namespace
 
 Steps& Steps::After(const std::string& prefix, int frames, const std::string& event)
@@ -164,12 +167,19 @@ std::string Script::Text(int exitFrame) const
     return text;
 }
 
-pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+::testing::AssertionResult EndedItself(const RunResult& run)
 {
-    return StartGame(dir, script.Text(exitFrame), 0, shots);
+    if (run.stall.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << run.stall;
 }
 
-pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit, const std::vector<Shot>& shots)
+pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
+{
+    return StartGame(dir, script.Text(exitFrame), exitFrame + EXIT_MARGIN_FRAMES, shots);
+}
+
+pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit,
+                const std::vector<Shot>& shots, const std::string& name)
 {
     const std::string scriptPath = dir + "/script.txt";
     const std::string tracePath = dir + "/trace.txt";
@@ -178,9 +188,9 @@ pid_t StartGame(const std::string& dir, const std::string& scriptText, int frame
     // this one's.
     std::remove(tracePath.c_str());
     // Every frame steps the game by 25 ms, however long it took to draw.
-    std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames",
-                                     std::to_string(frameLimit), "--frame-ms", "25", "--script", scriptPath,
-                                     "--trace", tracePath, "--save-dir", dir + "/saves", "--seed", std::to_string(s_runSeed)};
+    std::vector<std::string> args = {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frame-ms", "25",
+                                     "--script", scriptPath, "--trace", tracePath,
+                                     "--save-dir", dir + "/saves", "--seed", std::to_string(s_runSeed)};
     for (const Shot& shot : shots) {
         args.push_back("--shot");
         args.push_back(dir + "/" + shot.name + ".ppm," + std::to_string(shot.delay) + "," + shot.trigger);
@@ -189,25 +199,37 @@ pid_t StartGame(const std::string& dir, const std::string& scriptText, int frame
     TestSupport::ProgramLaunch launch;
     launch.args = args;
     launch.env = {"TZ=" + ZoneAtHour(s_localHour)};
+    launch.stallFrames = frameLimit > 0 ? frameLimit : TestSupport::STALL_FRAMES;
+    launch.name = name;
     return TestSupport::StartProgram(launch);
 }
 
+namespace {
+
+RunResult Ended(const std::string& dir, const TestSupport::ProgramEnd& end)
+{
+    RunResult result;
+    result.status = end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
+    result.trace = TestSupport::ReadFileLines(dir + "/trace.txt");
+    result.stall = end.stall;
+    return result;
+}
+
+} // namespace
+
 RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
 {
-    return RunGame(dir, script.Text(exitFrame), 0, shots);
+    return RunGame(dir, script.Text(exitFrame), exitFrame + EXIT_MARGIN_FRAMES, shots);
 }
 
 RunResult RunGame(const std::string& dir, const std::string& scriptText, int frameLimit,
-                  const std::vector<Shot>& shots)
+                  const std::vector<Shot>& shots, const std::string& name)
 {
-    RunResult result;
-    const pid_t pid = StartGame(dir, scriptText, frameLimit, shots);
-    if (pid <= 0) return result;
+    const pid_t pid = StartGame(dir, scriptText, frameLimit, shots, name);
+    if (pid <= 0) return RunResult();
     const TestSupport::ProgramEnd end = TestSupport::WaitProgram(pid);
-    if (end.how == TestSupport::ProgramEnd::NOT_STARTED) return result;
-    result.status = end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
-    result.trace = TestSupport::ReadFileLines(dir + "/trace.txt");
-    return result;
+    if (end.how == TestSupport::ProgramEnd::NOT_STARTED) return RunResult();
+    return Ended(dir, end);
 }
 
 pid_t StartScripted(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots)
@@ -221,11 +243,11 @@ RunResult RunScripted(const std::string& dir, const std::string& scriptText, con
 }
 
 RunResult RunScriptedUntil(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots,
-                           const std::string& stopPrefix, int linesAfter)
+                           const std::string& stopPrefix, int linesAfter, int frameLimit,
+                           const std::string& name)
 {
-    RunResult result;
-    const pid_t pid = StartGame(dir, scriptText, 0, shots);
-    if (pid <= 0) return result;
+    const pid_t pid = StartGame(dir, scriptText, frameLimit, shots, name);
+    if (pid <= 0) return RunResult();
     const std::string tracePath = dir + "/trace.txt";
     bool stopped = false;
     const TestSupport::ProgramEnd end = TestSupport::WaitProgram(
@@ -240,9 +262,7 @@ RunResult RunScriptedUntil(const std::string& dir, const std::string& scriptText
             }
         },
         200);
-    result.status = end.how == TestSupport::ProgramEnd::EXITED ? end.code : -1;
-    result.trace = TestSupport::ReadFileLines(tracePath);
-    return result;
+    return Ended(dir, end);
 }
 
 namespace {

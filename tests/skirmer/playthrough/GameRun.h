@@ -2,6 +2,8 @@
 // Runs the real program headless on the built archive with scripted input,
 // a trace and pictures of chosen frames, and reads back what it left: the
 // trace lines and the deciphered save files (pictures: support/ProgramShots.h).
+#include <gtest/gtest.h>
+
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -96,18 +98,30 @@ struct Shot {
 };
 
 struct RunResult {
-    int status = -1;
+    int status = -1; // the exit status; -1 when the run did not exit normally or stalled
     Lines trace;
+    // Empty when the run ended itself; else the report that it stalled at
+    // its frame limit: its name and where it stood (TestSupport::WaitProgram
+    // reports it too).
+    std::string stall;
 };
 
+// Success when the run ended itself; else a failure that says it stalled,
+// with its name and where it stood.
+::testing::AssertionResult EndedItself(const RunResult& run);
+
 // Starts tarnwick in dir (script and trace there, saves under dir/saves,
-// shots as dir/<name>.ppm) stepping 25 ms a frame and ending after
-// frameLimit frames at the latest; its process id, or -1 when it cannot start.
-pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit, const std::vector<Shot>& shots);
+// shots as dir/<name>.ppm) stepping 25 ms a frame; its process id, or -1
+// when it cannot start. The run ends itself (its script's exit or a quit,
+// or the test ends it); should it stall, it ends after frameLimit frames
+// (TestSupport::STALL_FRAMES when 0) and its end is reported as a stall of
+// the run `name` (empty: the run with that trace).
+pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit,
+                const std::vector<Shot>& shots, const std::string& name = std::string());
 pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // Starts it and waits for its end.
 RunResult RunGame(const std::string& dir, const std::string& scriptText, int frameLimit,
-                  const std::vector<Shot>& shots);
+                  const std::vector<Shot>& shots, const std::string& name = std::string());
 RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // The same with a script text taken as it stands (trace-keyed lines
 // allowed) and every frame stepping the game by 25 ms, so a run plays alike
@@ -119,7 +133,8 @@ RunResult RunScripted(const std::string& dir, const std::string& scriptText, con
 // stopPrefix and `linesAfter` lines after it, the run is ended in order
 // (SIGTERM), as a player closes the window.
 RunResult RunScriptedUntil(const std::string& dir, const std::string& scriptText, const std::vector<Shot>& shots,
-                           const std::string& stopPrefix, int linesAfter);
+                           const std::string& stopPrefix, int linesAfter, int frameLimit = 0,
+                           const std::string& name = std::string());
 
 // Edits of a saved registry document (the text of a save file). The value
 // of `key` among the keys a node holds before its first child node (the

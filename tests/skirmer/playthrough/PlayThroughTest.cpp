@@ -28,11 +28,13 @@ using namespace PlayThrough;
 
 namespace {
 
-// Frame limits: each run ends itself (a quit, an exit line); the limits only
-// stop a run whose script waits for a trace line that never comes.
+// Frame limits: each run ends itself (a quit, an exit line, the test once
+// the boss's summary has shown); the limits only stop a run whose script
+// waits for a trace line that never comes, and its stage then fails.
 const int TUTORIAL_FRAMES = 9000;
 const int ADVENTURE_FRAMES = 5000;
 const int STORE_FRAMES = 1500;
+const int BOSS_FRAMES = 12000; // the fight to its summary takes some 5600
 const int RESTART_FRAMES = 1200;
 // The boss fight's rounds: far more than the fight takes; the run is ended
 // once the summary has shown.
@@ -224,7 +226,7 @@ protected:
         // A fresh save: start-up into the tutorial village and the whole
         // tutorial, into the first adventure and home, then the quit.
         s_runs->start = RunGame(dir, TutorialRunScript(), TUTORIAL_FRAMES,
-                                {{"tutorial_village", 2, "tutorial enter 0 "}});
+                                {{"tutorial_village", 2, "tutorial enter 0 "}}, "the tutorial stage");
         s_runs->afterTutorial = ReadSave(dir, "progress");
         // The road on: the village, the map, the forest, back and quit.
         const std::string adventurer = AdventurerProgress(s_runs->afterTutorial);
@@ -235,12 +237,14 @@ protected:
                                              {"adventure", 2, "play enter level"},
                                              {"level_up", 2, "level-up open back"},
                                              {"summary", 2, "summary button home"},
-                                             {"fallen_monsters", 40, "play enemy-killed"}}));
+                                             {"fallen_monsters", 40, "play enemy-killed"}},
+                                            "the adventure stage"));
         }
         s_runs->afterAdventure = ReadSave(dir, "progress");
         // The smith's store, on the saves the adventure left.
-        s_runs->store = RunGame(dir, StoreScript(), STORE_FRAMES,
-                                {{"store", 5, std::string("store cell ") + TestSupport::STORE_RUN_ITEM + " equipped"}});
+        const std::string equipped = std::string("store cell ") + TestSupport::STORE_RUN_ITEM + " equipped";
+        s_runs->store =
+            RunGame(dir, StoreScript(), STORE_FRAMES, {{"store", 5, equipped}}, "the store stage");
         s_runs->afterStore = ReadSave(dir, "progress");
         // The first boss, once the hero has grown to meet it; the win is
         // saved as the summary shows.
@@ -250,13 +254,13 @@ protected:
                                             {{"boss_fight", 100, "play boss Ball 0"},
                                              {"boss_spikes", 62, "play boss Ball 7"},
                                              {"boss_fallen", 30, "play enemy-killed Ball"}},
-                                            "summary kills", 40);
+                                            "summary kills", 40, BOSS_FRAMES, "the boss stage");
         s_runs->progress = ReadSave(dir, "progress");
         s_runs->missions = ReadSave(dir, "missions");
         s_runs->settings = ReadSave(dir, "settings");
         Steps idle;
         idle.After("play enter village", 60, "exit");
-        s_runs->restart = RunGame(dir, idle.Text(), RESTART_FRAMES, {});
+        s_runs->restart = RunGame(dir, idle.Text(), RESTART_FRAMES, {}, "the restart stage");
     }
     static void TearDownTestSuite()
     {
@@ -311,6 +315,7 @@ protected:
 
 TEST_F(PlayThroughStage, StartUpFromAFreshSaveShowsTheTutorialVillage)
 {
+    ASSERT_TRUE(EndedItself(s_runs->start));
     ASSERT_EQ(s_runs->start.status, 0);
     const Lines& lines = s_runs->start.trace;
     int at = Find(lines, "load level game/worlds/world_01/level_townTutorial.xml");
@@ -361,7 +366,10 @@ TEST_F(PlayThroughStage, TutorialSteps)
 TEST_F(PlayThroughStage, VillageMapAndAdventureFoughtToItsEnd)
 {
     ASSERT_FALSE(s_runs->tries.empty());
-    for (const RunResult& run : s_runs->tries) EXPECT_EQ(run.status, 0);
+    for (const RunResult& run : s_runs->tries) {
+        EXPECT_TRUE(EndedItself(run));
+        EXPECT_EQ(run.status, 0);
+    }
     const Lines& lines = Won().trace;
     int at = Find(lines, "load level game/worlds/world_01/level_town.xml");
     ASSERT_GE(at, 0) << "with the tutorial done the game starts in the village";
@@ -480,6 +488,7 @@ TEST_F(PlayThroughStage, SummaryAndLevelUp)
 
 TEST_F(PlayThroughStage, StoreBuyAndEquipWithCoins)
 {
+    ASSERT_TRUE(EndedItself(s_runs->store));
     ASSERT_EQ(s_runs->store.status, 0);
     const Lines& lines = s_runs->store.trace;
     const std::string item = TestSupport::STORE_RUN_ITEM;
@@ -526,6 +535,7 @@ TEST_F(PlayThroughStage, BossLevelWon)
 {
     const Lines& lines = s_runs->boss.trace;
     ASSERT_FALSE(lines.empty()) << "the boss run did not start (its progress could not be made)";
+    ASSERT_TRUE(EndedItself(s_runs->boss));
     EXPECT_EQ(s_runs->boss.status, 0);
     // The village, the map with the first boss's place where the script
     // taps it, and its arena.
@@ -623,6 +633,7 @@ TEST_F(PlayThroughStage, QuitSavesTheProgress)
 
 TEST_F(PlayThroughStage, RestartKeepsEveryBitOfProgress)
 {
+    ASSERT_TRUE(EndedItself(s_runs->restart));
     ASSERT_EQ(s_runs->restart.status, 0);
     const Lines& lines = s_runs->restart.trace;
     const int town = Find(lines, "load level game/worlds/world_01/level_town.xml");

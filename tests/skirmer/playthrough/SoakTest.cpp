@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,9 @@ int MaxOf(const std::vector<int>& values, size_t from, size_t to)
 const int FIGHT_FRAMES = 1200;
 // The world map's GO on a 1024 x 600 display (checked against the trace).
 const int GO_X = 928, GO_Y = 385;
+// The run's frame limit for each second of the soak: a frame a millisecond,
+// faster than any machine draws them, so only the test ends the run.
+const int SOAK_FRAMES_PER_SECOND = 1000;
 
 // The player of the loop answers what the game shows, whenever it shows it,
 // so that no screen that opens out of turn can throw the loop off and every
@@ -161,7 +165,8 @@ TEST(Soak, LevelsPlayedInALoopKeepMemoryAndCountsBounded)
     ASSERT_TRUE(SetSavedKey(progress, "perks", "notified", "100"));
     ASSERT_TRUE(TestSupport::MakeDirs(dir.Path() + "/saves"));
     ASSERT_TRUE(WriteSave(dir.Path(), "progress", progress));
-    const pid_t pid = StartScripted(dir.Path(), script, {});
+    const int frameLimit = std::min(seconds, INT_MAX / SOAK_FRAMES_PER_SECOND) * SOAK_FRAMES_PER_SECOND;
+    const pid_t pid = StartGame(dir.Path(), script, frameLimit, {});
     ASSERT_GT(pid, 0);
 
     std::vector<long> samples;

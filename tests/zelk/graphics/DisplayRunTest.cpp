@@ -50,13 +50,14 @@ public:
         if (m_pid > 0) kill(m_pid, SIGTERM);
     }
     // Exit status, or -1000 when the program did not end within the limit
-    // (it is killed then).
+    // (it is killed then) or stalled at its frame limit.
     int Wait(int limitMs = 60000)
     {
         if (m_pid <= 0) return -1000;
         const TestSupport::ProgramEnd end = TestSupport::WaitProgram(m_pid, limitMs, [] {});
         m_pid = 0;
-        if (end.how == TestSupport::ProgramEnd::TIMED_OUT) return -1000;
+        if (end.how == TestSupport::ProgramEnd::TIMED_OUT || end.how == TestSupport::ProgramEnd::STALLED)
+            return -1000;
         return end.how == TestSupport::ProgramEnd::EXITED ? end.code : -end.code;
     }
 
@@ -106,7 +107,7 @@ TEST(DisplayRun, WindowUnderXvfbShowsTheShapesOfAFrame)
 {
     if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: " << server.Failure();
     TestSupport::ScopedTempDir dir;
     std::string tracePath = dir.Path() + "/trace.txt";
     // The window stays until the test has read it, however slowly frames come.

@@ -24,7 +24,7 @@ const int START_COINS = 100;
 
 std::vector<std::string> Args(const std::string& dir, const std::string& name, const std::string& script)
 {
-    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "4000", "--script", script, "--trace",
+    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script, "--trace",
             dir + "/trace-" + name + ".txt", "--save-dir", dir + "/saves", "--seed", "7", "--frame-ms", "25",
             "--store", "sandbox", "--no-launch-urls"};
 }

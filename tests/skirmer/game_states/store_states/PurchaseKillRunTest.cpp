@@ -83,7 +83,7 @@ int UnfinishedCount(const std::string& saves)
 
 std::vector<std::string> Args(const std::string& dir, const std::string& script, const std::string& trace)
 {
-    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "4000", "--script", script, "--trace",
+    return {TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0", "--script", script, "--trace",
             trace, "--save-dir", dir + "/saves", "--seed", "7", "--frame-ms", "25", "--store", "sandbox",
             "--no-launch-urls"};
 }

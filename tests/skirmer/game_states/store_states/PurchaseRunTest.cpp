@@ -26,7 +26,7 @@ TEST(PurchaseRun, ASilentStoreEndsThePurchaseWithTheFailurePopupAndTheGameGoesOn
     lines += "+40 exit\n";
     ASSERT_TRUE(TestSupport::WriteFileText(script, lines));
     ASSERT_TRUE(TestSupport::WriteTutorialDoneProgress(dir.Path() + "/saves"));
-    ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "4000",
+    ASSERT_EQ(TestSupport::RunProgram({TestSupport::BinaryDir() + "/tarnwick", "--headless", "--frames", "0",
                                        "--script", script, "--trace", trace, "--save-dir", dir.Path() + "/saves",
                                        "--seed", "7", "--frame-ms", "25", "--store", "silent", "--no-launch-urls"}),
               0);
