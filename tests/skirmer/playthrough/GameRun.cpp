@@ -18,9 +18,6 @@ namespace {
 // The local hour of the runs started next.
 int s_localHour = 14;
 int s_runSeed = 7;
-// A frame-keyed script's run ends at its exit frame; it stalled when it is
-// still going this many frames later.
-const int EXIT_MARGIN_FRAMES = 100;
 } // namespace
 
 Steps& Steps::After(const std::string& prefix, int frames, const std::string& event)
@@ -118,64 +115,10 @@ Steps& Steps::Fight(int frames)
     return *this;
 }
 
-void Script::Add(int frame, const std::string& event, int order)
-{
-    m_lines.push_back({frame, order, event});
-}
-
-void Script::WalkRight(int from, int to)
-{
-    // The easy pad's stick rests at (130, 515) on a 1024 x 600 display; a
-    // press there dragged 100 pixels right is full speed to the right. Each
-    // 30-frame stride is followed by 50 frames standing, so the monsters
-    // notice the hero and come to his blows instead of being walked past.
-    for (int frame = from; frame + 80 < to; frame += 80) {
-        Add(frame, "touch 130 515 0");
-        Add(frame + 1, "move 180 515 0");
-        Add(frame + 2, "move 230 515 0");
-        Add(frame + 30, "release 230 515 0");
-    }
-}
-
-void Script::Attack(int from, int to)
-{
-    for (int frame = from; frame + 2 < to; frame += 4) {
-        Add(frame, "touch 866 515 1", 1);
-        Add(frame + 2, "release 866 515 1", 1);
-    }
-}
-
-void Script::Tap(int from, int to, int x, int y)
-{
-    const std::string at = std::to_string(x) + " " + std::to_string(y) + " 2";
-    for (int frame = from; frame + 2 < to; frame += 6) {
-        Add(frame, "touch " + at, 2);
-        Add(frame + 2, "release " + at, 2);
-    }
-}
-
-std::string Script::Text(int exitFrame) const
-{
-    std::vector<Line> lines = m_lines;
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
-    });
-    std::string text;
-    for (const Line& line : lines)
-        if (line.frame < exitFrame) text += "frame " + std::to_string(line.frame) + " " + line.event + "\n";
-    text += "frame " + std::to_string(exitFrame) + " exit\n";
-    return text;
-}
-
 ::testing::AssertionResult EndedItself(const RunResult& run)
 {
     if (run.stall.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << run.stall;
-}
-
-pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
-{
-    return StartGame(dir, script.Text(exitFrame), exitFrame + EXIT_MARGIN_FRAMES, shots);
 }
 
 pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit,
@@ -216,11 +159,6 @@ RunResult Ended(const std::string& dir, const TestSupport::ProgramEnd& end)
 }
 
 } // namespace
-
-RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots)
-{
-    return RunGame(dir, script.Text(exitFrame), exitFrame + EXIT_MARGIN_FRAMES, shots);
-}
 
 RunResult RunGame(const std::string& dir, const std::string& scriptText, int frameLimit,
                   const std::vector<Shot>& shots, const std::string& name)

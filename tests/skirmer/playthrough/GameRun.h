@@ -67,30 +67,6 @@ private:
     int m_at = 0;           // the sequence's delay so far
 };
 
-// Frame-keyed script lines, each "frame N event".
-class Script {
-public:
-    // Adds an event at a frame; lines of one frame keep the order of their
-    // order key (lower first), then the order they were added in.
-    void Add(int frame, const std::string& event, int order = 0);
-    // Strides of the pad's stick to the right from frame `from` to `to`,
-    // renewed every 80 frames so they go on whatever screen was up meanwhile.
-    void WalkRight(int from, int to);
-    // Taps on the attack button every four frames, a second finger.
-    void Attack(int from, int to);
-    // Taps every six frames at a place, a third finger (a dialog's button).
-    void Tap(int from, int to, int x, int y);
-    std::string Text(int exitFrame) const;
-
-private:
-    struct Line {
-        int frame;
-        int order;
-        std::string event;
-    };
-    std::vector<Line> m_lines;
-};
-
 struct Shot {
     std::string name;    // the golden file's name, without ".png"
     int delay;           // frames after the trigger line
@@ -118,11 +94,9 @@ struct RunResult {
 // the run `name` (empty: the run with that trace).
 pid_t StartGame(const std::string& dir, const std::string& scriptText, int frameLimit,
                 const std::vector<Shot>& shots, const std::string& name = std::string());
-pid_t StartGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // Starts it and waits for its end.
 RunResult RunGame(const std::string& dir, const std::string& scriptText, int frameLimit,
                   const std::vector<Shot>& shots, const std::string& name = std::string());
-RunResult RunGame(const std::string& dir, const Script& script, int exitFrame, const std::vector<Shot>& shots);
 // The same with a script text taken as it stands (trace-keyed lines
 // allowed) and every frame stepping the game by 25 ms, so a run plays alike
 // on any machine; the script must end the run itself.
