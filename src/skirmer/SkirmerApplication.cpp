@@ -418,7 +418,12 @@ bool SkirmerApplication::EndIfContentDamaged()
 {
     std::string problem;
     if (!StartupContent::ContentDamaged(&problem)) return false;
-    EndWithProblem(m_damageReported, "content damaged", problem);
+    if (!m_damageReported) {
+        m_damageReported = true;
+        if (Platform::Tracing()) Platform::Trace("content damaged");
+        Platform::Notice(problem);
+        QuitWithStatus(1);
+    }
     return true;
 }
 
@@ -430,18 +435,13 @@ bool SkirmerApplication::EndIfSaveUnchecked()
     Io::SaveManager* saves = Io::SaveManager::Instance();
     std::string problem;
     if (!saves || !saves->HasUncheckedSave(&problem)) return false;
-    EndWithProblem(m_uncheckedReported, "saves unchecked", problem);
+    if (!m_uncheckedReported) {
+        m_uncheckedReported = true;
+        if (Platform::Tracing()) Platform::Trace("saves unchecked");
+        Platform::Notice(problem);
+        QuitWithStatus(1);
+    }
     return true;
-}
-
-// The first time only: the trace line, the player told why, status 1.
-void SkirmerApplication::EndWithProblem(bool& reported, const char* traceLine, const std::string& problem)
-{
-    if (reported) return;
-    reported = true;
-    if (Platform::Tracing()) Platform::Trace(traceLine);
-    Platform::Notice(problem);
-    QuitWithStatus(1);
 }
 
 bool SkirmerApplication::ChangeRequested() const

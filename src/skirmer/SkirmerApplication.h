@@ -86,7 +86,6 @@ private:
     // Whether a save could not be checked against its digest; the first
     // time, the run is ended with the save manager's message and status 1.
     bool EndIfSaveUnchecked();
-    void EndWithProblem(bool& reported, const char* traceLine, const std::string& problem);
 
     static void OnMusicVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
     static void OnSoundVolumeChanged(void* user, const Zelk::NarrowString& path, Zelk::RegistryKey* key);
