@@ -59,6 +59,14 @@
 
 namespace {
 
+// A pad's base image: the strip holding the knobs holds, in order, the
+// attack knob, the attack base, the stick's base and the stick's knob.
+ZelkExt::UIImage* PadBase(const Skirmer::Ui::VirtualPad& pad, int index)
+{
+    const ZelkExt::UIContainer* strip = pad.GetKnobImage(0)->GetParent();
+    return dynamic_cast<ZelkExt::UIImage*>(strip->GetChildren().at(index == 0 ? 1 : 2));
+}
+
 using Skirmer::GameStatePlay;
 using Skirmer::Io::GameEvent;
 using Skirmer::World::WorldMap;
@@ -322,7 +330,7 @@ TEST_F(GameStatePlayTest, NearAnInteractiveEntityTheAttackButtonUsesItInItsOwnPi
     pad->SetKnobImage(0, attackKnob);
 
     Send(GameEvent::ENTITY_ACTIVATED, 0, "Well");
-    EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), well->GetPadButtonImage());
+    EXPECT_EQ(PadBase(*pad, 0)->GetImage(), well->GetPadButtonImage());
     EXPECT_EQ(pad->GetKnobImage(0)->GetImage(), well->GetPadBackgroundImage());
     Skirmer::Ui::VirtualPad::Observer* use = pad->GetObserver(0);
     ASSERT_NE(use, m_play->GetController());
@@ -343,7 +351,7 @@ TEST_F(GameStatePlayTest, NearAnInteractiveEntityTheAttackButtonUsesItInItsOwnPi
 
     Send(GameEvent::ENTITY_USED, 0, "Well");
     EXPECT_EQ(pad->GetObserver(0), m_play->GetController());
-    EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attackBase);
+    EXPECT_EQ(PadBase(*pad, 0)->GetImage(), attackBase);
     EXPECT_EQ(pad->GetKnobImage(0)->GetImage(), attackKnob);
     if (ownAtlases) Skirmer::AtlasManager::DeleteInstance();
 }
@@ -406,12 +414,12 @@ TEST_F(GameStatePlayTest, WithTwoInReachTheButtonActsOnTheLatestStillThere)
         button->OnPadMoved(0, zero, false);
         if (!cases[i].acted) {
             EXPECT_EQ(button, m_play->GetController());
-            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attack);
+            EXPECT_EQ(PadBase(*pad, 0)->GetImage(), attack);
         } else {
             EXPECT_EQ(a->uses, cases[i].acted == a ? 1 : 0);
             EXPECT_EQ(b->uses, cases[i].acted == b ? 1 : 0);
             Well* acted = cases[i].acted == a ? a : b;
-            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), acted->GetPadButtonImage());
+            EXPECT_EQ(PadBase(*pad, 0)->GetImage(), acted->GetPadButtonImage());
         }
         // Both left: the next case starts from the attack button.
         Send(OUT, 0, "");
@@ -502,7 +510,7 @@ TEST_F(GameStatePlayTest, TheAttackComesBackWhenWhatHeldTheButtonIsGone)
         }
         if (!cases[i].acted) {
             EXPECT_EQ(button, m_play->GetController());
-            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attack);
+            EXPECT_EQ(PadBase(*pad, 0)->GetImage(), attack);
         }
         Send(GameEvent::ENTITY_USED, 0, "");
         while (WorldMap::KeptWorldCount() > keptBefore) WorldMap::PopWorld();
