@@ -84,18 +84,11 @@ public:
     // The level's directory: the path up to and including its last "/".
     static std::string LevelDirectory(const std::string& levelPath);
 
-    const std::string& GetLevelPath() const { return m_levelPath; }
     bool GetKeepCurrentWorld() const { return m_keepCurrentWorld; }
-    bool GetReturnFlag() const { return m_returnFlag; }
-    bool GetTutorialFlag() const { return m_tutorialFlag; }
     bool IsFirstLoad() const { return m_firstLoad; }
-    bool IsTravelling() const { return m_travelling; }
     bool HasLoaderThread() const { return m_threadRunning; }
     int GetDotsIndex() const { return m_dotsIndex; }
     int GetTipNumber() const { return m_tipNumber; }
-    ZelkExt::UILabel* GetTitleLabel() const { return m_title; }
-    ZelkExt::UILabel* GetDotsLabel() const { return m_dots; }
-    ZelkExt::UIXTextArea* GetTipText() const { return m_tipText; }
 
 private:
     void BuildUi();

@@ -199,7 +199,6 @@ public:
     // strength (mode 0) or defence (mode 1) the selected location still asks
     // for, and whether it still keeps him out; false when none is selected.
     bool SelectedShortfall(int mode, int& missing, bool& barred) const;
-    Ui::LocationDetails* GetDetails() const { return m_details; }
     float GetOffsetX() const { return m_offsetX; }
     float GetOffsetY() const { return m_offsetY; }
     float GetScale() const { return m_scale; }

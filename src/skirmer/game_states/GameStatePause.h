@@ -54,14 +54,7 @@ public:
     // The current mode of a row, clamped to 0..2 (a damaged settings file
     // may hold another value).
     int GetMode(int row) const;
-    ZelkExt::UIPanel* GetPanel(int panel) const { return m_panels[panel]; }
-    Ui::PanelSwitch* GetTabs() const { return m_tabs; }
     ZelkExt::UIXImageButton* GetTab(int panel) const;
-    ZelkExt::UILabel* GetValueLabel(int row, int mode) const { return m_values[row][mode]; }
-    ZelkExt::UIProgressBar* GetMusicBar() const { return m_musicBar; }
-    ZelkExt::UIProgressBar* GetSoundBar() const { return m_soundBar; }
-    // The back button of a panel.
-    ZelkExt::UIComponent* GetBackButton(int panel) const { return m_back[panel]; }
     // The option buttons, row by row: volume rows 0 and 1, then the three
     // mode rows; index 0 lowers, 1 raises.
     ZelkExt::UIComponent* GetOptionButton(int row, int direction) const { return m_optionButtons[row][direction]; }

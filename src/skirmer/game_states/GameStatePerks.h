@@ -43,10 +43,7 @@ public:
     virtual void ShowPerkDetails(const Zelk::SmartPtr<Logic::Perk>& perk);
     void Close();
 
-    const std::vector<Ui::PerksPanel*>& GetTiles() const { return m_tiles; }
-    const std::vector<ZelkExt::UIPanel*>& GetLevelCells() const { return m_levelCells; }
     int GetScrollGroup() const { return m_scrollGroup; }
-    ZelkExt::UIXImageLabelButton* GetBackButton() const { return m_back; }
     bool IsCovered() const { return m_covered; }
 
 private:

@@ -75,7 +75,6 @@ public:
     void SetTownFlag(bool town) { m_town = town; }
     bool GetTownFlag() const { return m_town; }
     void SetPendingLevelEnd(bool won) { m_pendingEnd = won ? END_WON : END_LOST; }
-    int GetPendingLevelEnd() const { return m_pendingEnd; }
     void RefreshHud();
 
     // Level end and offers (GameStatePlayLevelEnd.cpp).
@@ -83,8 +82,6 @@ public:
     void SaveLevelStatistics();
     bool ShowOffers(Machine& machine);
     void ResetOfferCounters(bool all);
-    int GetLimitedCountdown() const { return m_limitedCountdown; }
-    int GetAdventureCountdown() const { return m_adventureCountdown; }
     // The generator of the perk draws; tests seed it.
     Zelk::RNG& GetRandom() { return m_random; }
 

@@ -48,18 +48,6 @@ public:
     void Close();
     void SelectPage(ZelkExt::UIPanel* page);
 
-    int GetPhase() const { return m_phase; }
-    size_t GetFinishedLeft() const { return m_finished.size(); }
-    int GetNewQuestCount() const { return m_newCount; }
-    int GetRankReward() const { return m_rankReward; }
-    ZelkExt::UIPanel* GetQuestsPage() const { return m_questsPage; }
-    ZelkExt::UIPanel* GetBestiaryPage() const { return m_bestiaryPage; }
-    Ui::PanelSwitch* GetPanelSwitch() const { return m_switch; }
-    Ui::QuestPanel* GetCurrentPanel(int i) const { return m_current[i]; }
-    ZelkExt::UILabel* GetNewRankName() const { return m_newRankName; }
-    ZelkExt::UIXImageLabelButton* GetBestiaryButton() const { return m_bestiaryButton; }
-    ZelkExt::UIXImageLabelButton* GetQuestsButton() const { return m_questsButton; }
-
 private:
     void BuildUi();
     ZelkExt::UIPanel* BuildQuestsPage();

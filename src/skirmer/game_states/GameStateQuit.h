@@ -26,9 +26,6 @@ public:
     // Yes was chosen: the program is on its way out, its saves made.
     bool HasQuit() const { return m_quit; }
 
-    ZelkExt::UIXImageLabelButton* GetYes() const { return m_yes; }
-    ZelkExt::UIXImageLabelButton* GetNo() const { return m_no; }
-
 private:
     void BuildUi();
 

@@ -23,8 +23,6 @@ PlaceholderScreen::PlaceholderScreen(int id, const std::string& name)
 {
 }
 
-void PlaceholderScreen::OnEnter(ScreenHost*, Machine&, const int&) { ++m_entered; }
-
 void PlaceholderScreen::Update(ScreenHost*, Machine& machine, int)
 {
     if (m_id == SCREEN_LOAD) machine.RequestChange(SCREEN_PLAY);

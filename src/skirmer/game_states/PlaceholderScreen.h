@@ -14,18 +14,14 @@ class PlaceholderScreen : public GameState {
 public:
     PlaceholderScreen(int id, const std::string& name);
 
-    void OnEnter(ScreenHost* host, Machine& machine, const int& previous) override;
+    void OnEnter(ScreenHost*, Machine&, const int&) override {}
     void Update(ScreenHost* host, Machine& machine, int dt) override;
     void Render(Zelk::Surface& target) override;
     void OnResize(int width, int height) override;
 
-    int GetId() const { return m_id; }
-    int GetEnterCount() const { return m_entered; }
-
 private:
     int m_id;
     std::string m_label;
-    int m_entered = 0;
 };
 
 class PlaceholderTutorialStep : public TutorialState {

@@ -72,7 +72,6 @@ public:
     std::vector<LocationPtr> GetBosses() const;
     const LocationMap& GetLocations() const { return m_locations; }
     const std::vector<Spot>& GetSpots() const { return m_spots; }
-    Zelk::RNG& GetRandom() { return m_random; }
 
     // The registry path of a location's key.
     static std::string KeyPath(const Location& location, const char* key);

@@ -34,11 +34,6 @@ public:
     static int KillCount(const char* monster, int tier);
 
     bool IsBuilt() const { return m_built; }
-    ZelkExt::UIImage* GetPicture() const { return m_picture; }
-    ZelkExt::UILabel* GetNameLabel() const { return m_nameLabel; }
-    ZelkExt::UIXTextArea* GetHint() const { return m_hint; }
-    ZelkExt::UIPanel* GetKillsBox() const { return m_killsBox; }
-    ZelkExt::UILabel* GetKillsLabel() const { return m_killsLabel; }
 
 private:
     void Fill(const char* monster, int tier, int kills, bool checkLevel);

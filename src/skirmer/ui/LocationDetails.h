@@ -45,19 +45,7 @@ public:
     int GetRequirementScreenId() const { return m_requirementScreenId; }
     bool IsCountdownRunning() const { return m_countdownRunning; }
 
-    ZelkExt::UILabel* GetTitle() const { return m_title; }
-    ZelkExt::UILabel* GetEnergy() const { return m_energy; }
-    ZelkExt::UILabel* GetRewardValue() const { return m_rewardValue; }
-    ZelkExt::UIXTextArea* GetDescription() const { return m_description; }
-    ZelkExt::UIImage* GetRewardIcon() const { return m_rewardIcon; }
-    ZelkExt::UILabel* GetRequirementText() const { return m_requirementText; }
-    ZelkExt::UIImage* GetRequirementIcon() const { return m_requirementIcon; }
-    ZelkExt::UILabel* GetRequirementValue() const { return m_requirementValue; }
     ZelkExt::UIXImageLabelButton* GetButton(int button) const;
-    ZelkExt::UIList* GetButtonRow() const { return m_buttonRow; }
-    ZelkExt::UIList* GetRequirementBlock() const { return m_requirementBlock; }
-    ZelkExt::UIList* GetRequirementRow() const { return m_requirementRow; }
-    ZelkExt::UIPanel* GetGoGetHolder() const { return m_goGetHolder; }
 
 private:
     void BuildWidgets();

@@ -104,11 +104,7 @@ public:
     NotificationData* Current() const { return m_queue.empty() ? nullptr : m_queue.front().Get(); }
     size_t QueueSize() const { return m_queue.size(); }
     int GetState() const { return m_state; }
-    float GetTimer() const { return m_timer; }
     int GetOffset() const { return m_offset; }
-    Popup* GetBox() const { return m_box; }
-    ZelkExt::UIImage* GetIcon() const { return m_icon; }
-    ZelkExt::UIImage* GetCheckMark() const { return m_checkMark; }
     ZelkExt::UILabel* GetFirstLine() const { return m_firstLine; }
     ZelkExt::UILabel* GetSecondLine() const { return m_secondLine; }
 

@@ -41,12 +41,6 @@ public:
     void SetPerk(const Logic::Perk* perk, bool detailed, int state);
 
     bool IsBuilt() const { return m_built; }
-    ZelkExt::UIImage* GetBackground() const { return m_background; }
-    ZelkExt::UIImage* GetOwnedIcon() const { return m_ownedIcon; }
-    ZelkExt::UIImage* GetIcon() const { return m_icon; }
-    ZelkExt::UIPanel* GetPricePanel() const { return m_pricePanel; }
-    ZelkExt::UIImage* GetPriceBar() const { return m_priceBar; }
-    ZelkExt::UILabel* GetPriceLabel() const { return m_priceLabel; }
 
 private:
     bool m_built;

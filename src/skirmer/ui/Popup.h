@@ -31,10 +31,7 @@ public:
     void Layout() override;
 
     ZelkExt::UIComponent* GetContent() const { return m_content; }
-    ZelkExt::UIPanel* GetBorderPanel() const { return m_borderPanel; }
-    ZelkExt::UIPanel* GetBackgroundPanel() const { return m_backgroundPanel; }
     int GetMargin() const { return m_margin; }
-    int GetBorderFlags() const { return m_borderFlags; }
 
     static const Zelk::Color BACKGROUND_COLOR;
 

@@ -62,8 +62,6 @@ public:
     void SetCompleted(bool completed, float fadeSeconds);
 
     const Zelk::NarrowString& GetQuestName() const { return m_questName; }
-    ZelkExt::UIImage* GetCheckMark() const { return m_checkMark; }
-    ZelkExt::UILabel* GetProgressLabel() const { return m_progressLabel; }
     int GetFadeDirection() const { return m_fadeDirection; }
 
     static const char* const CHECK_MARK;
@@ -90,8 +88,6 @@ public:
 
     void Reserved() override {}
     void Build(const QuestRecord& quest) override;
-
-    bool IsBonus() const { return m_bonus; }
 
 private:
     bool m_bonus;

@@ -99,7 +99,7 @@ TEST_F(ConfirmScreensTest, QuitSavesEverythingAndQuitsOrJustCloses)
     ZelkExt::UIGrid* root = screen.GetRoot();
     ASSERT_TRUE(root);
 
-    Press(screen, screen.GetNo(), 900, 20);
+    Press(screen, UiTest::FindButton(root, "IDS_BUTTON_NO"), 900, 20);
     EXPECT_EQ(m_log->events, Lines{"8:1"}) << "a press that starts on no closes, wherever it ends";
     screen.OnBackKey();
     EXPECT_EQ(m_log->events, (Lines{"8:1", "8:1"}));
@@ -112,12 +112,12 @@ TEST_F(ConfirmScreensTest, QuitSavesEverythingAndQuitsOrJustCloses)
     Skirmer::Io::SaveManager::Instance()->SetSaveEnabled(false);
     for (const char* key : {"/progress/map/bossfight/boss_idx", "/settings/sound/volume", "/missions/Primary/count"})
         Zelk::g_registry->SetInt(key, 2);
-    Press(screen, screen.GetYes());
+    Press(screen, UiTest::FindButton(root, "IDS_BUTTON_YES"));
     EXPECT_EQ(app.quits, 1);
     EXPECT_TRUE(TestSupport::ReadFileText(progress).empty());
 
     Skirmer::Io::SaveManager::Instance()->SetSaveEnabled(true);
-    Press(screen, screen.GetYes());
+    Press(screen, UiTest::FindButton(root, "IDS_BUTTON_YES"));
     EXPECT_EQ(app.quits, 2);
     for (const char* name : {"progress.xml", "settings.xml", "missions.xml"})
         EXPECT_FALSE(TestSupport::ReadFileText(m_storage.SavePath(name)).empty()) << name;

@@ -245,11 +245,17 @@ TEST_F(GameStateLoadTest, TheDotsStepAfterMoreThanAThirdOfASecond)
         {0, 0, U"..."}, {333, 0, U"..."}, {1, 1, U"."}, {1000, 2, U".."}, {0, 2, U".."},
         {350, 3, U"..."}, {350, 4, U".."}, {350, 5, U"."}, {350, 0, U""}, {350, 1, U"."},
     };
+    // The dots follow the title in its row; the title is the screen's first label.
+    const std::vector<ZelkExt::UILabel*> labels = UiTest::FindAll<ZelkExt::UILabel>(m_screen->GetRoot());
+    ASSERT_FALSE(labels.empty());
+    const auto* dots =
+        dynamic_cast<const ZelkExt::UILabel*>(labels.front()->GetParent()->GetChildren().back());
+    ASSERT_TRUE(dots);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dtMs);
         m_screen->Update(nullptr, machine, c.dtMs);
         EXPECT_EQ(m_screen->GetDotsIndex(), c.index);
-        EXPECT_EQ(m_screen->GetDotsLabel()->GetText(), Zelk::WideString(c.dots));
+        EXPECT_EQ(dots->GetText(), Zelk::WideString(c.dots));
     }
 }
 
@@ -265,7 +271,8 @@ TEST_F(GameStateLoadTest, AShortTipSitsInTheMiddle)
     screen.OnExit(nullptr, machine, 0);
     int width = 0, height = 0;
     ZelkExt::UIComponent::ScreenSize(width, height);
-    const ZelkExt::UIXTextArea* tip = screen.GetTipText();
+    const ZelkExt::UIXTextArea* tip = UiTest::FindOnly<ZelkExt::UIXTextArea>(screen.GetRoot());
+    ASSERT_TRUE(tip);
     const std::string id = "IDS_LOADING_TIP_" + std::to_string(screen.GetTipNumber()); // no texts: the id shows
     EXPECT_EQ(tip->GetWidth(), ScreenTest::GLYPH_WIDTH * static_cast<int>(id.size()));
     const ZelkExt::UIComponent* row = tip->GetParent();

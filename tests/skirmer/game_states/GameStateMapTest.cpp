@@ -148,7 +148,8 @@ TEST_F(GameStateMapTest, TouchesSelectLocationsUnlessThePopupTakesThem)
     Touch(TouchEvent::UP, static_cast<int>(x), static_cast<int>(y));
 
     // A touch on the details popup neither selects nor drags.
-    ZelkExt::UIComponent* details = m_map->GetDetails();
+    ZelkExt::UIComponent* details = UiTest::FindOnly<Skirmer::Ui::LocationDetails>(m_map->GetRoot());
+    ASSERT_NE(details, nullptr);
     const float offset = m_map->GetOffsetY();
     ASSERT_TRUE(Touch(TouchEvent::DOWN, details->GetScreenOrigin().x + 4, details->GetScreenOrigin().y + 4));
     Touch(TouchEvent::MOVE, details->GetScreenOrigin().x + 4, details->GetScreenOrigin().y - 60);

@@ -77,11 +77,39 @@ protected:
         Click(m_pause.GetTab(panel));
         m_pause.Update(nullptr, m_machine, 2000); // the slide ends
     }
+    // The menu's widgets found in its tree: the four panels stand first in
+    // the root, the tab group after them. Each option row reads caption,
+    // lower button, its middle (the volume's bar or the mode's values
+    // stacked in one place), raise button.
+    ZelkExt::UIContainer* Panel(int panel) const
+    {
+        return dynamic_cast<ZelkExt::UIContainer*>(m_pause.GetRoot()->GetChildren().at(panel));
+    }
+    Skirmer::Ui::PanelSwitch* Tabs() const
+    {
+        return UiTest::FindOnly<Skirmer::Ui::PanelSwitch>(m_pause.GetRoot());
+    }
+    ZelkExt::UIContainer* Middle(int row) const
+    {
+        const ZelkExt::UIContainer* line = m_pause.GetOptionButton(row, 0)->GetParent();
+        return dynamic_cast<ZelkExt::UIContainer*>(line->GetChildren().at(2));
+    }
+    ZelkExt::UIProgressBar* VolumeBar(bool sound) const
+    {
+        return UiTest::FindOnly<ZelkExt::UIProgressBar>(Middle(sound ? 1 : 0));
+    }
+    // A panel's one captioned button.
+    ZelkExt::UIComponent* BackButton(int panel) const
+    {
+        return UiTest::FindOnly<ZelkExt::UIXImageLabelButton>(Panel(panel));
+    }
     int ShownMode(int row)
     {
+        const std::vector<ZelkExt::UIComponent*>& values = Middle(2 + row)->GetChildren();
+        EXPECT_EQ(values.size(), 3u);
         int shown = -1;
-        for (int mode = 0; mode < 3; ++mode)
-            if (m_pause.GetValueLabel(row, mode)->IsVisible()) shown = shown == -1 ? mode : -2;
+        for (int mode = 0; mode < static_cast<int>(values.size()); ++mode)
+            if (values[mode]->IsVisible()) shown = shown == -1 ? mode : -2;
         return shown;
     }
 
@@ -103,11 +131,11 @@ TEST_F(GameStatePauseTest, VolumeButtonsStepWithinZeroAndOne)
         SCOPED_TRACE(std::string(key) + " " + std::to_string(c.start));
         Zelk::g_registry->SetFloat(key, c.start);
         Open();
-        EXPECT_FLOAT_EQ((c.sound ? m_pause.GetSoundBar() : m_pause.GetMusicBar())->GetProgress(), c.start);
+        EXPECT_FLOAT_EQ(VolumeBar(c.sound)->GetProgress(), c.start);
         ShowTab(GameStatePause::PANEL_OPTIONS);
         Click(m_pause.GetOptionButton(c.sound ? 1 : 0, c.direction));
         EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue(key), c.stored);
-        EXPECT_FLOAT_EQ((c.sound ? m_pause.GetSoundBar() : m_pause.GetMusicBar())->GetProgress(), c.stored);
+        EXPECT_FLOAT_EQ(VolumeBar(c.sound)->GetProgress(), c.stored);
         m_pause.OnExit(nullptr, m_machine, 1);
     }
 }
@@ -177,12 +205,12 @@ TEST_F(GameStatePauseTest, ModeChangesReachTheSettingsFileWhenTheMenuCloses)
 TEST_F(GameStatePauseTest, TabsSwitchPanelsAndEveryWayOutSavesTheSettings)
 {
     Open();
-    EXPECT_EQ(m_pause.GetTabs()->GetCurrentPanel(), m_pause.GetPanel(GameStatePause::PANEL_QUESTS));
+    EXPECT_EQ(Tabs()->GetCurrentPanel(), Panel(GameStatePause::PANEL_QUESTS));
     for (int panel : {GameStatePause::PANEL_HELP, GameStatePause::PANEL_HELP, GameStatePause::PANEL_ABOUT}) {
         ShowTab(panel);
-        EXPECT_EQ(m_pause.GetTabs()->GetCurrentPanel(), m_pause.GetPanel(panel));
-        EXPECT_TRUE(m_pause.GetPanel(panel)->IsVisible());
-        EXPECT_FALSE(m_pause.GetPanel(GameStatePause::PANEL_QUESTS)->IsVisible());
+        EXPECT_EQ(Tabs()->GetCurrentPanel(), Panel(panel));
+        EXPECT_TRUE(Panel(panel)->IsVisible());
+        EXPECT_FALSE(Panel(GameStatePause::PANEL_QUESTS)->IsVisible());
     }
     m_pause.OnExit(nullptr, m_machine, 1);
 
@@ -192,14 +220,14 @@ TEST_F(GameStatePauseTest, TabsSwitchPanelsAndEveryWayOutSavesTheSettings)
         std::remove(settings.c_str());
         Zelk::g_registry->SetFloat("/settings/musicVolume", 0.1f * static_cast<float>(way));
         Open();
-        EXPECT_EQ(m_pause.GetTabs()->GetCurrentPanel(), m_pause.GetPanel(GameStatePause::PANEL_QUESTS))
+        EXPECT_EQ(Tabs()->GetCurrentPanel(), Panel(GameStatePause::PANEL_QUESTS))
             << "the menu opens on the quests";
         m_log->events.clear();
         if (way == GameStatePause::PANEL_COUNT) {
             m_pause.OnBackKey();
         } else {
             if (way != GameStatePause::PANEL_QUESTS) ShowTab(way);
-            Click(m_pause.GetBackButton(way));
+            Click(BackButton(way));
         }
         EXPECT_EQ(m_log->events, Lines{"8:0"});
         EXPECT_NE(TestSupport::ReadFileText(settings), "") << "saved before the pop";
@@ -216,7 +244,7 @@ TEST_F(GameStatePauseTest, TheQuestsTabStartsItsCaptionLeftAndSpansItsRowsOverTh
     CaptainQuests::Load(m_storage, "<ranks><rank><name>1000 2000 3000 4000 5000</name></rank></ranks>");
     m_assets.Image("ui/game/menu/separator_long.png@linear", 120, 8);
     Open();
-    const auto* panel = m_pause.GetPanel(GameStatePause::PANEL_QUESTS);
+    const auto* panel = Panel(GameStatePause::PANEL_QUESTS);
     // The background and four corners, then the list.
     ASSERT_EQ(panel->GetChildren().size(), 6u);
     const auto* list = dynamic_cast<const ZelkExt::UIContainer*>(panel->GetChildren().back());

@@ -59,6 +59,14 @@
 
 namespace {
 
+// A pad's base image: the strip holding the knobs holds, in order, the
+// attack knob, the attack base, the stick's base and the stick's knob.
+ZelkExt::UIImage* PadBase(const Skirmer::Ui::VirtualPad& pad, int index)
+{
+    const ZelkExt::UIContainer* strip = pad.GetKnobImage(0)->GetParent();
+    return dynamic_cast<ZelkExt::UIImage*>(strip->GetChildren().at(index == 0 ? 1 : 2));
+}
+
 using Skirmer::GameStatePlay;
 using Skirmer::Io::GameEvent;
 using Skirmer::World::WorldMap;
@@ -114,6 +122,27 @@ protected:
     void Send(int type, float value = 0.0f, const std::string& text = std::string())
     {
         Skirmer::Io::GameEventDispatcher::SendEvent(type, value, text);
+    }
+    // A sword the player does not own, at level 5: every offer has it.
+    void LoadOfferSword()
+    {
+        m_storage.WriteData("w.xml", "<weapons><weapon id='W_Sword'><soft_currency><exact_value val='100'/>"
+                                     "</soft_currency><hard_currency><exact_value val='0'/></hard_currency><level>"
+                                     "<exact_value val='1'/></level><strength><exact_value val='10'/></strength>"
+                                     "<storeIconPath>i.png</storeIconPath></weapon></weapons>");
+        ASSERT_TRUE(Skirmer::Logic::CharacterDatabase::Instance()->LoadWeapons("Player", "w.xml"));
+        SetCollectible(4, 5.0f);
+    }
+    // Whether the entries, one after another, show the offer of a kind
+    // registered alone under its screen id.
+    static std::vector<bool> OffersShown(GameStatePlay& play, int screen, int kind, int entries)
+    {
+        Skirmer::GameStateMachine machine(-1);
+        machine.Register(screen, new Skirmer::GameStateNewOffer(kind));
+        std::vector<bool> shown;
+        for (int entry = 0; entry < entries; ++entry) shown.push_back(play.ShowOffers(machine));
+        machine.Unregister(screen);
+        return shown;
     }
 
     Skirmer::GameStateMachine m_machine;
@@ -322,7 +351,7 @@ TEST_F(GameStatePlayTest, NearAnInteractiveEntityTheAttackButtonUsesItInItsOwnPi
     pad->SetKnobImage(0, attackKnob);
 
     Send(GameEvent::ENTITY_ACTIVATED, 0, "Well");
-    EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), well->GetPadButtonImage());
+    EXPECT_EQ(PadBase(*pad, 0)->GetImage(), well->GetPadButtonImage());
     EXPECT_EQ(pad->GetKnobImage(0)->GetImage(), well->GetPadBackgroundImage());
     Skirmer::Ui::VirtualPad::Observer* use = pad->GetObserver(0);
     ASSERT_NE(use, m_play->GetController());
@@ -343,7 +372,7 @@ TEST_F(GameStatePlayTest, NearAnInteractiveEntityTheAttackButtonUsesItInItsOwnPi
 
     Send(GameEvent::ENTITY_USED, 0, "Well");
     EXPECT_EQ(pad->GetObserver(0), m_play->GetController());
-    EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attackBase);
+    EXPECT_EQ(PadBase(*pad, 0)->GetImage(), attackBase);
     EXPECT_EQ(pad->GetKnobImage(0)->GetImage(), attackKnob);
     if (ownAtlases) Skirmer::AtlasManager::DeleteInstance();
 }
@@ -406,12 +435,12 @@ TEST_F(GameStatePlayTest, WithTwoInReachTheButtonActsOnTheLatestStillThere)
         button->OnPadMoved(0, zero, false);
         if (!cases[i].acted) {
             EXPECT_EQ(button, m_play->GetController());
-            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attack);
+            EXPECT_EQ(PadBase(*pad, 0)->GetImage(), attack);
         } else {
             EXPECT_EQ(a->uses, cases[i].acted == a ? 1 : 0);
             EXPECT_EQ(b->uses, cases[i].acted == b ? 1 : 0);
             Well* acted = cases[i].acted == a ? a : b;
-            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), acted->GetPadButtonImage());
+            EXPECT_EQ(PadBase(*pad, 0)->GetImage(), acted->GetPadButtonImage());
         }
         // Both left: the next case starts from the attack button.
         Send(OUT, 0, "");
@@ -502,7 +531,7 @@ TEST_F(GameStatePlayTest, TheAttackComesBackWhenWhatHeldTheButtonIsGone)
         }
         if (!cases[i].acted) {
             EXPECT_EQ(button, m_play->GetController());
-            EXPECT_EQ(pad->GetBaseImage(0)->GetImage(), attack);
+            EXPECT_EQ(PadBase(*pad, 0)->GetImage(), attack);
         }
         Send(GameEvent::ENTITY_USED, 0, "");
         while (WorldMap::KeptWorldCount() > keptBefore) WorldMap::PopWorld();
@@ -556,7 +585,6 @@ TEST_F(GameStatePlayTest, AWonLevelPaysTheLocationInItsCurrencyOnce)
         m_play->SetPendingLevelEnd(true);
         m_play->Update(nullptr, m_machine, 25);
         m_play->Update(nullptr, m_machine, 25);
-        EXPECT_EQ(m_play->GetPendingLevelEnd(), GameStatePlay::END_HANDLED);
         EXPECT_FLOAT_EQ(Collectible(2), c.coins);
         EXPECT_FLOAT_EQ(Collectible(3), c.gems);
         EXPECT_EQ(m_log->events, c.events);
@@ -623,27 +651,14 @@ TEST_F(GameStatePlayTest, TheFirstVillageEntryTurnsRemindersOnOnceTheTutorialIsD
 
 TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
 {
-    // A sword the player does not own: the regular offer has it.
-    m_storage.WriteData("w.xml", "<weapons><weapon id='W_Sword'><soft_currency><exact_value val='100'/>"
-                                 "</soft_currency><hard_currency><exact_value val='0'/></hard_currency><level>"
-                                 "<exact_value val='1'/></level><strength><exact_value val='10'/></strength>"
-                                 "<storeIconPath>i.png</storeIconPath></weapon></weapons>");
-    ASSERT_TRUE(Skirmer::Logic::CharacterDatabase::Instance()->LoadWeapons("Player", "w.xml"));
-    SetCollectible(4, 5.0f);
+    LoadOfferSword();
     Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-min", 3);
     Zelk::g_registry->SetInt("/configuration/offer-show-every-adventure-max", 3);
     Zelk::g_registry->SetInt("/configuration/offer-show-limited-min", 0);
     Zelk::g_registry->SetInt("/configuration/offer-show-limited-max", 0);
     GameStatePlay play;
-    EXPECT_EQ(play.GetAdventureCountdown(), 3);
-    Skirmer::GameStateMachine machine(-1);
-    machine.Register(15, new Skirmer::GameStateNewOffer(0));
-    std::vector<bool> shown;
-    for (int entry = 0; entry < 4; ++entry) shown.push_back(play.ShowOffers(machine));
-    EXPECT_EQ(shown, (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(play.GetAdventureCountdown(), 2) << "a new countdown drawn, and one entry taken";
-    EXPECT_EQ(play.GetLimitedCountdown(), 0) << "the limited offer has no items";
-    machine.Unregister(15);
+    // After the offer a new countdown of three is drawn.
+    EXPECT_EQ(OffersShown(play, 15, 0, 7), (std::vector<bool>{false, false, true, false, false, true, false}));
     Skirmer::Logic::CharacterDatabase::DeleteInstance();
 }
 
@@ -652,14 +667,21 @@ TEST_F(GameStatePlayTest, TheRegularOfferComesOnTheThirdQualifyingEntry)
 TEST_F(GameStatePlayTest, AConfigurationKeyOfTheOtherNumericTypeReadsAsAbsent)
 {
     SetCollectible(3, 10.0f); // gems
+    LoadOfferSword();
+    // An offer's countdown is drawn up to its maximum: absent, there is
+    // none and the first entry shows the offer; read as its bits, never.
+    const auto firstEntryShows = [](int screen, int kind) {
+        GameStatePlay play;
+        return static_cast<int>(OffersShown(play, screen, kind, 1).front());
+    };
     const struct {
         const char* key;
         float stored; // as a float, where each reader takes an int
         std::function<int()> read;
         int absent;
     } cases[] = {
-        {"offer-show-every-adventure-max", 3.0f, [] { return GameStatePlay().GetAdventureCountdown(); }, 0},
-        {"offer-show-limited-max", 3.0f, [] { return GameStatePlay().GetLimitedCountdown(); }, 0},
+        {"offer-show-every-adventure-max", 3.0f, [&] { return firstEntryShows(15, 0); }, 1},
+        {"offer-show-limited-max", 3.0f, [&] { return firstEntryShows(16, 1); }, 1},
         {"more-gems-show-threshold", 50.0f,
          [] {
              Skirmer::GameStateMoreGems::ResetShown();
@@ -672,7 +694,7 @@ TEST_F(GameStatePlayTest, AConfigurationKeyOfTheOtherNumericTypeReadsAsAbsent)
         EXPECT_EQ(c.read(), c.absent);
         Zelk::g_registry->SetFloat((std::string("/configuration/") + c.key).c_str(), c.stored);
         EXPECT_EQ(c.read(), c.absent);
-    }
+    }    Skirmer::Logic::CharacterDatabase::DeleteInstance();
 }
 
 // Points the offer wall reported are handed to their notice, which is

@@ -72,19 +72,6 @@ protected:
         Skirmer::Io::SaveManager::DeleteInstance();
     }
 
-    // Updates of 50 ms until the sequence is done; the phases passed, in order.
-    std::vector<int> RunSequence(std::vector<size_t>* finishedLeft = nullptr)
-    {
-        std::vector<int> phases{m_screen.GetPhase()};
-        for (int i = 0; i < 200 && m_screen.GetPhase() != GameStateQuests::PHASE_DONE; ++i) {
-            m_screen.Update(nullptr, m_machine, 50);
-            if (phases.back() != m_screen.GetPhase()) phases.push_back(m_screen.GetPhase());
-            if (finishedLeft && (finishedLeft->empty() || finishedLeft->back() != m_screen.GetFinishedLeft()))
-                finishedLeft->push_back(m_screen.GetFinishedLeft());
-        }
-        return phases;
-    }
-
     // The quest page's and the bestiary page's columns: the contents of the
     // popups the pages hold, found as the screen draws them.
     ZelkExt::UIContainer* Column(int page) const
@@ -100,6 +87,73 @@ protected:
         return column ? dynamic_cast<ZelkExt::UIContainer*>(column->GetChildren().at(0)) : nullptr;
     }
 
+    // The quest view (the quests column's one scrolled child) and its six
+    // rows: the three current quests, then up to three new ones.
+    ZelkExt::UIXScrolledComponent* QuestView() const
+    {
+        return UiTest::FindOnly<ZelkExt::UIXScrolledComponent>(Column(QUESTS_PAGE));
+    }
+    std::vector<Skirmer::Ui::QuestPanel*> QuestRows() const
+    {
+        return UiTest::FindAll<Skirmer::Ui::QuestPanel>(QuestView()->GetContent());
+    }
+    // The rank's names stacked in the header's rank row: the name at entry,
+    // the new one over it; and the rank's reward row beside them.
+    ZelkExt::UILabel* RankName(bool risen) const
+    {
+        const auto* column = dynamic_cast<const ZelkExt::UIContainer*>(Header()->GetChildren().at(0));
+        const auto* row = dynamic_cast<const ZelkExt::UIContainer*>(column->GetChildren().at(0));
+        const auto* names = dynamic_cast<const ZelkExt::UIContainer*>(row->GetChildren().at(1));
+        return dynamic_cast<ZelkExt::UILabel*>(names->GetChildren().at(risen ? 1 : 0));
+    }
+    ZelkExt::UIContainer* RewardRow() const
+    {
+        return dynamic_cast<ZelkExt::UIContainer*>(Header()->GetChildren().at(1));
+    }
+    // How many of the current quests show their check mark (a row's status,
+    // its second part, holds the figure, then the mark).
+    int Ticked() const
+    {
+        const std::vector<Skirmer::Ui::QuestPanel*> rows = QuestRows();
+        int ticked = 0;
+        for (size_t i = 0; i < 3 && i < rows.size(); ++i) {
+            if (rows[i]->GetChildren().size() != 2) continue;
+            const auto* status = dynamic_cast<const ZelkExt::UIContainer*>(rows[i]->GetChildren()[1]);
+            if (status && status->GetChildren().at(1)->IsVisible()) ++ticked;
+        }
+        return ticked;
+    }
+    // What the page shows: the ticked quests, whether the view has scrolled
+    // to the new quests, whether the new rank shows, whether the reward does.
+    std::string Shown() const
+    {
+        const ZelkExt::UILabel* risen = RankName(true);
+        return "ticked " + std::to_string(Ticked()) +
+               (QuestView()->GetCurrentOffset().y != 0.0f ? " scrolled" : "") +
+               (risen->IsVisible() && risen->GetAlpha() > 0.0f ? " rank" : "") +
+               (RewardRow()->IsVisible() ? " reward" : "");
+    }
+    // Ten seconds in updates of 50 ms, far past the whole play-back; what
+    // the page showed, each change once.
+    std::vector<std::string> RunSequence()
+    {
+        std::vector<std::string> shown{Shown()};
+        for (int i = 0; i < 200; ++i) {
+            m_screen.Update(nullptr, m_machine, 50);
+            if (shown.back() != Shown()) shown.push_back(Shown());
+        }
+        return shown;
+    }
+    // The new quests' ids, in their rows.
+    std::vector<std::string> NewQuests() const
+    {
+        std::vector<std::string> ids;
+        const std::vector<Skirmer::Ui::QuestPanel*> rows = QuestRows();
+        for (size_t i = 3; i < rows.size(); ++i)
+            if (!rows[i]->GetQuestName().empty()) ids.push_back(rows[i]->GetQuestName());
+        return ids;
+    }
+
     Skirmer::GameStateMachine m_machine;
     LogicTest::LogicHookScope m_hooks;
     GameStateQuests m_screen;
@@ -110,10 +164,9 @@ TEST_F(GameStateQuestsTest, AVisitWithNothingFinishedRunsThroughWithoutSaving)
     const std::string missions = m_storage.SavePath("missions.xml");
     std::remove(missions.c_str()); // the daily draw of the set-up saved them
     m_screen.OnEnter(nullptr, m_machine, 1);
-    EXPECT_EQ(m_screen.GetPhase(), GameStateQuests::PHASE_HAND_IN);
-    EXPECT_EQ(m_screen.GetNewQuestCount(), 0);
-    EXPECT_EQ(m_screen.GetRankReward(), 0);
-    EXPECT_EQ(RunSequence(), (std::vector<int>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(QuestRows().size(), 6u);
+    EXPECT_EQ(NewQuests(), std::vector<std::string>());
+    EXPECT_EQ(RunSequence(), std::vector<std::string>{"ticked 0"}) << "nothing ticks, scrolls, rises or pays";
     EXPECT_EQ(TestSupport::ReadFileText(missions), "") << "nothing handed in, nothing saved";
 }
 
@@ -122,16 +175,22 @@ TEST_F(GameStateQuestsTest, HandingInTheLastQuestsOfASetTicksThemAndRaisesTheRan
     CaptainQuests::Finish(0, 3);
     Zelk::g_registry->SetFloat("/progress/inventory/collectible/3", 2.0f);
     m_screen.OnEnter(nullptr, m_machine, 1);
-    EXPECT_EQ(m_screen.GetFinishedLeft(), 3u);
     EXPECT_EQ(MapOf("q_0"), 2) << "handed in on entry";
-    EXPECT_EQ(m_screen.GetNewQuestCount(), 2) << "q_3 and q_4 come next";
-    EXPECT_EQ(m_screen.GetRankReward(), 5);
-    EXPECT_TRUE(m_screen.GetNewRankName()->IsVisible());
+    EXPECT_EQ(NewQuests(), (std::vector<std::string>{"q_3", "q_4"})) << "q_3 and q_4 come next";
+    ASSERT_NE(Header(), nullptr);
+    EXPECT_EQ(UiTest::TextOf(dynamic_cast<ZelkExt::UILabel*>(RewardRow()->GetChildren().at(0))), "+5");
+    EXPECT_TRUE(RankName(true)->IsVisible());
+    EXPECT_EQ(UiTest::TextOf(RankName(true)), "R1");
+    EXPECT_FLOAT_EQ(RankName(true)->GetAlpha(), 0.0f) << "faded in after the ticks";
     EXPECT_NE(TestSupport::ReadFileText(m_storage.SavePath("missions.xml")), "");
 
-    std::vector<size_t> left;
-    EXPECT_EQ(RunSequence(&left), (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(left, (std::vector<size_t>{3, 2, 1, 0})) << "one tick at a time";
+    // One tick at a time, then the scroll to the new quests, the new rank,
+    // its reward flashing and gone.
+    EXPECT_EQ(RunSequence(), (std::vector<std::string>{"ticked 0", "ticked 1", "ticked 2", "ticked 3",
+                                                       "ticked 3 scrolled", "ticked 3 scrolled rank",
+                                                       "ticked 3 scrolled rank reward",
+                                                       "ticked 3 scrolled rank"}));
+    EXPECT_FALSE(RankName(false)->IsVisible()) << "the old rank gave way";
     EXPECT_FLOAT_EQ(Zelk::g_registry->GetFloatValue("/progress/inventory/collectible/3"), 7.0f)
         << "the rank's gems are paid";
     ASSERT_NE(Header(), nullptr);
@@ -156,7 +215,9 @@ TEST_F(GameStateQuestsTest, TheHeaderRowsSpanTheirColumnAndTheViewClipsHalfASepa
     const ZelkExt::UIComponent* rank = header->GetChildren().front();
     EXPECT_EQ(rank->GetScreenOrigin().x - header->GetScreenOrigin().x, rank->GetHeight() / 4) << "set in a little";
 
-    ZelkExt::UIContainer* rows = m_screen.GetCurrentPanel(0)->GetParent();
+    const std::vector<Skirmer::Ui::QuestPanel*> quests = QuestRows();
+    ASSERT_EQ(quests.size(), 6u);
+    ZelkExt::UIContainer* rows = quests[0]->GetParent();
     // The quest view is the column's one scrolled child.
     const ZelkExt::UIXScrolledComponent* view = nullptr;
     for (const ZelkExt::UIComponent* child : column->GetChildren())
@@ -167,7 +228,7 @@ TEST_F(GameStateQuestsTest, TheHeaderRowsSpanTheirColumnAndTheViewClipsHalfASepa
     EXPECT_EQ(view->m_clipBottom, 4);
     EXPECT_EQ(view->m_clipLeft, 0);
     EXPECT_EQ(view->m_clipRight, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(m_screen.GetCurrentPanel(i)->GetWidth(), rows->GetWidth()) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(quests[i]->GetWidth(), rows->GetWidth()) << i;
 }
 
 TEST_F(GameStateQuestsTest, TheBestiaryStartsItsSubheaderAtTheColumnsLeftAndBuildsEachEntryAtItsListsWidth)
@@ -216,7 +277,7 @@ TEST_F(GameStateQuestsTest, ASecondRiseShowsTheNewBadgeAtItsOwnSize)
         EXPECT_TRUE(badge->IsVisible());
         EXPECT_EQ(badge->GetWidth(), rise.width);
         EXPECT_EQ(badge->GetHeight(), rise.height);
-        EXPECT_EQ(m_screen.GetNewRankName()->GetText(), Zelk::WideString(rise.rank));
+        EXPECT_EQ(RankName(true)->GetText(), Zelk::WideString(rise.rank));
         m_screen.OnExit(nullptr, m_machine, 1);
     }
 }
@@ -224,14 +285,19 @@ TEST_F(GameStateQuestsTest, ASecondRiseShowsTheNewBadgeAtItsOwnSize)
 TEST_F(GameStateQuestsTest, TheBestiaryPageAndBackToTheQuests)
 {
     m_screen.OnEnter(nullptr, m_machine, 1);
-    ASSERT_EQ(m_screen.GetPanelSwitch()->GetCurrentPanel(), m_screen.GetQuestsPage());
-    m_screen.OnEvent(At(TouchEvent::DOWN, m_screen.GetBestiaryButton()));
-    m_screen.OnEvent(At(TouchEvent::UP, m_screen.GetBestiaryButton()));
-    EXPECT_EQ(m_screen.GetPanelSwitch()->GetCurrentPanel(), m_screen.GetBestiaryPage());
+    const auto shown = [this] {
+        return UiTest::FindOnly<Skirmer::Ui::PanelSwitch>(m_screen.GetRoot())->GetCurrentPanel();
+    };
+    const std::vector<ZelkExt::UIComponent*>& pages = m_screen.GetRoot()->GetChildren();
+    ASSERT_EQ(shown(), pages.at(QUESTS_PAGE));
+    ZelkExt::UIComponent* bestiary = UiTest::FindButton(pages.at(QUESTS_PAGE), "IDS_BUTTON_BESTIARY");
+    m_screen.OnEvent(At(TouchEvent::DOWN, bestiary));
+    m_screen.OnEvent(At(TouchEvent::UP, bestiary));
+    EXPECT_EQ(shown(), pages.at(BESTIARY_PAGE));
     m_screen.OnExit(nullptr, m_machine, 1);
 
     m_screen.OnEnter(nullptr, m_machine, 1);
-    EXPECT_EQ(m_screen.GetPanelSwitch()->GetCurrentPanel(), m_screen.GetQuestsPage()) << "every visit opens the log";
+    EXPECT_EQ(shown(), pages.at(QUESTS_PAGE)) << "every visit opens the log";
     m_log->events.clear();
     m_screen.OnBackKey();
     EXPECT_EQ(m_log->events, std::vector<std::string>{"8:1"});

@@ -189,8 +189,9 @@ TEST_F(GameStateSummaryTest, TheCountsAndTheBarStayAsOfTheWinWhileTheLevelGoesOn
     Enter();
     const auto shown = [this] {
         Lines figures = Counts();
-        figures.push_back(Ascii(Bar()->GetLevelLabel()->GetText()));
-        figures.push_back(Ascii(Bar()->GetNextLevelLabel()->GetText()));
+        // The bar's figures: its level, then the next.
+        for (const ZelkExt::UILabel* label : UiTest::FindAll<ZelkExt::UILabel>(Bar()))
+            figures.push_back(Ascii(label->GetText()));
         return figures;
     };
     for (int i = 0; i < 40; ++i) m_screen->Update(nullptr, m_machine, 100);

@@ -77,12 +77,33 @@ protected:
             Frame();
         }
     }
-    // The ranking rows: one horizontal list per friend.
+    // The screen's two popups, the login panel, then the friends panel;
+    // the one shown; a button by its caption.
+    Ui::Popup* Panel(size_t panel) const
+    {
+        return dynamic_cast<Ui::Popup*>(m_screen->GetRoot()->GetChildren().at(panel));
+    }
+    Ui::Popup* LoginPanel() const { return Panel(0); }
+    Ui::Popup* FriendsPanel() const { return Panel(1); }
+    Ui::Popup* Shown() const
+    {
+        EXPECT_NE(LoginPanel()->IsVisible(), FriendsPanel()->IsVisible()) << "one panel at a time";
+        return LoginPanel()->IsVisible() ? LoginPanel() : FriendsPanel();
+    }
+    ZelkExt::UIComponent* Button(const char* caption) const
+    {
+        return UiTest::FindButton(m_screen->GetRoot(), caption);
+    }
+    // The ranking rows: one horizontal list per friend, in the friends
+    // panel's scrolled view.
     std::vector<ZelkExt::UIList*> Rows() const
     {
         std::vector<ZelkExt::UIList*> rows;
-        if (!m_screen->GetFriendsList()) return rows;
-        for (ZelkExt::UIComponent* child : m_screen->GetFriendsList()->GetChildren())
+        if (!m_screen->GetRoot()) return rows;
+        const auto* view = UiTest::FindOnly<ZelkExt::UIXScrolledComponent>(FriendsPanel());
+        const auto* list = view ? dynamic_cast<const ZelkExt::UIContainer*>(view->GetContent()) : nullptr;
+        if (!list) return rows;
+        for (ZelkExt::UIComponent* child : list->GetChildren())
             if (ZelkExt::UIList* row = dynamic_cast<ZelkExt::UIList*>(child)) rows.push_back(row);
         return rows;
     }
@@ -96,17 +117,17 @@ protected:
 TEST_F(HighscoresTest, LoggedOutShowsTheLoginPanelAndLoggingInLoadsTheFriends)
 {
     Open();
-    EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetLoginPanel());
-    EXPECT_FALSE(m_screen->GetFriendsPanel()->IsVisible());
+    ASSERT_NE(m_screen->GetRoot(), nullptr);
+    EXPECT_EQ(Shown(), LoginPanel());
+    EXPECT_FALSE(FriendsPanel()->IsVisible());
     EXPECT_TRUE(m_watcher.lists.empty());
 
-    Tap(m_screen->GetButton(GameStateHighscores::LOGIN_BUTTON));
+    Tap(Button("IDS_HIGHSCORES_FACEBOOK_LOGIN_BUTTON"));
     Frame();
-    EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetFriendsPanel()) << "the back-end logs in inside the call";
+    EXPECT_EQ(Shown(), FriendsPanel()) << "the back-end logs in inside the call";
     EXPECT_EQ(m_watcher.lists, (std::vector<size_t>{15})) << "asked once";
     UntilRows();
     ASSERT_FALSE(m_screen->IsLoading());
-    EXPECT_EQ(m_screen->GetViewport()->GetContent(), m_screen->GetFriendsList());
 
     const std::vector<ZelkExt::UIList*> rows = Rows();
     ASSERT_EQ(rows.size(), 15u);
@@ -129,7 +150,7 @@ TEST_F(HighscoresTest, LoggedOutShowsTheLoginPanelAndLoggingInLoadsTheFriends)
     EXPECT_TRUE(placeholder);
 
     // Back button and back key send the pop with value 0.
-    Tap(m_screen->GetButton(GameStateHighscores::FRIENDS_BACK));
+    Tap(Button("IDS_HIGHSCORES_FACEBOOK_LIST_BACK_BUTTON"));
     Frame();
     m_screen->OnBackKey();
     EXPECT_EQ(m_events->Count("8:0.000000"), 2);
@@ -138,12 +159,12 @@ TEST_F(HighscoresTest, LoggedOutShowsTheLoginPanelAndLoggingInLoadsTheFriends)
 TEST_F(HighscoresTest, InvitingWhileLoggedOutLogsInThenSendsOneInvite)
 {
     Open();
-    Tap(m_screen->GetButton(GameStateHighscores::INVITE_BUTTON)); // hidden panel: nothing
+    Tap(Button("IDS_HIGHSCORES_FACEBOOK_LIST_INVITE_BUTTON")); // hidden panel: nothing
     Frame();
     EXPECT_EQ(m_watcher.requests, 0);
     m_screen->OnInviteButton();
     EXPECT_EQ(m_watcher.requests, 1);
-    EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetLoginPanel()) << "an invite does not open the friends";
+    EXPECT_EQ(Shown(), LoginPanel()) << "an invite does not open the friends";
     m_screen->OnInviteButton();
     EXPECT_EQ(m_watcher.requests, 2);
 }
@@ -186,10 +207,10 @@ TEST_F(HighscoresTest, ACachedPictureReplacesThePlaceholderAndRowsSurviveAReentr
 
     m_machine.RequestPop(GameStateHighscores::SCREEN_ID);
     Frame();
-    EXPECT_EQ(m_screen->GetFriendsList(), nullptr);
+    EXPECT_EQ(m_screen->GetRoot(), nullptr) << "the rows went with the screen's tree";
     const size_t asked = m_watcher.lists.size();
     Open();
-    EXPECT_EQ(m_screen->GetCurrentPanel(), m_screen->GetFriendsPanel());
+    EXPECT_EQ(Shown(), FriendsPanel());
     EXPECT_EQ(m_watcher.lists.size(), asked + 1) << "the friends are asked again";
     UntilRows();
     EXPECT_EQ(Rows().size(), 15u) << "and their rows built anew";
@@ -223,7 +244,7 @@ TEST_F(HighscoresTest, LeavingWhileAPictureTricklesClosesAtOnceAndTheDownloadEnd
     PopOnEvent();
     Frame();
     EXPECT_NE(m_machine.GetCurrentId(), GameStateHighscores::SCREEN_ID) << "closed in the frame of the back key";
-    EXPECT_EQ(m_screen->GetFriendsList(), nullptr);
+    EXPECT_EQ(m_screen->GetRoot(), nullptr) << "the rows went with the screen's tree";
     EXPECT_FALSE(m_screen->GetDownload().HasThread());
 
     // The cancelled fetches end by themselves: no picture, no rows.

@@ -59,7 +59,6 @@ TEST_F(NoticeHudTest, NoticesSwitchThePlayScreensDisplayToTheMenuMode)
     m_machine.RequestPush(19);
     m_machine.Update(nullptr, 25);
     EXPECT_EQ(hud->GetMode(), 4);
-    EXPECT_EQ(perks.GetHud(), hud);
     ASSERT_NE(perks.GetRoot(), nullptr);
     EXPECT_GT(hud->GetTopBarSize(), 0);
     EXPECT_EQ(perks.GetRoot()->GetChildren().at(0)->GetHeight(), hud->GetTopBarSize()) << "the band above the popup";

@@ -123,6 +123,19 @@ protected:
             if (UiTest::TextOf(button->GetCaption()) == "IDS_BUTTON_BUY") return button;
         return nullptr;
     }
+    // The list's tiles, and each row's level caption (dimmed with its
+    // row's level), in the order shown.
+    std::vector<Skirmer::Ui::PerksPanel*> Tiles() const
+    {
+        return UiTest::FindAll<Skirmer::Ui::PerksPanel>(m_perks->GetRoot());
+    }
+    std::vector<ZelkExt::UILabel*> LevelCaptions() const
+    {
+        std::vector<ZelkExt::UILabel*> captions;
+        for (ZelkExt::UILabel* label : UiTest::FindAll<ZelkExt::UILabel>(m_perks->GetRoot()))
+            if (UiTest::TextOf(label) == "IDS_PERKS_SCREEN_LEVEL") captions.push_back(label);
+        return captions;
+    }
     void Push(int id)
     {
         m_machine.Request(Skirmer::GameStateMachine::REQUEST_PUSH, id);
@@ -139,16 +152,16 @@ protected:
 TEST_F(PerksScreensTest, RowsAboveThePlayersLevelAreDimAndTheirTilesDoNothing)
 {
     Push(GameStatePerks::SCREEN_ID);
-    ASSERT_EQ(m_perks->GetTiles().size(), 3u);
+    ASSERT_EQ(Tiles().size(), 3u);
     EXPECT_EQ(m_perks->GetScrollGroup(), 0) << "no perk owned: the list opens at the top";
     const float alphas[] = {1.0f, 1.0f, 0.5f};
-    for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(m_perks->GetLevelCells()[i]->GetAbsoluteAlpha(), alphas[i]) << i;
+    ASSERT_EQ(LevelCaptions().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(LevelCaptions()[i]->GetAbsoluteAlpha(), alphas[i]) << i;
     EXPECT_EQ(Zelk::g_registry->GetIntValue("/progress/perks/viewed"), 2) << "perks unlocked at level 4";
 
     m_log->events.clear();
-    EXPECT_FALSE(m_perks->GetTiles()[2]->GetCallback(ZelkExt::UIComponent::EVENT_CLICK))
-        << "a locked tile does nothing";
-    Click(*m_perks, m_perks->GetTiles()[1]);
+    EXPECT_FALSE(Tiles()[2]->GetCallback(ZelkExt::UIComponent::EVENT_CLICK)) << "a locked tile does nothing";
+    Click(*m_perks, Tiles()[1]);
     EXPECT_EQ(m_log->events, Lines{"7:23"});
     Push(GameStatePerks::DETAILS_SCREEN_ID);
     EXPECT_NE(BuyButton(), nullptr) << "a perk for sale opens with a buy button";
@@ -165,8 +178,8 @@ TEST_F(PerksScreensTest, RowsAboveThePlayersLevelAreDimAndTheirTilesDoNothing)
     m_machine.Update(nullptr, 0);
     Push(GameStatePerks::SCREEN_ID);
     EXPECT_EQ(m_perks->GetScrollGroup(), 1) << "the last group with an owned perk comes first";
-    EXPECT_FLOAT_EQ(m_perks->GetLevelCells()[2]->GetAbsoluteAlpha(), 1.0f);
-    ZelkExt::UIComponent* owned = m_perks->GetTiles()[0]; // scrolled out of view: called directly
+    EXPECT_FLOAT_EQ(LevelCaptions()[2]->GetAbsoluteAlpha(), 1.0f);
+    ZelkExt::UIComponent* owned = Tiles()[0]; // scrolled out of view: called directly
     ASSERT_TRUE(owned->GetCallback(ZelkExt::UIComponent::EVENT_CLICK));
     (*owned->GetCallback(ZelkExt::UIComponent::EVENT_CLICK))(owned, ZelkExt::UIComponent::EVENT_CLICK, 0, nullptr);
     Push(GameStatePerks::DETAILS_SCREEN_ID);

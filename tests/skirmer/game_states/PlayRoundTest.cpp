@@ -135,7 +135,7 @@ TEST_F(PlayRoundTest, VillageToMapToLevelToSummaryAndBack)
     EXPECT_EQ(m_map->GetSelected()->id, "PostTutorial") << "only the tutorial's way out shows";
 
     // GO: the tutorial ends and the level loads with the village kept aside.
-    Press(m_map->GetDetails()->GetButton(Skirmer::Ui::LocationDetails::BUTTON_GO), *m_map);
+    Press(UiTest::FindButton(m_map->GetRoot(), "IDS_BUTTON_GO"), *m_map);
     Frame();
     Frame();
     EXPECT_TRUE(Zelk::g_registry->GetBoolValue(HomeVillage::TUTORIAL_COMPLETE_KEY));

@@ -7,6 +7,7 @@
 
 #include "HeroWorld.h"
 #include "UiFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/logic/CharacterDatabase.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/ui/BestiaryPanel.h"
@@ -62,7 +63,24 @@ protected:
         Zelk::g_registry->SetInt(("/progress/kills/Bear/" + std::to_string(tier)).c_str(), count);
     }
 
-    bool ShowsColour() const { return m_entry.GetPicture()->GetImage() == Zelk::AssetDict::Get<Zelk::Surface>("test/bear.png"); }
+    // The entry's parts as its tree holds them: one row of the picture's
+    // box, the column of the name over the hint, and the box of the skull
+    // and the kills.
+    UIContainer* Part(size_t part) const
+    {
+        const auto* row = dynamic_cast<const UIContainer*>(m_entry.GetChildren().at(0));
+        return row ? dynamic_cast<UIContainer*>(row->GetChildren().at(part)) : nullptr;
+    }
+    UIImage* Picture() const { return dynamic_cast<UIImage*>(Part(0)->GetChildren().at(0)); }
+    UILabel* Name() const { return dynamic_cast<UILabel*>(Part(1)->GetChildren().at(0)); }
+    UIXTextArea* Hint() const { return dynamic_cast<UIXTextArea*>(Part(1)->GetChildren().at(1)); }
+    UIContainer* KillsBox() const { return Part(2); }
+    UILabel* KillsLabel() const { return UiTest::FindOnly<UILabel>(Part(2)); }
+
+    bool ShowsColour() const
+    {
+        return Picture()->GetImage() == Zelk::AssetDict::Get<Zelk::Surface>("test/bear.png");
+    }
 
     std::unique_ptr<UiTest::HeroWorld> m_world;
     BestiaryPanel m_entry;
@@ -86,9 +104,9 @@ TEST_F(BestiaryPanelTest, AMonsterNeverKilledTellsWhyWithTheLevelRoundedToTheNea
         SCOPED_TRACE(c.level);
         m_world->SetLevel(c.level);
         m_entry.SetMonster("Bear", c.tier);
-        EXPECT_EQ(m_entry.GetNameLabel()->GetText(), U"BEAR");
-        EXPECT_EQ(m_entry.GetHint()->GetText(), Zelk::WideString(c.hint));
-        EXPECT_FALSE(m_entry.GetKillsBox()->IsVisible());
+        EXPECT_EQ(Name()->GetText(), U"BEAR");
+        EXPECT_EQ(Hint()->GetText(), Zelk::WideString(c.hint));
+        EXPECT_FALSE(KillsBox()->IsVisible());
         EXPECT_FALSE(ShowsColour());
     }
 }
@@ -99,38 +117,38 @@ TEST_F(BestiaryPanelTest, AnEntryIsAsTallAsItsLinesAndItsNameClearsThePicture)
     m_entry.SetMonster("Bear", 0);
     // The hint wraps at its width and grows only as tall as its text: an
     // entry of 300 pixels is far shorter than it is wide.
-    EXPECT_LT(m_entry.GetHint()->GetHeight(), 100);
+    EXPECT_LT(Hint()->GetHeight(), 100);
     EXPECT_LT(m_entry.GetHeight(), 150);
-    const int pictureRight = m_entry.GetPicture()->GetScreenOrigin().x + m_entry.GetPicture()->GetWidth();
-    EXPECT_GE(m_entry.GetNameLabel()->GetScreenOrigin().x, pictureRight) << "the name lies beside the picture";
+    const int pictureRight = Picture()->GetScreenOrigin().x + Picture()->GetWidth();
+    EXPECT_GE(Name()->GetScreenOrigin().x, pictureRight) << "the name lies beside the picture";
 }
 
 TEST_F(BestiaryPanelTest, KillsShowTheCountAndTheColourIcon)
 {
     Kills(1, 7);
     m_entry.SetMonster("Bear", 1);
-    EXPECT_TRUE(m_entry.GetKillsBox()->IsVisible());
-    EXPECT_EQ(m_entry.GetKillsLabel()->GetText(), U"7");
-    EXPECT_EQ(m_entry.GetHint()->GetText(), U"");
+    EXPECT_TRUE(KillsBox()->IsVisible());
+    EXPECT_EQ(KillsLabel()->GetText(), U"7");
+    EXPECT_EQ(Hint()->GetText(), U"");
     EXPECT_TRUE(ShowsColour());
     // Another tier has its own count.
     m_entry.SetMonster("Bear", 0);
-    EXPECT_FALSE(m_entry.GetKillsBox()->IsVisible());
+    EXPECT_FALSE(KillsBox()->IsVisible());
 }
 
 TEST_F(BestiaryPanelTest, ABossCountsTheKillsOfAllThreeTiers)
 {
     m_world->SetLevel(0.0f);
     m_entry.SetBoss("Bear");
-    EXPECT_EQ(m_entry.GetHint()->GetText(), U"IDS_BESTIARY_NOT_YET_ENCOUNTERED") << "no level check for a boss";
+    EXPECT_EQ(Hint()->GetText(), U"IDS_BESTIARY_NOT_YET_ENCOUNTERED") << "no level check for a boss";
     Kills(2, 1);
     m_entry.SetBoss("Bear");
-    EXPECT_EQ(m_entry.GetKillsLabel()->GetText(), U"1");
+    EXPECT_EQ(KillsLabel()->GetText(), U"1");
     EXPECT_TRUE(ShowsColour());
     Kills(0, 2);
     Kills(1, 3);
     m_entry.SetBoss("Bear");
-    EXPECT_EQ(m_entry.GetKillsLabel()->GetText(), U"6");
+    EXPECT_EQ(KillsLabel()->GetText(), U"6");
 }
 
 TEST_F(BestiaryPanelTest, MissingOrUnusableKillKeysCountAsNone)
@@ -143,5 +161,5 @@ TEST_F(BestiaryPanelTest, MissingOrUnusableKillKeysCountAsNone)
     EXPECT_EQ(BestiaryPanel::KillCount(nullptr, 0), 0);
     // An unknown monster shows an empty entry without failing.
     m_entry.SetMonster("Nobody", 0);
-    EXPECT_FALSE(m_entry.GetKillsBox()->IsVisible());
+    EXPECT_FALSE(KillsBox()->IsVisible());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "WidgetTree.h"
 #include "skirmer/common/FacebookProvider.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/store/GiftButton.h"
@@ -75,10 +76,27 @@ protected:
         Zelk::g_registry = nullptr;
     }
 
+    // The button's pictures, told by the image they show, and its text.
+    static ZelkExt::UIImage* Picture(GiftButton& button, const char* name)
+    {
+        const Zelk::SmartPtr<Zelk::Surface> image = Zelk::g_assetDict->Get<Zelk::Surface>(name);
+        return UiTest::FindOnly<ZelkExt::UIImage>(
+            &button, [&](const ZelkExt::UIImage* i) { return i->GetImage() == image; });
+    }
+    static ZelkExt::UIImage* SendImage(GiftButton& button)
+    {
+        return Picture(button, "ui/game/menu/gift_send.png@linear");
+    }
+    static ZelkExt::UIImage* TimerImage(GiftButton& button)
+    {
+        return Picture(button, "ui/game/menu/gift_timer.png@linear");
+    }
+    static ZelkExt::UILabel* Label(GiftButton& button) { return UiTest::FindOnly<ZelkExt::UILabel>(&button); }
+
     static void Tap(GiftButton& button)
     {
         const ZelkExt::UIPoint at(0, 0);
-        button.GetSendImage()->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
+        SendImage(button)->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
     }
 
     UiTest::Assets m_assets;
@@ -93,20 +111,20 @@ TEST_F(GiftButtonTest, CountsDownFromTheStoredTimeAndTurnsReady)
     GiftButton button("friend_1", "energy_pack");
     EXPECT_EQ(400000, button.GetDelay());
     EXPECT_FALSE(button.IsReady());
-    EXPECT_TRUE(button.GetTimerImage()->IsVisible());
-    EXPECT_FALSE(button.GetSendImage()->IsVisible());
-    EXPECT_FALSE(button.GetSendImage()->IsEnabled());
+    EXPECT_TRUE(TimerImage(button)->IsVisible());
+    EXPECT_FALSE(SendImage(button)->IsVisible());
+    EXPECT_FALSE(SendImage(button)->IsEnabled());
     button.Update(0.5f);
     // 399989.5 s: hours are not wrapped at a day.
-    EXPECT_EQ("111:06:29", Narrow(button.GetLabel()->GetText()));
+    EXPECT_EQ("111:06:29", Narrow(Label(button)->GetText()));
     button.Update(399989.0f);
-    EXPECT_EQ("00:00:00", Narrow(button.GetLabel()->GetText()));
+    EXPECT_EQ("00:00:00", Narrow(Label(button)->GetText()));
     button.Update(1.0f);
     EXPECT_TRUE(button.IsReady());
-    EXPECT_EQ("SEND", Narrow(button.GetLabel()->GetText()));
-    EXPECT_TRUE(button.GetSendImage()->IsVisible());
-    EXPECT_TRUE(button.GetSendImage()->IsEnabled());
-    EXPECT_FALSE(button.GetTimerImage()->IsVisible());
+    EXPECT_EQ("SEND", Narrow(Label(button)->GetText()));
+    EXPECT_TRUE(SendImage(button)->IsVisible());
+    EXPECT_TRUE(SendImage(button)->IsEnabled());
+    EXPECT_FALSE(TimerImage(button)->IsVisible());
 }
 
 TEST_F(GiftButtonTest, SendingRecordsTheTimeAndTurnsEveryButtonForTheFriend)
@@ -150,7 +168,7 @@ TEST_F(GiftButtonTest, IdsThatAreNotPlainAccountIdsGetNoButton)
                                    std::string("name with space"), tooLong }) {
         GiftButton button(id.c_str(), "energy_pack");
         EXPECT_FALSE(button.IsUsable()) << id;
-        EXPECT_FALSE(button.GetSendImage()->IsVisible()) << id;
+        EXPECT_FALSE(SendImage(button)->IsVisible()) << id;
         EXPECT_TRUE(Zelk::g_registry->GetCallbacks().empty()) << id;
     }
     EXPECT_TRUE(GiftButton::IsValidId(std::string(64, 'a')));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/ui/LocationDetails.h"
 
 using namespace ZelkExt;
@@ -45,11 +46,38 @@ protected:
         return place;
     }
 
-    // The requirement icon's picture, told by its size; "none" outside the row.
+    // The popup's rows, top to bottom: the title row (star, title, energy),
+    // a separator, the description, a separator, the reward's caption, the
+    // reward row (icon, figure), the requirement block (a separator, the
+    // reason, the row of what is missing) and the button row.
+    const std::vector<UIComponent*>& Rows() const
+    {
+        return dynamic_cast<UIContainer*>(m_details->GetContent())->GetChildren();
+    }
+    UIContainer* Row(size_t row) const { return dynamic_cast<UIContainer*>(Rows().at(row)); }
+    UILabel* Title() const { return dynamic_cast<UILabel*>(Row(0)->GetChildren().at(1)); }
+    UILabel* Energy() const { return dynamic_cast<UILabel*>(Row(0)->GetChildren().at(2)); }
+    UIXTextArea* Description() const { return dynamic_cast<UIXTextArea*>(Rows().at(2)); }
+    UIImage* RewardIcon() const { return dynamic_cast<UIImage*>(Row(5)->GetChildren().at(0)); }
+    UILabel* RewardValue() const { return dynamic_cast<UILabel*>(Row(5)->GetChildren().at(1)); }
+    UIContainer* RequirementBlock() const { return Row(6); }
+    UILabel* RequirementText() const { return dynamic_cast<UILabel*>(Row(6)->GetChildren().at(1)); }
+    UIContainer* RequirementRow() const { return dynamic_cast<UIContainer*>(Row(6)->GetChildren().at(2)); }
+    // The figure ends the row of what is missing.
+    UILabel* RequirementValue() const
+    {
+        return dynamic_cast<UILabel*>(RequirementRow()->GetChildren().back());
+    }
+    UIContainer* ButtonRow() const { return dynamic_cast<UIContainer*>(Rows().back()); }
+
+    // The requirement icon's picture, told by its size; "none" when the row
+    // holds the figure alone.
     std::string RequirementIcon() const
     {
-        const UIImage* icon = m_details->GetRequirementIcon();
-        if (icon->GetParent() != m_details->GetRequirementRow()) return "none";
+        const std::vector<UIComponent*>& row = RequirementRow()->GetChildren();
+        if (row.size() != 2) return "none";
+        const UIImage* icon = dynamic_cast<const UIImage*>(row.front());
+        if (!icon) return "not a picture";
         const UISize size = icon->GetSize();
         if (size == UISize(14, 12)) return "sword";
         if (size == UISize(12, 13)) return "shield";
@@ -100,22 +128,25 @@ TEST_F(LocationDetailsTest, EachRequirementStateShowsItsReasonIconNumberAndButto
         place->lockUntil = g_now + c.lockedFor;
         m_details->SetLocation(place);
 
-        EXPECT_EQ(m_details->GetRequirementBlock()->IsVisible(), c.reason != nullptr);
-        EXPECT_EQ(m_details->GetRequirementBlock()->IsEnabled(), c.reason != nullptr);
+        EXPECT_EQ(RequirementBlock()->IsVisible(), c.reason != nullptr);
+        EXPECT_EQ(RequirementBlock()->IsEnabled(), c.reason != nullptr);
         if (c.reason) {
-            EXPECT_EQ(m_details->GetRequirementText()->GetText(), Zelk::WideString(c.reason));
-            EXPECT_EQ(m_details->GetRequirementText()->GetColor(), Zelk::Color(255, 26, 4, 255));
+            EXPECT_EQ(RequirementText()->GetText(), Zelk::WideString(c.reason));
+            EXPECT_EQ(RequirementText()->GetColor(), Zelk::Color(255, 26, 4, 255));
         }
         EXPECT_EQ(m_details->GetRequirementScreenId(), c.screen);
         EXPECT_EQ(RequirementIcon(), c.icon);
-        EXPECT_EQ(m_details->GetRequirementValue()->GetText(), Zelk::WideString(c.value));
-        EXPECT_EQ(m_details->GetRequirementValue()->GetParent(), m_details->GetRequirementRow());
+        ASSERT_NE(RequirementValue(), nullptr);
+        EXPECT_EQ(RequirementValue()->GetText(), Zelk::WideString(c.value));
         EXPECT_EQ(m_details->GetButton(LocationDetails::BUTTON_GO)->IsVisible(), c.go);
         EXPECT_EQ(m_details->GetButton(LocationDetails::BUTTON_GET)->IsVisible(), c.get);
-        EXPECT_EQ(m_details->GetButtonRow()->GetChildren().size(), c.buttons);
-        EXPECT_EQ(m_details->GetButtonRow()->GetChildren().at(0), m_details->GetButton(LocationDetails::BUTTON_BACK));
-        EXPECT_EQ(m_details->GetTitle()->GetText(), U"IDS_MAP_BOSS_FIGHT");
-        EXPECT_EQ(m_details->GetDescription()->GetText(), U"A dark wood");
+        EXPECT_EQ(ButtonRow()->GetChildren().size(), c.buttons);
+        EXPECT_EQ(ButtonRow()->GetChildren().at(0), m_details->GetButton(LocationDetails::BUTTON_BACK));
+        const bool goGetShown = c.buttons == 2;
+        EXPECT_EQ(UiTest::Holds(ButtonRow(), m_details->GetButton(LocationDetails::BUTTON_GO)), goGetShown);
+        EXPECT_EQ(Title()->GetText(), U"IDS_MAP_BOSS_FIGHT");
+        ASSERT_NE(Description(), nullptr);
+        EXPECT_EQ(Description()->GetText(), U"A dark wood");
         // The box always fits its content.
         EXPECT_EQ(m_details->GetWidth(), m_details->GetContent()->GetWidth() + m_details->GetMargin());
         EXPECT_EQ(m_details->GetHeight(), m_details->GetContent()->GetHeight() + m_details->GetMargin());
@@ -128,26 +159,26 @@ TEST_F(LocationDetailsTest, ADailyLocationCountsDownToMidnightAndOpens)
     place->lockUntil = g_now + 30;
     m_details->SetLocation(place);
     EXPECT_TRUE(m_details->IsCountdownRunning());
-    EXPECT_EQ(m_details->GetRequirementValue()->GetText(), U"00:00:30");
-    EXPECT_EQ(m_details->GetTitle()->GetText(), U"IDS_MAP_DAILY_ADVENTURE");
+    EXPECT_EQ(RequirementValue()->GetText(), U"00:00:30");
+    EXPECT_EQ(Title()->GetText(), U"IDS_MAP_DAILY_ADVENTURE");
 
     // The text is refreshed every quarter second, not in between.
     g_now += 1;
     m_details->Update(0.1f);
-    EXPECT_EQ(m_details->GetRequirementValue()->GetText(), U"00:00:29") << "the first update refreshes at once";
+    EXPECT_EQ(RequirementValue()->GetText(), U"00:00:29") << "the first update refreshes at once";
     g_now += 1;
     m_details->Update(0.1f);
-    EXPECT_EQ(m_details->GetRequirementValue()->GetText(), U"00:00:29");
+    EXPECT_EQ(RequirementValue()->GetText(), U"00:00:29");
     m_details->Update(0.15f);
-    EXPECT_EQ(m_details->GetRequirementValue()->GetText(), U"00:00:28");
+    EXPECT_EQ(RequirementValue()->GetText(), U"00:00:28");
 
     // Midnight: the location opens with GO.
     g_now = place->lockUntil;
     m_details->Update(0.25f);
     EXPECT_FALSE(m_details->IsCountdownRunning());
-    EXPECT_FALSE(m_details->GetRequirementBlock()->IsVisible());
+    EXPECT_FALSE(RequirementBlock()->IsVisible());
     EXPECT_TRUE(m_details->GetButton(LocationDetails::BUTTON_GO)->IsVisible());
-    EXPECT_EQ(m_details->GetButtonRow()->GetChildren().size(), 2u);
+    EXPECT_EQ(ButtonRow()->GetChildren().size(), 2u);
 }
 
 TEST_F(LocationDetailsTest, ACountdownWhoseLocationIsGoneStops)
@@ -178,10 +209,10 @@ TEST_F(LocationDetailsTest, TheRewardAndEnergyFollowEveryLocation)
         place->locked = true;
         place->energyMin = 12;
         m_details->SetLocation(place);
-        EXPECT_EQ(m_details->GetRewardIcon()->IsVisible(), c.icon);
-        EXPECT_EQ(m_details->GetRewardIcon()->GetSize(), c.iconSize);
-        EXPECT_EQ(m_details->GetRewardValue()->GetText(), U"+120");
-        EXPECT_EQ(m_details->GetEnergy()->GetText(), Zelk::WideString(U"-12\u0088"));
+        EXPECT_EQ(RewardIcon()->IsVisible(), c.icon);
+        EXPECT_EQ(RewardIcon()->GetSize(), c.iconSize);
+        EXPECT_EQ(RewardValue()->GetText(), U"+120");
+        EXPECT_EQ(Energy()->GetText(), Zelk::WideString(U"-12\u0088"));
         EXPECT_EQ(m_details->GetButton(LocationDetails::BUTTON_GET)->IsVisible(), c.get)
             << "nothing to buy for an unknown currency";
     }
@@ -199,7 +230,7 @@ TEST_F(LocationDetailsTest, TheEnergyLabelIsMinusTheMinimumAndTheMark)
         SmartPtr<MapLocation> place = Place(MapLocation::TYPE_RANDOM);
         place->energyMin = c.energy;
         m_details->SetLocation(place);
-        EXPECT_EQ(m_details->GetEnergy()->GetText(), Zelk::WideString(c.text)) << c.energy;
+        EXPECT_EQ(Energy()->GetText(), Zelk::WideString(c.text)) << c.energy;
     }
 }
 

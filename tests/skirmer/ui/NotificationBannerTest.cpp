@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "WidgetTree.h"
 #include "skirmer/common/DataConstants.h"
 #include "skirmer/logic/QuestManager.h"
 #include "skirmer/server/ServerSync.h"
@@ -51,10 +52,20 @@ protected:
         UiFixture::TearDown();
     }
 
+    // The banner's box, and in its row the picture's panel: the icon, then
+    // the check mark over it.
+    Skirmer::Ui::Popup* Box() const { return UiTest::FindOnly<Skirmer::Ui::Popup>(m_banner); }
+    UIImage* Picture(size_t layer) const
+    {
+        const auto* row = dynamic_cast<const UIContainer*>(Box()->GetContent());
+        const auto* panel = row ? dynamic_cast<const UIContainer*>(row->GetChildren().at(0)) : nullptr;
+        return panel ? dynamic_cast<UIImage*>(panel->GetChildren().at(layer)) : nullptr;
+    }
+
     // How far the box's bottom edge lies below the screen's.
     int Sunk() const
     {
-        const Skirmer::Ui::Popup* box = m_banner->GetBox();
+        const Skirmer::Ui::Popup* box = Box();
         return box->GetScreenOrigin().y + box->GetHeight() - 240;
     }
 
@@ -67,7 +78,7 @@ protected:
 TEST_F(NotificationBannerTest, ANoticeSlidesUpStaysSlidesDownAndPauses)
 {
     EXPECT_EQ(m_banner->GetState(), Notification::STATE_IDLE);
-    EXPECT_EQ(Sunk(), m_banner->GetBox()->GetHeight()) << "idle, the box waits just below the screen";
+    EXPECT_EQ(Sunk(), Box()->GetHeight()) << "idle, the box waits just below the screen";
     m_banner->Update(0.25f);
     EXPECT_EQ(m_banner->GetState(), Notification::STATE_IDLE) << "nothing queued";
 
@@ -80,7 +91,7 @@ TEST_F(NotificationBannerTest, ANoticeSlidesUpStaysSlidesDownAndPauses)
     for (int i = 0; i < 24; ++i) {
         m_banner->Update(0.25f);
         seen.emplace_back(m_banner->GetState(), m_banner->GetOffset());
-        if (i == 0) height = m_banner->GetBox()->GetHeight(); // measured with the notice's texts
+        if (i == 0) height = Box()->GetHeight(); // measured with the notice's texts
         EXPECT_EQ(Sunk(), m_banner->GetOffset()) << "step " << i;
     }
     std::vector<std::pair<int, int>> expected;
@@ -160,11 +171,12 @@ TEST_F(NotificationBannerTest, EachKindShowsItsLines)
         ASSERT_EQ(m_banner->GetState(), Notification::STATE_SLIDING_UP);
         EXPECT_EQ(m_banner->GetFirstLine()->GetText(), c.first);
         EXPECT_EQ(m_banner->GetSecondLine()->GetText(), c.second);
-        EXPECT_EQ(m_banner->GetCheckMark()->IsVisible(), c.check);
-        EXPECT_EQ(static_cast<bool>(m_banner->GetIcon()->GetImage()), c.icon);
+        ASSERT_NE(Picture(1), nullptr);
+        EXPECT_EQ(Picture(1)->IsVisible(), c.check);
+        EXPECT_EQ(static_cast<bool>(Picture(0)->GetImage()), c.icon);
         // The box fits the texts: the margin is a line's height.
-        const int margin = m_banner->GetBox()->GetMargin();
-        EXPECT_GE(m_banner->GetBox()->GetWidth(), m_banner->GetFirstLine()->GetWidth() + margin);
+        const int margin = Box()->GetMargin();
+        EXPECT_GE(Box()->GetWidth(), m_banner->GetFirstLine()->GetWidth() + margin);
         for (int i = 0; i < 5 && m_banner->QueueSize() > 0; ++i) m_banner->Update(10.0f);
         ASSERT_EQ(m_banner->QueueSize(), 0u);
         m_banner->Update(10.0f);

@@ -42,10 +42,25 @@ protected:
 
     const Perk* Find(const char* id) { return m_db.FindPerk(id).Get(); }
 
+    // The tile's parts as its tree holds them: a panel with the icon, the
+    // frame over it and the owned icon over both, then the price panel with
+    // its bar and its figure.
+    UIComponent* Part(size_t group, size_t part) const
+    {
+        const auto* box = dynamic_cast<const UIContainer*>(m_tile.GetChildren().at(group));
+        return box ? box->GetChildren().at(part) : nullptr;
+    }
+    UIImage* Icon() const { return dynamic_cast<UIImage*>(Part(0, 0)); }
+    UIImage* Background() const { return dynamic_cast<UIImage*>(Part(0, 1)); }
+    UIImage* OwnedIcon() const { return dynamic_cast<UIImage*>(Part(0, 2)); }
+    UIComponent* PricePanel() const { return m_tile.GetChildren().at(1); }
+    UIImage* PriceBar() const { return dynamic_cast<UIImage*>(Part(1, 0)); }
+    UILabel* PriceLabel() const { return dynamic_cast<UILabel*>(Part(1, 1)); }
+
     // Which frame the tile shows.
     std::string Frame() const
     {
-        const Zelk::SmartPtr<Zelk::Surface> shown = m_tile.GetBackground()->GetImage();
+        const Zelk::SmartPtr<Zelk::Surface> shown = Background()->GetImage();
         const char* frames[] = { PerksPanel::FRAME_OWNED, PerksPanel::FRAME_FOR_SALE, PerksPanel::FRAME_LOCKED };
         const char* names[] = { "owned", "sale", "locked" };
         for (int i = 0; i < 3; ++i)
@@ -71,8 +86,8 @@ TEST_F(PerksPanelTest, BuildMakesAFramedTileWithRoomForThePrice)
     // Frame 40 x 40 above the 40 x 10 bar; the tile is then 10% taller.
     EXPECT_EQ(m_tile.GetSize(), UISize(40, static_cast<int>(40 * 1.1f)));
     EXPECT_EQ(Frame(), "owned");
-    EXPECT_TRUE(Shows(m_tile.GetPriceBar(), PerksPanel::BAR_COINS));
-    EXPECT_EQ(m_tile.GetPriceLabel()->GetPosition(), UIPoint(1, 0)) << "4% of 40 right, 2% of 10 up truncates to 0";
+    EXPECT_TRUE(Shows(PriceBar(), PerksPanel::BAR_COINS));
+    EXPECT_EQ(PriceLabel()->GetPosition(), UIPoint(1, 0)) << "4% of 40 right, 2% of 10 up truncates to 0";
 }
 
 TEST_F(PerksPanelTest, EachStateShowsItsFrameIconAndPrice)
@@ -108,20 +123,20 @@ TEST_F(PerksPanelTest, EachStateShowsItsFrameIconAndPrice)
         if (c.owned >= 0) m_world->Own(c.owned, {1.0f});
         m_tile.SetPerk(Find(c.perk), c.detailed);
         EXPECT_EQ(Frame(), c.frame);
-        EXPECT_EQ(m_tile.GetBackground()->IsVisible(), c.frameShown);
-        EXPECT_EQ(m_tile.GetIcon()->IsVisible(), c.icon != nullptr);
+        EXPECT_EQ(Background()->IsVisible(), c.frameShown);
+        EXPECT_EQ(Icon()->IsVisible(), c.icon != nullptr);
         if (c.icon) {
-            EXPECT_TRUE(Shows(m_tile.GetIcon(), c.icon));
-            EXPECT_FLOAT_EQ(m_tile.GetIcon()->GetAlpha(), c.iconAlpha);
+            EXPECT_TRUE(Shows(Icon(), c.icon));
+            EXPECT_FLOAT_EQ(Icon()->GetAlpha(), c.iconAlpha);
         }
-        EXPECT_EQ(m_tile.GetOwnedIcon()->IsVisible(), c.ownedIcon);
+        EXPECT_EQ(OwnedIcon()->IsVisible(), c.ownedIcon);
         if (c.ownedIcon) {
-            EXPECT_TRUE(Shows(m_tile.GetOwnedIcon(), "test/perk.png"));
+            EXPECT_TRUE(Shows(OwnedIcon(), "test/perk.png"));
         }
-        EXPECT_EQ(m_tile.GetPricePanel()->IsVisible(), c.bar != nullptr);
+        EXPECT_EQ(PricePanel()->IsVisible(), c.bar != nullptr);
         if (c.bar) {
-            EXPECT_TRUE(Shows(m_tile.GetPriceBar(), c.bar));
-            EXPECT_EQ(m_tile.GetPriceLabel()->GetText(), Zelk::WideString(c.price));
+            EXPECT_TRUE(Shows(PriceBar(), c.bar));
+            EXPECT_EQ(PriceLabel()->GetText(), Zelk::WideString(c.price));
         }
     }
 }
@@ -132,14 +147,14 @@ TEST_F(PerksPanelTest, APerkWithoutAKnownCurrencyShowsNoPrice)
     m_world->SetLevel(1.0f);
     m_tile.SetPerk(&loose, false); // no group, no cost: for sale at any level
     EXPECT_EQ(Frame(), "sale");
-    EXPECT_TRUE(m_tile.GetPricePanel()->IsVisible()) << "a perk made in code defaults to coins";
+    EXPECT_TRUE(PricePanel()->IsVisible()) << "a perk made in code defaults to coins";
 
     Perk odd(nullptr);
     EXPECT_FALSE(LogicTest::LoadText(odd, "<perk id='odd'><type>Ninja</type><cost type='gold' value='3'/></perk>"));
     ASSERT_EQ(odd.GetCurrencyType(), -1);
     m_tile.SetPerk(&odd, false);
     EXPECT_EQ(Frame(), "sale");
-    EXPECT_FALSE(m_tile.GetPricePanel()->IsVisible());
+    EXPECT_FALSE(PricePanel()->IsVisible());
     // Nothing happens for a null perk or before Build.
     m_tile.SetPerk(nullptr, true);
     PerksPanel unbuilt;

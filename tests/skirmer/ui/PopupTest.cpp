@@ -50,6 +50,17 @@ std::vector<std::string> Pieces(const UIContainer* container, size_t count)
     return out;
 }
 
+// The box's first two children: the panel of the corner pieces, then the
+// panel of the fill (the content comes after them).
+const UIContainer* BorderPanel(const Popup& popup)
+{
+    return dynamic_cast<const UIContainer*>(popup.GetChildren().at(0));
+}
+const UIContainer* BackgroundPanel(const Popup& popup)
+{
+    return dynamic_cast<const UIContainer*>(popup.GetChildren().at(1));
+}
+
 } // namespace
 
 TEST_F(PopupTest, TheBoxIsTheContentPlusTheMarginWithTheContentCentred)
@@ -66,10 +77,12 @@ TEST_F(PopupTest, TheBoxIsTheContentPlusTheMarginWithTheContentCentred)
         EXPECT_EQ(popup.SetContent(content, c.margin), nullptr);
         const UISize box(c.width + c.margin, c.height + c.margin);
         EXPECT_EQ(popup.GetSize(), box);
-        EXPECT_EQ(popup.GetBackgroundPanel()->GetSize(), box);
-        EXPECT_EQ(popup.GetBorderPanel()->GetSize(), box);
-        EXPECT_EQ(popup.GetBackgroundPanel()->GetChildren().at(0)->GetSize(), box) << "the fill covers the box";
-        const UIFrame* fill = dynamic_cast<const UIFrame*>(popup.GetBackgroundPanel()->GetChildren().at(0));
+        ASSERT_NE(BackgroundPanel(popup), nullptr);
+        ASSERT_NE(BorderPanel(popup), nullptr);
+        EXPECT_EQ(BackgroundPanel(popup)->GetSize(), box);
+        EXPECT_EQ(BorderPanel(popup)->GetSize(), box);
+        EXPECT_EQ(BackgroundPanel(popup)->GetChildren().at(0)->GetSize(), box) << "the fill covers the box";
+        const UIFrame* fill = dynamic_cast<const UIFrame*>(BackgroundPanel(popup)->GetChildren().at(0));
         ASSERT_NE(fill, nullptr);
         EXPECT_EQ(fill->GetColor(), Zelk::Color(0, 0, 0, 215));
         const UIPoint inside = Within(content, &popup);
@@ -95,8 +108,9 @@ TEST_F(PopupTest, CornerPiecesFollowTheBorderFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         Popup popup(c.flags);
-        EXPECT_EQ(popup.GetBorderPanel()->GetChildren().size(), c.pieces.size());
-        EXPECT_EQ(Pieces(popup.GetBorderPanel(), 4), c.pieces);
+        ASSERT_NE(BorderPanel(popup), nullptr);
+        EXPECT_EQ(BorderPanel(popup)->GetChildren().size(), c.pieces.size());
+        EXPECT_EQ(Pieces(BorderPanel(popup), 4), c.pieces);
     }
 }
 

@@ -58,6 +58,16 @@ const UILabel* FindLabel(const UIComponent* widget, const std::u32string& text)
 
 class QuestPanelTest : public UiTest::UiFixture {};
 
+// The status at the panel's right: the progress figure, then the check
+// mark in its place.
+UIComponent* Status(const QuestPanel& panel, size_t part)
+{
+    const auto* status = dynamic_cast<const UIContainer*>(panel.GetChildren().at(1));
+    return status ? status->GetChildren().at(part) : nullptr;
+}
+UILabel* ProgressLabel(const QuestPanel& panel) { return dynamic_cast<UILabel*>(Status(panel, 0)); }
+UIImage* CheckMark(const QuestPanel& panel) { return dynamic_cast<UIImage*>(Status(panel, 1)); }
+
 } // namespace
 
 TEST_F(QuestPanelTest, ThePanelShowsThePendingObjectiveOrTheOneCompletedFirst)
@@ -79,8 +89,10 @@ TEST_F(QuestPanelTest, ThePanelShowsThePendingObjectiveOrTheOneCompletedFirst)
         panel.SetQuest(&quest);
         EXPECT_EQ(panel.GetQuestName(), "q_rats");
         EXPECT_EQ(Texts(panel), c.texts);
-        EXPECT_EQ(panel.GetCheckMark()->IsVisible(), c.check);
-        EXPECT_EQ(panel.GetProgressLabel()->IsVisible(), !c.check);
+        ASSERT_NE(CheckMark(panel), nullptr);
+        ASSERT_NE(ProgressLabel(panel), nullptr);
+        EXPECT_EQ(CheckMark(panel)->IsVisible(), c.check);
+        EXPECT_EQ(ProgressLabel(panel)->IsVisible(), !c.check);
         // The status sits at the panel's right edge.
         const UIPanel* status = dynamic_cast<const UIPanel*>(panel.GetChildren().at(1));
         ASSERT_NE(status, nullptr);
@@ -135,8 +147,9 @@ TEST_F(QuestPanelTest, SetCompletedCrossFadesOrSwitchesAtOnce)
     QuestPanel panel;
     const QuestRecord quest = Mission(true);
     panel.SetQuest(&quest);
-    UIImage* check = panel.GetCheckMark();
-    UILabel* progress = panel.GetProgressLabel();
+    UIImage* check = CheckMark(panel);
+    UILabel* progress = ProgressLabel(panel);
+    ASSERT_TRUE(check && progress);
 
     panel.SetCompleted(true, 0.75f);
     EXPECT_TRUE(check->IsVisible() && progress->IsVisible());
@@ -186,8 +199,6 @@ TEST_F(QuestPanelTest, ReassigningReplacesEverythingAndClearingForgetsTheWidgets
     panel.Clear();
     EXPECT_TRUE(panel.GetChildren().empty());
     EXPECT_EQ(panel.GetQuestName(), "");
-    EXPECT_EQ(panel.GetCheckMark(), nullptr);
-    EXPECT_EQ(panel.GetProgressLabel(), nullptr);
     // Later calls on the emptied panel do nothing (and touch nothing freed).
     panel.SetCompleted(false, 0.5f);
     panel.Update(0.25f);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "WidgetTree.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/store/CashCell.h"
 #include "skirmer/ui/store/InventoryCell.h"
@@ -19,6 +20,7 @@
 #include "zelk_ext/ui/UIGrid.h"
 #include "zelk_ext/ui/UIImage.h"
 #include "zelk_ext/ui/UILabel.h"
+#include "zelk_ext/ui/UIList.h"
 #include "zelk_ext/uix/UIXImageLabelButton.h"
 
 namespace {
@@ -31,6 +33,17 @@ std::string Narrow(const Zelk::WideString& text) { return std::string(text.begin
 
 // A child's left edge within its parent.
 int Left(const ZelkExt::UIComponent* widget) { return widget->GetX() + widget->GetAlignmentOffset().x; }
+
+// A status's change: the label standing straight in it (the figure has an
+// area of its own); its icon's area: the panel holding the icon.
+ZelkExt::UILabel* ChangeLabel(const InventoryStatus& status)
+{
+    ZelkExt::UILabel* change = nullptr;
+    for (ZelkExt::UIComponent* child : status.GetChildren())
+        if (auto* label = dynamic_cast<ZelkExt::UILabel*>(child)) change = label;
+    return change;
+}
+ZelkExt::UIComponent* IconArea(const InventoryStatus& status) { return status.GetIconImage()->GetParent(); }
 
 class CountingFunctor : public ZelkExt::UIFunctor {
 public:
@@ -95,6 +108,76 @@ protected:
         return shown;
     }
 
+    // The card's parts as its tree holds them: a grid of two halves, the
+    // upper holding its background, the bar (the upper bar, then the owned
+    // mark), the picture and the info button, the lower its background and
+    // a grid of three rows (the kind's line, the prices on the dark bar, the
+    // action buttons).
+    static ZelkExt::UIContainer* Half(StoreCell& cell, int half)
+    {
+        const std::vector<ZelkExt::UIGrid*> grids = UiTest::FindAll<ZelkExt::UIGrid>(&cell);
+        return grids.size() == 2 ? grids[0]->GetCell(half) : nullptr;
+    }
+    static ZelkExt::UIContainer* LowerRow(StoreCell& cell, int row)
+    {
+        const std::vector<ZelkExt::UIGrid*> grids = UiTest::FindAll<ZelkExt::UIGrid>(&cell);
+        return grids.size() == 2 ? grids[1]->GetCell(row) : nullptr;
+    }
+    static ZelkExt::UIImage* Background(StoreCell& cell, int half)
+    {
+        return dynamic_cast<ZelkExt::UIImage*>(Half(cell, half)->GetChildren().front());
+    }
+    static ZelkExt::UIPanel* BarPanel(StoreCell& cell)
+    {
+        return dynamic_cast<ZelkExt::UIPanel*>(Half(cell, 0)->GetChildren()[1]);
+    }
+    static ZelkExt::UIImage* UpperBar(StoreCell& cell)
+    {
+        return dynamic_cast<ZelkExt::UIImage*>(BarPanel(cell)->GetChildren()[0]);
+    }
+    static ZelkExt::UIImage* OwnedMark(StoreCell& cell)
+    {
+        return dynamic_cast<ZelkExt::UIImage*>(BarPanel(cell)->GetChildren()[1]);
+    }
+    static ZelkExt::UIImage* LowerBar(StoreCell& cell)
+    {
+        return dynamic_cast<ZelkExt::UIImage*>(LowerRow(cell, 1)->GetChildren().front());
+    }
+    // The one image button that has no caption; null when none.
+    static ZelkExt::UIXImageButton* InfoButton(StoreCell& cell)
+    {
+        ZelkExt::UIXImageButton* info = nullptr;
+        for (ZelkExt::UIXImageButton* button : UiTest::FindAll<ZelkExt::UIXImageButton>(&cell)) {
+            if (dynamic_cast<ZelkExt::UIXImageLabelButton*>(button)) continue;
+            EXPECT_EQ(nullptr, info) << "two info buttons";
+            info = button;
+        }
+        return info;
+    }
+    // The price showing the icon (coin or gem); null when the card has none.
+    InventoryStatus* Price(StoreCell& cell, const char* icon) const
+    {
+        InventoryStatus* price = nullptr;
+        for (InventoryStatus* status : UiTest::FindAll<InventoryStatus>(&cell))
+            if (ImageOf(status->GetIconImage()) == icon) price = status;
+        return price;
+    }
+    InventoryStatus* SoftPrice(StoreCell& cell) const { return Price(cell, SF::PATH_ICON_COIN); }
+    InventoryStatus* HardPrice(StoreCell& cell) const { return Price(cell, SF::PATH_ICON_CRISTAL); }
+    // An equipment card's stat, in the kind's line.
+    static InventoryStatus* Stat(StoreCell& cell)
+    {
+        return UiTest::FindOnly<InventoryStatus>(LowerRow(cell, 0));
+    }
+    // A cash card's discount: the figure beside its caption; null without one.
+    static ZelkExt::UILabel* DiscountLabel(StoreCell& cell)
+    {
+        for (ZelkExt::UILabel* label : UiTest::FindAll<ZelkExt::UILabel>(&cell))
+            if (UiTest::TextOf(label) == "IDS_STORE_DISCOUNT ")
+                return dynamic_cast<ZelkExt::UILabel*>(label->GetParent()->GetChildren().back());
+        return nullptr;
+    }
+
     UiTest::Assets m_assets;
     std::map<std::string, const Zelk::Surface*> m_images;
     Zelk::SmartPtr<CountingFunctor> m_select = new CountingFunctor();
@@ -135,11 +218,12 @@ TEST_F(StoreCellTest, StateTableSetsButtonImagesAndOwnedMark)
         cell.SetState(c.state);
         EXPECT_EQ(c.state, cell.GetState());
         EXPECT_EQ(c.button, ShownButton(cell));
-        EXPECT_EQ(c.upper, ImageOf(cell.GetUpperBackground()));
-        EXPECT_EQ(c.lower, ImageOf(cell.GetLowerBackground()));
-        EXPECT_EQ(c.bar, ImageOf(cell.GetUpperBar()));
-        EXPECT_EQ(c.owned, cell.GetOwnedMark()->IsVisible());
-        EXPECT_EQ(c.owned || c.locked, cell.GetBarPanel()->IsVisible());
+        EXPECT_EQ(c.upper, ImageOf(Background(cell, 0)));
+        EXPECT_EQ(c.lower, ImageOf(Background(cell, 1)));
+        EXPECT_EQ(c.bar, ImageOf(UpperBar(cell)));
+        EXPECT_EQ(SF::PATH_ICON_OWNED, ImageOf(OwnedMark(cell)));
+        EXPECT_EQ(c.owned, OwnedMark(cell)->IsVisible());
+        EXPECT_EQ(c.owned || c.locked, BarPanel(cell)->IsVisible());
     }
 }
 
@@ -147,7 +231,8 @@ TEST_F(StoreCellTest, ButtonsFireTheEntrysCallbacksAndInfoNeedsADescription)
 {
     InventoryCell cell;
     cell.SetData(Entry<Skirmer::Logic::StoreInventoryData>(0, false, "A fine blade"));
-    ASSERT_NE(nullptr, cell.GetInfoButton());
+    ASSERT_NE(nullptr, InfoButton(cell));
+    EXPECT_EQ(SF::PATH_BUTTON_INFO, ImageOf(UiTest::FindOnly<ZelkExt::UIImage>(InfoButton(cell))));
     ZelkExt::UIPoint at(0, 0);
     // Only the button of the current state takes clicks.
     for (int state = 0; state < 4; ++state) {
@@ -155,7 +240,7 @@ TEST_F(StoreCellTest, ButtonsFireTheEntrysCallbacksAndInfoNeedsADescription)
         for (int i = 0; i < StoreCell::BUTTON_COUNT; ++i)
             cell.GetButton(i)->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
     }
-    cell.GetUpperBackground()->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
+    Background(cell, 0)->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
     EXPECT_EQ(1, m_select->calls);
     EXPECT_EQ(1, m_buy->calls);
     EXPECT_EQ(1, m_use->calls);
@@ -163,8 +248,8 @@ TEST_F(StoreCellTest, ButtonsFireTheEntrysCallbacksAndInfoNeedsADescription)
 
     InventoryCell plain;
     plain.SetData(Entry<Skirmer::Logic::StoreInventoryData>(0, false));
-    EXPECT_EQ(nullptr, plain.GetInfoButton());
-    plain.GetUpperBackground()->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
+    EXPECT_EQ(nullptr, InfoButton(plain));
+    Background(plain, 0)->FireEvent(ZelkExt::UIComponent::EVENT_CLICK, 0, &at);
     EXPECT_EQ(1, m_info->calls);
 }
 
@@ -251,24 +336,30 @@ TEST_F(StoreCellTest, InventoryCellShowsStatChangeAndRequiredLevel)
     data->requiredLevel = 7;
     InventoryCell cell;
     cell.SetData(data);
-    EXPECT_EQ("12", Narrow(cell.GetStat()->GetValueLabel()->GetText()));
-    EXPECT_EQ("(+3)", Narrow(cell.GetStat()->GetChangeLabel()->GetText()));
-    EXPECT_EQ(SF::PATH_ICON_SWORD, ImageOf(cell.GetStat()->GetIconImage()));
-    EXPECT_TRUE(cell.GetBarPanel()->IsVisible());
+    InventoryStatus* stat = Stat(cell);
+    ASSERT_NE(nullptr, stat);
+    EXPECT_EQ("12", Narrow(stat->GetValueLabel()->GetText()));
+    EXPECT_EQ("(+3)", Narrow(ChangeLabel(*stat)->GetText()));
+    EXPECT_EQ(SF::PATH_ICON_SWORD, ImageOf(stat->GetIconImage()));
+    EXPECT_TRUE(BarPanel(cell)->IsVisible());
     EXPECT_EQ(StoreCell::BUTTON_BUY, ShownButton(cell));
-    EXPECT_TRUE(cell.GetSoftPriceStatus()->IsVisible());
-    EXPECT_FALSE(cell.GetHardPriceStatus()->IsVisible());
-    EXPECT_EQ("150", Narrow(cell.GetSoftPriceStatus()->GetValueLabel()->GetText()));
+    ASSERT_NE(nullptr, SoftPrice(cell));
+    ASSERT_NE(nullptr, HardPrice(cell));
+    EXPECT_TRUE(UiTest::Holds(LowerRow(cell, 1), SoftPrice(cell))) << "the prices stand on the dark bar";
+    EXPECT_TRUE(UiTest::Holds(LowerRow(cell, 1), HardPrice(cell)));
+    EXPECT_TRUE(SoftPrice(cell)->IsVisible());
+    EXPECT_FALSE(HardPrice(cell)->IsVisible());
+    EXPECT_EQ("150", Narrow(SoftPrice(cell)->GetValueLabel()->GetText()));
 
     cell.SetStat(9);
-    EXPECT_EQ("", Narrow(cell.GetStat()->GetChangeLabel()->GetText()));
+    EXPECT_EQ("", Narrow(ChangeLabel(*stat)->GetText()));
     // Both prices zero: no price shows.
     Zelk::SmartPtr<Skirmer::Logic::StoreInventoryData> free = Entry<Skirmer::Logic::StoreInventoryData>(0, false);
     free->softPrice = 0;
     InventoryCell freeCell;
     freeCell.SetData(free);
-    EXPECT_FALSE(freeCell.GetSoftPriceStatus()->IsVisible());
-    EXPECT_FALSE(freeCell.GetHardPriceStatus()->IsVisible());
+    EXPECT_FALSE(SoftPrice(freeCell)->IsVisible());
+    EXPECT_FALSE(HardPrice(freeCell)->IsVisible());
 }
 
 TEST_F(StoreCellTest, CashCellShowsGrantsDiscountAndAdsBar)
@@ -278,13 +369,15 @@ TEST_F(StoreCellTest, CashCellShowsGrantsDiscountAndAdsBar)
     coins->discount = 20;
     CashCell coinCell;
     coinCell.SetData(coins);
-    EXPECT_EQ("+500", Narrow(coinCell.GetSoftPriceStatus()->GetValueLabel()->GetText()));
-    EXPECT_EQ(nullptr, coinCell.GetHardPriceStatus());
-    ASSERT_NE(nullptr, coinCell.GetDiscountLabel());
-    EXPECT_EQ("20%", Narrow(coinCell.GetDiscountLabel()->GetText()));
+    ASSERT_NE(nullptr, SoftPrice(coinCell));
+    EXPECT_EQ("+500", Narrow(SoftPrice(coinCell)->GetValueLabel()->GetText()));
+    EXPECT_EQ(nullptr, HardPrice(coinCell));
+    ASSERT_NE(nullptr, DiscountLabel(coinCell));
+    EXPECT_EQ("20%", Narrow(DiscountLabel(coinCell)->GetText()));
     EXPECT_EQ("IDS_BUTTON_GET", Narrow(coinCell.GetButton(StoreCell::BUTTON_BUY)->GetCaption()->GetText()));
-    EXPECT_FALSE(coinCell.GetBarPanel()->IsVisible());
-    EXPECT_TRUE(coinCell.GetLowerBar()->IsVisible());
+    EXPECT_FALSE(BarPanel(coinCell)->IsVisible());
+    EXPECT_EQ(SF::PATH_CELL_BAR_DOWN, ImageOf(LowerBar(coinCell)));
+    EXPECT_TRUE(LowerBar(coinCell)->IsVisible());
 
     Zelk::SmartPtr<Skirmer::Logic::CashInventoryData> both = Entry<Skirmer::Logic::CashInventoryData>(0, false);
     both->hardPrice = 10;
@@ -292,13 +385,14 @@ TEST_F(StoreCellTest, CashCellShowsGrantsDiscountAndAdsBar)
     both->removesAds = true;
     CashCell bothCell;
     bothCell.SetData(both);
-    EXPECT_EQ("+10", Narrow(bothCell.GetHardPriceStatus()->GetValueLabel()->GetText()));
-    EXPECT_EQ(nullptr, bothCell.GetDiscountLabel());
-    EXPECT_FALSE(bothCell.GetLowerBar()->IsVisible());
-    EXPECT_EQ(SF::PATH_CELL_BAR_UP_EQUIPED, ImageOf(bothCell.GetUpperBar()));
+    ASSERT_NE(nullptr, HardPrice(bothCell));
+    EXPECT_EQ("+10", Narrow(HardPrice(bothCell)->GetValueLabel()->GetText()));
+    EXPECT_EQ(nullptr, DiscountLabel(bothCell));
+    EXPECT_FALSE(LowerBar(bothCell)->IsVisible());
+    EXPECT_EQ(SF::PATH_CELL_BAR_UP_EQUIPED, ImageOf(UpperBar(bothCell)));
     for (int state : { 1, 2, 0 }) {
         bothCell.SetState(state);
-        EXPECT_TRUE(bothCell.GetBarPanel()->IsVisible()) << state;
+        EXPECT_TRUE(BarPanel(bothCell)->IsVisible()) << state;
     }
 }
 
@@ -311,7 +405,7 @@ TEST_F(StoreCellTest, PotionCountdownRefreshesAndOffersThePotionAgain)
     cell.SetData(data);
     ZelkExt::UILabel* caption = cell.GetButton(StoreCell::BUTTON_EQUIPPED)->GetCaption();
     EXPECT_EQ("9S", Narrow(caption->GetText()));
-    EXPECT_EQ("Blade", Narrow(cell.GetNameLabel()->GetText()));
+    ASSERT_NE(nullptr, UiTest::FindLabel(LowerRow(cell, 0), "Blade")) << "the name in the kind's line";
     EXPECT_EQ("IDS_BUTTON_USE", Narrow(cell.GetButton(StoreCell::BUTTON_EQUIP)->GetCaption()->GetText()));
     cell.Update(0.25f);
     EXPECT_EQ("9S", Narrow(caption->GetText()));
@@ -386,19 +480,19 @@ TEST(InventoryStatusTest, WritesValuesAndColouredDeltas)
                   { -4, "(-4)", Skirmer::FontConstants::RED_FONT_COLOR } };
     for (const Case& c : cases) {
         status.SetDelta(c.change);
-        EXPECT_EQ(c.text, Narrow(status.GetChangeLabel()->GetText()));
-        EXPECT_TRUE(c.colour == status.GetChangeLabel()->GetColor()) << c.change;
+        EXPECT_EQ(c.text, Narrow(ChangeLabel(status)->GetText()));
+        EXPECT_TRUE(c.colour == ChangeLabel(status)->GetColor()) << c.change;
     }
     const int withDelta = status.GetWidth();
     status.ClearDelta();
-    EXPECT_EQ("", Narrow(status.GetChangeLabel()->GetText()));
+    EXPECT_EQ("", Narrow(ChangeLabel(status)->GetText()));
     EXPECT_LT(status.GetWidth(), withDelta);
 
     // Icon last: the icon stands right of the number.
     InventoryStatus last(true);
     last.SetIcon("narrow.png");
     last.SetValue(42);
-    EXPECT_GT(Left(last.GetIconArea()), Left(last.GetValueArea()));
+    EXPECT_GT(Left(IconArea(last)), Left(last.GetValueArea()));
 
     // A shared icon area lines the numbers up whatever the icons' widths.
     InventoryStatus a(false), b(false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "WidgetTree.h"
 #include "support/TestSupport.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/store/AvatarPanel.h"
@@ -71,6 +72,43 @@ protected:
                                                       false);
     }
 
+    // The page's widgets found in its tree: the tab bar, the page dots, the
+    // player card.
+    static ZelkExt::UIXRadioGroup* TabBar(StoreContent& content)
+    {
+        return UiTest::FindOnly<ZelkExt::UIXRadioGroup>(&content);
+    }
+    static ZelkExt::UIXPageIndicator* Indicator(StoreContent& content)
+    {
+        return UiTest::FindOnly<ZelkExt::UIXPageIndicator>(&content);
+    }
+    static AvatarPanel* PlayerCard(StoreContent& content) { return UiTest::FindOnly<AvatarPanel>(&content); }
+    // The card's counters in order (attack, defence, health); the figure
+    // ending a stat's row, after its caption; the title standing straight
+    // in the card.
+    static InventoryStatus* Counter(AvatarPanel* card, int counter)
+    {
+        const std::vector<InventoryStatus*> counters = UiTest::FindAll<InventoryStatus>(card);
+        EXPECT_EQ(static_cast<size_t>(AvatarPanel::COUNTER_COUNT), counters.size());
+        return counters.size() == AvatarPanel::COUNTER_COUNT ? counters[counter] : nullptr;
+    }
+    static ZelkExt::UILabel* StatFigure(AvatarPanel* card, int stat)
+    {
+        const char* captions[AvatarPanel::STAT_COUNT] = { "IDS_STORE_STAT_KILLS",
+                                                          "IDS_STORE_STAT_MAX_COMBO" };
+        ZelkExt::UILabel* caption = UiTest::FindLabel(card, captions[stat]);
+        if (!caption) return nullptr;
+        // The caption's cell, then its row.
+        return UiTest::FindAll<ZelkExt::UILabel>(caption->GetParent()->GetParent()).back();
+    }
+    static ZelkExt::UILabel* Title(AvatarPanel* card)
+    {
+        ZelkExt::UILabel* title = nullptr;
+        for (ZelkExt::UIComponent* child : card->GetChildren())
+            if (auto* label = dynamic_cast<ZelkExt::UILabel*>(child)) title = label;
+        return title;
+    }
+
     static void Tap(ZelkExt::UIXImageButton* button)
     {
         const ZelkExt::UIPoint at = button->GetScreenOrigin();
@@ -111,7 +149,7 @@ TEST_F(StoreContentTest, TabsOfEachKindAndATapReportsOnlyANewSelection)
     EXPECT_EQ(1, cash->calls);
 
     potions.SelectCategory(StoreContent::ELIXIR);
-    EXPECT_EQ(potions.GetCategoryButton(StoreContent::ELIXIR), potions.GetTabBar()->GetSelected());
+    EXPECT_EQ(potions.GetCategoryButton(StoreContent::ELIXIR), TabBar(potions)->GetSelected());
     EXPECT_EQ(1, cash->calls);
 }
 
@@ -125,7 +163,7 @@ TEST_F(StoreContentTest, StripPlacesCardsAndCountsPages)
     content.SetItems(Items(), true);
     EXPECT_EQ(0, content.GetScroller()->GetPadding().x);
     EXPECT_EQ(0, content.GetScroller()->GetPadding().y);
-    EXPECT_EQ(1, content.GetPageIndicator()->GetPageCount());
+    EXPECT_EQ(1, Indicator(content)->GetPageCount());
 
     Items twenty;
     for (int i = 0; i < 20; ++i) twenty.push_back(Item("item" + std::to_string(i)));
@@ -137,13 +175,13 @@ TEST_F(StoreContentTest, StripPlacesCardsAndCountsPages)
     EXPECT_EQ(3266, lastCell->GetX() + lastCell->GetWidth());
     EXPECT_EQ(7, content.GetScroller()->GetPadding().x);
     EXPECT_EQ(14, content.GetScroller()->GetPadding().y);
-    EXPECT_EQ(5, content.GetPageIndicator()->GetPageCount());
+    EXPECT_EQ(5, Indicator(content)->GetPageCount());
 
     Items many;
     for (int i = 0; i < 100; ++i) many.push_back(Item("m" + std::to_string(i)));
     content.SetItems(many, false);
     EXPECT_EQ(nullptr, content.FindCell("item1"));
-    EXPECT_EQ(StoreContent::MAX_PAGES, content.GetPageIndicator()->GetPageCount());
+    EXPECT_EQ(StoreContent::MAX_PAGES, Indicator(content)->GetPageCount());
 }
 
 TEST_F(StoreContentTest, StatesSwitchByIdAndOnlyOneCardWaitsForConfirmation)
@@ -174,21 +212,25 @@ TEST_F(StoreContentTest, StatesSwitchByIdAndOnlyOneCardWaitsForConfirmation)
 TEST_F(StoreContentTest, PlayerCardShowsWhatThePageWrites)
 {
     StoreContent content(StoreContent::KIND_EQUIPMENT);
-    AvatarPanel* panel = content.GetPlayerPanel();
+    AvatarPanel* panel = PlayerCard(content);
+    ASSERT_NE(nullptr, panel);
     for (int i = 0; i < AvatarPanel::COUNTER_COUNT; ++i)
-        EXPECT_EQ("0", Narrow(panel->GetCounter(i)->GetValueLabel()->GetText()));
-    EXPECT_EQ("0", Narrow(panel->GetStatLabel(AvatarPanel::STAT_KILLS)->GetText()));
-    EXPECT_EQ("", Narrow(panel->GetTitle()->GetText()));
+        EXPECT_EQ("0", Narrow(Counter(panel, i)->GetValueLabel()->GetText()));
+    ASSERT_NE(nullptr, StatFigure(panel, AvatarPanel::STAT_KILLS));
+    EXPECT_EQ("0", Narrow(StatFigure(panel, AvatarPanel::STAT_KILLS)->GetText()));
+    ASSERT_NE(nullptr, Title(panel));
+    EXPECT_EQ("", Narrow(Title(panel)->GetText()));
 
-    const int narrow = panel->GetStatLabel(AvatarPanel::STAT_KILLS)->GetWidth();
+    const int narrow = StatFigure(panel, AvatarPanel::STAT_KILLS)->GetWidth();
     content.SetPlayerStats(12345, 7);
     content.SetPlayerCounters(12, 5, 300);
     content.SetPlayerName(L"12 345");
-    EXPECT_EQ("12345", Narrow(panel->GetStatLabel(AvatarPanel::STAT_KILLS)->GetText()));
-    EXPECT_GT(panel->GetStatLabel(AvatarPanel::STAT_KILLS)->GetWidth(), narrow);
-    EXPECT_EQ("7", Narrow(panel->GetStatLabel(AvatarPanel::STAT_MAX_COMBO)->GetText()));
-    EXPECT_EQ("300", Narrow(panel->GetCounter(AvatarPanel::COUNTER_HEALTH)->GetValueLabel()->GetText()));
-    EXPECT_EQ("12 345", Narrow(panel->GetTitle()->GetText()));
+    EXPECT_EQ("12345", Narrow(StatFigure(panel, AvatarPanel::STAT_KILLS)->GetText()));
+    EXPECT_GT(StatFigure(panel, AvatarPanel::STAT_KILLS)->GetWidth(), narrow);
+    EXPECT_EQ("7", Narrow(StatFigure(panel, AvatarPanel::STAT_MAX_COMBO)->GetText()));
+    EXPECT_EQ("12", Narrow(Counter(panel, AvatarPanel::COUNTER_ATTACK)->GetValueLabel()->GetText()));
+    EXPECT_EQ("300", Narrow(Counter(panel, AvatarPanel::COUNTER_HEALTH)->GetValueLabel()->GetText()));
+    EXPECT_EQ("12 345", Narrow(Title(panel)->GetText()));
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 // TARNWICK_UPDATE_GOLDEN=1 writes it anew after an intended change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <list>
 #include <string>
 
 #include "ArchiveScreen.h"
 #include "GoldenImage.h"
+#include "WidgetTree.h"
 #include "skirmer/common/FontConstants.h"
 #include "skirmer/ui/store/InventoryStatus.h"
 #include "skirmer/ui/store/PotionCell.h"
@@ -143,8 +145,13 @@ TEST_F(PotionCardsGolden, ShowEachPotionsNamePricesAndTimeLeft)
     PotionCell* xp = dynamic_cast<PotionCell*>(content.FindCell("Potion_Xp"));
     PotionCell* health = dynamic_cast<PotionCell*>(content.FindCell("Potion_Health"));
     ASSERT_TRUE(xp && health);
-    EXPECT_EQ(Zelk::g_textDict->Get("IDS_POTION_XP_NAME"), xp->GetNameLabel()->GetText());
-    EXPECT_NE(nullptr, xp->GetInfoButton()) << "a potion with a description has its info button";
+    const Zelk::NarrowString name(Zelk::g_textDict->Get("IDS_POTION_XP_NAME"));
+    EXPECT_NE(nullptr, UiTest::FindLabel(xp, name));
+    // Its one image button without a caption.
+    const std::vector<ZelkExt::UIXImageButton*> buttons = UiTest::FindAll<ZelkExt::UIXImageButton>(xp);
+    EXPECT_EQ(1, std::count_if(buttons.begin(), buttons.end(), [](ZelkExt::UIXImageButton* b) {
+                  return dynamic_cast<ZelkExt::UIXImageLabelButton*>(b) == nullptr;
+              })) << "a potion with a description has its info button";
     EXPECT_EQ(Zelk::WideString("1H 2M"), health->GetButton(StoreCell::BUTTON_EQUIPPED)->GetCaption()->GetText());
 
     m_screen->Clear(Zelk::Color(30, 60, 30));

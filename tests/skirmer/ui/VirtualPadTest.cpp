@@ -9,6 +9,7 @@
 #include "skirmer/common/ImageConstants.h"
 #include "skirmer/io/TouchEvent.h"
 #include "skirmer/ui/game/VirtualPad.h"
+#include "zelk_ext/ui/UIContainer.h"
 #include "zelk_ext/ui/UIImage.h"
 
 namespace {
@@ -17,6 +18,14 @@ using Skirmer::Io::TouchEvent;
 using Skirmer::Ui::VirtualPad;
 namespace Img = Skirmer::ImageConstants;
 typedef VirtualPad::Vec2 Vec2;
+
+// A pad's base image: the strip holding the knobs holds, in order, the
+// attack knob, the attack base, the stick's base and the stick's knob.
+ZelkExt::UIImage* PadBase(const Skirmer::Ui::VirtualPad& pad, int index)
+{
+    const ZelkExt::UIContainer* strip = pad.GetKnobImage(0)->GetParent();
+    return dynamic_cast<ZelkExt::UIImage*>(strip->GetChildren().at(index == 0 ? 1 : 2));
+}
 
 // The last report of each pad and the number of calls of each kind.
 class RecordingObserver : public VirtualPad::Observer {
@@ -112,8 +121,8 @@ TEST_F(VirtualPadTest, LaysTheStickAndButtonOutOnEitherSide)
         EXPECT_EQ(c.knobX, pad.GetKnobImage(1)->GetScreenOrigin().x);
         EXPECT_EQ(509, pad.GetKnobImage(1)->GetScreenOrigin().y);
         // Base and knob share their centre.
-        EXPECT_EQ(c.knobX - 30, pad.GetBaseImage(1)->GetScreenOrigin().x);
-        EXPECT_EQ(479, pad.GetBaseImage(1)->GetScreenOrigin().y);
+        EXPECT_EQ(c.knobX - 30, PadBase(pad, 1)->GetScreenOrigin().x);
+        EXPECT_EQ(479, PadBase(pad, 1)->GetScreenOrigin().y);
         EXPECT_EQ(c.buttonX, pad.GetKnobImage(0)->GetScreenOrigin().x);
         EXPECT_EQ(497, pad.GetKnobImage(0)->GetScreenOrigin().y);
         EXPECT_EQ(0.0f, pad.GetVector(1).x);
@@ -218,7 +227,7 @@ TEST_F(VirtualPadTest, HiddenPadIgnoresDownsButStillEndsPresses)
 
     ASSERT_TRUE(pad.OnEvent(TouchEvent{ D, 688, 529, 0 }));
     EXPECT_TRUE(hit.pressed[0]);
-    EXPECT_TRUE(pad.GetBaseImage(0)->IsVisible());
+    EXPECT_TRUE(PadBase(pad, 0)->IsVisible());
 
     EXPECT_TRUE(pad.SetVisible(false));
     EXPECT_EQ(1, hit.hidden[0]);
@@ -227,7 +236,7 @@ TEST_F(VirtualPadTest, HiddenPadIgnoresDownsButStillEndsPresses)
     // The up still reaches the button, silently.
     EXPECT_TRUE(pad.OnEvent(TouchEvent{ U, 688, 529, 0 }));
     EXPECT_EQ(1, hit.moved[0]);
-    EXPECT_FALSE(pad.GetBaseImage(0)->IsVisible());
+    EXPECT_FALSE(PadBase(pad, 0)->IsVisible());
     EXPECT_TRUE(pad.GetKnobImage(0)->IsVisible());
 
     EXPECT_FALSE(pad.SetVisible(true));
@@ -271,7 +280,7 @@ TEST_F(VirtualPadTest, ModeChangesRebuildControlsAndForgetCapturedTouches)
     EXPECT_NEAR(10 / 22.0f, pad.GetVector(1).x, 1e-5);
     pad.SetMode(VirtualPad::MODE_FREE);
     EXPECT_EQ(VirtualPad::MODE_FREE, pad.GetMode());
-    EXPECT_FALSE(pad.GetBaseImage(1)->IsVisible());
+    EXPECT_FALSE(PadBase(pad, 1)->IsVisible());
     EXPECT_TRUE(pad.GetKnobImage(0)->IsVisible());
     // The old touch belongs to no control now.
     ASSERT_TRUE(pad.OnEvent(TouchEvent{ M, 130, 529, 0 }));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "UiTestSupport.h"
+#include "WidgetTree.h"
 #include "skirmer/logic/EntityParamsDb.h"
 #include "skirmer/ui/game/XpBar.h"
 #include "zelk_ext/ui/UILabel.h"
@@ -32,9 +33,19 @@ protected:
     }
     ~XpBarTest() override { Skirmer::Logic::EntityParamsDb::DeleteInstance(); }
 
-    static std::string Labels(const XpBar& bar)
+    // The level's figure and the next level's, left and right of the bars.
+    static std::string Labels(XpBar& bar)
     {
-        return Narrow(bar.GetLevelLabel()->GetText()) + "-" + Narrow(bar.GetNextLevelLabel()->GetText());
+        const std::vector<ZelkExt::UILabel*> labels = UiTest::FindAll<ZelkExt::UILabel>(&bar);
+        EXPECT_EQ(2u, labels.size());
+        return labels.size() == 2 ? Narrow(labels[0]->GetText()) + "-" + Narrow(labels[1]->GetText()) : "";
+    }
+    // The bars stacked in one frame, one a layer, in layer order.
+    static ZelkExt::UIProgressBar* Layer(XpBar& bar, int layer)
+    {
+        const std::vector<ZelkExt::UIProgressBar*> bars = UiTest::FindAll<ZelkExt::UIProgressBar>(&bar);
+        EXPECT_EQ(3u, bars.size());
+        return bars.size() == 3 ? bars[layer] : nullptr;
     }
 
     UiTest::Assets m_assets;
@@ -44,13 +55,13 @@ TEST_F(XpBarTest, ReplaysTheGainThroughEveryLevelThenTheBonus)
 {
     XpBar bar;
     EXPECT_EQ("0-0", Labels(bar));
-    EXPECT_FLOAT_EQ(1.0f, bar.GetBar(XpBar::LAYER_BONUS)->GetProgress());
-    EXPECT_FLOAT_EQ(0.25f, bar.GetBar(XpBar::LAYER_START)->GetProgress());
+    EXPECT_FLOAT_EQ(1.0f, Layer(bar, XpBar::LAYER_BONUS)->GetProgress());
+    EXPECT_FLOAT_EQ(0.25f, Layer(bar, XpBar::LAYER_START)->GetProgress());
 
     // From level 1 with 50 to level 3 with 30: gained 280, half of it bonus.
     bar.AnimateTo(1.0f, 50.0f, 3.0f, 30.0f, 0.5f);
     EXPECT_EQ("1-2", Labels(bar));
-    EXPECT_FLOAT_EQ(0.5f, bar.GetBar(XpBar::LAYER_START)->GetProgress());
+    EXPECT_FLOAT_EQ(0.5f, Layer(bar, XpBar::LAYER_START)->GetProgress());
     struct Step {
         float dt;
         const char* labels;
@@ -73,11 +84,11 @@ TEST_F(XpBarTest, ReplaysTheGainThroughEveryLevelThenTheBonus)
         EXPECT_FALSE(bar.IsFinished());
         bar.Update(steps[i].dt);
         EXPECT_EQ(steps[i].labels, Labels(bar));
-        EXPECT_NEAR(steps[i].fill, bar.GetBar(steps[i].layer)->GetProgress(), 1e-5);
+        EXPECT_NEAR(steps[i].fill, Layer(bar, steps[i].layer)->GetProgress(), 1e-5);
     }
     EXPECT_TRUE(bar.IsFinished());
     bar.Update(5.0f);
-    EXPECT_NEAR(170.0f / 300.0f, bar.GetBar(XpBar::LAYER_BONUS)->GetProgress(), 1e-5);
+    EXPECT_NEAR(170.0f / 300.0f, Layer(bar, XpBar::LAYER_BONUS)->GetProgress(), 1e-5);
 }
 
 TEST_F(XpBarTest, NoBonusEndsOnTheFirstFrameAfterThePause)
@@ -86,7 +97,7 @@ TEST_F(XpBarTest, NoBonusEndsOnTheFirstFrameAfterThePause)
     bar.AnimateTo(2.0f, 0.0f, 2.0f, 100.0f, 0.0f);
     bar.Update(1.0f);
     bar.Update(2.5f);
-    EXPECT_NEAR(0.5f, bar.GetBar(XpBar::LAYER_GAIN)->GetProgress(), 1e-5);
+    EXPECT_NEAR(0.5f, Layer(bar, XpBar::LAYER_GAIN)->GetProgress(), 1e-5);
     bar.Update(1.0f);
     EXPECT_FALSE(bar.IsFinished());
     bar.Update(0.01f);
@@ -98,7 +109,7 @@ TEST_F(XpBarTest, LevelsAtTheCapShowTheLastLevelAlmostFull)
     XpBar bar;
     bar.AnimateTo(12.0f, 0.0f, 15.0f, 0.0f, 0.0f);
     EXPECT_EQ("9-10", Labels(bar));
-    EXPECT_NEAR(899.0f / 900.0f, bar.GetBar(XpBar::LAYER_START)->GetProgress(), 1e-6);
+    EXPECT_NEAR(899.0f / 900.0f, Layer(bar, XpBar::LAYER_START)->GetProgress(), 1e-6);
 
     // A target below the start is held at the start and the replay ends.
     bar.AnimateTo(5.0f, 100.0f, 3.0f, 10.0f, 0.0f);
@@ -112,7 +123,7 @@ TEST_F(XpBarTest, LevelsAtTheCapShowTheLastLevelAlmostFull)
     bar.SetLevel(5);
     for (const Case& c : cases) {
         bar.SetBarProgress(c.experience, XpBar::LAYER_GAIN);
-        EXPECT_FLOAT_EQ(c.fill, bar.GetBar(XpBar::LAYER_GAIN)->GetProgress());
+        EXPECT_FLOAT_EQ(c.fill, Layer(bar, XpBar::LAYER_GAIN)->GetProgress());
     }
 }
 

@@ -47,12 +47,6 @@ public:
     void OnBackButton();
     void Close();
 
-    Ui::Popup* GetLoginPanel() const { return m_loginPanel; }
-    Ui::Popup* GetFriendsPanel() const { return m_friendsPanel; }
-    Ui::Popup* GetCurrentPanel() const { return m_current; }
-    ZelkExt::UIXScrolledComponent* GetViewport() const { return m_viewport; }
-    ZelkExt::UIList* GetFriendsList() const { return m_list; }
-    ZelkExt::UIComponent* GetButton(int index) const { return m_buttons[index]; }
     bool IsLoading() const { return m_loading; }
     PictureDownload& GetDownload() { return m_download; }
 

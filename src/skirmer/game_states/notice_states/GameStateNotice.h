@@ -29,7 +29,6 @@ public:
     void OnYayButton();
     ZelkExt::UIComponent* GetButton() const { return m_button; }
     ZelkExt::UIXTextArea* GetMessage() const { return m_message; }
-    Ui::Hud* GetHud() const { return m_hud; }
 
 protected:
     // What the showing changes for good; runs after the tree is built.

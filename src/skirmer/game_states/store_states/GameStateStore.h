@@ -58,7 +58,6 @@ public:
     int GetStoreKind() const { return m_storeKind; }
     bool ArePlacementsEnabled() const { return m_placementsEnabled; }
     const std::string& GetNpcName() const { return m_npcName; }
-    ScreenHost* GetOwner() const { return m_owner; }
     Ui::Hud* GetHud() const { return m_hud; }
     StorePageMachine& GetPages() { return m_pages; }
     StoreState* GetTopPage() const;

@@ -61,8 +61,6 @@ public:
     bool OnUncovered(int popped);
 
     bool IsPending() const { return m_pending; }
-    int GetType() const { return m_type; }
-    const std::string& GetId() const { return m_id; }
 
 private:
     int m_type = 0;

@@ -87,10 +87,6 @@ public:
     int GetKind() const { return m_kind; }
     int GetCurrentCategory() const { return m_currentCategory; }
     bool IsRefreshPending() const { return m_refreshPending; }
-    Ui::StoreContent* GetContent() const { return m_content; }
-    ZelkExt::UIPanel* GetFreeGemsPanel() const { return m_freeGemsPanel; }
-    World::Citizen* GetNpc() const { return m_npc; }
-    Ui::StoreCell* GetFocusedCell() const { return m_focusedCell; }
 
 
 private:

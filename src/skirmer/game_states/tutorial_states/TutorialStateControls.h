@@ -51,11 +51,8 @@ public:
     public:
         RightFingerAnimator(ZelkExt::UIImage* image, ZelkExt::UIImage* tapMark, Zelk::RNG& random);
         void Update(float dtSeconds) override;
-        int GetLeg() const { return m_leg; }
         float GetWaitTime() const { return m_wait; }
         float GetTapTime() const { return m_tap; }
-        const Point& GetRestPoint() const { return m_rest; }
-        const Point& GetTapPoint() const { return m_tapPoint; }
 
     private:
         Point m_rest;

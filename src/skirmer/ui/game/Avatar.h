@@ -26,8 +26,6 @@ public:
     // The world updates the animation.
     void Update(float) override {}
 
-    const std::string& GetEntityName() const { return m_entityName; }
-
 private:
     Scene::SkeletonAnimDirected* FindAnimation() const;
     void Measure();

@@ -73,9 +73,7 @@ public:
     bool IsPressed(int index) const;
 
     int GetRadius() const { return m_radius; }
-    const Area& GetArea() const { return m_area; }
     ZelkExt::UIImage* GetKnobImage(int index) const { return m_knobs[index]; }
-    ZelkExt::UIImage* GetBaseImage(int index) const { return m_bases[index]; }
 
 private:
     void Build();

@@ -31,9 +31,6 @@ public:
 
     int GetLevel() const { return m_level; }
     bool IsFinished() const { return m_finished; }
-    ZelkExt::UILabel* GetLevelLabel() const { return m_levelLabel; }
-    ZelkExt::UILabel* GetNextLevelLabel() const { return m_nextLabel; }
-    ZelkExt::UIProgressBar* GetBar(int layer) const { return m_bars[layer]; }
 
 private:
     ZelkExt::UILabel* m_levelLabel;

@@ -27,10 +27,6 @@ public:
     void SetStat(int index, int value);
     void SetCounter(int index, int value);
 
-    InventoryStatus* GetCounter(int index) const { return m_counters[index]; }
-    ZelkExt::UILabel* GetStatLabel(int index) const { return m_stats[index]; }
-    ZelkExt::UILabel* GetTitle() const { return m_title; }
-
 private:
     InventoryStatus* m_counters[COUNTER_COUNT];
     ZelkExt::UILabel* m_stats[STAT_COUNT];

@@ -24,8 +24,6 @@ public:
     const char* GetUpperBackgroundImage(int index) const override;
     const char* GetUpperBarImage(int index) const override;
 
-    ZelkExt::UILabel* GetDiscountLabel() const { return m_discountLabel; }
-
 private:
     void ShowAdsBar();
 

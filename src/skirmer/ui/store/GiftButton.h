@@ -42,9 +42,6 @@ public:
     bool IsReady() const { return m_usable && m_remaining <= 0.0f; }
     float GetRemaining() const { return m_remaining; }
     int GetDelay() const { return m_delay; }
-    ZelkExt::UIImage* GetSendImage() const { return m_sendImage; }
-    ZelkExt::UIImage* GetTimerImage() const { return m_timerImage; }
-    ZelkExt::UILabel* GetLabel() const { return m_label; }
 
     // Registry path of the time a kind of gift last went to a recipient.
     static std::string SentTimePath(const std::string& giftKind, const std::string& recipientId);

@@ -21,8 +21,6 @@ public:
     void SetStat(int value, int change);
     void SetStat(int value);
 
-    InventoryStatus* GetStat() const { return m_stat; }
-
 private:
     InventoryStatus* m_stat;
 };

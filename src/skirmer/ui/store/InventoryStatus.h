@@ -38,11 +38,9 @@ public:
     void SetDelta(int change);
     void ClearDelta();
 
-    ZelkExt::UIPanel* GetIconArea() const { return m_iconArea; }
     ZelkExt::UIImage* GetIconImage() const { return m_icon; }
     ZelkExt::UIPanel* GetValueArea() const { return m_valueArea; }
     ZelkExt::UILabel* GetValueLabel() const { return m_value; }
-    ZelkExt::UILabel* GetChangeLabel() const { return m_change; }
 
     static const Zelk::Color& GainColor();
 

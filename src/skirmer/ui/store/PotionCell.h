@@ -30,7 +30,6 @@ public:
     static Zelk::WideString FormatTime(float seconds);
 
     float GetRemaining() const { return m_remaining; }
-    ZelkExt::UILabel* GetNameLabel() const { return m_nameLabel; }
 
 private:
     ZelkExt::UILabel* m_nameLabel;

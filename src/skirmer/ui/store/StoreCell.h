@@ -56,17 +56,6 @@ public:
     int GetBorderInsetY() const { return m_insetY; }
     const Zelk::SmartPtr<Logic::StoreData>& GetData() const { return m_data; }
     ZelkExt::UIXImageLabelButton* GetButton(int button) const { return m_buttons[button]; }
-    ZelkExt::UIXImageButton* GetInfoButton() const { return m_infoButton; }
-    InventoryStatus* GetSoftPriceStatus() const { return m_softPrice; }
-    InventoryStatus* GetHardPriceStatus() const { return m_hardPrice; }
-    ZelkExt::UIImage* GetPicture() const { return m_picture; }
-    ZelkExt::UIImage* GetOwnedMark() const { return m_ownedMark; }
-    ZelkExt::UIPanel* GetBarPanel() const { return m_barPanel; }
-    ZelkExt::UIImage* GetLowerBar() const { return m_lowerBar; }
-    ZelkExt::UIImage* GetUpperBackground() const { return m_upperBackground; }
-    ZelkExt::UIImage* GetLowerBackground() const { return m_lowerBackground; }
-    ZelkExt::UIImage* GetUpperBar() const { return m_upperBar; }
-    ZelkExt::UIGrid* GetLowerGrid() const { return m_lowerGrid; }
 
     static const char* LowerBackgroundImage(int index);
     // A store text from the dictionary, or its id without one.

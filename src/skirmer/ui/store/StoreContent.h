@@ -50,10 +50,7 @@ public:
     void SetPlayerStats(int kills, int maxCombo);
     void SetPlayerCounters(int attack, int defence, int health);
 
-    AvatarPanel* GetPlayerPanel() const { return m_playerPanel; }
     ZelkExt::UIXScrolledComponent* GetScroller() const { return m_scroller; }
-    ZelkExt::UIXPageIndicator* GetPageIndicator() const { return m_indicator; }
-    ZelkExt::UIXRadioGroup* GetTabBar() const { return m_tabBar; }
     int GetStoreKind() const { return m_storeKind; }
 
     // The picture on a category's tab.

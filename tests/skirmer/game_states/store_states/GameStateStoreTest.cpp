@@ -159,7 +159,9 @@ protected:
         Frame();
     }
     StoreStateMain* Page() const { return dynamic_cast<StoreStateMain*>(m_store->GetTopPage()); }
-    StoreCell* Cell(const char* id) const { return Page()->GetContent()->FindCell(id); }
+    // The page's strip of cards, found in its tree.
+    Ui::StoreContent* Content() const { return UiTest::FindOnly<Ui::StoreContent>(Page()->GetRoot()); }
+    StoreCell* Cell(const char* id) const { return Content()->FindCell(id); }
     // A tap on a cell's button, delivered in the next frame.
     void Press(const char* id, int button)
     {
@@ -230,7 +232,7 @@ TEST_F(GameStateStoreTest, EachShopFrontOpensOnItsFirstTabAndLeavesAtOnce)
         m_store->Close();
         Frame();
         EXPECT_EQ(m_machine.GetTop(), nullptr);
-        EXPECT_EQ(page->GetContent(), nullptr) << "the page's tree went with the store";
+        EXPECT_EQ(page->GetRoot(), nullptr) << "the page's tree went with the store";
         EXPECT_EQ(TouchHandlers(), 0u);
     }
     Visit(7);
@@ -283,11 +285,15 @@ TEST_F(GameStateStoreTest, TheFocusKeepsOneCellEnabledAcrossARefresh)
 
     m_store->OnItemPurchased(0, "W_Gems");
     Frame();
-    StoreCell* renewed = Page()->GetFocusedCell();
-    ASSERT_NE(renewed, nullptr);
-    EXPECT_EQ(std::string(renewed->GetData()->id), "W_Cheap");
-    EXPECT_TRUE(renewed->IsEnabled());
+    // The cards were made anew; the focus went to the new card of the item.
+    std::vector<StoreCell*> enabled;
+    for (StoreCell* card : UiTest::FindAll<StoreCell>(Page()->GetRoot()))
+        if (card->IsEnabled()) enabled.push_back(card);
+    ASSERT_EQ(enabled.size(), 1u);
+    EXPECT_EQ(std::string(enabled[0]->GetData()->id), "W_Cheap");
+    EXPECT_EQ(enabled[0], Cell("W_Cheap"));
     EXPECT_FALSE(Cell("W_Held")->IsEnabled());
+    Frame();
 
     EXPECT_EQ(m_store->FocusItem("W_Nothing"), nullptr);
     EXPECT_TRUE(Cell("W_Held")->IsEnabled()) << "an unknown item enables the whole page";
@@ -432,7 +438,7 @@ TEST_F(GameStateStoreTest, AVisitToTheSmith)
     EXPECT_FLOAT_EQ(Coins(), 120.0f);
 
     // The cash tab, then a pack.
-    Tap(Page()->GetContent()->GetCategoryButton(5));
+    Tap(Content()->GetCategoryButton(5));
     Frame();
     EXPECT_EQ(Page()->GetCurrentCategory(), 5);
     Press("Cash_Coins", StoreCell::BUTTON_BUY);
