@@ -77,21 +77,22 @@ const struct {
              {"heart", "ui/game/store/ico_heard.png@linear"},
              {"level", "ui/game/store/weapon_level.png@linear"}};
 
+// Whether widget stands in an item card.
+bool InCard(const ZelkExt::UIComponent* widget)
+{
+    for (; widget; widget = widget->GetParent())
+        if (dynamic_cast<const Skirmer::Ui::StoreCell*>(widget)) return true;
+    return false;
+}
+
 // The widgets of kind T in a screen's tree outside its item cards, in the
 // order shown.
-template <class T>
-void Outside(ZelkExt::UIComponent* widget, std::vector<T*>& found)
-{
-    if (!widget || dynamic_cast<Skirmer::Ui::StoreCell*>(widget)) return;
-    if (T* w = dynamic_cast<T*>(widget)) found.push_back(w);
-    if (auto* box = dynamic_cast<ZelkExt::UIContainer*>(widget))
-        for (ZelkExt::UIComponent* child : box->GetChildren()) Outside(child, found);
-}
 template <class T>
 std::vector<T*> Outside(ZelkExt::UIComponent* root)
 {
     std::vector<T*> found;
-    Outside(root, found);
+    for (T* widget : UiTest::FindAll<T>(root))
+        if (!InCard(widget)) found.push_back(widget);
     return found;
 }
 
